@@ -1,0 +1,47 @@
+# Helpers shared by every folder of code.
+#
+#   gq_library(<target> [DEPS <targets...>])
+#     One static library from the .cpp/.h files of the current folder, and, when a
+#     tests/ folder sits beside it, one GoogleTest program <target>_tests from tests/*.cpp.
+#     Includes are written from the project root: #include "platform/vb/collection.h".
+#
+#   gq_tests(<target> [DEPS <targets...>])
+#     Only the test program (for folders whose library is made by hand).
+
+function(gq_add_folders)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+function(gq_library target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${A_DEPS})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    gq_tests(${target})
+  endif()
+endfunction()
+
+function(gq_tests target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB tsrcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  if(NOT tsrcs)
+    return()
+  endif()
+  add_executable(${target}_tests ${tsrcs})
+  target_include_directories(${target}_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target}_tests PRIVATE ${target} ${A_DEPS} gq_testmain GTest::gtest GTest::gmock)
+  target_compile_definitions(${target}_tests PRIVATE
+      GQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GQ_BINARY_DIR="${CMAKE_BINARY_DIR}"
+      GQ_PROGRAM_DIR="${GQ_PROGRAM_DIR}")
+  gtest_discover_tests(${target}_tests
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+      DISCOVERY_TIMEOUT 60)
+endfunction()

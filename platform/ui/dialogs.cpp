@@ -1,0 +1,47 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/ui/qthandler.h"
+#include "platform/vb/error.h"
+
+#include <exception>
+
+namespace ui {
+
+namespace {
+Handler* g_installed = nullptr;
+
+QtHandler& qtHandler() {
+    static QtHandler h;
+    return h;
+}
+}  // namespace
+
+Handler& handler() { return g_installed ? *g_installed : qtHandler(); }
+
+void setHandler(Handler* h) { g_installed = h; }
+
+Answer msgBox(const QString& text, Icon icon, Buttons buttons, const QString& title, int defaultButton) {
+    return handler().messageBox({text, title, icon, buttons, defaultButton});
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return handler().inputBox({prompt, title, defaultText});
+}
+
+int execDialog(QDialog& dialog) { return handler().execDialog(dialog); }
+
+void reportCurrentException(const QString& title) {
+    QString description;
+    try {
+        throw;
+    } catch (const vb::Error& e) {
+        description = e.description();
+    } catch (const std::exception& e) {
+        description = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        description = QStringLiteral("Error desconocido");
+    }
+    msgBox(description, Icon::Information, Buttons::OK, title);
+}
+
+}  // namespace ui

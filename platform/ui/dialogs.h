@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Every message box, input box and modal dialog of the system goes through the
+// functions here. They hand the request to the installed Handler: the real one
+// shows Qt dialogs, a test installs a ScriptedHandler that records and answers.
+namespace ui {
+
+// VB's MsgBox styles and answers, with VB's values.
+enum class Icon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class Buttons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::OK;
+    int defaultButton = 1;  // 1, 2 or 3, as vbDefaultButton1..3
+};
+
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+class Handler {
+public:
+    virtual ~Handler() = default;
+    virtual Answer messageBox(const MessageRequest& request) = 0;
+    // The text entered, or nothing when the user cancelled.
+    virtual std::optional<QString> inputBox(const InputRequest& request) = 0;
+    // Runs a dialog modally and returns its result code (QDialog::Accepted/Rejected or done(n)).
+    virtual int execDialog(QDialog& dialog) = 0;
+};
+
+// The installed handler (the Qt one unless a test replaced it).
+Handler& handler();
+// Installs a handler; nullptr restores the Qt one. The caller keeps ownership.
+void setHandler(Handler* h);
+
+Answer msgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::OK,
+              const QString& title = QString(), int defaultButton = 1);
+std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
+                                const QString& defaultText = QString());
+int execDialog(QDialog& dialog);
+
+// The house rule "a procedure traps its own errors": runs body; if it throws, shows
+// the error's description with the information icon under the given title and
+// returns failureResult.
+template <typename R, typename F>
+R trapErrors(const QString& title, R failureResult, F&& body);
+
+// Shows the box that trapErrors shows for the exception being handled.
+void reportCurrentException(const QString& title);
+
+template <typename R, typename F>
+R trapErrors(const QString& title, R failureResult, F&& body) {
+    try {
+        return body();
+    } catch (...) {
+        reportCurrentException(title);
+        return failureResult;
+    }
+}
+
+// Same, for procedures without a result.
+template <typename F>
+void trapErrorsVoid(const QString& title, F&& body) {
+    try {
+        body();
+    } catch (...) {
+        reportCurrentException(title);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,76 @@
+#include "platform/ui/qthandler.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton qt;
+    Answer answer;
+};
+
+std::vector<ButtonSpec> buttonsOf(Buttons b) {
+    switch (b) {
+    case Buttons::OK: return {{QMessageBox::Ok, Answer::OK}};
+    case Buttons::OKCancel: return {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+                {QMessageBox::Ignore, Answer::Ignore}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No},
+                {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    }
+    return {{QMessageBox::Ok, Answer::OK}};
+}
+
+QMessageBox::Icon iconOf(Icon i) {
+    switch (i) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// VB titles an untitled box with the application's name.
+QString titleOf(const QString& title) {
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+}  // namespace
+
+Answer QtHandler::messageBox(const MessageRequest& request) {
+    QMessageBox box(iconOf(request.icon), titleOf(request.title), request.text);
+    const auto specs = buttonsOf(request.buttons);
+    for (const auto& s : specs) box.addButton(s.qt);
+    const int def = qBound(1, request.defaultButton, int(specs.size())) - 1;
+    box.setDefaultButton(specs[def].qt);
+    const int clicked = box.exec();
+    for (const auto& s : specs)
+        if (clicked == s.qt) return s.answer;
+    // Closing the box answers as Cancel would, or as the only button.
+    return specs.size() == 1 ? specs.front().answer : Answer::Cancel;
+}
+
+std::optional<QString> QtHandler::inputBox(const InputRequest& request) {
+    bool ok = false;
+    QString text = QInputDialog::getText(nullptr, titleOf(request.title), request.prompt, QLineEdit::Normal,
+                                         request.defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+int QtHandler::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+}  // namespace ui

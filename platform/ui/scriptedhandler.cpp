@@ -1,0 +1,124 @@
+#include "platform/ui/scriptedhandler.h"
+
+#include <QDialog>
+
+namespace ui {
+
+namespace {
+ScriptedHandler::FailureHook& failureHook() {
+    static ScriptedHandler::FailureHook hook;
+    return hook;
+}
+
+Answer backingOut(Buttons b) {
+    switch (b) {
+    case Buttons::OK: return Answer::OK;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+Answer defaultAnswer(const MessageRequest& r) {
+    static const std::vector<std::vector<Answer>> byButtons = {
+        {Answer::OK},
+        {Answer::OK, Answer::Cancel},
+        {Answer::Abort, Answer::Retry, Answer::Ignore},
+        {Answer::Yes, Answer::No, Answer::Cancel},
+        {Answer::Yes, Answer::No},
+        {Answer::Retry, Answer::Cancel},
+    };
+    const auto& answers = byButtons[static_cast<size_t>(r.buttons)];
+    const int i = qBound(1, r.defaultButton, int(answers.size())) - 1;
+    return answers[i];
+}
+}  // namespace
+
+void ScriptedHandler::setFailureHook(FailureHook hook) { failureHook() = std::move(hook); }
+
+void ScriptedHandler::fail(const QString& what) const {
+    if (failureHook()) failureHook()(what);
+}
+
+ScriptedHandler& ScriptedHandler::answerMessage(Answer answer, const QString& expectedText) {
+    m_messageScript.push_back({answer, expectedText});
+    return *this;
+}
+
+ScriptedHandler& ScriptedHandler::answerInput(std::optional<QString> text) {
+    m_inputScript.push_back(std::move(text));
+    return *this;
+}
+
+ScriptedHandler& ScriptedHandler::answerDialog(std::function<int(QDialog&)> interact) {
+    m_dialogScript.push_back(std::move(interact));
+    return *this;
+}
+
+ScriptedHandler& ScriptedHandler::setLenient(bool lenient) {
+    m_lenient = lenient;
+    return *this;
+}
+
+int ScriptedHandler::pending() const {
+    return int(m_messageScript.size() + m_inputScript.size() + m_dialogScript.size());
+}
+
+void ScriptedHandler::clear() {
+    m_messageScript.clear();
+    m_inputScript.clear();
+    m_dialogScript.clear();
+    m_messages.clear();
+    m_inputs.clear();
+    m_dialogs.clear();
+}
+
+Answer ScriptedHandler::messageBox(const MessageRequest& request) {
+    m_messages.push_back(request);
+    if (m_messageScript.empty()) {
+        if (m_lenient) return defaultAnswer(request);
+        fail(QStringLiteral("Unexpected message box \"%1\": %2").arg(request.title, request.text));
+        return backingOut(request.buttons);
+    }
+    const ScriptedMessage next = m_messageScript.front();
+    m_messageScript.pop_front();
+    if (!next.expectedText.isEmpty() && !request.text.contains(next.expectedText))
+        fail(QStringLiteral("Message box \"%1\" does not contain \"%2\"").arg(request.text, next.expectedText));
+    return next.answer;
+}
+
+std::optional<QString> ScriptedHandler::inputBox(const InputRequest& request) {
+    m_inputs.push_back(request);
+    if (m_inputScript.empty()) {
+        if (m_lenient) return request.defaultText;
+        fail(QStringLiteral("Unexpected input box \"%1\": %2").arg(request.title, request.prompt));
+        return std::nullopt;
+    }
+    auto next = m_inputScript.front();
+    m_inputScript.pop_front();
+    return next;
+}
+
+int ScriptedHandler::execDialog(QDialog& dialog) {
+    m_dialogs.push_back(dialog.objectName());
+    if (m_dialogScript.empty()) {
+        if (!m_lenient) fail(QStringLiteral("Unexpected modal dialog \"%1\"").arg(dialog.objectName()));
+        return QDialog::Rejected;
+    }
+    auto next = std::move(m_dialogScript.front());
+    m_dialogScript.pop_front();
+    return next(dialog);
+}
+
+ScopedHandler::ScopedHandler(ScriptedHandler& h) : m_handler(h), m_previous(&handler()) { setHandler(&h); }
+
+ScopedHandler::~ScopedHandler() {
+    setHandler(m_previous);
+    m_handler.reportUnused();
+}
+
+void ScriptedHandler::reportUnused() const {
+    if (pending() > 0) fail(QStringLiteral("%1 scripted answers were never asked for").arg(pending()));
+}
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// A handler for tests: records every request and answers from a script.
+// A request that the script did not expect is reported through the failure hook
+// (the test program makes that a test failure) and answered so that the code
+// under test backs out (Cancel where the box has it, a rejected dialog).
+class ScriptedHandler : public Handler {
+public:
+    using FailureHook = std::function<void(const QString&)>;
+
+    // Called for every unexpected request; the test program installs one
+    // that fails the running test.
+    static void setFailureHook(FailureHook hook);
+
+    // Answers the next message box with `answer`. When `expectedText` is not
+    // empty the box's text must contain it.
+    ScriptedHandler& answerMessage(Answer answer, const QString& expectedText = QString());
+    // Answers the next input box with this text (nothing = the user cancelled).
+    ScriptedHandler& answerInput(std::optional<QString> text);
+    // The next modal dialog is handed to `interact` instead of being shown;
+    // its return value is the dialog's result code.
+    ScriptedHandler& answerDialog(std::function<int(QDialog&)> interact);
+    // Without a script: answer every box with its default button, every input
+    // box with its default text, and reject every dialog, recording all.
+    ScriptedHandler& setLenient(bool lenient = true);
+
+    const std::vector<MessageRequest>& messages() const { return m_messages; }
+    const std::vector<InputRequest>& inputs() const { return m_inputs; }
+    const std::vector<QString>& dialogs() const { return m_dialogs; }
+    // The script's answers not yet used.
+    int pending() const;
+    void clear();
+    // Reports scripted answers that were never asked for.
+    void reportUnused() const;
+
+    Answer messageBox(const MessageRequest& request) override;
+    std::optional<QString> inputBox(const InputRequest& request) override;
+    int execDialog(QDialog& dialog) override;
+
+private:
+    struct ScriptedMessage {
+        Answer answer;
+        QString expectedText;
+    };
+    void fail(const QString& what) const;
+
+    std::deque<ScriptedMessage> m_messageScript;
+    std::deque<std::optional<QString>> m_inputScript;
+    std::deque<std::function<int(QDialog&)>> m_dialogScript;
+    std::vector<MessageRequest> m_messages;
+    std::vector<InputRequest> m_inputs;
+    std::vector<QString> m_dialogs;
+    bool m_lenient = false;
+};
+
+// Installs a handler for the lifetime of this object and puts the previous one back;
+// on leaving, answers that were scripted but never asked for are reported too.
+class ScopedHandler {
+public:
+    explicit ScopedHandler(ScriptedHandler& h);
+    ~ScopedHandler();
+    ScopedHandler(const ScopedHandler&) = delete;
+    ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+private:
+    ScriptedHandler& m_handler;
+    Handler* m_previous;
+};
+
+}  // namespace ui
