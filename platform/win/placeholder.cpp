@@ -1,0 +1,1 @@
+// Placeholder until the first layer of this folder lands; delete it then.
