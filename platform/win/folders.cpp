@@ -1,0 +1,51 @@
+#include "platform/win/folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace win {
+namespace {
+
+QString fromEnvironment(const char* variable) {
+    return qEnvironmentVariableIsSet(variable) ? QDir::cleanPath(qEnvironmentVariable(variable)) : QString();
+}
+
+QString ensured(const QString& path) {
+    if (!path.isEmpty()) QDir().mkpath(path);
+    return path;
+}
+
+}  // namespace
+
+QString programFolder() {
+    const QString set = fromEnvironment("GQ130_PROGRAM_DIR");
+    if (!set.isEmpty()) return set;
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+}
+
+QString windowsFolder() {
+    QString path = fromEnvironment("GQ130_WINDOWS_DIR");
+    if (path.isEmpty()) path = QDir::homePath() + QStringLiteral("/.local/share/gq130/windows");
+    return ensured(path);
+}
+
+QString systemFolder() {
+    QString path = fromEnvironment("GQ130_SYSTEM_DIR");
+    if (path.isEmpty()) path = windowsFolder() + QStringLiteral("/system");
+    return ensured(path);
+}
+
+QString tempFolder() {
+    QString path = fromEnvironment("GQ130_TEMP_DIR");
+    if (path.isEmpty()) path = QDir::cleanPath(QDir::tempPath());
+    return ensured(path);
+}
+
+QString GetTempPath() {
+    const QString path = tempFolder();
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+}  // namespace win

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starting other programs. A program always starts from an argument vector,
+// never through a shell, so no text of a file name or setting can turn into a
+// command. Waiting blocks the calling thread with no time limit, as the callers
+// expect (the print module, the automatic backup).
+namespace win {
+
+// Starts the program (a path, or a name looked up in PATH) with its arguments
+// and returns its process id, or 0 when it could not be started (error says why).
+// The program stays this process's child until waitForProgram collects it.
+qint64 startProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
+
+// Waits for the end of a program that startProgram started. True when it ended
+// (exitCode gets its exit code; 128 + signal number when a signal ended it);
+// false when it cannot be waited for: not started by us, or already collected.
+bool waitForProgram(qint64 pid, int* exitCode = nullptr, QString* error = nullptr);
+
+// startProgram and waitForProgram in one. True when the program ran and ended.
+bool runProgram(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
+                QString* error = nullptr);
+
+// Splits a Windows command line into its arguments with the rules Windows'
+// programs use (blanks part arguments; double quotes group; a backslash escapes
+// a quote only when it stands before one), for the places where the system
+// builds a command line as text. No shell is involved.
+QStringList splitCommandLine(const QString& commandLine);
+
+// Opens a file, folder or internet address with the desktop's opener
+// (xdg-open, or the program named by $GQ130_OPENER), as ShellExecute "open" and
+// "explore" do. True only when the opener says it succeeded.
+bool shellOpen(const QString& fileOrAddress, QString* error = nullptr);
+
+}  // namespace win

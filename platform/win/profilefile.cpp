@@ -1,0 +1,183 @@
+#include "platform/win/profilefile.h"
+
+#include "platform/win/codepage.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace win {
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == QChar(0x1A);
+}
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.append(text.mid(start));
+    return lines;
+}
+
+}  // namespace
+
+QString ProfileFile::trimmed(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && isBlank(text.at(b))) ++b;
+    while (e > b && isBlank(text.at(e - 1))) --e;
+    return text.mid(b, e - b);
+}
+
+ProfileFile ProfileFile::load(const QString& path, bool* readable) {
+    ProfileFile file;
+    QFile f(path);
+    const bool opened = f.open(QIODevice::ReadOnly);
+    if (opened) file.m_lines = splitLines(fromAnsi(f.readAll()));
+    if (readable) *readable = opened ? f.error() == QFileDevice::NoError : !f.exists();
+    return file;
+}
+
+bool ProfileFile::save(const QString& path) const {
+    QByteArray bytes;
+    for (const QString& line : m_lines) bytes += toAnsi(line) + "\r\n";
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+ProfileFile::Line ProfileFile::parse(const QString& text) {
+    const QString t = trimmed(text);
+    if (t.isEmpty()) return {Kind::Blank, {}, {}};
+    if (t.startsWith(u';')) return {Kind::Comment, {}, {}};
+    if (t.startsWith(u'[')) {
+        // Without its closing bracket the line is no header; Windows reads it as an entry.
+        qsizetype close = t.lastIndexOf(u']');
+        if (close > 0) return {Kind::Section, trimmed(t.mid(1, close - 1)), {}};
+    }
+    qsizetype eq = t.indexOf(u'=');
+    if (eq < 0) return {Kind::Entry, t, std::nullopt};
+    return {Kind::Entry, trimmed(t.left(eq)), trimmed(t.mid(eq + 1))};
+}
+
+bool ProfileFile::sameName(const QString& a, const QString& b) const {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<std::pair<int, int>> ProfileFile::findSection(const QString& section, int from) const {
+    const QString wanted = trimmed(section);
+    for (int i = from; i < m_lines.size(); ++i) {
+        Line l = parse(m_lines.at(i));
+        if (l.kind != Kind::Section || !sameName(l.name, wanted)) continue;
+        int end = i + 1;
+        while (end < m_lines.size() && parse(m_lines.at(end)).kind != Kind::Section) ++end;
+        return std::make_pair(i + 1, end);
+    }
+    return std::nullopt;
+}
+
+int ProfileFile::findKey(int begin, int end, const QString& key) const {
+    const QString wanted = trimmed(key);
+    for (int i = begin; i < end; ++i) {
+        Line l = parse(m_lines.at(i));
+        if (l.kind == Kind::Entry && sameName(l.name, wanted)) return i;
+    }
+    return -1;
+}
+
+QStringList ProfileFile::sectionNames() const {
+    QStringList names;
+    for (const QString& text : m_lines) {
+        Line l = parse(text);
+        if (l.kind == Kind::Section) names.append(l.name);
+    }
+    return names;
+}
+
+QStringList ProfileFile::keyNames(const QString& section) const {
+    QStringList names;
+    auto span = findSection(section);
+    if (!span) return names;
+    for (int i = span->first; i < span->second; ++i) {
+        Line l = parse(m_lines.at(i));
+        if (l.kind == Kind::Entry && l.value) names.append(l.name);
+    }
+    return names;
+}
+
+QStringList ProfileFile::sectionLines(const QString& section) const {
+    QStringList entries;
+    auto span = findSection(section);
+    if (!span) return entries;
+    for (int i = span->first; i < span->second; ++i) {
+        Line l = parse(m_lines.at(i));
+        if (l.kind != Kind::Entry) continue;
+        entries.append(l.value ? l.name + u'=' + *l.value : l.name);
+    }
+    return entries;
+}
+
+std::optional<QString> ProfileFile::value(const QString& section, const QString& key) const {
+    auto span = findSection(section);
+    if (!span) return std::nullopt;
+    int i = findKey(span->first, span->second, key);
+    if (i < 0) return std::nullopt;
+    return parse(m_lines.at(i)).value;
+}
+
+bool ProfileFile::setValue(const QString& section, const QString& key, const QString& value) {
+    auto span = findSection(section);
+    if (!span) {
+        m_lines.append(u'[' + trimmed(section) + u']');
+        m_lines.append(trimmed(key) + u'=' + value);
+        return true;
+    }
+    int i = findKey(span->first, span->second, key);
+    if (i >= 0) {
+        // The key keeps the spelling the file gave it.
+        QString line = parse(m_lines.at(i)).name + u'=' + value;
+        if (line == m_lines.at(i)) return false;
+        m_lines[i] = line;
+        return true;
+    }
+    // A new key goes after the section's last non-blank line, so that the blank
+    // lines that part it from the next section stay where they were.
+    int at = span->second;
+    while (at > span->first && parse(m_lines.at(at - 1)).kind == Kind::Blank) --at;
+    m_lines.insert(at, trimmed(key) + u'=' + value);
+    return true;
+}
+
+bool ProfileFile::removeKey(const QString& section, const QString& key) {
+    bool changed = false;
+    for (auto span = findSection(section); span; span = findSection(section, span->second)) {
+        for (int i = findKey(span->first, span->second, key); i >= 0;
+             i = findKey(i, span->second, key)) {
+            m_lines.removeAt(i);
+            --span->second;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool ProfileFile::removeSection(const QString& section) {
+    bool changed = false;
+    while (auto span = findSection(section)) {
+        m_lines.erase(m_lines.begin() + (span->first - 1), m_lines.begin() + span->second);
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace win

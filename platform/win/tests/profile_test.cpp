@@ -1,0 +1,215 @@
+#include "platform/win/codepage.h"
+#include "platform/win/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath("Ajustes.ini");
+
+    void writeFile(const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile() {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A file in Windows-1252 written from readable text with CRLF line ends.
+    void writeLines(const QStringList& lines) { writeFile(win::toAnsi(lines.join("\r\n") + "\r\n")); }
+
+    quint32 get(const QString& section, const QString& key, const QString& def, QString& buffer, quint32 size) {
+        return win::GetPrivateProfileString(section, key, def, buffer, size, path);
+    }
+};
+
+const QStringList sample = {
+    "; settings of the program",
+    "[Configuracion]",
+    "Idioma = C ",
+    "Año=2015",
+    "Ruta=  \"  C:\\Datos  \"  ",
+    "Simple='x'",
+    "Abierta=\"solo una",
+    "Vacia=",
+    "SinIgual",
+    "; a comment inside",
+    "",
+    "[Niño]",
+    "Clave=ñ€",
+    "[CSA]",
+    "Activa=S",
+};
+
+TEST_F(ProfileTest, LookupsIgnoreCaseBlanksAndOneQuotePair) {
+    writeLines(sample);
+    struct Case { QString section, key, def, expected; bool found; };
+    const Case cases[] = {
+        {"Configuracion", "Idioma", "X", "C", true},
+        {"CONFIGURACION", "idioma", "X", "C", true},
+        {"  configuracion ", " IDIOMA ", "X", "C", true},
+        {"Configuracion", "AÑO", "", "2015", true},
+        {"NIÑO", "clave", "", "ñ€", true},
+        {"Configuracion", "Ruta", "", "  C:\\Datos  ", true},
+        {"Configuracion", "Simple", "", "x", true},
+        {"Configuracion", "Abierta", "", "\"solo una", true},
+        {"Configuracion", "Vacia", "def", "", true},
+        // A line without "=" holds no value: the default comes back.
+        {"Configuracion", "SinIgual", "def", "def", false},
+        {"Configuracion", "Falta", "def  ", "def", false},
+        {"Configuracion", "Falta", "  def", "  def", false},
+        {"Falta", "Idioma", "def", "def", false},
+        {"Configuracion", "Falta", QString(), "", false},
+    };
+    for (const Case& c : cases) {
+        QString buffer(256, u' ');
+        quint32 n = get(c.section, c.key, c.def, buffer, 256);
+        EXPECT_EQ(buffer.left(n), c.expected) << c.section.toStdString() << "/" << c.key.toStdString();
+        EXPECT_EQ(buffer.at(n), QChar(0));
+        EXPECT_EQ(buffer.at(n + 1), u' ') << "the rest of the buffer is left alone";
+        EXPECT_EQ(win::profile::readString(path, c.section, c.key, c.def), c.found ? c.expected : c.def);
+    }
+}
+
+TEST_F(ProfileTest, MissingFileGivesTheDefault) {
+    QString buffer(10, u' ');
+    EXPECT_EQ(win::GetPrivateProfileString("A", "B", "dflt", buffer, 10, dir.filePath("nada.ini")), 4u);
+    EXPECT_EQ(buffer.left(4), "dflt");
+    EXPECT_FALSE(win::profile::value(dir.filePath("nada.ini"), "A", "B").has_value());
+}
+
+TEST_F(ProfileTest, ValueIsCutToTheBuffer) {
+    writeLines({"[S]", "K=" + QString(300, u'x'), "Q=\"abcdef\""});
+    struct Case { QString key; quint32 size; quint32 count; QString text; };
+    const Case cases[] = {
+        {"K", 256, 255, QString(255, u'x')},
+        {"K", 1, 0, ""},
+        {"K", 0, 0, ""},
+        {"Q", 4, 3, "abc"},
+        {"Q", 7, 6, "abcdef"},
+        {"Q", 8, 6, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        QString buffer(c.size, u' ');
+        EXPECT_EQ(get("S", c.key, "", buffer, c.size), c.count) << c.size;
+        EXPECT_EQ(buffer.left(c.count), c.text);
+        if (c.size > 0) {
+            EXPECT_EQ(buffer.at(c.count), QChar(0));
+        }
+    }
+    EXPECT_EQ(win::getPrivateProfileString("S", "K", "", 1024, path), QString(300, u'x'));
+    EXPECT_EQ(win::getPrivateProfileString("S", "K", "", 256, path).size(), 255);
+}
+
+TEST_F(ProfileTest, ListsSectionsAndKeys) {
+    writeLines(sample);
+    const QString nul(QChar(0));
+    QString buffer(256, u' ');
+    quint32 n = get(QString(), QString(), "ignored", buffer, 256);
+    EXPECT_EQ(buffer.left(n + 1), "Configuracion" + nul + "Niño" + nul + "CSA" + nul + nul);
+    n = get("configuracion", QString(), "ignored", buffer, 256);
+    EXPECT_EQ(buffer.left(n).split(nul, Qt::SkipEmptyParts),
+              QStringList({"Idioma", "Año", "Ruta", "Simple", "Abierta", "Vacia"}));
+    EXPECT_EQ(get("Falta", QString(), "", buffer, 256), 0u);
+    EXPECT_EQ(buffer.at(0), QChar(0));
+    EXPECT_EQ(buffer.at(1), QChar(0));
+    EXPECT_EQ(win::profile::sectionNames(path), QStringList({"Configuracion", "Niño", "CSA"}));
+    n = win::GetPrivateProfileSection("csa", buffer, 256, path);
+    EXPECT_EQ(buffer.left(n + 1), "Activa=S" + nul + nul);
+}
+
+TEST_F(ProfileTest, ListCutKeepsTwoNulsAndReturnsSizeLessTwo) {
+    writeLines({"[Alpha]", "[Beta]"});
+    const QString nul(QChar(0));
+    struct Case { quint32 size; quint32 count; QString text; };
+    const Case cases[] = {
+        {12, 11, "Alpha" + nul + "Beta" + nul + nul},
+        {11, 9, "Alpha" + nul + "Bet" + nul + nul},
+        {7, 5, "Alpha" + nul + nul},
+        {5, 3, "Alp" + nul + nul},
+        {2, 0, nul + nul},
+    };
+    for (const Case& c : cases) {
+        QString buffer(c.size, u' ');
+        EXPECT_EQ(get(QString(), QString(), "", buffer, c.size), c.count) << c.size;
+        EXPECT_EQ(buffer.left(c.count + 2), c.text) << c.size;
+    }
+}
+
+TEST_F(ProfileTest, IntReadsLeadingNumber) {
+    writeLines({"[N]", "a=42", "b= -7 ", "c=12abc", "d=0x1F", "e=", "f=abc"});
+    struct Case { QString key; qint32 expected; };
+    const Case cases[] = {{"a", 42}, {"b", -7}, {"c", 12}, {"d", 31}, {"e", 99}, {"f", 0}, {"zz", 99}};
+    for (const Case& c : cases)
+        EXPECT_EQ(win::GetPrivateProfileInt("n", c.key, 99, path), c.expected) << c.key.toStdString();
+}
+
+TEST_F(ProfileTest, WritingKeepsOtherLinesAndComments) {
+    writeFile("; cabecera\r\n[A]\r\nuno = 1 ; no comment here\r\n; nota\r\ndos=2\r\n\r\n[B]\r\nx=y\r\n");
+    EXPECT_TRUE(win::WritePrivateProfileString("a", "DOS", "22", path));
+    EXPECT_TRUE(win::WritePrivateProfileString("A", "tres", "3", path));
+    EXPECT_TRUE(win::WritePrivateProfileString("Nueva", "k", "ñ€", path));
+    EXPECT_EQ(readFile(),
+              "; cabecera\r\n[A]\r\nuno = 1 ; no comment here\r\n; nota\r\ndos=22\r\ntres=3\r\n\r\n"
+              "[B]\r\nx=y\r\n[Nueva]\r\nk=\xF1\x80\r\n");
+    EXPECT_EQ(win::profile::readString(path, "NUEVA", "K"), "ñ€");
+}
+
+TEST_F(ProfileTest, WritingCreatesTheFileAndReadsLfFiles) {
+    EXPECT_TRUE(win::WritePrivateProfileString("S", "k", "v", path));
+    EXPECT_EQ(readFile(), "[S]\r\nk=v\r\n");
+    writeFile("[S]\nk=v\n");
+    EXPECT_TRUE(win::profile::writeString(path, "S", "j", "w"));
+    EXPECT_EQ(readFile(), "[S]\r\nk=v\r\nj=w\r\n");
+    EXPECT_FALSE(win::WritePrivateProfileString("S", "k", "v", dir.filePath("no/such/folder.ini")));
+}
+
+TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
+    writeFile("[A]\r\nk=1\r\nK=dup\r\nm=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\n");
+    EXPECT_TRUE(win::WritePrivateProfileString("A", "k", QString(), path));
+    EXPECT_EQ(readFile(), "[A]\r\nm=2\r\n[B]\r\nk=3\r\n[a]\r\n");
+    EXPECT_TRUE(win::WritePrivateProfileString("b", QString(), QString(), path));
+    EXPECT_EQ(readFile(), "[A]\r\nm=2\r\n[a]\r\n");
+    EXPECT_TRUE(win::profile::deleteSection(path, "A"));
+    EXPECT_EQ(readFile(), "");
+    EXPECT_TRUE(win::profile::deleteKey(dir.filePath("missing.ini"), "A", "k"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.ini")));
+}
+
+TEST_F(ProfileTest, WritesThatWouldBreakTheFileAreRefused) {
+    writeFile("[A]\r\nk=1\r\n");
+    struct Case { QString section, key, value; };
+    const Case cases[] = {
+        {"A", "k", "two\r\nlines"}, {"A", "k", "cr\r"}, {"A", "k", "lf\n"},
+        {"A", "k=x", "v"}, {"A", "[k", "v"}, {"A", ";k", "v"}, {"A", " ", "v"},
+        {"A]", "k", "v"}, {"A\n", "k", "v"}, {"", "k", "v"}, {QString(), "k", "v"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(win::WritePrivateProfileString(c.section, c.key, c.value, path))
+            << c.section.toStdString() << "/" << c.key.toStdString();
+    EXPECT_EQ(readFile(), "[A]\r\nk=1\r\n");
+    EXPECT_TRUE(win::WritePrivateProfileString(QString(), QString(), QString(), path));
+}
+
+TEST_F(ProfileTest, WriteThatCannotReplaceTheFileFails) {
+    // Something that is not a readable file stands in the way: it must be left alone.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("carpeta.ini"));
+    EXPECT_FALSE(win::WritePrivateProfileString("A", "k", "2", dir.filePath("carpeta.ini")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("carpeta.ini")).isDir());
+}
+
+TEST_F(ProfileTest, FileNamesKeepTheirCase) {
+    writeLines({"[A]", "k=1"});
+    EXPECT_EQ(win::profile::readString(dir.filePath("AJUSTES.INI"), "A", "k", "none"), "none");
+}
+
+}  // namespace
