@@ -1,0 +1,83 @@
+#include "libs/general/clsIBAN.h"
+
+#include "libs/general/clsValBanco.h"
+#include "libs/general/valsupport.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+namespace vs = general::valsupport;
+
+namespace {
+
+constexpr int kSpanishLength = 24;
+
+// Each character of the dividend read as a whole number: a character that is not
+// a digit cannot be, which is a type mismatch as VB raises it.
+int digitOf(QChar c) {
+    if (!vs::isDigit(c))
+        throw vb::Error(vb::err::TypeMismatch,
+                        QStringLiteral("No coinciden los tipos: '%1' no es un dígito").arg(c));
+    return c.digitValue();
+}
+
+}  // namespace
+
+QString clsIBAN::letterNumber(QChar c) {
+    const QString t = vs::trimBlanks(QString(c)).toUpper();
+    if (t.size() != 1 || !vs::isUpperLetter(t[0])) return QString();
+    return QString::number(t[0].unicode() - u'A' + 10);
+}
+
+bool clsIBAN::booDivisionGrande(QString dividend, qint32 divisor, qint32& remainder) const {
+    return ui::trapErrors(QStringLiteral("booDivisionGrande"), false, [&] {
+        // Digit by digit, so that a dividend of any length stays in small numbers;
+        // blanks inside it are skipped.
+        qint64 partial = 0;
+        for (QChar c : dividend) {
+            if (c == u' ') continue;
+            partial = (partial * 10 + digitOf(c)) % divisor;
+        }
+        remainder = qint32(partial);
+        return true;
+    });
+}
+
+bool clsIBAN::booCalcularDC4(const QString& p_strCodigoPais, const QString& p_strCuenta,
+                             QString& p_strDC4) const {
+    if (p_strCodigoPais.size() != 2) return false;
+    const QString country = letterNumber(p_strCodigoPais[0]) + letterNumber(p_strCodigoPais[1]);
+    if (country.size() != 4) return false;
+    qint32 r = 0;
+    if (!booDivisionGrande(p_strCuenta + country + QStringLiteral("00"), 97, r)) return false;
+    p_strDC4 = p_strCodigoPais + vs::zeroPadded(98 - r, 2);
+    return true;
+}
+
+bool clsIBAN::booCalcularDC4_Spain(const QString& p_strCuenta, QString& p_strDC4) const {
+    return booCalcularDC4(QStringLiteral("ES"), p_strCuenta, p_strDC4);
+}
+
+bool clsIBAN::booValidar(const QString& p_strCodigoIBAN) const {
+    const QString iban = vs::removeBlanks(p_strCodigoIBAN);
+    if (iban.size() <= 4) return false;
+    QString group;
+    if (!booCalcularDC4(iban.left(2), iban.mid(4), group)) return false;
+    return iban.left(4) == group;
+}
+
+bool clsIBAN::booValidarCCC_IBAN(const QString& p_strCodigoIBAN) const {
+    const QString iban = vs::removeBlanks(p_strCodigoIBAN);
+    // Only a Spanish IBAN has the shape of a Spanish account inside it.
+    if (iban.size() != kSpanishLength || iban.left(2).toUpper() != QStringLiteral("ES"))
+        return false;
+    const QString bank = iban.mid(4, 4), branch = iban.mid(8, 4);
+    const QString dc = iban.mid(12, 2), account = iban.mid(14);
+    if (vs::val(bank) + vs::val(branch) + vs::val(dc) + vs::val(account) == 0) return false;
+    clsValBanco banco;
+    banco.strEntidad(bank);
+    banco.strSucursal(branch);
+    banco.strDC(dc);
+    banco.strCuenta(account);
+    if (!banco.booValidar()) return false;
+    return booValidar(iban);
+}

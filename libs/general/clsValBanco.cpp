@@ -1,0 +1,62 @@
+#include "libs/general/clsValBanco.h"
+
+#include "libs/general/valsupport.h"
+
+#include <cmath>
+
+namespace vs = general::valsupport;
+
+namespace {
+
+// Weight n is 2 to the power n - 1, modulo 11.
+constexpr int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+
+// A text that reads as a number is written with at least `width` digits, as the
+// number format "0000" writes it; any other text is kept as it is.
+QString formatted(const QString& text, int width) {
+    const auto number = vs::numberOf(text);
+    if (!number || std::fabs(*number) > 9e15) return text;
+    return vs::zeroPadded(qint64(std::round(*number)), width);
+}
+
+int weightedSum(const QString& digits, int positions, int firstWeight) {
+    int sum = 0;
+    for (int p = 0; p < positions; ++p) {
+        const int d = (p < digits.size() && vs::isDigit(digits[p])) ? digits[p].digitValue() : 0;
+        sum += d * kPesos[firstWeight + p];
+    }
+    return sum;
+}
+
+int checkDigit(int sum) {
+    const int d = 11 - sum % 11;
+    return d == 10 ? 1 : d == 11 ? 0 : d;
+}
+
+bool exactDigits(const QString& text, int width) {
+    return text.size() == width && vs::allDigits(text);
+}
+
+}  // namespace
+
+void clsValBanco::strEntidad(const QString& v) { m_strEntidad = formatted(v, 4); }
+void clsValBanco::strSucursal(const QString& v) { m_strSucursal = formatted(v, 4); }
+void clsValBanco::strDC(const QString& v) { m_strDC = formatted(v, 2); }
+void clsValBanco::strCuenta(const QString& v) { m_strCuenta = formatted(v, 10); }
+
+QString clsValBanco::strCalcularDC(const QString& entidad, const QString& sucursal,
+                                   const QString& cuenta) {
+    const int first = checkDigit(weightedSum(entidad + sucursal, 8, 2));
+    const int second = checkDigit(weightedSum(cuenta, 10, 0));
+    return QString::number(first) + QString::number(second);
+}
+
+bool clsValBanco::booValidar() const {
+    // Only a code of exactly 4, 4, 2 and 10 digits is an account: a letter is not a
+    // zero, and a longer part would shift digits out of the check.
+    if (!exactDigits(m_strEntidad, 4) || !exactDigits(m_strSucursal, 4) ||
+        !exactDigits(m_strDC, 2) || !exactDigits(m_strCuenta, 10))
+        return false;
+    if (vs::val(m_strEntidad) == 0 || vs::val(m_strCuenta) == 0) return false;
+    return m_strDC == strCalcularDC(m_strEntidad, m_strSucursal, m_strCuenta);
+}
