@@ -1,0 +1,199 @@
+#include "platform/win/process.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace win {
+namespace {
+
+// The programs we started and have not handed back through waitForProgram.
+// One that ends unwaited is collected at the next start (so it leaves no zombie)
+// and its exit code kept until someone asks for it.
+struct Children {
+    std::mutex mutex;
+    std::map<pid_t, std::optional<int>> table;  // exit code once collected
+};
+
+Children& children() {
+    static Children c;
+    return c;
+}
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+void collectEnded() {
+    Children& c = children();
+    std::lock_guard lock(c.mutex);
+    for (auto& [pid, code] : c.table) {
+        int status = 0;
+        if (!code && waitpid(pid, &status, WNOHANG) == pid) code = exitCodeOf(status);
+    }
+}
+
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+// Waits for our child; a negative timeout waits without limit. Nothing when the
+// time ran out (the child stays registered and is collected later).
+std::optional<int> waitChild(pid_t pid, int timeoutMs, QString* error) {
+    Children& c = children();
+    {
+        std::lock_guard lock(c.mutex);
+        auto it = c.table.find(pid);
+        if (it == c.table.end()) {
+            setError(error, QStringLiteral("The process %1 was not started by this program or was already waited for").arg(pid));
+            return std::nullopt;
+        }
+        if (it->second) {
+            const int code = *it->second;
+            c.table.erase(it);
+            return code;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, timeoutMs < 0 ? 0 : WNOHANG);
+        if (r == pid) break;
+        if (r < 0 && errno != EINTR) {
+            setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+            std::lock_guard lock(c.mutex);
+            c.table.erase(pid);
+            return std::nullopt;
+        }
+        if (r == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::lock_guard lock(c.mutex);
+    c.table.erase(pid);
+    return exitCodeOf(status);
+}
+
+}  // namespace
+
+qint64 startProgram(const QString& program, const QStringList& arguments, QString* error) {
+    if (program.trimmed().isEmpty()) {
+        setError(error, QStringLiteral("No program to start"));
+        return 0;
+    }
+    collectEnded();
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& a : arguments) storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    Children& c = children();
+    std::lock_guard lock(c.mutex);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        setError(error, QStringLiteral("%1: %2").arg(program, QString::fromLocal8Bit(std::strerror(rc))));
+        return 0;
+    }
+    c.table[pid] = std::nullopt;
+    return pid;
+}
+
+bool waitForProgram(qint64 pid, int* exitCode, QString* error) {
+    if (pid <= 0) {
+        setError(error, QStringLiteral("No process to wait for"));
+        return false;
+    }
+    const std::optional<int> code = waitChild(static_cast<pid_t>(pid), -1, error);
+    if (code && exitCode) *exitCode = *code;
+    return code.has_value();
+}
+
+bool runProgram(const QString& program, const QStringList& arguments, int* exitCode, QString* error) {
+    const qint64 pid = startProgram(program, arguments, error);
+    return pid != 0 && waitForProgram(pid, exitCode, error);
+}
+
+QStringList splitCommandLine(const QString& commandLine) {
+    QStringList args;
+    const QString s = commandLine;
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < s.size() && (s.at(i) == u' ' || s.at(i) == u'\t')) ++i;
+    };
+    skipBlanks();
+    if (i >= s.size()) return args;
+    // The program's name: backslashes are path separators here, never escapes.
+    QString program;
+    if (s.at(i) == u'"') {
+        qsizetype close = s.indexOf(u'"', i + 1);
+        if (close < 0) close = s.size();
+        program = s.mid(i + 1, close - i - 1);
+        i = close + 1;
+    } else {
+        while (i < s.size() && s.at(i) != u' ' && s.at(i) != u'\t') program += s.at(i++);
+    }
+    args.append(program);
+    for (;;) {
+        skipBlanks();
+        if (i >= s.size()) break;
+        QString arg;
+        bool quoted = false;
+        while (i < s.size() && (quoted || (s.at(i) != u' ' && s.at(i) != u'\t'))) {
+            if (s.at(i) == u'\\') {
+                qsizetype n = 0;
+                while (i < s.size() && s.at(i) == u'\\') ++n, ++i;
+                if (i < s.size() && s.at(i) == u'"') {
+                    arg += QString(n / 2, u'\\');
+                    if (n % 2) arg += s.at(i++);  // an escaped quote
+                } else {
+                    arg += QString(n, u'\\');
+                }
+            } else if (s.at(i) == u'"') {
+                if (quoted && i + 1 < s.size() && s.at(i + 1) == u'"') {
+                    arg += u'"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                arg += s.at(i++);
+            }
+        }
+        args.append(arg);
+    }
+    return args;
+}
+
+bool shellOpen(const QString& fileOrAddress, QString* error) {
+    const QString opener = qEnvironmentVariableIsSet("GQ130_OPENER") ? qEnvironmentVariable("GQ130_OPENER")
+                                                                      : QStringLiteral("xdg-open");
+    const qint64 pid = startProgram(opener, {fileOrAddress}, error);
+    if (pid == 0) return false;
+    // xdg-open ends as soon as it has handed the file over, with its verdict. Some
+    // desktops keep it running as long as the opened program runs; one that is
+    // still running after a while has found and started its program.
+    const std::optional<int> code = waitChild(static_cast<pid_t>(pid), 10000, error);
+    if (!code) return true;
+    if (*code != 0) setError(error, QStringLiteral("%1 could not open %2 (code %3)").arg(opener, fileOrAddress).arg(*code));
+    return *code == 0;
+}
+
+}  // namespace win

@@ -1,0 +1,100 @@
+#include "platform/win/folders.h"
+#include "platform/win/tempfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QString> value) : m_name(name) {
+        if (qEnvironmentVariableIsSet(name)) m_old = qEnvironmentVariable(name);
+        if (value) qputenv(name, QFile::encodeName(*value));
+        else qunsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old) qputenv(m_name, QFile::encodeName(*m_old));
+        else qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QString> m_old;
+};
+
+TEST(FoldersTest, EachFolderHonoursItsVariableAndIsCreated) {
+    QTemporaryDir dir;
+    struct Case { const char* variable; std::function<QString()> folder; };
+    const Case cases[] = {
+        {"GQ130_WINDOWS_DIR", win::windowsFolder},
+        {"GQ130_SYSTEM_DIR", win::systemFolder},
+        {"GQ130_TEMP_DIR", win::tempFolder},
+    };
+    for (const Case& c : cases) {
+        const QString wanted = dir.filePath(QString::fromLatin1(c.variable) + "/Sub Folder");
+        ScopedEnv env(c.variable, wanted);
+        EXPECT_EQ(c.folder(), wanted) << c.variable;
+        EXPECT_TRUE(QFileInfo(wanted).isDir()) << c.variable;
+    }
+    ScopedEnv env("GQ130_PROGRAM_DIR", dir.filePath("Programa"));
+    EXPECT_EQ(win::programFolder(), dir.filePath("Programa"));
+}
+
+TEST(FoldersTest, SystemFolderLiesInTheWindowsFolderByDefault) {
+    QTemporaryDir dir;
+    ScopedEnv windows("GQ130_WINDOWS_DIR", dir.filePath("win"));
+    ScopedEnv system("GQ130_SYSTEM_DIR", std::nullopt);
+    EXPECT_EQ(win::systemFolder(), dir.filePath("win/system"));
+}
+
+TEST(FoldersTest, DefaultsWithoutVariables) {
+    QTemporaryDir home;
+    ScopedEnv h("HOME", home.path());
+    ScopedEnv w("GQ130_WINDOWS_DIR", std::nullopt);
+    ScopedEnv t("GQ130_TEMP_DIR", std::nullopt);
+    ScopedEnv p("GQ130_PROGRAM_DIR", std::nullopt);
+    EXPECT_EQ(win::windowsFolder(), home.path() + "/.local/share/gq130/windows");
+    EXPECT_EQ(win::tempFolder(), QDir::cleanPath(QDir::tempPath()));
+    EXPECT_EQ(win::GetTempPath(), QDir::cleanPath(QDir::tempPath()) + "/");
+    EXPECT_EQ(win::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+TEST(TempFilesTest, TempFileNamesAreNewEmptyFiles) {
+    QTemporaryDir dir;
+    QString first, second;
+    const quint32 a = win::GetTempFileName(dir.path(), "VOVX", 0, first);
+    const quint32 b = win::GetTempFileName(dir.path(), "VOVX", 0, second);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(first, second);
+    for (const QString& name : {first, second}) {
+        EXPECT_TRUE(name.startsWith(dir.path() + "/VOV")) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(".TMP"));
+        EXPECT_TRUE(QFileInfo(name).isFile());
+        EXPECT_EQ(QFileInfo(name).size(), 0);
+    }
+    QString formed;
+    EXPECT_EQ(win::GetTempFileName(dir.path() + "/", "ab", 0x1F, formed), 0x1Fu);
+    EXPECT_EQ(formed, dir.path() + "/ab1F.TMP");
+    EXPECT_FALSE(QFileInfo::exists(formed));
+
+    QString none = "old";
+    EXPECT_EQ(win::GetTempFileName(dir.filePath("missing"), "VOV", 0, none), 0u);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(TempFilesTest, ShortPathOfExistingPathOnly) {
+    QTemporaryDir dir;
+    EXPECT_EQ(win::GetShortPathName(dir.path()), dir.path());
+    EXPECT_EQ(win::GetShortPathName(dir.filePath("missing.txt")), QString());
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "platform/win/process.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProcessTest, StartedProgramIsWaitedForAndItsExitCodeSeen) {
+    QTemporaryDir dir;
+    const QString mark = dir.filePath("done");
+    // The child writes its mark only after a pause: if we did not really wait,
+    // the mark would be missing when waitForProgram returns.
+    const qint64 pid = win::startProgram("sh", {"-c", "sleep 0.3; echo x > \"$1\"; exit 7", "sh", mark});
+    ASSERT_NE(pid, 0);
+    int code = -1;
+    EXPECT_TRUE(win::waitForProgram(pid, &code));
+    EXPECT_EQ(code, 7);
+    EXPECT_TRUE(QFileInfo::exists(mark));
+    // Collected once: a second wait has nothing to wait for.
+    EXPECT_FALSE(win::waitForProgram(pid, &code));
+}
+
+TEST(ProcessTest, ArgumentsArePassedWithoutAShell) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    const QString tricky = "a b; echo $HOME `id` \"q\" 'r'";
+    int code = -1;
+    ASSERT_TRUE(win::runProgram("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", tricky, out}, &code));
+    EXPECT_EQ(code, 0);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), tricky);
+}
+
+TEST(ProcessTest, FailuresAreReported) {
+    QString error;
+    EXPECT_EQ(win::startProgram("/no/such/program", {}, &error), 0);
+    EXPECT_FALSE(error.isEmpty());
+    int code = 0;
+    EXPECT_FALSE(win::runProgram("no-such-program-here", {}, &code, &error));
+    EXPECT_FALSE(win::waitForProgram(1, &code, &error)) << "init is no child of ours";
+    EXPECT_FALSE(win::waitForProgram(0, &code));
+}
+
+TEST(ProcessTest, ProgramThatEndedBeforeTheWaitStillGivesItsCode) {
+    const qint64 pid = win::startProgram("sh", {"-c", "exit 3"});
+    ASSERT_NE(pid, 0);
+    // Another start collects the ended one; its code must survive for the wait.
+    int other = -1;
+    ASSERT_TRUE(win::runProgram("sh", {"-c", "sleep 0.2"}, &other));
+    ASSERT_TRUE(win::runProgram("true", {}, &other));
+    int code = -1;
+    EXPECT_TRUE(win::waitForProgram(pid, &code));
+    EXPECT_EQ(code, 3);
+}
+
+TEST(ProcessTest, CommandLinesSplitAsWindowsDoes) {
+    struct Case { QString line; QStringList args; };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"prog", {"prog"}},
+        {"C:\\Prog\\RED13014.exe C:\\Temp\\par.ini", {"C:\\Prog\\RED13014.exe", "C:\\Temp\\par.ini"}},
+        {"\"C:\\Program Files\\a.exe\"  \"two words\" x", {"C:\\Program Files\\a.exe", "two words", "x"}},
+        {"p a\\\\\"b c\" d", {"p", "a\\b c", "d"}},
+        {"p a\\\"b", {"p", "a\"b"}},
+        {"p a\\b\\", {"p", "a\\b\\"}},
+        {"p \"\"", {"p", ""}},
+        {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(win::splitCommandLine(c.line), c.args) << c.line.toStdString();
+}
+
+TEST(ProcessTest, ShellOpenGivesTheOpenersVerdict) {
+    QTemporaryDir dir;
+    const QString seen = dir.filePath("seen");
+    const QString opener = dir.filePath("opener");
+    {
+        QFile f(opener);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf %s \"$1\" > \"" + QFile::encodeName(seen) + "\"\n[ \"$1\" != bad ]\n");
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    qputenv("GQ130_OPENER", QFile::encodeName(opener));
+    QString error;
+    EXPECT_TRUE(win::shellOpen("https://example.org/a b", &error));
+    QFile f(seen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "https://example.org/a b");
+    EXPECT_FALSE(win::shellOpen("bad", &error));
+    EXPECT_FALSE(error.isEmpty());
+    qputenv("GQ130_OPENER", QFile::encodeName(dir.filePath("missing-opener")));
+    EXPECT_FALSE(win::shellOpen("x", &error));
+    qunsetenv("GQ130_OPENER");
+}
+
+}  // namespace
