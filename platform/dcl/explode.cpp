@@ -1,0 +1,202 @@
+#include "platform/dcl/explode.h"
+
+#include "platform/dcl/bitreader.h"
+#include "platform/dcl/format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dcl {
+namespace {
+
+// The tail of the output that copies may still reach, plus a chunk of fresh output
+// waiting for the sink.
+class OutputWindow {
+public:
+    explicit OutputWindow(const ByteSink &sink)
+        : m_sink(sink), m_buffer(kHistory + kChunk + format::kMaxMatch)
+    {
+    }
+
+    void put(std::uint8_t byte) { m_buffer[m_size++] = byte; }
+
+    // Copies `length` bytes from `distance` back; the copy may overlap what it writes,
+    // which repeats the last `distance` bytes.
+    void copy(unsigned distance, unsigned length)
+    {
+        std::uint8_t *to = m_buffer.data() + m_size;
+        const std::uint8_t *from = to - distance;
+        for (unsigned i = 0; i < length; ++i) {
+            to[i] = from[i];
+        }
+        m_size += length;
+    }
+
+    // Whether a copy from `distance` back stays inside the data written so far.
+    bool reaches(unsigned distance) const { return distance <= m_total + m_size; }
+
+    // Passes on all but the history once a chunk has gathered; false when the sink refuses.
+    bool drainIfFull() { return m_size < kHistory + kChunk || drain(kHistory); }
+    bool finish() { return drain(0); }
+
+private:
+    static constexpr std::size_t kHistory = format::kMaxDictionarySize;
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    bool drain(std::size_t keep)
+    {
+        if (m_size <= keep) {
+            return true;
+        }
+        const std::size_t out = m_size - keep;
+        if (!m_sink(m_buffer.data(), out)) {
+            return false;
+        }
+        std::memmove(m_buffer.data(), m_buffer.data() + out, keep);
+        m_size = keep;
+        m_total += out;
+        return true;
+    }
+
+    const ByteSink &m_sink;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_size = 0;
+    std::uint64_t m_total = 0; // bytes already handed to the sink
+};
+
+class Exploder {
+public:
+    Exploder(const ByteSource &source, const ByteSink &sink)
+        : m_in(source), m_out(sink)
+    {
+    }
+
+    Status run()
+    {
+        Status status = readHeader();
+        while (status == Status::Ok && !m_ended) {
+            status = readToken();
+            if (status == Status::Ok && !m_out.drainIfFull()) {
+                status = Status::WriteFailed;
+            }
+        }
+        if (status == Status::Ok && !m_out.finish()) {
+            status = Status::WriteFailed;
+        }
+        return status;
+    }
+
+private:
+    Status readHeader()
+    {
+        std::uint32_t literals = 0;
+        std::uint32_t dictionaryBits = 0;
+        if (!m_in.take(8, literals) || !m_in.take(8, dictionaryBits)) {
+            return m_in.shortage();
+        }
+        if (literals != format::kBinaryLiterals && literals != format::kCodedLiterals) {
+            return Status::InvalidMode;
+        }
+        if (dictionaryBits < format::kMinDictionaryBits || dictionaryBits > format::kMaxDictionaryBits) {
+            return Status::InvalidDictionarySize;
+        }
+        m_codedLiterals = literals == format::kCodedLiterals;
+        m_dictionaryBits = dictionaryBits;
+        return Status::Ok;
+    }
+
+    template <unsigned Width>
+    Status decode(const format::DecodeTable<Width> &table, unsigned &symbol)
+    {
+        const format::DecodeEntry entry = table[m_in.peek(Width)];
+        if (entry.length == 0) {
+            return Status::BadData;
+        }
+        if (!m_in.skip(entry.length)) {
+            return m_in.shortage();
+        }
+        symbol = entry.symbol;
+        return Status::Ok;
+    }
+
+    Status take(unsigned count, std::uint32_t &value)
+    {
+        return m_in.take(count, value) ? Status::Ok : m_in.shortage();
+    }
+
+    Status readToken()
+    {
+        std::uint32_t isCopy = 0;
+        if (Status s = take(1, isCopy); s != Status::Ok) {
+            return s;
+        }
+        return isCopy ? readCopy() : readLiteral();
+    }
+
+    Status readLiteral()
+    {
+        unsigned symbol = 0;
+        std::uint32_t raw = 0;
+        const Status s = m_codedLiterals ? decode<format::kLiteralTableBits>(format::literalTable(), symbol) : take(8, raw);
+        if (s == Status::Ok) {
+            m_out.put(static_cast<std::uint8_t>(m_codedLiterals ? symbol : raw));
+        }
+        return s;
+    }
+
+    Status readCopy()
+    {
+        unsigned symbol = 0;
+        std::uint32_t extra = 0;
+        if (Status s = decode<format::kLengthTableBits>(format::lengthTable(), symbol); s != Status::Ok) {
+            return s;
+        }
+        if (Status s = take(format::lengthExtraBits(symbol), extra); s != Status::Ok) {
+            return s;
+        }
+        const unsigned length = format::lengthBase(symbol) + extra;
+        if (length == format::kEndOfStream) {
+            m_ended = true;
+            return Status::Ok;
+        }
+        const unsigned lowBits = length == 2 ? format::kShortDistanceBits : m_dictionaryBits;
+        std::uint32_t low = 0;
+        if (Status s = decode<format::kDistanceTableBits>(format::distanceTable(), symbol); s != Status::Ok) {
+            return s;
+        }
+        if (Status s = take(lowBits, low); s != Status::Ok) {
+            return s;
+        }
+        const unsigned distance = (symbol << lowBits) + low + 1;
+        if (!m_out.reaches(distance)) {
+            return Status::BadData;
+        }
+        m_out.copy(distance, length);
+        return Status::Ok;
+    }
+
+    BitReader m_in;
+    OutputWindow m_out;
+    bool m_codedLiterals = false;
+    unsigned m_dictionaryBits = 0;
+    bool m_ended = false;
+};
+
+} // namespace
+
+Status explode(const ByteSource &source, const ByteSink &sink)
+{
+    return Exploder(source, sink).run();
+}
+
+Status explode(std::span<const std::uint8_t> input, std::vector<std::uint8_t> &output)
+{
+    output.clear();
+    const Status status = explode(memorySource(input), vectorSink(output));
+    if (status != Status::Ok) {
+        output.clear();
+    }
+    return status;
+}
+
+} // namespace dcl
