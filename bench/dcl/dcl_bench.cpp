@@ -1,0 +1,220 @@
+// Compression and decompression throughput of the DCL codec on a 20 MB file of mixed
+// content (text, database-like records, random bytes, runs), beside zlib's deflate at
+// level 6 on the same bytes.
+//
+//   dcl_bench [file]      without a file, the mixed sample is made in a temporary folder
+
+#include "platform/dcl/explode.h"
+#include "platform/dcl/files.h"
+#include "platform/dcl/implode.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::size_t kSampleSize = 20u * 1024 * 1024;
+constexpr int kRepeats = 3;
+
+void appendText(Bytes &out, std::size_t size, std::mt19937 &engine)
+{
+    static constexpr std::string_view kWords[] = {
+        "declaracion", "ejercicio", "trimestre", "rendimiento", "actividad", "importe", "retenciones",
+        "NIF", "pagos", "fraccionados", "130", "2015", "el", "de", "la", "y", "en", "base", "cuota",
+        "resultado", "a ingresar", "periodo", "1T", "2T", "3T", "4T", "0,00", "1.234,56"};
+    const std::size_t end = out.size() + size;
+    while (out.size() < end) {
+        const auto word = kWords[engine() % std::size(kWords)];
+        out.insert(out.end(), word.begin(), word.end());
+        out.push_back(engine() % 10 == 0 ? '\n' : ' ');
+    }
+    out.resize(end);
+}
+
+// Fixed-width records with small numbers and padding, as in a database page.
+void appendRecords(Bytes &out, std::size_t size, std::mt19937 &engine)
+{
+    const std::size_t end = out.size() + size;
+    std::uint32_t id = 1000;
+    while (out.size() < end) {
+        const std::uint32_t amount = engine() % 100000;
+        const std::uint8_t record[32] = {
+            static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8), 0, 0, 0x13, 0x82, 0, 0,
+            static_cast<std::uint8_t>(amount), static_cast<std::uint8_t>(amount >> 8),
+            static_cast<std::uint8_t>(amount >> 16), 0, static_cast<std::uint8_t>(engine() % 4), 0, 0, 0,
+            'A', 'L', 'T', 'A', ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+        out.insert(out.end(), std::begin(record), std::end(record));
+        ++id;
+    }
+    out.resize(end);
+}
+
+Bytes mixedSample()
+{
+    std::mt19937 engine(130);
+    Bytes out;
+    out.reserve(kSampleSize);
+    constexpr std::size_t kSegment = 64 * 1024;
+    while (out.size() < kSampleSize) {
+        switch (engine() % 10) {
+        case 0: case 1: case 2: case 3: appendText(out, kSegment, engine); break;
+        case 4: case 5: case 6: appendRecords(out, kSegment, engine); break;
+        case 7: case 8:
+            for (std::size_t i = 0; i < kSegment; ++i) {
+                out.push_back(static_cast<std::uint8_t>(engine()));
+            }
+            break;
+        default: out.insert(out.end(), kSegment, static_cast<std::uint8_t>(engine())); break;
+        }
+    }
+    out.resize(kSampleSize);
+    return out;
+}
+
+// Best of a few runs, in seconds.
+double timeBest(const std::function<void()> &run)
+{
+    double best = 1e30;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void report(const char *what, std::size_t original, std::size_t packed, double packSeconds, double unpackSeconds)
+{
+    const double mb = static_cast<double>(original) / (1024.0 * 1024.0);
+    std::printf("%-28s %10zu %7.1f%% %12.1f %12.1f\n", what, packed,
+                100.0 * static_cast<double>(packed) / static_cast<double>(original), mb / packSeconds,
+                mb / unpackSeconds);
+}
+
+bool deflateAll(const Bytes &in, Bytes &out)
+{
+    z_stream z{};
+    if (deflateInit(&z, 6) != Z_OK) {
+        return false;
+    }
+    out.resize(deflateBound(&z, in.size()));
+    z.next_in = const_cast<Bytef *>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+bool inflateAll(const Bytes &in, Bytes &out, std::size_t size)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        return false;
+    }
+    out.resize(size);
+    z.next_in = const_cast<Bytef *>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+Bytes readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray all = f.readAll();
+    return Bytes(all.begin(), all.end());
+}
+
+bool writeFile(const QString &path, const Bytes &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly)
+           && f.write(reinterpret_cast<const char *>(data.data()), static_cast<qint64>(data.size()))
+                  == static_cast<qint64>(data.size());
+}
+
+bool benchDcl(const Bytes &input, dcl::Mode mode, unsigned dictionary, const char *label)
+{
+    Bytes packed;
+    Bytes unpacked;
+    bool ok = true;
+    const double pack = timeBest([&] { ok &= dcl::implode(input, packed, mode, dictionary) == dcl::Status::Ok; });
+    const double unpack = timeBest([&] { ok &= dcl::explode(packed, unpacked) == dcl::Status::Ok; });
+    if (!ok || unpacked != input) {
+        std::printf("%s: round trip FAILED\n", label);
+        return false;
+    }
+    report(label, input.size(), packed.size(), pack, unpack);
+    return true;
+}
+
+bool benchDclFiles(const QTemporaryDir &folder, const QString &sample, std::size_t size)
+{
+    const QString packed = folder.filePath(QStringLiteral("sample.dcl"));
+    const QString unpacked = folder.filePath(QStringLiteral("sample.out"));
+    bool ok = true;
+    const double pack = timeBest([&] { ok &= dcl::compressFile(sample, packed) == dcl::Status::Ok; });
+    const double unpack = timeBest([&] { ok &= dcl::extractFile(packed, unpacked) == dcl::Status::Ok; });
+    if (!ok || readFile(unpacked) != readFile(sample)) {
+        std::printf("dcl files: round trip FAILED\n");
+        return false;
+    }
+    report("dcl binary 4096, file>file", size, static_cast<std::size_t>(QFile(packed).size()), pack, unpack);
+    return true;
+}
+
+bool benchZlib(const Bytes &input)
+{
+    Bytes packed;
+    Bytes unpacked;
+    bool ok = true;
+    const double pack = timeBest([&] { ok &= deflateAll(input, packed); });
+    const double unpack = timeBest([&] { ok &= inflateAll(packed, unpacked, input.size()); });
+    if (!ok || unpacked != input) {
+        std::printf("zlib: round trip FAILED\n");
+        return false;
+    }
+    report("zlib deflate level 6", input.size(), packed.size(), pack, unpack);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    QString sample = argc > 1 ? QString::fromLocal8Bit(argv[1]) : folder.filePath(QStringLiteral("sample.bin"));
+    if (argc <= 1 && !writeFile(sample, mixedSample())) {
+        std::fprintf(stderr, "cannot write the sample\n");
+        return 1;
+    }
+    const Bytes input = readFile(sample);
+    std::printf("%zu bytes, best of %d runs, throughput in MB of original data per second\n\n", input.size(),
+                kRepeats);
+    std::printf("%-28s %10s %8s %12s %12s\n", "codec", "packed", "ratio", "compress", "decompress");
+    bool ok = true;
+    ok &= benchDcl(input, dcl::Mode::Binary, 4096, "dcl binary 4096");
+    ok &= benchDcl(input, dcl::Mode::Ascii, 4096, "dcl ascii 4096");
+    ok &= benchDcl(input, dcl::Mode::Binary, 1024, "dcl binary 1024");
+    ok &= benchDclFiles(folder, sample, input.size());
+    ok &= benchZlib(input);
+    return ok ? 0 : 1;
+}
