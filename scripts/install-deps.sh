@@ -15,6 +15,7 @@ packages=(
   libzxing-dev
   fonts-dejavu-core fonts-liberation
   poppler-utils
+  xdg-utils
 )
 
 SUDO=""
