@@ -1,0 +1,164 @@
+#include "platform/dao/connection.h"
+
+#include "platform/dao/jeterror.h"
+
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+namespace {
+// Generated statements repeat with other values; this many texts stay compiled.
+constexpr int cacheCapacity = 128;
+}  // namespace
+
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::shared_ptr<const ResultShape> shape;
+    quint64 lastUse = 0;
+    bool lent = false;
+};
+
+int ResultShape::indexOf(const QString& name) const {
+    return byName.value(name.toLower(), -1);
+}
+
+// ---- Lease
+
+Lease::Lease(Connection& connection, sqlite3_stmt* stmt, std::shared_ptr<const ResultShape> shape,
+             CachedStatement* entry)
+    : m_connection(&connection), m_stmt(stmt), m_shape(std::move(shape)), m_entry(entry) {}
+
+Lease::~Lease() {
+    if (m_stmt) m_connection->giveBack(m_stmt, m_entry);
+}
+
+Lease::Lease(Lease&& other) noexcept
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_shape(std::move(other.m_shape)),
+      m_entry(other.m_entry) {
+    other.m_stmt = nullptr;
+}
+
+bool Lease::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    m_connection->fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+// ---- Connection
+
+Connection::Connection(sqlite3* db, QString path, bool exclusive, bool readOnly, LockFile lock)
+    : m_db(db), m_path(std::move(path)), m_exclusive(exclusive), m_readOnly(readOnly),
+      m_lock(std::move(lock)) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    if (!m_db) return;
+    for (CachedStatement* c : std::as_const(m_cache)) {
+        sqlite3_finalize(c->stmt);
+        delete c;
+    }
+    m_cache.clear();
+    if (inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction = false;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_lock.release();  // only now may another process take the database exclusively
+}
+
+void Connection::requireOpen() const {
+    if (!m_db) throw jetError(jet::ObjectClosed);
+}
+
+CachedStatement* Connection::lookup(const QString& sql) {
+    auto it = m_cache.constFind(sql);
+    if (it != m_cache.constEnd() && !(*it)->lent) return *it;
+    return nullptr;
+}
+
+void Connection::evictOne() {
+    auto oldest = m_cache.end();
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if ((*it)->lent) continue;
+        if (oldest == m_cache.end() || (*it)->lastUse < (*oldest)->lastUse) oldest = it;
+    }
+    if (oldest == m_cache.end()) return;
+    sqlite3_finalize((*oldest)->stmt);
+    delete *oldest;
+    m_cache.erase(oldest);
+}
+
+namespace {
+
+// One text, one statement: what follows the first statement may only be
+// blanks, semicolons or comments.
+bool onlyOneStatement(sqlite3* db, const char* tail) {
+    while (*tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(db, tail, -1, &next, &rest) != SQLITE_OK) return false;
+        if (next) {
+            sqlite3_finalize(next);
+            return false;
+        }
+        if (rest == tail) break;
+        tail = rest;
+    }
+    return true;
+}
+
+}  // namespace
+
+Lease Connection::prepare(const QString& sql, const QVariantList& values, const QStringList& names) {
+    requireOpen();
+    sqlite3_stmt* stmt = nullptr;
+    std::shared_ptr<const ResultShape> shape;
+    CachedStatement* entry = lookup(sql);
+    if (entry) {
+        entry->lent = true;
+        entry->lastUse = ++m_useCounter;
+        stmt = entry->stmt;
+        shape = entry->shape;
+    } else {
+        const QByteArray utf8 = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &stmt, &tail);
+        if (rc != SQLITE_OK) fail(rc, sql);
+        if (!stmt) throw jetError(jet::SyntaxError, sql);  // nothing but blanks or comments
+        if (!onlyOneStatement(m_db, tail)) {
+            sqlite3_finalize(stmt);
+            throw jetError(jet::CharactersAfterEnd);
+        }
+        shape = shapeOf(stmt, QByteArray(sqlite3_column_name(stmt, 0) ? sqlite3_column_name(stmt, 0) : "")
+                                      == "__dao_rowid" ? 1 : 0);
+        if (!m_cache.contains(sql)) {
+            if (m_cache.size() >= cacheCapacity) evictOne();
+            entry = new CachedStatement{stmt, shape, ++m_useCounter, true};
+            m_cache.insert(sql, entry);
+        }
+    }
+    Lease lease(*this, stmt, std::move(shape), entry);
+    if (names.isEmpty()) {
+        for (int i = 0; i < values.size(); ++i) bindValue(*this, stmt, i + 1, values[i]);
+    } else {
+        for (int i = 0; i < names.size() && i < values.size(); ++i) {
+            const int index = sqlite3_bind_parameter_index(stmt, (":" + names[i]).toUtf8().constData());
+            if (index > 0) bindValue(*this, stmt, index, values[i]);
+        }
+    }
+    return lease;
+}
+
+void Connection::giveBack(sqlite3_stmt* stmt, CachedStatement* entry) {
+    if (!entry) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    entry->lent = false;
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/dao/lockfile.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The inside of an open database, shared by the Database and everything opened
+// on it. Not part of the layer's interface.
+namespace dao::detail {
+
+// How a column's stored values are handed out, from its declared type: SQLite
+// keeps no dates or booleans, so those columns are told by their declaration.
+enum class ValueKind { Plain, Boolean, Date, DateTime };
+
+// The columns of a statement's result.
+struct ResultShape {
+    QStringList names;
+    QStringList declaredTypes;
+    QVector<ValueKind> kinds;
+    QHash<QString, int> byName;  // lower-cased name -> first column of that name
+    int indexOf(const QString& name) const;
+};
+
+class Connection;
+struct CachedStatement;
+
+// A prepared statement lent out of the cache with its values bound; given back
+// (reset, bindings cleared) when the lease ends.
+class Lease {
+public:
+    Lease(Connection& connection, sqlite3_stmt* stmt, std::shared_ptr<const ResultShape> shape,
+          CachedStatement* entry);
+    ~Lease();
+    Lease(Lease&& other) noexcept;
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    const std::shared_ptr<const ResultShape>& shape() const { return m_shape; }
+    // Steps once: true for a row, false at the end; a failure raises the engine's error.
+    bool step();
+
+private:
+    Connection* m_connection;
+    sqlite3_stmt* m_stmt;
+    std::shared_ptr<const ResultShape> m_shape;
+    CachedStatement* m_entry;  // null for a statement compiled for this use only
+};
+
+class Connection {
+public:
+    Connection(sqlite3* db, QString path, bool exclusive, bool readOnly, LockFile lock);
+    ~Connection();
+
+    const QString& path() const { return m_path; }
+    bool exclusive() const { return m_exclusive; }
+    bool readOnly() const { return m_readOnly; }
+    bool isOpen() const { return m_db != nullptr; }
+    sqlite3* handle() const { return m_db; }
+    void close();
+    void requireOpen() const;  // raises 3420 once closed
+
+    // The statement for this text, compiled once and kept while it is used,
+    // with the values bound in order (or by name for :NAME parameters when
+    // `names` is given).
+    Lease prepare(const QString& sql, const QVariantList& values = {}, const QStringList& names = {});
+    // Raises the engine's error for a failed call, as a Jet number.
+    [[noreturn]] void fail(int rc, const QString& sql) const;
+
+    long lastChanges = 0;
+    bool inTransaction = false;
+
+private:
+    friend class Lease;
+    void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
+    CachedStatement* lookup(const QString& sql);
+    void evictOne();
+
+    sqlite3* m_db;
+    QString m_path;
+    bool m_exclusive;
+    bool m_readOnly;
+    LockFile m_lock;
+    QHash<QString, CachedStatement*> m_cache;
+    quint64 m_useCounter = 0;
+};
+
+// Values in and out of SQLite.
+void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
+QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);
+std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn = 0);
+
+}  // namespace dao::detail

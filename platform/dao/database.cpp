@@ -1,0 +1,200 @@
+#include "platform/dao/database.h"
+
+#include "platform/dao/connection.h"
+#include "platform/dao/jeterror.h"
+#include "platform/dao/names.h"
+#include "platform/dao/textcollation.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace dao {
+
+Database::Database(std::shared_ptr<detail::Connection> connection) : m_connection(std::move(connection)) {}
+
+Database::~Database() { m_connection->close(); }
+
+detail::Connection& Database::connection() const {
+    m_connection->requireOpen();
+    return *m_connection;
+}
+
+const QString& Database::Name() const { return m_connection->path(); }
+bool Database::isOpen() const { return m_connection->isOpen(); }
+bool Database::isExclusive() const { return m_connection->exclusive(); }
+bool Database::isReadOnly() const { return m_connection->readOnly(); }
+
+void Database::Close() { m_connection->close(); }
+
+// ---- statements
+
+void Database::Execute(const QString& sql, int options) { Execute(sql, {}, options); }
+
+void Database::Execute(const QString& sql, const QVariantList& params, int options) {
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    detail::Connection& c = connection();
+    detail::Lease lease = c.prepare(withTextCollation(sql), params);
+    if (select.match(sql).hasMatch()) throw jetError(jet::ExecuteSelect);
+    // SQLite runs each statement under its own statement journal: a failure on
+    // any row undoes the rows before it, so the statement applies whole or not
+    // at all whatever the options say.
+    while (lease.step()) {
+    }
+    c.lastChanges = sqlite3_changes(c.handle());
+}
+
+long Database::RecordsAffected() const { return m_connection->lastChanges; }
+
+namespace {
+
+// The statements of a script, split where SQLite sees a statement end.
+QStringList statementsOf(const QString& script) {
+    QStringList statements;
+    qsizetype start = 0;
+    for (qsizetype i = script.indexOf(QLatin1Char(';')); i >= 0; i = script.indexOf(QLatin1Char(';'), i + 1)) {
+        const QString candidate = script.mid(start, i - start + 1);
+        if (sqlite3_complete(candidate.toUtf8().constData())) {
+            statements.append(candidate);
+            start = i + 1;
+        }
+    }
+    const QString rest = script.mid(start);
+    if (!rest.trimmed().isEmpty()) statements.append(rest);
+    return statements;
+}
+
+bool onlyComments(sqlite3* db, const QString& text) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) return false;
+    const bool empty = stmt == nullptr;
+    sqlite3_finalize(stmt);
+    return empty;
+}
+
+}  // namespace
+
+void Database::ExecuteScript(const QString& script) {
+    detail::Connection& c = connection();
+    const bool own = !c.inTransaction;
+    if (own) BeginTrans();
+    try {
+        for (const QString& statement : statementsOf(script)) {
+            if (onlyComments(c.handle(), statement)) continue;
+            Execute(statement);
+        }
+    } catch (...) {
+        if (own) Rollback();
+        throw;
+    }
+    if (own) CommitTrans();
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type, int options) {
+    return OpenRecordset(sql, {}, type, options);
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& params, int type,
+                                                   int options) {
+    connection();
+    return std::shared_ptr<Recordset>(new Recordset(m_connection, sql, params, type, options));
+}
+
+// ---- transactions
+
+void Database::BeginTrans() {
+    detail::Connection& c = connection();
+    if (c.inTransaction) throw jetError(jet::InvalidOperation);
+    // Take the write lock at once: a read lock upgraded later can meet another
+    // writer and fail without waiting.
+    Execute(c.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    c.inTransaction = true;
+}
+
+void Database::CommitTrans() {
+    detail::Connection& c = connection();
+    if (!c.inTransaction) throw jetError(jet::InvalidOperation);
+    Execute(QStringLiteral("COMMIT"));
+    c.inTransaction = false;
+}
+
+void Database::Rollback() {
+    detail::Connection& c = connection();
+    if (!c.inTransaction) throw jetError(jet::InvalidOperation);
+    c.inTransaction = false;
+    if (sqlite3_get_autocommit(c.handle()) == 0) Execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const { return m_connection->isOpen() && m_connection->inTransaction; }
+
+// ---- definitions
+
+namespace {
+
+constexpr auto findObject =
+    "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+    "AND name = ? COLLATE NOCASE";
+constexpr auto listObjects =
+    "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
+
+QString storedName(detail::Connection& c, const char* type, const QString& name) {
+    detail::Lease lease = c.prepare(QString::fromUtf8(findObject), {QString::fromUtf8(type), unbracketed(name)});
+    if (!lease.step()) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lease.get(), 0)));
+}
+
+QStringList storedNames(detail::Connection& c, const char* type) {
+    QStringList names;
+    detail::Lease lease = c.prepare(QString::fromUtf8(listObjects), {QString::fromUtf8(type)});
+    while (lease.step()) names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lease.get(), 0))));
+    return names;
+}
+
+TableDef readTableDef(detail::Connection& c, const QString& name) {
+    QList<Field> fields;
+    detail::Lease lease = c.prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"), {name});
+    while (lease.step()) {
+        sqlite3_stmt* s = lease.get();
+        fields.append(Field(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))),
+                            int(fields.size()), sqlite3_column_int(s, 2) != 0));
+    }
+    return TableDef(name, dao::Fields(std::move(fields)));
+}
+
+}  // namespace
+
+TableDef Database::TableDefs(const QString& name) const {
+    detail::Connection& c = connection();
+    const QString stored = storedName(c, "table", name);
+    if (stored.isEmpty()) throw jetError(jet::ItemNotFound, name);
+    return readTableDef(c, stored);
+}
+
+QList<TableDef> Database::TableDefs() const {
+    detail::Connection& c = connection();
+    QList<TableDef> defs;
+    for (const QString& name : storedNames(c, "table")) defs.append(readTableDef(c, name));
+    return defs;
+}
+
+bool Database::hasTableDef(const QString& name) const { return !storedName(connection(), "table", name).isEmpty(); }
+bool Database::hasQueryDef(const QString& name) const { return !storedName(connection(), "view", name).isEmpty(); }
+
+std::shared_ptr<QueryDef> Database::QueryDefs(const QString& name) const {
+    detail::Connection& c = connection();
+    const QString stored = storedName(c, "view", name);
+    if (stored.isEmpty()) throw jetError(jet::ItemNotFound, name);
+    return std::shared_ptr<QueryDef>(
+        new QueryDef(m_connection, stored, QStringLiteral("SELECT * FROM ") + bracketed(stored)));
+}
+
+QStringList Database::QueryDefNames() const { return storedNames(connection(), "view"); }
+
+std::shared_ptr<QueryDef> Database::CreateQueryDef(const QString& name, const QString& sql) {
+    connection();
+    if (!name.isEmpty()) Execute(QStringLiteral("CREATE VIEW ") + bracketed(unbracketed(name)) + QStringLiteral(" AS ") + sql);
+    return std::shared_ptr<QueryDef>(new QueryDef(m_connection, unbracketed(name), sql));
+}
+
+}  // namespace dao

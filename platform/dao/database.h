@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/dao/options.h"
+#include "platform/dao/querydef.h"
+#include "platform/dao/recordset.h"
+#include "platform/dao/tabledef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace dao {
+
+namespace detail {
+class Connection;
+}
+
+// One open database file. Made by DBEngine::OpenDatabase and held by
+// std::shared_ptr: whoever was handed the database may run queries on it, its
+// owner closes it. Statements are SQL text as the callers write it (names may
+// be [bracketed]); values from outside go in as bound parameters, written ? in
+// the text and given in order.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The path it was opened with.
+    const QString& Name() const;
+    bool isOpen() const;
+    bool isExclusive() const;
+    bool isReadOnly() const;
+    bool Updatable() const { return !isReadOnly(); }
+
+    // Runs one INSERT, UPDATE, DELETE or definition statement. It applies whole
+    // or fails with an error and changes nothing, with or without dbFailOnError:
+    // a failure is never passed over in silence.
+    void Execute(const QString& sql, int options = dbFailOnError);
+    void Execute(const QString& sql, const QVariantList& params, int options = dbFailOnError);
+    // Rows changed by the last Execute.
+    long RecordsAffected() const;
+
+    // Every statement of an SQL script in order (comments and ";" as SQLite
+    // reads them), as one transaction: the script applies whole or not at all.
+    void ExecuteScript(const QString& script);
+
+    std::shared_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset, int options = 0);
+    std::shared_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& params,
+                                             int type = dbOpenDynaset, int options = 0);
+
+    // Tables (SQLite's own internal tables are not shown) and stored queries
+    // (views), found by name ignoring case and brackets; a missing name raises 3265.
+    TableDef TableDefs(const QString& name) const;
+    QList<TableDef> TableDefs() const;
+    std::shared_ptr<QueryDef> QueryDefs(const QString& name) const;
+    QStringList QueryDefNames() const;
+    bool hasTableDef(const QString& name) const;
+    bool hasQueryDef(const QString& name) const;
+    // An empty name gives a temporary query; a name stores the query as a view.
+    std::shared_ptr<QueryDef> CreateQueryDef(const QString& name = QString(), const QString& sql = QString());
+
+    // Transactions, as the workspace offered them. Not nested.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool inTransaction() const;
+
+    // Closes the database and lets go of its use (others may then open it
+    // exclusively). Recordsets and query definitions on it stop working (3420).
+    void Close();
+
+private:
+    friend class DBEngine;
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+    detail::Connection& connection() const;
+
+    std::shared_ptr<detail::Connection> m_connection;
+};
+
+}  // namespace dao

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/dao/database.h"
+
+#include <QString>
+#include <memory>
+
+namespace dao {
+
+// The engine's root: opens and creates databases. It keeps no state of its
+// own beyond its settings, so every owner may make its own.
+//
+// Use between processes: beside each database lies a lock file (its name with
+// the extension ".ldb"). Every open holds a shared lock on it for as long as
+// the database stays open; an exclusive open takes the lock exclusively
+// without waiting. So an exclusive open fails (3356) while anyone else has the
+// database open, and while it lasts every other open fails (3356) too. The
+// lock file is left in place: removing it could let two processes lock two
+// different files.
+class DBEngine {
+public:
+    // The path of the lock file that goes with a database.
+    static QString lockFilePath(const QString& databasePath);
+
+    // Opens an existing database. Failures: 3024 missing file, 3343 not a
+    // database, 3356 in use as described above, 3051 cannot be opened.
+    std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false,
+                                           bool readOnly = false, const QString& connect = QString()) const;
+    // Makes a new empty database (it must not exist) and opens it exclusively.
+    std::shared_ptr<Database> CreateDatabase(const QString& path) const;
+    // Kept for the callers that gave the engine time after each statement:
+    // SQLite writes through at commit, so there is nothing to do.
+    void Idle() const {}
+
+    // How long a statement waits for another process's write to end before it
+    // fails with 3218.
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+
+private:
+    int m_busyTimeoutMs = 5000;
+};
+
+}  // namespace dao

@@ -1,0 +1,39 @@
+#include "platform/dao/field.h"
+
+#include "platform/dao/jeterror.h"
+#include "platform/dao/names.h"
+#include "platform/dao/recordset.h"
+
+namespace dao {
+
+Field::Field(const QString& name, const QString& declaredType, int position, bool required)
+    : m_name(name), m_type(declaredType), m_position(position), m_required(required) {}
+
+Field::Field(const Recordset* owner, const QString& name, const QString& declaredType, int position)
+    : m_owner(owner), m_name(name), m_type(declaredType), m_position(position) {}
+
+QVariant Field::Value() const {
+    if (!m_owner) throw jetError(jet::InvalidOperation);
+    return m_owner->value(m_position);
+}
+
+const Field& Fields::operator[](int index) const {
+    if (index < 0 || index >= m_fields.size()) throw jetError(jet::ItemNotFound, QString::number(index));
+    return m_fields[index];
+}
+
+int Fields::indexOf(const QString& name) const {
+    const QString wanted = unbracketed(name);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].Name().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+const Field& Fields::Item(const QString& name) const {
+    const int index = indexOf(name);
+    if (index < 0) throw jetError(jet::ItemNotFound, name);
+    return m_fields[index];
+}
+
+}  // namespace dao

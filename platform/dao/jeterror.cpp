@@ -1,0 +1,66 @@
+#include "platform/dao/jeterror.h"
+
+namespace dao {
+
+namespace {
+
+// The engine's own texts; "|" stands for the subject.
+QString describe(long number) {
+    switch (number) {
+    case jet::InvalidArgument: return QStringLiteral("Invalid argument.");
+    case jet::NoCurrentRecord: return QStringLiteral("No current record.");
+    case jet::DuplicateKey:
+        return QStringLiteral(
+            "The changes you requested to the table were not successful because they would create "
+            "duplicate values in the index, primary key, or relationship. Change the data in the field "
+            "or fields that contain duplicate data, remove the index, or redefine the index to permit "
+            "duplicate entries and try again.");
+    case jet::FileNotFound: return QStringLiteral("Could not find file '|'.");
+    case jet::DiskFull: return QStringLiteral("Not enough space on disk.");
+    case jet::ReadOnlyDatabase: return QStringLiteral("Cannot update. Database or object is read-only.");
+    case jet::DiskError: return QStringLiteral("Disk or network error.");
+    case jet::CannotOpenFile:
+        return QStringLiteral("The database engine cannot open the file '|'. It is already opened "
+                              "exclusively by another user, or you need permission to view its data.");
+    case jet::TooFewParameters: return QStringLiteral("Too few parameters. Expected 1. (|)");
+    case jet::SyntaxError: return QStringLiteral("Syntax error in query expression '|'.");
+    case jet::InputTableNotFound:
+        return QStringLiteral("The database engine cannot find the input table or query '|'. Make sure "
+                              "it exists and that its name is spelled correctly.");
+    case jet::CharactersAfterEnd: return QStringLiteral("Characters found after end of SQL statement.");
+    case jet::RecordDeleted: return QStringLiteral("Record is deleted.");
+    case jet::RelatedRecordsExist:
+        return QStringLiteral("The record cannot be deleted or changed because table '|' includes "
+                              "related records.");
+    case jet::RelatedRecordRequired:
+        return QStringLiteral("You cannot add or change a record because a related record is required "
+                              "in table '|'.");
+    case jet::LockedByOther: return QStringLiteral("Could not update; currently locked.");
+    case jet::InvalidOperation: return QStringLiteral("Invalid operation.");
+    case jet::ItemNotFound: return QStringLiteral("Item not found in this collection. (|)");
+    case jet::FieldRequired:
+        return QStringLiteral("The field '|' cannot contain a Null value because the Required property "
+                              "for this field is set to True. Enter a value in this field.");
+    case jet::ValidationRule:
+        return QStringLiteral("One or more values are prohibited by the validation rule set for '|'.");
+    case jet::UnrecognizedFormat: return QStringLiteral("Unrecognized database format '|'.");
+    case jet::DatabaseInUse:
+        return QStringLiteral("Could not use '|'; the database is opened by another user, or opened "
+                              "exclusively by another user. Try again when the database is available.");
+    case jet::ObjectClosed: return QStringLiteral("Object invalid or no longer set.");
+    case jet::ExecuteSelect: return QStringLiteral("Cannot execute a select query.");
+    case jet::DatabaseExists: return QStringLiteral("Database '|' already exists.");
+    case jet::TypeMismatch: return QStringLiteral("Data type mismatch in criteria expression.");
+    default: return QStringLiteral("Reserved error (|); there is no message for this error.");
+    }
+}
+
+}  // namespace
+
+vb::Error jetError(long number, const QString& subject) {
+    QString text = describe(number);
+    text.replace(QLatin1Char('|'), subject);
+    return vb::Error(number, text, QStringLiteral("DAO.Database"));
+}
+
+}  // namespace dao

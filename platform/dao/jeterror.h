@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/vb/error.h"
+
+#include <QString>
+
+// The error numbers of the engine that callers test, with the meaning they
+// rely on. Every failure of this layer is a vb::Error carrying one of them.
+namespace dao {
+
+namespace jet {
+constexpr long ReservedError = 3000;          // no better number: the engine's own text follows
+constexpr long InvalidArgument = 3001;
+constexpr long NoCurrentRecord = 3021;
+constexpr long DuplicateKey = 3022;           // duplicate value in a key or unique index
+constexpr long FileNotFound = 3024;
+constexpr long DiskFull = 3026;
+constexpr long ReadOnlyDatabase = 3027;       // write attempted on a database opened read-only
+constexpr long DiskError = 3043;
+constexpr long CannotOpenFile = 3051;
+constexpr long TooFewParameters = 3061;       // an unknown column name
+constexpr long ExecuteSelect = 3065;          // Execute given a SELECT
+constexpr long SyntaxError = 3075;
+constexpr long InputTableNotFound = 3078;
+constexpr long CharactersAfterEnd = 3142;     // more than one statement in one text
+constexpr long RecordDeleted = 3167;          // the current record was deleted meanwhile
+constexpr long DatabaseExists = 3204;
+constexpr long RelatedRecordsExist = 3200;    // delete or change of a parent that has children
+constexpr long RelatedRecordRequired = 3201;  // a child without its parent
+constexpr long LockedByOther = 3218;          // busy beyond the wait
+constexpr long InvalidOperation = 3219;
+constexpr long ItemNotFound = 3265;           // a name missing from a collection
+constexpr long FieldRequired = 3314;          // NULL in a NOT NULL column
+constexpr long ValidationRule = 3317;         // a CHECK constraint
+constexpr long UnrecognizedFormat = 3343;     // not a database, or damaged
+constexpr long DatabaseInUse = 3356;          // held by another user: cannot be opened as asked
+constexpr long TypeMismatch = 3464;           // a value of a type that cannot be bound
+constexpr long ObjectClosed = 3420;           // the object was closed
+}  // namespace jet
+
+// A vb::Error with the number and its standard description; `subject` fills
+// the description's place holder (a path, a table or field name) when it has one.
+vb::Error jetError(long number, const QString& subject = QString());
+
+}  // namespace dao

@@ -1,0 +1,69 @@
+#include "platform/dao/lockfile.h"
+
+#include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace dao::detail {
+
+namespace {
+
+int openLockFile(const QByteArray& path) {
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+int lockWithoutWaiting(int fd, bool exclusive) {
+    int rc;
+    do {
+        rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+LockFile::~LockFile() { release(); }
+
+LockFile::LockFile(LockFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+
+LockFile& LockFile::operator=(LockFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool readOnly) {
+    LockFile lock;
+    const int fd = openLockFile(QFile::encodeName(DBEngine::lockFilePath(databasePath)));
+    if (fd < 0) {
+        if (readOnly) return lock;
+        throw jetError(jet::CannotOpenFile, databasePath);
+    }
+    const int error = lockWithoutWaiting(fd, exclusive);
+    if (error != 0) {
+        ::close(fd);
+        if (error == EWOULDBLOCK) throw jetError(jet::DatabaseInUse, databasePath);
+        throw jetError(jet::CannotOpenFile, databasePath);
+    }
+    lock.m_fd = fd;
+    return lock;
+}
+
+void LockFile::release() {
+    if (m_fd < 0) return;
+    ::close(m_fd);  // closing the last descriptor of the open drops its lock
+    m_fd = -1;
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace dao::detail {
+
+// The use of a database between processes, held as a lock on its side lock
+// file (see DBEngine). flock() locks belong to the open file, so two opens in
+// one process exclude each other just as two processes do, and closing one
+// open never drops the lock of another.
+class LockFile {
+public:
+    LockFile() = default;
+    ~LockFile();
+    LockFile(LockFile&& other) noexcept;
+    LockFile& operator=(LockFile&& other) noexcept;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // Takes the lock without waiting. Raises 3356 when another open stands in
+    // the way and 3051 when the lock file cannot be made. A read-only open in a
+    // folder where no lock file exists or can be made goes without one.
+    static LockFile acquire(const QString& databasePath, bool exclusive, bool readOnly);
+
+    void release();
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace dao::detail

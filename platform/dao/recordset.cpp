@@ -1,0 +1,364 @@
+#include "platform/dao/recordset.h"
+
+#include "platform/dao/connection.h"
+#include "platform/dao/jeterror.h"
+#include "platform/dao/names.h"
+#include "platform/dao/options.h"
+
+#include "platform/vb/variant.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include <sqlite3.h>
+
+namespace dao {
+
+namespace {
+constexpr qint64 noRowid = std::numeric_limits<qint64>::min();
+}
+
+struct Recordset::Rows {
+    std::shared_ptr<const detail::ResultShape> shape;
+    QList<QVariant> cells;  // row after row
+    long count = 0;
+    int columns = 0;
+    // A dynaset over one table keeps each row's identity and reads it afresh.
+    QVector<qint64> rowids;
+    QString refetchSql;
+    QVector<int> refetchColumns;  // result column of the refetch -> recordset column
+    long freshRow = -1;
+
+    bool keyed() const { return !refetchSql.isEmpty(); }
+};
+
+Recordset::Recordset(std::shared_ptr<detail::Connection> connection, QString sql, QVariantList params,
+                     int type, int options)
+    : m_connection(std::move(connection)), m_sql(std::move(sql)), m_params(std::move(params)),
+      m_type(type), m_options(options) {
+    load();
+}
+
+Recordset::~Recordset() = default;
+
+namespace {
+
+// The same query with each row's identity in front, when it can carry one:
+// a plain SELECT over one table. Anything else stays a snapshot.
+QString keyedVariant(const QString& sql) {
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression distinct(QStringLiteral("^(DISTINCT|DISTINCTROW|ALL|TOP)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch()) return QString();
+    const QString rest = sql.mid(m.capturedEnd());
+    if (distinct.match(rest).hasMatch()) return QString();
+    return QStringLiteral("SELECT rowid AS __dao_rowid, ") + rest;
+}
+
+// How to read a row of the keyed statement again from its table; empty when
+// some column does not come straight from that table.
+QString refetchFor(sqlite3_stmt* stmt, QVector<int>& columns) {
+    const char* table = sqlite3_column_table_name(stmt, 0);
+    if (!table) return QString();
+    QStringList select;
+    for (int i = 1; i < sqlite3_column_count(stmt); ++i) {
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        const char* from = sqlite3_column_table_name(stmt, i);
+        if (!origin || !from || qstrcmp(from, table) != 0) return QString();
+        select.append(bracketed(QString::fromUtf8(origin)));
+        columns.append(i - 1);
+    }
+    if (select.isEmpty()) select.append(QStringLiteral("1"));
+    return QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+           bracketed(QString::fromUtf8(table)) + QStringLiteral(" WHERE rowid=?");
+}
+
+std::optional<detail::Lease> keyedLease(detail::Connection& c, const QString& sql, const QVariantList& params,
+                                        QString& refetch, QVector<int>& columns) {
+    const QString keyed = keyedVariant(sql);
+    if (keyed.isEmpty()) return std::nullopt;
+    try {
+        detail::Lease lease = c.prepare(keyed, params);
+        refetch = refetchFor(lease.get(), columns);
+        if (refetch.isEmpty()) {
+            columns.clear();
+            return std::nullopt;
+        }
+        return lease;
+    } catch (const vb::Error&) {
+        return std::nullopt;  // no identity to be had: a snapshot will do
+    }
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+bool isDate(const QVariant& v) {
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+QDateTime asDateTime(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    QDateTime dt = QDateTime::fromString(v.toString(), Qt::ISODate);
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.toString(), Qt::ISODate), QTime(0, 0));
+    return dt;
+}
+
+// Equality as the engine's own comparison sees it.
+bool sameValue(const QVariant& stored, const QVariant& wanted) {
+    const bool wantNull = !wanted.isValid() || vb::IsNull(wanted);
+    if (vb::IsNull(stored)) return wantNull;
+    if (wantNull) return false;
+    if (isNumber(stored) || isNumber(wanted)) {
+        bool ok1 = true, ok2 = true;
+        const double a = isNumber(stored) ? stored.toDouble() : stored.toString().trimmed().toDouble(&ok1);
+        const double b = isNumber(wanted) ? wanted.toDouble() : wanted.toString().trimmed().toDouble(&ok2);
+        return ok1 && ok2 && a == b;
+    }
+    if (isDate(stored) || isDate(wanted)) return asDateTime(stored) == asDateTime(wanted);
+    return stored.toString().compare(wanted.toString(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void Recordset::load() {
+    auto rows = std::make_unique<Rows>();
+    std::optional<detail::Lease> lease =
+        m_type == dbOpenDynaset ? keyedLease(*m_connection, m_sql, m_params, rows->refetchSql, rows->refetchColumns)
+                                : std::nullopt;
+    if (!lease) lease.emplace(m_connection->prepare(m_sql, m_params));
+    const int first = rows->keyed() ? 1 : 0;
+    rows->shape = lease->shape();
+    rows->columns = int(rows->shape->names.size());
+    sqlite3_stmt* stmt = lease->get();
+    const auto& kinds = rows->shape->kinds;
+    while (lease->step()) {
+        if (first) {
+            rows->rowids.append(sqlite3_column_type(stmt, 0) == SQLITE_NULL ? noRowid
+                                                                               : sqlite3_column_int64(stmt, 0));
+        }
+        for (int c = 0; c < rows->columns; ++c) rows->cells.append(detail::columnValue(stmt, c + first, kinds[c]));
+        ++rows->count;
+    }
+    m_rows = std::move(rows);
+    m_position = m_rows->count > 0 ? 0 : -1;
+    m_noMatch = false;
+}
+
+// ---- state checks
+
+void Recordset::requireOpen() const {
+    if (m_closed || !m_connection->isOpen()) throw jetError(jet::ObjectClosed);
+}
+
+void Recordset::requireCurrent() const {
+    requireOpen();
+    if (Eof() || Bof()) throw jetError(jet::NoCurrentRecord);
+}
+
+void Recordset::requireBackward() const {
+    if (isForwardOnly()) throw jetError(jet::InvalidOperation);
+}
+
+bool Recordset::isForwardOnly() const {
+    return m_type == dbOpenForwardOnly || (m_options & dbForwardOnly);
+}
+
+void Recordset::setPosition(long position) {
+    m_position = position;
+    m_rows->freshRow = -1;
+}
+
+// ---- navigation
+
+bool Recordset::Eof() const { return !m_rows || m_rows->count == 0 || m_position >= m_rows->count; }
+bool Recordset::Bof() const { return !m_rows || m_rows->count == 0 || m_position < 0; }
+
+void Recordset::MoveFirst() {
+    requireOpen();
+    if (m_rows->count == 0) throw jetError(jet::NoCurrentRecord);
+    if (m_position > 0) requireBackward();
+    setPosition(0);
+}
+
+void Recordset::MoveLast() {
+    requireOpen();
+    if (m_rows->count == 0) throw jetError(jet::NoCurrentRecord);
+    setPosition(m_rows->count - 1);
+}
+
+void Recordset::MoveNext() {
+    requireOpen();
+    if (Eof()) throw jetError(jet::NoCurrentRecord);
+    setPosition(m_position + 1);
+}
+
+void Recordset::MovePrevious() {
+    requireOpen();
+    requireBackward();
+    if (Bof()) throw jetError(jet::NoCurrentRecord);
+    setPosition(m_position - 1);
+}
+
+void Recordset::Move(long rows) {
+    requireCurrent();
+    if (rows < 0) requireBackward();
+    const long target = m_position + rows;
+    setPosition(target >= m_rows->count ? m_rows->count : (target < 0 ? -1 : target));
+}
+
+long Recordset::RecordCount() const {
+    requireOpen();
+    return m_rows->count;
+}
+
+long Recordset::AbsolutePosition() const {
+    requireOpen();
+    return (Eof() || Bof()) ? -1 : m_position;
+}
+
+void Recordset::setAbsolutePosition(long position) {
+    requireOpen();
+    requireBackward();
+    if (position < 0 || position >= m_rows->count) throw jetError(jet::InvalidArgument);
+    setPosition(position);
+}
+
+// ---- structured search
+
+bool Recordset::matches(long row, const QList<int>& columns, const Criteria& criteria) const {
+    for (int i = 0; i < criteria.size(); ++i) {
+        if (!sameValue(m_rows->cells[row * m_rows->columns + columns[i]], criteria[i].value)) return false;
+    }
+    return true;
+}
+
+long Recordset::findFrom(const Criteria& criteria, long start, int step) const {
+    requireOpen();
+    requireBackward();
+    QList<int> columns;
+    for (const Criterion& c : criteria) {
+        const int index = m_rows->shape->indexOf(unbracketed(c.field));
+        if (index < 0) throw jetError(jet::ItemNotFound, c.field);
+        columns.append(index);
+    }
+    for (long row = start; row >= 0 && row < m_rows->count; row += step) {
+        if (matches(row, columns, criteria)) return row;
+    }
+    return -1;
+}
+
+namespace {
+void applyFind(long found, bool& noMatch, const std::function<void(long)>& moveTo) {
+    noMatch = found < 0;
+    if (!noMatch) moveTo(found);
+}
+}  // namespace
+
+void Recordset::FindFirst(const Criteria& criteria) {
+    applyFind(findFrom(criteria, 0, 1), m_noMatch, [this](long p) { setPosition(p); });
+}
+
+void Recordset::FindLast(const Criteria& criteria) {
+    applyFind(findFrom(criteria, m_rows->count - 1, -1), m_noMatch, [this](long p) { setPosition(p); });
+}
+
+void Recordset::FindNext(const Criteria& criteria) {
+    const long start = Bof() ? 0 : m_position + 1;
+    applyFind(findFrom(criteria, start, 1), m_noMatch, [this](long p) { setPosition(p); });
+}
+
+void Recordset::FindPrevious(const Criteria& criteria) {
+    const long start = Eof() ? m_rows->count - 1 : m_position - 1;
+    applyFind(findFrom(criteria, start, -1), m_noMatch, [this](long p) { setPosition(p); });
+}
+
+bool Recordset::NoMatch() const { return m_noMatch; }
+
+// ---- whole recordset
+
+void Recordset::Requery() {
+    requireOpen();
+    load();
+}
+
+void Recordset::Close() {
+    m_closed = true;
+    m_rows = std::make_unique<Rows>();
+    m_position = -1;
+}
+
+// ---- fields and values
+
+int Recordset::fieldCount() const {
+    requireOpen();
+    return m_rows->columns;
+}
+
+dao::Fields Recordset::Fields() const {
+    requireOpen();
+    QList<Field> fields;
+    for (int i = 0; i < m_rows->columns; ++i)
+        fields.append(Field(this, m_rows->shape->names[i], m_rows->shape->declaredTypes[i], i));
+    return dao::Fields(std::move(fields));
+}
+
+Field Recordset::Fields(int index) const {
+    requireOpen();
+    if (index < 0 || index >= m_rows->columns) throw jetError(jet::ItemNotFound, QString::number(index));
+    return Field(this, m_rows->shape->names[index], m_rows->shape->declaredTypes[index], index);
+}
+
+Field Recordset::Fields(const QString& name) const {
+    requireOpen();
+    const int index = m_rows->shape->indexOf(unbracketed(name));
+    if (index < 0) throw jetError(jet::ItemNotFound, name);
+    return Fields(index);
+}
+
+void Recordset::refreshCurrent() const {
+    Rows& rows = *m_rows;
+    if (!rows.keyed() || rows.freshRow == m_position) return;
+    const qint64 id = rows.rowids[m_position];
+    if (id == noRowid) return;
+    detail::Lease lease = m_connection->prepare(rows.refetchSql, {QVariant(id)});
+    if (!lease.step()) throw jetError(jet::RecordDeleted);
+    for (int k = 0; k < rows.refetchColumns.size(); ++k) {
+        const int column = rows.refetchColumns[k];
+        rows.cells[m_position * rows.columns + column] =
+            detail::columnValue(lease.get(), k, rows.shape->kinds[column]);
+    }
+    rows.freshRow = m_position;
+}
+
+QVariant Recordset::value(int column) const {
+    requireCurrent();
+    if (column < 0 || column >= m_rows->columns) throw jetError(jet::ItemNotFound, QString::number(column));
+    refreshCurrent();
+    return m_rows->cells[m_position * m_rows->columns + column];
+}
+
+QVariant Recordset::value(const QString& name) const {
+    requireOpen();
+    const int index = m_rows->shape->indexOf(unbracketed(name));
+    if (index < 0) throw jetError(jet::ItemNotFound, name);
+    return value(index);
+}
+
+}  // namespace dao

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/dao/field.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace dao {
+
+namespace detail {
+class Connection;
+struct ResultShape;
+}  // namespace detail
+
+// One condition of a structured search: the field equals the value. Texts are
+// compared without regard to letter case (as the engine compares them), numbers
+// by value whatever their type, and a Null value matches a NULL field.
+struct Criterion {
+    QString field;
+    QVariant value;
+};
+using Criteria = QList<Criterion>;
+
+// The rows of a query. A snapshot holds the rows as they were when it was
+// opened (or last requeried). A dynaset over a single table also remembers each
+// row's identity: reading a record that was deleted since raises 3167, and its
+// values are read afresh from the table when the recordset moves onto it.
+//
+// The current record is a position from 0 to RecordCount() - 1; before the
+// first is BOF, after the last is EOF. An empty recordset is at both.
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // EOF and BOF (the short names clash with the C library's EOF macro).
+    bool Eof() const;
+    bool Bof() const;
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();       // past the last record gives EOF; at EOF raises 3021
+    void MovePrevious();   // before the first gives BOF; at BOF raises 3021
+    void Move(long rows);  // relative to the current record; beyond either end gives EOF or BOF
+
+    // Every record of the result: the count is complete as soon as the recordset is open.
+    long RecordCount() const;
+    // The 0-based position of the current record, -1 at BOF or EOF.
+    long AbsolutePosition() const;
+    void setAbsolutePosition(long position);  // raises 3001 outside 0 .. RecordCount() - 1
+
+    // Structured searches: move to the first/next/last/previous record meeting
+    // every criterion. When none does, NoMatch() is true and the current record
+    // stays where it was.
+    void FindFirst(const Criteria& criteria);
+    void FindNext(const Criteria& criteria);
+    void FindLast(const Criteria& criteria);
+    void FindPrevious(const Criteria& criteria);
+    bool NoMatch() const;
+
+    // Runs the query again and moves to the first record.
+    void Requery();
+    void Close();
+
+    dao::Fields Fields() const;
+    Field Fields(int index) const;
+    Field Fields(const QString& name) const;
+    int fieldCount() const;
+
+    // The current record's value by column (0-based) or by name; NULL is vb::Null().
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+
+    int Type() const { return m_type; }
+    bool isForwardOnly() const;
+
+private:
+    friend class Database;
+    friend class QueryDef;
+    struct Rows;
+
+    Recordset(std::shared_ptr<detail::Connection> connection, QString sql, QVariantList params,
+              int type, int options);
+    void load();
+    void requireCurrent() const;
+    void requireOpen() const;
+    void requireBackward() const;
+    void setPosition(long position);
+    void refreshCurrent() const;
+    long findFrom(const Criteria& criteria, long start, int step) const;
+    bool matches(long row, const QList<int>& columns, const Criteria& criteria) const;
+
+    std::shared_ptr<detail::Connection> m_connection;
+    QString m_sql;
+    QVariantList m_params;
+    int m_type;
+    int m_options;
+    std::unique_ptr<Rows> m_rows;
+    long m_position = -1;
+    bool m_noMatch = false;
+    bool m_closed = false;
+};
+
+}  // namespace dao

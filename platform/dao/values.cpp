@@ -1,0 +1,133 @@
+// Values between QVariant and SQLite: what is bound and what is read back.
+#include "platform/dao/connection.h"
+#include "platform/dao/jeterror.h"
+
+#include "platform/vb/variant.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+namespace {
+
+void bindText(sqlite3_stmt* stmt, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+ValueKind kindOf(const char* declared) {
+    if (!declared) return ValueKind::Plain;
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.contains("BOOL") || t == "BIT" || t == "YESNO" || t == "LOGICAL") return ValueKind::Boolean;
+    if (t.contains("DATETIME") || t.contains("TIMESTAMP")) return ValueKind::DateTime;
+    if (t.startsWith("DATE")) return ValueKind::Date;
+    return ValueKind::Plain;
+}
+
+QVariant dateFrom(const QString& text, ValueKind kind) {
+    if (kind == ValueKind::Date) {
+        const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+        if (d.isValid()) return d;
+    } else {
+        QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+        if (!dt.isValid()) dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid() && text.size() == 10) dt = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+        if (dt.isValid()) return dt;
+    }
+    return text;  // not a date after all: handed out as stored
+}
+
+}  // namespace
+
+void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (!value.isValid() || vb::IsNull(value) || value.isNull()) {
+        if (value.typeId() == QMetaType::QString) {  // an empty QString is text, not NULL
+            sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+            return;
+        }
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, qint64(value.toULongLong())); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+    case QMetaType::QString: bindText(stmt, index, value.toString()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: bindText(stmt, index, value.toDate().toString(Qt::ISODate)); return;
+    case QMetaType::QDateTime:
+        bindText(stmt, index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return;
+    case QMetaType::QTime: bindText(stmt, index, value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
+    default:
+        if (value.canConvert<QString>()) {
+            bindText(stmt, index, value.toString());
+            return;
+        }
+        throw jetError(jet::TypeMismatch);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL: return vb::Null();
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        if (kind == ValueKind::Boolean) return v != 0;
+        if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
+        return v;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (kind == ValueKind::Boolean) return v != 0;
+        return v;
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QByteArray(data, sqlite3_column_bytes(stmt, column));
+    }
+    default: {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const QString text = QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
+        if (kind == ValueKind::Date || kind == ValueKind::DateTime) return dateFrom(text, kind);
+        return text;
+    }
+    }
+}
+
+std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn) {
+    auto shape = std::make_shared<ResultShape>();
+    const int count = sqlite3_column_count(stmt);
+    for (int i = firstColumn; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        shape->names.append(name);
+        shape->declaredTypes.append(declared ? QString::fromUtf8(declared) : QString());
+        shape->kinds.append(kindOf(declared));
+        const QString key = name.toLower();
+        if (!shape->byName.contains(key)) shape->byName.insert(key, i - firstColumn);
+    }
+    return shape;
+}
+
+}  // namespace dao::detail
