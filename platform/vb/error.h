@@ -11,6 +11,11 @@ class Error : public std::runtime_error {
 public:
     Error(long number, const QString& description, const QString& source = QString());
 
+    // The error with the description VB's Spanish run time gives for that number
+    // (falls back to "Error definido por la aplicación o por el objeto").
+    static Error standard(long number);
+    static QString standardDescription(long number);
+
     long number() const { return m_number; }
     const QString& description() const { return m_description; }
     const QString& source() const { return m_source; }
@@ -29,6 +34,7 @@ constexpr long OutOfMemory = 7;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long DivisionByZero = 11;
 constexpr long TypeMismatch = 13;
+constexpr long InvalidUseOfNull = 94;
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyOpen = 55;
 constexpr long FileAlreadyExists = 58;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vb {
+
+class Collection;
+// Collections are held by shared pointer, as VB holds objects by reference:
+// a collection stored as an item of another is the same collection for every
+// holder. Scalars (QVariant values) are copied.
+using CollectionPtr = std::shared_ptr<Collection>;
+
+// Where to insert: a 1-based position or a key.
+class Position {
+public:
+    Position(qsizetype index) : m_index(index) {}
+    Position(int index) : m_index(index) {}
+    Position(const QString& key) : m_key(key), m_isKey(true) {}
+    Position(const char* key) : m_key(QString::fromUtf8(key)), m_isKey(true) {}
+    bool isKey() const { return m_isKey; }
+    qsizetype index() const { return m_index; }
+    const QString& key() const { return m_key; }
+
+private:
+    qsizetype m_index = 0;
+    QString m_key;
+    bool m_isKey = false;
+};
+
+// VB's Collection: ordered, 1-based, each item optionally under a text key
+// compared without regard to case (also of ñ/Ñ and accented letters: "Camión"
+// and "CAMIÓN" are one key; "camion" is another). A failed call changes
+// nothing: a duplicate key raises vb::Error 457, a missing key error 5, a
+// position out of range error 9. Copying a Collection copies its items
+// (nested collections stay shared, as their pointers are copied).
+class Collection {
+    struct Entry {
+        QVariant item;
+        QString key;
+    };
+
+public:
+    Collection() = default;
+    static CollectionPtr create() { return std::make_shared<Collection>(); }
+
+    qsizetype Count() const { return qsizetype(m_items.size()); }
+    bool isEmpty() const { return m_items.empty(); }
+
+    // Appends. An empty key means no key (as VB's omitted argument).
+    void Add(const QVariant& item, const QString& key = QString());
+    void AddBefore(const QVariant& item, const QString& key, const Position& before);
+    void AddAfter(const QVariant& item, const QString& key, const Position& after);
+    // Convenience for the common case of a collection item.
+    void Add(const CollectionPtr& item, const QString& key = QString());
+
+    const QVariant& Item(qsizetype index) const;        // 1-based; error 9
+    const QVariant& Item(const QString& key) const;     // error 5
+    const QVariant& Item(const char* key) const { return Item(QString::fromUtf8(key)); }
+    const QVariant& Item(int index) const { return Item(qsizetype(index)); }
+    // A VB index argument: a number is a position, a text a key.
+    const QVariant& Item(const QVariant& indexOrKey) const;
+    const QVariant& operator[](qsizetype index) const { return Item(index); }
+    const QVariant& operator[](const QString& key) const { return Item(key); }
+
+    // The item, or nothing, without raising.
+    std::optional<QVariant> find(const QString& key) const;
+    bool Exists(const QString& key) const;
+    // 1-based position of the key, 0 when absent.
+    qsizetype IndexOf(const QString& key) const;
+    // The key an item was added with (empty when none); error 9 out of range.
+    QString KeyAt(qsizetype index) const;
+    QStringList Keys() const;
+
+    void Remove(qsizetype index);                        // error 9
+    void Remove(int index) { Remove(qsizetype(index)); }
+    void Remove(const QString& key);                    // error 5
+    void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
+    void Clear();
+
+    // Replaces the item at a position or key keeping its place and key (VB
+    // code does Remove + Add for this, which moves the item to the end).
+    void Replace(qsizetype index, const QVariant& item);
+    void Replace(const QString& key, const QVariant& item);
+
+    // Items as a nested collection; error 13 when the item is not a collection.
+    CollectionPtr collection(qsizetype index) const;
+    CollectionPtr collection(const QString& key) const;
+
+    // Iteration over the items in order (for (const QVariant& v : col)).
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QVariant;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const QVariant*;
+        using reference = const QVariant&;
+        const_iterator() = default;
+        reference operator*() const { return m_it->item; }
+        pointer operator->() const { return &m_it->item; }
+        const_iterator& operator++() { ++m_it; return *this; }
+        const_iterator operator++(int) { auto copy = *this; ++m_it; return copy; }
+        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
+        // The key of the current item (empty when none).
+        const QString& key() const { return m_it->key; }
+
+    private:
+        friend class Collection;
+        explicit const_iterator(std::vector<Entry>::const_iterator it) : m_it(it) {}
+        std::vector<Entry>::const_iterator m_it;
+    };
+    const_iterator begin() const;
+    const_iterator end() const;
+
+private:
+    void insertAt(qsizetype zeroBased, const QVariant& item, const QString& key);
+    qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
+    qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9
+    qsizetype checkedKey(const QString& key) const;      // 0-based; raises 5
+    void reindexFrom(qsizetype zeroBased);
+    static QString fold(const QString& key);
+
+    std::vector<Entry> m_items;
+    QHash<QString, qsizetype> m_index;  // folded key -> 0-based position
+};
+
+// A collection held in a QVariant (the form every VB Variant slot takes).
+QVariant toVariant(const CollectionPtr& collection);
+bool isCollection(const QVariant& value);
+// The collection a QVariant holds; error 13 (type mismatch) when it holds
+// something else, nullptr for an empty holder (Nothing).
+CollectionPtr toCollection(const QVariant& value);
+
+}  // namespace vb
+
+Q_DECLARE_METATYPE(vb::CollectionPtr)

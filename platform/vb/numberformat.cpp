@@ -1,0 +1,242 @@
+// Format of numbers: digit placeholders, grouping, scaling, percent and
+// exponents, rounded half away from zero on the decimal value.
+#include "platform/vb/formatdetail.h"
+#include "platform/vb/regional.h"
+
+#include <vector>
+
+namespace vb::detail {
+
+namespace {
+
+enum class Kind { Literal, Zero, Hash, Point, Comma, Percent, Exponent };
+
+struct Token {
+    Kind kind;
+    QString text;  // a literal's text, or the exponent's sign ("+"/"-")
+};
+
+std::vector<Token> tokenize(const QString& section) {
+    std::vector<Token> tokens;
+    auto literal = [&](const QString& t) {
+        if (!tokens.empty() && tokens.back().kind == Kind::Literal)
+            tokens.back().text += t;
+        else
+            tokens.push_back({Kind::Literal, t});
+    };
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        QChar c = section[i];
+        if (c == QLatin1Char('"')) {
+            qsizetype close = section.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) close = section.size();
+            literal(section.mid(i + 1, close - i - 1));
+            i = close;
+        } else if (c == QLatin1Char('\\')) {
+            if (i + 1 < section.size()) literal(QString(section[++i]));
+        } else if (c == QLatin1Char('0')) {
+            tokens.push_back({Kind::Zero, {}});
+        } else if (c == QLatin1Char('#')) {
+            tokens.push_back({Kind::Hash, {}});
+        } else if (c == QLatin1Char('.')) {
+            tokens.push_back({Kind::Point, {}});
+        } else if (c == QLatin1Char(',')) {
+            tokens.push_back({Kind::Comma, {}});
+        } else if (c == QLatin1Char('%')) {
+            tokens.push_back({Kind::Percent, {}});
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < section.size() &&
+                   (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
+            tokens.push_back({Kind::Exponent, QString(c) + section[i + 1]});
+            ++i;
+        } else {
+            literal(QString(c));
+        }
+    }
+    return tokens;
+}
+
+bool isDigit(const Token& t) { return t.kind == Kind::Zero || t.kind == Kind::Hash; }
+
+// What a section asks for, read once from its tokens.
+struct Layout {
+    std::vector<Token> tokens;
+    size_t pointAt;     // index of the decimal point, or of the end of the integer part
+    size_t fractionEnd; // index of the exponent or the end
+    bool hasPoint = false;
+    bool grouping = false;
+    int scaleCommas = 0;
+    bool percent = false;
+    int fractionPlaces = 0;
+    int fractionRequired = 0;  // places up to the last "0"
+    int integerRequired = 0;   // "0" placeholders from the first "0" on
+    int exponentDigits = 0;
+    int integerPlaces = 0;
+};
+
+Layout analyse(const QString& section) {
+    Layout l;
+    l.tokens = tokenize(section);
+    const auto& t = l.tokens;
+    l.fractionEnd = t.size();
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].kind == Kind::Exponent) {
+            l.fractionEnd = i;
+            break;
+        }
+    l.pointAt = l.fractionEnd;
+    for (size_t i = 0; i < l.fractionEnd; ++i)
+        if (t[i].kind == Kind::Point) {
+            l.pointAt = i;
+            l.hasPoint = true;
+            break;
+        }
+    bool seenDigit = false, seenZero = false;
+    for (size_t i = 0; i < l.pointAt; ++i) {
+        if (isDigit(t[i])) {
+            seenDigit = true;
+            ++l.integerPlaces;
+            if (t[i].kind == Kind::Zero) seenZero = true;
+            if (seenZero) ++l.integerRequired;
+        } else if (t[i].kind == Kind::Comma && seenDigit) {
+            bool digitFollows = false;
+            for (size_t j = i + 1; j < l.pointAt && !digitFollows; ++j) digitFollows = isDigit(t[j]);
+            if (digitFollows) l.grouping = true;
+            else ++l.scaleCommas;
+        }
+    }
+    int place = 0;
+    for (size_t i = l.pointAt + 1; i < l.fractionEnd; ++i)
+        if (isDigit(t[i])) {
+            ++place;
+            if (t[i].kind == Kind::Zero) l.fractionRequired = place;
+        }
+    l.fractionPlaces = place;
+    for (size_t i = l.fractionEnd + 1; i < t.size(); ++i)
+        if (isDigit(t[i])) ++l.exponentDigits;
+    for (const Token& token : t)
+        if (token.kind == Kind::Percent) l.percent = true;
+    return l;
+}
+
+QString group(const QString& digits, QChar separator) {
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
+}
+
+// The integer part: literals in place, digits into placeholders from the
+// right, every spare digit into the leftmost placeholder.
+QString renderInteger(const Layout& l, QString digits, QChar thousands) {
+    if (digits.size() < l.integerRequired) digits = QString(l.integerRequired - digits.size(), QLatin1Char('0')) + digits;
+    if (l.grouping) digits = group(digits, thousands);
+    QString out;
+    qsizetype remaining = digits.size();
+    int placesLeft = l.integerPlaces;
+    for (size_t i = l.pointAt; i-- > 0;) {
+        const Token& t = l.tokens[i];
+        if (t.kind == Kind::Literal) {
+            out.prepend(t.text);
+        } else if (t.kind == Kind::Percent) {
+            out.prepend(QLatin1Char('%'));
+        } else if (isDigit(t)) {
+            --placesLeft;
+            if (l.grouping) {
+                if (placesLeft == 0) out.prepend(digits.left(remaining)), remaining = 0;
+                continue;
+            }
+            if (placesLeft == 0) {
+                out.prepend(digits.left(remaining));
+                remaining = 0;
+            } else if (remaining > 0) {
+                out.prepend(digits[--remaining]);
+            }
+        }
+    }
+    if (l.integerPlaces == 0) out += digits;  // no placeholder: the digits still show
+    return out;
+}
+
+QString renderFraction(const Layout& l, const std::string& fraction) {
+    QString out;
+    int place = 0;
+    for (size_t i = l.pointAt + 1; i < l.fractionEnd; ++i) {
+        const Token& t = l.tokens[i];
+        if (t.kind == Kind::Literal) out += t.text;
+        else if (t.kind == Kind::Percent) out += QLatin1Char('%');
+        else if (isDigit(t)) {
+            if (place < int(fraction.size())) out += QLatin1Char(fraction[size_t(place)]);
+            ++place;
+        }
+    }
+    return out;
+}
+
+QString renderExponent(const Layout& l, int exponent) {
+    QString out;
+    const QString& sign = l.tokens[l.fractionEnd].text;
+    out += sign[0];
+    if (exponent < 0) out += QLatin1Char('-');
+    else if (sign[1] == QLatin1Char('+')) out += QLatin1Char('+');
+    QString digits = QString::number(std::abs(exponent));
+    int minimum = 0;
+    bool seenZero = false;
+    for (size_t i = l.fractionEnd + 1; i < l.tokens.size(); ++i)
+        if (isDigit(l.tokens[i])) {
+            if (l.tokens[i].kind == Kind::Zero) seenZero = true;
+            if (seenZero) ++minimum;
+        }
+    if (digits.size() < minimum) digits = QString(minimum - digits.size(), QLatin1Char('0')) + digits;
+    out += digits;
+    for (size_t i = l.fractionEnd + 1; i < l.tokens.size(); ++i)
+        if (l.tokens[i].kind == Kind::Literal) out += l.tokens[i].text;
+    return out;
+}
+
+}  // namespace
+
+QString formatNumberSection(DecimalNumber value, const QString& section) {
+    const RegionalSettings r = regional();
+    const Layout l = analyse(section);
+    value.negative = false;
+    if (l.percent && !value.isZero()) value.point += 2;
+    if (!value.isZero()) value.point -= 3 * l.scaleCommas;
+    int exponent = 0;
+    bool scientific = l.fractionEnd < l.tokens.size();
+    if (scientific && !value.isZero()) {
+        int lead = std::max(1, l.integerPlaces);
+        exponent = value.point - lead;
+        value.point = lead;
+        value.roundAt(l.fractionPlaces, Rounding::HalfAwayFromZero);
+        if (value.point > lead) {  // 9.99 became 10.0
+            exponent += value.point - lead;
+            value.point = lead;
+        }
+    } else {
+        value.roundAt(l.fractionPlaces, Rounding::HalfAwayFromZero);
+    }
+    std::string whole = value.point > 0 ? value.wholeDigits() : std::string();
+    std::string fraction = value.fractionDigits(l.fractionPlaces);
+    int keep = l.fractionPlaces;
+    while (keep > l.fractionRequired && fraction[size_t(keep - 1)] == '0') --keep;
+    fraction.resize(size_t(keep));
+    QString out = renderInteger(l, QString::fromStdString(whole), r.thousands);
+    if (l.hasPoint) out += r.decimal;
+    out += renderFraction(l, fraction);
+    if (scientific) out += renderExponent(l, exponent);
+    return out;
+}
+
+QString formatNumber(const DecimalNumber& value, const QString& pattern) {
+    const QStringList sections = splitSections(pattern);
+    const bool negative = value.negative && !value.isZero();
+    if (value.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatNumberSection(value, sections[2]);
+    if (negative && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatNumberSection(value, sections[1]);
+    QString out = formatNumberSection(value, sections.value(0));
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+}  // namespace vb::detail

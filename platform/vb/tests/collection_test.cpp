@@ -1,0 +1,123 @@
+#include "platform/vb/collection.h"
+#include "platform/vb/error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList contents(const vb::Collection& c) {
+    QStringList out;
+    for (const QVariant& v : c) out << v.toString();
+    return out;
+}
+
+TEST(Collection, PositionsAreOneBased) {
+    vb::Collection c;
+    c.Add("a");
+    c.Add("b", "K");
+    EXPECT_EQ(c.Count(), 2);
+    EXPECT_EQ(c.Item(1).toString(), "a");
+    EXPECT_EQ(c.Item(2).toString(), "b");
+    EXPECT_EQ(errorOf([&] { c.Item(0); }), vb::err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { c.Item(3); }), vb::err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { c.Remove(0); }), vb::err::SubscriptOutOfRange);
+    EXPECT_EQ(c.Count(), 2);
+}
+
+TEST(Collection, KeysIgnoreCaseIncludingAccentsAndEnye) {
+    struct Case {
+        const char* added;
+        const char* looked;
+        bool same;
+    };
+    const Case cases[] = {
+        {"AÑO", "año", true},        {"año", "AÑO", true},      {"Camión", "CAMIÓN", true},
+        {"ÉXITO", "éxito", true},    {"Pingüino", "PINGÜINO", true}, {"camion", "camión", false},
+        {"ano", "año", false},       {"K_12", "k_12", true},
+    };
+    for (const Case& k : cases) {
+        vb::Collection c;
+        c.Add(1, QString::fromUtf8(k.added));
+        EXPECT_EQ(c.Exists(QString::fromUtf8(k.looked)), k.same) << k.added << " / " << k.looked;
+        EXPECT_EQ(errorOf([&] { c.Add(2, QString::fromUtf8(k.looked)); }) == vb::err::KeyAlreadyAssociated, k.same)
+            << k.added << " / " << k.looked;
+    }
+}
+
+TEST(Collection, FailedCallsChangeNothing) {
+    vb::Collection c;
+    c.Add("a", "A");
+    c.Add("b", "B");
+    EXPECT_EQ(errorOf([&] { c.Add("x", "a"); }), vb::err::KeyAlreadyAssociated);
+    EXPECT_EQ(errorOf([&] { c.AddBefore("x", "b", 1); }), vb::err::KeyAlreadyAssociated);
+    EXPECT_EQ(errorOf([&] { c.AddAfter("x", "C", "missing"); }), vb::err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { c.AddBefore("x", "C", 5); }), vb::err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { c.Remove("missing"); }), vb::err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { c.Item("missing"); }), vb::err::InvalidProcedureCall);
+    EXPECT_EQ(contents(c), QStringList({"a", "b"}));
+    EXPECT_EQ(c.Item("b").toString(), "b");
+    EXPECT_FALSE(c.Exists("C"));
+}
+
+TEST(Collection, InsertBeforeAndAfterKeysAndPositions) {
+    vb::Collection c;
+    c.Add("b", "B");
+    c.AddBefore("a", "A", 1);
+    c.AddAfter("d", "D", "b");
+    c.AddBefore("c", "C", "D");
+    c.AddAfter("e", QString(), 4);
+    EXPECT_EQ(contents(c), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(c.IndexOf("d"), 4);
+    EXPECT_EQ(c.Item("C").toString(), "c");
+    c.Remove(1);
+    EXPECT_EQ(c.Item("b").toString(), "b");
+    EXPECT_EQ(c.IndexOf("B"), 1);
+}
+
+TEST(Collection, RemovedAndAddedAgainStandsAtTheEnd) {
+    vb::Collection c;
+    for (const char* k : {"X", "Y", "Z"}) c.Add(QString(k).toLower(), k);
+    c.Remove("x");
+    c.Add("x", "X");
+    EXPECT_EQ(contents(c), QStringList({"y", "z", "x"}));
+    EXPECT_EQ(c.Keys(), QStringList({"Y", "Z", "X"}));
+}
+
+TEST(Collection, NestedCollectionsAreSharedScalarsCopied) {
+    auto inner = vb::Collection::create();
+    vb::Collection outer;
+    QVariant scalar = 5;
+    outer.Add(inner, "INNER");
+    outer.Add(scalar, "N");
+    inner->Add("late");
+    scalar = 6;
+    EXPECT_EQ(outer.collection("inner")->Count(), 1);
+    EXPECT_EQ(outer.collection("INNER").get(), inner.get());
+    EXPECT_EQ(outer.Item("n").toInt(), 5);
+
+    vb::Collection copy = outer;  // items copied, the nested one still shared
+    copy.Remove("N");
+    EXPECT_EQ(outer.Count(), 2);
+    copy.collection(1)->Add("seen by both");
+    EXPECT_EQ(inner->Count(), 2);
+    EXPECT_EQ(errorOf([&] { outer.collection("N"); }), vb::err::TypeMismatch);
+}
+
+TEST(Collection, VariantIndexIsPositionOrKey) {
+    vb::Collection c;
+    c.Add("one", "2");
+    c.Add("two", "1");
+    EXPECT_EQ(c.Item(QVariant(1)).toString(), "one");
+    EXPECT_EQ(c.Item(QVariant(QString("1"))).toString(), "two");
+}
+
+}  // namespace
