@@ -51,8 +51,10 @@ void setError(QString* error, const QString& text) {
 }
 
 // Waits for our child; a negative timeout waits without limit. Nothing when the
-// time ran out (the child stays registered and is collected later).
-std::optional<int> waitChild(pid_t pid, int timeoutMs, QString* error) {
+// time ran out (timedOut set; the child stays registered and is collected later)
+// or the child cannot be waited for.
+std::optional<int> waitChild(pid_t pid, int timeoutMs, bool& timedOut, QString* error) {
+    timedOut = false;
     Children& c = children();
     {
         std::lock_guard lock(c.mutex);
@@ -79,7 +81,10 @@ std::optional<int> waitChild(pid_t pid, int timeoutMs, QString* error) {
             return std::nullopt;
         }
         if (r == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                timedOut = true;
+                return std::nullopt;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -120,9 +125,21 @@ bool waitForProgram(qint64 pid, int* exitCode, QString* error) {
         setError(error, QStringLiteral("No process to wait for"));
         return false;
     }
-    const std::optional<int> code = waitChild(static_cast<pid_t>(pid), -1, error);
+    bool timedOut = false;
+    const std::optional<int> code = waitChild(static_cast<pid_t>(pid), -1, timedOut, error);
     if (code && exitCode) *exitCode = *code;
     return code.has_value();
+}
+
+WaitResult waitForProgramFor(qint64 pid, int timeoutMs, int* exitCode, QString* error) {
+    if (pid <= 0) {
+        setError(error, QStringLiteral("No process to wait for"));
+        return WaitResult::Failed;
+    }
+    bool timedOut = false;
+    const std::optional<int> code = waitChild(static_cast<pid_t>(pid), qMax(0, timeoutMs), timedOut, error);
+    if (code && exitCode) *exitCode = *code;
+    return code ? WaitResult::Ended : timedOut ? WaitResult::StillRunning : WaitResult::Failed;
 }
 
 bool runProgram(const QString& program, const QStringList& arguments, int* exitCode, QString* error) {
@@ -180,20 +197,6 @@ QStringList splitCommandLine(const QString& commandLine) {
         args.append(arg);
     }
     return args;
-}
-
-bool shellOpen(const QString& fileOrAddress, QString* error) {
-    const QString opener = qEnvironmentVariableIsSet("GQ130_OPENER") ? qEnvironmentVariable("GQ130_OPENER")
-                                                                      : QStringLiteral("xdg-open");
-    const qint64 pid = startProgram(opener, {fileOrAddress}, error);
-    if (pid == 0) return false;
-    // xdg-open ends as soon as it has handed the file over, with its verdict. Some
-    // desktops keep it running as long as the opened program runs; one that is
-    // still running after a while has found and started its program.
-    const std::optional<int> code = waitChild(static_cast<pid_t>(pid), 10000, error);
-    if (!code) return true;
-    if (*code != 0) setError(error, QStringLiteral("%1 could not open %2 (code %3)").arg(opener, fileOrAddress).arg(*code));
-    return *code == 0;
 }
 
 }  // namespace win

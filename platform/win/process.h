@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/win/shell.h"
+
 // Starting other programs. A program always starts from an argument vector,
 // never through a shell, so no text of a file name or setting can turn into a
 // command. Waiting blocks the calling thread with no time limit, as the callers
@@ -19,6 +21,11 @@ qint64 startProgram(const QString& program, const QStringList& arguments, QStrin
 // false when it cannot be waited for: not started by us, or already collected.
 bool waitForProgram(qint64 pid, int* exitCode = nullptr, QString* error = nullptr);
 
+// Waits at most timeoutMs for the program's end. A program still running stays
+// ours: wait for it again later, or leave it to be collected when it ends.
+enum class WaitResult { Ended, StillRunning, Failed };
+WaitResult waitForProgramFor(qint64 pid, int timeoutMs, int* exitCode = nullptr, QString* error = nullptr);
+
 // startProgram and waitForProgram in one. True when the program ran and ended.
 bool runProgram(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
                 QString* error = nullptr);
@@ -28,10 +35,5 @@ bool runProgram(const QString& program, const QStringList& arguments, int* exitC
 // a quote only when it stands before one), for the places where the system
 // builds a command line as text. No shell is involved.
 QStringList splitCommandLine(const QString& commandLine);
-
-// Opens a file, folder or internet address with the desktop's opener
-// (xdg-open, or the program named by $GQ130_OPENER), as ShellExecute "open" and
-// "explore" do. True only when the opener says it succeeded.
-bool shellOpen(const QString& fileOrAddress, QString* error = nullptr);
 
 }  // namespace win

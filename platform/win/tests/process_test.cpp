@@ -73,27 +73,4 @@ TEST(ProcessTest, CommandLinesSplitAsWindowsDoes) {
     for (const Case& c : cases) EXPECT_EQ(win::splitCommandLine(c.line), c.args) << c.line.toStdString();
 }
 
-TEST(ProcessTest, ShellOpenGivesTheOpenersVerdict) {
-    QTemporaryDir dir;
-    const QString seen = dir.filePath("seen");
-    const QString opener = dir.filePath("opener");
-    {
-        QFile f(opener);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf %s \"$1\" > \"" + QFile::encodeName(seen) + "\"\n[ \"$1\" != bad ]\n");
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
-    qputenv("GQ130_OPENER", QFile::encodeName(opener));
-    QString error;
-    EXPECT_TRUE(win::shellOpen("https://example.org/a b", &error));
-    QFile f(seen);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "https://example.org/a b");
-    EXPECT_FALSE(win::shellOpen("bad", &error));
-    EXPECT_FALSE(error.isEmpty());
-    qputenv("GQ130_OPENER", QFile::encodeName(dir.filePath("missing-opener")));
-    EXPECT_FALSE(win::shellOpen("x", &error));
-    qunsetenv("GQ130_OPENER");
-}
-
 }  // namespace
