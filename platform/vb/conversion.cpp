@@ -159,6 +159,13 @@ qint64 wholeOf(const QVariant& value, qint64 low, qint64 high) {
     return wholeInRange(CDbl(value), low, high);
 }
 
+// Skips the currency symbol and the blanks after it.
+void skipSymbol(const QString& s, qsizetype& pos, const QString& symbol) {
+    if (symbol.isEmpty() || !QStringView(s).mid(pos).startsWith(symbol)) return;
+    pos += symbol.size();
+    while (pos < s.size() && isBlank(s[pos])) ++pos;
+}
+
 }  // namespace
 
 bool parseRegionalNumber(const QString& text, double& result) {
@@ -168,6 +175,7 @@ bool parseRegionalNumber(const QString& text, double& result) {
     while (pos < s.size() && isBlank(s[pos])) ++pos;
     bool parenthesised = pos < s.size() && s[pos] == QLatin1Char('(');
     if (parenthesised) ++pos;
+    skipSymbol(s, pos, r.currencySymbol);
     double value = 0;
     bool ok = false;
     try {
@@ -182,6 +190,7 @@ bool parseRegionalNumber(const QString& text, double& result) {
         if (s[pos] == QLatin1Char('-')) value = -value;
         ++pos;
     }
+    skipSymbol(s, pos, r.currencySymbol);
     if (parenthesised) {
         if (pos >= s.size() || s[pos] != QLatin1Char(')') || value < 0) return false;
         value = -value;

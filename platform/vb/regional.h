@@ -16,6 +16,8 @@ struct RegionalSettings {
     QString longTime = QStringLiteral("H:mm:ss");      // QTime::toString pattern
     QChar dateSeparator = QLatin1Char('/');
     QChar timeSeparator = QLatin1Char(':');
+    // Accepted before or after a number in text (IsNumeric("12,50 €")).
+    QString currencySymbol = QStringLiteral("€");
     // What CStr makes of a Boolean (VB writes the regional words).
     QString trueText = QStringLiteral("Verdadero");
     QString falseText = QStringLiteral("Falso");

@@ -1,18 +1,12 @@
 #include "platform/vb/collection.h"
 #include "platform/vb/error.h"
+#include "platform/vb/tests/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vbtest::errorOf;
 
 QStringList contents(const vb::Collection& c) {
     QStringList out;
