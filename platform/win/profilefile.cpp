@@ -26,6 +26,14 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+// Settings files are ANSI. One saved by a text editor as UTF-8 with its byte
+// order mark is read as such (and written back as ANSI), rather than showing
+// the mark and every accent as ANSI garbage.
+QString decodeFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    return fromAnsi(bytes);
+}
+
 }  // namespace
 
 QString ProfileFile::trimmed(const QString& text) {
@@ -39,7 +47,7 @@ ProfileFile ProfileFile::load(const QString& path, bool* readable) {
     ProfileFile file;
     QFile f(path);
     const bool opened = f.open(QIODevice::ReadOnly);
-    if (opened) file.m_lines = splitLines(fromAnsi(f.readAll()));
+    if (opened) file.m_lines = splitLines(decodeFile(f.readAll()));
     if (readable) *readable = opened ? f.error() == QFileDevice::NoError : !f.exists();
     return file;
 }

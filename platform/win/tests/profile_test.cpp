@@ -207,6 +207,13 @@ TEST_F(ProfileTest, WriteThatCannotReplaceTheFileFails) {
     EXPECT_TRUE(QFileInfo(dir.filePath("carpeta.ini")).isDir());
 }
 
+TEST_F(ProfileTest, Utf8FileWithByteOrderMarkIsReadAndWrittenBackAsAnsi) {
+    writeFile("\xEF\xBB\xBF[Secci\xC3\xB3n]\r\nA\xC3\xB1o=\xE2\x82\xAC\r\n");
+    EXPECT_EQ(win::profile::readString(path, "SECCIÓN", "AÑO"), "€");
+    EXPECT_TRUE(win::profile::writeString(path, "Sección", "k", "v"));
+    EXPECT_EQ(readFile(), "[Secci\xF3n]\r\nA\xF1o=\x80\r\nk=v\r\n");
+}
+
 TEST_F(ProfileTest, FileNamesKeepTheirCase) {
     writeLines({"[A]", "k=1"});
     EXPECT_EQ(win::profile::readString(dir.filePath("AJUSTES.INI"), "A", "k", "none"), "none");
