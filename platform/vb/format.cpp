@@ -210,6 +210,7 @@ QString Format(const QString& value, const QString& pattern) {
             return Format(exact, pattern);
         return Format(number, pattern);
     }
+    if (datePattern || detail::isNumberPattern(pattern)) return value;  // VB leaves such text alone
     return detail::formatText(value, pattern);
 }
 

@@ -2,7 +2,13 @@
 
 #include "platform/vb/error.h"
 
+#include <QString>
+
 #include <functional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vbtest {
 
