@@ -1,6 +1,7 @@
 #include "libs/general/ClsValNifIntra.h"
 
 #include "libs/general/valsupport.h"
+#include "platform/vb/strings.h"
 
 #include <array>
 #include <initializer_list>
@@ -46,8 +47,8 @@ const CountryRule* ruleFor(const QString& code) {
 }  // namespace
 
 bool ClsValNifIntra::booValidarNifIntracomunitario() const {
-    const QString number = vs::trimBlanks(m_strNifIntraComunitario);
-    const CountryRule* rule = ruleFor(vs::trimBlanks(m_strCodPais));
+    const QString number = vb::Trim(m_strNifIntraComunitario);
+    const CountryRule* rule = ruleFor(vb::Trim(m_strCodPais));
     if (!rule) return false;
     if (rule->digitsOnly && !vs::allDigits(number)) return false;
     for (int length : rule->lengths)

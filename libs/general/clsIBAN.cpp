@@ -2,6 +2,8 @@
 
 #include "libs/general/clsValBanco.h"
 #include "libs/general/valsupport.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/strings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
@@ -23,7 +25,7 @@ int digitOf(QChar c) {
 }  // namespace
 
 QString clsIBAN::letterNumber(QChar c) {
-    const QString t = vs::trimBlanks(QString(c)).toUpper();
+    const QString t = vb::Trim(QString(c)).toUpper();
     if (t.size() != 1 || !vs::isUpperLetter(t[0])) return QString();
     return QString::number(t[0].unicode() - u'A' + 10);
 }
@@ -72,7 +74,7 @@ bool clsIBAN::booValidarCCC_IBAN(const QString& p_strCodigoIBAN) const {
         return false;
     const QString bank = iban.mid(4, 4), branch = iban.mid(8, 4);
     const QString dc = iban.mid(12, 2), account = iban.mid(14);
-    if (vs::val(bank) + vs::val(branch) + vs::val(dc) + vs::val(account) == 0) return false;
+    if (vb::Val(bank) + vb::Val(branch) + vb::Val(dc) + vb::Val(account) == 0) return false;
     clsValBanco banco;
     banco.strEntidad(bank);
     banco.strSucursal(branch);

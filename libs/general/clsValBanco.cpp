@@ -1,8 +1,9 @@
 #include "libs/general/clsValBanco.h"
 
 #include "libs/general/valsupport.h"
-
-#include <cmath>
+#include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
 
 namespace vs = general::valsupport;
 
@@ -11,12 +12,16 @@ namespace {
 // Weight n is 2 to the power n - 1, modulo 11.
 constexpr int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
-// A text that reads as a number is written with at least `width` digits, as the
-// number format "0000" writes it; any other text is kept as it is.
+// A text that reads as a number is written with at least `width` digits (the
+// number format "0000"); any other text is kept as it is. The class shows no
+// message: a text the format cannot take is kept too.
 QString formatted(const QString& text, int width) {
-    const auto number = vs::numberOf(text);
-    if (!number || std::fabs(*number) > 9e15) return text;
-    return vs::zeroPadded(qint64(std::round(*number)), width);
+    try {
+        if (!vb::IsNumeric(text)) return text;
+        return vb::Format(text, QString(width, u'0'));
+    } catch (const vb::Error&) {
+        return text;
+    }
 }
 
 int weightedSum(const QString& digits, int positions, int firstWeight) {
@@ -57,6 +62,6 @@ bool clsValBanco::booValidar() const {
     if (!exactDigits(m_strEntidad, 4) || !exactDigits(m_strSucursal, 4) ||
         !exactDigits(m_strDC, 2) || !exactDigits(m_strCuenta, 10))
         return false;
-    if (vs::val(m_strEntidad) == 0 || vs::val(m_strCuenta) == 0) return false;
+    if (vb::Val(m_strEntidad) == 0 || vb::Val(m_strCuenta) == 0) return false;
     return m_strDC == strCalcularDC(m_strEntidad, m_strSucursal, m_strCuenta);
 }

@@ -1,6 +1,7 @@
 #include "libs/general/clsValMatricula.h"
 
 #include "libs/general/valsupport.h"
+#include "platform/vb/strings.h"
 
 namespace vs = general::valsupport;
 
@@ -11,14 +12,14 @@ const QString kProvincias = QStringLiteral(
     "OU|P |GC|PO|LO|SA|TF|SG|SE|SO|T |TE|TO|V |VA|BI|ZA|Z |CE|ML|C ");
 
 bool isLetterOrBlank(QChar c) { return vs::isUpperLetter(c) || c == u' '; }
-bool onlyBlanks(const QString& s) { return vs::trimBlanks(s).isEmpty(); }
+bool onlyBlanks(const QString& s) { return vb::Trim(s).isEmpty(); }
 
 }  // namespace
 
 clsValMatricula::clsValMatricula() {
     // The one-letter provinces are written with a blank beside them in the list.
     for (const QString& code : kProvincias.split(u'|'))
-        m_provincias.insert(vs::trimBlanks(code).toUpper());
+        m_provincias.insert(vb::Trim(code).toUpper());
 }
 
 void clsValMatricula::strValor(const QString& valor) {
@@ -181,7 +182,7 @@ bool clsValMatricula::Validar() {
 bool clsValMatricula::ValidarProvincia() {
     if (!m_objValidacion.booValor_Iniciado() || !booFmt_Correcto()) return false;
     if (m_intNum_Car_Sufijo != 3 && m_intNum_Car_Prefijo == 2) {
-        const QString code = vs::trimBlanks(m_strPrefijo);
+        const QString code = vb::Trim(m_strPrefijo);
         if (m_provincias.contains(code.toUpper())) m_strProvincia = code;
     }
     if (m_strProvincia.isEmpty()) return false;

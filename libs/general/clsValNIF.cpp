@@ -1,6 +1,7 @@
 #include "libs/general/clsValNIF.h"
 
 #include "libs/general/valsupport.h"
+#include "platform/vb/strings.h"
 
 namespace vs = general::valsupport;
 
@@ -98,7 +99,7 @@ QString clsValNIF::zeroFilled(const QString& v) const {
 
 void clsValNIF::Asignar_Valor(const QString& texto, int kind) {
     vs::trapFailure(title("Asignar_Valor"), [&] {
-        m_objValidacion.strValor(zeroFilled(vs::trimBlanks(texto).toUpper()));
+        m_objValidacion.strValor(zeroFilled(vb::Trim(texto).toUpper()));
         if (m_objValidacion.booValor_Iniciado() && m_objValidacion.booValor_Cambiado()) {
             Limpiar();
             if (Analizar(kind)) Validar(kind);

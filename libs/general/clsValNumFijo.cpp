@@ -1,6 +1,7 @@
 #include "libs/general/clsValNumFijo.h"
 
 #include "libs/general/valsupport.h"
+#include "platform/vb/strings.h"
 
 namespace vs = general::valsupport;
 
@@ -28,7 +29,7 @@ QString clsValNumFijo::completed(const QString& v) const {
 }
 
 void clsValNumFijo::strValor(const QString& valor) {
-    m_objValidacion.strValor(completed(vs::trimBlanks(valor).toUpper()));
+    m_objValidacion.strValor(completed(vb::Trim(valor).toUpper()));
     if (!m_objValidacion.booValor_Iniciado() || !m_objValidacion.booValor_Cambiado()) return;
     m_strTipo.clear();
     m_strLetraControl.clear();

@@ -3,7 +3,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
-#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -15,66 +14,10 @@ bool allDigits(const QString& text) {
     return true;
 }
 
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ') ++first;
-    while (last > first && text[last - 1] == u' ') --last;
-    return text.mid(first, last - first);
-}
-
 QString removeBlanks(const QString& text) {
     QString out = text;
     out.remove(u' ');
     return out;
-}
-
-double val(const QString& text) {
-    // VB's Val skips blanks, tabs and line feeds anywhere in the number.
-    QString s;
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n') s += c;
-    qsizetype i = 0;
-    QString number;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) number += s[i++];
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        if (isDigit(s[i])) {
-            number += s[i];
-        } else if (s[i] == u'.' && !point) {
-            point = true;
-            number += s[i];
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-std::optional<double> numberOf(const QString& text) {
-    QString s = text.trimmed();
-    if (s.isEmpty()) return std::nullopt;
-    qsizetype i = 0;
-    if (s[0] == u'+' || s[0] == u'-') ++i;
-    bool digits = false;
-    bool separator = false;
-    for (qsizetype j = i; j < s.size(); ++j) {
-        if (isDigit(s[j])) {
-            digits = true;
-        } else if ((s[j] == u'.' || s[j] == u',') && !separator) {
-            separator = true;
-            s[j] = u'.';
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits) return std::nullopt;
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
 }
 
 QString zeroPadded(qint64 value, int width) {

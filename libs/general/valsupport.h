@@ -3,10 +3,9 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
-// Small helpers the validators share: character tests, the few VB conversions
-// they need, and the report of an unexpected failure inside a validator.
+// Small helpers the validators share: character tests and the report of an
+// unexpected failure inside a validator. VB's own conversions come from platform/vb.
 namespace general::valsupport {
 
 // '0'..'9' only: other Unicode digits are not digits of a typed identifier.
@@ -17,19 +16,8 @@ inline bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
 inline bool isLetter(QChar c) { return isUpperLetter(c) || (c >= u'a' && c <= u'z'); }
 bool allDigits(const QString& text);
 
-// VB's Trim: blanks (the space character only) removed at both ends.
-QString trimBlanks(const QString& text);
-// Every blank removed.
+// Every blank (the space character only) removed.
 QString removeBlanks(const QString& text);
-
-// VB's Val on a text: the number written at its start (blanks skipped, an
-// optional sign, digits and "." as decimal point); 0 when none stands there.
-double val(const QString& text);
-
-// The number a text reads as, as VB's IsNumeric and CDbl see a typed amount
-// (blanks around it, an optional sign, digits with "." or "," as decimal point);
-// nothing when the text does not read as a number.
-std::optional<double> numberOf(const QString& text);
 
 // A whole value written in decimal with at least `width` digits, zeros in front.
 QString zeroPadded(qint64 value, int width);
