@@ -1,0 +1,357 @@
+// The field's codec: from a value to the field's text, and checks of the text
+// that a record holds. The codec never rounds: a value that does not fit is
+// refused and the field gets its zero text.
+#include "libs/files/ClsCampo.h"
+#include "libs/files/clsInformeErrores.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+#include <optional>
+
+namespace {
+
+bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool todoDigitos(const QString& t, qsizetype desde = 0) {
+    for (qsizetype i = desde; i < t.size(); ++i)
+        if (!esDigito(t[i])) return false;
+    return true;
+}
+
+// VB's Trim: blanks only, tabs stay.
+QString recortarBlancos(const QString& t) {
+    qsizetype a = 0, b = t.size();
+    while (a < b && t[a] == QLatin1Char(' ')) ++a;
+    while (b > a && t[b - 1] == QLatin1Char(' ')) --b;
+    return t.mid(a, b - a);
+}
+
+QString ceros(long n) { return n > 0 ? QString(n, QLatin1Char('0')) : QString(); }
+
+QString mensajeRechazo(const QString& tipo, const QString& valor, const QString& nombre) {
+    struct Texto {
+        const char* tipo;
+        const char* antes;
+        const char* despues;
+    };
+    // The system's own wording, typos included.
+    static const Texto textos[] = {
+        {"FTO_TXT", "Intenta asignar un valor erróneo '", "' en un campo de texto '"},
+        {"FTO_NUM", "Valor incorrecto '", "' para el campo numérico sin signo '"},
+        {"FTO_NUM+-", "Valor incorrecto '", "' para campo numérico con signo '"},
+        {"FTO_NUMN", "Valor incorreco '", "' para campo tipo NUMN '"},
+        {"FTO_DEC3", "Valor incorrecto '", "' para campo con 3 decimales y signo '"},
+        {"FTO_DEC3+", "Valor incorrecto  '", "' para campo con 3 decimales sin signo '"},
+        {"FTO_CENT", "Valor incorrecto '", "' para campo en centieuros sin signo '"},
+        {"FTO_CENT+-", "Valor incorrecto '", "' para campo en centieuros con signo '"},
+        {"FTO_CENT3", "Valor incorrecto '", "' para campo en milieuros sin signo '"},
+        {"FTO_CENT3+-", "Valor incorrecto '", "' para campo en milieuros con signo '"},
+    };
+    for (const auto& t : textos) {
+        if (tipo != QLatin1String(t.tipo)) continue;
+        QString m = QString::fromUtf8(t.antes) + valor + QString::fromUtf8(t.despues) + nombre + QLatin1Char('\'');
+        if (tipo == QLatin1String("FTO_TXT")) m += QLatin1Char('.');
+        return m;
+    }
+    return QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Number helpers
+
+bool ClsCampo::booEsNumerico(const QString& p_strTexto) { return todoDigitos(p_strTexto); }
+
+bool ClsCampo::booSoloDigitos(const QString& p_strTexto) { return todoDigitos(p_strTexto); }
+
+bool ClsCampo::booEsNumeroConSigno(const QString& p_strTexto) {
+    if (p_strTexto.size() < 2) return false;
+    const QChar c = p_strTexto[0];
+    return (c == QLatin1Char('+') || c == QLatin1Char('-')) && todoDigitos(p_strTexto, 1);
+}
+
+bool ClsCampo::booEsNumeroNumN(const QString& p_strTexto) {
+    if (p_strTexto.size() < 2) return false;
+    const QChar c = p_strTexto[0];
+    const bool primero = c == QLatin1Char('N') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+                         c == QLatin1Char(' ') || esDigito(c);
+    return primero && todoDigitos(p_strTexto, 1);
+}
+
+bool ClsCampo::booEsDecimalConSigno(const QString& p_strTexto, int p_intDecimales) {
+    const qsizetype p = p_strTexto.size() - p_intDecimales;  // 1-based place of the point
+    for (qsizetype i = 0; i < p_strTexto.size(); ++i) {
+        const QChar c = p_strTexto[i];
+        if (i == 0) {
+            if (c != QLatin1Char('+') && c != QLatin1Char('-')) return false;
+        } else if (p >= 2 && i == p - 1) {
+            if (c != QLatin1Char('.')) return false;
+        } else if (!esDigito(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ClsCampo::booEsDecimalSinSigno(const QString& p_strTexto, int p_intDecimales) {
+    const qsizetype p = p_strTexto.size() - p_intDecimales;
+    for (qsizetype i = 0; i < p_strTexto.size(); ++i) {
+        const QChar c = p_strTexto[i];
+        if (p >= 1 && i == p - 1) {
+            if (c != QLatin1Char('.')) return false;
+        } else if (!esDigito(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ClsCampo::strQuitarCerosIzquierda(const QString& p_strTexto) {
+    QString t = p_strTexto;
+    for (qsizetype i = 0; i + 1 < t.size() && t[i] == QLatin1Char('0'); ++i) t[i] = QLatin1Char(' ');
+    return recortarBlancos(t);
+}
+
+QString ClsCampo::strQuitarCerosDerecha(const QString& p_strTexto) {
+    QString t = p_strTexto;
+    for (qsizetype i = t.size() - 1; i > 0 && t[i] == QLatin1Char('0'); --i) t[i] = QLatin1Char(' ');
+    return recortarBlancos(t);
+}
+
+bool ClsCampo::booDescomponerNumero(const QString& p_strNumero, const QString& p_strSeparador, QString& p_strSigno,
+                                    QString& p_strEntero, QString& p_strDecimal) {
+    p_strSigno.clear();
+    p_strEntero.clear();
+    p_strDecimal.clear();
+    bool separador = false;
+    bool ok = true;
+    for (qsizetype i = 0; i < p_strNumero.size() && ok; ++i) {
+        const QChar c = p_strNumero[i];
+        if (esDigito(c)) {
+            (separador ? p_strDecimal : p_strEntero) += c;
+        } else if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            if (i == 0) p_strSigno = c;
+            else ok = false;
+        } else if (!p_strSeparador.isEmpty() && QString(c) == p_strSeparador && !separador) {
+            separador = true;
+        } else {
+            ok = false;
+        }
+    }
+    p_strEntero = strQuitarCerosIzquierda(p_strEntero);
+    p_strDecimal = strQuitarCerosDerecha(p_strDecimal);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Formatters of the body
+
+bool ClsCampo::booFormatoDecimal(const QString& p_strTipo, FormatoDecimal& p_Formato) {
+    struct Fila {
+        const char* tipo;
+        FormatoDecimal formato;
+    };
+    static const Fila filas[] = {
+        {"FTO_DEC3", {3, true, false}},  {"FTO_DEC3+", {3, false, false}}, {"FTO_CENT", {2, false, true}},
+        {"FTO_CENT+-", {2, true, true}}, {"FTO_CENT3", {3, false, true}},  {"FTO_CENT3+-", {3, true, true}},
+    };
+    for (const auto& f : filas) {
+        if (p_strTipo == QLatin1String(f.tipo)) {
+            p_Formato = f.formato;
+            return true;
+        }
+    }
+    return false;
+}
+
+long ClsCampo::lngDigitosEnteros() const {
+    bool conocido = false;
+    FormatoDecimal f;
+    if (!booFormatoDecimal(strTipoFormateoSilencioso(conocido), f)) return 32767;
+    return lngLongRealCampo() - f.decimales - (f.signo ? 2 : 1) + (f.puntoImplicito ? 1 : 0);
+}
+
+bool ClsCampo::strFormatearValorTexto(const QString& p_strValor, QString& p_strTexto) const {
+    const QString v = recortarBlancos(p_strValor);
+    p_strTexto = v.size() >= m_intLongCampo ? v.left(m_intLongCampo)
+                                            : v + QString(m_intLongCampo - v.size(), QLatin1Char(' '));
+    return true;
+}
+
+bool ClsCampo::strFormatearValorNumerico(const QString& p_strValor, bool p_booSigno, QString& p_strTexto) const {
+    const long longitud = m_intLongCampo;
+    const QString cero = p_booSigno ? QLatin1Char('+') + ceros(longitud - 1) : ceros(longitud);
+    QString v = recortarBlancos(p_strValor);
+    QString signo;
+    if (p_booSigno) {
+        if (v.isEmpty()) v = QStringLiteral("+0");
+        if (v[0] != QLatin1Char('+') && v[0] != QLatin1Char('-')) v.prepend(QLatin1Char('+'));
+        if (!booEsNumeroConSigno(v)) {
+            p_strTexto = cero;
+            return false;
+        }
+        signo = v.left(1);
+        v = strQuitarCerosIzquierda(v.mid(1));
+    } else {
+        if (!booEsNumerico(v)) {
+            p_strTexto = cero;
+            return false;
+        }
+        v = strQuitarCerosIzquierda(v);
+    }
+    const long faltan = longitud - (signo.size() + v.size());
+    if (faltan < 0) {
+        p_strTexto = cero;
+        return false;
+    }
+    p_strTexto = signo + ceros(faltan) + v;
+    return true;
+}
+
+bool ClsCampo::strFormatearValorNumN(const QString& p_strValor, QString& p_strTexto) const {
+    QString v = recortarBlancos(p_strValor);
+    if (v.isEmpty()) v = QStringLiteral("+0");
+    if (v[0] == QLatin1Char('N')) v[0] = QLatin1Char('-');
+    else if (v[0] != QLatin1Char('+') && v[0] != QLatin1Char('-')) v.prepend(QLatin1Char('+'));
+    return strFormatearValorNumerico(v, true, p_strTexto);
+}
+
+bool ClsCampo::strFormatearValorDecimal(const QString& p_strValor, int p_intDecimales, QString& p_strTexto,
+                                        bool p_booSigno, bool p_booPuntoImplicito) const {
+    const long b = lngLongRealCampo() - p_intDecimales - (p_booSigno ? 2 : 1) + (p_booPuntoImplicito ? 1 : 0);
+    const QString punto = p_booPuntoImplicito ? QString() : QStringLiteral(".");
+    p_strTexto = (p_booSigno ? QStringLiteral("+") : QString()) + ceros(b) + punto + ceros(p_intDecimales);
+    if (b < 0) return false;
+
+    QString signo, entero, decimales;
+    if (!booDescomponerNumero(p_strValor, QStringLiteral("."), signo, entero, decimales)) return false;
+    if (decimales.size() > p_intDecimales || entero.size() > b) return false;
+    if (p_booSigno) {
+        if (signo.isEmpty()) signo = QStringLiteral("+");
+    } else {
+        if (signo == QLatin1String("-")) return false;
+        signo.clear();
+    }
+    p_strTexto = signo + ceros(b - entero.size()) + entero + punto + decimales +
+                 ceros(p_intDecimales - decimales.size());
+    return true;
+}
+
+QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_booMostrarMensaje,
+                                           QString& p_strMensaje) const {
+    p_strMensaje.clear();
+    QString valor = p_strValor;
+    valor.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
+    QString cuerpo;
+    try {
+        const QString tipo = strTipoFormateo();
+        bool aceptado = true;
+        FormatoDecimal dec;
+        if (tipo == QLatin1String("FTO_NUM")) aceptado = strFormatearValorNumerico(valor, false, cuerpo);
+        else if (tipo == QLatin1String("FTO_NUM+-")) aceptado = strFormatearValorNumerico(valor, true, cuerpo);
+        else if (tipo == QLatin1String("FTO_NUMN")) aceptado = strFormatearValorNumN(valor, cuerpo);
+        else if (booFormatoDecimal(tipo, dec))
+            aceptado = strFormatearValorDecimal(valor, dec.decimales, cuerpo, dec.signo, dec.puntoImplicito);
+        else aceptado = strFormatearValorTexto(valor, cuerpo);
+        if (!aceptado) {
+            p_strMensaje = mensajeRechazo(tipo, valor, m_strNombreCampo);
+            if (p_booMostrarMensaje)
+                ui::msgBox(p_strMensaje, ui::Icon::Information, ui::Buttons::OK,
+                           QStringLiteral("Formatear Valor Fichero"));
+        }
+    } catch (...) {
+        ui::reportCurrentException(QStringLiteral("Formatear Valor"));
+    }
+    return strPrefijoCampo() + cuerpo + strSufijoCampo();
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+QString ClsCampo::strExtraerValor(const QString& p_strRegistro, long p_lngFila) const {
+    const long inicio = lngPosicionInicial(p_lngFila);
+    if (inicio <= 0 || inicio > p_strRegistro.size()) return QString();
+    return p_strRegistro.mid(inicio - 1, lngLongRealCampo());
+}
+
+bool ClsCampo::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor, long p_lngFila,
+                               bool p_booMostrarMensaje, QString& p_strMensaje) const {
+    p_strMensaje.clear();
+    return ui::trapErrors(QStringLiteral("Asignar Valor"), false, [&] {
+        const long inicio = lngPosicionInicial(p_lngFila);
+        if (inicio <= 0)
+            throw vb::Error(vb::err::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento no válida"));
+        const long final_ = lngPosicionFinal(p_lngFila);
+        const QString antes = p_strRegistro.left(inicio - 1);
+        const QString despues = final_ <= p_strRegistro.size() ? p_strRegistro.mid(final_ - 1) : QString();
+        const QString texto = strFormatearValorFichero(p_strValor, p_booMostrarMensaje, p_strMensaje);
+        p_strRegistro = antes + texto + despues;
+        return true;
+    });
+}
+
+void ClsCampo::AnotarHallazgo(const QString& p_strLinea, const QString& p_strRegistro, long p_lngFila,
+                              const QString& p_strValor, long p_lngError, const QString& p_strNota,
+                              vb::Collection& p_Errores, clsInformeErrores* p_objInforme) const {
+    Q_UNUSED(p_strRegistro);
+    p_Errores.Add(p_strLinea);
+    if (p_objInforme)
+        p_objInforme->AgregarNota(*this, p_lngFila, p_strValor, p_lngError, p_strNota, QStringLiteral("@"));
+}
+
+bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Errores,
+                                    clsInformeErrores* p_objInforme, bool p_booValidarNum) const {
+    return ui::trapErrors(QStringLiteral("Verificar Registro_Campo"), false, [&] {
+        bool ok = true;
+        const QString bruto = strExtraerValor(p_strRegistro, p_lngFila);
+        const QString inicio = QString::number(lngPosicionInicial(p_lngFila));
+        auto hallazgo = [&](const QString& linea, const QString& valor, long tipoError, const QString& nota) {
+            AnotarHallazgo(linea, p_strRegistro, p_lngFila, valor, tipoError, nota, p_Errores, p_objInforme);
+            ok = false;
+        };
+        if (!booCumpleObligatorio(bruto))
+            hallazgo(QStringLiteral("El campo ") + m_strNombreCampo + QStringLiteral("es obligatorio. No tiene valor."),
+                     bruto, 1, QStringLiteral("Falta dato obligatorio"));
+
+        const QString prefijo = strPrefijoCampo();
+        const QString sufijo = strSufijoCampo();
+        const QString cuerpo = bruto.mid(prefijo.size(), m_intLongCampo);
+        const QString posicion = m_strNombreCampo + QLatin1Char(' ') + inicio;
+        if (bruto.left(prefijo.size()) != prefijo)
+            hallazgo(QStringLiteral("El prefijo de campo no es correcto ") + posicion, cuerpo, 3,
+                     QStringLiteral("El prefijo del campo no es correcto"));
+        if ((sufijo.isEmpty() ? QString() : bruto.right(sufijo.size())) != sufijo)
+            hallazgo(QStringLiteral("El sufijo de campo no es correcto ") + posicion, cuerpo, 3,
+                     QStringLiteral("El sufijo del campo no es correcto"));
+
+        const QString tipo = strTipoFormateo();
+        struct Contenido {
+            bool valido;
+            const char* linea;
+            const char* nota;
+        };
+        std::optional<Contenido> c;
+        if (tipo == QLatin1String("FTO_NUM")) {
+            if (m_strTipoCampo != QLatin1String("NUM") || p_booValidarNum)
+                c = Contenido{booSoloDigitos(cuerpo), "Contenido Alfanumerico en un Campo numérico ",
+                              "Contenido incorrecto en campo numérico"};
+        } else if (tipo == QLatin1String("FTO_NUM+-")) {
+            c = Contenido{booEsNumeroConSigno(cuerpo), "Contenido Erroneo en un Campo numérico con signo",
+                          "Contenido incorrecto en campo numérico con signo"};
+        } else if (tipo == QLatin1String("FTO_NUMN")) {
+            c = Contenido{booEsNumeroNumN(cuerpo), "Contenido Erroneo en un Campo numérico con signo",
+                          "Contenido incorrecto en campo numérico con signo"};
+        } else if (tipo == QLatin1String("FTO_DEC3")) {
+            c = Contenido{booEsDecimalConSigno(cuerpo, 3), "Contenido Erroneo en un Campo numérico con 3 decimales",
+                          "Contenido incorrecto en campo numérico con 3 decimales"};
+        } else if (tipo == QLatin1String("FTO_DEC3+")) {
+            c = Contenido{booEsDecimalSinSigno(cuerpo, 3), "Contenido Erroneo en un Campo numérico con 3 decimales",
+                          "Contenido incorrecto en campo numérico con 3 decimales sin signo"};
+        }
+        if (c && !c->valido)
+            hallazgo(QString::fromUtf8(c->linea) + posicion, cuerpo, 2, QString::fromUtf8(c->nota));
+        return ok;
+    });
+}

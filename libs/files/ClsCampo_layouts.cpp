@@ -1,0 +1,187 @@
+// The field's part in the value layouts: storing its text from a record into a
+// layout, and taking its value from a layout to make its text.
+#include "libs/files/ClsCampo.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+namespace {
+
+void cajaInformacion(const QString& texto, const QString& titulo) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+}
+
+QString claveContador(long contador) { return QStringLiteral("K_") + QString::number(contador); }
+
+}  // namespace
+
+void ClsCampo::AvisoObligatorio(const QString& p_strTitulo) const {
+    cajaInformacion(QStringLiteral("El campo ") + m_strNombreCampo + QStringLiteral("es obligatorio. No tiene valor"),
+                    p_strTitulo);
+}
+
+void ClsCampo::AvisoNoEncontrado(const QString& p_strQue, const QString& p_strNombre) const {
+    cajaInformacion(QStringLiteral("No se encuentra ") + p_strQue + QStringLiteral(" '") + p_strNombre +
+                        QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
+                    QStringLiteral("Valor Fichero"));
+}
+
+QString ClsCampo::strTextoDeValor(const QString& p_strValor, bool* p_booRechazado) const {
+    QString mensaje;
+    const QString texto = strFormatearValorFichero(p_strValor, true, mensaje);
+    if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
+    return texto;
+}
+
+// ---------------------------------------------------------------------------
+// From a record into a layout
+
+bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Maestro,
+                                 const QString& p_strTipoMaestro) const {
+    return ui::trapErrors(QStringLiteral("Carga Maestro"), false, [&] {
+        const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
+        const QString tipo = p_strTipoMaestro.trimmed().toUpper();
+        if (tipo == QLatin1String("MAO") || tipo == QLatin1String("MAP")) {
+            if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty()) return true;
+            if (tipo == QLatin1String("MAO")) {
+                if (!p_Maestro.Exists(m_strObjeto)) p_Maestro.Add(vb::Collection::create(), m_strObjeto);
+                p_Maestro.collection(m_strObjeto)->Add(texto, m_strPropiedad);
+            } else {
+                auto terna = vb::Collection::create();
+                terna->Add(m_strObjeto, QStringLiteral("OBJETO"));
+                terna->Add(m_strPropiedad, QStringLiteral("PROPIEDAD"));
+                terna->Add(texto, QStringLiteral("VALOR"));
+                p_Maestro.Add(terna);
+            }
+        } else if (tipo == QLatin1String("MAC")) {
+            if (m_lngContador != 0) p_Maestro.Add(texto, claveContador(m_lngContador));
+        }
+        return true;
+    });
+}
+
+bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Datos) const {
+    return ui::trapErrors(QStringLiteral("Llenar_COL"), false, [&] {
+        const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
+        if (!booCumpleObligatorio(texto)) {
+            AvisoObligatorio(QStringLiteral("Carga Maestro"));
+            return false;
+        }
+        p_Datos.Add(texto);
+        return true;
+    });
+}
+
+bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Lista) const {
+    return ui::trapErrors(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
+        const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
+        if (!booCumpleObligatorio(texto)) {
+            AvisoObligatorio(QStringLiteral("Carga Maestro Campos Valores"));
+            return false;
+        }
+        const QString nombre = m_strNombreCampo + (p_lngFila != 0 ? QString::number(p_lngFila) : QString());
+        auto par = vb::Collection::create();
+        par->Add(nombre, QStringLiteral("CAMPO"));
+        par->Add(texto, QStringLiteral("VALOR"));
+        p_Lista.Add(par);
+        return true;
+    });
+}
+
+bool ClsCampo::booLstbox_Maestro(vb::Collection& p_Maestro, vb::Collection& p_colLst,
+                                 QString& p_strObjetoActual) const {
+    if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty()) return true;
+    const QString titulo = QStringLiteral("Carga de Listbox");
+    bool ok = true;
+    if (m_strObjeto != p_strObjetoActual) {
+        p_colLst.Add(QStringLiteral(" "));
+        p_colLst.Add(QStringLiteral("    Objeto: ") + m_strObjeto);
+        p_colLst.Add(QStringLiteral(" "));
+        p_strObjetoActual = m_strObjeto;
+    }
+    if (p_Maestro.Count() == 0) {
+        cajaInformacion(QStringLiteral("La colección esta incompleta ,faltan datos"), titulo);
+        return true;
+    }
+    try {
+        const QString valor = p_Maestro.collection(m_strObjeto)->Item(m_strPropiedad).toString();
+        p_colLst.Add(QStringLiteral("    Propiedad  ") + m_strPropiedad + QLatin1Char(' ') + valor);
+    } catch (...) {
+        ui::reportCurrentException(titulo);
+        ok = false;
+    }
+    try {
+        // Listing consumes the layout in the order in which it was filled.
+        p_Maestro.collection(m_strObjeto)->Remove(1);
+    } catch (...) {
+        ui::reportCurrentException(titulo);
+        ok = false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// From a layout to the field's text
+
+QString ClsCampo::strValorFichero_Col(const vb::Collection& p_Datos, qint16 p_intPosicion,
+                                      bool* p_booRechazado) const {
+    QString valor = strValorDefecto();
+    if (p_intPosicion >= 1 && p_intPosicion <= p_Datos.Count()) valor = p_Datos.Item(qsizetype(p_intPosicion)).toString();
+    if (!booCumpleObligatorio(valor)) AvisoObligatorio(QStringLiteral("Carga Maestro"));
+    return strTextoDeValor(valor, p_booRechazado);
+}
+
+QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Datos, bool* p_booRechazado) const {
+    QString valor = strValorDefecto();
+    if (m_strObjeto.isEmpty() && m_strPropiedad.isEmpty()) return strTextoDeValor(valor, p_booRechazado);
+    bool noEncontrado = false;
+    try {
+        valor = p_Datos.collection(m_strObjeto)->Item(m_strPropiedad).toString();
+    } catch (...) {
+        ui::reportCurrentException(QStringLiteral("Valor Fichero"));
+        noEncontrado = true;
+    }
+    if (!booCumpleObligatorio(valor)) {
+        AvisoObligatorio(QStringLiteral("Carga Maestro"));
+        noEncontrado = true;
+    }
+    if (noEncontrado) AvisoNoEncontrado(QStringLiteral("la propiedad"), m_strPropiedad);
+    return strTextoDeValor(valor, p_booRechazado);
+}
+
+QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, bool* p_booRechazado) const {
+    QString valor = strValorDefecto();
+    if (m_lngContador == 0) return strTextoDeValor(valor, p_booRechazado);
+    bool noEncontrado = false;
+    if (const auto v = p_Datos.find(claveContador(m_lngContador))) valor = v->toString();
+    else noEncontrado = true;
+    if (!booCumpleObligatorio(valor)) {
+        AvisoObligatorio(QStringLiteral("Carga Maestro"));
+        noEncontrado = true;
+    }
+    if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));
+    return strTextoDeValor(valor, p_booRechazado);
+}
+
+QString ClsCampo::strValorFichero_ValDefect(bool* p_booRechazado) const {
+    return strTextoDeValor(strValorDefecto(), p_booRechazado);
+}
+
+QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_Datos, bool* p_booRechazado) const {
+    QString valor = strValorDefecto();
+    bool noEncontrado = false;
+    if (p_Datos.Count() > 0) {
+        try {
+            valor = p_Datos.Item(m_strNombreCampo.trimmed()).toString();
+        } catch (...) {
+            ui::reportCurrentException(QStringLiteral("Valor Fichero"));
+            noEncontrado = true;
+        }
+    }
+    if (!booCumpleObligatorio(valor)) {
+        AvisoObligatorio(QStringLiteral("Carga Maestro"));
+        noEncontrado = true;
+    }
+    if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el Campo"), m_strNombreCampo);
+    return strTextoDeValor(valor, p_booRechazado);
+}

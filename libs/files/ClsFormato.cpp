@@ -1,0 +1,413 @@
+#include "libs/files/ClsFormato.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+namespace {
+
+const QString kVacio = QStringLiteral("CPO_KKK");
+
+void cajaInformacion(const QString& texto, const QString& titulo) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+}
+
+QString lineaRaya() { return QString(100, QLatin1Char('-')); }
+
+bool esCampo(const ElementoPtr& e) { return e && e->strTipoObjeto() == QLatin1String("CAMPO"); }
+
+vb::Error sinElemento(const QString& nombre) {
+    return vb::Error(vb::err::InvalidProcedureCall,
+                     QStringLiteral("El elemento '") + nombre + QStringLiteral("' no existe en la colección"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Elements
+
+std::vector<ElementoPtr> ClsFormato::elementos() const {
+    std::vector<ElementoPtr> lista;
+    for (const QVariant& v : m_colCampos) lista.push_back(elementoFromVariant(v));
+    return lista;
+}
+
+CampoPtr ClsFormato::campo(const QString& p_strNombre) const {
+    const auto v = m_colCampos.find(p_strNombre.trimmed());
+    if (!v) return nullptr;
+    const ElementoPtr e = elementoFromVariant(*v);
+    return esCampo(e) ? std::static_pointer_cast<ClsCampo>(e) : nullptr;
+}
+
+TablaPtr ClsFormato::tabla(const QString& p_strNombre) const {
+    const auto v = m_colCampos.find(p_strNombre.trimmed());
+    if (!v) return nullptr;
+    const ElementoPtr e = elementoFromVariant(*v);
+    return e && !esCampo(e) ? std::static_pointer_cast<clsTabla>(e) : nullptr;
+}
+
+bool ClsFormato::booTieneTabla() const {
+    return ui::trapErrors(QStringLiteral("booTieneTabla"), false, [&] {
+        for (const auto& e : elementos())
+            if (!esCampo(e)) return true;
+        return false;
+    });
+}
+
+bool ClsFormato::booExiste_Si_No_Tabla(vb::Collection& p_Datos) const {
+    return ui::trapErrors(QStringLiteral("Formato-Tabla"), false, [&] {
+        if (m_colCampos.Count() == 0) return false;
+        auto par = vb::Collection::create();
+        par->Add(m_strNombre, m_strNombre);
+        par->Add(booTieneTabla() ? QStringLiteral("TAB") : QString(), QStringLiteral("TAB"));
+        p_Datos.Add(par, m_strNombre);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Loading and editing
+
+bool ClsFormato::booAgregarCampo(const vb::Collection& p_Datos, const QString& p_strFormato,
+                                 const QString& p_strTabla, const QString& p_strCampoPosterior) {
+    auto nuevo = std::make_shared<ClsCampo>();
+    if (!nuevo->booAsignarPropiedades(p_Datos, p_strFormato, p_strTabla)) return false;
+    return ui::trapErrors(QStringLiteral("Agregar Campo"), false, [&] {
+        if (p_strCampoPosterior.isEmpty())
+            m_colCampos.Add(elementoToVariant(nuevo), nuevo->strNombreCampo());
+        else
+            m_colCampos.AddBefore(elementoToVariant(nuevo), nuevo->strNombreCampo(), p_strCampoPosterior);
+        return true;
+    });
+}
+
+void ClsFormato::AgregarTabla(const TablaPtr& p_Tabla) {
+    if (!p_Tabla || p_Tabla->strNombre().isEmpty()) return;
+    ui::trapErrorsVoid(QStringLiteral("Agregar Tabla"),
+                       [&] { m_colCampos.Add(elementoToVariant(p_Tabla), p_Tabla->strNombre()); });
+}
+
+void ClsFormato::AgregarCampoTabla(const QString& p_strTabla, const vb::Collection& p_Datos,
+                                   const QString& p_strNomFto, const QString& p_strNomTablaBD,
+                                   qint16& p_intRestantes) {
+    ui::trapErrorsVoid(QStringLiteral("Agregar Tabla_Campo "), [&] {
+        const TablaPtr t = tabla(p_strTabla);
+        if (!t) throw sinElemento(p_strTabla);
+        t->AgregarCampo(p_Datos, p_strNomFto, p_strNomTablaBD);
+        p_intRestantes = qint16(t->intCamposEsperados());
+    });
+}
+
+bool ClsFormato::booAgregar_LngIni_Campos() {
+    return ui::trapErrors(QStringLiteral("Longitud Inicial Campo"), false, [&] {
+        long posicion = 1;
+        for (const auto& e : elementos()) {
+            const bool ok = esCampo(e) ? std::static_pointer_cast<ClsCampo>(e)->booAgregar_LngIni_Campos(false, posicion, 0)
+                                       : std::static_pointer_cast<clsTabla>(e)->booAgregar_LngIni_Campos(posicion);
+            if (!ok) return false;
+        }
+        return true;
+    });
+}
+
+void ClsFormato::AgregarCampoVacio(const QString& p_strCampoPosterior) {
+    try {
+        m_colCampos.AddBefore(elementoToVariant(std::make_shared<ClsCampo>()), kVacio, p_strCampoPosterior);
+    } catch (...) {
+        cajaInformacion(QStringLiteral("No puede insertar dos Campos vacíos a la vez"), QStringLiteral("Agregar Vacío"));
+    }
+    ++m_intCamposVacios;
+}
+
+bool ClsFormato::booBorrarCampo(const QString& p_strNombre) {
+    const QString nombre = p_strNombre.isEmpty() && m_intCamposVacios > 0 ? kVacio : p_strNombre;
+    if (!m_colCampos.Exists(nombre)) {
+        cajaInformacion(QStringLiteral("No existe ' ") + nombre + QStringLiteral("' en la Colección de Formato"),
+                        QStringLiteral("Error del Campo"));
+        return false;
+    }
+    m_colCampos.Remove(nombre);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sizes and counters
+
+long ClsFormato::lnglongitud() const {
+    long total = 0;
+    for (const auto& e : elementos())
+        if (e) total += e->lngLongitudReal();
+    return total;
+}
+
+long ClsFormato::lngLongitudCampo(const QString& p_strTabla, const QString& p_strCampo) const {
+    return ui::trapErrors(QStringLiteral("Longitud Campo"), 0L, [&] {
+        if (p_strTabla.isEmpty()) {
+            const CampoPtr c = campo(p_strCampo);
+            if (!c) throw sinElemento(p_strCampo);
+            return long(c->intLongCampo());
+        }
+        const TablaPtr t = tabla(p_strTabla);
+        if (!t || p_strTabla.trimmed() != p_strTabla) throw sinElemento(p_strTabla);
+        return t->lngLongitudCampo(p_strCampo);
+    });
+}
+
+long ClsFormato::lngContadorCampo(const QString& p_strCampo) const {
+    return ui::trapErrors(QStringLiteral("Contador Campo"), 0L, [&] {
+        const CampoPtr c = campo(p_strCampo);
+        if (!c) throw sinElemento(p_strCampo);
+        return c->lngContador();
+    });
+}
+
+long ClsFormato::lngNumFilasTabla(const QString& p_strTabla) const {
+    if (p_strTabla.isEmpty()) {
+        cajaInformacion(QStringLiteral("Nombre de Tabla vácio"), QStringLiteral("Número de Filas Tabla"));
+        return 0;
+    }
+    return ui::trapErrors(QStringLiteral("Número filas Tabla"), 0L, [&] {
+        const TablaPtr t = tabla(p_strTabla);
+        if (!t) throw sinElemento(p_strTabla);
+        return t->lngFilas();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+bool ClsFormato::booIdentificarCampo(const QString& p_strCampo, const QString& p_strTabla, CampoPtr& p_Campo) const {
+    p_Campo = nullptr;
+    if (p_strTabla.trimmed().isEmpty()) {
+        p_Campo = campo(p_strCampo);
+    } else if (const TablaPtr t = tabla(p_strTabla)) {
+        try {
+            p_Campo = t->Item(p_strCampo);
+        } catch (const vb::Error&) {
+            p_Campo = nullptr;
+        }
+    }
+    if (p_Campo) return true;
+    cajaInformacion(QStringLiteral("El Nombre del Campo ") + p_strCampo + QStringLiteral(" no existe en el Formato ") +
+                        m_strNombre,
+                    QStringLiteral("Identificar Campo"));
+    return false;
+}
+
+bool ClsFormato::booIdentificarRegistro(const QString& p_strRegistro) const {
+    return ui::trapErrors(QStringLiteral("Identificar Registro"), false, [&] {
+        for (const auto& e : elementos()) {
+            if (!esCampo(e)) continue;
+            const auto c = std::static_pointer_cast<ClsCampo>(e);
+            if (!c->booDefineTipo()) continue;
+            const long inicio = c->lngPosicionInicial(0);
+            const QString texto = inicio >= 1 ? p_strRegistro.mid(inicio - 1, c->lngLongRealCampo()) : QString();
+            if (texto.trimmed().toUpper() != c->strCampoCiego().trimmed().toUpper()) return false;
+        }
+        return true;
+    });
+}
+
+QString ClsFormato::strExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
+                                    const QString& p_strTabla, qint16 p_intFila) const {
+    if (p_strCampo.isEmpty()) {
+        cajaInformacion(QStringLiteral("Nombre de Campo vacío"), QStringLiteral("Extraer Campo"));
+        return QString();
+    }
+    return ui::trapErrors(QStringLiteral("Extraer Campo"), QString(), [&] {
+        CampoPtr c;
+        if (!booIdentificarCampo(p_strCampo, p_strTabla, c)) return QString();
+        if (!p_strTabla.trimmed().isEmpty()) return c->strExtraerValor(p_strRegistro, p_intFila);
+        // A plain field that the record does not reach whole gives nothing.
+        if (p_strRegistro.size() < c->lngPosicionFinal(0) - 1) return QString();
+        return p_strRegistro.mid(c->lngPosicionInicial(0) - 1, c->lngLongRealCampo());
+    });
+}
+
+bool ClsFormato::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor, const QString& p_strCampo,
+                                 const QString& p_strTabla, qint16 p_intFila, bool p_booMostrarMensajeError,
+                                 QString& p_strMensajeError) const {
+    p_strMensajeError.clear();
+    if (p_strCampo.isEmpty()) {
+        cajaInformacion(QStringLiteral("Nombre de Campo vacío"), QStringLiteral("Asignar Valor"));
+        return false;
+    }
+    return ui::trapErrors(QStringLiteral("Asignar Valor"), false, [&] {
+        CampoPtr c;
+        // A name that does not resolve writes nothing, and says so.
+        if (!booIdentificarCampo(p_strCampo, p_strTabla, c)) return false;
+        const long fila = p_strTabla.trimmed().isEmpty() ? 0 : p_intFila;
+        return c->BooAsignarValor(p_strRegistro, p_strValor, fila, p_booMostrarMensajeError, p_strMensajeError);
+    });
+}
+
+QString ClsFormato::strTextoCampo(const ClsCampo& p_Campo, const vb::Collection& p_Datos, const QString& p_strMa,
+                                  qint16 p_intNumero, bool& p_booRechazado) const {
+    if (p_strMa == QLatin1String("MAC")) return p_Campo.strValorFichero_PorContador(p_Datos, &p_booRechazado);
+    if (p_strMa == QLatin1String("COL")) return p_Campo.strValorFichero_Col(p_Datos, p_intNumero, &p_booRechazado);
+    if (p_strMa == QLatin1String("VAC")) return p_Campo.strValorFichero_ValDefect(&p_booRechazado);
+    if (p_strMa == QLatin1String("MAO")) return p_Campo.strValorFichero_PorObjetoyPropiedad(p_Datos, &p_booRechazado);
+    throw vb::Error(vb::err::InvalidProcedureCall,
+                    QStringLiteral("Tipo de datos desconocido '") + p_strMa + QStringLiteral("'"));
+}
+
+QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa,
+                                         bool* p_booRechazado) const {
+    bool fallo = false;
+    bool rechazado = false;
+    QString registro;
+    qint16 numero = 0;
+    for (const auto& e : elementos()) {
+        ++numero;
+        try {
+            bool rechazadoAqui = false;
+            if (esCampo(e))
+                registro += strTextoCampo(*std::static_pointer_cast<ClsCampo>(e), p_Datos, p_strMa, numero, rechazadoAqui);
+            else
+                registro += std::static_pointer_cast<clsTabla>(e)->strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
+            rechazado = rechazado || rechazadoAqui;
+        } catch (...) {
+            ui::reportCurrentException(QStringLiteral("Construir Registro"));
+            fallo = true;
+        }
+    }
+    if (p_booRechazado) *p_booRechazado = rechazado;
+    // A zero in place of a refused amount must never reach a filed record.
+    return fallo || rechazado ? QString() : registro;
+}
+
+bool ClsFormato::booVerificarRegistro(const QString& p_strRegistro, vb::Collection& p_Errores,
+                                      clsInformeErrores* p_objInforme, bool p_booValidarNum) const {
+    return ui::trapErrors(QStringLiteral("Verificar Registro"), false, [&] {
+        bool ok = true;
+        for (const auto& e : elementos())
+            if (!e->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_objInforme, p_booValidarNum)) ok = false;
+        return ok;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Record to data
+
+bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p_Maestro,
+                                   const QString& p_strTipoMaestro) const {
+    return ui::trapErrors(QStringLiteral("Cargar Maestro"), false, [&] {
+        for (const auto& e : elementos()) {
+            bool ok = true;
+            if (esCampo(e))
+                ok = std::static_pointer_cast<ClsCampo>(e)->booCargar_Maestro(p_strRegistro, 0, p_Maestro, p_strTipoMaestro);
+            else if (p_strTipoMaestro == QLatin1String("MAO"))
+                ok = std::static_pointer_cast<clsTabla>(e)->booCargar_Maestro(p_strRegistro, p_Maestro, p_strTipoMaestro);
+            if (!ok) return false;
+        }
+        return true;
+    });
+}
+
+bool ClsFormato::booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Collection& p_Datos) const {
+    return ui::trapErrors(QStringLiteral("Llenar_Campo_Tabla "), false, [&] {
+        p_Datos.Clear();
+        bool ok = true;
+        for (const auto& e : elementos()) {
+            const bool bien = esCampo(e) ? std::static_pointer_cast<ClsCampo>(e)->booLlenarColeccion(p_strRegistro, 0, p_Datos)
+                                         : std::static_pointer_cast<clsTabla>(e)->booObtenerValorCampo(p_strRegistro, p_Datos);
+            if (!bien) ok = false;
+        }
+        return ok;
+    });
+}
+
+bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const {
+    return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
+        bool ok = true;
+        for (const auto& e : elementos()) {
+            const bool bien = esCampo(e)
+                                  ? std::static_pointer_cast<ClsCampo>(e)->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
+                                  : std::static_pointer_cast<clsTabla>(e)->booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
+            if (!bien) ok = false;
+        }
+        return ok;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Listings
+
+void ClsFormato::AgregarCabeceraInforme(vb::Collection& p_Datos) const {
+    p_Datos.Add(lineaRaya());
+    p_Datos.Add(QStringLiteral("    Formato: ") + m_strNombre);
+    p_Datos.Add(lineaRaya());
+}
+
+void ClsFormato::AgregarPieInforme(vb::Collection& p_Datos) const {
+    p_Datos.Add(QString());
+    p_Datos.Add(QStringLiteral("    Formato: ") + m_strNombre + QStringLiteral("  tiene longitud de Registro ") +
+                QString::number(lnglongitud()));
+}
+
+void ClsFormato::ObtenerInforme(vb::Collection& p_Datos) const {
+    AgregarCabeceraInforme(p_Datos);
+    ui::trapErrorsVoid(QStringLiteral("Obtener Informe"), [&] {
+        qint16 numero = 0;
+        for (const auto& e : elementos()) {
+            if (esCampo(e)) {
+                ++numero;
+                std::static_pointer_cast<ClsCampo>(e)->ObtenerInforme(0, p_Datos, numero);
+            } else {
+                std::static_pointer_cast<clsTabla>(e)->ObtenerInforme(p_Datos, numero);
+            }
+        }
+    });
+    AgregarPieInforme(p_Datos);
+}
+
+void ClsFormato::ObtenerDatosFormato(vb::Collection& p_Datos) const {
+    ui::trapErrorsVoid(QStringLiteral("Obtener Informe"), [&] {
+        qint16 numero = 0;
+        for (const auto& e : elementos()) {
+            if (esCampo(e)) {
+                auto fila = vb::Collection::create();
+                fila->Add(m_strNombre);
+                std::static_pointer_cast<ClsCampo>(e)->ObtenerDatosCampo(numero, 0, *fila);
+                p_Datos.Add(fila);
+                ++numero;
+            } else {
+                std::static_pointer_cast<clsTabla>(e)->ObtenerDatosTabla(p_Datos, numero, m_strNombre);
+            }
+        }
+    });
+}
+
+bool ClsFormato::booGridCampos(vb::Collection& p_Lista) const {
+    return ui::trapErrors(QStringLiteral("Grid Campos"), false, [&] {
+        bool ok = true;
+        for (const auto& e : elementos()) {
+            if (esCampo(e)) {
+                std::static_pointer_cast<ClsCampo>(e)->PropiedadesGrid(p_Lista);
+            } else {
+                cajaInformacion(QStringLiteral("Esta intentando cargar una Tabla en un Grid Campos"),
+                                QStringLiteral("Carga de Campos"));
+                ok = false;
+            }
+        }
+        return ok;
+    });
+}
+
+bool ClsFormato::booLstbox_Maestro_For(vb::Collection& p_Datos, vb::Collection& p_colLst) const {
+    return ui::trapErrors(QStringLiteral("Listbox Maestro"), false, [&] {
+        p_colLst.Clear();
+        AgregarCabeceraInforme(p_colLst);
+        QString objeto;
+        bool ok = true;
+        for (const auto& e : elementos())
+            if (!e->booLstbox_Maestro(p_Datos, p_colLst, objeto)) ok = false;
+        return ok;
+    });
+}
+
+void ClsFormato::ObtenerResumen(vb::Collection& p_Lista) const {
+    AgregarCabeceraInforme(p_Lista);
+    // Tables have a summary line of their own; this listing is of the fields.
+    for (const auto& e : elementos())
+        if (esCampo(e)) p_Lista.Add(QStringLiteral("    ") + std::static_pointer_cast<ClsCampo>(e)->strResumenPropiedades());
+}

@@ -1,0 +1,268 @@
+#include "libs/files/ClsCampo.h"
+#include "libs/files/ModFunction.h"
+#include "filas.h"
+
+#include <gtest/gtest.h>
+
+using filas::campo;
+using filas::fila;
+
+namespace {
+
+struct CasoCodec {
+    const char* tipo;
+    const char* positivo;
+    const char* negativo;
+    const char* cero;
+    const char* vacio;
+    bool negativoRechazado;
+};
+
+// Field texts for four values: whole-number codes take "123" and "-123", the
+// others "12.5" and "-12.5"; prefixed codes have LONGITUD 6, the rest 8.
+const CasoCodec kCodec[] = {
+    {"TXT", "123     ", "-123    ", "0       ", "        ", false},
+    {"NUM", "00000123", "00000000", "00000000", "00000000", true},
+    {"NUM+-", "+0000123", "-0000123", "+0000000", "+0000000", false},
+    {"NUMN", "+0000123", "-0000123", "+0000000", "+0000000", false},
+    {"DEC3", "0012.500", "0000.000", "0000.000", "0000.000", true},
+    {"DEC3+-", "+012.500", "-012.500", "+000.000", "+000.000", false},
+    {"CENT", "00001250", "00000000", "00000000", "00000000", true},
+    {"CENT+-", "+0001250", "-0001250", "+0000000", "+0000000", false},
+    {"CENT3", "00012500", "00000000", "00000000", "00000000", true},
+    {"CENT3+-", "+0012500", "-0012500", "+0000000", "+0000000", false},
+    {"NE+", "*@+000123#", "*@+000000#", "*@+000000#", "*@+000000#", true},
+    {"NNE+", "*&+000123#", "*&+000000#", "*&+000000#", "*&+000000#", true},
+    {"INE+", "*\\+000123#", "*\\+000000#", "*\\+000000#", "*\\+000000#", true},
+    {"NE+-", "*@+00123#", "*@-00123#", "*@+00000#", "*@+00000#", false},
+    {"NNE+-", "*&+00123#", "*&-00123#", "*&+00000#", "*&+00000#", false},
+};
+
+bool esEntero(const QString& tipo) {
+    return tipo == "TXT" || tipo.startsWith("NUM") || tipo.contains("NE+");
+}
+
+TEST(ClsCampoCodec, TableOfFieldTexts) {
+    for (const auto& c : kCodec) {
+        const QString tipo = QString::fromLatin1(c.tipo);
+        SCOPED_TRACE(c.tipo);
+        const bool prefijado = tipo.contains("NE+");
+        const auto f = campo("IMPORTE", tipo, prefijado ? 6 : 8);
+        const QString pos = esEntero(tipo) ? "123" : "12.5";
+        const QString neg = esEntero(tipo) ? "-123" : "-12.5";
+        QString mensaje;
+        EXPECT_EQ(f->strFormatearValorFichero(pos, false, mensaje), QString::fromLatin1(c.positivo));
+        EXPECT_TRUE(mensaje.isEmpty());
+        EXPECT_EQ(f->strFormatearValorFichero(neg, false, mensaje), QString::fromLatin1(c.negativo));
+        EXPECT_EQ(mensaje.isEmpty(), !c.negativoRechazado) << mensaje.toStdString();
+        EXPECT_EQ(f->strFormatearValorFichero("0", false, mensaje), QString::fromLatin1(c.cero));
+        EXPECT_EQ(f->strFormatearValorFichero("", false, mensaje), QString::fromLatin1(c.vacio));
+        EXPECT_EQ(f->strFormatearValorFichero("", false, mensaje).size(), f->lngLongRealCampo());
+    }
+}
+
+struct Ejemplo {
+    const char* tipo;
+    int longitud;
+    QString valor;
+    const char* texto;
+    bool rechazado;
+};
+
+TEST(ClsCampoCodec, FurtherExamples) {
+    const Ejemplo ejemplos[] = {
+        {"NUM", 8, " 00123 ", "00000123", false},
+        {"NUM", 8, "1.5", "00000000", true},
+        {"NUM", 8, "123456789", "00000000", true},
+        {"NUM+-", 8, "-0", "-0000000", false},
+        {"NUM+-", 8, "+", "+0000000", true},
+        {"NUMN", 8, "N45", "-0000045", false},
+        {"NUMN", 8, "n45", "+0000000", true},
+        {"DEC3", 8, "+1", "0001.000", false},
+        {"DEC3", 8, " 1", "0000.000", true},
+        {"DEC3", 8, "12.3456", "0000.000", true},
+        {"DEC3", 8, "12.3450", "0012.345", false},
+        {"CENT", 8, "1234.5", "00123450", false},
+        {"CENT", 8, "0.05", "00000005", false},
+        {"CENT", 8, "12.345", "00000000", true},
+        {"CENT", 8, "1,5", "00000000", true},
+        {"TXT", 5, " ab ", "ab   ", false},
+        {"TXT", 5, "abcdefg", "abcde", false},
+        {"TXT", 5, QString("a") + QChar(9) + "b", "ab   ", false},
+        {"CENT+-", 8, "123456.78", "00000000", true},  // one integer digit too many: never rounded or cut
+    };
+    for (const auto& e : ejemplos) {
+        SCOPED_TRACE(std::string(e.tipo) + " '" + e.valor.toStdString() + "'");
+        QString mensaje;
+        const auto f = campo("C", e.tipo, e.longitud);
+        const QString texto = f->strFormatearValorFichero(e.valor, false, mensaje);
+        if (QLatin1String(e.tipo) == QLatin1String("CENT+-") && e.rechazado)
+            EXPECT_EQ(texto, "+0000000");
+        else
+            EXPECT_EQ(texto, QString::fromLatin1(e.texto));
+        EXPECT_EQ(!mensaje.isEmpty(), e.rechazado) << mensaje.toStdString();
+    }
+}
+
+TEST(ClsCampoCodec, RefusalMessagesAreTheSystemsOwn) {
+    QString mensaje;
+    campo("CUOTA", "DEC3", 8)->strFormatearValorFichero("-1", false, mensaje);
+    EXPECT_EQ(mensaje, "Valor incorrecto  '-1' para campo con 3 decimales sin signo 'CUOTA'");
+    campo("CUOTA", "NUMN", 8)->strFormatearValorFichero("x", false, mensaje);
+    EXPECT_EQ(mensaje, "Valor incorreco 'x' para campo tipo NUMN 'CUOTA'");
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK, "para campo en centieuros sin signo 'CUOTA'");
+    campo("CUOTA", "CENT", 8)->strFormatearValorFichero("-1", true, mensaje);
+    EXPECT_EQ(h.messages().at(0).title, "Formatear Valor Fichero");
+}
+
+TEST(ClsCampoCodec, ZeroStripping) {
+    EXPECT_EQ(ClsCampo::strQuitarCerosIzquierda("000120"), "120");
+    EXPECT_EQ(ClsCampo::strQuitarCerosIzquierda("000"), "0");
+    EXPECT_EQ(ClsCampo::strQuitarCerosIzquierda(""), "");
+    EXPECT_EQ(ClsCampo::strQuitarCerosDerecha("500"), "5");
+    EXPECT_EQ(ClsCampo::strQuitarCerosDerecha("050"), "05");
+    EXPECT_EQ(ClsCampo::strQuitarCerosDerecha("000"), "0");
+}
+
+TEST(ClsCampoCodec, WritesValueIntoRecord) {
+    const auto f = campo("N", "NUM", 3, {}, 4);
+    QString registro = "ABC---XYZ";
+    QString mensaje;
+    EXPECT_TRUE(f->BooAsignarValor(registro, "7", 0, false, mensaje));
+    EXPECT_EQ(registro, "ABC007XYZ");
+    QString corto = "AB";
+    EXPECT_TRUE(f->BooAsignarValor(corto, "7", 0, false, mensaje));
+    EXPECT_EQ(corto, "AB007");
+    EXPECT_EQ(f->strExtraerValor("ABC00", 0), "00");
+    EXPECT_EQ(f->strExtraerValor("AB", 0), "");
+}
+
+TEST(ClsCampoVerify, FindingsInOrder) {
+    vb::Collection errores;
+    const auto num = campo("N", "NUM", 4);
+    EXPECT_TRUE(num->booVerificarRegistro("    ", 0, errores, nullptr, false));
+    EXPECT_FALSE(num->booVerificarRegistro("    ", 0, errores, nullptr, true));
+    EXPECT_EQ(filas::textos(errores), QStringList{"Contenido Alfanumerico en un Campo numérico N 1"});
+
+    errores.Clear();
+    const auto ne = campo("CASILLA", "NE+", 6);
+    EXPECT_FALSE(ne->booVerificarRegistro("*@+00012 X", 0, errores, nullptr, false));
+    EXPECT_EQ(filas::textos(errores), (QStringList{"El sufijo de campo no es correcto CASILLA 1",
+                                                   "Contenido Alfanumerico en un Campo numérico CASILLA 1"}));
+
+    errores.Clear();
+    const auto obligatorio = campo("NIF", "TXT", 9, {{"OBLIGATORIO", "S"}}, 5);
+    EXPECT_FALSE(obligatorio->booVerificarRegistro("ABC", 0, errores, nullptr, false));
+    EXPECT_EQ(filas::textos(errores), QStringList{"El campo NIFes obligatorio. No tiene valor."});
+}
+
+TEST(ClsCampoDefinition, ColumnsAndPositions) {
+    const auto f = campo("X", "NE+", 6, {{"CONTADOR", "0012"}, {"DEFINE_REG", " s "}}, 21);
+    EXPECT_EQ(f->lngContador(), 12);
+    EXPECT_TRUE(f->booDefineTipo());
+    EXPECT_EQ(f->lngLongRealCampo(), 10);
+    EXPECT_EQ(f->lngPosicionFinal(0), 31);
+    long posicion = 21;
+    ClsCampo otro = *f;
+    otro.booAgregar_LngIni_Campos(false, posicion, 0);
+    EXPECT_EQ(posicion, 31);
+
+    EXPECT_FALSE(campo("Y", "TXT", 1, {{"DEFINE_REG", "SI"}})->booDefineTipo());
+    vb::Collection r = fila({{"NOMBRE", "z"}, {"LONGITUD", "abc"}, {"CONTADOR", "2.5"}});
+    ClsCampo z;
+    z.booAsignarPropiedades(r, "F", "T");
+    EXPECT_EQ(z.intLongCampo(), 0);
+    EXPECT_EQ(z.lngContador(), 2);  // halves to even
+    EXPECT_EQ(z.strNombreCampo(), "Z");
+}
+
+TEST(ClsCampoDefinition, TableRowsAndRowZero) {
+    vb::Collection r = fila({{"NOMBRE", "T1"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "4"}});
+    ClsCampo c;
+    c.booAsignarPropiedades(r, "F", "T");
+    long pos = 5;
+    EXPECT_TRUE(c.booAgregar_LngIni_Campos(true, pos, 20));
+    EXPECT_EQ(c.lngPosicionInicial(1), 5);
+    EXPECT_EQ(c.lngPosicionInicial(3), 45);
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK, "Debe especificar el número de la fila");
+    EXPECT_EQ(c.lngPosicionInicial(0), 0);
+    h.answerMessage(ui::Answer::OK, "La longitud de la fila no puede ser 0");
+    long p2 = 1;
+    EXPECT_FALSE(c.booAgregar_LngIni_Campos(true, p2, 0));
+    EXPECT_EQ(p2, 5);
+}
+
+TEST(ClsCampoDefinition, LoadErrorsAreRefused) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.setLenient();
+    ClsCampo negativo;
+    EXPECT_FALSE(negativo.booAsignarPropiedades(fila({{"NOMBRE", "A"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "-3"}}), "F", "T"));
+    ClsCampo corto;
+    EXPECT_FALSE(corto.booAsignarPropiedades(fila({{"NOMBRE", "B"}, {"TIPO_DATO", "DEC3+-"}, {"LONGITUD", "4"}}), "F", "T"));
+    EXPECT_EQ(h.messages().size(), 2u);
+
+    h.clear();
+    vb::Collection sinColumna;
+    sinColumna.Add(QString("C"), "NOMBRE");
+    ClsCampo c;
+    EXPECT_TRUE(c.booAsignarPropiedades(sinColumna, "R01", "MI_FORMATO_ENTRADA"));
+    EXPECT_EQ(h.messages().at(0).text,
+              "No se pudo recuperar la propiedad 'TIPO_DATO' del formato 'R01' de la tabla 'MI_FORMATO_ENTRADA'.");
+}
+
+TEST(ClsCampoDefinition, DefaultValuesAndAttributes) {
+    EXPECT_EQ(campo("A", "DEC3+-", 8, {{"VAL_DEF", "FILLER"}})->strValorDefecto(), "+0.000");
+    EXPECT_EQ(campo("A", "CENT", 8, {{"VAL_DEF", "FILLER"}})->strValorDefecto(), "");
+    EXPECT_EQ(campo("A", "NUM+-", 8, {{"VAL_DEF", "filler"}})->strValorFichero_ValDefect(), "+0000000");
+    EXPECT_EQ(campo("A", "TXT", 3, {{"VAL_DEF", "r01"}})->strValorDefecto(), "R01");
+
+    struct Caso {
+        const char* visor;
+        QStringList atributos;
+        bool importable;
+    };
+    const Caso casos[] = {{"oculto", {"OCULTO"}, false},
+                          {"FILLER, X", {"FILLER", "X"}, false},
+                          {",,A", {"A"}, true},
+                          {"", {}, true}};
+    for (const auto& c : casos) {
+        vb::Collection atributos;
+        const auto f = campo("A", "TXT", 1, {{"TIPO_VISOR", c.visor}});
+        f->ObtenerAtributosTipoVisor(atributos);
+        EXPECT_EQ(filas::textos(atributos), c.atributos) << c.visor;
+        EXPECT_EQ(f->booImportable(), c.importable) << c.visor;
+    }
+}
+
+TEST(ClsCampoListings, LinesAndTypes) {
+    vb::Collection tipos;
+    tipos.Add(QString("viejo"));
+    ClsCampo::ObtenerListaTipos(tipos);
+    EXPECT_EQ(tipos.Count(), 15);
+    EXPECT_EQ(tipos.Item(1).toString(), "TXT");
+    EXPECT_EQ(tipos.Item(15).toString(), "NUMN");
+
+    vb::Collection grid;
+    campo("A", "TXT", 1)->PropiedadesGrid(grid);
+    EXPECT_TRUE(grid.Item(1).toString().startsWith(QString("-") + QChar(9) + "A"));
+
+    EXPECT_EQ(ModFunction::strRellenarNumero(0, 5), "     ");
+    EXPECT_EQ(ModFunction::strRellenarNumero(123456, 5), "12345");
+    EXPECT_EQ(ModFunction::strRellenarTexto(10, "abcdefghijkl", true), "abcdefghij");
+    EXPECT_EQ(ModFunction::strRellenarTexto(10, "abcdefghijkl", false), "abcdefghijkl");
+
+    vb::Collection informe;
+    campo("IMPORTE", "NUM", 8, {{"CONTADOR", "27"}}, 3)->ObtenerInforme(0, informe, 1);
+    const QString linea = informe.Item(1).toString();
+    EXPECT_EQ(linea.size(), 85);
+    EXPECT_EQ(linea, "    1     3    10     8    27 NUM  0         IMPORTE" + QString(33, ' '));
+}
+
+}  // namespace
