@@ -84,6 +84,27 @@ bool isTextType(const QString& typeWord) {
            t.contains(QLatin1String("TEXT")) || t == QLatin1String("MEMO") || t == QLatin1String("STRING");
 }
 
+bool isComment(const QString& s, qsizetype i) {
+    return i + 1 < s.size() && ((s[i] == QLatin1Char('-') && s[i + 1] == QLatin1Char('-')) ||
+                                (s[i] == QLatin1Char('/') && s[i + 1] == QLatin1Char('*')));
+}
+
+// Just past the last part of a definition that is neither blank nor comment.
+qsizetype endOfDefinition(const QString& item) {
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < item.size();) {
+        const qsizetype skipped = skipInert(item, i);
+        if (skipped != i) {
+            if (!isComment(item, i)) end = skipped;
+            i = skipped;
+            continue;
+        }
+        if (!item[i].isSpace()) end = i + 1;
+        ++i;
+    }
+    return end;
+}
+
 // One column definition with the rule applied; a table constraint stays as it is.
 QString withRule(const QString& item) {
     static const QRegularExpression constraint(
@@ -95,7 +116,7 @@ QString withRule(const QString& item) {
     qsizetype afterName = 0;
     while (afterName < item.size() && (item[afterName].isSpace() || skipInert(item, afterName) != afterName)) {
         const qsizetype skipped = skipInert(item, afterName);
-        if (skipped != afterName && (item[afterName] == QLatin1Char('-') || item[afterName] == QLatin1Char('/')))
+        if (skipped != afterName && isComment(item, afterName))
             afterName = skipped;  // a comment before the name
         else if (item[afterName].isSpace())
             ++afterName;
@@ -108,9 +129,7 @@ QString withRule(const QString& item) {
     static const QRegularExpression typeWord(QStringLiteral("^\\s+([A-Za-z_]+)"));
     const auto m = typeWord.match(item.mid(afterName));
     if (!m.hasMatch() || !isTextType(m.captured(1))) return item;
-    // After the last thing that is not blank or a comment.
-    qsizetype end = plain.size();
-    while (end > 0 && plain[end - 1].isSpace()) --end;
+    const qsizetype end = endOfDefinition(item);
     return item.left(end) + QStringLiteral(" COLLATE NOCASE") + item.mid(end);
 }
 

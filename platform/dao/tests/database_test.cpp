@@ -1,0 +1,189 @@
+#include "daofixture.h"
+
+#include "platform/dao/jeterror.h"
+#include "platform/vb/variant.h"
+
+#include <QDate>
+#include <QFile>
+
+using dao::Criteria;
+namespace jet = dao::jet;
+
+namespace {
+
+long countOf(dao::Database& db, const QString& sql) {
+    return db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly)->value(0).toInt();
+}
+
+}  // namespace
+
+TEST_F(DaoTest, ReadOnlyDatabaseRefusesWritesAndKeepsItsRows) {
+    makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Uno')");
+    auto db = engine.OpenDatabase(path(), false, true);
+    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO PERSONAS VALUES ('B', 'Dos')"); }), jet::ReadOnlyDatabase);
+    EXPECT_EQ(errorOf([&] { db->Execute("DELETE FROM PERSONAS"); }), jet::ReadOnlyDatabase);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 1);
+}
+
+TEST_F(DaoTest, StatementThatFailsHalfWayChangesNothing) {
+    auto db = makeDatabase();
+    for (const char* nif : {"A", "B", "C", "D"}) db->Execute("INSERT INTO PERSONAS VALUES (?, 'x')", {nif});
+    db->Execute("INSERT INTO DECLARANTES (NIF) VALUES ('C')");
+    // Rows A and B go in before C meets its duplicate: all three must come out again.
+    for (int options : {dao::dbFailOnError, 0}) {
+        EXPECT_EQ(errorOf([&] {
+                      db->Execute("INSERT INTO DECLARANTES (NIF, NOMBRE) SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF",
+                                  options);
+                  }),
+                  jet::DuplicateKey);
+        EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM DECLARANTES"), 1);
+    }
+    // The same inside a transaction: the failed statement is undone, the earlier one stays.
+    db->BeginTrans();
+    db->Execute("UPDATE PERSONAS SET NOMBRE = 'y' WHERE NIF = 'A'");
+    EXPECT_EQ(errorOf([&] { db->Execute("UPDATE DECLARANTES SET EJERCICIO = 1, NIF = 'ZZ'"); }),
+              jet::RelatedRecordRequired);
+    db->CommitTrans();
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'y'"), 1);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM DECLARANTES WHERE EJERCICIO = 1"), 0);
+}
+
+TEST_F(DaoTest, ConstraintFailuresCarryTheEngineNumbers) {
+    auto db = makeDatabase();
+    db->Execute("INSERT INTO PERSONAS VALUES ('12345678Z', 'Ana')");
+    db->Execute("INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')");
+    db->Execute("INSERT INTO PERSONAS VALUES ('X1', 'Sin declarante')");
+    const struct {
+        const char* sql;
+        long number;
+    } cases[] = {
+        {"INSERT INTO PERSONAS VALUES ('12345678Z', 'Otra')", jet::DuplicateKey},
+        {"INSERT INTO PERSONAS VALUES ('12345678z', 'Otra')", jet::DuplicateKey},  // keys ignore case
+        {"UPDATE PERSONAS SET NIF = '12345678Z' WHERE NIF = 'X1'", jet::DuplicateKey},
+        {"INSERT INTO DECLARANTES (NIF) VALUES ('NO EXISTE')", jet::RelatedRecordRequired},
+        {"UPDATE DECLARANTES SET NIF = 'NO EXISTE'", jet::RelatedRecordRequired},  // a NIF change
+        {"DELETE FROM PERSONAS WHERE NIF = '12345678Z'", jet::RelatedRecordsExist},
+        {"INSERT INTO [DECLARACION 130] (NIF) VALUES ('A')", jet::FieldRequired},
+        {"INSERT INTO NO_EXISTE VALUES (1)", jet::InputTableNotFound},
+        {"INSERT INTO PERSONAS (NIF, NADA) VALUES ('Q', 1)", jet::ReservedError},
+        {"UPDATE PERSONAS SET NOMBRE = 'x' WHERE NADA = 1", jet::TooFewParameters},
+        {"INSERTAR EN PERSONAS", jet::SyntaxError},
+        {"DELETE FROM PERSONAS WHERE NIF = 'X1'; DROP TABLE PERSONAS", jet::CharactersAfterEnd},
+        {"SELECT * FROM PERSONAS", jet::ExecuteSelect},
+    };
+    for (const auto& c : cases) {
+        long number = 0;
+        QString description;
+        try {
+            db->Execute(c.sql);
+        } catch (const vb::Error& e) {
+            number = e.number();
+            description = e.description();
+        }
+        EXPECT_EQ(number, c.number) << c.sql;
+        EXPECT_FALSE(description.isEmpty()) << c.sql;
+    }
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 2);  // X1 survived the refused second statement
+}
+
+TEST_F(DaoTest, TextWithApostropheAndAccentsComesBackUnchanged) {
+    auto db = makeDatabase();
+    const QString text = QStringLiteral("O'Connor Ibáñez, 1.000 € «año»");
+    db->Execute("INSERT INTO PERSONAS VALUES (?, ?)", {QStringLiteral("Ñ1"), text});
+    db->Execute("INSERT INTO PERSONAS VALUES ('Ñ2', 'O''Connor Ibáñez, 1.000 € «año»')");
+    auto rs = db->OpenRecordset("SELECT NOMBRE FROM PERSONAS WHERE NIF IN (?, ?)", {QStringLiteral("Ñ1"), QStringLiteral("Ñ2")});
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->value("NOMBRE").toString(), text);
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("NOMBRE").toString(), text);
+}
+
+TEST_F(DaoTest, ValuesKeepTheirKindAndNullIsNull) {
+    auto db = makeDatabase();
+    db->Execute("INSERT INTO PERSONAS VALUES ('A', 'x')");
+    db->Execute("INSERT INTO DECLARANTES VALUES (?, ?, ?, ?, ?)",
+                {QStringLiteral("a"), QVariant(), 2015, QDate(2015, 4, 20), true});
+    auto rs = db->OpenRecordset("SELECT * FROM DECLARANTES WHERE NIF = 'A'", dao::dbOpenSnapshot);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_TRUE(vb::IsNull(rs->value("NOMBRE")));
+    EXPECT_EQ(rs->value("EJERCICIO"), QVariant(2015));
+    EXPECT_EQ(rs->value("ALTA"), QVariant(QDate(2015, 4, 20)));
+    EXPECT_EQ(rs->value("ACTIVO"), QVariant(true));
+    // The same text, repeated with other values, answers for each.
+    for (const char* nif : {"A", "Z"}) {
+        auto r = db->OpenRecordset("SELECT NIF FROM PERSONAS WHERE NIF = ?", {nif}, dao::dbOpenSnapshot);
+        EXPECT_EQ(r->RecordCount(), QString(nif) == "A" ? 1 : 0);
+    }
+}
+
+TEST_F(DaoTest, NamesAreFoundInAnyCaseAndBetweenBrackets) {
+    auto db = makeDatabase();
+    db->Execute("INSERT INTO [DECLARACION 130] (NIF, PERIODO, IMPORTE) VALUES ('A', '1T', 12.5)");
+    auto rs = db->OpenRecordset("SELECT [NIF], Importe FROM [declaracion 130]");
+    for (const char* name : {"NIF", "nif", "[Nif]", "IMPORTE", "[importe]"})
+        EXPECT_NO_THROW(rs->Fields(name).Value()) << name;
+    EXPECT_EQ(rs->Fields("[importe]").Value().toDouble(), 12.5);
+    EXPECT_EQ(rs->Fields().Count(), 2);
+    EXPECT_EQ(rs->Fields(0).Name(), "NIF");
+    EXPECT_EQ(errorOf([&] { rs->Fields("PERIODO"); }), jet::ItemNotFound);
+
+    EXPECT_EQ(db->TableDefs("[declaracion 130]").Name(), "DECLARACION 130");
+    EXPECT_TRUE(db->TableDefs("Declarantes").Fields().contains("[alta]"));
+    EXPECT_EQ(db->TableDefs("DECLARANTES").Fields("nombre").Name(), "NOMBRE");
+    EXPECT_EQ(db->QueryDefs("[resumen]")->Fields("nombre").Name(), "NOMBRE");
+    EXPECT_EQ(errorOf([&] { db->TableDefs("RESUMEN"); }), jet::ItemNotFound);  // a view is no table
+    EXPECT_EQ(errorOf([&] { db->QueryDefs("PERSONAS"); }), jet::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { db->TableDefs("DECLARANTES").Fields("NADA"); }), jet::ItemNotFound);
+    EXPECT_EQ(db->TableDefs().size(), 3);
+    EXPECT_EQ(db->QueryDefNames(), QStringList{"RESUMEN"});
+}
+
+TEST_F(DaoTest, QueryDefinitionsTakeNamedParameters) {
+    auto db = makeDatabase();
+    db->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
+    db->Execute("INSERT INTO PERSONAS VALUES ('B', 'Bea')");
+    auto q = db->CreateQueryDef(QString(), "SELECT NOMBRE FROM PERSONAS WHERE NIF = :NIF");
+    q->Parameters("[nif]").setValue("b");
+    auto rs = q->OpenRecordset(dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->value(0).toString(), "Bea");
+    EXPECT_EQ(errorOf([&] { q->Parameters("OTRO"); }), jet::ItemNotFound);
+    q->Close();
+    EXPECT_EQ(errorOf([&] { q->OpenRecordset(); }), jet::ObjectClosed);
+
+    db->CreateQueryDef("SOLO_A", "SELECT * FROM PERSONAS WHERE NIF = 'A'");
+    EXPECT_EQ(db->QueryDefs("solo_a")->OpenRecordset()->RecordCount(), 1);
+}
+
+TEST_F(DaoTest, OpeningFailuresAreToldApart) {
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path("NADA.MDB")); }), jet::FileNotFound);
+    QFile junk(path("JUNK.MDB"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path("JUNK.MDB")); }), jet::UnrecognizedFormat);
+    EXPECT_EQ(errorOf([&] { engine.CreateDatabase(path("JUNK.MDB")); }), jet::DatabaseExists);
+}
+
+TEST_F(DaoTest, ClosedDatabaseStopsItsRecordsets) {
+    auto db = makeDatabase();
+    auto rs = db->OpenRecordset("SELECT * FROM PERSONAS");
+    db->Close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_EQ(errorOf([&] { rs->RecordCount(); }), jet::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { db->Execute("DELETE FROM PERSONAS"); }), jet::ObjectClosed);
+    EXPECT_NO_THROW(db->Close());
+}
+
+TEST_F(DaoTest, ScriptAppliesWholeOrNotAtAll) {
+    auto db = makeDatabase();
+    EXPECT_EQ(errorOf([&] {
+                  db->ExecuteScript("INSERT INTO PERSONAS VALUES ('A', 'uno; dos');\n"
+                                    "-- a comment; with a semicolon\n"
+                                    "INSERT INTO PERSONAS VALUES ('A', 'otra');");
+              }),
+              jet::DuplicateKey);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 0);
+    db->ExecuteScript("INSERT INTO PERSONAS VALUES ('A', 'uno; dos'); /* end */");
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'UNO; DOS'"), 1);
+}

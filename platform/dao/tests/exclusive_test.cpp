@@ -1,0 +1,79 @@
+// Use of one database by two processes: the second is a real process
+// (gq_dao_helper) that opens the database and keeps it until told to let go.
+#include "daofixture.h"
+
+#include "platform/dao/jeterror.h"
+
+#include <QProcess>
+
+namespace jet = dao::jet;
+
+namespace {
+
+class OtherProcess {
+public:
+    // Opens the database in the other process: "OPEN" or "ERROR <number>".
+    QString open(const QString& path, const QString& mode) {
+        m_process.start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("hold"), path, mode});
+        if (!m_process.waitForStarted(10000)) return QStringLiteral("not started");
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    // Closes the database there and waits for the process to end.
+    void close() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    ~OtherProcess() { close(); }
+
+private:
+    QProcess m_process;
+};
+
+}  // namespace
+
+TEST_F(DaoTest, SharedOpensCoexistAcrossProcesses) {
+    auto mine = makeDatabase();
+    OtherProcess other;
+    ASSERT_EQ(other.open(path(), "shared"), "OPEN");
+    auto second = engine.OpenDatabase(path());
+    EXPECT_NO_THROW(mine->Execute("INSERT INTO PERSONAS VALUES ('A', 'x')"));
+    OtherProcess reader;
+    EXPECT_EQ(reader.open(path(), "readonly"), "OPEN");
+}
+
+TEST_F(DaoTest, ExclusiveOpenIsRefusedWhileAnotherProcessHasItOpen) {
+    makeDatabase()->Close();
+    OtherProcess other;
+    ASSERT_EQ(other.open(path(), "shared"), "OPEN");
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), jet::DatabaseInUse);
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, true); }), jet::DatabaseInUse);
+    other.close();
+    auto db = engine.OpenDatabase(path(), true);
+    EXPECT_TRUE(db->isExclusive());
+}
+
+TEST_F(DaoTest, ExclusiveHolderKeepsEveryoneElseOut) {
+    makeDatabase()->Close();
+    OtherProcess holder;
+    ASSERT_EQ(holder.open(path(), "exclusive"), "OPEN");
+    for (const char* mode : {"shared", "readonly", "exclusive"}) {
+        OtherProcess other;
+        EXPECT_EQ(other.open(path(), mode), QString("ERROR %1").arg(jet::DatabaseInUse)) << mode;
+    }
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path()); }), jet::DatabaseInUse);
+    holder.close();
+    EXPECT_NO_THROW(engine.OpenDatabase(path()));
+}
+
+TEST_F(DaoTest, TwoOpensInOneProcessExcludeEachOtherToo) {
+    auto db = makeDatabase(QString::fromUtf8(schema), true);
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path()); }), jet::DatabaseInUse);
+    db->Close();
+    auto shared = engine.OpenDatabase(path());
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), jet::DatabaseInUse);
+    EXPECT_NO_THROW(engine.OpenDatabase(path()));  // a second shared open of its own
+}

@@ -1,0 +1,65 @@
+// A second process for the database layer's tests.
+//
+//   gq_dao_helper hold <database> shared|exclusive|readonly
+//     Opens the database, prints "OPEN" or "ERROR <number>", then keeps it open
+//     until its standard input ends.
+//   gq_dao_helper writer <database> <rows per transaction>
+//     Writes transactions without end: each inserts that many rows under the
+//     next transaction number and sets the counter row to that number, then
+//     prints "COMMITTED <number>". Meant to be killed.
+#include "platform/dao/dbengine.h"
+#include "platform/vb/error.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int hold(const QString& path, const std::string& mode) {
+    std::shared_ptr<dao::Database> db;
+    try {
+        db = dao::DBEngine().OpenDatabase(path, mode == "exclusive", mode == "readonly");
+    } catch (const vb::Error& e) {
+        std::printf("ERROR %ld\n", e.number());
+        std::fflush(stdout);
+        return 0;
+    }
+    std::printf("OPEN\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    db->Close();
+    return 0;
+}
+
+int writer(const QString& path, int rowsPerTransaction) {
+    auto db = dao::DBEngine().OpenDatabase(path);
+    auto last = db->OpenRecordset(QStringLiteral("SELECT VALOR FROM CONTADOR"), dao::dbOpenSnapshot);
+    long long next = last->value(0).toLongLong() + 1;
+    for (;; ++next) {
+        db->BeginTrans();
+        for (int i = 0; i < rowsPerTransaction; ++i) {
+            db->Execute(QStringLiteral("INSERT INTO MOVIMIENTOS (TRANSACCION, LINEA, TEXTO) VALUES (?, ?, ?)"),
+                        {QVariant(qlonglong(next)), i, QStringLiteral("línea %1 de la transacción %2").arg(i).arg(next)});
+        }
+        db->Execute(QStringLiteral("UPDATE CONTADOR SET VALOR = ?"), {QVariant(qlonglong(next))});
+        db->CommitTrans();
+        std::printf("COMMITTED %lld\n", next);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "hold") == 0) return hold(QString::fromLocal8Bit(argv[2]), argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "writer") == 0)
+        return writer(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: gq_dao_helper hold|writer <database> <mode>\n");
+    return 2;
+}

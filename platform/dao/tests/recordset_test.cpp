@@ -1,0 +1,131 @@
+#include "daofixture.h"
+
+#include "platform/dao/jeterror.h"
+
+using dao::Criteria;
+namespace jet = dao::jet;
+
+namespace {
+
+// Ten persons, P01 .. P10, named N1 .. N10.
+std::shared_ptr<dao::Database> withTenPersons(std::shared_ptr<dao::Database> db) {
+    for (int i = 1; i <= 10; ++i)
+        db->Execute("INSERT INTO PERSONAS VALUES (?, ?)", {QString("P%1").arg(i, 2, 10, QChar('0')), QString("N%1").arg(i)});
+    return db;
+}
+
+}  // namespace
+
+TEST_F(DaoTest, NavigationCountsAndPositions) {
+    auto db = withTenPersons(makeDatabase());
+    auto rs = db->OpenRecordset("SELECT * FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
+    rs->MoveLast();
+    rs->MoveFirst();
+    EXPECT_EQ(rs->RecordCount(), 10);
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    rs->Move(3);
+    EXPECT_EQ(rs->value("NIF").toString(), "P04");
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->setAbsolutePosition(8);
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("NIF").toString(), "P10");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), jet::NoCurrentRecord);
+    rs->MoveFirst();
+    rs->Move(25);  // past the end
+    EXPECT_TRUE(rs->Eof());
+    rs->MoveLast();
+    rs->Move(-20);  // before the start
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_FALSE(rs->Eof());
+    rs->MoveFirst();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(10); }), jet::InvalidArgument);
+}
+
+TEST_F(DaoTest, EmptyResultIsAtBothEnds) {
+    auto db = makeDatabase();
+    auto rs = db->OpenRecordset("SELECT * FROM PERSONAS", dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(rs->fieldCount(), 2);  // the columns are known without rows
+    EXPECT_EQ(errorOf([&] { rs->MoveFirst(); }), jet::NoCurrentRecord);
+}
+
+TEST_F(DaoTest, ForwardOnlyRecordsetOnlyGoesForward) {
+    auto db = withTenPersons(makeDatabase());
+    auto rs = db->OpenRecordset("SELECT * FROM PERSONAS", dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+    int rows = 0;
+    for (; !rs->Eof(); rs->MoveNext()) ++rows;
+    EXPECT_EQ(rows, 10);
+    EXPECT_EQ(errorOf([&] { rs->MovePrevious(); }), jet::InvalidOperation);
+    EXPECT_EQ(errorOf([&] { rs->FindFirst({{"NIF", "P01"}}); }), jet::InvalidOperation);
+}
+
+TEST_F(DaoTest, FindFirstAndNoMatch) {
+    auto db = withTenPersons(makeDatabase());
+    db->Execute("INSERT INTO [DECLARACION 130] VALUES ('P03', '1T', 10), ('P03', '2T', 20), ('P05', '1T', NULL)");
+    auto rs = db->OpenRecordset("SELECT * FROM [DECLARACION 130] ORDER BY NIF, PERIODO");
+    rs->FindFirst({{"nif", "p03"}, {"[PERIODO]", "2t"}});  // texts ignore case, as the engine compares
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    rs->FindFirst({{"IMPORTE", 10}});
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    rs->FindNext({{"PERIODO", "1T"}});
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    rs->FindFirst({{"IMPORTE", "20"}});  // a number given as text
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    rs->FindFirst({{"NIF", "P09"}});
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->AbsolutePosition(), 1);  // stays where it was
+    rs->FindLast({{"PERIODO", "1T"}});
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    rs->FindFirst({{"IMPORTE", QVariant()}});  // Null finds NULL
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    EXPECT_EQ(errorOf([&] { rs->FindFirst({{"NADA", 1}}); }), jet::ItemNotFound);
+}
+
+TEST_F(DaoTest, RequeryShowsChangesAndDynasetSeesDeletedRecord) {
+    auto db = withTenPersons(makeDatabase());
+    auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
+    auto snapshot = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenSnapshot);
+    rs->Move(4);
+    snapshot->Move(4);
+    db->Execute("UPDATE PERSONAS SET NOMBRE = 'cambiado' WHERE NIF = 'P05'");
+    EXPECT_EQ(rs->value("NOMBRE").toString(), "cambiado");  // a dynaset reads the row afresh
+    EXPECT_EQ(snapshot->value("NOMBRE").toString(), "N5");  // a snapshot keeps what it read
+
+    db->Execute("DELETE FROM PERSONAS WHERE NIF = 'P06'");
+    rs->MoveNext();
+    EXPECT_EQ(errorOf([&] { rs->value("NIF"); }), jet::RecordDeleted);
+    // What the list control does then: requery and go back to the same position.
+    const long position = rs->AbsolutePosition();
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 9);
+    rs->setAbsolutePosition(position);
+    EXPECT_EQ(rs->value("NIF").toString(), "P07");
+
+    db->Execute("INSERT INTO PERSONAS VALUES ('P00', 'nuevo')");
+    snapshot->Requery();
+    EXPECT_EQ(snapshot->RecordCount(), 10);
+    EXPECT_EQ(snapshot->AbsolutePosition(), 0);
+    EXPECT_EQ(snapshot->value("NIF").toString(), "P00");
+}
+
+TEST_F(DaoTest, JoinsAndDistinctOpenAsSnapshots) {
+    auto db = withTenPersons(makeDatabase());
+    db->Execute("INSERT INTO DECLARANTES (NIF, NOMBRE) VALUES ('P01', 'uno')");
+    auto join = db->OpenRecordset(
+        "SELECT D.NIF, P.NOMBRE FROM DECLARANTES D INNER JOIN PERSONAS P ON D.NIF = P.NIF");
+    ASSERT_EQ(join->RecordCount(), 1);
+    EXPECT_EQ(join->value("NOMBRE").toString(), "N1");
+    auto distinct = db->OpenRecordset("SELECT DISTINCT SUBSTR(NIF, 1, 1) AS L FROM PERSONAS");
+    EXPECT_EQ(distinct->RecordCount(), 1);
+    auto view = db->OpenRecordset("SELECT * FROM RESUMEN");
+    EXPECT_EQ(view->RecordCount(), 1);
+}
