@@ -166,6 +166,8 @@ void Surface::startPage(bool first) {
     m_painter.scale(units::devicePixelsPerTwip(d->logicalDpiX()), units::devicePixelsPerTwip(d->logicalDpiY()));
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Bitmaps (barcodes) go into a PDF as they are, never compressed with loss.
+    m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
 }
 
 void Surface::fail(const QString& detail) {

@@ -1,5 +1,6 @@
 #include "pdfprobe.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -69,6 +70,15 @@ QImage renderPage(const QString& path, int page, int dpi) {
                                      QStringLiteral("-f"), n, QStringLiteral("-l"), n,
                                      QStringLiteral("-singlefile"), path, prefix});
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+QList<QImage> extractImages(const QString& path) {
+    QTemporaryDir dir;
+    run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, dir.filePath(QStringLiteral("img"))});
+    QList<QImage> images;
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("img-*.png")}, QDir::Files, QDir::Name))
+        images.append(QImage(dir.filePath(name)));
+    return images;
 }
 
 QString pdfTitle(const QString& path) {

@@ -23,6 +23,8 @@ struct Page {
 QList<Page> readPdf(const QString& path);
 // One page (1-based) rendered at dpi (pdftoppm); null when it fails.
 QImage renderPage(const QString& path, int page, int dpi);
+// The pictures embedded in a PDF, as stored (pdfimages).
+QList<QImage> extractImages(const QString& path);
 // The PDF's document title (pdfinfo).
 QString pdfTitle(const QString& path);
 

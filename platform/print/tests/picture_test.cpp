@@ -94,6 +94,27 @@ TEST_F(PictureTest, PicturesLandAtTheirPlaceAndSize) {
     }
 }
 
+TEST_F(PictureTest, BitmapsKeepTheirExactPixelsInAPdf) {
+    // Barcode bars one pixel wide must reach the PDF as they are, not blurred by
+    // lossy compression: the picture taken back out of the file is the same.
+    QImage bars(60, 10, QImage::Format_RGB32);
+    for (int x = 0; x < bars.width(); ++x)
+        for (int y = 0; y < bars.height(); ++y) bars.setPixel(x, y, (x * 7 / 3) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    bars.save(path("bars.png"));
+    const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+    {
+        Surface s(Target::pdf(pdf));
+        s.paintPicture(path("bars.png"), 1440, 1440, 6000, 1000);
+        s.endDoc();
+    }
+    const QList<QImage> images = probe::extractImages(pdf);
+    ASSERT_EQ(images.size(), 1);
+    ASSERT_EQ(images[0].size(), bars.size());
+    for (int y = 0; y < bars.height(); ++y)
+        for (int x = 0; x < bars.width(); ++x)
+            ASSERT_EQ(qGray(images[0].pixel(x, y)), qGray(bars.pixel(x, y))) << x << "," << y;
+}
+
 TEST_F(PictureTest, NaturalSizesComeFromTheFile) {
     print::Picture p;
     ASSERT_TRUE(p.load(path("block.bmp")));
