@@ -157,7 +157,11 @@ QTime Time() {
     return QTime(t.hour(), t.minute(), t.second());
 }
 
-QDateTime Now() { return makeDateTime(Date(), Time()); }
+QDateTime Now() {
+    const QDateTime now = QDateTime::currentDateTime();  // one reading, so midnight cannot split it
+    const QTime t = now.time();
+    return makeDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
 
 double Timer() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 
