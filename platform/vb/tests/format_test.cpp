@@ -91,6 +91,7 @@ TEST(Format, TextValues) {
     EXPECT_EQ(vb::Format(QString("1234,5"), "##,##0.00"), "1.234,50");
     EXPECT_EQ(vb::Format(QString("12"), "0000"), "0012");
     EXPECT_EQ(vb::Format(QString("ABC"), "0000"), "ABC");  // not a number: unchanged
+    EXPECT_EQ(vb::Format(QString(""), "0000"), "");
     EXPECT_EQ(vb::Format(QString("abc"), ">"), "ABC");
     EXPECT_EQ(vb::Format(QString("05/03/2014"), "yyyymmdd"), "20140305");
     EXPECT_EQ(vb::Format(QString("ab"), "@@@@"), "  ab");
