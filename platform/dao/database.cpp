@@ -31,10 +31,10 @@ void Database::Close() { m_connection->close(); }
 void Database::Execute(const QString& sql, int options) { Execute(sql, {}, options); }
 
 void Database::Execute(const QString& sql, const QVariantList& params, int options) {
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     detail::Connection& c = connection();
+    if (leadingKeyword(sql).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+        throw jetError(jet::ExecuteSelect);
     detail::Lease lease = c.prepare(withTextCollation(sql), params);
-    if (select.match(sql).hasMatch()) throw jetError(jet::ExecuteSelect);
     // SQLite runs each statement under its own statement journal: a failure on
     // any row undoes the rows before it, so the statement applies whole or not
     // at all whatever the options say.

@@ -172,7 +172,27 @@ QString createTable(const QString& statement) {
 
 }  // namespace
 
+QStringView leadingKeyword(const QString& statement) {
+    qsizetype i = 0;
+    while (i < statement.size()) {
+        if (statement[i].isSpace()) {
+            ++i;
+        } else if (isComment(statement, i)) {
+            i = skipInert(statement, i);
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < statement.size() && statement[end].isLetter()) ++end;
+    return QStringView(statement).mid(i, end - i);
+}
+
 QString withTextCollation(const QString& statement) {
+    const QStringView first = leadingKeyword(statement);
+    if (first.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) != 0 &&
+        first.compare(QLatin1String("ALTER"), Qt::CaseInsensitive) != 0)
+        return statement;
     static const QRegularExpression create(
         QStringLiteral("^\\s*CREATE\\s+((TEMP|TEMPORARY)\\s+)?TABLE\\b"), nocase);
     static const QRegularExpression addColumn(

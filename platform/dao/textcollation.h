@@ -12,4 +12,7 @@ namespace dao {
 // The statement with the rule applied; any other statement comes back unchanged.
 QString withTextCollation(const QString& statement);
 
+// The statement's first word (after blanks and comments), as written.
+QStringView leadingKeyword(const QString& statement);
+
 }  // namespace dao
