@@ -53,6 +53,8 @@ const QVariant& Collection::Item(const QVariant& indexOrKey) const {
     switch (indexOrKey.typeId()) {
     case QMetaType::QString: return Item(indexOrKey.toString());
     case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::LongLong:
     case QMetaType::UChar: return Item(qsizetype(indexOrKey.toLongLong()));

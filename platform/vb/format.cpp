@@ -75,21 +75,19 @@ QString formatText(const QString& value, const QString& pattern) {
     }
     QString layout = pattern;
     layout.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char('!'));
-    int places = int(layout.count(QLatin1Char('@')) + layout.count(QLatin1Char('&')));
+    const qsizetype places = layout.count(QLatin1Char('@')) + layout.count(QLatin1Char('&'));
     if (places == 0) return layout.isEmpty() ? text : layout;
-    // Characters go into the placeholders from the right (or from the left
-    // with "!"); spare characters join the first (last) placeholder.
+    // Characters go into the placeholders from the right (from the left with
+    // "!"); what does not fit joins the first (with "!", the last) one.
     QStringList fill(places);
-    qsizetype spare = std::max<qsizetype>(0, text.size() - places);
-    for (int k = 0; k < places; ++k) {
-        qsizetype offset = places - text.size();
-        qsizetype from = leftToRight ? k : k - offset;
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < places; ++k) {
         if (leftToRight) {
-            if (k < text.size()) fill[k] = k == places - 1 ? text.mid(k) : QString(text[k]);
-        } else if (spare > 0) {
-            fill[k] = k == 0 ? text.left(spare + 1) : QString(text[k + spare]);
-        } else if (from >= 0) {
-            fill[k] = QString(text[from]);
+            if (k < n) fill[k] = k == places - 1 ? text.mid(k) : QString(text[k]);
+        } else {
+            qsizetype fromRight = places - 1 - k;  // 0 for the last placeholder
+            qsizetype at = n - 1 - fromRight;
+            if (at >= 0) fill[k] = k == 0 ? text.left(at + 1) : QString(text[at]);
         }
     }
     QString out;

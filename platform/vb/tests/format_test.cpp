@@ -95,6 +95,9 @@ TEST(Format, TextValues) {
     EXPECT_EQ(vb::Format(QString("abc"), ">"), "ABC");
     EXPECT_EQ(vb::Format(QString("05/03/2014"), "yyyymmdd"), "20140305");
     EXPECT_EQ(vb::Format(QString("ab"), "@@@@"), "  ab");
+    EXPECT_EQ(vb::Format(QString("ab"), "!@@@@"), "ab  ");
+    EXPECT_EQ(vb::Format(QString("abcdef"), "@@-@@"), "abcd-ef");
+    EXPECT_EQ(vb::Format(QString("ab"), "&&&"), "ab");
     EXPECT_EQ(vb::Format(QString("texto"), ""), "texto");
 }
 
