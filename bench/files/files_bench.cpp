@@ -1,0 +1,91 @@
+// Building and then parsing 200,000 records of a 40-field format, beside the
+// time it takes merely to read the same file's lines.
+#include "libs/files/ClsFormato.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRegistros = 200000;
+constexpr int kCampos = 40;
+
+vb::Collection fila(const QString& nombre, const QString& tipo, int longitud, int contador) {
+    vb::Collection f;
+    const QStringList columnas{"NOMBRE", "TIPO_DATO", "VAL_DEF", "DESCRIPCION", "OBJETO", "PROPIEDAD",
+                               "TIPO_VISOR", "CONTADOR", "LONGITUD", "DEFINE_REG", "OBLIGATORIO"};
+    for (const QString& c : columnas) {
+        QString v;
+        if (c == "NOMBRE") v = nombre;
+        else if (c == "TIPO_DATO") v = tipo;
+        else if (c == "LONGITUD") v = QString::number(longitud);
+        else if (c == "CONTADOR") v = QString::number(contador);
+        f.Add(v, c);
+    }
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ClsFormato formato;
+    formato.strNombre("BENCH");
+    static const char* tipos[] = {"TXT", "NUM", "NUM+-", "CENT+-", "DEC3+-"};
+    for (int i = 1; i <= kCampos; ++i)
+        formato.booAgregarCampo(fila(QStringLiteral("C%1").arg(i), tipos[i % 5], 12, i), "BENCH", "T");
+    formato.booAgregar_LngIni_Campos();
+
+    vb::Collection datos;
+    for (int i = 1; i <= kCampos; ++i) datos.Add(QString::number(i * 7) + (i % 5 >= 3 ? ".25" : ""), QStringLiteral("K_%1").arg(i));
+
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("bench.txt");
+    QElapsedTimer reloj;
+
+    reloj.start();
+    {
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        QTextStream out(&f);
+        for (int r = 0; r < kRegistros; ++r) out << formato.strConstruirRegistro(datos, "MAC") << "\r\n";
+    }
+    const double construir = reloj.elapsed() / 1000.0;
+
+    reloj.restart();
+    long lineas = 0;
+    {
+        QFile f(ruta);
+        f.open(QIODevice::ReadOnly);
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            in.readLine();
+            ++lineas;
+        }
+    }
+    const double leer = reloj.elapsed() / 1000.0;
+
+    reloj.restart();
+    {
+        QFile f(ruta);
+        f.open(QIODevice::ReadOnly);
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QString registro = in.readLine();
+            vb::Collection valores;
+            formato.booFTO_CamposValoresCOL(registro, valores);
+        }
+    }
+    const double partir = reloj.elapsed() / 1000.0;
+
+    std::printf("records: %d of %d fields (%ld characters)\n", kRegistros, kCampos, formato.lnglongitud());
+    std::printf("build:        %8.3f s  %10.0f records/s\n", construir, kRegistros / construir);
+    std::printf("read lines:   %8.3f s  %10.0f lines/s (%ld lines)\n", leer, lineas / leer, lineas);
+    std::printf("parse:        %8.3f s  %10.0f records/s\n", partir, kRegistros / partir);
+    std::printf("parse / read: %8.1f x\n", partir / leer);
+    return 0;
+}

@@ -1,0 +1,267 @@
+#include "libs/files/ClsFormato.h"
+#include "libs/files/clsTabla.h"
+#include "filas.h"
+
+#include <gtest/gtest.h>
+
+using filas::fila;
+using filas::textos;
+
+namespace {
+
+// R01 (3) + NIF (9, mandatory) + IMPORTE (CENT+- 8, counter 27) + a table of
+// 3 rows of CASILLA (NUM 2) and VALOR (NUM 3) + PIE (TXT 2).
+struct Fixture {
+    ClsFormato f;
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope{h};
+
+    Fixture() {
+        f.strNombre(" r01 ");
+        add({{"NOMBRE", "TIPO"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "3"}, {"VAL_DEF", "R01"}, {"DEFINE_REG", "S"}});
+        add({{"NOMBRE", "nif"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "9"}, {"OBLIGATORIO", "S"}, {"OBJETO", "DECLARANTE"},
+             {"PROPIEDAD", "NIF"}, {"CONTADOR", "1"}});
+        add({{"NOMBRE", "IMPORTE"}, {"TIPO_DATO", "CENT+-"}, {"LONGITUD", "8"}, {"CONTADOR", "27"},
+             {"OBJETO", "DEC130"}, {"PROPIEDAD", "IMPORTE"}, {"DESCRIPCION", "Importe"}});
+        auto t = std::make_shared<clsTabla>();
+        t->AsignarPropiedades(fila({{"NOMBRE", "Lineas"}, {"TIPO_DATO", "3"}, {"LONGITUD", "2"}, {"CONTADOR", "TAB"}}));
+        f.AgregarTabla(t);
+        qint16 restantes = -1;
+        f.AgregarCampoTabla("LINEAS", fila({{"NOMBRE", "CASILLA"}, {"TIPO_DATO", "NUM"}, {"LONGITUD", "2"}}), "R01", "T",
+                            restantes);
+        EXPECT_EQ(restantes, 1);
+        f.AgregarCampoTabla("LINEAS", fila({{"NOMBRE", "VALOR"}, {"TIPO_DATO", "NUM"}, {"LONGITUD", "3"}}), "R01", "T",
+                            restantes);
+        EXPECT_EQ(restantes, 0);
+        add({{"NOMBRE", "PIE"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "2"}});
+        EXPECT_TRUE(f.booAgregar_LngIni_Campos());
+    }
+    void add(filas::Columnas c) { EXPECT_TRUE(f.booAgregarCampo(fila(c), "R01", "T")); }
+
+    vb::CollectionPtr filaTabla(const QString& casilla, const QString& valor) {
+        auto r = vb::Collection::create();
+        r->Add(casilla, "CASILLA");
+        r->Add(valor, "VALOR");
+        return r;
+    }
+};
+
+const QString kRegistro = QStringLiteral("R0112345678Z+0001250" "01001" "02002" "03003" "PI");
+
+TEST(ClsFormato, LengthsAndPositions) {
+    Fixture x;
+    EXPECT_EQ(x.f.strNombre(), "R01");
+    EXPECT_EQ(x.f.lnglongitud(), 3 + 9 + 8 + 15 + 2);
+    EXPECT_EQ(kRegistro.size(), x.f.lnglongitud());
+    EXPECT_TRUE(x.f.booTieneTabla());
+    EXPECT_EQ(x.f.lngLongitudCampo("", "importe"), 8);
+    EXPECT_EQ(x.f.lngLongitudCampo("lineas", "VALOR"), 3);
+    EXPECT_EQ(x.f.lngContadorCampo("Importe"), 27);
+    EXPECT_EQ(x.f.lngNumFilasTabla("LINEAS"), 3);
+    EXPECT_EQ(x.f.tabla("LINEAS")->Item("VALOR")->lngPosicionInicial(3), 21 + 2 * 5 + 2);
+}
+
+TEST(ClsFormato, IdentificationIgnoresCaseAndBlanks) {
+    Fixture x;
+    EXPECT_TRUE(x.f.booIdentificarRegistro(kRegistro));
+    EXPECT_TRUE(x.f.booIdentificarRegistro("r01"));
+    EXPECT_FALSE(x.f.booIdentificarRegistro("R02" + kRegistro.mid(3)));
+
+    // A format without identifying fields takes every record, whatever its length.
+    ClsFormato libre;
+    EXPECT_TRUE(libre.booAgregarCampo(fila({{"NOMBRE", "A"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "5"}}), "X", "T"));
+    EXPECT_TRUE(libre.booAgregar_LngIni_Campos());
+    EXPECT_TRUE(libre.booIdentificarRegistro(""));
+
+    // A constant field compared trimmed: " ab" within a 4-character field.
+    ClsFormato corrido;
+    EXPECT_TRUE(corrido.booAgregarCampo(
+        fila({{"NOMBRE", "K"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "4"}, {"VAL_DEF", "AB"}, {"DEFINE_REG", "S"}}), "X", "T"));
+    EXPECT_TRUE(corrido.booAgregar_LngIni_Campos());
+    EXPECT_TRUE(corrido.booIdentificarRegistro(" ab xyz"));
+}
+
+TEST(ClsFormato, ExtractAndAssign) {
+    Fixture x;
+    EXPECT_EQ(x.f.strExtraerCampo(kRegistro, "importe", "", 0), "+0001250");
+    EXPECT_EQ(x.f.strExtraerCampo(kRegistro, "VALOR", "LINEAS", 2), "002");
+    EXPECT_EQ(x.f.strExtraerCampo(kRegistro.left(15), "IMPORTE", "", 0), "");  // record ends inside the field
+    EXPECT_EQ(x.f.strExtraerCampo(kRegistro.left(20), "IMPORTE", "", 0), "+0001250");
+
+    QString registro = kRegistro;
+    QString mensaje;
+    EXPECT_TRUE(x.f.BooAsignarValor(registro, "-3.5", "IMPORTE", "", 0, false, mensaje));
+    EXPECT_EQ(registro.mid(12, 8), "-0000350");
+    EXPECT_TRUE(x.f.BooAsignarValor(registro, "9", "VALOR", " lineas ", 3, false, mensaje));
+    EXPECT_EQ(registro.mid(32, 3), "009");
+
+    x.h.answerMessage(ui::Answer::OK, "El Nombre del Campo NOPE no existe en el Formato R01");
+    const QString antes = registro;
+    EXPECT_FALSE(x.f.BooAsignarValor(registro, "1", "NOPE", "", 0, false, mensaje));
+    EXPECT_EQ(registro, antes);
+    x.h.answerMessage(ui::Answer::OK, "no existe en el Formato");  // a table is not a field
+    EXPECT_EQ(x.f.strExtraerCampo(kRegistro, "LINEAS", "", 0), "");
+}
+
+TEST(ClsFormato, BuildFromLayouts) {
+    Fixture x;
+    vb::Collection mac;
+    mac.Add(QString("12345678Z"), "K_1");
+    mac.Add(QString("12.5"), "K_27");
+    auto lineas = vb::Collection::create();
+    lineas->Add(x.filaTabla("1", "1"));
+    mac.Add(lineas, "LINEAS");
+    // Rows 2 and 3 are absent: written with each field's default text.
+    EXPECT_EQ(x.f.strConstruirRegistro(mac, "MAC"), "R0112345678Z+0001250" "01001" "00000" "00000" "  ");
+
+    vb::Collection vac;
+    vac.Add(vb::Collection::create(), "LINEAS");
+    x.h.setLenient();  // mandatory NIF without value shows its boxes
+    EXPECT_EQ(x.f.strConstruirRegistro(vac, "VAC").size(), x.f.lnglongitud());
+}
+
+TEST(ClsFormato, RefusedValueIsNeverBuiltIntoARecord) {
+    Fixture x;
+    vb::Collection mac;
+    mac.Add(QString("12345678Z"), "K_1");
+    mac.Add(QString("12.345"), "K_27");  // three decimals for a hundredths field
+    mac.Add(vb::Collection::create(), "LINEAS");
+    x.h.answerMessage(ui::Answer::OK, "para campo en centieuros con signo 'IMPORTE'");
+    bool rechazado = false;
+    EXPECT_EQ(x.f.strConstruirRegistro(mac, "MAC", &rechazado), "");
+    EXPECT_TRUE(rechazado);
+}
+
+TEST(ClsFormato, SplitIntoLayouts) {
+    Fixture x;
+    vb::Collection mao, map, macL;
+    EXPECT_TRUE(x.f.booCargar_Maestro(kRegistro, mao, "MAO"));
+    EXPECT_EQ(mao.collection("DECLARANTE")->Item("NIF").toString(), "12345678Z");
+    EXPECT_EQ(mao.collection("DEC130")->Item("IMPORTE").toString(), "+0001250");
+    EXPECT_TRUE(x.f.booCargar_Maestro(kRegistro, map, "MAP"));
+    EXPECT_EQ(map.Count(), 2);  // the table's fields have no object
+    EXPECT_TRUE(x.f.booCargar_Maestro(kRegistro, macL, "MAC"));
+    EXPECT_EQ(macL.Keys(), (QStringList{"K_1", "K_27"}));
+
+    x.h.answerMessage(ui::Answer::OK);  // the same record twice into one MAO
+    EXPECT_FALSE(x.f.booCargar_Maestro(kRegistro, mao, "MAO"));
+    EXPECT_EQ(x.h.messages().back().title, "Carga Maestro");
+
+    vb::Collection col;
+    col.Add(QString("viejo"));
+    EXPECT_TRUE(x.f.booObtenerValorCampoTabla(kRegistro, col));
+    EXPECT_EQ(col.Count(), 3 + 3 + 1);  // emptied first; three fields, one collection per row, the last field
+    EXPECT_EQ(col.collection(4)->Item(2).toString(), "001");
+    vb::Collection pares;
+    EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(kRegistro, pares));
+    EXPECT_EQ(pares.Count(), 4 + 6);
+    EXPECT_EQ(pares.collection(4)->Item("CAMPO").toString(), "CASILLA1");
+    EXPECT_EQ(pares.collection(9)->Item("VALOR").toString(), "003");
+}
+
+TEST(ClsFormato, VerificationCollectsEveryFinding) {
+    Fixture x;
+    vb::Collection errores;
+    QString malo = kRegistro;
+    malo.replace(27, 2, "A1");  // VALOR of row 2, at 28
+    malo.replace(36, 1, "");    // the record ends before the last character of PIE
+    malo.replace(3, 9, "");     // ... and NIF is cut away, shifting all: build it afresh instead
+    malo = kRegistro;
+    malo.replace(27, 2, "A1");
+    malo.replace(3, 9, "         ");
+    EXPECT_FALSE(x.f.booVerificarRegistro(malo, errores, nullptr, false));
+    // Plain NUM fields of a table always get the numeric test; the walk goes on after a finding.
+    EXPECT_EQ(textos(errores), QStringList{"Contenido Alfanumerico en un Campo numérico VALOR 28"});
+
+    errores.Clear();
+    EXPECT_FALSE(x.f.booVerificarRegistro(kRegistro.left(3), errores, nullptr, false));
+    EXPECT_EQ(errores.Item(1).toString(), "El campo NIFes obligatorio. No tiene valor.");
+}
+
+TEST(ClsFormato, EditingTheElementList) {
+    Fixture x;
+    x.h.answerMessage(ui::Answer::OK);  // duplicate name
+    EXPECT_FALSE(x.f.booAgregarCampo(fila({{"NOMBRE", "nif"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "1"}}), "R01", "T"));
+    EXPECT_EQ(x.h.messages().back().title, "Agregar Campo");
+
+    x.f.AgregarCampoVacio("PIE");
+    x.h.answerMessage(ui::Answer::OK, "No puede insertar dos Campos vacíos a la vez");
+    x.f.AgregarCampoVacio("PIE");
+    EXPECT_EQ(x.f.intCamposVacios(), 2);
+    EXPECT_TRUE(x.f.booBorrarCampo(""));
+    EXPECT_FALSE(x.f.colCampos().Exists("CPO_KKK"));
+
+    ClsFormato vacio;
+    x.h.answerMessage(ui::Answer::OK, "No existe ' ' en la Colección de Formato");
+    EXPECT_FALSE(vacio.booBorrarCampo(""));
+    vb::Collection lista;
+    EXPECT_EQ(vacio.lnglongitud(), 0);
+    EXPECT_FALSE(vacio.booTieneTabla());
+    EXPECT_FALSE(vacio.booExiste_Si_No_Tabla(lista));
+    EXPECT_TRUE(vacio.booGridCampos(lista));
+    EXPECT_EQ(lista.Count(), 0);
+    EXPECT_EQ(vacio.strConstruirRegistro(lista, "VAC"), "");
+}
+
+TEST(ClsFormato, Listings) {
+    Fixture x;
+    vb::Collection informe;
+    x.f.ObtenerInforme(informe);
+    const QStringList l = textos(informe);
+    EXPECT_EQ(l.at(0), QString(100, '-'));
+    EXPECT_EQ(l.at(1), "    Formato: R01");
+    EXPECT_TRUE(l.at(3).startsWith("    1     1     3"));
+    EXPECT_TRUE(l.at(6).startsWith("    4    21    22"));   // CASILLA row 1
+    EXPECT_TRUE(l.at(11).startsWith("    9    33    35"));  // VALOR row 3
+    EXPECT_TRUE(l.at(12).startsWith("   10    36    37"));  // PIE
+    EXPECT_EQ(l.last(), "    Formato: R01  tiene longitud de Registro 37");
+
+    vb::Collection datos;
+    x.f.ObtenerDatosFormato(datos);
+    EXPECT_EQ(datos.Count(), 4 + 6);
+    EXPECT_EQ(datos.collection(1)->Item(1).toString(), "R01");
+    EXPECT_EQ(datos.collection(1)->Item(2).toInt(), 0);  // the first field is number 0 here
+
+    vb::Collection grid;
+    x.h.answerMessage(ui::Answer::OK, "Esta intentando cargar una Tabla en un Grid Campos");
+    EXPECT_FALSE(x.f.booGridCampos(grid));
+    EXPECT_EQ(grid.Count(), 4);
+}
+
+TEST(ClsTabla, DeclarationAndRows) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    clsTabla t;
+    t.AsignarPropiedades(fila({{"NOMBRE", " abc "}, {"TIPO_DATO", "10"}, {"LONGITUD", "3"}}));
+    EXPECT_EQ(t.strNombre(), "ABC");
+    EXPECT_EQ(t.lngFilas(), 10);
+    for (const char* n : {"A", "B", "C"})
+        t.AgregarCampo(fila({{"NOMBRE", n}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "1"}}), "F", "T");
+    h.answerMessage(ui::Answer::OK, "La tabla 'ABC' ya tiene los campos que necesita.");
+    t.AgregarCampo(fila({{"NOMBRE", "D"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "1"}}), "F", "T");
+    EXPECT_EQ(t.intCampos(), 3);
+
+    const QString resumen = t.strResumenTabla("12", "|");
+    EXPECT_EQ(resumen.size(), 56);
+    EXPECT_EQ(resumen, " 12   | TAB | ABC" + QString(29, ' ') + "|  10 |  3");
+
+    clsTabla sinFilas;
+    sinFilas.AsignarPropiedades(fila({{"NOMBRE", "X"}, {"TIPO_DATO", "muchas"}, {"LONGITUD", "0"}}));
+    EXPECT_EQ(sinFilas.lngFilas(), 0);
+    EXPECT_EQ(sinFilas.lngLongRealTabla(), 0);
+
+    qint16 n = 4;
+    vb::Collection informe;
+    clsTabla dos;
+    dos.AsignarPropiedades(fila({{"NOMBRE", "D"}, {"TIPO_DATO", "2"}, {"LONGITUD", "3"}}));
+    for (const char* c : {"A", "B", "C"})
+        dos.AgregarCampo(fila({{"NOMBRE", c}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "1"}}), "F", "T");
+    long pos = 1;
+    EXPECT_TRUE(dos.booAgregar_LngIni_Campos(pos));
+    EXPECT_EQ(pos, 7);
+    dos.ObtenerInforme(informe, n);
+    EXPECT_EQ(n, 10);
+    EXPECT_TRUE(textos(informe).at(0).startsWith("    5"));
+}
+
+}  // namespace
