@@ -43,4 +43,8 @@ public:
     virtual QString name() const = 0;
 };
 
+// The area of a page layout inside its margins, in twips, counted exactly from the
+// paper's own definition (Qt's point sizes are rounded to whole points).
+QSizeF paintSizeTwips(const QPageLayout& layout);
+
 }  // namespace print

@@ -31,8 +31,7 @@ void ImageDevice::abort(QPainter& painter) {
 }
 
 QSizeF ImageDevice::drawableTwips(const PageSetup& page) const {
-    const QSizeF pt = QPageLayout(page.size, page.orientation, QMarginsF()).fullRect(QPageLayout::Point).size();
-    return {units::pointsToTwips(pt.width()), units::pointsToTwips(pt.height())};
+    return paintSizeTwips(QPageLayout(page.size, page.orientation, QMarginsF()));
 }
 
 QString ImageDevice::name() const {

@@ -1,6 +1,5 @@
 #include "platform/print/pageddevice.h"
 
-#include "platform/print/units.h"
 
 #include <QPainter>
 
@@ -47,11 +46,6 @@ void PagedDevice::abort(QPainter& painter) {
     painter.end();
     discard();
     m_device.reset();
-}
-
-QSizeF PagedDevice::paintSizeTwips(const QPageLayout& layout) const {
-    const QRectF r = layout.paintRect(QPageLayout::Point);
-    return {units::pointsToTwips(r.width()), units::pointsToTwips(r.height())};
 }
 
 }  // namespace print

@@ -25,8 +25,6 @@ protected:
     virtual bool finished(QString& error) { return true; }
     virtual void discard() {}
 
-    QSizeF paintSizeTwips(const QPageLayout& layout) const;
-
     std::unique_ptr<QPagedPaintDevice> m_device;
 };
 
