@@ -1,0 +1,322 @@
+// Value forms: amounts, whole numbers, texts and booleans between their
+// memory, screen, database and file forms, and the dispatchers.
+#include "common/FCC.h"
+
+#include "platform/ui/scriptedhandler.h"
+#include "platform/vb/regional.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+vb::Currency cur(const char* texto) {
+    vb::Currency c;
+    EXPECT_TRUE(vb::Currency::fromInvariantString(QString::fromLatin1(texto), c)) << texto;
+    return c;
+}
+
+TEST(FCC, SeparatorsAreFixedWhateverTheRegionalSettings) {
+    vb::ScopedRegional punto(vb::pointDecimalSettings());
+    EXPECT_EQ(FCC::strSeparadorDecimal(), ",");
+    EXPECT_EQ(FCC::strSeparadorMiles(), ".");
+    EXPECT_EQ(FCC::strMEM_PAN_Currency(cur("1234.5"), true, 2, false), "1.234,50");
+    EXPECT_EQ(FCC::curPAN_MEM_Currency("1.234,56", 2), cur("1234.56"));
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("1234.5"), 2), "1234.50");
+}
+
+TEST(FCC, SplitsNumberTexts) {
+    struct {
+        const char* texto;
+        const char* separador;
+        int maximo;
+        const char *signo, *entero, *decimales;
+    } casos[] = {
+        {"", ",", 4, "", "0", "0"},
+        {"-1.234,5678", ",", 4, "-", "1234", "5678"},
+        {"+12,5", ",", 4, "", "12", "5"},
+        {"12-5", ",", 4, "", "125", "0"},       // a sign counts only in front
+        {"1,23456", ",", 4, "", "1", "2345"},   // cut, not rounded
+        {"1,2,3", ",", 0, "", "1", "23"},       // later separators are skipped
+        {" - 7 ", ",", 4, "-", "7", "0"},
+    };
+    for (const auto& c : casos) {
+        QString s = "x", e = "x", d = "x";
+        FCC::SepararNumeroEnPartes(c.texto, c.separador, s, e, d, c.maximo);
+        EXPECT_EQ(s, c.signo) << c.texto;
+        EXPECT_EQ(e, c.entero) << c.texto;
+        EXPECT_EQ(d, c.decimales) << c.texto;
+    }
+}
+
+TEST(FCC, RoundsHalfAwayFromZero) {
+    struct {
+        const char* importe;
+        int decimales;
+        const char* esperado;
+    } casos[] = {
+        {"2.345", 2, "2.35"},   {"-2.345", 2, "-2.35"}, {"2.3449", 2, "2.34"}, {"0.5", 0, "1"},
+        {"-0.5", 0, "-1"},      {"9.995", 2, "10"},     {"1.005", 2, "1.01"},  {"2.675", 2, "2.68"},
+        {"-2.5", 0, "-3"},      {"1.2345", 4, "1.2345"}, {"1.2345", 7, "1.2345"}, {"1.5", -1, "2"},
+        {"0", 2, "0"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FCC::curRedondear(cur(c.importe), c.decimales), cur(c.esperado)) << c.importe;
+}
+
+TEST(FCC, RoundingBeyondTheRangeIsReported) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_EQ(FCC::curRedondear(vb::CurrencyMax, 0), vb::Currency());
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].title, "Redondear");
+}
+
+TEST(FCC, AmountToScreenText) {
+    struct {
+        const char* importe;
+        bool miles;
+        int decimales;
+        bool mostrarCero;
+        const char* esperado;
+    } casos[] = {
+        {"0", false, 2, false, ""},
+        {"0", false, 2, true, "0,00"},
+        {"0", false, 0, true, "0"},
+        {"-0.004", false, 2, false, "0,00"},  // the zero test comes before rounding
+        {"-0.5", false, 2, false, "-0,50"},
+        {"1234.5", true, 2, false, "1.234,50"},
+        {"1234.5", false, 3, false, "1234,500"},
+        {"1234.5", true, 3, false, "1.234,500"},
+        {"1234.5678", false, 7, false, "1234,5678"},  // 7 decimals behave as 4
+        {"1234.5", false, -1, false, "1235"},          // -1 behaves as 0
+        {"-1234567.891", true, 2, false, "-1.234.567,89"},
+        {"-922337203685477.5808", true, 4, false, "-922.337.203.685.477,5808"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FCC::strMEM_PAN_Currency(cur(c.importe), c.miles, c.decimales, c.mostrarCero), c.esperado)
+            << c.importe;
+}
+
+TEST(FCC, ScreenTextToAmount) {
+    struct {
+        const char* texto;
+        int decimales;
+        const char* esperado;
+    } casos[] = {
+        {"", 2, "0"},          {"   ", 2, "0"},           {"-12,5", 2, "-12.5"},   {"12-5", 2, "125"},
+        {"abc", 2, "0"},       {"1,23456", 4, "1.2345"},  {"1,23456", 2, "1.23"},  {"1.234,567", 2, "1234.57"},
+        {"1234.5", 2, "12345"},  // points are thousands on the screen
+        {"-2,345", 2, "-2.35"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(FCC::curPAN_MEM_Currency(c.texto, c.decimales), cur(c.esperado)) << c.texto;
+}
+
+// An integer part beyond the currency range used to come back as the fraction
+// alone; now the reading fails and nothing is delivered.
+TEST(FCC, AmountTooLargeFailsInsteadOfKeepingTheFraction) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
+    vb::Currency importe = cur("7");
+    EXPECT_FALSE(FCC::booPAN_MEM_Currency("1234567890123456,75", 2, importe));
+    EXPECT_EQ(importe, cur("7"));
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].text, "Importe demasiado grande");
+    EXPECT_EQ(h.messages()[0].title, "");
+
+    h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
+    EXPECT_EQ(FCC::curPAN_MEM_Currency("1234567890123456,75", 2), vb::Currency());
+
+    h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
+    EXPECT_FALSE(FCC::booBAS_MEM_Currency("9999999999999999.5", 2, importe));
+
+    h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
+    QString texto = "1234567890123456";
+    EXPECT_FALSE(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, true).isValid());
+}
+
+TEST(FCC, LargestAmountsStillRead) {
+    EXPECT_EQ(FCC::curPAN_MEM_Currency("922.337.203.685.477,5807", 4), vb::CurrencyMax);
+    EXPECT_EQ(FCC::curPAN_MEM_Currency("-922337203685477,58", 2), cur("-922337203685477.58"));
+}
+
+TEST(FCC, DatabaseAndFileForms) {
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("1234.5"), 2), "1234.50");
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("0"), 2), "");
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("-3"), 0), "-3");
+    EXPECT_EQ(FCC::strMEM_FIC_Currency(cur("-1234.567"), 2), "-1234.57");
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("", 2), vb::Currency());
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("1234.56", 2), cur("1234.56"));
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("1234,56", 2), cur("1234.56"));
+    EXPECT_EQ(FCC::curBAS_MEM_Currency(" -0.125 ", 2), cur("-0.13"));
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("1.234.56", 2), cur("1234.56"));  // the last point is the decimal one
+}
+
+TEST(FCC, ThousandsSeparators) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"1234567", "1.234.567"}, {"+1234", "1.234"}, {"123", "123"}, {"", ""}, {"-1234", "-1.234"},
+        {" 123456 ", "123.456"},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(FCC::strPonerSeparadoresMiles(texto), esperado) << texto;
+}
+
+TEST(FCC, PointToCommaAndPointRemover) {
+    EXPECT_EQ(FCC::strPuntoAComa("12.5"), "12,5");
+    EXPECT_EQ(FCC::strPuntoAComa("1.234.567"), "1.234.567");
+    EXPECT_EQ(FCC::strPuntoAComa("1.234,5"), "1.234,5");
+    EXPECT_EQ(FCC::strPuntoAComa("12,5"), "12,5");
+    EXPECT_EQ(FCC::strQuitarPuntoDecimal("1234.56"), "123456");
+    EXPECT_EQ(FCC::strQuitarPuntoDecimal("1.2.3"), "12.3");
+    EXPECT_EQ(FCC::strQuitarPuntoDecimal("1234"), "");
+}
+
+TEST(FCC, WholeNumberToScreenText) {
+    struct {
+        qint32 valor;
+        int longitud;
+        bool mostrarCero, miles, rellenar, derecha, izquierda;
+        const char* esperado;
+    } casos[] = {
+        {0, 0, false, false, false, false, false, ""},
+        {0, 0, true, false, false, false, false, "0"},
+        {-1234, 0, false, false, false, false, false, "-1234"},
+        {-12, 5, false, false, true, false, true, "00012"},  // zero filling drops the sign
+        {123456, 4, false, false, true, false, false, "1234"},
+        {7, 3, false, false, true, true, false, "700"},
+        {7, 3, false, false, true, true, true, "007"},  // the left fill wins
+        {7, -3, false, false, true, false, true, "7"},  // a negative length counts as 0
+        {1234567, 0, false, true, false, false, false, "1.234.567"},
+        {-1234567, 0, false, true, false, false, false, "-1.234.567"},
+        {std::numeric_limits<qint32>::min(), 12, false, false, true, false, true, "002147483648"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FCC::strLNG_PAN_Long(c.valor, c.longitud, c.mostrarCero, c.miles, c.rellenar, c.derecha,
+                                       c.izquierda),
+                  c.esperado)
+            << c.valor;
+    // The short form fills on the left exactly when it fills.
+    EXPECT_EQ(FCC::strLNG_PAN_Long(-12, 5, false, false, true), "00012");
+    EXPECT_EQ(FCC::strLNG_PAN_Long(-12, 5, false, false, false), "-12");
+}
+
+TEST(FCC, ReadsWholeNumbersRoundingHalvesToEven) {
+    const std::pair<const char*, qint32> casos[] = {
+        {"3.5", 4}, {"2.5", 2}, {"-2.5", -2}, {"1.234", 1}, {"12abc", 12}, {"abc", 0}, {"", 0}, {" 1 2 ", 12},
+        {"1e3", 1000},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(FCC::lngPAN_MEM_Long(texto), esperado) << texto;
+    EXPECT_EQ(FCC::lngBAS_MEM_Long(" 12345 ", 3), 123);  // cut before it is read
+    EXPECT_EQ(FCC::lngBAS_MEM_Long("", 0), 0);
+}
+
+TEST(FCC, WholeNumberOverflowIsReportedAndGivesZero) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+    EXPECT_EQ(FCC::lngPAN_MEM_Long("123456789012"), 0);
+    EXPECT_EQ(FCC::lngBAS_MEM_Long("123456789012", 0), 0);
+    ASSERT_EQ(h.messages().size(), 2u);
+    EXPECT_EQ(h.messages()[0].title, "PAN->MEM (long)");
+    EXPECT_EQ(h.messages()[1].title, "(long) BAS -> MEM");
+}
+
+TEST(FCC, Texts) {
+    EXPECT_EQ(FCC::strPAN_MEM_String("  abcdef  ", 3, ""), "abc");
+    EXPECT_EQ(FCC::strPAN_MEM_String("ab cdef", 3, ""), "ab");
+    EXPECT_EQ(FCC::strPAN_MEM_String("5/3/14", 10, "fecha "), "05-03-2014");
+    EXPECT_EQ(FCC::strPAN_MEM_String("5/3/14", 0, "FECHA"), "5/3/14");  // no length, no format
+    EXPECT_EQ(FCC::strPAN_MEM_String("9:5", 8, "HORA"), "09:05:00");
+    EXPECT_EQ(FCC::strMEM_PAN_String("12A", 5, "", true, false, true), "12A");
+    EXPECT_EQ(FCC::strMEM_PAN_String("12", 5, "", true, true, true), "00012000");
+    EXPECT_EQ(FCC::strMEM_PAN_String("12", 5, "", true, false, true), "00012");
+    EXPECT_EQ(FCC::strMEM_PAN_String("12", 5, "", false, false, true), "12");
+    EXPECT_EQ(FCC::strMEM_PAN_String("  abcdef ", 3, ""), "abc");
+    EXPECT_EQ(FCC::strMEM_PAN_String("32-01-2014", 10, "FECHA"), "");
+    EXPECT_EQ(FCC::strBAS_MEM_String(" 2014-03-05 ", 0, " fec"), "05-03-2014");
+    EXPECT_EQ(FCC::strBAS_MEM_String(" abc de ", 4, "TXT"), "abc");
+    EXPECT_TRUE(FCC::booSoloDigitos(""));
+    EXPECT_FALSE(FCC::booSoloDigitos("1 2"));
+}
+
+TEST(FCC, Booleans) {
+    EXPECT_EQ(FCC::strMEM_PAN_Boolean(true), "S");
+    EXPECT_EQ(FCC::strMEM_PAN_Boolean(false), "N");
+    for (const char* texto : {" s ", "S"}) {
+        EXPECT_TRUE(FCC::booPAN_MEM_Boolean(texto)) << texto;
+        EXPECT_TRUE(FCC::booBAS_MEM_Boolean(texto)) << texto;
+    }
+    for (const char* texto : {"SI", "N", "1", ""}) {
+        EXPECT_FALSE(FCC::booPAN_MEM_Boolean(texto)) << texto;
+        EXPECT_FALSE(FCC::booBAS_MEM_Boolean(texto)) << texto;
+    }
+}
+
+TEST(FCC, MemoryToScreenDispatchesWithItsOwnArgumentOrder) {
+    // (value, length, decimals, show zero, zero fill, thousands, format, left zeros, right zeros)
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant(7), 3, 0, false, true, false, "", false, true), "700");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant(7), 3, 0, false, true, false, "", true, false), "007");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant(1234567), 0, 0, false, false, true, "", false, false), "1.234.567");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant::fromValue(cur("1234.5")), 0, 2, false, false, true, "", false, false),
+              "1.234,50");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant::fromValue(cur("0")), 0, 2, true, false, false, "", false, false), "0,00");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant("12"), 5, 0, false, true, false, "", false, true), "12000");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant("05032014"), 10, 0, false, false, false, "FECHA", false, false),
+              "05-03-2014");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant(true), 0, 0, false, false, false, "", false, false), "S");
+}
+
+TEST(FCC, DispatchersReportKindsTheyDoNotHandle) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant(), 0, 0, false, false, false, "", false, false), "");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant(), 0), "");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant(2.5), 2), "");
+    ASSERT_EQ(h.messages().size(), 3u);
+    EXPECT_EQ(h.messages()[0].text, "Variable de tipo no tratable '0'");
+    EXPECT_EQ(h.messages()[0].title, "");
+    EXPECT_EQ(h.messages()[1].text, "Variable de tipo no tratable '0'");
+    EXPECT_EQ(h.messages()[2].text, "Variable de tipo no tratable '5'");
+}
+
+TEST(FCC, ScreenToMemory) {
+    QString texto = "  -5  ";
+    EXPECT_EQ(FCC::PAN_MEM(texto, "LNG", 0, 0, "", false, false), QVariant(0));
+    EXPECT_EQ(texto, "-5");
+    texto = " -5 ";
+    EXPECT_EQ(FCC::PAN_MEM(texto, " lng ", 0, 0, "", false, true), QVariant(-5));
+
+    texto = "12.5";
+    QVariant valor = FCC::PAN_MEM(texto, "CUR", 0, 2, "", true, false);
+    EXPECT_EQ(valor.value<vb::Currency>(), cur("12.5"));
+    EXPECT_EQ(texto, "12,5");
+    texto = "-12,5";
+    EXPECT_EQ(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, false).value<vb::Currency>(), vb::Currency());
+    EXPECT_EQ(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, true).value<vb::Currency>(), cur("-12.5"));
+
+    texto = " 5/3/14 ";
+    EXPECT_EQ(FCC::PAN_MEM(texto, "STR", 10, 0, "FECHA", false, false), QVariant("05-03-2014"));
+    texto = "s";
+    EXPECT_EQ(FCC::PAN_MEM(texto, "BOO", 0, 0, "", false, false), QVariant(true));
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK);
+    texto = " abc ";
+    EXPECT_EQ(FCC::PAN_MEM(texto, "DAT", 0, 0, "", false, false), QVariant("abc"));
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].text, "Variable de tipo no tratable 'DAT'");
+}
+
+TEST(FCC, MemoryToDatabase) {
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant(-1234), 5), "-1234");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant(0), 5), "");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant::fromValue(cur("1234.5")), 2), "1234.50");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant::fromValue(cur("0")), 2), "");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant(" abcdef "), 3), "abc");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant("12"), 5), "12");  // no zero fill
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant(false), 0), "N");
+}
+
+}  // namespace
