@@ -110,44 +110,43 @@ bool onlyOneStatement(sqlite3* db, const char* tail) {
 
 }  // namespace
 
-Lease Connection::prepare(const QString& sql, const QVariantList& values, const QStringList& names) {
+Lease Connection::compile(const QString& sql) {
     requireOpen();
-    sqlite3_stmt* stmt = nullptr;
-    std::shared_ptr<const ResultShape> shape;
     CachedStatement* entry = lookup(sql);
     if (entry) {
         entry->lent = true;
         entry->lastUse = ++m_useCounter;
-        stmt = entry->stmt;
-        shape = entry->shape;
-    } else {
-        const QByteArray utf8 = sql.toUtf8();
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &stmt, &tail);
-        if (rc != SQLITE_OK) fail(rc, sql);
-        if (!stmt) throw jetError(jet::SyntaxError, sql);  // nothing but blanks or comments
-        if (!onlyOneStatement(m_db, tail)) {
-            sqlite3_finalize(stmt);
-            throw jetError(jet::CharactersAfterEnd);
-        }
-        shape = shapeOf(stmt, QByteArray(sqlite3_column_name(stmt, 0) ? sqlite3_column_name(stmt, 0) : "")
-                                      == "__dao_rowid" ? 1 : 0);
-        if (!m_cache.contains(sql)) {
-            if (m_cache.size() >= cacheCapacity) evictOne();
-            entry = new CachedStatement{stmt, shape, ++m_useCounter, true};
-            m_cache.insert(sql, entry);
-        }
+        return Lease(*this, entry->stmt, entry->shape, entry);
     }
-    Lease lease(*this, stmt, std::move(shape), entry);
-    if (names.isEmpty()) {
-        for (int i = 0; i < values.size(); ++i) bindValue(*this, stmt, i + 1, values[i]);
-    } else {
-        for (int i = 0; i < names.size() && i < values.size(); ++i) {
-            const int index = sqlite3_bind_parameter_index(stmt, (":" + names[i]).toUtf8().constData());
-            if (index > 0) bindValue(*this, stmt, index, values[i]);
-        }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) fail(rc, sql);
+    if (!stmt) throw jetError(jet::SyntaxError, sql);  // nothing but blanks or comments
+    if (!onlyOneStatement(m_db, tail)) {
+        sqlite3_finalize(stmt);
+        throw jetError(jet::CharactersAfterEnd);
     }
+    const char* first = sqlite3_column_name(stmt, 0);
+    auto shape = shapeOf(stmt, first && qstrcmp(first, "__dao_rowid") == 0 ? 1 : 0);
+    if (!m_cache.contains(sql)) {
+        if (m_cache.size() >= cacheCapacity) evictOne();
+        entry = new CachedStatement{stmt, shape, ++m_useCounter, true};
+        m_cache.insert(sql, entry);
+    }
+    return Lease(*this, stmt, std::move(shape), entry);
+}
+
+Lease Connection::prepare(const QString& sql, const QVariantList& values) {
+    Lease lease = compile(sql);
+    sqlite3_stmt* stmt = lease.get();
+    // A value short or over is a fault of the caller's, not a NULL to guess.
+    const int wanted = sqlite3_bind_parameter_count(stmt);
+    if (values.size() != wanted)
+        throw jetError(values.size() < wanted ? jet::TooFewParameters : jet::InvalidArgument, sql);
+    for (int i = 0; i < values.size(); ++i) bindValue(*this, stmt, i + 1, values[i]);
     return lease;
 }
 

@@ -69,9 +69,10 @@ public:
     void requireOpen() const;  // raises 3420 once closed
 
     // The statement for this text, compiled once and kept while it is used,
-    // with the values bound in order (or by name for :NAME parameters when
-    // `names` is given).
-    Lease prepare(const QString& sql, const QVariantList& values = {}, const QStringList& names = {});
+    // with one value bound to each of its parameters, in order.
+    Lease prepare(const QString& sql, const QVariantList& values = {});
+    // The statement without values, to look at its columns and parameters.
+    Lease compile(const QString& sql);
     // Raises the engine's error for a failed call, as a Jet number.
     [[noreturn]] void fail(int rc, const QString& sql) const;
 

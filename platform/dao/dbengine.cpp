@@ -2,6 +2,7 @@
 
 #include "platform/dao/connection.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/jetfunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,7 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    detail::registerJetFunctions(db);
     auto c = std::make_shared<detail::Connection>(db, path, exclusive, readOnly, std::move(lock));
     // Reading the schema proves it is a database at all (3343 otherwise).
     run(*c, "PRAGMA schema_version");

@@ -29,7 +29,7 @@ void QueryDef::setSQL(const QString& sql) {
 // The statement's named parameters (:NAME, @NAME or $NAME), once each, in order.
 void QueryDef::readParameters() {
     QList<Parameter> parameters;
-    detail::Lease lease = m_connection->prepare(m_sql);
+    detail::Lease lease = m_connection->compile(m_sql);
     for (int i = 1; i <= sqlite3_bind_parameter_count(lease.get()); ++i) {
         const char* name = sqlite3_bind_parameter_name(lease.get(), i);
         const QString text = name ? QString::fromUtf8(name + 1) : QString::number(i);
@@ -57,7 +57,7 @@ QVariantList QueryDef::boundValues() const {
 
 dao::Fields QueryDef::Fields() const {
     requireOpen();
-    detail::Lease lease = m_connection->prepare(m_sql);
+    detail::Lease lease = m_connection->compile(m_sql);
     QList<Field> fields;
     const auto& shape = *lease.shape();
     for (int i = 0; i < shape.names.size(); ++i) fields.append(Field(shape.names[i], shape.declaredTypes[i], i));

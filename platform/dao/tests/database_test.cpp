@@ -187,3 +187,29 @@ TEST_F(DaoTest, ScriptAppliesWholeOrNotAtAll) {
     db->ExecuteScript("INSERT INTO PERSONAS VALUES ('A', 'uno; dos'); /* end */");
     EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'UNO; DOS'"), 1);
 }
+
+TEST_F(DaoTest, ParametersMustMatchTheStatement) {
+    auto db = makeDatabase();
+    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO PERSONAS VALUES (?, ?)", {"A"}); }), jet::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO PERSONAS VALUES (?, 'x')", {"A", "B"}); }), jet::InvalidArgument);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 0);
+}
+
+TEST_F(DaoTest, EngineSqlFunctionsAndWildcards) {
+    auto db = makeDatabase();
+    for (const char* nif : {"IMP-001", "IMP-002", "imp-1x", "OTRO"}) db->Execute("INSERT INTO PERSONAS VALUES (?, NULL)", {nif});
+    const struct {
+        const char* where;
+        int rows;
+    } cases[] = {
+        {"NIF LIKE 'IMP-00*'", 2},  {"NIF LIKE 'imp*'", 3},      {"NIF LIKE 'IMP-00?'", 2},
+        {"NIF LIKE 'IMP-###'", 2},  {"NIF LIKE 'IMP-[0-1]*'", 3}, {"NIF LIKE '[!I]*'", 1},
+        {"NIF LIKE 'IMP%'", 3},     {"NIF LIKE 'O_RO'", 1},       {"UCASE(NIF) = 'IMP-1X'", 1},
+        {"LEN(NIF) = 4", 1},        {"MID(NIF, 5, 3) = '001'", 1}, {"NZ(NOMBRE, 'sin') = 'sin'", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countOf(*db, QString("SELECT COUNT(*) FROM PERSONAS WHERE ") + c.where), c.rows) << c.where;
+    // The one deletion the import marks make: every mark that begins with an identifier.
+    db->Execute("DELETE FROM PERSONAS WHERE NIF LIKE 'IMP-00*'");
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 2);
+}
