@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -39,6 +40,9 @@ public:
 
     // The size of the drawable area of a page with that paper, in twips.
     virtual QSizeF drawableTwips(const PageSetup& page) const = 0;
+    // Where the drawable area begins on the painter's device, in twips, when the
+    // device itself does not move its origin there.
+    virtual QPointF originTwips() const { return {}; }
     // The name shown for the device (a printer's name).
     virtual QString name() const = 0;
 };

@@ -8,7 +8,12 @@
 
 namespace print {
 
-ImageDevice::ImageDevice(double dpi) : m_dpi(dpi > 0 ? dpi : 150.0) {}
+ImageDevice::ImageDevice(double dpi, const QMarginsF& marginsMm)
+    : m_dpi(dpi > 0 ? dpi : 150.0), m_margins(marginsMm) {}
+
+QPageLayout ImageDevice::layoutFor(const PageSetup& page) const {
+    return QPageLayout(page.size, page.orientation, m_margins, QPageLayout::Millimeter);
+}
 
 bool ImageDevice::begin(QPainter& painter, const PageSetup& page, const JobSetup&, QString& error) {
     m_pages.clear();
@@ -31,7 +36,11 @@ void ImageDevice::abort(QPainter& painter) {
 }
 
 QSizeF ImageDevice::drawableTwips(const PageSetup& page) const {
-    return paintSizeTwips(QPageLayout(page.size, page.orientation, QMarginsF()));
+    return paintSizeTwips(layoutFor(page));
+}
+
+QPointF ImageDevice::originTwips() const {
+    return {m_margins.left() * units::TwipsPerMillimetre, m_margins.top() * units::TwipsPerMillimetre};
 }
 
 QString ImageDevice::name() const {
@@ -39,7 +48,7 @@ QString ImageDevice::name() const {
 }
 
 bool ImageDevice::startPage(QPainter& painter, const PageSetup& page, QString& error) {
-    const QSizeF twips = drawableTwips(page);
+    const QSizeF twips = paintSizeTwips(QPageLayout(page.size, page.orientation, QMarginsF()));
     const double scale = units::devicePixelsPerTwip(m_dpi);
     const QSize pixels(int(std::lround(twips.width() * scale)), int(std::lround(twips.height() * scale)));
     QImage image(pixels, QImage::Format_RGB32);
@@ -52,8 +61,9 @@ bool ImageDevice::startPage(QPainter& painter, const PageSetup& page, QString& e
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     m_pages.append(std::move(image));
-    // The list owns the page; paint into its copy without detaching it.
-    return painter.begin(&m_pages.last());
+    if (painter.begin(&m_pages.last())) return true;
+    error = QStringLiteral("cannot paint on a page picture");
+    return false;
 }
 
 }  // namespace print

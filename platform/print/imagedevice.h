@@ -8,10 +8,11 @@
 namespace print {
 
 // Pages drawn as pictures in memory, white sheets at a chosen resolution: for
-// previews and for checking a drawing without paper. The drawable area is the whole sheet.
+// previews and for checking a drawing without paper. Each picture is the whole
+// sheet; positions count from inside the margins (none unless asked for).
 class ImageDevice : public Device {
 public:
-    explicit ImageDevice(double dpi = 150.0);
+    explicit ImageDevice(double dpi = 150.0, const QMarginsF& marginsMm = QMarginsF());
 
     bool begin(QPainter& painter, const PageSetup& page, const JobSetup& job, QString& error) override;
     bool newPage(QPainter& painter, const PageSetup& page, QString& error) override;
@@ -20,6 +21,7 @@ public:
 
     QSizeF drawableTwips(const PageSetup& page) const override;
     QString name() const override;
+    QPointF originTwips() const override;
 
     double dpi() const { return m_dpi; }
     // The pages of the last job (the job's pages so far while it runs).
@@ -28,7 +30,10 @@ public:
 private:
     bool startPage(QPainter& painter, const PageSetup& page, QString& error);
 
+    QPageLayout layoutFor(const PageSetup& page) const;
+
     double m_dpi;
+    QMarginsF m_margins;
     QList<QImage> m_pages;
 };
 

@@ -8,7 +8,8 @@
 
 namespace print {
 
-PdfDevice::PdfDevice(const QString& path, int resolution) : m_path(path), m_resolution(resolution) {}
+PdfDevice::PdfDevice(const QString& path, const QMarginsF& marginsMm, int resolution)
+    : m_path(path), m_margins(marginsMm), m_resolution(resolution) {}
 
 QSizeF PdfDevice::drawableTwips(const PageSetup& page) const {
     return paintSizeTwips(layoutFor(page));
@@ -41,7 +42,7 @@ std::unique_ptr<QPagedPaintDevice> PdfDevice::create(const JobSetup& job, QStrin
 }
 
 QPageLayout PdfDevice::layoutFor(const PageSetup& page) const {
-    return QPageLayout(page.size, page.orientation, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(page.size, page.orientation, m_margins, QPageLayout::Millimeter);
 }
 
 bool PdfDevice::finished(QString& error) {

@@ -4,11 +4,11 @@
 
 namespace print {
 
-// Pages written into a PDF file. The drawable area is the whole sheet, so a
-// position is measured from the sheet's top-left corner.
+// Pages written into a PDF file. The drawable area is the sheet inside the margins
+// (none unless asked for), and positions count from its top-left corner.
 class PdfDevice : public PagedDevice {
 public:
-    explicit PdfDevice(const QString& path, int resolution = 1200);
+    PdfDevice(const QString& path, const QMarginsF& marginsMm, int resolution = 1200);
 
     QSizeF drawableTwips(const PageSetup& page) const override;
     QString name() const override;
@@ -21,6 +21,7 @@ protected:
 
 private:
     QString m_path;
+    QMarginsF m_margins;
     int m_resolution;
 };
 

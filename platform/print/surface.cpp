@@ -23,8 +23,8 @@ std::unique_ptr<Device> makeDevice(const Target& t) {
     switch (t.kind) {
     case Target::Kind::Printer: return std::make_unique<PrinterDevice>(t.printerName);
     case Target::Kind::PrinterFile: return std::make_unique<PrinterDevice>(QString(), t.path);
-    case Target::Kind::Pdf: return std::make_unique<PdfDevice>(t.path, PdfResolution);
-    case Target::Kind::Picture: return std::make_unique<ImageDevice>(t.dpi);
+    case Target::Kind::Pdf: return std::make_unique<PdfDevice>(t.path, t.margins, PdfResolution);
+    case Target::Kind::Picture: return std::make_unique<ImageDevice>(t.dpi, t.margins);
     }
     return nullptr;
 }
@@ -52,17 +52,19 @@ Target Target::printerFile(const QString& path) {
     return t;
 }
 
-Target Target::pdf(const QString& path) {
+Target Target::pdf(const QString& path, const QMarginsF& margins) {
     Target t;
     t.kind = Kind::Pdf;
     t.path = path;
+    t.margins = margins;
     return t;
 }
 
-Target Target::picture(double dpi) {
+Target Target::picture(double dpi, const QMarginsF& margins) {
     Target t;
     t.kind = Kind::Picture;
     t.dpi = dpi;
+    t.margins = margins;
     return t;
 }
 
@@ -164,6 +166,7 @@ void Surface::startPage(bool first) {
     const QPaintDevice* d = m_painter.device();
     m_painter.resetTransform();
     m_painter.scale(units::devicePixelsPerTwip(d->logicalDpiX()), units::devicePixelsPerTwip(d->logicalDpiY()));
+    m_painter.translate(m_device->originTwips());
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     // Bitmaps (barcodes) go into a PDF as they are, never compressed with loss.

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPainter>
 #include <QPointF>
 #include <QString>
@@ -23,12 +24,15 @@ struct Target {
     QString printerName;   // Printer: empty for the default printer
     QString path;          // PrinterFile and Pdf: the file written
     double dpi = 150.0;    // Picture: resolution of the pages
+    // Pdf and Picture: millimetres of sheet left blank around the drawable area, as a
+    // printer's unprintable edge; positions count from inside it. None by default.
+    QMarginsF margins;
 
     static Target printer(const QString& name = QString());
     // Through the printer driver, but into a PDF file (Qt's own driver).
     static Target printerFile(const QString& path);
-    static Target pdf(const QString& path);
-    static Target picture(double dpi = 150.0);
+    static Target pdf(const QString& path, const QMarginsF& margins = QMarginsF());
+    static Target picture(double dpi = 150.0, const QMarginsF& margins = QMarginsF());
 };
 
 // Page orientation, with the printer object's values.

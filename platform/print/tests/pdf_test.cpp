@@ -191,3 +191,41 @@ TEST_F(PdfTest, NothingDrawnWritesNoFileAndATrailingNewPageAddsNoBlankPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MarginsTest, MarginsMoveTheOriginInsideTheSheetOfPdfsAndPictures) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("margins.pdf"));
+    const QMarginsF margins(10, 15, 10, 15);  // mm
+    auto draw = [](Surface& s) {
+        s.setScaleMode(print::ScaleMode::Millimetres);
+        EXPECT_NEAR(s.scaleWidth(), 190, 0.01);
+        EXPECT_NEAR(s.scaleHeight(), 267, 0.01);
+        s.box(0, 0, 20, 10, true);
+        s.printAt(50, 50, QStringLiteral("Dentro"));
+        s.endDoc();
+    };
+    Surface toPdf(Target::pdf(pdf, margins));
+    draw(toPdf);
+    Surface toPicture(Target::picture(100, margins));
+    draw(toPicture);
+
+    const auto pages = probe::readPdf(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const probe::Word* w = findWord(pages[0], QStringLiteral("Dentro"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->xMin, 60 * probe::PointsPerMm, HalfMmInPoints);
+    EXPECT_NEAR(w->yMin, 65 * probe::PointsPerMm, HalfMmInPoints);
+    const double pxPerMm = 100 / 25.4;
+    for (const QImage& page : {probe::renderPage(pdf, 1, 100), toPicture.pictures().value(0)}) {
+        ASSERT_FALSE(page.isNull());
+        const QRect block = probe::inkBox(page, QRect(0, 0, int(40 * pxPerMm), int(40 * pxPerMm)));
+        EXPECT_NEAR(block.left(), 10 * pxPerMm, 1);
+        EXPECT_NEAR(block.top(), 15 * pxPerMm, 1);
+        EXPECT_NEAR(block.right() + 1, 30 * pxPerMm, 1);
+        EXPECT_NEAR(block.bottom() + 1, 25 * pxPerMm, 1);
+    }
+}
+
+}  // namespace
