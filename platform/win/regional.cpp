@@ -8,7 +8,7 @@ namespace {
 // The runtime keeps a separator as one character (its last, as the regional
 // check reads it) or as the whole text; either way the locale's text fits.
 QChar separatorAs(const QString& text, QChar fallback) { return text.isEmpty() ? fallback : text.back(); }
-QString separatorAs(const QString& text, const QString& fallback) { return text.isEmpty() ? fallback : text; }
+[[maybe_unused]] QString separatorAs(const QString& text, const QString& fallback) { return text.isEmpty() ? fallback : text; }
 
 // The first character of a date or time pattern that is no part of a field.
 QChar separatorOf(const QString& pattern, QChar fallback) {
@@ -48,6 +48,7 @@ vb::RegionalSettings regionalSettingsFrom(const QLocale& locale) {
     if (locale.language() == QLocale::C) return s;
     s.decimal = separatorAs(locale.decimalPoint(), s.decimal);
     s.thousands = separatorAs(locale.groupSeparator(), s.thousands);
+    if (!locale.currencySymbol().isEmpty()) s.currencySymbol = locale.currencySymbol();
     s.shortDate = widenedDate(locale.dateFormat(QLocale::ShortFormat));
     s.longTime = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     s.dateSeparator = separatorOf(s.shortDate, s.dateSeparator);

@@ -5,12 +5,12 @@
 namespace {
 
 TEST(RegionalTest, LocalesGiveTheirSeparatorsAndForms) {
-    struct Case { QLocale locale; QChar decimal, thousands, dateSeparator; QString shortDate, trueText; };
+    struct Case { QLocale locale; QChar decimal, thousands, dateSeparator; QString shortDate, trueText, currency; };
     const Case cases[] = {
-        {QLocale(QLocale::Spanish, QLocale::Spain), u',', u'.', u'/', "dd/MM/yyyy", "Verdadero"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), u'.', u',', u'/', "MM/dd/yyyy", "True"},
-        {QLocale(QLocale::German, QLocale::Germany), u',', u'.', u'.', "dd.MM.yyyy", "True"},
-        {QLocale::c(), u',', u'.', u'/', "dd/MM/yyyy", "Verdadero"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), u',', u'.', u'/', "dd/MM/yyyy", "Verdadero", "€"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u'.', u',', u'/', "MM/dd/yyyy", "True", "$"},
+        {QLocale(QLocale::German, QLocale::Germany), u',', u'.', u'.', "dd.MM.yyyy", "True", "€"},
+        {QLocale::c(), u',', u'.', u'/', "dd/MM/yyyy", "Verdadero", "€"},
     };
     for (const Case& c : cases) {
         const vb::RegionalSettings s = win::regionalSettingsFrom(c.locale);
@@ -19,6 +19,7 @@ TEST(RegionalTest, LocalesGiveTheirSeparatorsAndForms) {
         EXPECT_EQ(s.dateSeparator, c.dateSeparator) << c.locale.name().toStdString();
         EXPECT_EQ(s.shortDate, c.shortDate);
         EXPECT_EQ(s.trueText, c.trueText);
+        EXPECT_EQ(s.currencySymbol, c.currency);
         EXPECT_FALSE(s.longTime.contains(u't')) << s.longTime.toStdString();
         EXPECT_EQ(s.timeSeparator, u':');
     }
