@@ -94,10 +94,24 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type,
     return OpenRecordset(sql, {}, type, options);
 }
 
+namespace {
+
+// A table or stored query given by its name alone opens as all of its rows.
+QString queryText(const QString& source) {
+    static const QRegularExpression name(QStringLiteral("^\\s*(\\[[^\\]]+\\]|\\w+)\\s*$"));
+    static const QRegularExpression keyword(QStringLiteral("^(SELECT|VALUES|PRAGMA|WITH)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto m = name.match(source);
+    if (!m.hasMatch() || keyword.match(m.captured(1)).hasMatch()) return source;
+    return QStringLiteral("SELECT * FROM ") + bracketed(unbracketed(m.captured(1)));
+}
+
+}  // namespace
+
 std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& params, int type,
                                                    int options) {
     connection();
-    return std::shared_ptr<Recordset>(new Recordset(m_connection, sql, params, type, options));
+    return std::shared_ptr<Recordset>(new Recordset(m_connection, queryText(sql), params, type, options));
 }
 
 // ---- transactions

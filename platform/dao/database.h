@@ -47,6 +47,7 @@ public:
     // reads them), as one transaction: the script applies whole or not at all.
     void ExecuteScript(const QString& script);
 
+    // `sql` is a SELECT, or the name of a table or stored query alone (all its rows).
     std::shared_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset, int options = 0);
     std::shared_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& params,
                                              int type = dbOpenDynaset, int options = 0);

@@ -10,7 +10,8 @@ class Recordset;
 
 // One column: of a table definition, of a query definition or of a recordset.
 // A recordset's field reads the value of the recordset's current record at the
-// moment Value() is called, as the original engine's fields did.
+// moment Value() is called, as the original engine's fields did; it is good
+// for as long as its recordset lives.
 class Field {
 public:
     Field() = default;

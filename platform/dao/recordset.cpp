@@ -53,10 +53,14 @@ QString keyedVariant(const QString& sql) {
     static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression distinct(QStringLiteral("^(DISTINCT|DISTINCTROW|ALL|TOP)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
+    // A column number in ORDER BY or GROUP BY would count the added column.
+    static const QRegularExpression byNumber(QStringLiteral("\\bBY\\b.*\\b\\d"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
     const auto m = head.match(sql);
     if (!m.hasMatch()) return QString();
     const QString rest = sql.mid(m.capturedEnd());
-    if (distinct.match(rest).hasMatch()) return QString();
+    if (distinct.match(rest).hasMatch() || byNumber.match(rest).hasMatch()) return QString();
     return QStringLiteral("SELECT rowid AS __dao_rowid, ") + rest;
 }
 

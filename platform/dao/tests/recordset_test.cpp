@@ -128,4 +128,9 @@ TEST_F(DaoTest, JoinsAndDistinctOpenAsSnapshots) {
     EXPECT_EQ(distinct->RecordCount(), 1);
     auto view = db->OpenRecordset("SELECT * FROM RESUMEN");
     EXPECT_EQ(view->RecordCount(), 1);
+    EXPECT_EQ(db->OpenRecordset("[resumen]")->RecordCount(), 1);  // a name alone
+    EXPECT_EQ(db->OpenRecordset("personas")->RecordCount(), 10);
+    // A column number in ORDER BY still counts the query's own columns.
+    auto byNumber = db->OpenRecordset("SELECT NOMBRE, NIF FROM PERSONAS ORDER BY 2 DESC");
+    EXPECT_EQ(byNumber->value("NIF").toString(), "P10");
 }
