@@ -17,8 +17,9 @@ struct sqlite3_stmt;
 namespace dao::detail {
 
 // How a column's stored values are handed out, from its declared type: SQLite
-// keeps no dates or booleans, so those columns are told by their declaration.
-enum class ValueKind { Plain, Boolean, Date, DateTime };
+// keeps no dates, booleans or currency amounts, so those columns are told by
+// their declaration (DATE, DATETIME, BOOLEAN, CURRENCY).
+enum class ValueKind { Plain, Boolean, Date, DateTime, Currency };
 
 // The columns of a statement's result.
 struct ResultShape {

@@ -5,6 +5,7 @@
 #include "platform/dao/names.h"
 #include "platform/dao/options.h"
 
+#include "platform/vb/currency.h"
 #include "platform/vb/variant.h"
 
 #include <QDateTime>
@@ -99,7 +100,12 @@ std::optional<detail::Lease> keyedLease(detail::Connection& c, const QString& sq
     }
 }
 
+bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<vb::Currency>(); }
+
+double numberOf(const QVariant& v) { return isCurrency(v) ? v.value<vb::Currency>().toDouble() : v.toDouble(); }
+
 bool isNumber(const QVariant& v) {
+    if (isCurrency(v)) return true;
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -131,8 +137,8 @@ bool sameValue(const QVariant& stored, const QVariant& wanted) {
     if (wantNull) return false;
     if (isNumber(stored) || isNumber(wanted)) {
         bool ok1 = true, ok2 = true;
-        const double a = isNumber(stored) ? stored.toDouble() : stored.toString().trimmed().toDouble(&ok1);
-        const double b = isNumber(wanted) ? wanted.toDouble() : wanted.toString().trimmed().toDouble(&ok2);
+        const double a = isNumber(stored) ? numberOf(stored) : stored.toString().trimmed().toDouble(&ok1);
+        const double b = isNumber(wanted) ? numberOf(wanted) : wanted.toString().trimmed().toDouble(&ok2);
         return ok1 && ok2 && a == b;
     }
     if (isDate(stored) || isDate(wanted)) return asDateTime(stored) == asDateTime(wanted);

@@ -2,6 +2,7 @@
 #include "platform/dao/connection.h"
 #include "platform/dao/jeterror.h"
 
+#include "platform/vb/currency.h"
 #include "platform/vb/variant.h"
 
 #include <QDate>
@@ -26,6 +27,7 @@ ValueKind kindOf(const char* declared) {
     if (t.contains("BOOL") || t == "BIT" || t == "YESNO" || t == "LOGICAL") return ValueKind::Boolean;
     if (t.contains("DATETIME") || t.contains("TIMESTAMP")) return ValueKind::DateTime;
     if (t.startsWith("DATE")) return ValueKind::Date;
+    if (t.contains("CURRENCY") || t.contains("MONEY")) return ValueKind::Currency;
     return ValueKind::Plain;
 }
 
@@ -51,6 +53,11 @@ void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVar
             return;
         }
         sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<vb::Currency>()) {
+        // Amounts are REAL, as amounts written as SQL literals are.
+        sqlite3_bind_double(stmt, index, value.value<vb::Currency>().toDouble());
         return;
     }
     switch (value.typeId()) {
@@ -94,12 +101,14 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind) {
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(stmt, column);
         if (kind == ValueKind::Boolean) return v != 0;
+        if (kind == ValueKind::Currency) return QVariant::fromValue(vb::Currency::fromDouble(double(v)));
         if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
         return v;
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, column);
         if (kind == ValueKind::Boolean) return v != 0;
+        if (kind == ValueKind::Currency) return QVariant::fromValue(vb::Currency::fromDouble(v));
         return v;
     }
     case SQLITE_BLOB: {

@@ -1,6 +1,7 @@
 #include "daofixture.h"
 
 #include "platform/dao/jeterror.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/variant.h"
 
 #include <QDate>
@@ -109,6 +110,13 @@ TEST_F(DaoTest, ValuesKeepTheirKindAndNullIsNull) {
     EXPECT_EQ(rs->value("EJERCICIO"), QVariant(2015));
     EXPECT_EQ(rs->value("ALTA"), QVariant(QDate(2015, 4, 20)));
     EXPECT_EQ(rs->value("ACTIVO"), QVariant(true));
+    // Amounts come back as Currency, exact to four decimals.
+    db->Execute("INSERT INTO [DECLARACION 130] VALUES ('A', '1T', ?), ('A', '2T', 0.1 + 0.2)",
+                {QVariant::fromValue(vb::Currency::fromRaw(12345678901234))});
+    auto amounts = db->OpenRecordset("SELECT IMPORTE FROM [DECLARACION 130] ORDER BY PERIODO");
+    EXPECT_EQ(amounts->value(0).value<vb::Currency>(), vb::Currency::fromRaw(12345678901234));
+    amounts->MoveNext();
+    EXPECT_EQ(amounts->value(0).value<vb::Currency>(), vb::Currency::fromRaw(3000));
     // The same text, repeated with other values, answers for each.
     for (const char* nif : {"A", "Z"}) {
         auto r = db->OpenRecordset("SELECT NIF FROM PERSONAS WHERE NIF = ?", {nif}, dao::dbOpenSnapshot);
@@ -122,7 +130,7 @@ TEST_F(DaoTest, NamesAreFoundInAnyCaseAndBetweenBrackets) {
     auto rs = db->OpenRecordset("SELECT [NIF], Importe FROM [declaracion 130]");
     for (const char* name : {"NIF", "nif", "[Nif]", "IMPORTE", "[importe]"})
         EXPECT_NO_THROW(rs->Fields(name).Value()) << name;
-    EXPECT_EQ(rs->Fields("[importe]").Value().toDouble(), 12.5);
+    EXPECT_EQ(rs->Fields("[importe]").Value().value<vb::Currency>().toDouble(), 12.5);
     EXPECT_EQ(rs->Fields().Count(), 2);
     EXPECT_EQ(rs->Fields(0).Name(), "NIF");
     EXPECT_EQ(errorOf([&] { rs->Fields("PERIODO"); }), jet::ItemNotFound);
