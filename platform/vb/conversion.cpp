@@ -315,6 +315,21 @@ QString CStr(bool value) { return value ? regional().trueText : regional().false
 QString CStr(const QString& value) { return value; }
 QString CStr(const char* value) { return QString::fromUtf8(value); }
 
+QString Str(double value) {
+    QString text = invariantDouble(value);
+    return value < 0 ? text : QLatin1Char(' ') + text;
+}
+
+QString Hex(qint64 value) {
+    quint64 bits = value < 0 && value >= std::numeric_limits<qint32>::min() ? quint32(value) : quint64(value);
+    return QString::number(bits, 16).toUpper();
+}
+
+QString Oct(qint64 value) {
+    quint64 bits = value < 0 && value >= std::numeric_limits<qint32>::min() ? quint32(value) : quint64(value);
+    return QString::number(bits, 8);
+}
+
 bool IsNumeric(const QVariant& value) {
     if (IsEmpty(value)) return true;
     if (IsNull(value)) return false;

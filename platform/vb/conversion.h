@@ -56,6 +56,14 @@ QString CStr(bool value);
 QString CStr(const QString& value);
 QString CStr(const char* value);
 
+// VB's Str: a decimal point whatever the regional settings and a leading
+// blank for a number that is not negative (Str(1.5) is " 1.5").
+QString Str(double value);
+// VB's Hex and Oct of a whole number (negative numbers in two's complement of
+// 32 bits, as VB shows a Long: Hex(-1) is "FFFFFFFF").
+QString Hex(qint64 value);
+QString Oct(qint64 value);
+
 // IsNumeric: numbers, Booleans and Empty; text that reads as a number in the
 // regional form (blanks around it, a sign, grouping, an exponent, "&H..").
 bool IsNumeric(const QVariant& value);

@@ -125,6 +125,16 @@ TEST(CStr, RegionalFormWithoutGrouping) {
     EXPECT_EQ(errorOf([] { vb::CStr(vb::Null()); }), vb::err::InvalidUseOfNull);
 }
 
+TEST(Str, PointAndLeadingBlank) {
+    vb::ScopedRegional spanish{vb::RegionalSettings{}};
+    EXPECT_EQ(vb::Str(1.5), " 1.5");
+    EXPECT_EQ(vb::Str(-1.5), "-1.5");
+    EXPECT_EQ(vb::Str(0), " 0");
+    EXPECT_EQ(vb::Hex(255), "FF");
+    EXPECT_EQ(vb::Hex(-1), "FFFFFFFF");
+    EXPECT_EQ(vb::Oct(8), "10");
+}
+
 TEST(CBool, TextAndNumbers) {
     EXPECT_TRUE(vb::CBool(QString("True")));
     EXPECT_TRUE(vb::CBool(QString("verdadero")));
