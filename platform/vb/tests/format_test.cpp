@@ -124,6 +124,9 @@ TEST(Format, DatesAndTimes) {
         {"DD/MM/YYYY", "05/03/2014"},
         {"hh:nn:ss", "09:07:03"},
         {"HH:MM:SS", "09:07:03"},  // "m" after an hour is minutes
+        {"hh:mm:ss", "09:07:03"},
+        {"HHMMSS", "090703"},
+        {"DDMMYYYY", "05032014"},
         {"yyyymmdd", "20140305"},
         {"YYYY-MM-DD", "2014-03-05"},
         {"DD-MM-YYYY", "05-03-2014"},
