@@ -117,10 +117,11 @@ qint64 wholeInRange(double value, qint64 low, qint64 high) {
     return whole;
 }
 
-QString invariantDouble(double value) {
+// VB shows a Double with 15 significant digits and a Single with 7.
+QString invariantDouble(double value, int significant = 15) {
     if (value == 0) return QStringLiteral("0");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
+    std::snprintf(buf, sizeof buf, "%.*G", significant, value);
     return QString::fromLatin1(buf);
 }
 
@@ -292,8 +293,9 @@ QString CStr(const QVariant& value) {
     case QMetaType::QString: return value.toString();
     case QMetaType::QChar: return QString(value.toChar());
     case QMetaType::Bool: return CStr(value.toBool());
-    case QMetaType::Double:
-    case QMetaType::Float: return CStr(value.toDouble());
+    case QMetaType::Double: return CStr(value.toDouble());
+    case QMetaType::Float:
+        return invariantDouble(value.toDouble(), 7).replace(QLatin1Char('.'), regional().decimal);
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime: return Format(CDate(value), QString());

@@ -107,6 +107,7 @@ TEST(CStr, RegionalFormWithoutGrouping) {
         {0.00001, "1E-05", "1E-05"},
         {-0.5, "-0,5", "-0.5"},
         {42, "42", "42"},
+        {1.1f, "1,1", "1.1"},
         {vb::toVariant(vb::Currency::fromRaw(-12345)), "-1,2345", "-1.2345"},
         {true, "Verdadero", "Verdadero"},
         {QVariant(), "", ""},
