@@ -146,10 +146,10 @@ bool Database::inTransaction() const { return m_connection->isOpen() && m_connec
 namespace {
 
 constexpr auto findObject =
-    "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+    "SELECT name FROM sqlite_master WHERE type = ? AND substr(name, 1, 7) <> 'sqlite_' "
     "AND name = ? COLLATE NOCASE";
 constexpr auto listObjects =
-    "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
+    "SELECT name FROM sqlite_master WHERE type = ? AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name";
 
 QString storedName(detail::Connection& c, const char* type, const QString& name) {
     detail::Lease lease = c.prepare(QString::fromUtf8(findObject), {QString::fromUtf8(type), unbracketed(name)});

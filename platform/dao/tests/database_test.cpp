@@ -142,7 +142,9 @@ TEST_F(DaoTest, NamesAreFoundInAnyCaseAndBetweenBrackets) {
     EXPECT_EQ(errorOf([&] { db->TableDefs("RESUMEN"); }), jet::ItemNotFound);  // a view is no table
     EXPECT_EQ(errorOf([&] { db->QueryDefs("PERSONAS"); }), jet::ItemNotFound);
     EXPECT_EQ(errorOf([&] { db->TableDefs("DECLARANTES").Fields("NADA"); }), jet::ItemNotFound);
-    EXPECT_EQ(db->TableDefs().size(), 3);
+    db->Execute("CREATE TABLE CONTADORES (ID INTEGER PRIMARY KEY AUTOINCREMENT)");  // makes sqlite_sequence
+    EXPECT_EQ(db->TableDefs().size(), 4);  // the engine's own tables are not shown
+    EXPECT_FALSE(db->hasTableDef("sqlite_sequence"));
     EXPECT_EQ(db->QueryDefNames(), QStringList{"RESUMEN"});
 }
 
