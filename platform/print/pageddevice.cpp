@@ -43,7 +43,8 @@ bool PagedDevice::end(QPainter& painter, QString& error) {
 }
 
 void PagedDevice::abort(QPainter& painter) {
-    painter.end();
+    cancel();
+    if (painter.isActive()) painter.end();
     discard();
     m_device.reset();
 }

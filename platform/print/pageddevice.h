@@ -23,6 +23,8 @@ protected:
     virtual QPageLayout layoutFor(const PageSetup& page) const = 0;
     // Called after the painter has ended the job.
     virtual bool finished(QString& error) { return true; }
+    // Called when a job is abandoned: before the painter ends it, then after.
+    virtual void cancel() {}
     virtual void discard() {}
 
     std::unique_ptr<QPagedPaintDevice> m_device;

@@ -58,6 +58,11 @@ std::unique_ptr<QPagedPaintDevice> PrinterDevice::create(const JobSetup& job, QS
     return printer;
 }
 
+void PrinterDevice::cancel() {
+    // Tells the print system to drop the job instead of sending what was drawn.
+    if (m_device) static_cast<QPrinter*>(m_device.get())->abort();
+}
+
 QPageLayout PrinterDevice::layoutFor(const PageSetup& page) const {
     // The printer's own unprintable margins for that paper.
     QPageLayout layout(page.size, page.orientation, QMarginsF(0, 0, 0, 0));

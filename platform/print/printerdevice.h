@@ -24,6 +24,7 @@ public:
 protected:
     std::unique_ptr<QPagedPaintDevice> create(const JobSetup& job, QString& error) override;
     QPageLayout layoutFor(const PageSetup& page) const override;
+    void cancel() override;
 
 private:
     std::unique_ptr<QPrinter> makePrinter() const;

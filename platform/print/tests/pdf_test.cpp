@@ -229,3 +229,23 @@ TEST(MarginsTest, MarginsMoveTheOriginInsideTheSheetOfPdfsAndPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KillDocTest, AnAbandonedJobLeavesNoFileAndTheNextJobStartsAfresh) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("killed.pdf"));
+    Surface s(Target::pdf(pdf));
+    s.print(QStringLiteral("borrador"));
+    s.killDoc();
+    EXPECT_FALSE(s.isJobOpen());
+    EXPECT_FALSE(QFile::exists(pdf));
+    s.print(QStringLiteral("definitivo"));
+    EXPECT_EQ(s.page(), 1);
+    s.endDoc();
+    const auto pages = probe::readPdf(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].lines(), QStringList{QStringLiteral("definitivo")});
+}
+
+}  // namespace

@@ -41,8 +41,11 @@ TEST(PrintersTest, TheDefaultPrinterIsOneOfTheInstalledOnes) {
     const QStringList names = print::printers::names();
     EXPECT_EQ(print::printers::any(), !names.isEmpty());
     const QString def = print::printers::defaultName();
-    if (names.isEmpty()) EXPECT_TRUE(def.isEmpty());
-    else if (!def.isEmpty()) EXPECT_TRUE(names.contains(def));
+    if (names.isEmpty()) {
+        EXPECT_TRUE(def.isEmpty());
+    } else if (!def.isEmpty()) {
+        EXPECT_TRUE(names.contains(def));
+    }
 }
 
 TEST(PrintersTest, ChoosingAPrinterThatIsNotInstalledFails) {
