@@ -198,6 +198,9 @@ TEST(BFG_FOR, IntegerCodesInTheRegionalFormat) {
     EXPECT_EQ(BFG_FOR::lngBAS_VAL(" 42 "), 42);
     EXPECT_EQ(BFG_FOR::lngBAS_VAL("2,5"), 2);  // halves to even, comma decimal
     EXPECT_EQ(BFG_FOR::lngBAS_VAL("3,5"), 4);
+    EXPECT_EQ(BFG_FOR::lngBAS_VAL("-2,5"), -2);
+    EXPECT_EQ(BFG_FOR::lngBAS_VAL("-3,5"), -4);
+    EXPECT_EQ(BFG_FOR::lngBAS_VAL("1.234"), 1234);  // the point groups thousands here
     EXPECT_EQ(BFG_FOR::lngPAN_VAL("42"), 42.0);
     {
         vb::ScopedRegional punto(vb::pointDecimalSettings());
