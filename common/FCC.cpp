@@ -6,6 +6,8 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/variant.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kFecha = QStringLiteral("FECHA");

@@ -8,12 +8,6 @@ namespace {
 
 bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool todoDigitos(const QString& texto) {
-    for (QChar c : texto)
-        if (!esDigito(c)) return false;
-    return true;
-}
-
 // A run of digits as a 32-bit integer; an empty run, or one too large for 32
 // bits, reads as 0 (the parts of a nonsense date simply fail the range checks).
 int leerEntero(const QString& digitos) {
@@ -58,7 +52,7 @@ namespace FCC {
 void DescomponerFecha(const QString& texto, int& dia, int& mes, int& anio) {
     QString fecha = texto;
     // DDMMYY and DDMMYYYY typed without separators.
-    if ((fecha.size() == 6 || fecha.size() == 8) && todoDigitos(fecha))
+    if ((fecha.size() == 6 || fecha.size() == 8) && FCC::booSoloDigitos(fecha))
         fecha = fecha.left(2) + u'-' + fecha.mid(2, 2) + u'-' + fecha.mid(4);
     int partes[3];
     leerTresPartes(fecha, esSeparadorFecha, partes);

@@ -4,6 +4,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString kDemasiadoGrande = QStringLiteral("Importe demasiado grande");
@@ -11,12 +14,6 @@ const QString kDemasiadoGrande = QStringLiteral("Importe demasiado grande");
 constexpr qint64 kMaximoEntero = std::numeric_limits<qint64>::max() / vb::Currency::Scale;
 
 bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
-
-bool todoDigitos(const QString& texto) {
-    for (QChar c : texto)
-        if (!esDigito(c)) return false;
-    return true;
-}
 
 int acotarDecimales(int decimales) { return std::clamp(decimales, 0, 4); }
 
@@ -37,7 +34,7 @@ bool leerParteEntera(const QString& entero, vb::Currency& parte) {
         parte = vb::Currency();
         return true;
     }
-    if (!todoDigitos(entero)) throw vb::Error(vb::err::TypeMismatch, QStringLiteral("Type mismatch"));
+    if (!FCC::booSoloDigitos(entero)) throw vb::Error::standard(vb::err::TypeMismatch);
     qint64 valor = 0;
     if (!leerDigitos(entero, valor) || valor > kMaximoEntero) return false;
     parte = vb::Currency::fromWhole(valor);
@@ -47,9 +44,9 @@ bool leerParteEntera(const QString& entero, vb::Currency& parte) {
 // The decimal digits read as a whole number and divided by ten once per digit.
 vb::Currency leerFraccion(const QString& decimales) {
     if (decimales.isEmpty()) return vb::Currency();
-    if (!todoDigitos(decimales)) throw vb::Error(vb::err::TypeMismatch, QStringLiteral("Type mismatch"));
+    if (!FCC::booSoloDigitos(decimales)) throw vb::Error::standard(vb::err::TypeMismatch);
     qint64 valor = 0;
-    if (!leerDigitos(decimales, valor)) throw vb::Error(vb::err::Overflow, QStringLiteral("Overflow"));
+    if (!leerDigitos(decimales, valor)) throw vb::Error::standard(vb::err::Overflow);
     vb::Currency fraccion = vb::Currency::fromWhole(valor);
     for (qsizetype i = 0; i < decimales.size(); ++i) fraccion = fraccion / 10;
     return fraccion;
