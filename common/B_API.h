@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Starting programs and opening files, addresses and folders with the desktop.
+// A program starts from its path (or a name found in PATH) and an argument list,
+// never through a shell. The window style of the Windows calls has no meaning on
+// this desktop and is accepted only for the callers' sake.
+namespace B_API {
+
+// Starts the program and, when asked, waits without a time limit for its end,
+// whose exit code goes to `codigoSalida`. `mensaje` is emptied first and says why
+// on failure. A blank program starts nothing and gives true. A program that
+// cannot be started shows its reason titled "booLanzarProceso"; a started
+// program that cannot be waited for gives false.
+bool booLanzarProceso(const QString& programa, const QStringList& argumentos, qint32 estiloVentana,
+                      bool esperar, QString& mensaje, int* codigoSalida = nullptr);
+// The same for a command line, split into program and arguments by Windows' rules
+// for quotes (no shell is involved).
+bool booLanzarProceso(const QString& lineaComandos, qint32 estiloVentana, bool esperar, QString& mensaje);
+
+// Opens the file or address with the program the desktop associates with it.
+// True only when the desktop's opener says it succeeded; otherwise a box titled
+// "Abrir con programa asociado" says why. The desktop's opener takes neither
+// parameters nor a working folder: they are left as they are.
+bool booAbrirConProgramaAsociado(QWidget* propietario, const QString& fichero, QString& parametros,
+                                 QString& carpetaTrabajo);
+// Opens the folder in the desktop's file manager; a failure is shown.
+void ExplorarCarpeta(QWidget* propietario, const QString& carpeta);
+
+}  // namespace B_API

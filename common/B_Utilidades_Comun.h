@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Small services of the main program's shell: one key of a settings file found by
+// folder and file name, starting a program, Enter as a move to the next control,
+// and the program's version in a window caption.
+namespace B_Utilidades_Comun {
+
+// The settings file's path by the folder rule: "($WINDIR)" (any case, blanks
+// around it) is the Windows folder, an empty folder the current one; a separator
+// is added between folder and file name when the folder lacks one.
+QString strRutaFicheroINI(const QString& carpeta, const QString& fichero);
+
+// The key's value, at most 1023 characters, exactly as the profile reader gives
+// it (not trimmed); the default when the file or the key is missing.
+QString strLeerINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
+                   const QString& defecto);
+void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
+                 const QString& valor);
+void EscribirINIFichero(const QString& rutaFichero, const QString& seccion, const QString& clave,
+                        const QString& valor);
+
+// Starts the command line (split into program and arguments, no shell) and, when
+// asked, waits for its end. A blank command line starts nothing and gives true;
+// a program that cannot be started, or cannot be waited for, gives false.
+bool booLanzarProceso(const QString& lineaComandos, bool esperar, qint32 estiloVentana);
+
+// For a window's key-press handler when the key is Enter: moves the focus to the
+// next control as Tab would, and sets the key code to 0 so the Enter is dropped.
+void EnviarTecla_Tab(qint16& codigoTecla);
+
+// Appends " (vMAJOR.MINOR)" to the caption, or " (Test vMAJOR.MINOR.REVISION)" in
+// a test build.
+void PonerCaptionVersion(QWidget& ventana);
+
+}  // namespace B_Utilidades_Comun
