@@ -1,4 +1,7 @@
 // GQ130_2014: the main program.
+#include "platform/win/regional.h"
+#include "platform/win/version.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -6,7 +9,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(GQ_VERSION));
+    QCoreApplication::setApplicationVersion(win::versionText());
+    win::installSystemRegionalSettings();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("GQ130_2014"));
