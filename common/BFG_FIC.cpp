@@ -28,13 +28,6 @@ QString titulo(const char* procedimiento) {
 
 bool empiezaPorRaiz(const QString& ruta) { return ruta.startsWith(SEPARADOR); }
 
-// The file's length, or an error (a folder has none).
-void comprobarFicheroLegible(const QString& ruta) {
-    const QFileInfo info(strRutaSistema(ruta));
-    if (ruta.isEmpty() || !info.exists()) throw ErrorFichero::desdeErrno(ENOENT, ruta);
-    if (info.isDir()) throw ErrorFichero::desdeErrno(EISDIR, ruta);
-}
-
 void copiar(const QString& origen, const QString& destino) {
     QFile entrada(strRutaSistema(origen));
     if (!entrada.open(QIODevice::ReadOnly)) throw ErrorFichero::desdeFichero(entrada);
