@@ -1,0 +1,86 @@
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+
+#include "common/BFG_BAS.h"
+#include "platform/dao/database.h"
+#include "platform/dao/jeterror.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+namespace {
+
+const QString kTituloBaseDatos = QStringLiteral("Base de Datos");
+
+QString strMensajeEnUso(const QString& ruta) {
+    return QStringLiteral("No se ha podido abrir la base de datos \r\n") + ruta +
+           QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
+}
+
+}  // namespace
+
+clsInterfazAlmacDAO36::clsInterfazAlmacDAO36() : m_Variables(std::make_unique<clsGestorVariables>()) {}
+
+clsInterfazAlmacDAO36::~clsInterfazAlmacDAO36() { CerrarBD(); }
+
+bool clsInterfazAlmacDAO36::booEjecutarSQL(const SentenciaSQL& p_SQL, bool p_booMensajeError,
+                                           bool p_booMensajeSiDuplicado, qint32* p_lngCodError) {
+    return m_SGBD.booEjecutarSQL(p_SQL, p_booMensajeError, p_booMensajeSiDuplicado, m_Dtb, p_lngCodError);
+}
+
+bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, bool p_booMensajeError,
+                                           bool p_booMensajeSiDuplicado, qint32* p_lngCodError) {
+    return booEjecutarSQL(SentenciaSQL(p_strSQL), p_booMensajeError, p_booMensajeSiDuplicado, p_lngCodError);
+}
+
+bool clsInterfazAlmacDAO36::booClaveDuplicada() const { return m_SGBD.booClaveDuplicada(); }
+
+qint64 clsInterfazAlmacDAO36::lngRegistrosAfectados() const { return m_SGBD.lngRegistrosAfectados(); }
+
+bool clsInterfazAlmacDAO36::booConectar(const QString& p_strBD, bool p_booExclusivo, bool p_booSoloLectura,
+                                        qint32 p_lngEjercicio) {
+    try {
+        CerrarBD();
+        if (p_lngEjercicio != 0) {
+            m_Variables = std::make_unique<clsGestorVariables>();
+            m_Variables->booAgregarVariable(QStringLiteral("EJERCICIO"), QString::number(p_lngEjercicio));
+        }
+        return m_SGBD.booAbrirBaseDatos(m_Dtb, p_strBD, p_booExclusivo, p_booSoloLectura, p_booExclusivo);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsInterfazAlmacDAO36::booModoExclusivo(const QString& p_strBD, bool& p_booCancel) {
+    p_booCancel = false;
+    for (;;) {
+        DatabasePtr prueba;
+        if (m_SGBD.booAbrirBaseDatos(prueba, p_strBD, true, true, true)) {
+            // Let go at once: the probe holds nothing afterwards.
+            ui::trapErrorsVoid(kTituloBaseDatos, [&] { prueba->Close(); });
+            return true;
+        }
+        const bool enUso = m_SGBD.lngErrorApertura() == dao::jet::DatabaseInUse;
+        const QString texto = enUso ? strMensajeEnUso(p_strBD) : m_SGBD.strErrorApertura();
+        if (ui::msgBox(texto, ui::Icon::Exclamation, ui::Buttons::RetryCancel, kTituloBaseDatos) != ui::Answer::Retry) {
+            p_booCancel = true;
+            return enUso;
+        }
+    }
+}
+
+void clsInterfazAlmacDAO36::CerrarBD() {
+    try {
+        if (m_Dtb) m_Dtb->Close();
+    } catch (...) {
+        // Nothing open, or already closed: nothing to do.
+    }
+    m_Dtb.reset();
+}
+
+bool clsInterfazAlmacDAO36::booValidarDisenoBaseDatos(const vb::CollectionPtr& p_Diseno) {
+    return m_SGBD.booValidarDisenoBaseDatos(m_Dtb, p_Diseno);
+}
+
+bool clsInterfazAlmacDAO36::booCargarColeccion(const vb::CollectionPtr& p_Col, const QString& p_strSQL,
+                                               qint32 p_lngMaximo) {
+    return BFG_BAS::booConsultaBaseDatos(m_Dtb, p_Col, p_strSQL, p_lngMaximo, QString(), false, false);
+}

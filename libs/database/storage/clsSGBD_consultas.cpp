@@ -1,0 +1,126 @@
+// Reading: rows of a SELECT into collections, and stored queries.
+#include "common/BFG_BAS.h"
+#include "libs/database/storage/clsSGBD.h"
+#include "platform/dao/database.h"
+#include "platform/dao/jeterror.h"
+#include "platform/dao/options.h"
+#include "platform/dao/querydef.h"
+#include "platform/dao/recordset.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+#include "platform/vb/variant.h"
+
+#include <QList>
+
+namespace {
+
+constexpr int kSoloAvanceLectura = dao::dbForwardOnly | dao::dbReadOnly;
+
+QString strTexto(const QVariant& valor) {
+    return vb::IsNull(valor) ? QString() : BFG_BAS::strValorTexto(valor);
+}
+
+std::shared_ptr<dao::Recordset> abrirConsulta(const clsSGBD::DatabasePtr& db, const SentenciaSQL& select) {
+    if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
+    return db->OpenRecordset(select.strTexto(), select.valores(), dao::dbOpenSnapshot, kSoloAvanceLectura);
+}
+
+}  // namespace
+
+QString clsSGBD::strListaCampos(const vb::Collection& lista) {
+    QString texto;
+    for (const QVariant& nombre : lista) {
+        if (!texto.isEmpty()) texto += QLatin1Char(',');
+        texto += SentenciaSQL::strNombreCorchetes(nombre.toString());
+    }
+    return texto;
+}
+
+SentenciaSQL clsSGBD::strConstruirSELECT(const vb::Collection& campos, const vb::Collection& tablas,
+                                         const SentenciaSQL& condicion, const vb::Collection& orden) {
+    return ui::trapErrors(QStringLiteral("Construir SELECT"), SentenciaSQL(), [&] {
+        SentenciaSQL select(QStringLiteral("SELECT DISTINCT ") + strListaCampos(campos) + QLatin1Char(' ') +
+                            QStringLiteral("FROM ") + strListaCampos(tablas) + QLatin1Char(' '));
+        if (!condicion.strTexto().trimmed().isEmpty()) select.agregar(QStringLiteral("WHERE ")).agregar(condicion);
+        select.agregar(QStringLiteral(" "));
+        if (!orden.isEmpty()) select.agregar(QStringLiteral("ORDER BY ") + strListaCampos(orden));
+        return SentenciaSQL(select.strTexto().trimmed(), select.valores());
+    });
+}
+
+bool clsSGBD::booRecuperarDatos_Extendida(const DatabasePtr& db, const vb::CollectionPtr& campos,
+                                          const vb::CollectionPtr& tablas, const SentenciaSQL& condicion,
+                                          const vb::CollectionPtr& orden, const vb::CollectionPtr& datos,
+                                          const SentenciaSQL& select, bool indexar) {
+    return ui::trapErrors(QStringLiteral("booRecuperarDatos"), false, [&] {
+        datos->Clear();
+        SentenciaSQL texto = select;
+        if (texto.isEmpty()) texto = strConstruirSELECT(*campos, *tablas, condicion, *orden);
+        if (texto.isEmpty()) return false;
+        return booLeerFilas(db, campos, datos, texto, indexar);
+    });
+}
+
+bool clsSGBD::booLeerFilas(const DatabasePtr& db, const vb::CollectionPtr& campos, const vb::CollectionPtr& datos,
+                           const SentenciaSQL& select, bool indexar) {
+    std::shared_ptr<dao::Recordset> rs;
+    const bool abierto = ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
+        rs = abrirConsulta(db, select);
+        return true;
+    });
+    if (!abierto) return false;
+    if (!rs->Eof() && campos->isEmpty()) {
+        for (const dao::Field& campo : rs->Fields()) campos->Add(campo.Name());
+    }
+    // Columns are found by name once: the same for every record.
+    QList<int> columnas;
+    QStringList nombres;
+    for (const QVariant& nombre : *campos) nombres << nombre.toString();
+    for (const QString& nombre : nombres) columnas << rs->Fields().indexOf(nombre);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto fila = vb::Collection::create();
+        for (int i = 0; i < columnas.size(); ++i) {
+            if (columnas[i] < 0) {
+                // A field the result lacks: the engine's own description, once.
+                ui::trapErrorsVoid(QStringLiteral("booObtenerValores '") + nombres[i] + QLatin1Char('\''),
+                                   [&] { rs->Fields(nombres[i]); });
+                return false;
+            }
+            const QString valor = strTexto(rs->value(columnas[i])).trimmed();
+            fila->Add(valor, indexar ? nombres[i] : QString());
+        }
+        datos->Add(fila);
+    }
+    rs->Close();
+    return true;
+}
+
+bool clsSGBD::booObtenerDatosQuery(const DatabasePtr& db, const QString& nombreQuery,
+                                   const vb::CollectionPtr& parametros, const vb::CollectionPtr& resultado) {
+    std::shared_ptr<dao::QueryDef> consulta;
+    std::shared_ptr<dao::Recordset> rs;
+    const bool bien = ui::trapErrors(QStringLiteral("booObtenerDatosQuery"), false, [&] {
+        if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
+        consulta = db->QueryDefs(nombreQuery);
+        resultado->Clear();
+        for (const QVariant& item : *parametros) {
+            const vb::CollectionPtr parametro = vb::toCollection(item);
+            consulta->Parameters(parametro->Item("PARAMETRO").toString()).setValue(parametro->Item("VALOR"));
+        }
+        rs = consulta->OpenRecordset(dao::dbOpenSnapshot, kSoloAvanceLectura);
+        const dao::Fields columnas = rs->Fields();
+        for (; !rs->Eof(); rs->MoveNext()) {
+            auto fila = vb::Collection::create();
+            for (int i = 0; i < columnas.Count(); ++i) fila->Add(strTexto(rs->value(i)), columnas[i].Name());
+            resultado->Add(fila);
+        }
+        return true;
+    });
+    try {
+        if (rs) rs->Close();
+        if (consulta) consulta->Close();
+    } catch (const vb::Error&) {
+        // Already closed with its database: nothing left to let go of.
+    }
+    return bien;
+}
