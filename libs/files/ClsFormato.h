@@ -85,3 +85,6 @@ private:
 };
 
 using FormatoPtr = std::shared_ptr<ClsFormato>;
+
+// Formats travel inside vb::Collection items, as the processor's catalogue is one.
+Q_DECLARE_METATYPE(FormatoPtr)

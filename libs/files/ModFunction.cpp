@@ -37,4 +37,22 @@ long lngNumeroColumna(const QString& texto) {
 
 long lngNumeroInicial(const QString& texto) { return entero32(vb::Val(texto)); }
 
+bool booNuevaSeccion(const QString& clase, QString& estado) {
+    const bool ini = clase == QLatin1String("INI");
+    const bool fir = clase == QLatin1String("FIR");
+    if (estado == QLatin1String("I")) {
+        if (ini || fir) return false;
+        estado = QStringLiteral("D");
+        return true;
+    }
+    if (estado == QLatin1String("D")) {
+        if (ini) estado = QStringLiteral("I");
+        if (fir) estado = QStringLiteral(" ");
+        return ini || fir;
+    }
+    // Outside a declaration only its opening record starts one.
+    if (ini) estado = QStringLiteral("I");
+    return ini;
+}
+
 }  // namespace ModFunction

@@ -22,4 +22,10 @@ long lngNumeroColumna(const QString& texto);
 // rounded half to even.
 long lngNumeroInicial(const QString& texto);
 
+// The section state of a data file as its records go by: `estado` is " " before
+// the first declaration, "I" inside its opening records and "D" inside its
+// detail. Updates the state from the record's class ("INI", "DEC", "FIR" or any
+// other, compared exactly) and tells whether the record opens a section.
+bool booNuevaSeccion(const QString& clase, QString& estado);
+
 }  // namespace ModFunction
