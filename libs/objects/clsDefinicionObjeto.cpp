@@ -1,0 +1,173 @@
+#include "libs/objects/clsDefinicionObjeto.h"
+
+#include "common/BFG_COL.h"
+#include "common/FCC.h"
+#include "libs/objects/ReglasLectura.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/error.h"
+
+namespace {
+
+constexpr long kObjetoNoEstablecido = 91;
+
+QString t(const char* texto) { return QString::fromUtf8(texto); }
+
+}  // namespace
+
+clsDefinicionObjeto::clsDefinicionObjeto() : m_propiedades(vb::Collection::create()) {}
+
+vb::CollectionPtr clsDefinicionObjeto::fila(const QString& propiedad) const {
+    return m_propiedades->collection(propiedad);
+}
+
+QString clsDefinicionObjeto::texto(const QString& propiedad, const char* columna) const {
+    return fila(propiedad)->Item(columna).toString();
+}
+
+bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& fila) {
+    return ui::trapErrors(t("Cargar Propiedad"), false, [&] {
+        if (!fila) throw vb::Error::standard(kObjetoNoEstablecido);
+        const QString campo = fila->Item("CAMPO").toString();
+        // An empty key would add the row without a key, out of every lookup's reach.
+        if (campo.isEmpty()) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+        m_propiedades->Add(fila, campo);
+        return true;
+    });
+}
+
+qint32 clsDefinicionObjeto::lngNumero(const QString& p) const {
+    return ui::trapErrors(t("Longitud del campo"), 0, [&] { return ReglasLectura::entero(texto(p, "NUM")); });
+}
+
+qint32 clsDefinicionObjeto::lngLongitudExterna(const QString& p) const {
+    return ui::trapErrors(t("Longitud externa del campo"), 0,
+                          [&] { return ReglasLectura::entero(texto(p, "LON_EXT")); });
+}
+
+qint32 clsDefinicionObjeto::lngLongitudSalida(const QString& p) const {
+    return ui::trapErrors(t("Longitud salida del campo"), 0,
+                          [&] { return ReglasLectura::entero(texto(p, "LON_SAL")); });
+}
+
+qint32 clsDefinicionObjeto::lngContador(const QString& p) const {
+    return ui::trapErrors(t("Contador"), 0, [&] { return ReglasLectura::entero(texto(p, "CONTADOR")); });
+}
+
+qint32 clsDefinicionObjeto::lngContadorAlternativo(const QString& p) const {
+    return ui::trapErrors(t("Contador"), 0,
+                          [&] { return ReglasLectura::entero(texto(p, "CONTADOR_ALTERNATIVO")); });
+}
+
+QString clsDefinicionObjeto::strTipoMemoria(const QString& p) const {
+    return ui::trapErrors(t("Tipo Memoria"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO")); });
+}
+
+QString clsDefinicionObjeto::strTipoDato(const QString& p) const {
+    return ui::trapErrors(t("Tipo Dato"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });
+}
+
+QString clsDefinicionObjeto::strTipoExterno(const QString& p) const {
+    return ui::trapErrors(t("Tipo Externo"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_EXT")); });
+}
+
+QString clsDefinicionObjeto::strTipoSalida(const QString& p) const {
+    return ui::trapErrors(t("Tipo Salida"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_SAL")); });
+}
+
+QString clsDefinicionObjeto::strModalidad(const QString& p) const {
+    return ui::trapErrors(t("Modalidad"), QString(), [&] { return ReglasLectura::codigo(texto(p, "MODALIDAD")); });
+}
+
+QString clsDefinicionObjeto::strTag(const QString& p) const {
+    return ui::trapErrors(t("Tag"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TAG")); });
+}
+
+QString clsDefinicionObjeto::strPropiedad(qint16 posicion) const {
+    return ui::trapErrors(t("Propiedad"), QString(), [&] {
+        return ReglasLectura::codigo(m_propiedades->collection(qsizetype(posicion))->Item("CAMPO").toString());
+    });
+}
+
+bool clsDefinicionObjeto::booObligatorio(const QString& p) const {
+    return ui::trapErrors(t("Obligatorio"), false,
+                          [&] { return ReglasLectura::bandera(texto(p, "OBLIGATORIO"), QLatin1Char('S')); });
+}
+
+bool clsDefinicionObjeto::booAdmiteNegativo(const QString& p) const {
+    return ui::trapErrors(t("Admite Negativo"), false,
+                          [&] { return ReglasLectura::bandera(texto(p, "ADMITE_NEG"), QLatin1Char('S')); });
+}
+
+QString clsDefinicionObjeto::strDescripcion(const QString& p, const QString& idioma) const {
+    return ui::trapErrors(t("Descripcion"), QString(), [&] {
+        return texto(p, ReglasLectura::codigo(idioma) == u"E" ? "DES_EUS" : "DES_CAS");
+    });
+}
+
+qint32 clsDefinicionObjeto::lngPartida(const QString& p) const {
+    return ui::trapErrors(t("Partida"), 0, [&] { return ReglasLectura::enteroOCero(texto(p, "PARTIDA")); });
+}
+
+bool clsDefinicionObjeto::booSubPartida(const QString& p) const {
+    return ui::trapErrors(t("SubPartida"), false,
+                          [&] { return ReglasLectura::bandera(texto(p, "SUBPARTIDA"), QLatin1Char('X')); });
+}
+
+qint32 clsDefinicionObjeto::intDecimales(const QString& p) const {
+    return ui::trapErrors(t("Decimales"), 0, [&] { return qint32(ReglasLectura::decimales(texto(p, "DECIMALES"))); });
+}
+
+void clsDefinicionObjeto::ObtenerListaPropiedades(const vb::CollectionPtr& lista) const {
+    try {
+        BFG_COL::VaciarColeccion(lista);
+        for (const QVariant& f : *m_propiedades) lista->Add(vb::toCollection(f)->Item("CAMPO"));
+    } catch (...) {
+        // The definition's own list shows nothing; the manager's reports.
+    }
+}
+
+QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
+    return ui::trapErrors(t("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
+        const QString valor = texto(p, "VAL_DEF").trimmed();
+        const QString tipo = ReglasLectura::codigo(texto(p, "TIPO"));
+        if (tipo == u"LNG") {
+            if (valor.isEmpty()) return 0;
+            // A default beyond 32 bits is reported and gives 0.
+            return ui::trapErrors(t("Valor por defecto"), 0, [&] { return ReglasLectura::enteroInicial(valor); });
+        }
+        if (tipo == u"CUR") {
+            const vb::Currency cero;
+            return QVariant::fromValue(valor.isEmpty() ? cero : FCC::curBAS_MEM_Currency(valor, intDecimales(p)));
+        }
+        if (tipo == u"BOO") return valor == u"S";
+        if (tipo == u"STR") return valor;
+        return QString();
+    });
+}
+
+bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) const {
+    const QString titulo = t("Crear Objeto");
+    if (!ui::trapErrors(titulo, false, [&] {
+            if (!instancia) throw vb::Error::standard(kObjetoNoEstablecido);
+            BFG_COL::VaciarColeccion(instancia);
+            return true;
+        }))
+        return false;
+    bool ok = true;
+    for (const QVariant& f : *m_propiedades) {
+        // A failing property is reported and the next one still gets its entry.
+        ok = ui::trapErrors(titulo, false, [&] {
+                 const QString campo = vb::toCollection(f)->Item("CAMPO").toString();
+                 const QString tipo = strTipoMemoria(campo);
+                 if (tipo == u"LNG" || tipo == u"CUR" || tipo == u"BOO" || tipo == u"STR") {
+                     instancia->Add(varValorDefecto(campo), campo);
+                 } else {
+                     ui::msgBox(t("Propiedad de tipo desconocido '") + tipo + QLatin1Char('\''),
+                                ui::Icon::Information, ui::Buttons::OK, titulo);
+                 }
+                 return true;
+             }) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/vb/collection.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+// The definition of one business object: its property rows as the definitions
+// table gives them (texts keyed by upper-case column name), each under its
+// CAMPO, in ORDEN order. Every query reads the row's text again and applies
+// the column's reading rule; nothing is cached. Each query traps its own
+// failures (a box titled with the query's name) and gives its empty result.
+//
+// Reached from outside the object manager only through clsgestorObjetos::Objetos.
+class clsDefinicionObjeto {
+public:
+    clsDefinicionObjeto();
+
+    QString strObjeto() const { return m_objeto; }
+    void strObjeto(const QString& valor) { m_objeto = valor; }
+    vb::CollectionPtr Propiedades() const { return m_propiedades; }
+    void Propiedades(const vb::CollectionPtr& valor) { m_propiedades = valor; }
+
+    // Empties the instance and fills it with every property's typed default.
+    bool booCrearObjeto(const vb::CollectionPtr& instancia) const;
+    // Adds a row under its CAMPO; a repeated or missing CAMPO fails.
+    bool booCargarPropiedad(const vb::CollectionPtr& fila);
+    qint32 lngNumero(const QString& propiedad) const;
+    qint32 lngLongitudExterna(const QString& propiedad) const;
+    qint32 lngLongitudSalida(const QString& propiedad) const;
+    qint32 lngContador(const QString& propiedad) const;
+    qint32 lngContadorAlternativo(const QString& propiedad) const;
+    QString strTipoMemoria(const QString& propiedad) const;
+    QString strTipoDato(const QString& propiedad) const;
+    QString strTipoExterno(const QString& propiedad) const;
+    QString strTipoSalida(const QString& propiedad) const;
+    QString strModalidad(const QString& propiedad) const;
+    QString strTag(const QString& propiedad) const;
+    // The CAMPO of the property at a position from 1, as a code.
+    QString strPropiedad(qint16 posicion) const;
+    bool booObligatorio(const QString& propiedad) const;
+    bool booAdmiteNegativo(const QString& propiedad) const;
+    // DES_EUS for the language "E" (trimmed, any case), DES_CAS otherwise.
+    QString strDescripcion(const QString& propiedad, const QString& idioma) const;
+    QVariant varValorDefecto(const QString& propiedad) const;
+    // Empties the list and adds every CAMPO as stored; no message of its own.
+    void ObtenerListaPropiedades(const vb::CollectionPtr& lista) const;
+    qint32 lngPartida(const QString& propiedad) const;
+    bool booSubPartida(const QString& propiedad) const;
+    // The value's texts for the screen and printing, the fixed-format file and
+    // the table of boxes.
+    QString strValorPAN(const QString& propiedad, const vb::CollectionPtr& instancia, const QString& idioma) const;
+    bool booObtenerMAC_IMP(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
+                           bool contadorAlternativo, const QString& idioma) const;
+    QString strValorFIC(const QString& propiedad, const vb::CollectionPtr& instancia) const;
+    QString strValorTablaPartidas(const QString& propiedad, const vb::CollectionPtr& instancia, bool texto) const;
+    bool booObtenerMAC_FIC(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
+                           bool contadorAlternativo) const;
+    bool booObtenerTablaPartidas(const vb::CollectionPtr& instancia, const vb::CollectionPtr& tabla,
+                                 bool texto) const;
+    bool booAgregarItemTablaPartidas(qint32 partida, const QString& texto, const vb::CollectionPtr& tabla) const;
+    qint32 intDecimales(const QString& propiedad) const;
+
+    // The number of properties (rows).
+    qint32 numPropiedades() const { return qint32(m_propiedades->Count()); }
+
+private:
+    vb::CollectionPtr fila(const QString& propiedad) const;
+    QString texto(const QString& propiedad, const char* columna) const;
+    QVariant valorDe(const QString& propiedad, const vb::CollectionPtr& instancia) const;
+    QString textoPAN(const QString& propiedad, const QVariant& valor, const QString& idioma) const;
+    QString textoFIC(const QString& propiedad, const QVariant& valor) const;
+    QString textoTablaPartidas(const QString& propiedad, const QVariant& valor, bool texto) const;
+    void avisarTipoDesconocido(const QString& propiedad, const QString& tipo, const QString& titulo) const;
+    bool agregarAlMapa(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa, bool contadorAlternativo,
+                       const QString& titulo, const std::function<QString(const QString&)>& textoDe) const;
+
+    QString m_objeto;
+    vb::CollectionPtr m_propiedades;
+};
+
+using DefinicionObjetoPtr = std::shared_ptr<clsDefinicionObjeto>;
+Q_DECLARE_METATYPE(DefinicionObjetoPtr)

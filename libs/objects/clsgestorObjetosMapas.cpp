@@ -1,0 +1,54 @@
+// The print and file value maps and the table of boxes of one instance.
+#include "libs/objects/clsgestorObjetos.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+
+namespace {
+
+QString t(const char* texto) { return QString::fromUtf8(texto); }
+
+}  // namespace
+
+bool clsgestorObjetos::booObtenerMAC_IMP(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                                         const vb::CollectionPtr& p_MAC_IMP, bool p_booUtilizarContadorAlternativo,
+                                         const QString& p_strIdioma) {
+    return preguntar("Obtener MAC_IMP", false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
+        return d.booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo, p_strIdioma);
+    });
+}
+
+bool clsgestorObjetos::booObtenerMAC_FIC(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                                         const vb::CollectionPtr& p_MAC_FIC,
+                                         const QVariant& p_booUtilizarContadorAlternativo) {
+    return preguntar("Obtener MAC_FIC", false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
+        return d.booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo));
+    });
+}
+
+bool clsgestorObjetos::booObtenerTablaPartidas(const vb::CollectionPtr& p_ValoresObjeto,
+                                               const QString& p_strNombreObjeto,
+                                               const vb::CollectionPtr& p_TablaPartidas, bool p_booTexto) {
+    return preguntar("Obtener Tabla de Partidas", false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
+        return d.booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
+    });
+}
+
+bool clsgestorObjetos::booAgregarItemTablaPartidas(qint16 p_lngPartida, const QString& p_strObjeto,
+                                                   const QString& p_strPropiedad,
+                                                   const vb::CollectionPtr& p_colValoresObjeto,
+                                                   const vb::CollectionPtr& p_colPartidas) {
+    const QString titulo = t("booAgregarItemTablaPartidas");
+    DefinicionObjetoPtr def;
+    if (!ui::trapErrors(titulo, false, [&] {
+            def = definicion(p_strObjeto);
+            return true;
+        })) {
+        ui::msgBox(t("No se encuentra el objeto '") + p_strObjeto + t("'."), ui::Icon::Information,
+                   ui::Buttons::OK, QString());
+        return false;
+    }
+    if (def->strTipoMemoria(p_strPropiedad) == u"STR") return true;
+    const QString texto = def->strValorTablaPartidas(p_strPropiedad, p_colValoresObjeto, false);
+    return def->booAgregarItemTablaPartidas(p_lngPartida, texto, p_colPartidas);
+}

@@ -1,0 +1,113 @@
+// Instances: creation with typed defaults, typed writes and reads, the empty
+// and mandatory checks and the counter key.
+#include "libs/objects/clsgestorObjetos.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/error.h"
+#include "platform/vb/variant.h"
+
+namespace {
+
+QString t(const char* texto) { return QString::fromUtf8(texto); }
+
+// Whether a value's type is the memory type; types other than the four are
+// not checked.
+bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
+    const int tipo = vb::VarType(valor);
+    if (tipoMemoria == u"LNG") return tipo == vb::vbLong;
+    if (tipoMemoria == u"CUR") return tipo == vb::vbCurrency;
+    if (tipoMemoria == u"BOO") return tipo == vb::vbBoolean;
+    if (tipoMemoria == u"STR") return tipo == vb::vbString;
+    return true;
+}
+
+void avisarTipo(const char* verbo, const QString& propiedad, const QString& objeto, const QString& tipo,
+                const char* titulo) {
+    ui::msgBox(t(verbo) + propiedad + t("' ") + t("del objeto '") + objeto + t("' ") +
+                   t("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
+               ui::Icon::Information, ui::Buttons::OK, t(titulo));
+}
+
+vb::CollectionPtr requerida(const vb::CollectionPtr& instancia) {
+    if (!instancia) throw vb::Error::standard(91);
+    return instancia;
+}
+
+}  // namespace
+
+bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, const vb::CollectionPtr& p_Objeto) {
+    return ui::trapErrors(t("Crear Objeto"), false, [&] {
+        const DefinicionObjetoPtr def = definicion(p_strObjeto);
+        return def->booCrearObjeto(requerida(p_Objeto));
+    });
+}
+
+bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                    const QVariant& p_valor, const vb::CollectionPtr& p_Objeto) {
+    return ui::trapErrors(t("Asignar Valor"), false, [&] {
+        // An assignment never adds a property.
+        requerida(p_Objeto)->Item(p_strPropiedad);
+        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
+        if (!tipoCoincide(tipo, p_valor)) {
+            avisarTipo("Intenta asignar a la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Asignar Valor");
+            return false;
+        }
+        p_Objeto->Replace(p_strPropiedad, p_valor);
+        return true;
+    });
+}
+
+bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad, QVariant& p_valor,
+                                      const vb::CollectionPtr& p_Objeto) {
+    return ui::trapErrors(t("Recuperar Valor"), false, [&] {
+        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
+        if (!tipoCoincide(tipo, p_valor)) {
+            avisarTipo("Intenta recuperar la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Recuperar Valor");
+            return false;
+        }
+        p_valor = requerida(p_Objeto)->Item(p_strPropiedad);
+        return true;
+    });
+}
+
+bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                const vb::CollectionPtr& p_Objeto) {
+    return ui::trapErrors(t("Comprobar campo vacío"), false, [&] {
+        const QString tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
+        QVariant valor;
+        if (tipo == u"CUR") valor = QVariant::fromValue(vb::Currency());
+        else if (tipo == u"LNG") valor = qint32(0);
+        else if (tipo == u"STR") valor = QString();
+        else if (tipo == u"BOO") return false;
+        else {
+            ui::msgBox(t("La propiedad '") + p_strPropiedad + t("' del objeto '") + p_strObjeto +
+                           t("' tiene un tipo desconocido '") + tipo + QLatin1Char('\''),
+                       ui::Icon::Information, ui::Buttons::OK, t("Gestor de Objetos"));
+            return false;
+        }
+        // A value that cannot be read keeps the starting value: it counts as empty.
+        RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
+        if (tipo == u"CUR") return valor.value<vb::Currency>() == vb::Currency();
+        if (tipo == u"LNG") return valor.toInt() == 0;
+        return valor.toString().trimmed().isEmpty();
+    });
+}
+
+bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                               const vb::CollectionPtr& p_Objeto) {
+    return ui::trapErrors(t("Comprobar campo vacío"), false, [&] {
+        if (!definicion(p_strObjeto)->booObligatorio(p_strPropiedad)) return false;
+        return booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
+    });
+}
+
+bool clsgestorObjetos::booContador(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                   const vb::CollectionPtr&, QString& p_strKey) {
+    return ui::trapErrors(t("Campo con contador"), false, [&] {
+        const qint32 contador = lngContador(p_strObjeto, p_strPropiedad);
+        if (contador == 0) return false;
+        p_strKey = t("K_") + QString::number(contador);
+        return true;
+    });
+}
