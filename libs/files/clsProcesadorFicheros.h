@@ -91,6 +91,7 @@ public:
                                      const QString& p_strTabla, qint16 p_intNumFila, vb::Currency p_booImporte) const;
     vb::Currency curFTO_ExtraerCampoDecimal(const QString& p_strRegistro, const QString& p_strNombre,
                                             const QString& p_strTabla, qint16 p_intNumFila) const;
+    // A value that the field refuses leaves the record as it was and answers False.
     bool booFTO_AsignarValor(QString& p_strRegistro, const QString& p_strValor, const QString& p_strNombreCampo,
                              const QString& p_strTabla, qint16 p_intNumFila, const QString& p_strFormato = QString(),
                              bool p_booMostrarMensajeError = true, QString* p_strMensajeError = nullptr) const;

@@ -191,13 +191,18 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString& p_strRegistro, const QS
                                                 qint16 p_intNumFila, const QString& p_strFormato,
                                                 bool p_booMostrarMensajeError, QString* p_strMensajeError) const {
     QString mensaje;
+    const QString original = p_strRegistro;
     const bool ok = ui::trapErrors(QStringLiteral("FTO_AsignarValor"), false, [&] {
         const FormatoPtr f = objFormatoDe(p_strRegistro, p_strFormato);
         return f && f->BooAsignarValor(p_strRegistro, p_strValor, p_strNombreCampo, p_strTabla, p_intNumFila,
                                        p_booMostrarMensajeError, mensaje);
     });
     if (p_strMensajeError) *p_strMensajeError = mensaje;
-    return ok;
+    // The field writes its zero text in place of a value it refuses: that is
+    // not the value, so the record keeps what it had and the caller is told.
+    if (ok && mensaje.isEmpty()) return true;
+    p_strRegistro = original;
+    return false;
 }
 
 // ---------------------------------------------------------------------------

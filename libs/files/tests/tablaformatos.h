@@ -50,7 +50,8 @@ struct Base {
     }
 
     // R01: TIPO "R01" (3), NIF (9, counter 1), IMPORTE (CENT+- 8, counter 27), MARCA (1, counter 3).
-    // R02: TIPO "R02" (3), a table LINEAS of 2 rows of CASILLA (NUM 2) and VALOR (NUM 3), PIE (2).
+    // R02: TIPO "R02" (3), a table LINEAS of 2 rows of CASILLA (NUM 2, counter 5) and VALOR (NUM 3),
+    // PIE (2).
     void entrada(const QString& tabla = QStringLiteral("MI_FORMATO_ENTRADA")) {
         crear(tabla);
         tipo(tabla, QStringLiteral("R01"));
@@ -59,7 +60,7 @@ struct Base {
         fila(tabla, {"R01", 4, "MARCA", "TXT", 1, "", "", "3", "DEC130", "MARCA", "Marca"});
         tipo(tabla, QStringLiteral("R02"));
         fila(tabla, {"R02", 2, "LINEAS", "2", 2, "", "", "TAB"});
-        fila(tabla, {"R02", 3, "CASILLA", "NUM", 2, "", "", "0", "", "", "Casilla"});
+        fila(tabla, {"R02", 3, "CASILLA", "NUM", 2, "", "", "5", "", "", "Casilla"});
         fila(tabla, {"R02", 4, "VALOR", "NUM", 3, "", "", "0", "", "", "Valor"});
         fila(tabla, {"R02", 5, "PIE", "TXT", 2, "", "", "0"});
     }
