@@ -1,0 +1,169 @@
+// Instances: creation with typed defaults, typed writes and reads, the empty
+// and mandatory checks, the counter key.
+#include "libs/objects/clsgestorObjetos.h"
+
+#include "libs/objects/tests/AlmacenPrueba.h"
+#include "platform/ui/scriptedhandler.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/variant.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant cur(double v) { return QVariant::fromValue(vb::Currency::fromDouble(v)); }
+
+class Instancias : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(g.booCargarGestorObjetos(base.db, "OBJETOS")); }
+    vb::CollectionPtr crear(const QString& objeto) {
+        auto c = vb::Collection::create();
+        EXPECT_TRUE(g.booCrearObjeto(objeto, c));
+        return c;
+    }
+    BaseDefiniciones base{
+        "INSERT INTO OBJETOS (OBJETO, ORDEN, CAMPO, TIPO, VAL_DEF) VALUES ('RARO', 1, 'X', 'INT', '1'), "
+        "('RARO', 2, 'Y', 'str', ' y '), ('ENORME', 1, 'N', 'LNG', '3000000000');"};
+    clsgestorObjetos g;
+};
+
+TEST_F(Instancias, CreationEmptiesAndGivesTypedDefaults) {
+    auto dec = vb::Collection::create();
+    dec->Add(QString("viejo"), "NIF");
+    ASSERT_TRUE(g.booCrearObjeto("dec130", dec));
+    EXPECT_EQ(dec->Keys(), QStringList({"GP01", "GP02", "GP03", "GP04", "GP05", "VECES", "OTRAS", "CIFRA", "PERIODO",
+                                        "EPI", "COEF6"}));
+    struct Caso { const char* campo; QVariant esperado; };
+    const Caso casos[] = {
+        {"GP01", cur(12.35)},   // 12.345 to 2 decimals, half away from zero
+        {"GP02", cur(13)},      // 12.5 with no decimals
+        {"GP03", cur(-12.35)},  // -12.345
+        {"GP04", cur(0)},
+        {"VECES", 2},           // 2.5 to even
+        {"OTRAS", 4},           // 3.5 to even
+        {"CIFRA", 12},          // 12abc
+        {"PERIODO", "1T"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(dec->Item(c.campo), c.esperado) << c.campo;
+        EXPECT_EQ(vb::VarType(dec->Item(c.campo)), vb::VarType(c.esperado)) << c.campo;
+        EXPECT_EQ(g.varValorDefecto("DEC130", c.campo), c.esperado) << c.campo;
+    }
+    const auto decl = crear("DECLARANTE");
+    EXPECT_EQ(decl->Item("EJERCICIO"), QVariant(2015));
+    EXPECT_EQ(decl->Item("NOMBRE"), QVariant("abc"));
+    EXPECT_EQ(decl->Item("NIF"), QVariant(QString("")));
+    EXPECT_EQ(decl->Item("ACTIVO"), QVariant(true));
+}
+
+TEST_F(Instancias, UnknownTypesAndUnloadedObjects) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK, "Propiedad de tipo desconocido 'INT'");
+    auto raro = vb::Collection::create();
+    EXPECT_TRUE(g.booCrearObjeto("RARO", raro));  // not a failure
+    EXPECT_EQ(raro->Keys(), QStringList({"Y"}));
+    EXPECT_EQ(raro->Item("Y"), QVariant("y"));
+
+    h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+    auto intacta = vb::Collection::create();
+    intacta->Add(QString("sigue"), "A");
+    EXPECT_FALSE(g.booCrearObjeto("NADA", intacta));
+    EXPECT_EQ(intacta->Count(), 1);
+    EXPECT_FALSE(g.booCrearObjeto("DEC130", nullptr));
+
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_EQ(g.varValorDefecto("ENORME", "N"), QVariant(0));  // beyond 32 bits
+    std::vector<QString> titulos;
+    for (const auto& m : h.messages()) titulos.push_back(m.title);
+    EXPECT_EQ(titulos, (std::vector<QString>{"Crear Objeto", "Crear Objeto", "Crear Objeto", "Valor por defecto"}));
+}
+
+TEST_F(Instancias, WritesAreTypedAndReportTheirOutcome) {
+    auto dec = crear("DEC130");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    struct Caso { const char* campo; QVariant valor; };
+    const Caso rechazados[] = {
+        {"GP01", QVariant::fromValue(qint16(5))}, {"GP01", 5.0}, {"GP01", 5},
+        {"VECES", QVariant::fromValue(qint16(5))}, {"VECES", 5.0}, {"VECES", cur(5)},
+        {"PERIODO", 5}, {"PERIODO", QVariant()},
+    };
+    for (const Caso& c : rechazados) {
+        h.answerMessage(ui::Answer::OK, "una variable que no es del tipo '");
+        const QVariant antes = dec->Item(c.campo);
+        EXPECT_FALSE(g.AsignarValor("DEC130", c.campo, c.valor, dec)) << c.campo;
+        EXPECT_EQ(dec->Item(c.campo), antes);
+    }
+    EXPECT_EQ(h.messages()[0].text,
+              "Intenta asignar a la propiedad 'GP01' del objeto 'DEC130' una variable que no es del tipo 'CUR'");
+    EXPECT_EQ(h.messages()[0].title, "Asignar Valor");
+
+    QVariant importe = cur(-1.5);
+    EXPECT_TRUE(g.AsignarValor("dec130", "gp01", importe, dec));
+    importe = cur(99);  // the instance holds a copy
+    EXPECT_EQ(dec->Item("GP01"), cur(-1.5));
+    EXPECT_TRUE(g.AsignarValor("DEC130", "VECES", 7, dec));
+    EXPECT_TRUE(g.AsignarValor("DEC130", "PERIODO", QString("2T"), dec));
+
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(g.AsignarValor("DEC130", "NUEVA", QString("x"), dec));  // never adds a property
+    EXPECT_FALSE(dec->Exists("NUEVA"));
+    EXPECT_EQ(h.messages().back().title, "Asignar Valor");
+}
+
+TEST_F(Instancias, ReadsNeedAVariableOfTheType) {
+    auto dec = crear("DEC130");
+    QVariant valor = cur(0);
+    EXPECT_TRUE(g.RecuperarValor("DEC130", "GP01", valor, dec));
+    EXPECT_EQ(valor, cur(12.35));
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK, "Intenta recuperar la propiedad 'GP01' del objeto 'DEC130' una variable que no es del tipo 'CUR'");
+    QVariant vacio;
+    EXPECT_FALSE(g.RecuperarValor("DEC130", "GP01", vacio, dec));
+    EXPECT_FALSE(vacio.isValid());
+    EXPECT_EQ(h.messages()[0].title, "Recuperar Valor");
+    h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+    QVariant texto = QString("queda");
+    EXPECT_FALSE(g.RecuperarValor("NADA", "X", texto, dec));
+    dec->Remove("PERIODO");
+    EXPECT_FALSE(g.RecuperarValor("DEC130", "PERIODO", texto, dec));
+    EXPECT_EQ(texto, QVariant("queda"));
+    EXPECT_EQ(h.messages()[2].title, "Recuperar Valor");
+}
+
+TEST_F(Instancias, EmptyMandatoryAndCounterKey) {
+    auto dec = crear("DEC130");
+    g.AsignarValor("DEC130", "GP01", cur(0), dec);
+    g.AsignarValor("DEC130", "PERIODO", QString("   "), dec);
+    EXPECT_TRUE(g.booVacio("DEC130", "GP01", dec));
+    EXPECT_TRUE(g.booVacio("DEC130", "PERIODO", dec));
+    EXPECT_FALSE(g.booVacio("DEC130", "GP02", dec));
+    EXPECT_FALSE(g.booVacio("DEC130", "VECES", dec));
+    EXPECT_TRUE(g.booErrorDatoObligatorio("DEC130", "GP01", dec));   // "s": mandatory and 0
+    EXPECT_TRUE(g.booErrorDatoObligatorio("DEC130", "PERIODO", dec));
+    EXPECT_FALSE(g.booErrorDatoObligatorio("DEC130", "GP04", dec));  // not mandatory
+    auto decl = crear("DECLARANTE");
+    g.AsignarValor("DECLARANTE", "ACTIVO", false, decl);
+    EXPECT_FALSE(g.booVacio("DECLARANTE", "ACTIVO", decl));  // a Boolean never is empty
+    EXPECT_FALSE(g.booErrorDatoObligatorio("DECLARANTE", "ACTIVO", decl));
+
+    QString clave = "sin tocar";
+    EXPECT_TRUE(g.booContador("DEC130", "GP01", dec, clave));
+    EXPECT_EQ(clave, "K_7");
+    clave = "sin tocar";
+    EXPECT_FALSE(g.booContador("DEC130", "CIFRA", dec, clave));
+    EXPECT_EQ(clave, "sin tocar");
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK);
+    h.answerMessage(ui::Answer::OK, "La propiedad 'NADA' del objeto 'DEC130' tiene un tipo desconocido ''");
+    EXPECT_FALSE(g.booVacio("DEC130", "NADA", dec));
+    EXPECT_EQ(h.messages()[0].title, "Tipo Memoria");
+    EXPECT_EQ(h.messages()[1].title, "Gestor de Objetos");
+}
+
+}  // namespace
