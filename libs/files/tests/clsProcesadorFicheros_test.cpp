@@ -1,3 +1,5 @@
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/files/AlmacenFormatosAlmac.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "filas.h"
 #include "tablaformatos.h"
@@ -166,6 +168,27 @@ TEST(clsProcesadorFicheros, AnyStoreServesThroughTheStorageInterface) {
     EXPECT_EQ(almacen.parametros.at(1), QVariantList{QString("z9")});
     EXPECT_EQ(nombres(p), QStringList{"Z9"});
     EXPECT_EQ(p.lngLongitudCampo("z9", "", "campo"), 7);
+}
+
+TEST(clsProcesadorFicheros, LoadsThroughTheStorageInterfaceOfTheDefinitionsDatabase) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    Base b;
+    b.entrada();
+    const QString ruta = b.db->Name();
+    b.db->Close();
+    clsInterfazAlmacDAO36 almac;
+    ASSERT_TRUE(almac.booConectar(ruta, false, true, 0));
+    AlmacenFormatosAlmac almacen(almac);
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(almacen, "MI_FORMATO_ENTRADA"));
+    EXPECT_EQ(nombres(p), (QStringList{"R01", "R02"}));
+    EXPECT_EQ(p.strFormato(tablaformatos::kR02), "R02");
+    EXPECT_EQ(p.lngLongitudCampo("R02", "LINEAS", "VALOR"), 3);
+
+    h.answerMessage(ui::Answer::OK);
+    h.answerMessage(ui::Answer::OK, "Error al recuperar los formatos de la tabla 'NO_HAY'.");
+    EXPECT_FALSE(p.booFormatos_Cargar(almacen, "NO_HAY"));
 }
 
 TEST(clsProcesadorFicheros, AddingRenamingAndRemovingFormats) {
