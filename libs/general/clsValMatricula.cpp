@@ -1,5 +1,6 @@
 #include "libs/general/clsValMatricula.h"
 
+#include "libs/general/General.h"
 #include "libs/general/valsupport.h"
 #include "platform/vb/strings.h"
 
@@ -17,9 +18,9 @@ bool onlyBlanks(const QString& s) { return vb::Trim(s).isEmpty(); }
 }  // namespace
 
 clsValMatricula::clsValMatricula() {
-    // The one-letter provinces are written with a blank beside them in the list.
-    for (const QString& code : kProvincias.split(u'|'))
-        m_provincias.insert(vb::Trim(code).toUpper());
+    // The one-letter provinces are written with a blank beside them in the
+    // list; the split trims every part, so each code is its own key.
+    General().booDescomponerCadena(kProvincias, m_provincias, QStringLiteral("|"), true, true);
 }
 
 void clsValMatricula::strValor(const QString& valor) {
@@ -183,7 +184,7 @@ bool clsValMatricula::ValidarProvincia() {
     if (!m_objValidacion.booValor_Iniciado() || !booFmt_Correcto()) return false;
     if (m_intNum_Car_Sufijo != 3 && m_intNum_Car_Prefijo == 2) {
         const QString code = vb::Trim(m_strPrefijo);
-        if (m_provincias.contains(code.toUpper())) m_strProvincia = code;
+        if (General().booExisteClave(m_provincias, code)) m_strProvincia = code;
     }
     if (m_strProvincia.isEmpty()) return false;
     m_objValidacion.booProvincia_Correcto(true);

@@ -2,7 +2,8 @@
 
 #include "libs/general/clsValidacion.h"
 
-#include <QSet>
+#include "platform/vb/collection.h"
+
 #include <QString>
 
 // Analyses the text of a Spanish vehicle registration: a letter prefix, a run
@@ -49,7 +50,7 @@ private:
     QString formatoProvincial() const;
 
     clsValidacion m_objValidacion;
-    QSet<QString> m_provincias;
+    vb::CollectionPtr m_provincias = vb::Collection::create();
     QString m_strSeparadores_Validos = QStringLiteral("-");
     bool m_booFallo = false;
     qint16 m_intNum_Car_Prefijo = 0;
