@@ -84,3 +84,9 @@ bool clsInterfazAlmacDAO36::booCargarColeccion(const vb::CollectionPtr& p_Col, c
                                                qint32 p_lngMaximo) {
     return BFG_BAS::booConsultaBaseDatos(m_Dtb, p_Col, p_strSQL, p_lngMaximo, QString(), false, false);
 }
+
+bool clsInterfazAlmacDAO36::booCargarColeccion(const vb::CollectionPtr& p_Col, const SentenciaSQL& p_SQL,
+                                               qint32 p_lngMaximo) {
+    return BFG_BAS::booConsultaBaseDatos(m_Dtb, p_Col, p_SQL.strTexto(), p_SQL.valores(), p_lngMaximo, QString(),
+                                         false, false);
+}

@@ -95,6 +95,7 @@ public:
     // 12. Rows keyed by upper-cased column name, untrimmed; at most
     // `p_lngMaximo` when above 0.
     bool booCargarColeccion(const vb::CollectionPtr& p_Col, const QString& p_strSQL, qint32 p_lngMaximo);
+    bool booCargarColeccion(const vb::CollectionPtr& p_Col, const SentenciaSQL& p_SQL, qint32 p_lngMaximo);
 
     // The run-time variables the code lists replace (EJERCICIO).
     const clsGestorVariables& GestorVariables() const { return *m_Variables; }

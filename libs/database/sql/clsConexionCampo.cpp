@@ -1,0 +1,62 @@
+#include "libs/database/sql/clsConexionCampo.h"
+
+#include "common/FCC.h"
+#include "libs/database/storage/SentenciaSQL.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/variant.h"
+
+namespace {
+
+// A database number: whole numbers bind as integers, others as doubles (the
+// text has "." as its decimal point). Anything else stays the text it is, a
+// value and never part of the statement.
+QVariant valorNumerico(const QString& texto) {
+    bool bien = false;
+    const qlonglong entero = texto.toLongLong(&bien);
+    if (bien) return entero;
+    const double real = texto.toDouble(&bien);
+    if (bien) return real;
+    return texto;
+}
+
+}  // namespace
+
+QString clsConexionCampo::strNombreSQL() const { return QLatin1Char('[') + m_strNombre + QLatin1Char(']'); }
+
+QVariant clsConexionCampo::varValorBAS(const vb::CollectionPtr& p_Valores, clsgestorObjetos& p_GestorObjetos) const {
+    QVariant valor;
+    ui::trapErrorsVoid(QStringLiteral("strValorBAS"), [&] {
+        valor = vb::toCollection(p_Valores->Item(m_strObjeto))->Item(m_strPropiedad);
+    });
+    const qint32 n = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+    const QString texto = FCC::strMEM_BAS(valor, n);
+    if (texto.isEmpty()) return vb::Null();
+    if (m_strTipo == QLatin1String("NUM")) return valorNumerico(texto.trimmed());
+    if (m_strTipo == QLatin1String("FEC")) {
+        const QString fecha = FCC::strFechaMEM_BAS(texto);
+        return fecha.isEmpty() ? vb::Null() : QVariant(fecha);
+    }
+    return texto;
+}
+
+bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,
+                                            const vb::Collection& p_Fila) {
+    return ui::trapErrors(QStringLiteral("Cargar Propiedades"), false, [&] {
+        m_strNombre = p_Fila.Item(1).toString().trimmed().toUpper();
+        m_booClave = p_Fila.Item(2).toString().trimmed().toUpper() == QLatin1String("S");
+        m_strObjeto = p_Fila.Item(3).toString().trimmed().toUpper();
+        m_strPropiedad = p_Fila.Item(4).toString().trimmed().toUpper();
+        m_strTipo = p_Fila.Item(5).toString().trimmed().toUpper();
+        if (m_strTipo != QLatin1String("TXT") && m_strTipo != QLatin1String("NUM") && m_strTipo != QLatin1String("FEC")) {
+            ui::msgBox(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion + QLatin1Char(',') +
+                           p_strTabla + QLatin1Char(',') + m_strNombre + QStringLiteral(" de tipo '") + m_strTipo +
+                           QLatin1Char('\''),
+                       ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Carga de Campo"));
+            return false;
+        }
+        // The name goes into every statement between brackets.
+        SentenciaSQL::strNombreCorchetes(m_strNombre);
+        return true;
+    });
+}

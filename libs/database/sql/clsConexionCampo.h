@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/vb/collection.h"
+
+#include <QString>
+#include <QVariant>
+
+class clsgestorObjetos;
+
+// One field of a connection's table: the database field, the object property
+// whose value it holds, its kind of database value ("NUM", "TXT", "FEC") and
+// whether it belongs to the table's key.
+class clsConexionCampo {
+public:
+    const QString& strTipo() const { return m_strTipo; }
+    const QString& strObjeto() const { return m_strObjeto; }
+    const QString& strPropiedad() const { return m_strPropiedad; }
+    bool booClave() const { return m_booClave; }
+    const QString& strNombre() const { return m_strNombre; }
+    // "[" + name + "]".
+    QString strNombreSQL() const;
+
+    // The value to bind for this field, from the instance of its object in the
+    // data set: vb::Null() where the database gets NULL (an empty text, a zero
+    // number, an impossible date); numbers as numbers; texts trimmed and cut
+    // to the property's length; Booleans "S"/"N"; dates "YYYY-MM-DD". A value
+    // that cannot be read is shown in a box "strValorBAS" and gives NULL.
+    QVariant varValorBAS(const vb::CollectionPtr& p_Valores, clsgestorObjetos& p_GestorObjetos) const;
+
+    // Takes CAMPO, CLAVE, OBJETO, PROPIEDAD, TIPO_BAS from the row, upper-cased
+    // and trimmed. Refuses (box, false) a kind other than NUM/TXT/FEC and a
+    // field name that cannot stand between brackets.
+    bool booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla, const vb::Collection& p_Fila);
+
+private:
+    QString m_strNombre;
+    bool m_booClave = false;
+    QString m_strObjeto;
+    QString m_strPropiedad;
+    QString m_strTipo;
+};

@@ -1,0 +1,133 @@
+// A table's row transfer into objects, its filtered query and its design entry.
+#include "common/FCC.h"
+#include "libs/database/sql/clsConexionTabla.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/error.h"
+#include "platform/vb/variant.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+[[noreturn]] void rechazar(const QString& texto) { throw vb::Error(vb::err::InvalidProcedureCall, texto); }
+
+bool booOperadorAdmitido(const QString& operador) {
+    static const QStringList admitidos = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
+                                          QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral(">="),
+                                          QStringLiteral("LIKE")};
+    return admitidos.contains(operador);
+}
+
+// A caller's field name is written as the caller gave it when it is a plain
+// word, else as the field's bracketed name.
+QString strNombreEscrito(const QString& nombreDado, const clsConexionCampo& campo) {
+    static const QRegularExpression palabra(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString nombre = nombreDado.trimmed();
+    return palabra.match(nombre).hasMatch() ? nombre : campo.strNombreSQL();
+}
+
+// Memory value of a database text for the property's memory type; an empty
+// QVariant for a type that cannot be handled.
+QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const QString& tipoBaseDatos) {
+    if (tipo == QLatin1String("CUR")) return QVariant::fromValue(FCC::curBAS_MEM_Currency(texto, n));
+    if (tipo == QLatin1String("LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
+    if (tipo == QLatin1String("BOO")) return QVariant(FCC::booBAS_MEM_Boolean(texto));
+    if (tipo == QLatin1String("STR")) return QVariant(FCC::strBAS_MEM_String(texto, n, tipoBaseDatos));
+    return QVariant();
+}
+
+}  // namespace
+
+bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::CollectionPtr& p_MEM,
+                                  clsgestorObjetos& p_GestorObjetos) const {
+    bool todo = true;
+    qsizetype i = 0;
+    for (const auto& campo : m_colCampos) {
+        ++i;
+        const bool bien = ui::trapErrors(QStringLiteral("BAS->MEM"), false, [&] {
+            const QString texto = p_BAS.Item(i).toString();
+            const QString tipo = p_GestorObjetos.strTipoMemoria(campo->strObjeto(), campo->strPropiedad());
+            const qint32 n = p_GestorObjetos.lngNumero(campo->strObjeto(), campo->strPropiedad());
+            QVariant valor = valorMemoria(tipo, texto, n, campo->strTipo());
+            if (!valor.isValid()) {
+                ui::msgBox(QStringLiteral("Error en el tipo de la propiedad '") + campo->strPropiedad() +
+                               QStringLiteral("' del objeto '") + campo->strObjeto() + QStringLiteral("', el tipo '") +
+                               tipo + QStringLiteral("' no es tratable."),
+                           ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Gestor de Conexiones SQL"));
+                valor = QString();
+            }
+            const vb::CollectionPtr instancia = vb::toCollection(p_MEM->Item(campo->strObjeto()));
+            p_GestorObjetos.AsignarValor(campo->strObjeto(), campo->strPropiedad(), valor, instancia);
+            return true;
+        });
+        todo = todo && bien;
+    }
+    return todo;
+}
+
+bool clsConexionTabla::booGenerarCONSULTA(const vb::CollectionPtr& p_Valores, const vb::CollectionPtr& p_CamposOrden,
+                                          const vb::CollectionPtr& p_CamposWhere, clsgestorObjetos& p_GestorObjetos,
+                                          SentenciaSQL& p_SQL) const {
+    p_SQL = SentenciaSQL();
+    return ui::trapErrors(QStringLiteral("Generar CONSULTA"), false, [&] {
+        auto campoDado = [&](const QString& nombre) -> const clsConexionCampo& {
+            const clsConexionCampo* campo = campoPorNombre(nombre);
+            if (!campo)
+                rechazar(QStringLiteral("El campo '") + nombre + QStringLiteral("' no pertenece a la tabla '") +
+                         m_strNombre + QStringLiteral("'."));
+            return *campo;
+        };
+        QString campos;
+        for (const auto& campo : m_colCampos) campos = strConcatenar(campos, campo->strNombreSQL(), QStringLiteral(", "));
+
+        QString condiciones;
+        QVariantList valores;
+        for (const QVariant& item : *p_CamposWhere) {
+            const vb::CollectionPtr entrada = vb::toCollection(item);
+            const QString nombre = entrada->Item("CAMPO").toString();
+            const QString operador = entrada->Item("OPERADOR").toString().trimmed().toUpper();
+            const clsConexionCampo& campo = campoDado(nombre);
+            if (!booOperadorAdmitido(operador))
+                rechazar(QStringLiteral("Operador de comparación no admitido: '") + operador + QLatin1Char('\''));
+            const QVariant valor = campo.varValorBAS(p_Valores, p_GestorObjetos);
+            if (vb::IsNull(valor)) continue;
+            condiciones = strConcatenar(condiciones, strNombreEscrito(nombre, campo) + QLatin1Char(' ') + operador +
+                                                         QStringLiteral(" ?"),
+                                        QStringLiteral(" AND "));
+            valores << valor;
+        }
+
+        QString orden;
+        const bool registros = !p_CamposOrden->isEmpty() && vb::isCollection(p_CamposOrden->Item(1));
+        for (const QVariant& item : *p_CamposOrden) {
+            QString nombre = item.toString();
+            QString sentido = QStringLiteral("ASC");
+            if (registros) {
+                const vb::CollectionPtr entrada = vb::toCollection(item);
+                nombre = entrada->Item("CAMPO").toString();
+                sentido = entrada->Item("TIPO_ORDEN").toString().trimmed().toUpper();
+            }
+            if (!sentido.isEmpty() && sentido != QLatin1String("ASC") && sentido != QLatin1String("DESC"))
+                rechazar(QStringLiteral("Sentido de ordenación no admitido: '") + sentido + QLatin1Char('\''));
+            orden = strConcatenar(orden, strNombreEscrito(nombre, campoDado(nombre)), QStringLiteral(", ")) +
+                    QLatin1Char(' ') + sentido;
+        }
+
+        QString texto = QStringLiteral("SELECT DISTINCT ") + campos + QStringLiteral(" FROM ") + strNombreSQL();
+        if (!condiciones.isEmpty()) texto += QStringLiteral(" WHERE ") + condiciones;
+        if (!orden.trimmed().isEmpty()) texto += QStringLiteral(" ORDER BY ") + orden;
+        p_SQL = SentenciaSQL(texto.trimmed(), valores);
+        return true;
+    });
+}
+
+void clsConexionTabla::DisenoBaseDatos(const vb::CollectionPtr& p_Lista) const {
+    auto entrada = vb::Collection::create();
+    entrada->Add(strNombreSQL(), QStringLiteral("TABLA"));
+    auto campos = vb::Collection::create();
+    for (const auto& campo : m_colCampos) campos->Add(campo->strNombreSQL());
+    entrada->Add(campos, QStringLiteral("CAMPOS"));
+    p_Lista->Add(entrada);
+}
