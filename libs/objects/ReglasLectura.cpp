@@ -3,7 +3,7 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
 
-#include <QRegularExpression>
+#include <cmath>
 
 namespace ReglasLectura {
 
@@ -12,11 +12,14 @@ QString codigo(const QString& texto) { return texto.trimmed().toUpper(); }
 bool bandera(const QString& texto, QChar letra) { return codigo(texto) == QString(letra); }
 
 qint32 entero(const QString& texto) {
-    // The database form: the reading must not depend on the regional settings.
-    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch()) throw vb::Error::standard(vb::err::TypeMismatch);
-    return vb::CLng(t.toDouble());
+    // The database form ("." as decimal point): QString::toDouble reads it the
+    // same whatever the locale and regional settings.
+    bool ok = false;
+    const double numero = texto.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(numero)) throw vb::Error::standard(vb::err::TypeMismatch);
+    // Whole numbers, the usual case, need no rounding.
+    if (numero == std::trunc(numero) && std::abs(numero) <= 2147483647.0) return qint32(numero);
+    return vb::CLng(numero);
 }
 
 qint32 enteroOCero(const QString& texto) { return texto.trimmed().isEmpty() ? 0 : entero(texto); }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr long kObjetoNoEstablecido = 91;
 
-QString t(const char* texto) { return QString::fromUtf8(texto); }
 
 }  // namespace
 
@@ -26,7 +25,7 @@ QString clsDefinicionObjeto::texto(const QString& propiedad, const char* columna
 }
 
 bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& fila) {
-    return ui::trapErrors(t("Cargar Propiedad"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Cargar Propiedad"), false, [&] {
         if (!fila) throw vb::Error::standard(kObjetoNoEstablecido);
         const QString campo = fila->Item("CAMPO").toString();
         // An empty key would add the row without a key, out of every lookup's reach.
@@ -37,85 +36,85 @@ bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& fila) {
 }
 
 qint32 clsDefinicionObjeto::lngNumero(const QString& p) const {
-    return ui::trapErrors(t("Longitud del campo"), 0, [&] { return ReglasLectura::entero(texto(p, "NUM")); });
+    return ui::trapErrors(QStringLiteral("Longitud del campo"), 0, [&] { return ReglasLectura::entero(texto(p, "NUM")); });
 }
 
 qint32 clsDefinicionObjeto::lngLongitudExterna(const QString& p) const {
-    return ui::trapErrors(t("Longitud externa del campo"), 0,
+    return ui::trapErrors(QStringLiteral("Longitud externa del campo"), 0,
                           [&] { return ReglasLectura::entero(texto(p, "LON_EXT")); });
 }
 
 qint32 clsDefinicionObjeto::lngLongitudSalida(const QString& p) const {
-    return ui::trapErrors(t("Longitud salida del campo"), 0,
+    return ui::trapErrors(QStringLiteral("Longitud salida del campo"), 0,
                           [&] { return ReglasLectura::entero(texto(p, "LON_SAL")); });
 }
 
 qint32 clsDefinicionObjeto::lngContador(const QString& p) const {
-    return ui::trapErrors(t("Contador"), 0, [&] { return ReglasLectura::entero(texto(p, "CONTADOR")); });
+    return ui::trapErrors(QStringLiteral("Contador"), 0, [&] { return ReglasLectura::entero(texto(p, "CONTADOR")); });
 }
 
 qint32 clsDefinicionObjeto::lngContadorAlternativo(const QString& p) const {
-    return ui::trapErrors(t("Contador"), 0,
+    return ui::trapErrors(QStringLiteral("Contador"), 0,
                           [&] { return ReglasLectura::entero(texto(p, "CONTADOR_ALTERNATIVO")); });
 }
 
 QString clsDefinicionObjeto::strTipoMemoria(const QString& p) const {
-    return ui::trapErrors(t("Tipo Memoria"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO")); });
+    return ui::trapErrors(QStringLiteral("Tipo Memoria"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO")); });
 }
 
 QString clsDefinicionObjeto::strTipoDato(const QString& p) const {
-    return ui::trapErrors(t("Tipo Dato"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });
+    return ui::trapErrors(QStringLiteral("Tipo Dato"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });
 }
 
 QString clsDefinicionObjeto::strTipoExterno(const QString& p) const {
-    return ui::trapErrors(t("Tipo Externo"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_EXT")); });
+    return ui::trapErrors(QStringLiteral("Tipo Externo"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_EXT")); });
 }
 
 QString clsDefinicionObjeto::strTipoSalida(const QString& p) const {
-    return ui::trapErrors(t("Tipo Salida"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_SAL")); });
+    return ui::trapErrors(QStringLiteral("Tipo Salida"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_SAL")); });
 }
 
 QString clsDefinicionObjeto::strModalidad(const QString& p) const {
-    return ui::trapErrors(t("Modalidad"), QString(), [&] { return ReglasLectura::codigo(texto(p, "MODALIDAD")); });
+    return ui::trapErrors(QStringLiteral("Modalidad"), QString(), [&] { return ReglasLectura::codigo(texto(p, "MODALIDAD")); });
 }
 
 QString clsDefinicionObjeto::strTag(const QString& p) const {
-    return ui::trapErrors(t("Tag"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TAG")); });
+    return ui::trapErrors(QStringLiteral("Tag"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TAG")); });
 }
 
 QString clsDefinicionObjeto::strPropiedad(qint16 posicion) const {
-    return ui::trapErrors(t("Propiedad"), QString(), [&] {
+    return ui::trapErrors(QStringLiteral("Propiedad"), QString(), [&] {
         return ReglasLectura::codigo(m_propiedades->collection(qsizetype(posicion))->Item("CAMPO").toString());
     });
 }
 
 bool clsDefinicionObjeto::booObligatorio(const QString& p) const {
-    return ui::trapErrors(t("Obligatorio"), false,
+    return ui::trapErrors(QStringLiteral("Obligatorio"), false,
                           [&] { return ReglasLectura::bandera(texto(p, "OBLIGATORIO"), QLatin1Char('S')); });
 }
 
 bool clsDefinicionObjeto::booAdmiteNegativo(const QString& p) const {
-    return ui::trapErrors(t("Admite Negativo"), false,
+    return ui::trapErrors(QStringLiteral("Admite Negativo"), false,
                           [&] { return ReglasLectura::bandera(texto(p, "ADMITE_NEG"), QLatin1Char('S')); });
 }
 
 QString clsDefinicionObjeto::strDescripcion(const QString& p, const QString& idioma) const {
-    return ui::trapErrors(t("Descripcion"), QString(), [&] {
+    return ui::trapErrors(QStringLiteral("Descripcion"), QString(), [&] {
         return texto(p, ReglasLectura::codigo(idioma) == u"E" ? "DES_EUS" : "DES_CAS");
     });
 }
 
 qint32 clsDefinicionObjeto::lngPartida(const QString& p) const {
-    return ui::trapErrors(t("Partida"), 0, [&] { return ReglasLectura::enteroOCero(texto(p, "PARTIDA")); });
+    return ui::trapErrors(QStringLiteral("Partida"), 0, [&] { return ReglasLectura::enteroOCero(texto(p, "PARTIDA")); });
 }
 
 bool clsDefinicionObjeto::booSubPartida(const QString& p) const {
-    return ui::trapErrors(t("SubPartida"), false,
+    return ui::trapErrors(QStringLiteral("SubPartida"), false,
                           [&] { return ReglasLectura::bandera(texto(p, "SUBPARTIDA"), QLatin1Char('X')); });
 }
 
 qint32 clsDefinicionObjeto::intDecimales(const QString& p) const {
-    return ui::trapErrors(t("Decimales"), 0, [&] { return qint32(ReglasLectura::decimales(texto(p, "DECIMALES"))); });
+    return ui::trapErrors(QStringLiteral("Decimales"), 0, [&] { return qint32(ReglasLectura::decimales(texto(p, "DECIMALES"))); });
 }
 
 void clsDefinicionObjeto::ObtenerListaPropiedades(const vb::CollectionPtr& lista) const {
@@ -128,13 +127,13 @@ void clsDefinicionObjeto::ObtenerListaPropiedades(const vb::CollectionPtr& lista
 }
 
 QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
-    return ui::trapErrors(t("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
+    return ui::trapErrors(QStringLiteral("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
         const QString valor = texto(p, "VAL_DEF").trimmed();
         const QString tipo = ReglasLectura::codigo(texto(p, "TIPO"));
         if (tipo == u"LNG") {
             if (valor.isEmpty()) return 0;
             // A default beyond 32 bits is reported and gives 0.
-            return ui::trapErrors(t("Valor por defecto"), 0, [&] { return ReglasLectura::enteroInicial(valor); });
+            return ui::trapErrors(QStringLiteral("Valor por defecto"), 0, [&] { return ReglasLectura::enteroInicial(valor); });
         }
         if (tipo == u"CUR") {
             const vb::Currency cero;
@@ -147,7 +146,7 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
 }
 
 bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) const {
-    const QString titulo = t("Crear Objeto");
+    const QString titulo = QStringLiteral("Crear Objeto");
     if (!ui::trapErrors(titulo, false, [&] {
             if (!instancia) throw vb::Error::standard(kObjetoNoEstablecido);
             BFG_COL::VaciarColeccion(instancia);
@@ -163,7 +162,7 @@ bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) con
                  if (tipo == u"LNG" || tipo == u"CUR" || tipo == u"BOO" || tipo == u"STR") {
                      instancia->Add(varValorDefecto(campo), campo);
                  } else {
-                     ui::msgBox(t("Propiedad de tipo desconocido '") + tipo + QLatin1Char('\''),
+                     ui::msgBox(QStringLiteral("Propiedad de tipo desconocido '") + tipo + QLatin1Char('\''),
                                 ui::Icon::Information, ui::Buttons::OK, titulo);
                  }
                  return true;

@@ -16,7 +16,6 @@
 
 namespace {
 
-QString t(const char* texto) { return QString::fromUtf8(texto); }
 
 vb::Currency importe(const QVariant& valor) { return vb::CCur(valor); }
 
@@ -45,7 +44,7 @@ vb::Currency desplazado(const QVariant& valor, qint32 decimales) {
     return vb::Currency::fromRaw(bruto);
 }
 
-QString conCeroSiVacio(const QString& texto) { return texto.isEmpty() ? t("0") : texto; }
+QString conCeroSiVacio(const QString& texto) { return texto.isEmpty() ? QStringLiteral("0") : texto; }
 
 }  // namespace
 
@@ -56,7 +55,7 @@ QVariant clsDefinicionObjeto::valorDe(const QString& propiedad, const vb::Collec
 
 void clsDefinicionObjeto::avisarTipoDesconocido(const QString& propiedad, const QString& tipo,
                                                 const QString& titulo) const {
-    ui::msgBox(t("La propiedad '") + propiedad + t("' del objeto '") + m_objeto + t("' tiene un tipo desconocido '") +
+    ui::msgBox(QStringLiteral("La propiedad '") + propiedad + QStringLiteral("' del objeto '") + m_objeto + QStringLiteral("' tiene un tipo desconocido '") +
                    tipo + QLatin1Char('\''),
                ui::Icon::Information, ui::Buttons::OK, titulo);
 }
@@ -68,16 +67,16 @@ QString clsDefinicionObjeto::textoPAN(const QString& p, const QVariant& v, const
     if (tipo == u"REAL" || tipo == u"PORCENTAJE") return FCC::strMEM_PAN_Currency(importe(v), false, intDecimales(p), false);
     if (tipo == u"FECHA") {
         const QString fecha = FCC::strFormatearFecha(vb::CStr(v));
-        return ReglasLectura::codigo(idioma) == u"E" ? anioPrimero(fecha, t("-")) : fecha;
+        return ReglasLectura::codigo(idioma) == u"E" ? anioPrimero(fecha, QStringLiteral("-")) : fecha;
     }
     if (tipo == u"TEXTO" || tipo == u"EPIGRAFE" || tipo == u"MARCA") return vb::CStr(v).trimmed();
-    if (tipo == u"LOGICO") return vb::CBool(v) ? t("X") : QString();
+    if (tipo == u"LOGICO") return vb::CBool(v) ? QStringLiteral("X") : QString();
     if (tipo == u"CODIGO") {
         const qint32 digitos = lngNumero(p);
         return digitos > 0 ? vb::Format(v, QString(digitos, QLatin1Char('0'))) : vb::CStr(v);
     }
     if (tipo == u"ENTERO") return esCero(v) ? QString() : textoPlano(v);
-    avisarTipoDesconocido(p, tipo, t("Valor PAN"));
+    avisarTipoDesconocido(p, tipo, QStringLiteral("Valor PAN"));
     return QString();
 }
 
@@ -92,9 +91,9 @@ QString clsDefinicionObjeto::textoFIC(const QString& p, const QVariant& v) const
     if (tipo == u"PORCENTAJE") return FCC::strMEM_FIC_Currency(importe(v), intDecimales(p));
     if (tipo == u"FECHA") return anioPrimero(FCC::strFormatearFecha(vb::CStr(v)), QString());
     if (tipo == u"TEXTO" || tipo == u"EPIGRAFE" || tipo == u"MARCA") return vb::CStr(v).trimmed();
-    if (tipo == u"LOGICO") return vb::CBool(v) ? t("X") : QString();
+    if (tipo == u"LOGICO") return vb::CBool(v) ? QStringLiteral("X") : QString();
     if (tipo == u"CODIGO" || tipo == u"ENTERO") return textoPlano(v);
-    avisarTipoDesconocido(p, tipo, t("Valor FIC"));
+    avisarTipoDesconocido(p, tipo, QStringLiteral("Valor FIC"));
     return QString();
 }
 
@@ -106,24 +105,24 @@ QString clsDefinicionObjeto::textoTablaPartidas(const QString& p, const QVariant
         return FCC::strMEM_FIC_Currency(desplazado(v, intDecimales(p)), 0);
     if (tipo == u"FECHA") return texto ? FCC::strFechaAAAAMMDD(vb::CStr(v).trimmed()) : QString();
     if (tipo == u"TEXTO") return vb::CStr(v).trimmed();
-    if (tipo == u"LOGICO") return vb::CBool(v) ? t("1") : QString();
+    if (tipo == u"LOGICO") return vb::CBool(v) ? QStringLiteral("1") : QString();
     if (tipo == u"CODIGO" || tipo == u"ENTERO") return esCero(v) ? QString() : textoPlano(v);
-    avisarTipoDesconocido(p, tipo, t("Valor Tabla Partidas"));
+    avisarTipoDesconocido(p, tipo, QStringLiteral("Valor Tabla Partidas"));
     return QString();
 }
 
 QString clsDefinicionObjeto::strValorPAN(const QString& p, const vb::CollectionPtr& instancia,
                                          const QString& idioma) const {
-    return ui::trapErrors(t("Valor PAN"), QString(), [&] {
+    return ui::trapErrors(QStringLiteral("Valor PAN"), QString(), [&] {
         const QVariant v = valorDe(p, instancia);
-        return ui::trapErrors(t("Valor PAN"), QString(), [&] { return textoPAN(p, v, idioma); });
+        return ui::trapErrors(QStringLiteral("Valor PAN"), QString(), [&] { return textoPAN(p, v, idioma); });
     });
 }
 
 QString clsDefinicionObjeto::strValorFIC(const QString& p, const vb::CollectionPtr& instancia) const {
-    return ui::trapErrors(t("Valor FIC"), QString(), [&] {
+    return ui::trapErrors(QStringLiteral("Valor FIC"), QString(), [&] {
         const QVariant v = valorDe(p, instancia);
-        const QString texto = ui::trapErrors(t("Valor FIC"), QString(), [&] { return textoFIC(p, v); });
+        const QString texto = ui::trapErrors(QStringLiteral("Valor FIC"), QString(), [&] { return textoFIC(p, v); });
         // Amounts, numbers and codes never leave an empty field in the file.
         const QString tipo = strTipoDato(p);
         const bool ceroSiVacio = tipo == u"IMPORTE" || tipo == u"ENTERO_EDIT" || tipo == u"REAL" ||
@@ -134,9 +133,9 @@ QString clsDefinicionObjeto::strValorFIC(const QString& p, const vb::CollectionP
 
 QString clsDefinicionObjeto::strValorTablaPartidas(const QString& p, const vb::CollectionPtr& instancia,
                                                    bool texto) const {
-    return ui::trapErrors(t("Valor Tabla Partidas"), QString(), [&] {
+    return ui::trapErrors(QStringLiteral("Valor Tabla Partidas"), QString(), [&] {
         const QVariant v = valorDe(p, instancia);
-        return ui::trapErrors(t("Valor Tabla Partidas"), QString(), [&] { return textoTablaPartidas(p, v, texto); });
+        return ui::trapErrors(QStringLiteral("Valor Tabla Partidas"), QString(), [&] { return textoTablaPartidas(p, v, texto); });
     });
 }
 
@@ -150,7 +149,7 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                  const qint32 contador = contadorAlternativo ? lngContadorAlternativo(campo) : lngContador(campo);
                  if (contador == 0) return true;
                  if (!mapa) throw vb::Error::standard(91);
-                 mapa->Add(textoDe(campo), t("K_") + QString::number(contador));
+                 mapa->Add(textoDe(campo), QStringLiteral("K_") + QString::number(contador));
                  return true;
              }) && ok;
     }
@@ -159,13 +158,13 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
 
 bool clsDefinicionObjeto::booObtenerMAC_IMP(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
                                             bool contadorAlternativo, const QString& idioma) const {
-    return agregarAlMapa(instancia, mapa, contadorAlternativo, t("Obtener MAC"),
+    return agregarAlMapa(instancia, mapa, contadorAlternativo, QStringLiteral("Obtener MAC"),
                          [&](const QString& campo) { return strValorPAN(campo, instancia, idioma); });
 }
 
 bool clsDefinicionObjeto::booObtenerMAC_FIC(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
                                             bool contadorAlternativo) const {
-    return agregarAlMapa(instancia, mapa, contadorAlternativo, t("Obtener MAC FIC"),
+    return agregarAlMapa(instancia, mapa, contadorAlternativo, QStringLiteral("Obtener MAC FIC"),
                          [&](const QString& campo) { return strValorFIC(campo, instancia); });
 }
 
@@ -173,7 +172,7 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::CollectionPtr& insta
                                                   bool texto) const {
     bool ok = true;
     for (const QVariant& f : *m_propiedades) {
-        ok = ui::trapErrors(t("Obtener Tabla de Partidas"), false, [&] {
+        ok = ui::trapErrors(QStringLiteral("Obtener Tabla de Partidas"), false, [&] {
                  const QString campo = vb::toCollection(f)->Item("CAMPO").toString();
                  const qint32 partida = lngPartida(campo);
                  if (partida <= 0 || (!texto && strTipoMemoria(campo) == u"STR")) return true;
@@ -185,13 +184,13 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::CollectionPtr& insta
 
 bool clsDefinicionObjeto::booAgregarItemTablaPartidas(qint32 partida, const QString& texto,
                                                       const vb::CollectionPtr& tabla) const {
-    return ui::trapErrors(t("booAgregarItemTablaPartidas"), false, [&] {
+    return ui::trapErrors(QStringLiteral("booAgregarItemTablaPartidas"), false, [&] {
         if (partida < 1 || texto.isEmpty()) return true;
         if (!tabla) throw vb::Error::standard(91);
         auto item = vb::Collection::create();
-        item->Add(QString::number(partida), t("PARTIDA"));
-        item->Add(texto, t("VALOR"));
-        tabla->Add(item, t("K_") + QString::number(partida));
+        item->Add(QString::number(partida), QStringLiteral("PARTIDA"));
+        item->Add(texto, QStringLiteral("VALOR"));
+        tabla->Add(item, QStringLiteral("K_") + QString::number(partida));
         return true;
     });
 }

@@ -10,9 +10,8 @@
 
 namespace {
 
-QString t(const char* texto) { return QString::fromUtf8(texto); }
 
-QString claveK(qint32 numero) { return t("K_") + QString::number(numero); }
+QString claveK(qint32 numero) { return QStringLiteral("K_") + QString::number(numero); }
 
 // The table's name goes between brackets in the statement: it cannot be a
 // parameter, so a name that could close the brackets is refused.
@@ -44,16 +43,16 @@ bool clsgestorObjetos::booCargarGestorObjetos(AlmacenConsultas& p_Almacen, const
     m_indicePartidas = vb::Collection::create();
     m_objetos = vb::Collection::create();
     auto nombres = vb::Collection::create();
-    const bool consultados = ui::trapErrors(t("Cargar Gestor Objetos"), false, [&] {
-        const QString sql = t("SELECT DISTINCT [OBJETO] FROM ") + tablaEntreCorchetes(p_strTabla) +
-                            t(" ORDER BY [OBJETO]");
+    const bool consultados = ui::trapErrors(QStringLiteral("Cargar Gestor Objetos"), false, [&] {
+        const QString sql = QStringLiteral("SELECT DISTINCT [OBJETO] FROM ") + tablaEntreCorchetes(p_strTabla) +
+                            QStringLiteral(" ORDER BY [OBJETO]");
         return p_Almacen.booCargarColeccion(nombres, sql, {});
     });
     // Without the names nothing is loaded: that is a failed loading.
     if (!consultados) return false;
     bool ok = true;
     for (const QVariant& fila : *nombres) {
-        ok = ui::trapErrors(t("Cargar Gestor Objetos"), false, [&] {
+        ok = ui::trapErrors(QStringLiteral("Cargar Gestor Objetos"), false, [&] {
                  return cargarObjeto(p_Almacen, p_strTabla, vb::toCollection(fila)->Item("OBJETO").toString());
              }) && ok;
     }
@@ -63,14 +62,14 @@ bool clsgestorObjetos::booCargarGestorObjetos(AlmacenConsultas& p_Almacen, const
 bool clsgestorObjetos::cargarObjeto(AlmacenConsultas& almacen, const QString& tabla, const QString& objeto) {
     auto filas = vb::Collection::create();
     // The name travels as a parameter: a quote in it is just a character.
-    const QString sql = t("SELECT * FROM ") + tablaEntreCorchetes(tabla) + t(" WHERE [OBJETO]=? ORDER BY [ORDEN]");
+    const QString sql = QStringLiteral("SELECT * FROM ") + tablaEntreCorchetes(tabla) + QStringLiteral(" WHERE [OBJETO]=? ORDER BY [ORDEN]");
     if (!almacen.booCargarColeccion(filas, sql, {objeto})) {
-        ui::msgBox(t("Error al recuperar las propiedades del objeto '") + objeto + t("'."), ui::Icon::Information,
+        ui::msgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + objeto + QStringLiteral("'."), ui::Icon::Information,
                    ui::Buttons::OK, QString());
         return false;
     }
     if (!booCrearDefinicionObjeto(objeto, filas)) {
-        ui::msgBox(t("Error al cargar el objeto '") + objeto + t("'."), ui::Icon::None, ui::Buttons::OK, QString());
+        ui::msgBox(QStringLiteral("Error al cargar el objeto '") + objeto + QStringLiteral("'."), ui::Icon::None, ui::Buttons::OK, QString());
         return false;
     }
     return true;
@@ -80,7 +79,7 @@ bool clsgestorObjetos::booCrearDefinicionObjeto(const QString& objeto, const vb:
     bool ok = true;
     auto def = std::make_shared<clsDefinicionObjeto>();
     def->strObjeto(objeto);
-    ui::trapErrorsVoid(t("Crear Definicion Objeto"), [&] {
+    ui::trapErrorsVoid(QStringLiteral("Crear Definicion Objeto"), [&] {
         for (const QVariant& item : *filas) {
             const vb::CollectionPtr fila = vb::toCollection(item);
             if (!def->booCargarPropiedad(fila)) {
@@ -91,7 +90,7 @@ bool clsgestorObjetos::booCrearDefinicionObjeto(const QString& objeto, const vb:
             if (!booAgregarIndice(def->lngPartida(campo), objeto, campo)) ok = false;
         }
     });
-    const bool agregada = ui::trapErrors(t("Crear Definicion Objeto"), false, [&] {
+    const bool agregada = ui::trapErrors(QStringLiteral("Crear Definicion Objeto"), false, [&] {
         m_objetos->Add(QVariant::fromValue(def), objeto);
         return true;
     });
@@ -104,16 +103,16 @@ bool clsgestorObjetos::booAgregarIndice(qint32 partida, const QString& objeto, c
     if (partida == 0) return true;
     const QString clave = claveK(partida);
     if (m_indicePartidas->Exists(clave)) {
-        ui::msgBox(t("Hay dos propiedades con el mismo número de partida '") + QString::number(partida) +
+        ui::msgBox(QStringLiteral("Hay dos propiedades con el mismo número de partida '") + QString::number(partida) +
                        QLatin1Char('\''),
-                   ui::Icon::Information, ui::Buttons::OK, t("Agregar Indice"));
+                   ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Agregar Indice"));
         return false;
     }
     try {
         auto item = vb::Collection::create();
-        item->Add(objeto, t("OBJETO"));
-        item->Add(propiedad, t("PROPIEDAD"));
-        item->Add(partida, t("PARTIDA"));
+        item->Add(objeto, QStringLiteral("OBJETO"));
+        item->Add(propiedad, QStringLiteral("PROPIEDAD"));
+        item->Add(partida, QStringLiteral("PARTIDA"));
         m_indicePartidas->Add(item, clave);
         return true;
     } catch (...) {
@@ -171,7 +170,7 @@ QString clsgestorObjetos::strDescripcion(const QString& p_strObjeto, const QStri
 }
 
 void clsgestorObjetos::ObtenerListaPropiedades(const QString& p_strObjeto, const vb::CollectionPtr& p_Lista) {
-    ui::trapErrorsVoid(t("Obtener Lista Propiedades"), [&] {
+    ui::trapErrorsVoid(QStringLiteral("Obtener Lista Propiedades"), [&] {
         const DefinicionObjetoPtr def = definicion(p_strObjeto);
         if (!p_Lista) throw vb::Error::standard(91);
         def->ObtenerListaPropiedades(p_Lista);

@@ -15,7 +15,6 @@
 
 namespace {
 
-QString t(const char* texto) { return QString::fromUtf8(texto); }
 
 const QString kSaltoLinea = QStringLiteral("\r\n");
 
@@ -40,9 +39,9 @@ bool clsgestorObjetos::copiarValor(const QString& objeto, const QString& propied
                                    const vb::CollectionPtr& origen, const vb::CollectionPtr& destino) {
     QVariant valor = variableDelTipo(tipo);
     if (!valor.isValid()) {
-        ui::msgBox(t("La propiedad '") + propiedad + t("' del objeto '") + objeto + t("' tiene un tipo no tratable '") +
-                       tipo + t("'."),
-                   ui::Icon::Information, ui::Buttons::OK, t("Copiar Objeto"));
+        ui::msgBox(QStringLiteral("La propiedad '") + propiedad + QStringLiteral("' del objeto '") + objeto + QStringLiteral("' tiene un tipo no tratable '") +
+                       tipo + QStringLiteral("'."),
+                   ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Copiar Objeto"));
         return true;  // keeps its default; the copy goes on
     }
     // A refused read or write is a failed copy, not a silent default.
@@ -51,13 +50,13 @@ bool clsgestorObjetos::copiarValor(const QString& objeto, const QString& propied
 
 bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::CollectionPtr& p_ObjOrigen,
                                        const vb::CollectionPtr& p_objDestino) {
-    const QString titulo = t("Copiar Objeto");
+    const QString titulo = QStringLiteral("Copiar Objeto");
     if (!ui::trapErrors(titulo, false, [&] {
             BFG_COL::VaciarColeccion(p_objDestino);
             definicion(p_strObjeto);
             return true;
         })) {
-        ui::msgBox(t("No se encuentra el objeto '") + p_strObjeto + t("' en la lista de objetos."), ui::Icon::None,
+        ui::msgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto + QStringLiteral("' en la lista de objetos."), ui::Icon::None,
                    ui::Buttons::OK, QString());
         return false;
     }
@@ -75,14 +74,14 @@ bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Col
 
 bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb::CollectionPtr& p_colObjetosOrigen,
                                             const vb::CollectionPtr& p_colObjetosDestino) {
-    const QString titulo = t("Agregar Objeto");
+    const QString titulo = QStringLiteral("Agregar Objeto");
     vb::CollectionPtr origen;
     if (!ui::trapErrors(titulo, false, [&] {
             origen = p_colObjetosOrigen->collection(p_strObjeto);
             return true;
         })) {
-        ui::msgBox(t("No se encuentra el objeto '") + p_strObjeto + t("' en la colección origen de objetos.") +
-                       kSaltoLinea + t("Compruebe que lo ha insertado con la clave correspondiente: '") +
+        ui::msgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto + QStringLiteral("' en la colección origen de objetos.") +
+                       kSaltoLinea + QStringLiteral("Compruebe que lo ha insertado con la clave correspondiente: '") +
                        p_strObjeto + QLatin1Char('\''),
                    ui::Icon::Information, ui::Buttons::OK, titulo);
         return false;
@@ -93,8 +92,8 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
             p_colObjetosDestino->Add(nuevo, p_strObjeto);
             return true;
         })) {
-        ui::msgBox(t("No se puedo agregar el objeto '") + p_strObjeto + t("' a la colección destino de objetos.") +
-                       kSaltoLinea + t("Compruebe que no le ha agregado antes."),
+        ui::msgBox(QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto + QStringLiteral("' a la colección destino de objetos.") +
+                       kSaltoLinea + QStringLiteral("Compruebe que no le ha agregado antes."),
                    ui::Icon::Information, ui::Buttons::OK, titulo);
         return false;
     }
@@ -107,12 +106,12 @@ bool clsgestorObjetos::booAgregarObjetos(const vb::CollectionPtr& p_colDestino) 
         const DefinicionObjetoPtr def = item.value<DefinicionObjetoPtr>();
         auto instancia = vb::Collection::create();
         if (!def->booCrearObjeto(instancia)) {
-            ui::msgBox(t("No se pudo crear la definición del objeto '") + def->strObjeto() + t("'."),
+            ui::msgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strObjeto() + QStringLiteral("'."),
                        ui::Icon::Information, ui::Buttons::OK, QString());
             ok = false;
             continue;
         }
-        ok = ui::trapErrors(t("Agregar Objetos"), false, [&] {
+        ok = ui::trapErrors(QStringLiteral("Agregar Objetos"), false, [&] {
                  p_colDestino->Add(instancia, def->strObjeto());
                  return true;
              }) && ok;
@@ -129,7 +128,7 @@ QString clsgestorObjetos::strNombreObjeto(qint32 p_lngNum) {
 
 void clsgestorObjetos::ListaValores(const QString& p_strObjeto, const vb::CollectionPtr& p_Valores,
                                     const vb::CollectionPtr& p_Lista, const QString& p_strIdioma) {
-    const QString titulo = t("Lista Valores");
+    const QString titulo = QStringLiteral("Lista Valores");
     DefinicionObjetoPtr def;
     if (!ui::trapErrors(titulo, false, [&] {
             BFG_COL::VaciarColeccion(p_Lista);
@@ -143,16 +142,16 @@ void clsgestorObjetos::ListaValores(const QString& p_strObjeto, const vb::Collec
         const QString valor =
             ui::trapErrors(titulo, QString(), [&] { return vb::CStr(p_Valores->Item(propiedad)).trimmed(); });
         auto item = vb::Collection::create();
-        item->Add(propiedad, t("PROPIEDAD"));
-        item->Add(def->strDescripcion(propiedad, p_strIdioma), t("DESCRIPCION"));
-        item->Add(valor, t("VALOR"));
+        item->Add(propiedad, QStringLiteral("PROPIEDAD"));
+        item->Add(def->strDescripcion(propiedad, p_strIdioma), QStringLiteral("DESCRIPCION"));
+        item->Add(valor, QStringLiteral("VALOR"));
         p_Lista->Add(item);
     }
 }
 
 void clsgestorObjetos::MostrarValoresObjeto(const QString& p_strRuta, const vb::CollectionPtr& p_Valores,
                                             const QString& p_strObjeto) {
-    QFile fichero(QDir(p_strRuta).filePath(t("VOV_") + p_strObjeto + t(".TXT")));
+    QFile fichero(QDir(p_strRuta).filePath(QStringLiteral("VOV_") + p_strObjeto + QStringLiteral(".TXT")));
     if (!fichero.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     auto lista = vb::Collection::create();
     ObtenerListaPropiedades(p_strObjeto, lista);
@@ -165,13 +164,13 @@ void clsgestorObjetos::MostrarValoresObjeto(const QString& p_strRuta, const vb::
 }
 
 vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p_strObjeto) {
-    const QString titulo = t("colObtenerCamposVariableXML");
+    const QString titulo = QStringLiteral("colObtenerCamposVariableXML");
     DefinicionObjetoPtr def;
     if (!ui::trapErrors(titulo, false, [&] {
             def = definicion(p_strObjeto.trimmed().toUpper());
             return true;
         })) {
-        ui::msgBox(t("No se pudo recuperar la definición del objeto '") + p_strObjeto + t("'."), ui::Icon::Information,
+        ui::msgBox(QStringLiteral("No se pudo recuperar la definición del objeto '") + p_strObjeto + QStringLiteral("'."), ui::Icon::Information,
                    ui::Buttons::OK, QString());
         return nullptr;
     }
@@ -182,8 +181,8 @@ vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p
             const QString variable = fila->Item("VAR_XML").toString();
             if (variable.trimmed().isEmpty()) continue;
             auto item = vb::Collection::create();
-            item->Add(fila->Item("CAMPO"), t("CAMPO"));
-            item->Add(variable, t("VAR_XML"));
+            item->Add(fila->Item("CAMPO"), QStringLiteral("CAMPO"));
+            item->Add(variable, QStringLiteral("VAR_XML"));
             lista->Add(item);
         }
         return lista;
@@ -194,17 +193,17 @@ bool clsgestorObjetos::booAsignarVariablesXML(const QString& p_strObjeto, qint32
                                               const vb::CollectionPtr& p_colObjeto) {
     const vb::CollectionPtr campos = colObtenerCamposVariableXML(p_strObjeto);
     if (!campos) {
-        ui::msgBox(t("No se pudo recuperar la lista de campos variable XML"), ui::Icon::Information, ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("No se pudo recuperar la lista de campos variable XML"), ui::Icon::Information, ui::Buttons::OK,
                    QString());
         return false;
     }
     bool ok = true;
-    const QString numero = vb::Format(QVariant(p_lngDeclaracion), t("0000"));
+    const QString numero = vb::Format(QVariant(p_lngDeclaracion), QStringLiteral("0000"));
     for (const QVariant& item : *campos) {
-        ok = ui::trapErrors(t("booAsignarVariablesXML"), false, [&] {
+        ok = ui::trapErrors(QStringLiteral("booAsignarVariablesXML"), false, [&] {
                  const vb::CollectionPtr campo = vb::toCollection(item);
-                 const QString marcador = t("($") + numero + QLatin1Char('$') +
-                                          campo->Item("VAR_XML").toString().trimmed().toUpper() + t("$)");
+                 const QString marcador = QStringLiteral("($") + numero + QLatin1Char('$') +
+                                          campo->Item("VAR_XML").toString().trimmed().toUpper() + QStringLiteral("$)");
                  return AsignarValor(p_strObjeto, campo->Item("CAMPO").toString(), marcador, p_colObjeto);
              }) && ok;
     }

@@ -6,7 +6,6 @@
 
 namespace {
 
-QString t(const char* texto) { return QString::fromUtf8(texto); }
 
 }  // namespace
 
@@ -38,13 +37,13 @@ bool clsgestorObjetos::booAgregarItemTablaPartidas(qint16 p_lngPartida, const QS
                                                    const QString& p_strPropiedad,
                                                    const vb::CollectionPtr& p_colValoresObjeto,
                                                    const vb::CollectionPtr& p_colPartidas) {
-    const QString titulo = t("booAgregarItemTablaPartidas");
+    const QString titulo = QStringLiteral("booAgregarItemTablaPartidas");
     DefinicionObjetoPtr def;
     if (!ui::trapErrors(titulo, false, [&] {
             def = definicion(p_strObjeto);
             return true;
         })) {
-        ui::msgBox(t("No se encuentra el objeto '") + p_strObjeto + t("'."), ui::Icon::Information,
+        ui::msgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto + QStringLiteral("'."), ui::Icon::Information,
                    ui::Buttons::OK, QString());
         return false;
     }

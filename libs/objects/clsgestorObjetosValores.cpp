@@ -9,7 +9,6 @@
 
 namespace {
 
-QString t(const char* texto) { return QString::fromUtf8(texto); }
 
 // Whether a value's type is the memory type; types other than the four are
 // not checked.
@@ -24,9 +23,9 @@ bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
 
 void avisarTipo(const char* verbo, const QString& propiedad, const QString& objeto, const QString& tipo,
                 const char* titulo) {
-    ui::msgBox(t(verbo) + propiedad + t("' ") + t("del objeto '") + objeto + t("' ") +
-                   t("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
-               ui::Icon::Information, ui::Buttons::OK, t(titulo));
+    ui::msgBox(QString::fromUtf8(verbo) + propiedad + QStringLiteral("' ") + QStringLiteral("del objeto '") + objeto + QStringLiteral("' ") +
+                   QStringLiteral("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
+               ui::Icon::Information, ui::Buttons::OK, QString::fromUtf8(titulo));
 }
 
 vb::CollectionPtr requerida(const vb::CollectionPtr& instancia) {
@@ -37,7 +36,7 @@ vb::CollectionPtr requerida(const vb::CollectionPtr& instancia) {
 }  // namespace
 
 bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, const vb::CollectionPtr& p_Objeto) {
-    return ui::trapErrors(t("Crear Objeto"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Crear Objeto"), false, [&] {
         const DefinicionObjetoPtr def = definicion(p_strObjeto);
         return def->booCrearObjeto(requerida(p_Objeto));
     });
@@ -45,7 +44,7 @@ bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, const vb::Coll
 
 bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                                     const QVariant& p_valor, const vb::CollectionPtr& p_Objeto) {
-    return ui::trapErrors(t("Asignar Valor"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Asignar Valor"), false, [&] {
         // An assignment never adds a property.
         requerida(p_Objeto)->Item(p_strPropiedad);
         const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
@@ -60,7 +59,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
 
 bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad, QVariant& p_valor,
                                       const vb::CollectionPtr& p_Objeto) {
-    return ui::trapErrors(t("Recuperar Valor"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Recuperar Valor"), false, [&] {
         const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
         if (!tipoCoincide(tipo, p_valor)) {
             avisarTipo("Intenta recuperar la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Recuperar Valor");
@@ -73,7 +72,7 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
 
 bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_strPropiedad,
                                 const vb::CollectionPtr& p_Objeto) {
-    return ui::trapErrors(t("Comprobar campo vacío"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Comprobar campo vacío"), false, [&] {
         const QString tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
         QVariant valor;
         if (tipo == u"CUR") valor = QVariant::fromValue(vb::Currency());
@@ -81,9 +80,9 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
         else if (tipo == u"STR") valor = QString();
         else if (tipo == u"BOO") return false;
         else {
-            ui::msgBox(t("La propiedad '") + p_strPropiedad + t("' del objeto '") + p_strObjeto +
-                           t("' tiene un tipo desconocido '") + tipo + QLatin1Char('\''),
-                       ui::Icon::Information, ui::Buttons::OK, t("Gestor de Objetos"));
+            ui::msgBox(QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto +
+                           QStringLiteral("' tiene un tipo desconocido '") + tipo + QLatin1Char('\''),
+                       ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Gestor de Objetos"));
             return false;
         }
         // A value that cannot be read keeps the starting value: it counts as empty.
@@ -96,7 +95,7 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
 
 bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::CollectionPtr& p_Objeto) {
-    return ui::trapErrors(t("Comprobar campo vacío"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Comprobar campo vacío"), false, [&] {
         if (!definicion(p_strObjeto)->booObligatorio(p_strPropiedad)) return false;
         return booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
     });
@@ -104,10 +103,10 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const
 
 bool clsgestorObjetos::booContador(const QString& p_strObjeto, const QString& p_strPropiedad,
                                    const vb::CollectionPtr&, QString& p_strKey) {
-    return ui::trapErrors(t("Campo con contador"), false, [&] {
+    return ui::trapErrors(QStringLiteral("Campo con contador"), false, [&] {
         const qint32 contador = lngContador(p_strObjeto, p_strPropiedad);
         if (contador == 0) return false;
-        p_strKey = t("K_") + QString::number(contador);
+        p_strKey = QStringLiteral("K_") + QString::number(contador);
         return true;
     });
 }
