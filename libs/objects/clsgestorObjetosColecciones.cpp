@@ -102,6 +102,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
 
 bool clsgestorObjetos::booAgregarObjetos(const vb::CollectionPtr& p_colDestino) {
     bool ok = true;
+    if (!m_objetos) return ok;
     for (const QVariant& item : *m_objetos) {
         const DefinicionObjetoPtr def = item.value<DefinicionObjetoPtr>();
         auto instancia = vb::Collection::create();
