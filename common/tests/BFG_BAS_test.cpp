@@ -4,6 +4,8 @@
 #include "common/BFG_BAS.h"
 
 #include "platform/dao/dbengine.h"
+#include "platform/dao/options.h"
+#include "platform/dao/recordset.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/regional.h"
@@ -83,6 +85,16 @@ TEST_F(BFG_BAS_Test, ValueTextIsTheSameWhateverTheLocaleOrRegionalSettings) {
         EXPECT_EQ(BFG_BAS::strValorTexto(1e20), "1E+20");
     }
     QLocale::setDefault(antes);
+}
+
+TEST_F(BFG_BAS_Test, AGivenRecordsetIsReadFromWhereItStandsAndLeftOpen) {
+    auto rs = db->OpenRecordset("SELECT N FROM DIEZ ORDER BY N", dao::dbOpenSnapshot);
+    rs->MoveNext();
+    auto filas = vb::Collection::create();
+    ASSERT_TRUE(BFG_BAS::booConsultaBaseDatos(db, filas, QString(), 3, QString(), false, false, rs));
+    EXPECT_EQ(fila(filas, 1)->Item("N").toString(), "2");
+    EXPECT_EQ(filas->Count(), 3);
+    EXPECT_EQ(rs->value(0).toInt(), 4);  // still open, on the last row read
 }
 
 TEST_F(BFG_BAS_Test, PairsLayoutHoldsNameAndValue) {
