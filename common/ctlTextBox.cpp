@@ -78,9 +78,21 @@ void ctlTextBox::Enfocar() {
 
 void ctlTextBox::strCodigo(const QString& valor) { m_codigo = vb::UCase(vb::Trim(valor)); }
 
+// The number the code starts with: its leading digits, blanks among them
+// skipped, "." as decimal point; halves go to the even neighbour.
 qint32 ctlTextBox::lngCodigo() const {
-    const double valor = vb::Val(m_codigo.startsWith(u'&') ? QString() : m_codigo);
-    const double redondeado = std::nearbyint(valor);  // halves to the even neighbour
+    QString numero;
+    bool punto = false;
+    for (QChar c : m_codigo) {
+        if (c == u' ') continue;
+        if (c.isDigit() && c.unicode() < 128) numero += c;
+        else if (c == u'.' && !punto) { punto = true; numero += c; }
+        else break;
+    }
+    bool ok = false;
+    const double valor = numero.toDouble(&ok);
+    if (!ok) return 0;
+    const double redondeado = std::nearbyint(valor);
     if (redondeado < std::numeric_limits<qint32>::min() || redondeado > std::numeric_limits<qint32>::max())
         return 0;
     return qint32(redondeado);

@@ -261,6 +261,10 @@ TEST(ctlTextBox, EnabledColourCodeAndAlignment) {
     EXPECT_EQ(box.lngCodigo(), 0);
     box.strCodigo("2.5");
     EXPECT_EQ(box.lngCodigo(), 2);
+    box.strCodigo("1 2e5");
+    EXPECT_EQ(box.lngCodigo(), 12);
+    box.strCodigo("3.5x");
+    EXPECT_EQ(box.lngCodigo(), 4);
     box.strCodigo("99999999999");
     EXPECT_EQ(box.lngCodigo(), 0);
 
