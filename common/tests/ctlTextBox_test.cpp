@@ -292,6 +292,11 @@ TEST(ctlTextBox, EnfocarTakesTheFocus) {
     EXPECT_TRUE(box->txt()->hasFocus());
     EXPECT_EQ(box->strValorGotFocus(), "5");
     EXPECT_EQ(box->txt()->selectedText(), "5");
+    box->strFormato("IMPORTE");
+    box->Text("7.25");
+    otro->setFocus();  // a real change of focus rewrites the amount and repaints the box
+    EXPECT_EQ(box->Text(), "7,25");
+    EXPECT_EQ(box->txt()->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
 }  // namespace
