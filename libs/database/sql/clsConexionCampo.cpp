@@ -4,6 +4,8 @@
 #include "libs/database/storage/SentenciaSQL.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/error.h"
 #include "platform/vb/variant.h"
 
 namespace {
@@ -25,11 +27,32 @@ QVariant valorNumerico(const QString& texto) {
 QString clsConexionCampo::strNombreSQL() const { return QLatin1Char('[') + m_strNombre + QLatin1Char(']'); }
 
 QVariant clsConexionCampo::varValorBAS(const vb::CollectionPtr& p_Valores, clsgestorObjetos& p_GestorObjetos) const {
+    vb::CollectionPtr instancia;
+    try {
+        instancia = vb::toCollection(p_Valores->Item(m_strObjeto));
+    } catch (const vb::Error&) {
+        // Reported below, where the value is read.
+    }
+    return varValorBAS(instancia.get(), p_GestorObjetos);
+}
+
+QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsgestorObjetos& p_GestorObjetos) const {
     QVariant valor;
     ui::trapErrorsVoid(QStringLiteral("strValorBAS"), [&] {
-        valor = vb::toCollection(p_Valores->Item(m_strObjeto))->Item(m_strPropiedad);
+        if (!p_Instancia) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+        valor = p_Instancia->Item(m_strPropiedad);
     });
-    const qint32 n = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+    const qint32 n = metadatos(p_GestorObjetos).lngNumero;
+    if (m_strTipo == QLatin1String("NUM")) {
+        // Numbers straight to their value: what the database text of the
+        // number would read back as, without writing and reading it.
+        if (valor.userType() == QMetaType::Int) return valor.toInt() == 0 ? vb::Null() : QVariant(qlonglong(valor.toInt()));
+        if (valor.userType() == qMetaTypeId<vb::Currency>()) {
+            const vb::Currency importe = valor.value<vb::Currency>();
+            if (importe == vb::Currency()) return vb::Null();
+            return FCC::curRedondear(importe, n).toDouble();
+        }
+    }
     const QString texto = FCC::strMEM_BAS(valor, n);
     if (texto.isEmpty()) return vb::Null();
     if (m_strTipo == QLatin1String("NUM")) return valorNumerico(texto.trimmed());
@@ -38,6 +61,19 @@ QVariant clsConexionCampo::varValorBAS(const vb::CollectionPtr& p_Valores, clsge
         return fecha.isEmpty() ? vb::Null() : QVariant(fecha);
     }
     return texto;
+}
+
+const clsConexionCampo::Metadatos& clsConexionCampo::metadatos(clsgestorObjetos& p_GestorObjetos) const {
+    const void* definiciones = p_GestorObjetos.Objetos().get();
+    if (m_gestorMetadatos != &p_GestorObjetos || m_definicionesMetadatos != definiciones) {
+        m_metadatos.strTipoMemoria = p_GestorObjetos.strTipoMemoria(m_strObjeto, m_strPropiedad);
+        m_metadatos.lngNumero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+        // What failed (and was shown) is asked again next time.
+        const bool conocido = !m_metadatos.strTipoMemoria.isEmpty();
+        m_gestorMetadatos = conocido ? &p_GestorObjetos : nullptr;
+        m_definicionesMetadatos = conocido ? definiciones : nullptr;
+    }
+    return m_metadatos;
 }
 
 bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,

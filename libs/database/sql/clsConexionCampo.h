@@ -26,11 +26,23 @@ public:
     // to the property's length; Booleans "S"/"N"; dates "YYYY-MM-DD". A value
     // that cannot be read is shown in a box "strValorBAS" and gives NULL.
     QVariant varValorBAS(const vb::CollectionPtr& p_Valores, clsgestorObjetos& p_GestorObjetos) const;
+    // The same with the instance of the field's object already found (nullptr
+    // when the data set lacks it: the box, then NULL).
+    QVariant varValorBAS(const vb::Collection* p_Instancia, clsgestorObjetos& p_GestorObjetos) const;
 
     // Takes CAMPO, CLAVE, OBJETO, PROPIEDAD, TIPO_BAS from the row, upper-cased
     // and trimmed. Refuses (box, false) a kind other than NUM/TXT/FEC and a
     // field name that cannot stand between brackets.
     bool booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla, const vb::Collection& p_Fila);
+
+    // The property's memory type and length as the object manager gives them.
+    // Asked once per manager and set of loaded definitions: every statement
+    // and every row would otherwise ask again for each field.
+    struct Metadatos {
+        QString strTipoMemoria;
+        qint32 lngNumero = 0;
+    };
+    const Metadatos& metadatos(clsgestorObjetos& p_GestorObjetos) const;
 
 private:
     QString m_strNombre;
@@ -38,4 +50,8 @@ private:
     QString m_strObjeto;
     QString m_strPropiedad;
     QString m_strTipo;
+
+    mutable Metadatos m_metadatos;
+    mutable const clsgestorObjetos* m_gestorMetadatos = nullptr;
+    mutable const void* m_definicionesMetadatos = nullptr;
 };

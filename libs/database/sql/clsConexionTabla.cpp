@@ -9,6 +9,28 @@ namespace {
 
 [[noreturn]] void rechazar(const QString& texto) { throw vb::Error(vb::err::InvalidProcedureCall, texto); }
 
+// The instances of a data set, each looked up once for all the fields of its
+// object that follow one another.
+class Instancias {
+public:
+    explicit Instancias(const vb::CollectionPtr& valores) : m_valores(valores) {}
+    const vb::Collection* operator()(const QString& objeto) {
+        if (m_instancia && objeto == m_objeto) return m_instancia.get();
+        try {
+            m_instancia = vb::toCollection(m_valores->Item(objeto));
+            m_objeto = objeto;
+        } catch (const vb::Error&) {
+            m_instancia.reset();  // each field then reports it
+        }
+        return m_instancia.get();
+    }
+
+private:
+    const vb::CollectionPtr& m_valores;
+    vb::CollectionPtr m_instancia;
+    QString m_objeto;
+};
+
 }  // namespace
 
 QString clsConexionTabla::strNombreSQL() const { return QLatin1Char('[') + m_strNombre + QLatin1Char(']'); }
@@ -86,9 +108,10 @@ void clsConexionTabla::exigirClaves() const {
 QVariantList clsConexionTabla::valoresClave(const vb::CollectionPtr& valores, clsgestorObjetos& gestor,
                                             bool exigirValor) const {
     QVariantList lista;
+    Instancias instancias(valores);
     for (const auto& campo : m_colCampos) {
         if (!campo->booClave()) continue;
-        const QVariant valor = campo->varValorBAS(valores, gestor);
+        const QVariant valor = campo->varValorBAS(instancias(campo->strObjeto()), gestor);
         if (exigirValor && vb::IsNull(valor))
             rechazar(QStringLiteral("El campo clave '") + campo->strNombre() + QStringLiteral("' de la tabla '") +
                      m_strNombre + QStringLiteral("' no tiene valor."));
@@ -103,7 +126,9 @@ bool clsConexionTabla::booGenerarINSERT(const vb::CollectionPtr& p_Valores, clsg
     return ui::trapErrors(QStringLiteral("Generar Insert"), false, [&] {
         QVariantList valores;
         valores.reserve(qsizetype(m_colCampos.size()));
-        for (const auto& campo : m_colCampos) valores << campo->varValorBAS(p_Valores, p_GestorObjetos);
+        Instancias instancias(p_Valores);
+        for (const auto& campo : m_colCampos)
+            valores << campo->varValorBAS(instancias(campo->strObjeto()), p_GestorObjetos);
         p_SQL = SentenciaSQL(m_sqlInsert, std::move(valores));
         return true;
     });
@@ -118,8 +143,9 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::CollectionPtr& p_Valores, clsg
             rechazar(QStringLiteral("La tabla '") + m_strNombre + QStringLiteral("' de la conexión '") + m_strConexion +
                      QStringLiteral("' no tiene campos que modificar."));
         QVariantList valores;
+        Instancias instancias(p_Valores);
         for (const auto& campo : m_colCampos) {
-            if (!campo->booClave()) valores << campo->varValorBAS(p_Valores, p_GestorObjetos);
+            if (!campo->booClave()) valores << campo->varValorBAS(instancias(campo->strObjeto()), p_GestorObjetos);
         }
         valores << valoresClave(p_Valores, p_GestorObjetos, true);
         p_SQL = SentenciaSQL(m_sqlUpdate, std::move(valores));

@@ -48,8 +48,9 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
         ++i;
         const bool bien = ui::trapErrors(QStringLiteral("BAS->MEM"), false, [&] {
             const QString texto = p_BAS.Item(i).toString();
-            const QString tipo = p_GestorObjetos.strTipoMemoria(campo->strObjeto(), campo->strPropiedad());
-            const qint32 n = p_GestorObjetos.lngNumero(campo->strObjeto(), campo->strPropiedad());
+            const clsConexionCampo::Metadatos& meta = campo->metadatos(p_GestorObjetos);
+            const QString& tipo = meta.strTipoMemoria;
+            const qint32 n = meta.lngNumero;
             QVariant valor = valorMemoria(tipo, texto, n, campo->strTipo());
             if (!valor.isValid()) {
                 ui::msgBox(QStringLiteral("Error en el tipo de la propiedad '") + campo->strPropiedad() +

@@ -69,14 +69,15 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, const vb::CollectionPtr& campo
         return true;
     });
     if (!abierto) return false;
+    const dao::Fields columnasResultado = rs->Fields();
     if (!rs->Eof() && campos->isEmpty()) {
-        for (const dao::Field& campo : rs->Fields()) campos->Add(campo.Name());
+        for (const dao::Field& campo : columnasResultado) campos->Add(campo.Name());
     }
     // Columns are found by name once: the same for every record.
     QList<int> columnas;
     QStringList nombres;
     for (const QVariant& nombre : *campos) nombres << nombre.toString();
-    for (const QString& nombre : nombres) columnas << rs->Fields().indexOf(nombre);
+    for (const QString& nombre : nombres) columnas << columnasResultado.indexOf(nombre);
     for (; !rs->Eof(); rs->MoveNext()) {
         auto fila = vb::Collection::create();
         for (int i = 0; i < columnas.size(); ++i) {

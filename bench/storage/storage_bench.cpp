@@ -1,0 +1,246 @@
+// Prints the time of saving and loading N declarations (one row of 30 fields
+// each) through generated statements and the storage interface, the same work
+// on raw prepared SQLite statements, and the ratio of the two.
+#include "libs/database/sql/AlmacenConsultasAlmac.h"
+#include "libs/database/sql/clsGestorConexSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/currency.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kImportes = 26;
+
+// A box would wait for a user who is not there: print it and go on.
+class ImprimirCajas : public ui::Handler {
+public:
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        std::fprintf(stderr, "box %s: %s\n", qPrintable(r.title), qPrintable(r.text));
+        return ui::Answer::Cancel;
+    }
+    std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
+    int execDialog(QDialog&) override { return 0; }
+};
+
+QString importe(int i) { return QStringLiteral("GP%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+// The definitions: one object of 30 properties and the connection that
+// stores it, keyed by NIF, year, period and counter.
+QString definiciones() {
+    QString s = QStringLiteral(
+        "CREATE TABLE OBJETOS (OBJETO TEXT, ORDEN INTEGER, CAMPO TEXT, TIPO TEXT, NUM INTEGER, DECIMALES INTEGER, "
+        "  TIPO_DATO TEXT, DES_CAS TEXT, DES_EUS TEXT, OBLIGATORIO TEXT, VAL_DEF TEXT DEFAULT '', TAG TEXT, "
+        "  CONTADOR INTEGER, PARTIDA INTEGER, SUBPARTIDA TEXT, TIPO_EXT TEXT, LON_EXT INTEGER, TIPO_SAL TEXT, "
+        "  LON_SAL INTEGER, ADMITE_NEG TEXT, CONTADOR_ALTERNATIVO INTEGER, MODALIDAD TEXT, VAR_XML TEXT);"
+        "CREATE TABLE INTERFACES_BAS (CONEXION TEXT, TABLA TEXT, CAMPO TEXT, CLAVE TEXT, OBJETO TEXT, PROPIEDAD TEXT, "
+        "  TIPO_BAS TEXT);"
+        "INSERT INTO OBJETOS (OBJETO, ORDEN, CAMPO, TIPO, NUM, DECIMALES, TIPO_DATO) VALUES ('DEC130', 1, 'NIF', 'STR', 9, 0, 'TEXTO'), ('DEC130', 2, 'EJERCICIO', 'LNG', 4, 0, "
+        "  'ENTERO'), ('DEC130', 3, 'PERIODO', 'STR', 2, 0, 'TEXTO'), ('DEC130', 4, 'CONTADOR', 'LNG', 9, 0, 'ENTERO');"
+        "INSERT INTO INTERFACES_BAS VALUES ('DATOS_DEC130', 'DECLARACION 130', 'NIF', 'S', 'DEC130', 'NIF', 'TXT'),"
+        "  ('DATOS_DEC130', 'DECLARACION 130', 'EJERCICIO', 'S', 'DEC130', 'EJERCICIO', 'NUM'),"
+        "  ('DATOS_DEC130', 'DECLARACION 130', 'PERIODO', 'S', 'DEC130', 'PERIODO', 'TXT'),"
+        "  ('DATOS_DEC130', 'DECLARACION 130', 'CONTADOR', 'S', 'DEC130', 'CONTADOR', 'NUM');");
+    for (int i = 1; i <= kImportes; ++i) {
+        s += QStringLiteral("INSERT INTO OBJETOS (OBJETO, ORDEN, CAMPO, TIPO, NUM, DECIMALES, TIPO_DATO) VALUES ('DEC130', %1, '%2', 'CUR', 2, 2, 'IMPORTE');"
+                            "INSERT INTO INTERFACES_BAS VALUES ('DATOS_DEC130', 'DECLARACION 130', '%2', 'N', "
+                            "'DEC130', '%2', 'NUM');")
+                 .arg(i + 4)
+                 .arg(importe(i));
+    }
+    return s;
+}
+
+QString esquemaUsuario() {
+    QString s = QStringLiteral("CREATE TABLE [DECLARACION 130] (NIF TEXT, EJERCICIO INTEGER, PERIODO TEXT, "
+                               "CONTADOR INTEGER");
+    for (int i = 1; i <= kImportes; ++i) s += QStringLiteral(", %1 CURRENCY").arg(importe(i));
+    return s + QStringLiteral(", PRIMARY KEY (NIF, EJERCICIO, PERIODO, CONTADOR))");
+}
+
+struct Tiempos {
+    qint64 guardarNs = 0;
+    qint64 cargarNs = 0;
+};
+
+// The instances both sides save: the same values, made before the clock runs.
+std::vector<vb::CollectionPtr> declaraciones(clsgestorObjetos& objetos, int n) {
+    std::vector<vb::CollectionPtr> lista;
+    for (int d = 0; d < n; ++d) {
+        auto i = vb::Collection::create();
+        objetos.booCrearObjeto(QStringLiteral("DEC130"), i);
+        i->Replace(QStringLiteral("NIF"), QStringLiteral("%1H").arg(d, 8, 10, QLatin1Char('0')));
+        i->Replace(QStringLiteral("EJERCICIO"), 2015);
+        i->Replace(QStringLiteral("PERIODO"), QStringLiteral("%1T").arg(d % 4 + 1));
+        i->Replace(QStringLiteral("CONTADOR"), d + 1);
+        for (int k = 1; k <= kImportes; ++k)
+            i->Replace(importe(k), QVariant::fromValue(vb::Currency::fromRaw(qint64(d) * 1013 + k * 100)));
+        lista.push_back(i);
+    }
+    return lista;
+}
+
+vb::CollectionPtr conjunto(const vb::CollectionPtr& instancia) {
+    auto c = vb::Collection::create();
+    c->Add(instancia, QStringLiteral("DEC130"));
+    return c;
+}
+
+Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsgestorObjetos& objetos,
+                  const std::vector<vb::CollectionPtr>& lista) {
+    Tiempos t;
+    QElapsedTimer reloj;
+    reloj.start();
+    almac.Dtb()->BeginTrans();
+    auto sql = vb::Collection::create();
+    for (const auto& instancia : lista) {
+        sql->Clear();
+        gestor.booGenerarINSERT(QStringLiteral("DATOS_DEC130"), conjunto(instancia), objetos, sql);
+        if (!almac.booEjecutarSQL(clsGestorConexSQL::Sentencia(sql->Item(1)), true, true)) std::exit(1);
+    }
+    almac.Dtb()->CommitTrans();
+    t.guardarNs = reloj.nsecsElapsed();
+    reloj.restart();
+    auto filas = vb::Collection::create();
+    for (const auto& origen : lista) {
+        auto leida = vb::Collection::create();
+        objetos.booCrearObjeto(QStringLiteral("DEC130"), leida);
+        for (const char* clave : {"NIF", "EJERCICIO", "PERIODO", "CONTADOR"})
+            leida->Replace(QString::fromLatin1(clave), origen->Item(QString::fromLatin1(clave)));
+        const auto datos = conjunto(leida);
+        sql->Clear();
+        gestor.booGenerarSELECT(QStringLiteral("DATOS_DEC130"), datos, objetos, sql);
+        if (!almac.booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sql->Item(1)), filas) || filas->Count() != 1)
+            std::exit(1);
+        gestor.booBAS_MEM(QStringLiteral("DATOS_DEC130"), filas->collection(1), datos, objetos);
+    }
+    t.cargarNs = reloj.nsecsElapsed();
+    return t;
+}
+
+void comprobar(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void enlazar(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.userType() == qMetaTypeId<vb::Currency>()) {
+        sqlite3_bind_double(st, i, v.value<vb::Currency>().toDouble());
+    } else if (v.userType() == QMetaType::Int) {
+        sqlite3_bind_int64(st, i, v.toInt());
+    } else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// The same work as a careful hand-written program: statements prepared once,
+// values bound from the instances and read back into them with their types.
+Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
+    Tiempos t;
+    sqlite3* db = nullptr;
+    comprobar(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    QStringList nombres = {QStringLiteral("NIF"), QStringLiteral("EJERCICIO"), QStringLiteral("PERIODO"),
+                           QStringLiteral("CONTADOR")};
+    for (int k = 1; k <= kImportes; ++k) nombres << importe(k);
+    const QString marcas = QStringList(nombres.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const QByteArray insertar = (QStringLiteral("INSERT INTO [DECLARACION 130] (") + nombres.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") VALUES (") + marcas + QLatin1Char(')'))
+                                    .toUtf8();
+    const QByteArray leer = (QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM [DECLARACION 130] WHERE NIF=? AND EJERCICIO=? AND PERIODO=? AND CONTADOR=?"))
+                                .toUtf8();
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3_stmt* ins = nullptr;
+    comprobar(sqlite3_prepare_v2(db, insertar.constData(), -1, &ins, nullptr), db);
+    comprobar(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    for (const auto& instancia : lista) {
+        for (int i = 0; i < nombres.size(); ++i) enlazar(ins, i + 1, instancia->Item(nombres[i]));
+        comprobar(sqlite3_step(ins), db);
+        sqlite3_reset(ins);
+    }
+    comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_finalize(ins);
+    t.guardarNs = reloj.nsecsElapsed();
+    reloj.restart();
+    sqlite3_stmt* sel = nullptr;
+    comprobar(sqlite3_prepare_v2(db, leer.constData(), -1, &sel, nullptr), db);
+    for (const auto& origen : lista) {
+        auto leida = vb::Collection::create();
+        objetos.booCrearObjeto(QStringLiteral("DEC130"), leida);
+        for (int i = 0; i < 4; ++i) enlazar(sel, i + 1, origen->Item(nombres[i]));
+        if (sqlite3_step(sel) != SQLITE_ROW) std::exit(1);
+        for (int i = 0; i < nombres.size(); ++i) {
+            if (i == 1 || i == 3) {
+                leida->Replace(nombres[i], int(sqlite3_column_int64(sel, i)));
+            } else if (i >= 4) {
+                leida->Replace(nombres[i], QVariant::fromValue(vb::Currency::fromDouble(sqlite3_column_double(sel, i))));
+            } else {
+                leida->Replace(nombres[i], QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, i)),
+                                                             sqlite3_column_bytes(sel, i)));
+            }
+        }
+        sqlite3_reset(sel);
+    }
+    sqlite3_finalize(sel);
+    t.cargarNs = reloj.nsecsElapsed();
+    sqlite3_close(db);
+    return t;
+}
+
+void imprimir(const char* que, qint64 capa, qint64 crudo, int n) {
+    std::printf("%-7s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration)\n", que, capa / 1e6,
+                crudo / 1e6, double(capa) / double(crudo), capa / 1e3 / n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ImprimirCajas cajas;
+    ui::setHandler(&cajas);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir dir;
+    const QString du = dir.filePath(QStringLiteral("DU.MDB"));
+    const QString da = dir.filePath(QStringLiteral("DA.MDB"));
+    const QString crudo = dir.filePath(QStringLiteral("RAW.MDB"));
+    for (const auto& [ruta, script] : {std::pair{du, definiciones()}, std::pair{da, esquemaUsuario()},
+                                       std::pair{crudo, esquemaUsuario()}}) {
+        auto db = dao::DBEngine().CreateDatabase(ruta);
+        db->ExecuteScript(script);
+        db->Close();
+    }
+    clsInterfazAlmacDAO36 lectura, escritura;
+    clsgestorObjetos objetos;
+    clsGestorConexSQL gestor;
+    lectura.booConectar(du, false, true, 2015);
+    escritura.booConectar(da, false, false, 2015);
+    AlmacenConsultasAlmac almacen(lectura);
+    if (!objetos.booCargarGestorObjetos(almacen, QStringLiteral("OBJETOS")) || !gestor.booCargarConexiones(lectura))
+        return 1;
+    const auto lista = declaraciones(objetos, n);
+    const Tiempos r = crudas(crudo, objetos, lista);
+    const Tiempos g = generadas(escritura, gestor, objetos, lista);
+    std::printf("%d declarations of %d fields\n", n, kImportes + 4);
+    imprimir("save", g.guardarNs, r.guardarNs, n);
+    imprimir("load", g.cargarNs, r.cargarNs, n);
+    imprimir("both", g.guardarNs + g.cargarNs, r.guardarNs + r.cargarNs, n);
+    return 0;
+}
