@@ -59,16 +59,16 @@ QString FontMap::reportedName(const QString& name) {
     return QStringLiteral("Arial");
 }
 
-QFont FontMap::font(const FontSpec& spec) {
-    const Entry e = lookup(spec.name);
+QFont FontMap::font(const FontSpec& wanted) {
+    const Entry e = lookup(wanted.name);
     QFont f(e.family);
     // The painter works in twips, so a twip is one font pixel; a size becomes
     // whole twips (1/20 point), finer than any size a form asks for.
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(units::pointsToTwips(spec.size)))));
-    f.setBold(spec.bold || e.forceBold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikethrough);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(units::pointsToTwips(wanted.size)))));
+    f.setBold(wanted.bold || e.forceBold);
+    f.setItalic(wanted.italic);
+    f.setUnderline(wanted.underline);
+    f.setStrikeOut(wanted.strikethrough);
     // Windows prints without kerning or hinting changes to advances: keep the
     // design widths so that measured and printed texts agree on every device.
     f.setKerning(false);

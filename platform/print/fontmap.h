@@ -37,7 +37,7 @@ public:
     static QString reportedName(const QString& name);
 
     // A font for painting and measuring in twips (its pixel size is the size in twips).
-    static QFont font(const FontSpec& spec);
+    static QFont font(const FontSpec& wanted);
 };
 
 }  // namespace print

@@ -101,8 +101,8 @@ TEST(FontsTest, TheDeviceReportsTheFaceItUses) {
 }
 
 TEST(FontsTest, StylesReachTheFont) {
-    print::FontSpec spec{QStringLiteral("Arial"), 8.5, true, true, true, true, 0};
-    const QFont f = print::FontMap::font(spec);
+    print::FontSpec wanted{QStringLiteral("Arial"), 8.5, true, true, true, true, 0};
+    const QFont f = print::FontMap::font(wanted);
     const QFontInfo info(f);
     EXPECT_TRUE(info.bold());
     EXPECT_TRUE(info.italic());
