@@ -50,8 +50,7 @@ SentenciaSQL& SentenciaSQL::agregar(const QString& texto, const QVariantList& va
 
 QString SentenciaSQL::strLiteral(const QVariant& valor) {
     if (!valor.isValid() || vb::IsNull(valor)) return QStringLiteral("NULL");
-    if (valor.canConvert<vb::Currency>() && valor.userType() == qMetaTypeId<vb::Currency>())
-        return QString::number(valor.value<vb::Currency>().toDouble(), 'g', 19);
+    if (valor.userType() == qMetaTypeId<vb::Currency>()) return valor.value<vb::Currency>().toInvariantString();
     switch (valor.userType()) {
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Int:
