@@ -30,8 +30,34 @@ QString strNombreEscrito(const QString& nombreDado, const clsConexionCampo& camp
 
 // Memory value of a database text for the property's memory type; an empty
 // QVariant for a type that cannot be handled.
+// A database amount in its plain form ("-1234.56", at most four decimals) is
+// read exactly and rounded as the screen reading would round it; any other
+// text goes the general way.
+bool booImporteSimple(const QString& texto, qint32 n, vb::Currency& importe) {
+    qsizetype i = texto.startsWith(u'-') ? 1 : 0;
+    const qsizetype inicio = i;
+    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) ++i;
+    const qsizetype enteros = i - inicio;
+    if (enteros == 0 || enteros > 14) return false;
+    if (i < texto.size()) {
+        if (texto[i] != u'.') return false;
+        const qsizetype decimales = texto.size() - i - 1;
+        if (decimales < 1 || decimales > 4) return false;
+        for (qsizetype k = i + 1; k < texto.size(); ++k)
+            if (!texto[k].isDigit() || texto[k].unicode() >= 128) return false;
+    }
+    vb::Currency leido;
+    if (!vb::Currency::fromInvariantString(texto, leido)) return false;
+    importe = FCC::curRedondear(leido, n);
+    return true;
+}
+
 QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const QString& tipoBaseDatos) {
-    if (tipo == QLatin1String("CUR")) return QVariant::fromValue(FCC::curBAS_MEM_Currency(texto, n));
+    if (tipo == QLatin1String("CUR")) {
+        vb::Currency importe;
+        if (booImporteSimple(texto, n, importe)) return QVariant::fromValue(importe);
+        return QVariant::fromValue(FCC::curBAS_MEM_Currency(texto, n));
+    }
     if (tipo == QLatin1String("LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
     if (tipo == QLatin1String("BOO")) return QVariant(FCC::booBAS_MEM_Boolean(texto));
     if (tipo == QLatin1String("STR")) return QVariant(FCC::strBAS_MEM_String(texto, n, tipoBaseDatos));

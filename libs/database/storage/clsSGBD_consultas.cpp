@@ -17,7 +17,12 @@ namespace {
 constexpr int kSoloAvanceLectura = dao::dbForwardOnly | dao::dbReadOnly;
 
 QString strTexto(const QVariant& valor) {
-    return vb::IsNull(valor) ? QString() : BFG_BAS::strValorTexto(valor);
+    switch (valor.typeId()) {
+    case QMetaType::QString: return valor.toString();
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    case QMetaType::Int: return QString::number(valor.toInt());
+    default: return vb::IsNull(valor) ? QString() : BFG_BAS::strValorTexto(valor);
+    }
 }
 
 std::shared_ptr<dao::Recordset> abrirConsulta(const clsSGBD::DatabasePtr& db, const SentenciaSQL& select) {

@@ -1,5 +1,6 @@
 #include "libs/database/sql/tests/conexfixture.h"
 #include "platform/ui/scriptedhandler.h"
+#include "common/FCC.h"
 #include "platform/vb/currency.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,24 @@ TEST_F(Conexiones, NullRowReadsAsTypedDefaults) {
     EXPECT_EQ(valor(d, "PERSONA", "EJERCICIO").toInt(), 0);
     EXPECT_EQ(valor(d, "PERSONA", "ACTIVO").toBool(), false);
     EXPECT_EQ(valor(d, "PERSONA", "IMPORTE").value<vb::Currency>(), vb::Currency());
+}
+
+TEST_F(Conexiones, AmountsReadBackAsTheGeneralConversionReadsThem) {
+    // Row order: ACTIVO, ALTA, EJERCICIO, IMPORTE, NIF, NOMBRE; IMPORTE has two decimals.
+    for (const char* texto : {"12.345", "-12.345", "12.3449", "0.005", "-0.005", "7", "1234.5", "99999999999999.9999",
+                              "1,5", "1.2.3", " 3.5", "abc", "", "12.34567"}) {
+        auto d = datos({"PERSONA"});
+        auto fila = vb::Collection::create();
+        for (const QString& v : {QString(), QString(), QString(), QString::fromLatin1(texto), QStringLiteral("X"), QString()})
+            fila->Add(v);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        h.setLenient();
+        gestor.booBAS_MEM(QStringLiteral("DATOS_PERSONA"), fila, d, objetos);
+        EXPECT_EQ(valor(d, "PERSONA", "IMPORTE").value<vb::Currency>(),
+                  FCC::curBAS_MEM_Currency(QString::fromLatin1(texto), 2))
+            << texto;
+    }
 }
 
 TEST_F(Conexiones, UpdateAndDeleteNeedKeysWithValues) {
