@@ -1,0 +1,299 @@
+#include "libs/validation130/clsGesVal130.h"
+
+#include "common/FCC.h"
+#include "libs/errors/clsListaErrores.h"
+#include "libs/general/clsIBAN.h"
+#include "libs/general/clsValBanco.h"
+#include "libs/general/clsValNIF.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+#include "platform/win/version.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kValidarDeclarante = QStringLiteral("booValidarDeclarante");
+const QString kValidarDeclaracion = QStringLiteral("booValidarDeclaracion");
+const QString kTopesImportes = QStringLiteral("Topes Importes");
+
+// The longest amount field whose limit (as many nines, two of them decimals)
+// the currency type holds with room to spare.
+constexpr qint32 kLongitudMaximaImporte = 14;
+
+// Runs one step under the title; false when it failed or said false.
+template <typename F>
+bool booPaso(const QString& titulo, F&& paso) {
+    return ui::trapErrors(titulo, false, std::forward<F>(paso));
+}
+
+// The limit of an amount field of `longitud` digits, the last two decimals.
+vb::Currency curTope(qint32 longitud) {
+    qint64 nueves = 0;
+    for (qint32 i = 0; i < longitud; ++i) nueves = nueves * 10 + 9;
+    return vb::Currency::fromRaw(nueves * 100);
+}
+
+}  // namespace
+
+clsGesVal130::clsGesVal130(bool booCompilacionPruebas)
+    : objGestorObjetos(std::make_shared<clsgestorObjetos>()), m_booCompilacionPruebas(booCompilacionPruebas) {}
+
+clsGesVal130::clsGesVal130() : clsGesVal130(win::isTestBuild()) {}
+
+bool clsGesVal130::booInicializar(const std::shared_ptr<clsgestorObjetos>& p_GesObj,
+                                  const QString& p_strObjDeclarante, const QString& p_strObjDeclaracion) {
+    return booPaso(QStringLiteral("Inicializar Gestor Validaciones"), [&] {
+        if (!p_GesObj) throw vb::Error::standard(91);
+        objGestorObjetos = p_GesObj;
+        strObjDeclarante = p_strObjDeclarante;
+        strObjDeclaracion = p_strObjDeclaracion;
+        return true;
+    });
+}
+
+bool clsGesVal130::booSoloNumeros(const QString& p_strCadena) const {
+    return std::all_of(p_strCadena.begin(), p_strCadena.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// --- the declarant ---------------------------------------------------------------
+
+bool clsGesVal130::booValidarDeclarante(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores,
+                                        qint16 p_intAppRevision) {
+    bool ok = booCamposObligatorios(strObjDeclarante, p_colDatos, p_objListaErrores);
+    bool extranjero = false;
+    ok &= booPaso(kValidarDeclarante,
+                  [&] { return booComprobarNIF(p_colDatos, p_objListaErrores, p_intAppRevision, extranjero); });
+    ok &= booPaso(kValidarDeclarante, [&] { return booComprobarNombre(p_colDatos, p_objListaErrores, extranjero); });
+    ok &= booPaso(kValidarDeclarante, [&] { return booComprobarCuenta(p_colDatos, p_objListaErrores); });
+    ok &= booPaso(kValidarDeclarante, [&] { return booComprobarCodigoIBAN(p_colDatos, p_objListaErrores); });
+    return ok;
+}
+
+bool clsGesVal130::booComprobarNIF(const Datos& datos, Lista& lista, qint16 revision, bool& extranjero) {
+    const QString nif = strTexto(strObjDeclarante, QStringLiteral("NIF"), datos);
+    clsValNIF validador(m_booCompilacionPruebas);
+    validador.intAppRevision(revision);
+    validador.strValor(nif);
+    bool ok = true;
+    if (!validador.booVal_Correcto()) {
+        Registrar(lista, 7, strObjDeclarante, QStringLiteral("NIF"), nif);
+        ok = false;
+    } else if (!validador.booPF()) {
+        Registrar(lista, 8, strObjDeclarante, QStringLiteral("NIF"), nif);
+        ok = false;
+    }
+    extranjero = validador.booPFExtranjeroConNie() || validador.booPFExtranjeroConNieNoResidente() ||
+                 validador.booPFExtranjeroSinNie();
+    return ok;
+}
+
+bool clsGesVal130::booComprobarNombre(const Datos& datos, Lista& lista, bool extranjero) {
+    const QString nombre = strTexto(strObjDeclarante, QStringLiteral("NOMBRE"), datos);
+    // Words are what stands between blanks: blanks around the name or doubled
+    // between words make no empty words.
+    const qsizetype palabras = nombre.trimmed().split(u' ', Qt::SkipEmptyParts).size();
+    if (palabras > 2 || (palabras == 2 && extranjero)) return true;
+    Registrar(lista, 3, strObjDeclarante, QStringLiteral("NOMBRE"), nombre);
+    return false;
+}
+
+bool clsGesVal130::booComprobarCuenta(const Datos& datos, Lista& lista) {
+    const QStringList campos{QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"), QStringLiteral("DC"),
+                             QStringLiteral("CUENTA")};
+    QStringList valores;
+    for (const QString& campo : campos) valores << strTexto(strObjDeclarante, campo, datos);
+    if (std::all_of(valores.begin(), valores.end(), [](const QString& v) { return v.trimmed().isEmpty(); }))
+        return true;
+    clsValBanco banco;
+    banco.strCuenta(valores[3]);
+    banco.strDC(valores[2]);
+    banco.strEntidad(valores[0]);
+    banco.strSucursal(valores[1]);
+    if (banco.booValidar()) return true;
+    // Blame the first part that is blank or holds more than digits; when all
+    // look right, the check digits disagree with them.
+    QString culpable = QStringLiteral("DC");
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (!booSoloNumeros(valores[i]) || valores[i].trimmed().isEmpty()) {
+            culpable = campos[i];
+            break;
+        }
+    }
+    Registrar(lista, 9, strObjDeclarante, culpable);
+    return false;
+}
+
+bool clsGesVal130::booComprobarCodigoIBAN(const Datos& datos, Lista& lista) {
+    const QString iban = strTexto(strObjDeclarante, QStringLiteral("CODIBAN"), datos);
+    // No IBAN: nothing after the country code but blanks and zeros. Anything
+    // else is checked whole, whatever character follows the country code.
+    QString cuenta = iban.mid(2);
+    cuenta.remove(u' ');
+    if (std::all_of(cuenta.begin(), cuenta.end(), [](QChar c) { return c == u'0'; })) return true;
+    if (booValidarIBAN(iban)) return true;
+    Registrar(lista, 9, strObjDeclarante, QStringLiteral("CODIBAN"));
+    return false;
+}
+
+bool clsGesVal130::booValidarIBAN(const QString& iban) const {
+    if (iban.trimmed().isEmpty()) return true;
+    try {
+        return clsIBAN().booValidarCCC_IBAN(iban);
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- the declaration ---------------------------------------------------------------
+
+bool clsGesVal130::booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores) {
+    bool ok = true;
+    ok &= booPaso(kValidarDeclaracion,
+                  [&] { return booCamposObligatorios(strObjDeclaracion, p_colDatos, p_objListaErrores); });
+    ok &= booPaso(kValidarDeclaracion, [&] { return booTopesImportes(strObjDeclaracion, p_colDatos, p_objListaErrores); });
+    ok &= booPaso(kValidarDeclaracion, [&] { return booHayImportes(strObjDeclaracion, p_colDatos, p_objListaErrores); });
+    ok &= booPaso(kValidarDeclaracion,
+                  [&] { return booValidarPorcentajes(strObjDeclaracion, p_colDatos, p_objListaErrores); });
+    return ok;
+}
+
+bool clsGesVal130::booCamposObligatorios(const QString& objeto, const Datos& datos, Lista& lista) {
+    bool registrado = false;
+    const auto cuerpo = [&](const QString& propiedad) {
+        if (!gestor().booErrorDatoObligatorio(objeto, propiedad, datos)) return true;
+        Registrar(lista, 1, objeto, propiedad);
+        registrado = true;
+        return false;
+    };
+    return booRecorrer(QStringLiteral("Campos obligatorios"), objeto, cuerpo, [&] { return registrado; })
+        .value_or(false);
+}
+
+bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, Lista& lista) {
+    bool registrado = false;
+    const auto cuerpo = [&](const QString& propiedad) {
+        if (booTopeImporte(objeto, propiedad, datos, lista)) return true;
+        registrado = true;
+        return false;
+    };
+    return booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return registrado; }).value_or(false);
+}
+
+bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista) {
+    if (!booEsImporte(objeto, propiedad)) return true;
+    const qint32 longitud = gestor().lngNumero(objeto, propiedad);
+    if (longitud < 1 || longitud > kLongitudMaximaImporte)
+        throw vb::Error(vb::err::Overflow, QStringLiteral("El importe '") + propiedad + QStringLiteral("' del objeto '") +
+                                               objeto + QStringLiteral("' no tiene tope: su longitud es ") +
+                                               QString::number(longitud));
+    const vb::Currency tope = curTope(longitud);
+    const vb::Currency valor = curImporte(objeto, propiedad, datos);
+    if (valor <= tope && valor >= -tope) return true;
+    Registrar(lista, 16, objeto, propiedad, valor.toString());
+    return false;
+}
+
+bool clsGesVal130::booHayImportes(const QString& objeto, const Datos& datos, Lista& lista) {
+    bool hay = false;
+    const auto cuerpo = [&](const QString& propiedad) {
+        if (booEsImporte(objeto, propiedad)) hay = curImporte(objeto, propiedad, datos) != vb::Currency();
+        return true;
+    };
+    const std::optional<bool> recorrido = booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return hay; });
+    if (!recorrido) return false;
+    if (hay) return *recorrido;
+    Registrar(lista, 18, objeto, clsGestorErrores::strCampoGenerico_Error(), QStringLiteral("0"));
+    return false;
+}
+
+bool clsGesVal130::booValidarPorcentajes(const QString& objeto, const Datos& datos, Lista& lista) {
+    const auto cuerpo = [&](const QString& propiedad) { return booPorcentaje(objeto, propiedad, datos, lista); };
+    return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo).value_or(false);
+}
+
+bool clsGesVal130::booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista) {
+    const qint32 decimales = gestor().intDecimales(objeto, propiedad);
+    if (!gestor().strTag(objeto, propiedad).contains(u'%')) return true;
+    // A value that cannot be read fails here rather than being judged by
+    // whatever an earlier property left behind.
+    const vb::Currency valor = curImporte(objeto, propiedad, datos);
+    const QVariant defecto = gestor().varValorDefecto(objeto, propiedad);
+    const vb::Currency minimo = defecto.metaType() == QMetaType::fromType<vb::Currency>()
+                                    ? defecto.value<vb::Currency>()
+                                    : FCC::curBAS_MEM_Currency(defecto.toString(), decimales);
+    bool ok = true;
+    if (valor < minimo) {
+        Registrar(lista, 2, objeto, propiedad, valor.toString());
+        ok = false;
+    }
+    if (valor > vb::Currency(100)) {
+        Registrar(lista, 4, objeto, propiedad, valor.toString());
+        ok = false;
+    }
+    return ok;
+}
+
+// --- helpers ----------------------------------------------------------------------
+
+std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QString& objeto,
+                                              const std::function<bool(const QString&)>& cuerpo,
+                                              const std::function<bool()>& parar) {
+    QStringList lista;
+    if (!booPaso(titulo, [&] {
+            lista = propiedades(objeto);
+            return true;
+        }))
+        return std::nullopt;
+    bool ok = true;
+    for (const QString& propiedad : lista) {
+        if (parar && parar()) break;
+        if (!booPaso(titulo, [&] { return cuerpo(propiedad); })) ok = false;
+    }
+    return ok;
+}
+
+QStringList clsGesVal130::propiedades(const QString& objeto) const {
+    const vb::CollectionPtr objetos = gestor().Objetos();
+    if (!objetos || !objetos->Exists(objeto))
+        throw vb::Error(vb::err::InvalidProcedureCall,
+                        QStringLiteral("El objeto '") + objeto + QStringLiteral("' no está en el gestor de objetos"));
+    auto lista = vb::Collection::create();
+    gestor().ObtenerListaPropiedades(objeto, lista);
+    QStringList nombres;
+    for (const QVariant& v : *lista) nombres << v.toString();
+    return nombres;
+}
+
+QString clsGesVal130::strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const {
+    QVariant valor = QString();
+    if (!gestor().RecuperarValor(objeto, propiedad, valor, datos))
+        throw vb::Error(vb::err::InvalidProcedureCall, QStringLiteral("No se ha podido leer la propiedad '") +
+                                                           propiedad + QStringLiteral("' del objeto '") + objeto +
+                                                           QStringLiteral("'"));
+    return valor.toString();
+}
+
+vb::Currency clsGesVal130::curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const {
+    QVariant valor = QVariant::fromValue(vb::Currency());
+    if (!gestor().RecuperarValor(objeto, propiedad, valor, datos))
+        throw vb::Error(vb::err::InvalidProcedureCall, QStringLiteral("No se ha podido leer el importe '") +
+                                                           propiedad + QStringLiteral("' del objeto '") + objeto +
+                                                           QStringLiteral("'"));
+    return valor.value<vb::Currency>();
+}
+
+bool clsGesVal130::booEsImporte(const QString& objeto, const QString& propiedad) const {
+    return gestor().strTipoDato(objeto, propiedad).trimmed().toUpper() == u"IMPORTE";
+}
+
+clsgestorObjetos& clsGesVal130::gestor() const {
+    if (!objGestorObjetos) throw vb::Error::standard(91);
+    return *objGestorObjetos;
+}
+
+void clsGesVal130::Registrar(Lista& lista, qint32 codigo, const QString& objeto, const QString& campo,
+                             const QString& valor) {
+    lista.booAgregarError(codigo, objeto, 0, campo, QString(), 0, 0, valor);
+}

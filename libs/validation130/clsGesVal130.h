@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/vb/collection.h"
+#include "platform/vb/currency.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class clsgestorObjetos;
+class clsListaErrores;
+
+// The business rules of a form-130 declarant and declaration. Values are read
+// from an object instance through the object manager the caller hands in once;
+// every breach becomes a finding, under its error code, in the error list given
+// to the validation. Both validations run every check and answer true only when
+// none recorded anything or failed.
+//
+// Codes: 1 mandatory property empty, 2 percentage below its default, 3 name
+// with too few words, 4 percentage above 100, 7 NIF not valid, 8 NIF not of a
+// natural person, 9 bank account or IBAN rejected, 16 amount beyond the limit
+// of its length, 18 no amount other than zero.
+class clsGesVal130 {
+public:
+    // The test identifiers of the NIF validator are accepted only when the
+    // build is a test build and the caller's revision is 1 or more.
+    explicit clsGesVal130(bool booCompilacionPruebas);
+    clsGesVal130();
+
+    // Keeps the caller's object manager and the two object names as given.
+    bool booInicializar(const std::shared_ptr<clsgestorObjetos>& p_GesObj, const QString& p_strObjDeclarante,
+                        const QString& p_strObjDeclaracion);
+    bool booValidarDeclarante(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores,
+                              qint16 p_intAppRevision = 0);
+    // True when every character is a decimal digit (also for the empty text).
+    bool booSoloNumeros(const QString& p_strCadena) const;
+    bool booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores);
+
+private:
+    using Lista = clsListaErrores;
+    using Datos = vb::CollectionPtr;
+
+    bool booCamposObligatorios(const QString& objeto, const Datos& datos, Lista& lista);
+    bool booTopesImportes(const QString& objeto, const Datos& datos, Lista& lista);
+    bool booHayImportes(const QString& objeto, const Datos& datos, Lista& lista);
+    bool booValidarPorcentajes(const QString& objeto, const Datos& datos, Lista& lista);
+    bool booValidarIBAN(const QString& iban) const;
+
+    // The declarant's checks after the mandatory properties.
+    bool booComprobarNIF(const Datos& datos, Lista& lista, qint16 revision, bool& extranjero);
+    bool booComprobarNombre(const Datos& datos, Lista& lista, bool extranjero);
+    bool booComprobarCuenta(const Datos& datos, Lista& lista);
+    bool booComprobarCodigoIBAN(const Datos& datos, Lista& lista);
+    // One property's limit: false when it recorded code 16.
+    bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
+    bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
+
+    // Runs each property of the object, in definition order, under the title;
+    // a property whose body fails (or reports false) marks the walk failed and
+    // the next still runs, until `parar` says so. Nothing when the object's
+    // properties could not be had (after the box).
+    std::optional<bool> booRecorrer(const QString& titulo, const QString& objeto, const std::function<bool(const QString&)>& cuerpo,
+                     const std::function<bool()>& parar = nullptr);
+    QStringList propiedades(const QString& objeto) const;
+    QString strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const;
+    vb::Currency curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const;
+    bool booEsImporte(const QString& objeto, const QString& propiedad) const;
+    clsgestorObjetos& gestor() const;
+    static void Registrar(Lista& lista, qint32 codigo, const QString& objeto, const QString& campo,
+                          const QString& valor = QString());
+
+    std::shared_ptr<clsgestorObjetos> objGestorObjetos;
+    QString strObjDeclarante;
+    QString strObjDeclaracion;
+    bool m_booCompilacionPruebas;
+};
