@@ -2,6 +2,7 @@
 // an item in place.
 #include "common/BFG_COL.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ vb::CollectionPtr tres() {
     return c;
 }
 
-QStringList textos(const vb::CollectionPtr& c) {
-    QStringList lista;
-    for (const QVariant& v : *c) lista << v.toString();
-    return lista;
-}
+using testsupport::texts;
 
 TEST(BFG_COL, Empties) {
     BFG_COL::VaciarColeccion(nullptr);
@@ -37,7 +34,7 @@ TEST(BFG_COL, BothKeyTestsFindKeysInAnyCaseAndWithBlanks) {
         EXPECT_TRUE(prueba("b", c));
         EXPECT_TRUE(prueba("  B  ", c));
         EXPECT_FALSE(prueba("D", c));
-        EXPECT_EQ(textos(c), QStringList({"uno", "dos", "tres"}));  // untouched after a false answer
+        EXPECT_EQ(texts(c), QStringList({"uno", "dos", "tres"}));  // untouched after a false answer
         EXPECT_EQ(c->KeyAt(3), "C");
     }
 }
@@ -50,7 +47,7 @@ TEST(BFG_COL, MissingCollectionAnswersDifferInTheTwoForms) {
 TEST(BFG_COL, ReplacesInPlace) {
     auto c = tres();
     BFG_COL::SustituirElementoConClave(c, "b", "nuevo");
-    EXPECT_EQ(textos(c), QStringList({"uno", "nuevo", "tres"}));
+    EXPECT_EQ(texts(c), QStringList({"uno", "nuevo", "tres"}));
     EXPECT_EQ(c->Item("B").toString(), "nuevo");
 }
 
@@ -60,7 +57,7 @@ TEST(BFG_COL, ReplacingAMissingKeyShowsFourBoxesAndChangesNothing) {
     for (int i = 0; i < 4; ++i) h.answerMessage(ui::Answer::OK);
     auto c = tres();
     BFG_COL::SustituirElementoConClave(c, "Z", "nuevo");
-    EXPECT_EQ(textos(c), QStringList({"uno", "dos", "tres"}));
+    EXPECT_EQ(texts(c), QStringList({"uno", "dos", "tres"}));
     ASSERT_EQ(h.messages().size(), 4u);
     for (const auto& m : h.messages()) {
         EXPECT_EQ(m.title, "SustituirElementoConClave");

@@ -1,6 +1,7 @@
 #include "common/BFG_FIC.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QDir>
@@ -11,23 +12,9 @@
 
 namespace {
 
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo leer>");
-}
-
-QStringList textos(const vb::Collection& c) {
-    QStringList r;
-    for (const QVariant& v : c) r << v.toString();
-    return r;
-}
+using testsupport::readFile;
+using testsupport::texts;
+using testsupport::writeFile;
 
 // raiz/{a.txt, b.TXT, .oculto.txt, otro.dat, sub1/{c.txt, sub2/d.txt}, enlace -> fuera/, fenlace.txt -> a.txt}
 // and fuera/guardado.txt beside it, which no listing or deletion may reach.
@@ -37,8 +24,8 @@ protected:
         raiz = dir.filePath("raiz");
         fuera = dir.filePath("fuera");
         for (const char* f : {"a.txt", "b.TXT", ".oculto.txt", "otro.dat", "sub1/c.txt", "sub1/sub2/d.txt"})
-            escribir(raiz + "/" + f, f);
-        escribir(fuera + "/guardado.txt", "no tocar");
+            writeFile(raiz + "/" + f, f);
+        writeFile(fuera + "/guardado.txt", "no tocar");
         ASSERT_TRUE(QFile::link(fuera, raiz + "/enlace"));
         ASSERT_TRUE(QFile::link(raiz + "/a.txt", raiz + "/fenlace.txt"));
     }
@@ -52,7 +39,7 @@ TEST_F(Carpetas, ListsFilesOfOneFolderByPattern) {
     auto lista = vb::Collection::create();
     lista->Add(QStringLiteral("previo"));
     EXPECT_TRUE(BFG_FIC::booObtenerListaArchivos(raiz, "*.txt", lista, false, 0, true));
-    EXPECT_EQ(textos(*lista), QStringList({"a.txt", "b.TXT", "fenlace.txt"}));
+    EXPECT_EQ(texts(*lista), QStringList({"a.txt", "b.TXT", "fenlace.txt"}));
     EXPECT_TRUE(BFG_FIC::booObtenerListaArchivos(raiz, "", lista, false, 2, true));
     EXPECT_EQ(lista->Count(), 2);
     EXPECT_TRUE(BFG_FIC::booObtenerListaArchivos(raiz + "/sub1/sub2", "*.dat", lista, false, 0, true));
@@ -63,7 +50,7 @@ TEST_F(Carpetas, WalksSubfoldersFirstWithoutFollowingLinks) {
     auto lista = vb::Collection::create();
     lista->Add(QStringLiteral("previo"));
     EXPECT_TRUE(BFG_FIC::booObtenerListaArchivos(raiz, "*.TXT", lista, true, 0, true));
-    EXPECT_EQ(textos(*lista), QStringList({"previo", raiz + "/sub1/sub2/d.txt", raiz + "/sub1/c.txt",
+    EXPECT_EQ(texts(*lista), QStringList({"previo", raiz + "/sub1/sub2/d.txt", raiz + "/sub1/c.txt",
                                            raiz + "/a.txt", raiz + "/b.TXT", raiz + "/fenlace.txt"}));
 }
 
@@ -71,7 +58,7 @@ TEST_F(Carpetas, ListsSubfoldersButNotLinksToFolders) {
     auto lista = vb::Collection::create();
     lista->Add(QStringLiteral("previo"));
     EXPECT_TRUE(BFG_FIC::booObtenerListaCarpetas(raiz, lista));
-    EXPECT_EQ(textos(*lista), QStringList({"sub1"}));
+    EXPECT_EQ(texts(*lista), QStringList({"sub1"}));
 }
 
 TEST_F(Carpetas, AListingOfAMissingFolderIsReported) {
@@ -100,13 +87,13 @@ TEST_F(Carpetas, DeletesAWholeTreeButNothingALinkPointsTo) {
     QFile::remove(raiz + "/.oculto.txt");
     EXPECT_TRUE(BFG_FIC::booEliminarCarpeta(raiz, true));
     EXPECT_FALSE(QFileInfo::exists(raiz));
-    EXPECT_EQ(leer(fuera + "/guardado.txt"), "no tocar");
+    EXPECT_EQ(readFile(fuera + "/guardado.txt"), "no tocar");
 }
 
 TEST_F(Carpetas, ALinkGivenAsTheFolderGoesAsALink) {
     EXPECT_TRUE(BFG_FIC::booEliminarCarpeta(raiz + "/enlace", true));
     EXPECT_FALSE(QFileInfo(raiz + "/enlace").isSymLink());
-    EXPECT_EQ(leer(fuera + "/guardado.txt"), "no tocar");
+    EXPECT_EQ(readFile(fuera + "/guardado.txt"), "no tocar");
 }
 
 TEST_F(Carpetas, AFolderThatKeepsItsFilesCannotBeDeleted) {
@@ -126,15 +113,15 @@ TEST(BFG_FICBloques, AppendsWholeFilesAcrossBlocks) {
     const QString destino = dir.filePath("destino");
     const QString vacio = dir.filePath("vacio");
     const QString largo = dir.filePath("largo");
-    escribir(destino, "inicio|");
-    escribir(vacio, "");
+    writeFile(destino, "inicio|");
+    writeFile(vacio, "");
     QByteArray bytes;
     for (int i = 0; i < 12345; ++i) bytes.append(char(i % 251));
-    escribir(largo, bytes);
+    writeFile(largo, bytes);
     EXPECT_TRUE(BFG_FIC::booAgregarFichero(destino, vacio));
-    EXPECT_EQ(leer(destino), "inicio|");
+    EXPECT_EQ(readFile(destino), "inicio|");
     EXPECT_TRUE(BFG_FIC::booAgregarFichero(destino, largo));
-    EXPECT_EQ(leer(destino), "inicio|" + bytes);
+    EXPECT_EQ(readFile(destino), "inicio|" + bytes);
     EXPECT_TRUE(BFG_FIC::booAgregarFichero(dir.filePath("nuevo"), vacio));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("nuevo")));
 
@@ -149,7 +136,7 @@ TEST(BFG_FICBloques, CutsTheLeadingBlock) {
     QTemporaryDir dir;
     const QString origen = dir.filePath("origen");
     const QString destino = dir.filePath("destino");
-    escribir(origen, "abcdefgh");
+    writeFile(origen, "abcdefgh");
     struct Caso {
         qint32 longitud;
         const char* bloque;
@@ -161,20 +148,20 @@ TEST(BFG_FICBloques, CutsTheLeadingBlock) {
         QString bloque = "anterior";
         EXPECT_TRUE(BFG_FIC::booExtraerCadenaFichero(origen, destino, c.longitud, bloque));
         EXPECT_EQ(bloque, c.bloque);
-        EXPECT_EQ(leer(destino), c.resto);
+        EXPECT_EQ(readFile(destino), c.resto);
     }
 }
 
 TEST(BFG_FICBloques, ComparesFilesByteByByte) {
     QTemporaryDir dir;
     QByteArray bytes(10001, 'x');
-    escribir(dir.filePath("a"), bytes);
-    escribir(dir.filePath("b"), bytes);
+    writeFile(dir.filePath("a"), bytes);
+    writeFile(dir.filePath("b"), bytes);
     bytes[10000] = 'y';
-    escribir(dir.filePath("c"), bytes);
-    escribir(dir.filePath("corto"), "x");
-    escribir(dir.filePath("v1"), "");
-    escribir(dir.filePath("v2"), "");
+    writeFile(dir.filePath("c"), bytes);
+    writeFile(dir.filePath("corto"), "x");
+    writeFile(dir.filePath("v1"), "");
+    writeFile(dir.filePath("v2"), "");
     struct Caso {
         const char* primero;
         const char* segundo;

@@ -1,6 +1,7 @@
 #include "common/BFG_FIC.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QDir>
@@ -11,29 +12,9 @@
 
 namespace {
 
-// Points an environment variable elsewhere for one test.
-class EntornoTemporal {
-public:
-    EntornoTemporal(const char* nombre, const QString& valor) : m_nombre(nombre), m_antes(qgetenv(nombre)) {
-        qputenv(nombre, QFile::encodeName(valor));
-    }
-    ~EntornoTemporal() { qputenv(m_nombre, m_antes); }
-
-private:
-    const char* m_nombre;
-    QByteArray m_antes;
-};
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo leer>");
-}
+using testsupport::ScopedEnv;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 struct PartesDeRuta {
     const char* ruta;
@@ -107,8 +88,8 @@ TEST(BFG_FIC, SystemFoldersKeepTheirLetterCase) {
     QTemporaryDir dir;
     const QString windows = dir.filePath("Mi Windows");
     const QString temporal = dir.filePath("Temporal");
-    EntornoTemporal w("GQ130_WINDOWS_DIR", windows);
-    EntornoTemporal t("GQ130_TEMP_DIR", temporal);
+    ScopedEnv w("GQ130_WINDOWS_DIR", windows);
+    ScopedEnv t("GQ130_TEMP_DIR", temporal);
     EXPECT_EQ(BFG_FIC::strDirectorioWindows(), windows);
     EXPECT_EQ(BFG_FIC::strDirectorioTemporal(), temporal + "/");
     EXPECT_EQ(BFG_FIC::strFicheroVOVINI(), windows + "/VOV.INI");
@@ -133,9 +114,9 @@ TEST(BFG_FIC, TemporaryNamesAreNewEmptyFilesFromThePrefix) {
 
 TEST(BFG_FIC, TemporaryNameIsEmptyWhenNoFileCanBeMade) {
     QTemporaryDir dir;
-    escribir(dir.filePath("fichero"), "x");
+    writeFile(dir.filePath("fichero"), "x");
     // A folder below a file can be neither found nor made.
-    EntornoTemporal t("GQ130_TEMP_DIR", dir.filePath("fichero/temporal"));
+    ScopedEnv t("GQ130_TEMP_DIR", dir.filePath("fichero/temporal"));
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
     h.answerMessage(ui::Answer::OK);
@@ -147,7 +128,7 @@ TEST(BFG_FIC, TemporaryNameIsEmptyWhenNoFileCanBeMade) {
 TEST(BFG_FIC, TellsFilesFromFolders) {
     QTemporaryDir dir;
     const QString fichero = dir.filePath("Uno.txt");
-    escribir(fichero, "1");
+    writeFile(fichero, "1");
     EXPECT_TRUE(BFG_FIC::booExisteFichero(fichero));
     EXPECT_TRUE(BFG_FIC::booExisteFichero("  " + fichero + "  "));
     EXPECT_FALSE(BFG_FIC::booExisteFichero(dir.filePath("uno.txt")));  // case counts on Linux
@@ -163,7 +144,7 @@ TEST(BFG_FIC, TellsFilesFromFolders) {
 TEST(BFG_FIC, DeletesFilesButNeverFolders) {
     QTemporaryDir dir;
     const QString fichero = dir.filePath("solo lectura.txt");
-    escribir(fichero, "1");
+    writeFile(fichero, "1");
     QFile::setPermissions(fichero, QFileDevice::ReadOwner);
     EXPECT_TRUE(BFG_FIC::booBorrarFichero("   "));
     EXPECT_TRUE(BFG_FIC::booBorrarFichero(fichero));
@@ -178,10 +159,10 @@ TEST(BFG_FIC, CopiesOverTheDestinationAndReportsFailures) {
     QTemporaryDir dir;
     const QString origen = dir.filePath("origen.bin");
     const QString destino = dir.filePath("destino.bin");
-    escribir(origen, QByteArray("\x00\x01\r\n\xff", 5));
-    escribir(destino, "anterior y más largo");
+    writeFile(origen, QByteArray("\x00\x01\r\n\xff", 5));
+    writeFile(destino, "anterior y más largo");
     EXPECT_TRUE(BFG_FIC::booCopiarFichero(origen, destino));
-    EXPECT_EQ(leer(destino), leer(origen));
+    EXPECT_EQ(readFile(destino), readFile(origen));
 
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
@@ -194,7 +175,7 @@ TEST(BFG_FIC, CopiesOverTheDestinationAndReportsFailures) {
     // A file copied onto itself would be emptied before it is read.
     h.answerMessage(ui::Answer::OK, "Error: ");
     EXPECT_FALSE(BFG_FIC::booCopiarFichero(origen, origen));
-    EXPECT_EQ(leer(origen), QByteArray("\x00\x01\r\n\xff", 5));
+    EXPECT_EQ(readFile(origen), QByteArray("\x00\x01\r\n\xff", 5));
 }
 
 TEST(BFG_FIC, CreatesFoldersAndWholePaths) {
@@ -218,7 +199,7 @@ TEST(BFG_FIC, CreatesFoldersAndWholePaths) {
     EXPECT_TRUE(QFileInfo(dir.filePath("Win/Sub")).isDir());
 
     // A level that is a file cannot become a folder.
-    escribir(dir.filePath("archivo"), "x");
+    writeFile(dir.filePath("archivo"), "x");
     EXPECT_FALSE(BFG_FIC::booCrearRuta(dir.filePath("archivo/dentro")));
 }
 
@@ -236,5 +217,5 @@ TEST(BFG_FIC, AppendsLinesInTheAnsiCodePage) {
     const QString fichero = dir.filePath("registro.log");
     BFG_FIC::AgregarTextoFichero(fichero, "  Año ", true);
     BFG_FIC::AgregarTextoFichero(fichero, " b", false);
-    EXPECT_EQ(leer(fichero), QByteArray("A\xf1o\r\n b\r\n"));
+    EXPECT_EQ(readFile(fichero), QByteArray("A\xf1o\r\n b\r\n"));
 }

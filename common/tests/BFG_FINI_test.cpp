@@ -1,5 +1,6 @@
 #include "common/BFG_FINI.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/win/profile.h"
 
 #include <QDir>
@@ -9,24 +10,10 @@
 
 namespace {
 
-class EntornoTemporal {
-public:
-    EntornoTemporal(const char* nombre, const QString& valor) : m_nombre(nombre), m_antes(qgetenv(nombre)) {
-        qputenv(nombre, QFile::encodeName(valor));
-    }
-    ~EntornoTemporal() { qputenv(m_nombre, m_antes); }
+using testsupport::ScopedEnv;
 
-private:
-    const char* m_nombre;
-    QByteArray m_antes;
-};
-
-void escribir(const QString& ruta, const QString& texto) {
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto.toLatin1());
-}
+// Settings files are ANSI text.
+void escribir(const QString& ruta, const QString& texto) { testsupport::writeFile(ruta, texto.toLatin1()); }
 
 }  // namespace
 
@@ -50,7 +37,7 @@ TEST(BFG_FINI, ReadsValuesTrimmedAndCutTo255) {
 
 TEST(BFG_FINI, FindsTheDataFolderOfAnotherHelpProgram) {
     QTemporaryDir dir;
-    EntornoTemporal windows("GQ130_WINDOWS_DIR", dir.filePath("Windows"));
+    ScopedEnv windows("GQ130_WINDOWS_DIR", dir.filePath("Windows"));
     const QString local = dir.filePath("Prog 13/");
     const QString red = dir.filePath("Red13/");
     escribir(dir.filePath("Windows/VOV.INI"),
@@ -69,7 +56,7 @@ TEST(BFG_FINI, FindsTheDataFolderOfAnotherHelpProgram) {
 
 TEST(BFG_FINI, CopiesTheProgramOriginMarkWithIAsDefault) {
     QTemporaryDir dir;
-    EntornoTemporal programa("GQ130_PROGRAM_DIR", dir.filePath("programa"));
+    ScopedEnv programa("GQ130_PROGRAM_DIR", dir.filePath("programa"));
     QDir().mkpath(dir.filePath("programa"));
     const QString parametros = dir.filePath("parametros.ini");
     escribir(parametros, "[Parametros]\r\nMODELO=130\r\n");

@@ -2,6 +2,7 @@
 // readers of typed values.
 #include "common/BFG_STR.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/error.h"
 
@@ -9,11 +10,7 @@
 
 namespace {
 
-QStringList textos(const vb::CollectionPtr& c) {
-    QStringList lista;
-    for (const QVariant& v : *c) lista << v.toString();
-    return lista;
-}
+using testsupport::texts;
 
 TEST(BFG_STR, DividesInTwo) {
     struct {
@@ -59,7 +56,7 @@ TEST(BFG_STR, DecomposesIntoParts) {
     partes->Add(QString("vieja"));
     for (const auto& c : casos) {
         BFG_STR::DescomponerCadena(c.texto, c.separador, partes, c.minimo, c.recortar, false);
-        EXPECT_EQ(textos(partes), c.partes) << c.texto;
+        EXPECT_EQ(texts(partes), c.partes) << c.texto;
     }
 }
 
@@ -69,7 +66,7 @@ TEST(BFG_STR, DecomposesWithKeys) {
     EXPECT_EQ(partes->Item("DOS").toString(), "Dos");
     // The short form: trimmed parts, each under itself.
     BFG_STR::DescomponerCadena(" a ; b ", ";", partes);
-    EXPECT_EQ(textos(partes), QStringList({"a", "b"}));
+    EXPECT_EQ(texts(partes), QStringList({"a", "b"}));
     EXPECT_EQ(partes->Item("b").toString(), "b");
 }
 
@@ -79,7 +76,7 @@ TEST(BFG_STR, RepeatedKeyIsReportedAndStopsTheFilling) {
     h.answerMessage(ui::Answer::OK);
     auto partes = vb::Collection::create();
     BFG_STR::DescomponerCadena("a|a", "|", partes, 5, false, true);
-    EXPECT_EQ(textos(partes), QStringList({"a"}));
+    EXPECT_EQ(texts(partes), QStringList({"a"}));
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0].title, "Funciones generales de cadenas de caracteres:DescomponerCadena");
     EXPECT_EQ(h.messages()[0].icon, ui::Icon::Information);

@@ -1,5 +1,6 @@
 #include "common/B_API.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -44,13 +45,9 @@ public:
     static QString programa() { return QCoreApplication::applicationFilePath(); }
 };
 
-class Abridor {
-public:
-    explicit Abridor(const char* programa) : m_antes(qgetenv("GQ130_OPENER")) { qputenv("GQ130_OPENER", programa); }
-    ~Abridor() { qputenv("GQ130_OPENER", m_antes); }
-
-private:
-    QByteArray m_antes;
+// The program the desktop opens documents with, for one scope.
+struct Abridor : testsupport::ScopedEnv {
+    explicit Abridor(const char* programa) : ScopedEnv("GQ130_OPENER", QString::fromUtf8(programa)) {}
 };
 
 }  // namespace

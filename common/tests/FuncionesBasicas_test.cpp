@@ -1,5 +1,6 @@
 #include "common/FuncionesBasicas.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
 
 #include <QDir>
@@ -11,15 +12,7 @@
 
 using namespace FuncionesBasicas;
 
-namespace {
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using testsupport::writeFile;
 
 TEST(FuncionesBasicas, AddsOneSeparatorAndKeepsLetterCase) {
     EXPECT_EQ(strAddBS(""), "/");
@@ -134,12 +127,7 @@ TEST(FuncionesBasicas, ReplacesWithACountAndResumesAfterTheReplacement) {
     EXPECT_EQ(strSustituirString("abc", "a", "b", true, cuenta), "abc");
     // A negative count may not pass the smallest short value.
     cuenta = -32767;
-    try {
-        strSustituirString("a-b-c", "-", "+", true, cuenta);
-        ADD_FAILURE() << "no overflow";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), vb::err::Overflow);
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { strSustituirString("a-b-c", "-", "+", true, cuenta); }), vb::err::Overflow);
 }
 
 TEST(FuncionesBasicas, EmptiesAndReleasesCollections) {
@@ -160,7 +148,7 @@ TEST(FuncionesBasicas, SettingsFileLimitsAndLists) {
     QTemporaryDir dir;
     const QString ini = dir.filePath("prueba.ini");
     const QString largo(300, QChar(u'x'));
-    escribir(ini, "[S]\r\nalpha=1\r\nbeta=\"  dos  \"\r\nlargo=" + largo.toLatin1() + "\r\n");
+    writeFile(ini, "[S]\r\nalpha=1\r\nbeta=\"  dos  \"\r\nlargo=" + largo.toLatin1() + "\r\n");
     QStringList claves;
     EXPECT_EQ(INI_intLeerSeccion(ini, "S", claves), 3);
     EXPECT_EQ(claves, QStringList({"alpha", "beta", "largo"}));
@@ -179,7 +167,7 @@ TEST(FuncionesBasicas, SettingsFileLimitsAndLists) {
 TEST(FuncionesBasicas, PlatformFoldersAndNames) {
     QTemporaryDir dir;
     const QString fichero = dir.filePath("f");
-    escribir(fichero, "");
+    writeFile(fichero, "");
     EXPECT_TRUE(booExisteFile(fichero));
     EXPECT_TRUE(booExisteFile(dir.path()));
     EXPECT_FALSE(booExisteFile(dir.filePath("falta")));

@@ -1,5 +1,7 @@
 #include "common/clsFicTemporal.h"
 
+#include "platform/testmain/testsupport.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,10 +26,7 @@ TEST(clsFicTemporal, GivesAnEmptyNameWhenNoFileCanBeMade) {
     QTemporaryDir dir;
     QFile bloqueo(dir.filePath("fichero"));
     ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
-    const QByteArray antes = qgetenv("GQ130_TEMP_DIR");
     // A folder below a file can be neither found nor made; no box may appear.
-    qputenv("GQ130_TEMP_DIR", QFile::encodeName(dir.filePath("fichero/temporal")));
-    const QString nombre = clsFicTemporal().strCrear();
-    qputenv("GQ130_TEMP_DIR", antes);
-    EXPECT_EQ(nombre, "");
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", dir.filePath("fichero/temporal"));
+    EXPECT_EQ(clsFicTemporal().strCrear(), "");
 }

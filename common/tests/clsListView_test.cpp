@@ -1,5 +1,6 @@
 #include "common/clsListView.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/regional.h"
 #include "platform/win/profile.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 // Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << "\n";
     for (const QString& s : l) *os << "  [" << s.toStdString() << "]\n";
@@ -46,11 +46,7 @@ vb::CollectionPtr numeros(const QList<int>& n) {
     return c;
 }
 
-QStringList lista(const vb::CollectionPtr& c) {
-    QStringList t;
-    for (const QVariant& v : *c) t << v.toString();
-    return t;
-}
+using testsupport::texts;
 
 class ListView : public ::testing::Test {
 protected:
@@ -247,7 +243,7 @@ TEST_F(ListView, SelectionQueriesAndTheNextRowAfterADelete) {
     lv.SeleccionarFila(1);
     EXPECT_TRUE(lv.booElementosSeleccionados(elegidas));
     EXPECT_TRUE(lv.booElementosSeleccionados(elegidas));
-    EXPECT_EQ(lista(elegidas), QStringList({"1", "3", "1", "3"}));
+    EXPECT_EQ(texts(elegidas), QStringList({"1", "3", "1", "3"}));
 
     control.clearSelection();
     lv.SeleccionarFilaPorKey("", true);
@@ -262,7 +258,7 @@ TEST_F(ListView, SelectionQueriesAndTheNextRowAfterADelete) {
     lv.Fila(4)->setCheckState(0, Qt::Checked);
     auto marcadas = numeros({});
     EXPECT_TRUE(lv.booElementosCheckeados(marcadas));
-    EXPECT_EQ(lista(marcadas), QStringList({"4"}));
+    EXPECT_EQ(texts(marcadas), QStringList({"4"}));
 
     lv.Clear();
     lv.booAgregarFila(fila({"solo", "1", "x", "1"}), "S");
@@ -281,7 +277,7 @@ TEST_F(ListView, SingleSelectionKeepsOneRow) {
     lv.SeleccionarFila(3);
     auto elegidas = numeros({});
     lv.booElementosSeleccionados(elegidas);
-    EXPECT_EQ(lista(elegidas), QStringList({"3"}));
+    EXPECT_EQ(texts(elegidas), QStringList({"3"}));
 }
 
 // The listing without its date and time, which change from run to run.

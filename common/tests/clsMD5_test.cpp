@@ -5,11 +5,11 @@
 #include "common/clsMD5.h"
 
 #include "common/ObjetoControlProceso.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/error.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,9 +96,7 @@ class clsMD5Test : public ::testing::Test {
 protected:
     QString fichero(const QByteArray& contenido, const QString& nombre = "datos.bin") {
         const QString ruta = dir.filePath(nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contenido);
+        testsupport::writeFile(ruta, contenido);
         return ruta;
     }
     QTemporaryDir dir;
@@ -197,12 +195,7 @@ TEST_F(clsMD5Test, StepsRaiseTheirFailures) {
     md5.MD5Update(0, QByteArray());
     // 268,435,456 bytes no longer fit the length field.
     for (int i = 0; i < 4096; ++i) md5.MD5Update(65536, QByteArray(65536, 'a'));
-    try {
-        md5.MD5Final();
-        FAIL() << "no overflow";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), vb::err::Overflow);
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { md5.MD5Final(); }), vb::err::Overflow);
 }
 
 TEST_F(clsMD5Test, RegistersAndRotation) {

@@ -2,6 +2,7 @@
 // tampering, the temporary copy, keys of every length, failures.
 #include "common/clsVovMD5.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QDir>
@@ -12,23 +13,15 @@
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 class clsVovMD5Test : public ::testing::Test {
 protected:
     QString fichero(const QByteArray& contenido, const QString& nombre = "doc.vov") {
         const QString ruta = dir.filePath(nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contenido);
+        writeFile(ruta, contenido);
         return ruta;
-    }
-    static QByteArray leer(const QString& ruta) {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void escribir(const QString& ruta, const QByteArray& bytes) {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
     QTemporaryDir dir;
     const QByteArray contenido = QByteArray("Contenido del documento\r\n").repeated(9);
@@ -40,7 +33,7 @@ TEST_F(clsVovMD5Test, MarksInPlaceAndChecks) {
     const QString ruta = fichero(contenido);
     ASSERT_TRUE(vov.booCodificarFichero(ruta));
     EXPECT_EQ(vov.strFicheroCodificado(), ruta);
-    const QByteArray marcado = leer(ruta);
+    const QByteArray marcado = readFile(ruta);
     ASSERT_EQ(marcado.size(), contenido.size() + 35);
     EXPECT_EQ(marcado.left(contenido.size()), contenido);
     const QByteArray marca = marcado.right(35);
@@ -58,7 +51,7 @@ TEST_F(clsVovMD5Test, MarksInPlaceAndChecks) {
 
     // A second mark covers the first.
     ASSERT_TRUE(vov.booCodificarFichero(ruta));
-    EXPECT_EQ(leer(ruta).size(), contenido.size() + 70);
+    EXPECT_EQ(readFile(ruta).size(), contenido.size() + 70);
     EXPECT_TRUE(otro.booDecodificarFichero(ruta));
 }
 
@@ -67,7 +60,7 @@ TEST_F(clsVovMD5Test, ChangesAndWrongKeysAreReported) {
     vov.booUtilizarTemporal(false);
     const QString ruta = fichero(contenido);
     ASSERT_TRUE(vov.booCodificarFichero(ruta));
-    const QByteArray marcado = leer(ruta);
+    const QByteArray marcado = readFile(ruta);
 
     struct Caso { const char* que; QByteArray bytes; };
     QByteArray cambiado = marcado;
@@ -76,13 +69,13 @@ TEST_F(clsVovMD5Test, ChangesAndWrongKeysAreReported) {
     for (int i = marcado.size() - 34; i < marcado.size() - 2; ++i) minusculas[i] = char(QChar(minusculas[i]).toLower().toLatin1());
     for (const Caso& caso : {Caso{"a changed byte", cambiado}, Caso{"lower-case digits", minusculas},
                              Caso{"no mark", contenido}}) {
-        escribir(ruta, caso.bytes);
+        writeFile(ruta, caso.bytes);
         EXPECT_FALSE(vov.booDecodificarFichero(ruta)) << caso.que;
         EXPECT_EQ(vov.intError(), -2) << caso.que;
         EXPECT_TRUE(vov.booClaveIncorrecta());
         EXPECT_EQ(vov.strError(), "La clave del fichero no coincide con su contenido.");
     }
-    escribir(ruta, marcado);
+    writeFile(ruta, marcado);
     clsVovMD5 otraClave;
     otraClave.strClave("OTRA CLAVE");
     EXPECT_FALSE(otraClave.booDecodificarFichero(ruta));
@@ -131,10 +124,10 @@ TEST_F(clsVovMD5Test, TemporaryCopyLeavesTheFileAlone) {
     clsVovMD5 vov;
     const QString ruta = fichero(contenido);
     ASSERT_TRUE(vov.booCodificarFichero(ruta));
-    EXPECT_EQ(leer(ruta), contenido);
+    EXPECT_EQ(readFile(ruta), contenido);
     const QString copia = vov.strFicheroCodificado();
     ASSERT_NE(copia, ruta);
-    EXPECT_EQ(leer(copia).left(contenido.size()), contenido);
+    EXPECT_EQ(readFile(copia).left(contenido.size()), contenido);
     EXPECT_TRUE(vov.booDecodificarFichero(copia));
     vov.DestruirFicheroTemporal();
     EXPECT_FALSE(QFile::exists(copia));

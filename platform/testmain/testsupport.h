@@ -1,0 +1,90 @@
+#pragma once
+
+// Small helpers the test programs share: files read and written whole, an
+// environment variable changed for one scope, the texts of a collection, the
+// titles of the boxes a test saw and the number of the error a call raised.
+#include "platform/ui/scriptedhandler.h"
+#include "platform/vb/collection.h"
+#include "platform/vb/error.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace testsupport {
+
+// The bytes of a file. A file that cannot be read gives a text no expected
+// content equals, so that a missing file never passes for an empty one.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<cannot read " + QFile::encodeName(path) + '>';
+    return f.readAll();
+}
+
+// Writes a whole file, making its folder first; the test fails when it cannot.
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+// Sets an environment variable (or, with no value, clears it) for one scope,
+// then puts back exactly what was there, unset included.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QString> value) : m_name(name) {
+        if (qEnvironmentVariableIsSet(name)) m_old = qgetenv(name);
+        if (value) qputenv(name, QFile::encodeName(*value));
+        else qunsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old) qputenv(m_name, *m_old);
+        else qunsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_old;
+};
+
+// The items of a collection as texts, in order.
+inline QStringList texts(const vb::Collection& c) {
+    QStringList out;
+    for (const QVariant& v : c) out << v.toString();
+    return out;
+}
+
+inline QStringList texts(const vb::CollectionPtr& c) { return texts(*c); }
+
+// The titles of the message boxes a handler was asked for, in order.
+inline QStringList titles(const ui::ScriptedHandler& h) {
+    QStringList out;
+    for (const auto& m : h.messages()) out << m.title;
+    return out;
+}
+
+// The number of the VB error a call raises; 0 when it raises none.
+inline long errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace testsupport
