@@ -145,18 +145,18 @@ TEST(ClsCampoVerify, FindingsInOrder) {
     const auto num = campo("N", "NUM", 4);
     EXPECT_TRUE(num->booVerificarRegistro("    ", 0, errores, nullptr, false));
     EXPECT_FALSE(num->booVerificarRegistro("    ", 0, errores, nullptr, true));
-    EXPECT_EQ(filas::textos(errores), QStringList{"Contenido Alfanumerico en un Campo numérico N 1"});
+    EXPECT_EQ(testsupport::texts(errores), QStringList{"Contenido Alfanumerico en un Campo numérico N 1"});
 
     errores.Clear();
     const auto ne = campo("CASILLA", "NE+", 6);
     EXPECT_FALSE(ne->booVerificarRegistro("*@+00012 X", 0, errores, nullptr, false));
-    EXPECT_EQ(filas::textos(errores), (QStringList{"El sufijo de campo no es correcto CASILLA 1",
+    EXPECT_EQ(testsupport::texts(errores), (QStringList{"El sufijo de campo no es correcto CASILLA 1",
                                                    "Contenido Alfanumerico en un Campo numérico CASILLA 1"}));
 
     errores.Clear();
     const auto obligatorio = campo("NIF", "TXT", 9, {{"OBLIGATORIO", "S"}}, 5);
     EXPECT_FALSE(obligatorio->booVerificarRegistro("ABC", 0, errores, nullptr, false));
-    EXPECT_EQ(filas::textos(errores), QStringList{"El campo NIFes obligatorio. No tiene valor."});
+    EXPECT_EQ(testsupport::texts(errores), QStringList{"El campo NIFes obligatorio. No tiene valor."});
 }
 
 TEST(ClsCampoDefinition, ColumnsAndPositions) {
@@ -236,7 +236,7 @@ TEST(ClsCampoDefinition, DefaultValuesAndAttributes) {
         vb::Collection atributos;
         const auto f = campo("A", "TXT", 1, {{"TIPO_VISOR", c.visor}});
         f->ObtenerAtributosTipoVisor(atributos);
-        EXPECT_EQ(filas::textos(atributos), c.atributos) << c.visor;
+        EXPECT_EQ(testsupport::texts(atributos), c.atributos) << c.visor;
         EXPECT_EQ(f->booImportable(), c.importable) << c.visor;
     }
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using filas::fila;
-using filas::textos;
+using testsupport::texts;
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST(ClsFormato, VerificationCollectsEveryFinding) {
     malo.replace(3, 9, "         ");
     EXPECT_FALSE(x.f.booVerificarRegistro(malo, errores, nullptr, false));
     // Plain NUM fields of a table always get the numeric test; the walk goes on after a finding.
-    EXPECT_EQ(textos(errores), QStringList{"Contenido Alfanumerico en un Campo numérico VALOR 28"});
+    EXPECT_EQ(texts(errores), QStringList{"Contenido Alfanumerico en un Campo numérico VALOR 28"});
 
     errores.Clear();
     EXPECT_FALSE(x.f.booVerificarRegistro(kRegistro.left(3), errores, nullptr, false));
@@ -207,7 +207,7 @@ TEST(ClsFormato, Listings) {
     Fixture x;
     vb::Collection informe;
     x.f.ObtenerInforme(informe);
-    const QStringList l = textos(informe);
+    const QStringList l = texts(informe);
     EXPECT_EQ(l.at(0), QString(100, '-'));
     EXPECT_EQ(l.at(1), "    Formato: R01");
     EXPECT_TRUE(l.at(3).startsWith("    1     1     3"));
@@ -261,7 +261,7 @@ TEST(ClsTabla, DeclarationAndRows) {
     EXPECT_EQ(pos, 7);
     dos.ObtenerInforme(informe, n);
     EXPECT_EQ(n, 10);
-    EXPECT_TRUE(textos(informe).at(0).startsWith("    5"));
+    EXPECT_TRUE(texts(informe).at(0).startsWith("    5"));
 }
 
 }  // namespace

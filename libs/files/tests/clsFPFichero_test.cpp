@@ -11,20 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using filas::textos;
+using testsupport::readFile;
+using testsupport::texts;
+using testsupport::writeFile;
 
 namespace {
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray crlf(const char* texto) { return QByteArray(texto).replace("\n", "\r\n"); }
 
@@ -66,7 +57,7 @@ struct Carpeta {
     QTemporaryDir dir;
     QString ruta(const QString& n) const { return dir.filePath(n); }
     QString ini(const QString& n, const QByteArray& contenido) const {
-        escribir(ruta(n), contenido);
+        writeFile(ruta(n), contenido);
         return ruta(n);
     }
 };
@@ -86,9 +77,9 @@ TEST(clsFPFichero, TheExampleRoundTripsUnchanged) {
     EXPECT_EQ(f->campos().at(1)->lngContador, 5);
 
     ASSERT_TRUE(d.booGuardar(c.ruta("copia.ini")));
-    EXPECT_EQ(leer(c.ruta("copia.ini")), kEjemplo);
+    EXPECT_EQ(readFile(c.ruta("copia.ini")), kEjemplo);
     ASSERT_TRUE(d.booGuardar(c.ruta("ejemplo.ini")));
-    EXPECT_EQ(leer(c.ruta("ejemplo.ini")), kEjemplo);
+    EXPECT_EQ(readFile(c.ruta("ejemplo.ini")), kEjemplo);
     EXPECT_EQ(d.strFichero(), c.ruta("ejemplo.ini"));
     EXPECT_TRUE(c.h.messages().empty());
 }
@@ -251,8 +242,8 @@ TEST(clsFPFichero, IdentifiesRecordsByTheirKeyFields) {
     valores.Add(QString("intacto"));
     QString nombre;
     EXPECT_FALSE(soloTexto.booRecuperarValoresRegistro("xyz", valores, nombre, true, false, &errores));
-    EXPECT_EQ(textos(errores), QStringList{"El registro no pertenece a ninguno de los formatos posibles"});
-    EXPECT_EQ(textos(valores), QStringList{"intacto"});
+    EXPECT_EQ(texts(errores), QStringList{"El registro no pertenece a ninguno de los formatos posibles"});
+    EXPECT_EQ(texts(valores), QStringList{"intacto"});
     EXPECT_TRUE(c.h.messages().empty());
 }
 
@@ -266,10 +257,10 @@ TEST(clsFPFichero, ValuesByNameAndByCounter) {
     QString nombre = "F";
     ASSERT_TRUE(d.booRecuperarValoresRegistro("abc12", valores, nombre, false));
     EXPECT_EQ(valores.Keys(), (QStringList{"A", "B", "OCULTO"}));
-    EXPECT_EQ(textos(valores), (QStringList{"abc", "12", ""}));  // short record, unreached field
+    EXPECT_EQ(texts(valores), (QStringList{"abc", "12", ""}));  // short record, unreached field
     ASSERT_TRUE(d.booFTO_MAC("abc12345zz", valores, nombre, false, true));
     EXPECT_EQ(valores.Keys(), (QStringList{"K_3", "K_12"}));
-    EXPECT_EQ(textos(valores), (QStringList{"12345", "zz"}));
+    EXPECT_EQ(texts(valores), (QStringList{"12345", "zz"}));
 
     c.h.answerMessage(ui::Answer::OK);
     nombre = "NO";
@@ -304,7 +295,7 @@ TEST(clsFPFichero, ChecksOfValues) {
         datos.Add(QString(k.numero), "IMPORTE");
         datos.Add(QString(k.texto), "NOMBRE");
         EXPECT_EQ(f->booValidar(datos, errores, false, true), k.errores.isEmpty()) << k.numero;
-        EXPECT_EQ(textos(errores), k.errores) << k.numero;
+        EXPECT_EQ(texts(errores), k.errores) << k.numero;
         vb::Collection sinTextos;
         EXPECT_EQ(f->booValidar(datos, sinTextos, false, false), k.errores.isEmpty()) << k.numero;
     }

@@ -9,20 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using filas::textos;
+using testsupport::readFile;
+using testsupport::texts;
+using testsupport::writeFile;
 
 namespace {
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 struct Carpeta {
     ui::ScriptedHandler h;
@@ -30,7 +21,7 @@ struct Carpeta {
     QTemporaryDir dir;
     QString ruta(const QString& nombre) const { return dir.filePath(nombre); }
     QString fichero(const QString& nombre, const QByteArray& bytes) const {
-        escribir(ruta(nombre), bytes);
+        writeFile(ruta(nombre), bytes);
         return ruta(nombre);
     }
 };
@@ -63,7 +54,7 @@ TEST(B_FICHEROS_ESPECIALES, ComposeAndSplit) {
         vb::Collection partes;
         partes.Add(QString("previo"));
         EXPECT_TRUE(B_FICHEROS_ESPECIALES::booDescomponerRegistroEspecial(c.registro, partes));
-        EXPECT_EQ(textos(partes), c.items) << c.registro;
+        EXPECT_EQ(texts(partes), c.items) << c.registro;
     }
 }
 
@@ -73,7 +64,7 @@ TEST(clsFicheroMultiple, TheWorkedExampleByteForByte) {
     ASSERT_TRUE(m.booCrear(c.ruta("caja.mul")));
     EXPECT_EQ(m.lngItemNumero(), 0);
     ASSERT_TRUE(m.booAgregarFichero(c.fichero("a.txt", "hola!"), "Nota"));
-    EXPECT_EQ(leer(c.ruta("caja.mul")), QByteArray("000000020 {5},{a.txt},{Nota}\r\nhola!"));
+    EXPECT_EQ(readFile(c.ruta("caja.mul")), QByteArray("000000020 {5},{a.txt},{Nota}\r\nhola!"));
     EXPECT_EQ(m.lngItemNumero(), 1);
     EXPECT_EQ(m.strItemNombre(1), "a.txt");
     EXPECT_EQ(m.strItemDescripcion(1), "Nota");
@@ -93,7 +84,7 @@ TEST(clsFicheroMultiple, EntriesOfZeroBytesAndOfWholeBlocks) {
     ASSERT_TRUE(m.booAgregarFichero(c.fichero("vacio.bin", ""), ""));
     ASSERT_TRUE(m.booAgregarFichero(c.fichero("diez.bin", diezMil), "diez mil"));
     ASSERT_TRUE(m.booAgregarFichero(c.fichero("impar.bin", impar), " con blancos "));
-    EXPECT_EQ(leer(c.ruta("caja.mul")).left(32), QByteArray("000000020 {0},{vacio.bin},{}\r\n00"));
+    EXPECT_EQ(readFile(c.ruta("caja.mul")).left(32), QByteArray("000000020 {0},{vacio.bin},{}\r\n00"));
     EXPECT_EQ(m.lngItemTamano(1), 0);
     EXPECT_EQ(m.lngItemPosicion(2), 31 + 10 + QByteArray("{10000},{diez.bin},{diez mil}\r\n").size());
     EXPECT_EQ(m.strItemDescripcion(3), "con blancos");
@@ -108,20 +99,20 @@ TEST(clsFicheroMultiple, EntriesOfZeroBytesAndOfWholeBlocks) {
     QString destino = " " + c.ruta("fuera") + " ";
     ASSERT_TRUE(otro.booExtraerFichero(0, destino, "ignorado.bin"));
     EXPECT_EQ(destino, c.ruta("fuera"));
-    EXPECT_EQ(leer(c.ruta("fuera/vacio.bin")), QByteArray());
+    EXPECT_EQ(readFile(c.ruta("fuera/vacio.bin")), QByteArray());
     EXPECT_TRUE(QFile::exists(c.ruta("fuera/vacio.bin")));
-    EXPECT_EQ(leer(c.ruta("fuera/diez.bin")), diezMil);
-    EXPECT_EQ(leer(c.ruta("fuera/impar.bin")), impar);
+    EXPECT_EQ(readFile(c.ruta("fuera/diez.bin")), diezMil);
+    EXPECT_EQ(readFile(c.ruta("fuera/impar.bin")), impar);
     EXPECT_FALSE(QFile::exists(c.ruta("fuera/ignorado.bin")));
 
     ASSERT_TRUE(otro.booExtraerFichero(2, destino, "nuevo.bin"));
-    EXPECT_EQ(leer(c.ruta("fuera/nuevo.bin")), diezMil);
+    EXPECT_EQ(readFile(c.ruta("fuera/nuevo.bin")), diezMil);
 
     // No folder: next to the container, and the caller learns which folder.
     QString ninguna;
     ASSERT_TRUE(otro.booExtraerFichero(3, ninguna));
     EXPECT_EQ(QDir::cleanPath(ninguna), QDir::cleanPath(c.dir.path()));
-    EXPECT_EQ(leer(c.ruta("impar.bin")), impar);
+    EXPECT_EQ(readFile(c.ruta("impar.bin")), impar);
     EXPECT_TRUE(c.h.messages().empty());
 
     c.h.answerMessage(ui::Answer::OK, "El subíndice está fuera del intervalo");
@@ -144,12 +135,12 @@ TEST(clsFicheroMultiple, ShortAndDamagedContainers) {
     clsFicheroMultiple m;
     const QByteArray entrada = "000000020 {5},{a.txt},{Nota}\r\nhola!";
 
-    escribir(c.ruta("doce.mul"), entrada.left(12));
+    writeFile(c.ruta("doce.mul"), entrada.left(12));
     EXPECT_FALSE(m.booAbrir(c.ruta("doce.mul")));
     EXPECT_TRUE(c.h.messages().empty());  // refused for its length, without a box
     EXPECT_EQ(m.strNombre(), "");
 
-    escribir(c.ruta("trece.mul"), entrada.left(13));
+    writeFile(c.ruta("trece.mul"), entrada.left(13));
     c.h.setLenient();
     EXPECT_FALSE(m.booAbrir(c.ruta("trece.mul")));  // read entry by entry: the entry is cut short
     ASSERT_FALSE(c.h.messages().empty());
@@ -158,21 +149,21 @@ TEST(clsFicheroMultiple, ShortAndDamagedContainers) {
 
     // A body that runs past the end of the file is not taken as an entry.
     c.h.clear();
-    escribir(c.ruta("corto.mul"), entrada.left(entrada.size() - 1));
+    writeFile(c.ruta("corto.mul"), entrada.left(entrada.size() - 1));
     EXPECT_FALSE(m.booAbrir(c.ruta("corto.mul")));
     EXPECT_FALSE(c.h.messages().empty());
 
     // A length field that is not a number reads as 0: no record to split.
     c.h.clear();
-    escribir(c.ruta("letras.mul"), "abcdefghi {5},{a.txt},{Nota}\r\nhola!");
+    writeFile(c.ruta("letras.mul"), "abcdefghi {5},{a.txt},{Nota}\r\nhola!");
     EXPECT_FALSE(m.booAbrir(c.ruta("letras.mul")));
     EXPECT_FALSE(c.h.messages().empty());
 
     c.h.clear();
-    escribir(c.ruta("grande.mul"), "999999999 {5},{a.txt},{Nota}\r\nhola!");
+    writeFile(c.ruta("grande.mul"), "999999999 {5},{a.txt},{Nota}\r\nhola!");
     EXPECT_FALSE(m.booAbrir(c.ruta("grande.mul")));
 
-    escribir(c.ruta("vacio.mul"), "");
+    writeFile(c.ruta("vacio.mul"), "");
     c.h.setLenient(false);
     c.h.clear();
     EXPECT_TRUE(m.booAbrir(c.ruta("vacio.mul")));
@@ -203,7 +194,7 @@ TEST(clsFicheroMultiple, ExtractionStaysInsideTheFolder) {
         const QByteArray registro = QByteArray("{2},{") + k.nombre + "},{}";
         const QByteArray contenido = QByteArray::number(registro.size() + 2).rightJustified(9, '0') + ' ' +
                                      registro + "\r\nok";
-        escribir(c.ruta("ajeno.mul"), contenido);
+        writeFile(c.ruta("ajeno.mul"), contenido);
         clsFicheroMultiple m;
         c.h.clear();
         ASSERT_TRUE(m.booAbrir(c.ruta("ajeno.mul"))) << k.nombre;
@@ -213,7 +204,7 @@ TEST(clsFicheroMultiple, ExtractionStaysInsideTheFolder) {
             EXPECT_FALSE(m.booExtraerFichero(1, destino)) << k.nombre;
         } else {
             EXPECT_TRUE(m.booExtraerFichero(1, destino)) << k.nombre;
-            EXPECT_EQ(leer(c.ruta(QString("destino/") + k.esperado)), "ok") << k.nombre;
+            EXPECT_EQ(readFile(c.ruta(QString("destino/") + k.esperado)), "ok") << k.nombre;
         }
         EXPECT_EQ(QDir(c.dir.path()).entryList(QDir::Files).size(), 1) << k.nombre;  // only ajeno.mul
     }
@@ -222,7 +213,7 @@ TEST(clsFicheroMultiple, ExtractionStaysInsideTheFolder) {
     ASSERT_TRUE(m.booAbrir(c.ruta("ajeno.mul")));
     QString destino = c.ruta("destino");
     EXPECT_TRUE(m.booExtraerFichero(1, destino, "../renombrado.txt"));
-    EXPECT_EQ(leer(c.ruta("destino/renombrado.txt")), "ok");
+    EXPECT_EQ(readFile(c.ruta("destino/renombrado.txt")), "ok");
 }
 
 TEST(clsFicheroMultiple, FailedAddsWriteNothing) {
@@ -235,10 +226,10 @@ TEST(clsFicheroMultiple, FailedAddsWriteNothing) {
 
     ASSERT_TRUE(m.booCrear(c.ruta("caja.mul")));
     ASSERT_TRUE(m.booAgregarFichero(c.ruta("a.txt"), "uno"));
-    const QByteArray antes = leer(c.ruta("caja.mul"));
+    const QByteArray antes = readFile(c.ruta("caja.mul"));
     c.h.answerMessage(ui::Answer::OK, "No se encontró el archivo");
     EXPECT_FALSE(m.booAgregarFichero(c.ruta("no-existe.txt"), "dos"));
-    EXPECT_EQ(leer(c.ruta("caja.mul")), antes);
+    EXPECT_EQ(readFile(c.ruta("caja.mul")), antes);
     EXPECT_EQ(m.lngItemNumero(), 1);
 }
 

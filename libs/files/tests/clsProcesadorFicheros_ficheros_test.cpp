@@ -11,20 +11,11 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-using filas::textos;
+using testsupport::readFile;
+using testsupport::texts;
+using testsupport::writeFile;
 
 namespace {
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // The text of a PDF as pdftotext reads it, lines kept in their layout.
 QString textoPdf(const QString& pdf) {
@@ -34,7 +25,7 @@ QString textoPdf(const QString& pdf) {
     QProcess p;
     p.start(programa, {"-layout", pdf, salida});
     p.waitForFinished(30000);
-    return QString::fromUtf8(leer(salida));
+    return QString::fromUtf8(readFile(salida));
 }
 
 // Data-file formats: the class of the record in its first three characters.
@@ -53,7 +44,7 @@ struct Secciones {
     }
     QString fichero(const QByteArray& contenido) {
         const QString ruta = b.dir.filePath("datos.txt");
-        escribir(ruta, contenido);
+        writeFile(ruta, contenido);
         return ruta;
     }
     // The class and the value of every section in the container.
@@ -122,15 +113,15 @@ TEST(clsProcesadorFicherosDatos, LinesToAFileInAnsiWithCrLf) {
     QTemporaryDir dir;
     clsProcesadorFicheros p;
     const QString ruta = dir.filePath("salida.txt");
-    escribir(ruta, QByteArray(500, 'z'));
+    writeFile(ruta, QByteArray(500, 'z'));
     vb::Collection lineas;
     for (const char* l : {"uno", "Año €", ""}) lineas.Add(QString::fromUtf8(l));
     EXPECT_TRUE(p.booCOL_FTX(ruta, lineas));
-    EXPECT_EQ(leer(ruta), QByteArray("uno\r\nA\xF1o \x80\r\n\r\n"));
+    EXPECT_EQ(readFile(ruta), QByteArray("uno\r\nA\xF1o \x80\r\n\r\n"));
     EXPECT_TRUE(p.booCOL_FTX(ruta, lineas, true));
-    EXPECT_EQ(leer(ruta), QByteArray("uno\r\nA\xF1o \x80\r\n"));
+    EXPECT_EQ(readFile(ruta), QByteArray("uno\r\nA\xF1o \x80\r\n"));
     EXPECT_TRUE(p.booGenerarFichero(ruta, vb::Collection()));
-    EXPECT_EQ(leer(ruta), QByteArray());
+    EXPECT_EQ(readFile(ruta), QByteArray());
 
     h.answerMessage(ui::Answer::OK);
     EXPECT_FALSE(p.booCOL_FTX(dir.filePath("no/hay/carpeta.txt"), lineas));
@@ -148,8 +139,8 @@ TEST(clsProcesadorFicherosDatos, ListingsToAFile) {
     const QString todos = b.dir.filePath("todos.txt");
     EXPECT_TRUE(p.booFormato_A_Fichero(" r02 ", uno));
     EXPECT_TRUE(p.booFormato_A_Fichero("", todos));
-    const QStringList lineasUno = QString::fromLatin1(leer(uno)).split("\r\n");
-    const QStringList lineasTodos = QString::fromLatin1(leer(todos)).split("\r\n");
+    const QStringList lineasUno = QString::fromLatin1(readFile(uno)).split("\r\n");
+    const QStringList lineasTodos = QString::fromLatin1(readFile(todos)).split("\r\n");
     EXPECT_EQ(lineasUno.at(1), "    Formato: R02");
     // Two rows of two fields plus the type and the foot: six field lines, numbered on.
     EXPECT_EQ(lineasUno.size(), 3 + 6 + 2 + 1);
@@ -160,7 +151,7 @@ TEST(clsProcesadorFicherosDatos, ListingsToAFile) {
     EXPECT_EQ(lineasTodos.filter("tiene longitud de Registro").size(), 2);
 
     EXPECT_TRUE(p.booFormato_A_Fichero("R77", uno));  // no such format: an empty file
-    EXPECT_EQ(leer(uno), QByteArray());
+    EXPECT_EQ(readFile(uno), QByteArray());
     EXPECT_TRUE(h.messages().empty());
 }
 

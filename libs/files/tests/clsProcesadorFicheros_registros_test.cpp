@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using filas::textos;
+using testsupport::texts;
 using tablaformatos::kR01;
 using tablaformatos::kR02;
 
@@ -86,7 +86,7 @@ TEST(clsProcesadorFicherosRegistros, SplitsIdentifiedRecords) {
     ASSERT_TRUE(x.p.booFTO_COL(kR02, datos));
     ASSERT_EQ(datos.Count(), 4);  // a table's rows come as one collection each
     EXPECT_EQ(datos.Item(1).toString(), "R02");
-    EXPECT_EQ(filas::textos(*datos.collection(3)), (QStringList{"02", "002"}));
+    EXPECT_EQ(testsupport::texts(*datos.collection(3)), (QStringList{"02", "002"}));
     EXPECT_EQ(datos.Item(4).toString(), "PI");
 
     // A record of no format: False, no box, and the old entries are gone.
@@ -181,7 +181,7 @@ TEST(clsProcesadorFicherosRegistros, ChecksAndCorrections) {
     errores.Add(QString("anterior"));
     EXPECT_TRUE(x.p.booVerificarRegistro(kR01, errores));
     EXPECT_FALSE(x.p.booFTO_Validar("R99", errores));
-    EXPECT_EQ(textos(errores), (QStringList{"anterior", noEs}));
+    EXPECT_EQ(texts(errores), (QStringList{"anterior", noEs}));
 
     QString formato = "algo";
     EXPECT_FALSE(x.p.booFTO_Validar_Extendida("R99", errores, formato));
@@ -203,12 +203,12 @@ TEST(clsProcesadorFicherosRegistros, ChecksAndCorrections) {
     x.h.answerMessage(ui::Answer::OK, "Argumento o llamada a procedimiento no válida");
     EXPECT_FALSE(x.p.booFTO_VerificarRegistro(kR01, errores, "R77"));
     EXPECT_EQ(x.h.messages().back().title, "FTO_VerificarRegistro");
-    EXPECT_EQ(textos(errores), QStringList{noEs});
+    EXPECT_EQ(texts(errores), QStringList{noEs});
 
     vb::Collection cambios;
     cambios.Add(QString("sin tocar"));
     EXPECT_EQ(x.p.strCorregirErroresFormato(kR01, "R01", cambios), kR01);
-    EXPECT_EQ(textos(cambios), QStringList{"sin tocar"});
+    EXPECT_EQ(texts(cambios), QStringList{"sin tocar"});
     const QString corregido = x.p.strCorregirErroresFormato(letras, "R02", cambios);
     EXPECT_EQ(corregido, "R02" "00001" "02002" "PI");
     EXPECT_EQ(cambios.Count(), 2);
@@ -234,9 +234,9 @@ TEST(clsProcesadorFicherosRegistros, SeparatorDelimitedLines) {
         vb::Collection datos;
         datos.Add(QString("previo"));
         EXPECT_TRUE(x.p.booFSP_COL(c.linea, datos, "|", c.campos));
-        EXPECT_EQ(textos(datos), c.esperado) << c.linea.toStdString();
+        EXPECT_EQ(texts(datos), c.esperado) << c.linea.toStdString();
         EXPECT_TRUE(x.p.booDescomponerRegistro(c.linea, datos, "|", c.campos));
-        EXPECT_EQ(textos(datos), c.esperado);
+        EXPECT_EQ(texts(datos), c.esperado);
     }
 }
 

@@ -228,7 +228,7 @@ TEST(clsProcesadorFicheros, AddingRenamingAndRemovingFormats) {
     vb::Collection lista;
     lista.Add(QString("viejo"));
     p.ColeccionFormato(lista);
-    EXPECT_EQ(filas::textos(lista), (QStringList{"A3", "C2"}));
+    EXPECT_EQ(testsupport::texts(lista), (QStringList{"A3", "C2"}));
 }
 
 TEST(clsProcesadorFicheros, LookupsByPositionAndName) {

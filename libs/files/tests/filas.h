@@ -3,6 +3,7 @@
 // Small builders for format-table rows and fields in the tests.
 #include "libs/files/ClsCampo.h"
 #include "libs/files/ClsFormato.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <initializer_list>
@@ -36,12 +37,6 @@ inline CampoPtr campo(const QString& nombre, const QString& tipo, int longitud, 
     c->booAsignarPropiedades(f, QStringLiteral("F"), QStringLiteral("T"));
     c->booAgregar_LngIni_Campos(false, inicio, 0);
     return c;
-}
-
-inline QStringList textos(const vb::Collection& c) {
-    QStringList l;
-    for (const QVariant& v : c) l << v.toString();
-    return l;
 }
 
 inline QStringList textosDeCajas(const ui::ScriptedHandler& h) {

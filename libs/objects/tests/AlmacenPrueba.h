@@ -6,15 +6,12 @@
 #include "libs/objects/AlmacenConsultas.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/dialogs.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class AlmacenPrueba : public AlmacenConsultas {
 public:

@@ -8,17 +8,8 @@
 
 namespace {
 
-QStringList textos(const vb::CollectionPtr& c) {
-    QStringList r;
-    for (const QVariant& v : *c) r << v.toString();
-    return r;
-}
-
-QStringList titulos(const ui::ScriptedHandler& h) {
-    QStringList r;
-    for (const auto& m : h.messages()) r << m.title;
-    return r;
-}
+using testsupport::texts;
+using testsupport::titles;
 
 QStringList nombresObjetos(clsgestorObjetos& g) {
     QStringList r;
@@ -35,7 +26,7 @@ TEST(CargaObjetos, ObjectsInNameOrderPropertiesInOrdenNamesBound) {
     auto lista = vb::Collection::create();
     lista->Add(QString("antes"));
     g.ObtenerListaPropiedades("declarante", lista);
-    EXPECT_EQ(textos(lista), QStringList({"NIF", "NOMBRE", "EJERCICIO", "ALTA", "ACTIVO", "CODIGO"}));
+    EXPECT_EQ(texts(lista), QStringList({"NIF", "NOMBRE", "EJERCICIO", "ALTA", "ACTIVO", "CODIGO"}));
     ASSERT_EQ(almacen.sentencias.size(), 5);
     EXPECT_EQ(almacen.sentencias[0], "SELECT DISTINCT [OBJETO] FROM [OBJETOS] ORDER BY [OBJETO]");
     EXPECT_EQ(almacen.sentencias[1], "SELECT * FROM [OBJETOS] WHERE [OBJETO]=? ORDER BY [ORDEN]");
@@ -64,12 +55,12 @@ TEST(CargaObjetos, RepeatedPropertyStopsItsObjectOnly) {
     h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK, "Error al cargar el objeto 'DECLARANTE'.");
     clsgestorObjetos g;
     EXPECT_FALSE(g.booCargarGestorObjetos(base.db, "OBJETOS"));
-    EXPECT_EQ(titulos(h), QStringList({"Cargar Propiedad", ""}));
+    EXPECT_EQ(titles(h), QStringList({"Cargar Propiedad", ""}));
     EXPECT_EQ(h.messages()[1].icon, ui::Icon::None);
     auto lista = vb::Collection::create();
     g.ObtenerListaPropiedades("DECLARANTE", lista);
     // ORDEN 3.5 sorts the repeated row between EJERCICIO and ALTA.
-    EXPECT_EQ(textos(lista), QStringList({"NIF", "NOMBRE", "EJERCICIO"}));
+    EXPECT_EQ(texts(lista), QStringList({"NIF", "NOMBRE", "EJERCICIO"}));
     EXPECT_EQ(g.lngNumObjetos(), 4);
 }
 
@@ -88,7 +79,7 @@ TEST(CargaObjetos, RepeatedBoxNumberKeepsTheFirstOwner) {
     EXPECT_EQ(objeto + "." + propiedad, "DEC130.GP01");
     auto lista = vb::Collection::create();
     g.ObtenerListaPropiedades("OTROS", lista);
-    EXPECT_EQ(textos(lista), QStringList({"TOTAL", "NOTA", "DUP"}));  // loaded complete
+    EXPECT_EQ(texts(lista), QStringList({"TOTAL", "NOTA", "DUP"}));  // loaded complete
 }
 
 TEST(CargaObjetos, FailedNameQueryOrBadTableFailsTheLoading) {
@@ -104,7 +95,7 @@ TEST(CargaObjetos, FailedNameQueryOrBadTableFailsTheLoading) {
     h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
     EXPECT_FALSE(g.booCargarGestorObjetos(base.db, "OBJETOS] WHERE 1=0 OR [OBJETO"));
     EXPECT_FALSE(g.booCargarGestorObjetos(base.db, "NO_EXISTE"));
-    EXPECT_EQ(titulos(h), QStringList({"Cargar Gestor Objetos", "Consulta Base Datos"}));
+    EXPECT_EQ(titles(h), QStringList({"Cargar Gestor Objetos", "Consulta Base Datos"}));
 }
 
 TEST(CargaObjetos, ReloadingForgetsObjectsNoLongerThere) {
@@ -118,7 +109,7 @@ TEST(CargaObjetos, ReloadingForgetsObjectsNoLongerThere) {
     ui::ScopedHandler s(h);
     h.answerMessage(ui::Answer::OK);
     EXPECT_EQ(g.strTipoMemoria("DEC130", "GP01"), "");
-    EXPECT_EQ(titulos(h), QStringList({"Tipo"}));
+    EXPECT_EQ(titles(h), QStringList({"Tipo"}));
 }
 
 class Metadatos : public ::testing::Test {
@@ -182,8 +173,8 @@ TEST_F(Metadatos, MissingObjectOrPropertyReportsWithTheRightTitle) {
     auto lista = vb::Collection::create();
     lista->Add(QString("queda"));
     g.ObtenerListaPropiedades("NADA", lista);
-    EXPECT_EQ(textos(lista), QStringList({"queda"}));
-    EXPECT_EQ(titulos(h), QStringList({"Tipo", "Tipo Memoria", "Longitud del campo", "Decimales",
+    EXPECT_EQ(texts(lista), QStringList({"queda"}));
+    EXPECT_EQ(titles(h), QStringList({"Tipo", "Tipo Memoria", "Longitud del campo", "Decimales",
                                         "Obtener Descripción", "Valor Por defecto de una Propiedad", "Propiedad",
                                         "Obtener Lista Propiedades"}));
     for (const auto& m : h.messages()) EXPECT_FALSE(m.text.isEmpty());

@@ -14,11 +14,7 @@ namespace {
 
 QVariant cur(double v) { return QVariant::fromValue(vb::Currency::fromDouble(v)); }
 
-QStringList titulos(const ui::ScriptedHandler& h) {
-    QStringList r;
-    for (const auto& m : h.messages()) r << m.title;
-    return r;
-}
+using testsupport::titles;
 
 class Colecciones : public ::testing::Test {
 protected:
@@ -72,7 +68,7 @@ TEST_F(Colecciones, DataSets) {
     h.answerMessage(ui::Answer::OK);
     EXPECT_FALSE(g.booAgregarObjetos(destino));  // DEC130 clashes, the others go in
     EXPECT_EQ(destino->Keys(), QStringList({"DEC130", "DECLARANTE", "OTROS", "XMLIMP"}));
-    EXPECT_EQ(titulos(h), QStringList({"Agregar Objeto", "Agregar Objeto", "Agregar Objeto", "Agregar Objeto", "Agregar Objetos"}));
+    EXPECT_EQ(titles(h), QStringList({"Agregar Objeto", "Agregar Objeto", "Agregar Objeto", "Agregar Objeto", "Agregar Objetos"}));
     EXPECT_TRUE(g.booAgregarObjetos(vb::Collection::create()));
 }
 
@@ -145,7 +141,7 @@ TEST_F(Colecciones, XmlVariables) {
         .answerMessage(ui::Answer::OK, "No se pudo recuperar la definición del objeto 'NADA'.")
         .answerMessage(ui::Answer::OK, "No se pudo recuperar la lista de campos variable XML");
     EXPECT_FALSE(g.booAsignarVariablesXML("NADA", 1, otros));
-    EXPECT_EQ(titulos(h), QStringList({"Asignar Valor", "colObtenerCamposVariableXML", "", ""}));
+    EXPECT_EQ(titles(h), QStringList({"Asignar Valor", "colObtenerCamposVariableXML", "", ""}));
 }
 
 }  // namespace

@@ -12,11 +12,7 @@ namespace {
 
 QVariant cur(double v) { return QVariant::fromValue(vb::Currency::fromDouble(v)); }
 
-QStringList titulos(const ui::ScriptedHandler& h) {
-    QStringList r;
-    for (const auto& m : h.messages()) r << m.title;
-    return r;
-}
+using testsupport::titles;
 
 class Formatos : public ::testing::Test {
 protected:
@@ -90,7 +86,7 @@ TEST_F(Formatos, BadTypesMissingValuesAndUnconvertibleAmounts) {
     EXPECT_EQ(def("DEC130")->strValorFIC("GP01", dec), "0");
     dec->Remove("GP01");
     EXPECT_EQ(def("DEC130")->strValorFIC("GP01", dec), "");
-    EXPECT_EQ(titulos(h), QStringList({"Valor Tabla Partidas", "Valor PAN", "Valor FIC", "Valor FIC"}));
+    EXPECT_EQ(titles(h), QStringList({"Valor Tabla Partidas", "Valor PAN", "Valor FIC", "Valor FIC"}));
     EXPECT_EQ(h.messages()[0].text, "La propiedad 'EPI' del objeto 'DEC130' tiene un tipo desconocido 'EPIGRAFE'");
 }
 
@@ -121,7 +117,7 @@ TEST_F(Formatos, ValueMapsByCounter) {
     EXPECT_EQ(repetido->Item("K_3").toString(), "primero");
     EXPECT_EQ(repetido->Count(), 6);  // the other properties still went in
     EXPECT_FALSE(g.booObtenerMAC_FIC(dec, "NADA", repetido));
-    EXPECT_EQ(titulos(h), QStringList({"Obtener MAC", "Obtener MAC_FIC"}));
+    EXPECT_EQ(titles(h), QStringList({"Obtener MAC", "Obtener MAC_FIC"}));
 }
 
 TEST_F(Formatos, TableOfBoxes) {
@@ -152,7 +148,7 @@ TEST_F(Formatos, TableOfBoxes) {
     EXPECT_FALSE(g.booAgregarItemTablaPartidas(50, "DEC130", "GP03", dec, tabla));  // box 50 taken
     h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK, "No se encuentra el objeto 'NADA'.");
     EXPECT_FALSE(g.booAgregarItemTablaPartidas(52, "NADA", "GP01", dec, tabla));
-    EXPECT_EQ(titulos(h), QStringList({"Valor Tabla Partidas", "booAgregarItemTablaPartidas",
+    EXPECT_EQ(titles(h), QStringList({"Valor Tabla Partidas", "booAgregarItemTablaPartidas",
                                         "booAgregarItemTablaPartidas", ""}));
 }
 

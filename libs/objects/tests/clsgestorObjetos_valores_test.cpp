@@ -74,9 +74,8 @@ TEST_F(Instancias, UnknownTypesAndUnloadedObjects) {
 
     h.answerMessage(ui::Answer::OK);
     EXPECT_EQ(g.varValorDefecto("ENORME", "N"), QVariant(0));  // beyond 32 bits
-    std::vector<QString> titulos;
-    for (const auto& m : h.messages()) titulos.push_back(m.title);
-    EXPECT_EQ(titulos, (std::vector<QString>{"Crear Objeto", "Crear Objeto", "Crear Objeto", "Valor por defecto"}));
+    EXPECT_EQ(testsupport::titles(h),
+              QStringList({"Crear Objeto", "Crear Objeto", "Crear Objeto", "Valor por defecto"}));
 }
 
 TEST_F(Instancias, WritesAreTypedAndReportTheirOutcome) {
