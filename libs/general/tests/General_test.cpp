@@ -1,5 +1,6 @@
 #include "libs/general/General.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/conversion.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-QStringList items(const vb::CollectionPtr& col) {
-    QStringList out;
-    for (const QVariant& v : *col) out << v.toString();
-    return out;
-}
+using testsupport::texts;
 
 TEST(General, booBetweenIncludesBothEndsAndNothingWhenReversed) {
     struct Case { qint16 valor, inicio, final; bool esperado; };
@@ -37,7 +34,7 @@ TEST(General, booExisteClaveLeavesTheCollectionAsItWas) {
     EXPECT_FALSE(g.booExisteClave(col, QStringLiteral("BA")));
     EXPECT_FALSE(g.booExisteClave(col, QString()));
     EXPECT_EQ(col->Count(), 2);
-    EXPECT_EQ(items(col), (QStringList{"uno", "dos"}));
+    EXPECT_EQ(texts(col), (QStringList{"uno", "dos"}));
     // The trial addition to a missing collection fails, which reads as present.
     EXPECT_TRUE(g.booExisteClave(nullptr, QStringLiteral("MA")));
 }
@@ -72,7 +69,7 @@ TEST(General, booDescomponerCadenaSplitsAtOneCharacter) {
         auto partes = vb::Collection::create();
         partes->Add(QStringLiteral("left over"));
         EXPECT_TRUE(General().booDescomponerCadena(c.texto, partes, c.separador, c.vacias, c.claves)) << c.name;
-        EXPECT_EQ(items(partes), c.partes) << c.name;
+        EXPECT_EQ(texts(partes), c.partes) << c.name;
         if (c.claves)
             for (const QString& p : c.partes) EXPECT_EQ(partes->Item(p).toString(), p) << c.name;
     }
@@ -86,7 +83,7 @@ TEST(General, booDescomponerCadenaKeepsARepeatedPartToJoinTheNext) {
 
     EXPECT_FALSE(General().booDescomponerCadena(QStringLiteral("x;y;x;z"), partes, QStringLiteral(";"), true, true));
 
-    EXPECT_EQ(items(partes), (QStringList{"x", "y", "xz"}));
+    EXPECT_EQ(texts(partes), (QStringList{"x", "y", "xz"}));
     EXPECT_EQ(partes->KeyAt(3), QStringLiteral("xz"));
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0].title, QStringLiteral("Agregar Parte"));

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "platform/dao/dbengine.h"
-#include "platform/vb/error.h"
+#include "platform/testmain/testsupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A database in a private folder, made from a script and opened shared.
 class DaoTest : public ::testing::Test {
@@ -37,15 +33,7 @@ protected:
         return engine.OpenDatabase(path(), exclusive, readOnly);
     }
 
-    // The number of the error the call raised; 0 when it raised none.
-    static long errorOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const vb::Error& e) {
-            return e.number();
-        }
-        return 0;
-    }
+    static long errorOf(const std::function<void()>& call) { return testsupport::errorOf(call); }
 
     QTemporaryDir dir;
     dao::DBEngine engine;

@@ -1,18 +1,13 @@
 #include "platform/vb/collection.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
-#include "platform/vb/tests/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using vbtest::errorOf;
-
-QStringList contents(const vb::Collection& c) {
-    QStringList out;
-    for (const QVariant& v : c) out << v.toString();
-    return out;
-}
+using testsupport::errorOf;
+using testsupport::texts;
 
 TEST(Collection, PositionsAreOneBased) {
     vb::Collection c;
@@ -57,7 +52,7 @@ TEST(Collection, FailedCallsChangeNothing) {
     EXPECT_EQ(errorOf([&] { c.AddBefore("x", "C", 5); }), vb::err::SubscriptOutOfRange);
     EXPECT_EQ(errorOf([&] { c.Remove("missing"); }), vb::err::InvalidProcedureCall);
     EXPECT_EQ(errorOf([&] { c.Item("missing"); }), vb::err::InvalidProcedureCall);
-    EXPECT_EQ(contents(c), QStringList({"a", "b"}));
+    EXPECT_EQ(texts(c), QStringList({"a", "b"}));
     EXPECT_EQ(c.Item("b").toString(), "b");
     EXPECT_FALSE(c.Exists("C"));
 }
@@ -69,7 +64,7 @@ TEST(Collection, InsertBeforeAndAfterKeysAndPositions) {
     c.AddAfter("d", "D", "b");
     c.AddBefore("c", "C", "D");
     c.AddAfter("e", QString(), 4);
-    EXPECT_EQ(contents(c), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(texts(c), QStringList({"a", "b", "c", "d", "e"}));
     EXPECT_EQ(c.IndexOf("d"), 4);
     EXPECT_EQ(c.Item("C").toString(), "c");
     c.Remove(1);
@@ -82,7 +77,7 @@ TEST(Collection, RemovedAndAddedAgainStandsAtTheEnd) {
     for (const char* k : {"X", "Y", "Z"}) c.Add(QString(k).toLower(), k);
     c.Remove("x");
     c.Add("x", "X");
-    EXPECT_EQ(contents(c), QStringList({"y", "z", "x"}));
+    EXPECT_EQ(texts(c), QStringList({"y", "z", "x"}));
     EXPECT_EQ(c.Keys(), QStringList({"Y", "Z", "X"}));
 }
 

@@ -1,14 +1,14 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
-#include "platform/vb/tests/testsupport.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/variant.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using vbtest::errorOf;
+using testsupport::errorOf;
 
 TEST(Val, LeadingNumberWithBlanksIgnored) {
     struct Case {

@@ -1,14 +1,14 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/regional.h"
-#include "platform/vb/tests/testsupport.h"
+#include "platform/testmain/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using vb::Currency;
-using vbtest::errorOf;
+using testsupport::errorOf;
 
 TEST(Currency, ArithmeticIsExact) {
     Currency a = Currency::fromRaw(1);  // 0.0001

@@ -1,11 +1,11 @@
 #include "platform/vb/dates.h"
-#include "platform/vb/tests/testsupport.h"
+#include "platform/testmain/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using vbtest::errorOf;
+using testsupport::errorOf;
 
 TEST(Dates, NumbersCountFrom18991230) {
     struct Case {

@@ -2,7 +2,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "platform/vb/regional.h"
-#include "platform/vb/tests/testsupport.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/variant.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "platform/vb/strings.h"
-#include "platform/vb/tests/testsupport.h"
+#include "platform/testmain/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using vbtest::errorOf;
+using testsupport::errorOf;
 
 TEST(Strings, PositionsAreOneBasedAndCut) {
     const QString s = "Declaración";

@@ -1,4 +1,5 @@
 #include "platform/win/folders.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/win/tempfiles.h"
 
 #include <QCoreApplication>
@@ -12,23 +13,7 @@
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QString> value) : m_name(name) {
-        if (qEnvironmentVariableIsSet(name)) m_old = qEnvironmentVariable(name);
-        if (value) qputenv(name, QFile::encodeName(*value));
-        else qunsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old) qputenv(m_name, QFile::encodeName(*m_old));
-        else qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QString> m_old;
-};
+using testsupport::ScopedEnv;
 
 TEST(FoldersTest, EachFolderHonoursItsVariableAndIsCreated) {
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include "platform/testmain/testsupport.h"
 #include "platform/win/codepage.h"
 #include "platform/win/profile.h"
 
@@ -15,15 +16,8 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath("Ajustes.ini");
 
-    void writeFile(const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile() {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeFile(const QByteArray& bytes) { testsupport::writeFile(path, bytes); }
+    QByteArray readFile() { return testsupport::readFile(path); }
     // A file in Windows-1252 written from readable text with CRLF line ends.
     void writeLines(const QStringList& lines) { writeFile(win::toAnsi(lines.join("\r\n") + "\r\n")); }
 

@@ -1,5 +1,7 @@
 #include "platform/win/shell.h"
 
+#include "platform/testmain/testsupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,42 +11,34 @@
 
 namespace {
 
-void writeText(const QString& path, const QByteArray& text) {
-    QDir().mkpath(path.section(u'/', 0, -2));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
+using testsupport::ScopedEnv;
+using testsupport::writeFile;
 
 TEST(ShellTest, ShellOpenGivesTheOpenersVerdict) {
     QTemporaryDir dir;
     const QString seen = dir.filePath("seen");
     const QString opener = dir.filePath("opener");
-    writeText(opener, "#!/bin/sh\nprintf %s \"$1\" > \"" + QFile::encodeName(seen) + "\"\n[ \"$1\" != bad ]\n");
+    writeFile(opener, "#!/bin/sh\nprintf %s \"$1\" > \"" + QFile::encodeName(seen) + "\"\n[ \"$1\" != bad ]\n");
     QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
-    qputenv("GQ130_OPENER", QFile::encodeName(opener));
+    ScopedEnv openerEnv("GQ130_OPENER", opener);
     QString error;
     EXPECT_TRUE(win::shellOpen("https://example.org/a b", &error));
-    QFile f(seen);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "https://example.org/a b");
+    EXPECT_EQ(testsupport::readFile(seen), "https://example.org/a b");
     EXPECT_FALSE(win::shellOpen("bad", &error));
     EXPECT_FALSE(error.isEmpty());
-    qputenv("GQ130_OPENER", QFile::encodeName(dir.filePath("missing-opener")));
+    ScopedEnv missingOpener("GQ130_OPENER", dir.filePath("missing-opener"));
     EXPECT_FALSE(win::shellOpen("x", &error));
-    qunsetenv("GQ130_OPENER");
 }
 
 TEST(ShellTest, FindExecutableFollowsTheDesktopsChoice) {
     QTemporaryDir dir;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-    writeText(dir.filePath("data/applications/visor.desktop"),
+    ScopedEnv data("XDG_DATA_HOME", dir.filePath("data"));
+    ScopedEnv config("XDG_CONFIG_HOME", dir.filePath("config"));
+    writeFile(dir.filePath("data/applications/visor.desktop"),
               "[Desktop Entry]\nType=Application\nName=Visor\nExec=sh -c true %f\n");
-    writeText(dir.filePath("config/mimeapps.list"), "[Default Applications]\ntext/plain=visor.desktop\n");
-    writeText(dir.filePath("doc.txt"), "hola\n");
-    writeText(dir.filePath("doc.zzqq"), QByteArray("\x00\x01\x02", 3));
+    writeFile(dir.filePath("config/mimeapps.list"), "[Default Applications]\ntext/plain=visor.desktop\n");
+    writeFile(dir.filePath("doc.txt"), "hola\n");
+    writeFile(dir.filePath("doc.zzqq"), QByteArray("\x00\x01\x02", 3));
 
     struct Case { QString document; int code; bool found; };
     const Case cases[] = {
@@ -60,10 +54,6 @@ TEST(ShellTest, FindExecutableFollowsTheDesktopsChoice) {
         } else {
             EXPECT_TRUE(executable.isEmpty());
         }
-    }
-    for (auto [name, old] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_CONFIG_HOME", oldConfig}}) {
-        if (old.isEmpty()) qunsetenv(name);
-        else qputenv(name, old);
     }
 }
 
