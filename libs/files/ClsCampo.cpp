@@ -1,6 +1,7 @@
 #include "libs/files/ClsCampo.h"
 
 #include "libs/files/ModFunction.h"
+#include "libs/files/cajaInformacion.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
@@ -44,9 +45,7 @@ const TipoCampo* buscarTipo(const QString& codigo) {
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 
-void cajaInformacion(const QString& texto, const QString& titulo = QString()) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
+using ficheros::cajaInformacion;
 
 }  // namespace
 

@@ -2,14 +2,13 @@
 // layout, and taking its value from a layout to make its text.
 #include "libs/files/ClsCampo.h"
 
+#include "libs/files/cajaInformacion.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
 namespace {
 
-void cajaInformacion(const QString& texto, const QString& titulo) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
+using ficheros::cajaInformacion;
 
 QString claveContador(long contador) { return QStringLiteral("K_") + QString::number(contador); }
 

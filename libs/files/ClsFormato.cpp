@@ -1,5 +1,6 @@
 #include "libs/files/ClsFormato.h"
 
+#include "libs/files/cajaInformacion.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
@@ -7,9 +8,7 @@ namespace {
 
 const QString kVacio = QStringLiteral("CPO_KKK");
 
-void cajaInformacion(const QString& texto, const QString& titulo) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
+using ficheros::cajaInformacion;
 
 QString lineaRaya() { return QString(100, QLatin1Char('-')); }
 

@@ -3,15 +3,14 @@
 #include "libs/files/AlmacenFormatosDAO.h"
 #include "libs/files/FilaFormato.h"
 #include "libs/files/clsTabla.h"
+#include "libs/files/cajaInformacion.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/vb/regional.h"
 
 namespace {
 
-void cajaInformacion(const QString& texto, const QString& titulo = QString()) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
+using ficheros::cajaInformacion;
 
 FormatoPtr formatoDe(const QVariant& v) { return v.value<FormatoPtr>(); }
 

@@ -2,6 +2,7 @@
 // single fields, checks and corrections, separator-delimited lines.
 #include "libs/files/clsInformeErrores.h"
 #include "libs/files/clsProcesadorFicheros.h"
+#include "libs/files/cajaInformacion.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/regional.h"
@@ -11,9 +12,7 @@ namespace {
 
 const QString kSinFormato = QStringLiteral("El registro no pertenece a ninguno de los formatos posibles.");
 
-void cajaInformacion(const QString& texto, const QString& titulo) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
+using ficheros::cajaInformacion;
 
 }  // namespace
 
