@@ -2,6 +2,7 @@
 #include "pdfprobe.h"
 #include "platform/print/surface.h"
 #include "platform/print/units.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
 
 #include <QFile>
@@ -160,12 +161,7 @@ TEST_F(PdfTest, RotatedTextTurnsAboutItsCorner) {
 
 TEST_F(PdfTest, AFileThatCannotBeWrittenRaisesAPrinterError) {
     Surface s(Target::pdf(dir.filePath(QStringLiteral("no/such/folder/out.pdf"))));
-    try {
-        s.print(QStringLiteral("x"));
-        FAIL() << "no error";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 482);
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { s.print(QStringLiteral("x")); }), 482);
     EXPECT_FALSE(s.isJobOpen());
 }
 

@@ -2,6 +2,7 @@
 #include "pdfprobe.h"
 #include "platform/print/picture.h"
 #include "platform/print/surface.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
 
 #include <QFile>
@@ -137,12 +138,7 @@ TEST_F(PictureTest, MissingAndUnreadableFilesRaiseTheirErrors) {
     };
     for (const Case& c : {Case{"missing.png", 53}, Case{"junk.bmp", 481}}) {
         Surface s(Target::picture(50));
-        try {
-            s.paintPicture(path(c.file), 0, 0);
-            ADD_FAILURE() << c.file << ": no error";
-        } catch (const vb::Error& e) {
-            EXPECT_EQ(e.number(), c.number) << c.file;
-        }
+        EXPECT_EQ(testsupport::errorOf([&] { s.paintPicture(path(c.file), 0, 0); }), c.number) << c.file;
         EXPECT_FALSE(s.isJobOpen()) << c.file;  // nothing was drawn: no job
     }
 }

@@ -2,6 +2,7 @@
 #include "pdfprobe.h"
 #include "platform/print/printers.h"
 #include "platform/print/surface.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
 
 #include <QTemporaryDir>
@@ -63,12 +64,7 @@ TEST(PrintersTest, ChoosingAPrinterThatIsNotInstalledFails) {
 TEST(PrintersTest, ANamedPrinterThatIsNotInstalledRaisesAPrinterErrorWithoutADialog) {
     // The strict dialog handler of the test program fails the test on any box.
     Surface s(Target::printer(QStringLiteral("No Such Printer 7f3a")));
-    try {
-        s.print(QStringLiteral("line"));
-        FAIL() << "no error";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 482);
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { s.print(QStringLiteral("line")); }), 482);
     EXPECT_FALSE(s.isJobOpen());
 }
 
