@@ -115,6 +115,8 @@ private:
                         const QString& p_strValor, long p_lngError, const QString& p_strNota,
                         vb::Collection& p_Errores, clsInformeErrores* p_objInforme) const;
     void AvisoObligatorio(const QString& p_strTitulo) const;
+    // True, after the notice titled as given, when a mandatory field has no value.
+    bool booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const;
     QString strTextoDeValor(const QString& p_strValor, bool* p_booRechazado) const;
     void AvisoNoEncontrado(const QString& p_strQue, const QString& p_strNombre) const;
     QString strTipoFormateoSilencioso(bool& p_booConocido) const;

@@ -19,6 +19,12 @@ void ClsCampo::AvisoObligatorio(const QString& p_strTitulo) const {
                     p_strTitulo);
 }
 
+bool ClsCampo::booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const {
+    if (booCumpleObligatorio(p_strValor)) return false;
+    AvisoObligatorio(p_strTitulo);
+    return true;
+}
+
 void ClsCampo::AvisoNoEncontrado(const QString& p_strQue, const QString& p_strNombre) const {
     cajaInformacion(QStringLiteral("No se encuentra ") + p_strQue + QStringLiteral(" '") + p_strNombre +
                         QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
@@ -62,10 +68,7 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
 bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Datos) const {
     return ui::trapErrors(QStringLiteral("Llenar_COL"), false, [&] {
         const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
-        if (!booCumpleObligatorio(texto)) {
-            AvisoObligatorio(QStringLiteral("Carga Maestro"));
-            return false;
-        }
+        if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro"))) return false;
         p_Datos.Add(texto);
         return true;
     });
@@ -74,10 +77,7 @@ bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, long p_lngFila, 
 bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Lista) const {
     return ui::trapErrors(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
         const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
-        if (!booCumpleObligatorio(texto)) {
-            AvisoObligatorio(QStringLiteral("Carga Maestro Campos Valores"));
-            return false;
-        }
+        if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         const QString nombre = m_strNombreCampo + (p_lngFila != 0 ? QString::number(p_lngFila) : QString());
         auto par = vb::Collection::create();
         par->Add(nombre, QStringLiteral("CAMPO"));
@@ -126,7 +126,7 @@ QString ClsCampo::strValorFichero_Col(const vb::Collection& p_Datos, qint16 p_in
                                       bool* p_booRechazado) const {
     QString valor = strValorDefecto();
     if (p_intPosicion >= 1 && p_intPosicion <= p_Datos.Count()) valor = p_Datos.Item(qsizetype(p_intPosicion)).toString();
-    if (!booCumpleObligatorio(valor)) AvisoObligatorio(QStringLiteral("Carga Maestro"));
+    booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"));
     return strTextoDeValor(valor, p_booRechazado);
 }
 
@@ -140,10 +140,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Da
         ui::reportCurrentException(QStringLiteral("Valor Fichero"));
         noEncontrado = true;
     }
-    if (!booCumpleObligatorio(valor)) {
-        AvisoObligatorio(QStringLiteral("Carga Maestro"));
-        noEncontrado = true;
-    }
+    if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("la propiedad"), m_strPropiedad);
     return strTextoDeValor(valor, p_booRechazado);
 }
@@ -154,10 +151,7 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, boo
     bool noEncontrado = false;
     if (const auto v = p_Datos.find(claveContador(m_lngContador))) valor = v->toString();
     else noEncontrado = true;
-    if (!booCumpleObligatorio(valor)) {
-        AvisoObligatorio(QStringLiteral("Carga Maestro"));
-        noEncontrado = true;
-    }
+    if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));
     return strTextoDeValor(valor, p_booRechazado);
 }
@@ -177,10 +171,7 @@ QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_Datos, bool*
             noEncontrado = true;
         }
     }
-    if (!booCumpleObligatorio(valor)) {
-        AvisoObligatorio(QStringLiteral("Carga Maestro"));
-        noEncontrado = true;
-    }
+    if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el Campo"), m_strNombreCampo);
     return strTextoDeValor(valor, p_booRechazado);
 }
