@@ -61,6 +61,15 @@ struct Secciones {
     }
 };
 
+// The input formats loaded, boxes recorded.
+struct Entrada {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s{h};
+    tablaformatos::Base b;
+    clsProcesadorFicheros p;
+    bool cargado = (b.entrada(), p.booFormatos_Cargar(b.db, "MI_FORMATO_ENTRADA"));
+};
+
 TEST(ModFunction, SectionStates) {
     struct Paso {
         const char* estado;
@@ -129,16 +138,12 @@ TEST(clsProcesadorFicherosDatos, LinesToAFileInAnsiWithCrLf) {
 }
 
 TEST(clsProcesadorFicherosDatos, ListingsToAFile) {
-    ui::ScriptedHandler h;
-    ui::ScopedHandler s(h);
-    tablaformatos::Base b;
-    b.entrada();
-    clsProcesadorFicheros p;
-    ASSERT_TRUE(p.booFormatos_Cargar(b.db, "MI_FORMATO_ENTRADA"));
-    const QString uno = b.dir.filePath("uno.txt");
-    const QString todos = b.dir.filePath("todos.txt");
-    EXPECT_TRUE(p.booFormato_A_Fichero(" r02 ", uno));
-    EXPECT_TRUE(p.booFormato_A_Fichero("", todos));
+    Entrada x;
+    ASSERT_TRUE(x.cargado);
+    const QString uno = x.b.dir.filePath("uno.txt");
+    const QString todos = x.b.dir.filePath("todos.txt");
+    EXPECT_TRUE(x.p.booFormato_A_Fichero(" r02 ", uno));
+    EXPECT_TRUE(x.p.booFormato_A_Fichero("", todos));
     const QStringList lineasUno = QString::fromLatin1(readFile(uno)).split("\r\n");
     const QStringList lineasTodos = QString::fromLatin1(readFile(todos)).split("\r\n");
     EXPECT_EQ(lineasUno.at(1), "    Formato: R02");
@@ -150,29 +155,25 @@ TEST(clsProcesadorFicherosDatos, ListingsToAFile) {
     EXPECT_EQ(lineasTodos.count("    Formato: R02"), 1);
     EXPECT_EQ(lineasTodos.filter("tiene longitud de Registro").size(), 2);
 
-    EXPECT_TRUE(p.booFormato_A_Fichero("R77", uno));  // no such format: an empty file
+    EXPECT_TRUE(x.p.booFormato_A_Fichero("R77", uno));  // no such format: an empty file
     EXPECT_EQ(readFile(uno), QByteArray());
-    EXPECT_TRUE(h.messages().empty());
+    EXPECT_TRUE(x.h.messages().empty());
 }
 
 TEST(clsProcesadorFicherosDatos, LinesAndListingsToThePrinter) {
-    ui::ScriptedHandler h;
-    ui::ScopedHandler s(h);
-    tablaformatos::Base b;
-    b.entrada();
-    clsProcesadorFicheros p;
-    ASSERT_TRUE(p.booFormatos_Cargar(b.db, "MI_FORMATO_ENTRADA"));
-    const QString pdf = b.dir.filePath("impresora.pdf");
+    Entrada x;
+    ASSERT_TRUE(x.cargado);
+    const QString pdf = x.b.dir.filePath("impresora.pdf");
     auto impresora = std::make_shared<print::Surface>(print::Target::pdf(pdf));
-    p.objImpresora(impresora);
+    x.p.objImpresora(impresora);
 
     // A job stays open across calls until a caller ends it.
     vb::Collection primera, segunda;
     primera.Add(QString("LINEA UNO"));
     segunda.Add(QString("LINEA DOS"));
-    EXPECT_TRUE(p.booCOL_IMP(primera, false));
+    EXPECT_TRUE(x.p.booCOL_IMP(primera, false));
     EXPECT_TRUE(impresora->isJobOpen());
-    EXPECT_TRUE(p.booGenerarImpreso(segunda, true));
+    EXPECT_TRUE(x.p.booGenerarImpreso(segunda, true));
     EXPECT_FALSE(impresora->isJobOpen());
     const QString texto = textoPdf(pdf);
     if (texto.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
@@ -181,27 +182,23 @@ TEST(clsProcesadorFicherosDatos, LinesAndListingsToThePrinter) {
     EXPECT_TRUE(impresora->fontName().startsWith("Courier"));
 
     // One job per format: the file holds the last job alone.
-    EXPECT_TRUE(p.booFormato_A_Impresora(""));
+    EXPECT_TRUE(x.p.booFormato_A_Impresora(""));
     const QString ultimo = textoPdf(pdf);
     EXPECT_TRUE(ultimo.contains("Formato: R02"));
     EXPECT_FALSE(ultimo.contains("Formato: R01"));
 
-    EXPECT_TRUE(p.booFormato_A_Impresora("r01"));
+    EXPECT_TRUE(x.p.booFormato_A_Impresora("r01"));
     EXPECT_TRUE(textoPdf(pdf).contains("Formato: R01"));
-    EXPECT_TRUE(h.messages().empty());
+    EXPECT_TRUE(x.h.messages().empty());
 }
 
 TEST(clsProcesadorFicherosDatos, FormatDataForTheEditorAndTheWizard) {
-    ui::ScriptedHandler h;
-    ui::ScopedHandler s(h);
-    tablaformatos::Base b;
-    b.entrada();
-    clsProcesadorFicheros p;
-    ASSERT_TRUE(p.booFormatos_Cargar(b.db, "MI_FORMATO_ENTRADA"));
+    Entrada x;
+    ASSERT_TRUE(x.cargado);
 
     vb::Collection datos;
     datos.Add(QString("del llamante"));
-    EXPECT_FALSE(p.ObtenerDatosFormato("R02", datos).isValid());
+    EXPECT_FALSE(x.p.ObtenerDatosFormato("R02", datos).isValid());
     ASSERT_EQ(datos.Count(), 1 + 1 + 4 + 1);  // type, 2 rows x 2 fields, foot
     for (qsizetype i = 2; i <= datos.Count(); ++i) {
         EXPECT_EQ(datos.collection(i)->Count(), 13);
@@ -210,29 +207,29 @@ TEST(clsProcesadorFicherosDatos, FormatDataForTheEditorAndTheWizard) {
     EXPECT_EQ(datos.collection(3)->Item(8).toString(), "CASILLA");
     EXPECT_EQ(datos.collection(5)->Item(8).toString(), "CASILLA");
 
-    h.answerMessage(ui::Answer::OK, "Argumento o llamada a procedimiento no válida");
-    p.ObtenerDatosFormato("R77", datos);
-    EXPECT_EQ(h.messages().back().title, "Obtener Datos Formato");
+    x.h.answerMessage(ui::Answer::OK, "Argumento o llamada a procedimiento no válida");
+    x.p.ObtenerDatosFormato("R77", datos);
+    EXPECT_EQ(x.h.messages().back().title, "Obtener Datos Formato");
     EXPECT_EQ(datos.Count(), 7);
 
     vb::Collection grid;
-    EXPECT_TRUE(p.booGridCampos_Formato("R01", grid));
+    EXPECT_TRUE(x.p.booGridCampos_Formato("R01", grid));
     EXPECT_EQ(grid.Count(), 4);
-    h.answerMessage(ui::Answer::OK, "Esta intentando cargar una Tabla en un Grid Campos");
-    p.ResumenFormatos(grid);
+    x.h.answerMessage(ui::Answer::OK, "Esta intentando cargar una Tabla en un Grid Campos");
+    x.p.ResumenFormatos(grid);
     EXPECT_EQ(grid.Count(), 4 + 2);
 
     vb::Collection maestro, lista;
     QString formato;
-    ASSERT_TRUE(p.booFTO_MAO(tablaformatos::kR01, maestro, formato));
-    EXPECT_TRUE(p.booLstbox_Maestro_For("R01", maestro, lista));
+    ASSERT_TRUE(x.p.booFTO_MAO(tablaformatos::kR01, maestro, formato));
+    EXPECT_TRUE(x.p.booLstbox_Maestro_For("R01", maestro, lista));
     EXPECT_GT(lista.Count(), 3);
-    h.answerMessage(ui::Answer::OK);
-    EXPECT_FALSE(p.booLstbox_Maestro_For("R77", maestro, lista));
-    EXPECT_EQ(h.messages().back().title, "Listbox_MAO");
+    x.h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(x.p.booLstbox_Maestro_For("R77", maestro, lista));
+    EXPECT_EQ(x.h.messages().back().title, "Listbox_MAO");
 
     vb::Collection tipos;
-    p.ListaTiposDeCampo(tipos);
+    x.p.ListaTiposDeCampo(tipos);
     EXPECT_EQ(tipos.Count(), 15);
 }
 
