@@ -45,6 +45,7 @@ class Collection {
     struct Entry {
         QVariant item;
         QString key;
+        QString folded;  // the key as indexed (shares key's text when already folded)
     };
 
 public:
@@ -63,7 +64,7 @@ public:
 
     const QVariant& Item(qsizetype index) const;        // 1-based; error 9
     const QVariant& Item(const QString& key) const;     // error 5
-    const QVariant& Item(const char* key) const { return Item(QString::fromUtf8(key)); }
+    const QVariant& Item(const char* key) const;        // error 5
     const QVariant& Item(int index) const { return Item(qsizetype(index)); }
     // A VB index argument: a number is a position, a text a key.
     const QVariant& Item(const QVariant& indexOrKey) const;
@@ -84,6 +85,8 @@ public:
     void Remove(const QString& key);                    // error 5
     void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
     void Clear();
+    // Room for n items without regrowing (a hint, as for std::vector).
+    void reserve(qsizetype n);
 
     // Replaces the item at a position or key keeping its place and key (VB
     // code does Remove + Add for this, which moves the item to the end).
@@ -124,8 +127,15 @@ private:
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
     qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9
     qsizetype checkedKey(const QString& key) const;      // 0-based; raises 5
+    qsizetype position(const QString& probe) const;      // 0-based of a folded key; -1 when absent
     void reindexFrom(qsizetype zeroBased);
+    // The index holds keys case-folded. fold gives an owning copy to store;
+    // probe gives the folded form for a look-up without allocating when the
+    // key is plain ASCII (the key itself or a per-thread scratch text, valid
+    // until the next probe on the same thread).
     static QString fold(const QString& key);
+    static const QString& probe(const QString& key);
+    static const QString& probe(const char* key);
 
     std::vector<Entry> m_items;
     QHash<QString, qsizetype> m_index;  // folded key -> 0-based position
