@@ -2,6 +2,7 @@
 // normal form, rounding of decimal digits and the amount texts.
 #include "common/BFG_FOR.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/regional.h"
 
@@ -9,11 +10,7 @@
 
 namespace {
 
-vb::Currency cur(const char* texto) {
-    vb::Currency c;
-    EXPECT_TRUE(vb::Currency::fromInvariantString(QString::fromLatin1(texto), c)) << texto;
-    return c;
-}
+using testsupport::currency;
 
 struct Partes {
     const char* signo;
@@ -127,14 +124,14 @@ TEST(BFG_FOR, ReadsStoredAmounts) {
         {"", "E", "0"},         {"2.675", "E", "2.68"},   {"1.005", "E", "1.01"}, {"-2.5", "P", "-3"},
         {"1.234,567", "E", "1234.57"},
     };
-    for (const auto& c : casos) EXPECT_EQ(BFG_FOR::curBAS_VAL(c.texto, c.unidad), cur(c.esperado)) << c.texto;
+    for (const auto& c : casos) EXPECT_EQ(BFG_FOR::curBAS_VAL(c.texto, c.unidad), currency(c.esperado)) << c.texto;
 }
 
 TEST(BFG_FOR, ReadsTheSameUnderEitherRegionalSeparator) {
     vb::ScopedRegional punto(vb::pointDecimalSettings());
-    EXPECT_EQ(BFG_FOR::curBAS_VAL("1.234,567", "E"), cur("1234.57"));
-    EXPECT_EQ(BFG_FOR::strCurrencyVAL_BAS(cur("1234.5678"), "E"), "1234.57");
-    EXPECT_EQ(BFG_FOR::strCurrencyVAL_PAN(cur("1234.5"), "E"), "1.234,50");
+    EXPECT_EQ(BFG_FOR::curBAS_VAL("1.234,567", "E"), currency("1234.57"));
+    EXPECT_EQ(BFG_FOR::strCurrencyVAL_BAS(currency("1234.5678"), "E"), "1234.57");
+    EXPECT_EQ(BFG_FOR::strCurrencyVAL_PAN(currency("1234.5"), "E"), "1.234,50");
 }
 
 // An integer part beyond the currency range used to leave the fraction alone
@@ -143,9 +140,9 @@ TEST(BFG_FOR, AmountTooLargeFails) {
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
     h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
-    vb::Currency importe = cur("7");
+    vb::Currency importe = currency("7");
     EXPECT_FALSE(BFG_FOR::booBAS_VAL("12345678901234567890,50", "E", importe));
-    EXPECT_EQ(importe, cur("7"));
+    EXPECT_EQ(importe, currency("7"));
     EXPECT_EQ(BFG_FOR::curBAS_VAL("12345678901234567890,50", "E"), vb::Currency());
     EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN("12345678901234567890,50", "E"), "");
     ASSERT_EQ(h.messages().size(), 3u);
@@ -157,8 +154,8 @@ TEST(BFG_FOR, AmountsToDatabaseText) {
         {"1234.5678", "1234.57"}, {"1234.5", "1234.5"}, {"0", "0"}, {"-0.005", "-0.01"}, {"-0.004", "0"},
     };
     for (const auto& [importe, esperado] : casos)
-        EXPECT_EQ(BFG_FOR::strCurrencyVAL_BAS(cur(importe), "E"), esperado) << importe;
-    EXPECT_EQ(BFG_FOR::strCurrencyVAL_BAS(cur("1234.5"), "P"), "1235");
+        EXPECT_EQ(BFG_FOR::strCurrencyVAL_BAS(currency(importe), "E"), esperado) << importe;
+    EXPECT_EQ(BFG_FOR::strCurrencyVAL_BAS(currency("1234.5"), "P"), "1235");
 }
 
 TEST(BFG_FOR, AmountsToScreenText) {
@@ -172,7 +169,7 @@ TEST(BFG_FOR, AmountsToScreenText) {
         {"-0.5", "P", "-1"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(BFG_FOR::strCurrencyVAL_PAN(cur(c.importe), c.unidad), c.esperado) << c.importe;
+        EXPECT_EQ(BFG_FOR::strCurrencyVAL_PAN(currency(c.importe), c.unidad), c.esperado) << c.importe;
     EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN("1234.5", "E"), "1.234,50");
     EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN("-1234,567", "E"), "-1.234,57");
 }

@@ -2,6 +2,7 @@
 // memory, screen, database and file forms, and the dispatchers.
 #include "common/FCC.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/regional.h"
 
@@ -9,19 +10,15 @@
 
 namespace {
 
-vb::Currency cur(const char* texto) {
-    vb::Currency c;
-    EXPECT_TRUE(vb::Currency::fromInvariantString(QString::fromLatin1(texto), c)) << texto;
-    return c;
-}
+using testsupport::currency;
 
 TEST(FCC, SeparatorsAreFixedWhateverTheRegionalSettings) {
     vb::ScopedRegional punto(vb::pointDecimalSettings());
     EXPECT_EQ(FCC::strSeparadorDecimal(), ",");
     EXPECT_EQ(FCC::strSeparadorMiles(), ".");
-    EXPECT_EQ(FCC::strMEM_PAN_Currency(cur("1234.5"), true, 2, false), "1.234,50");
-    EXPECT_EQ(FCC::curPAN_MEM_Currency("1.234,56", 2), cur("1234.56"));
-    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("1234.5"), 2), "1234.50");
+    EXPECT_EQ(FCC::strMEM_PAN_Currency(currency("1234.5"), true, 2, false), "1.234,50");
+    EXPECT_EQ(FCC::curPAN_MEM_Currency("1.234,56", 2), currency("1234.56"));
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(currency("1234.5"), 2), "1234.50");
 }
 
 TEST(FCC, SplitsNumberTexts) {
@@ -60,7 +57,7 @@ TEST(FCC, RoundsHalfAwayFromZero) {
         {"0", 2, "0"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FCC::curRedondear(cur(c.importe), c.decimales), cur(c.esperado)) << c.importe;
+        EXPECT_EQ(FCC::curRedondear(currency(c.importe), c.decimales), currency(c.esperado)) << c.importe;
 }
 
 TEST(FCC, RoundingBeyondTheRangeIsReported) {
@@ -94,7 +91,7 @@ TEST(FCC, AmountToScreenText) {
         {"-922337203685477.5808", true, 4, false, "-922.337.203.685.477,5808"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FCC::strMEM_PAN_Currency(cur(c.importe), c.miles, c.decimales, c.mostrarCero), c.esperado)
+        EXPECT_EQ(FCC::strMEM_PAN_Currency(currency(c.importe), c.miles, c.decimales, c.mostrarCero), c.esperado)
             << c.importe;
 }
 
@@ -109,7 +106,8 @@ TEST(FCC, ScreenTextToAmount) {
         {"1234.5", 2, "12345"},  // points are thousands on the screen
         {"-2,345", 2, "-2.35"},
     };
-    for (const auto& c : casos) EXPECT_EQ(FCC::curPAN_MEM_Currency(c.texto, c.decimales), cur(c.esperado)) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(FCC::curPAN_MEM_Currency(c.texto, c.decimales), currency(c.esperado)) << c.texto;
 }
 
 // An integer part beyond the currency range used to come back as the fraction
@@ -118,9 +116,9 @@ TEST(FCC, AmountTooLargeFailsInsteadOfKeepingTheFraction) {
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
     h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
-    vb::Currency importe = cur("7");
+    vb::Currency importe = currency("7");
     EXPECT_FALSE(FCC::booPAN_MEM_Currency("1234567890123456,75", 2, importe));
-    EXPECT_EQ(importe, cur("7"));
+    EXPECT_EQ(importe, currency("7"));
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0].text, "Importe demasiado grande");
     EXPECT_EQ(h.messages()[0].title, "");
@@ -138,19 +136,19 @@ TEST(FCC, AmountTooLargeFailsInsteadOfKeepingTheFraction) {
 
 TEST(FCC, LargestAmountsStillRead) {
     EXPECT_EQ(FCC::curPAN_MEM_Currency("922.337.203.685.477,5807", 4), vb::CurrencyMax);
-    EXPECT_EQ(FCC::curPAN_MEM_Currency("-922337203685477,58", 2), cur("-922337203685477.58"));
+    EXPECT_EQ(FCC::curPAN_MEM_Currency("-922337203685477,58", 2), currency("-922337203685477.58"));
 }
 
 TEST(FCC, DatabaseAndFileForms) {
-    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("1234.5"), 2), "1234.50");
-    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("0"), 2), "");
-    EXPECT_EQ(FCC::strMEM_BAS_Currency(cur("-3"), 0), "-3");
-    EXPECT_EQ(FCC::strMEM_FIC_Currency(cur("-1234.567"), 2), "-1234.57");
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(currency("1234.5"), 2), "1234.50");
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(currency("0"), 2), "");
+    EXPECT_EQ(FCC::strMEM_BAS_Currency(currency("-3"), 0), "-3");
+    EXPECT_EQ(FCC::strMEM_FIC_Currency(currency("-1234.567"), 2), "-1234.57");
     EXPECT_EQ(FCC::curBAS_MEM_Currency("", 2), vb::Currency());
-    EXPECT_EQ(FCC::curBAS_MEM_Currency("1234.56", 2), cur("1234.56"));
-    EXPECT_EQ(FCC::curBAS_MEM_Currency("1234,56", 2), cur("1234.56"));
-    EXPECT_EQ(FCC::curBAS_MEM_Currency(" -0.125 ", 2), cur("-0.13"));
-    EXPECT_EQ(FCC::curBAS_MEM_Currency("1.234.56", 2), cur("1234.56"));  // the last point is the decimal one
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("1234.56", 2), currency("1234.56"));
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("1234,56", 2), currency("1234.56"));
+    EXPECT_EQ(FCC::curBAS_MEM_Currency(" -0.125 ", 2), currency("-0.13"));
+    EXPECT_EQ(FCC::curBAS_MEM_Currency("1.234.56", 2), currency("1234.56"));  // the last point is the decimal one
 }
 
 TEST(FCC, ThousandsSeparators) {
@@ -257,9 +255,9 @@ TEST(FCC, MemoryToScreenDispatchesWithItsOwnArgumentOrder) {
     EXPECT_EQ(FCC::strMEM_PAN(QVariant(7), 3, 0, false, true, false, "", false, true), "700");
     EXPECT_EQ(FCC::strMEM_PAN(QVariant(7), 3, 0, false, true, false, "", true, false), "007");
     EXPECT_EQ(FCC::strMEM_PAN(QVariant(1234567), 0, 0, false, false, true, "", false, false), "1.234.567");
-    EXPECT_EQ(FCC::strMEM_PAN(QVariant::fromValue(cur("1234.5")), 0, 2, false, false, true, "", false, false),
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant::fromValue(currency("1234.5")), 0, 2, false, false, true, "", false, false),
               "1.234,50");
-    EXPECT_EQ(FCC::strMEM_PAN(QVariant::fromValue(cur("0")), 0, 2, true, false, false, "", false, false), "0,00");
+    EXPECT_EQ(FCC::strMEM_PAN(QVariant::fromValue(currency("0")), 0, 2, true, false, false, "", false, false), "0,00");
     EXPECT_EQ(FCC::strMEM_PAN(QVariant("12"), 5, 0, false, true, false, "", false, true), "12000");
     EXPECT_EQ(FCC::strMEM_PAN(QVariant("05032014"), 10, 0, false, false, false, "FECHA", false, false),
               "05-03-2014");
@@ -289,11 +287,11 @@ TEST(FCC, ScreenToMemory) {
 
     texto = "12.5";
     QVariant valor = FCC::PAN_MEM(texto, "CUR", 0, 2, "", true, false);
-    EXPECT_EQ(valor.value<vb::Currency>(), cur("12.5"));
+    EXPECT_EQ(valor.value<vb::Currency>(), currency("12.5"));
     EXPECT_EQ(texto, "12,5");
     texto = "-12,5";
     EXPECT_EQ(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, false).value<vb::Currency>(), vb::Currency());
-    EXPECT_EQ(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, true).value<vb::Currency>(), cur("-12.5"));
+    EXPECT_EQ(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, true).value<vb::Currency>(), currency("-12.5"));
 
     texto = " 5/3/14 ";
     EXPECT_EQ(FCC::PAN_MEM(texto, "STR", 10, 0, "FECHA", false, false), QVariant("05-03-2014"));
@@ -312,8 +310,8 @@ TEST(FCC, ScreenToMemory) {
 TEST(FCC, MemoryToDatabase) {
     EXPECT_EQ(FCC::strMEM_BAS(QVariant(-1234), 5), "-1234");
     EXPECT_EQ(FCC::strMEM_BAS(QVariant(0), 5), "");
-    EXPECT_EQ(FCC::strMEM_BAS(QVariant::fromValue(cur("1234.5")), 2), "1234.50");
-    EXPECT_EQ(FCC::strMEM_BAS(QVariant::fromValue(cur("0")), 2), "");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant::fromValue(currency("1234.5")), 2), "1234.50");
+    EXPECT_EQ(FCC::strMEM_BAS(QVariant::fromValue(currency("0")), 2), "");
     EXPECT_EQ(FCC::strMEM_BAS(QVariant(" abcdef "), 3), "abc");
     EXPECT_EQ(FCC::strMEM_BAS(QVariant("12"), 5), "12");  // no zero fill
     EXPECT_EQ(FCC::strMEM_BAS(QVariant(false), 0), "N");

@@ -2,9 +2,11 @@
 
 // Small helpers the test programs share: files read and written whole, an
 // environment variable changed for one scope, the texts of a collection, the
-// titles of the boxes a test saw and the number of the error a call raised.
+// titles of the boxes a test saw, the number of the error a call raised and
+// amounts written as text.
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/collection.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/error.h"
 
 #include <QByteArray>
@@ -75,6 +77,13 @@ inline QStringList titles(const ui::ScriptedHandler& h) {
     QStringList out;
     for (const auto& m : h.messages()) out << m.title;
     return out;
+}
+
+// An amount from its invariant text ("-1234.5"); the test fails on a text that is none.
+inline vb::Currency currency(const char* text) {
+    vb::Currency c;
+    EXPECT_TRUE(vb::Currency::fromInvariantString(QString::fromLatin1(text), c)) << text;
+    return c;
 }
 
 // The number of the VB error a call raises; 0 when it raises none.
