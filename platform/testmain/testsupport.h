@@ -1,9 +1,9 @@
 #pragma once
 
-// Small helpers the test programs share: files read and written whole, an
-// environment variable changed for one scope, the texts of a collection, the
-// titles of the boxes a test saw, the number of the error a call raised and
-// amounts written as text.
+// Small helpers the test programs share: files read and written whole, a
+// private folder, an environment variable changed for one scope, the texts of
+// a collection, the titles of the boxes a test saw, the number of the error a
+// call raised and amounts written as text.
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +42,16 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
 }
+
+// A private folder for one test, removed with it, and files made in it.
+struct TempFolder {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        writeFile(path(name), bytes);
+        return path(name);
+    }
+};
 
 // Sets an environment variable (or, with no value, clears it) for one scope,
 // then puts back exactly what was there, unset included.

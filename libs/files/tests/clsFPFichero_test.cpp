@@ -51,22 +51,17 @@ FPFormatoPtr formato(const QString& nombre, std::initializer_list<FPCampoPtr> ca
 
 void agregar(clsFPFichero& d, const FPFormatoPtr& f) { d.colFormatos()->Add(QVariant::fromValue(f), f->strNombre); }
 
-struct Carpeta {
+// A private folder; boxes are recorded.
+struct Carpeta : testsupport::TempFolder {
     ui::ScriptedHandler h;
     ui::ScopedHandler s{h};
-    QTemporaryDir dir;
-    QString ruta(const QString& n) const { return dir.filePath(n); }
-    QString ini(const QString& n, const QByteArray& contenido) const {
-        writeFile(ruta(n), contenido);
-        return ruta(n);
-    }
 };
 
 TEST(clsFPFichero, TheExampleRoundTripsUnchanged) {
     Carpeta c;
     clsFPFichero d;
-    ASSERT_TRUE(d.booCargar(c.ini("ejemplo.ini", kEjemplo)));
-    EXPECT_EQ(d.strFichero(), c.ruta("ejemplo.ini"));
+    ASSERT_TRUE(d.booCargar(c.file("ejemplo.ini", kEjemplo)));
+    EXPECT_EQ(d.strFichero(), c.path("ejemplo.ini"));
     EXPECT_EQ(d.strDescripcionEUS, "Ordainketak");
     const FPFormatoPtr f = d.formatos().at(0);
     EXPECT_EQ(f->strClaveFormatoINI(), "Formato01");
@@ -76,11 +71,11 @@ TEST(clsFPFichero, TheExampleRoundTripsUnchanged) {
     EXPECT_EQ(tipo->lngLongitudMaxima, -1);
     EXPECT_EQ(f->campos().at(1)->lngContador, 5);
 
-    ASSERT_TRUE(d.booGuardar(c.ruta("copia.ini")));
-    EXPECT_EQ(readFile(c.ruta("copia.ini")), kEjemplo);
-    ASSERT_TRUE(d.booGuardar(c.ruta("ejemplo.ini")));
-    EXPECT_EQ(readFile(c.ruta("ejemplo.ini")), kEjemplo);
-    EXPECT_EQ(d.strFichero(), c.ruta("ejemplo.ini"));
+    ASSERT_TRUE(d.booGuardar(c.path("copia.ini")));
+    EXPECT_EQ(readFile(c.path("copia.ini")), kEjemplo);
+    ASSERT_TRUE(d.booGuardar(c.path("ejemplo.ini")));
+    EXPECT_EQ(readFile(c.path("ejemplo.ini")), kEjemplo);
+    EXPECT_EQ(d.strFichero(), c.path("ejemplo.ini"));
     EXPECT_TRUE(c.h.messages().empty());
 }
 
@@ -88,19 +83,19 @@ TEST(clsFPFichero, DefaultsOfMissingKeysAndSections) {
     Carpeta c;
     clsFPFichero d;
     c.h.answerMessage(ui::Answer::OK);
-    EXPECT_FALSE(d.booCargar(c.ruta("no-existe.ini")));
+    EXPECT_FALSE(d.booCargar(c.path("no-existe.ini")));
     EXPECT_EQ(c.h.messages().back().title, "Cargar Formato");
     c.h.answerMessage(ui::Answer::OK);
-    EXPECT_FALSE(d.booCargar(c.ini("sin.ini", crlf("[General]\nDES_CAS=x\n"))));
+    EXPECT_FALSE(d.booCargar(c.file("sin.ini", crlf("[General]\nDES_CAS=x\n"))));
     EXPECT_EQ(d.colFormatos()->Count(), 0);
     EXPECT_EQ(d.strFichero(), "");
 
     c.h.clear();
-    ASSERT_TRUE(d.booCargar(c.ini("cero.ini", crlf("[General]\nNUM_FORMATOS=0\n"))));
-    EXPECT_EQ(d.strFichero(), c.ruta("cero.ini"));
+    ASSERT_TRUE(d.booCargar(c.file("cero.ini", crlf("[General]\nNUM_FORMATOS=0\n"))));
+    EXPECT_EQ(d.strFichero(), c.path("cero.ini"));
 
     // A format without NUM_CAMPOS has no fields; a missing field section reads as a new-ish field.
-    const QString ruta = c.ini("huecos.ini", crlf("[General]\nNUM_FORMATOS=2\n[Formato01]\nNOMBRE=A\n"
+    const QString ruta = c.file("huecos.ini", crlf("[General]\nNUM_FORMATOS=2\n[Formato01]\nNOMBRE=A\n"
                                                   "[Formato02]\nNOMBRE=B\nNUM_CAMPOS=1\n"
                                                   "[Formato02_Campo01]\nCLAVE=s\n"));
     ASSERT_TRUE(d.booCargar(ruta));
@@ -126,16 +121,16 @@ TEST(clsFPFichero, NumbersThatDoNotRead) {
     const QByteArray base = crlf("[General]\nNUM_FORMATOS=1\n[Formato01]\nNOMBRE=F\nNUM_CAMPOS=2\n"
                                  "[Formato01_Campo01]\nNOMBRE=A\nCONTADOR=abc\nLONGITUD=3\nP_INICIAL=1\n"
                                  "[Formato01_Campo02]\nNOMBRE=B\nCONTADOR=7x\nP_INICIAL=4\nLONGITUD=2\n");
-    ASSERT_TRUE(d.booCargar(c.ini("bien.ini", base)));
+    ASSERT_TRUE(d.booCargar(c.file("bien.ini", base)));
     EXPECT_EQ(d.formatos().at(0)->campos().at(0)->lngContador, 0);
     EXPECT_EQ(d.formatos().at(0)->campos().at(1)->lngContador, 7);
 
     QByteArray mal = base;
     mal.replace("P_INICIAL=4", "P_INICIAL=abc");
     c.h.answerMessage(ui::Answer::OK);
-    EXPECT_FALSE(d.booCargar(c.ini("mal.ini", mal)));
+    EXPECT_FALSE(d.booCargar(c.file("mal.ini", mal)));
     EXPECT_EQ(c.h.messages().back().title, "Cargar campo de formato personalizado");
-    EXPECT_EQ(d.strFichero(), c.ruta("bien.ini"));
+    EXPECT_EQ(d.strFichero(), c.path("bien.ini"));
     EXPECT_EQ(d.colFormatos()->Count(), 0);  // its format failed with it
 }
 
@@ -143,27 +138,27 @@ TEST(clsFPFichero, DefaultsInComparisonFormAndNewFieldsSaved) {
     Carpeta c;
     clsFPFichero d;
     agregar(d, formato("F", {campo("N", "NUM", 1, 3, true, "007"), campo("T", "TXT", 4, 5, false, "  abc ")}));
-    ASSERT_TRUE(d.booGuardar(c.ruta("d.ini")));
-    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.ruta("d.ini"), "Formato01_Campo01", "LMAX", "x"), "-1");
-    ASSERT_TRUE(d.booCargar(c.ruta("d.ini")));
+    ASSERT_TRUE(d.booGuardar(c.path("d.ini")));
+    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.path("d.ini"), "Formato01_Campo01", "LMAX", "x"), "-1");
+    ASSERT_TRUE(d.booCargar(c.path("d.ini")));
     EXPECT_EQ(d.formatos().at(0)->campos().at(0)->strValorDefecto, "7");
     EXPECT_EQ(d.formatos().at(0)->campos().at(1)->strValorDefecto, "ABC");
     EXPECT_EQ(d.formatos().at(0)->campos().at(0)->lngLongitudMaxima, -1);
-    ASSERT_TRUE(d.booGuardar(c.ruta("d.ini")));
-    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.ruta("d.ini"), "Formato01_Campo01", "VDEF", "x"), "7");
+    ASSERT_TRUE(d.booGuardar(c.path("d.ini")));
+    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.path("d.ini"), "Formato01_Campo01", "VDEF", "x"), "7");
 }
 
 TEST(clsFPFichero, SavingFewerFormatsLeavesOldSectionsBehind) {
     Carpeta c;
     clsFPFichero d;
     for (const char* n : {"A", "B", "C", "D", "E"}) agregar(d, formato(n, {campo("X", "TXT", 1, 2)}));
-    ASSERT_TRUE(d.booGuardar(c.ruta("d.ini")));
+    ASSERT_TRUE(d.booGuardar(c.path("d.ini")));
     d.colFormatos()->Remove(5);
     d.colFormatos()->Remove(4);
-    ASSERT_TRUE(d.booGuardar(c.ruta("d.ini")));
-    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.ruta("d.ini"), "Formato05", "NOMBRE", ""), "E");
+    ASSERT_TRUE(d.booGuardar(c.path("d.ini")));
+    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.path("d.ini"), "Formato05", "NOMBRE", ""), "E");
     clsFPFichero otra;
-    ASSERT_TRUE(otra.booCargar(c.ruta("d.ini")));
+    ASSERT_TRUE(otra.booCargar(c.path("d.ini")));
     EXPECT_EQ(otra.colFormatos()->Keys(), (QStringList{"A", "B", "C"}));
 
     clsFPFormato cien;
@@ -191,16 +186,16 @@ TEST(clsFPFichero, SavingAndReplacingOneField) {
     EXPECT_EQ(d.formatos().at(0)->campos().at(1)->strTipo, "NUM");
     EXPECT_EQ(d.formatos().at(0)->campos().at(1)->lngNumero, 2);
 
-    ASSERT_TRUE(d.booGuardar(c.ruta("d.ini")));
-    ASSERT_TRUE(d.booCargar(c.ruta("d.ini")));
+    ASSERT_TRUE(d.booGuardar(c.path("d.ini")));
+    ASSERT_TRUE(d.booCargar(c.path("d.ini")));
     auto nuevo = campo("C", "NUM", 9, 1);
     nuevo->strDescripcionCAS = "nueva";
     EXPECT_TRUE(d.booModificarCampo("F", nuevo));
-    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.ruta("d.ini"), "Formato01_Campo03", "DES_CAS", ""), "nueva");
+    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.path("d.ini"), "Formato01_Campo03", "DES_CAS", ""), "nueva");
     EXPECT_EQ(d.formatos().at(0)->lnglongitud(), 9);
     d.formatos().at(0)->campos().at(0)->strTag = "etiqueta";
     EXPECT_TRUE(d.booGuardarCampo("f", "a"));
-    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.ruta("d.ini"), "Formato01_Campo01", "TAG", ""), "etiqueta");
+    EXPECT_EQ(BFG_FINI::strLeerValorINI(c.path("d.ini"), "Formato01_Campo01", "TAG", ""), "etiqueta");
 
     c.h.answerMessage(ui::Answer::OK);
     c.h.answerMessage(ui::Answer::OK, "No se pudo encontrar el campo 'Q' del formato 'F'.");

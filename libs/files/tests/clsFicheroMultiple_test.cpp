@@ -15,15 +15,10 @@ using testsupport::writeFile;
 
 namespace {
 
-struct Carpeta {
+// A private folder; boxes are recorded.
+struct Carpeta : testsupport::TempFolder {
     ui::ScriptedHandler h;
     ui::ScopedHandler s{h};
-    QTemporaryDir dir;
-    QString ruta(const QString& nombre) const { return dir.filePath(nombre); }
-    QString fichero(const QString& nombre, const QByteArray& bytes) const {
-        writeFile(ruta(nombre), bytes);
-        return ruta(nombre);
-    }
 };
 
 QByteArray bytesDe(int n) {
@@ -61,10 +56,10 @@ TEST(B_FICHEROS_ESPECIALES, ComposeAndSplit) {
 TEST(clsFicheroMultiple, TheWorkedExampleByteForByte) {
     Carpeta c;
     clsFicheroMultiple m;
-    ASSERT_TRUE(m.booCrear(c.ruta("caja.mul")));
+    ASSERT_TRUE(m.booCrear(c.path("caja.mul")));
     EXPECT_EQ(m.lngItemNumero(), 0);
-    ASSERT_TRUE(m.booAgregarFichero(c.fichero("a.txt", "hola!"), "Nota"));
-    EXPECT_EQ(readFile(c.ruta("caja.mul")), QByteArray("000000020 {5},{a.txt},{Nota}\r\nhola!"));
+    ASSERT_TRUE(m.booAgregarFichero(c.file("a.txt", "hola!"), "Nota"));
+    EXPECT_EQ(readFile(c.path("caja.mul")), QByteArray("000000020 {5},{a.txt},{Nota}\r\nhola!"));
     EXPECT_EQ(m.lngItemNumero(), 1);
     EXPECT_EQ(m.strItemNombre(1), "a.txt");
     EXPECT_EQ(m.strItemDescripcion(1), "Nota");
@@ -78,41 +73,41 @@ TEST(clsFicheroMultiple, TheWorkedExampleByteForByte) {
 TEST(clsFicheroMultiple, EntriesOfZeroBytesAndOfWholeBlocks) {
     Carpeta c;
     clsFicheroMultiple m;
-    ASSERT_TRUE(m.booCrear(c.ruta("caja.mul")));
+    ASSERT_TRUE(m.booCrear(c.path("caja.mul")));
     const QByteArray diezMil = bytesDe(10000);
     const QByteArray impar = bytesDe(12345);
-    ASSERT_TRUE(m.booAgregarFichero(c.fichero("vacio.bin", ""), ""));
-    ASSERT_TRUE(m.booAgregarFichero(c.fichero("diez.bin", diezMil), "diez mil"));
-    ASSERT_TRUE(m.booAgregarFichero(c.fichero("impar.bin", impar), " con blancos "));
-    EXPECT_EQ(readFile(c.ruta("caja.mul")).left(32), QByteArray("000000020 {0},{vacio.bin},{}\r\n00"));
+    ASSERT_TRUE(m.booAgregarFichero(c.file("vacio.bin", ""), ""));
+    ASSERT_TRUE(m.booAgregarFichero(c.file("diez.bin", diezMil), "diez mil"));
+    ASSERT_TRUE(m.booAgregarFichero(c.file("impar.bin", impar), " con blancos "));
+    EXPECT_EQ(readFile(c.path("caja.mul")).left(32), QByteArray("000000020 {0},{vacio.bin},{}\r\n00"));
     EXPECT_EQ(m.lngItemTamano(1), 0);
     EXPECT_EQ(m.lngItemPosicion(2), 31 + 10 + QByteArray("{10000},{diez.bin},{diez mil}\r\n").size());
     EXPECT_EQ(m.strItemDescripcion(3), "con blancos");
 
     // Reopened from the file alone, the index is the same.
     clsFicheroMultiple otro;
-    ASSERT_TRUE(otro.booAbrir(c.ruta("caja.mul")));
+    ASSERT_TRUE(otro.booAbrir(c.path("caja.mul")));
     EXPECT_EQ(otro.lngItemNumero(), 3);
     EXPECT_EQ(otro.lngItemPosicion(3), m.lngItemPosicion(3));
 
     QDir(c.dir.path()).mkdir("fuera");
-    QString destino = " " + c.ruta("fuera") + " ";
+    QString destino = " " + c.path("fuera") + " ";
     ASSERT_TRUE(otro.booExtraerFichero(0, destino, "ignorado.bin"));
-    EXPECT_EQ(destino, c.ruta("fuera"));
-    EXPECT_EQ(readFile(c.ruta("fuera/vacio.bin")), QByteArray());
-    EXPECT_TRUE(QFile::exists(c.ruta("fuera/vacio.bin")));
-    EXPECT_EQ(readFile(c.ruta("fuera/diez.bin")), diezMil);
-    EXPECT_EQ(readFile(c.ruta("fuera/impar.bin")), impar);
-    EXPECT_FALSE(QFile::exists(c.ruta("fuera/ignorado.bin")));
+    EXPECT_EQ(destino, c.path("fuera"));
+    EXPECT_EQ(readFile(c.path("fuera/vacio.bin")), QByteArray());
+    EXPECT_TRUE(QFile::exists(c.path("fuera/vacio.bin")));
+    EXPECT_EQ(readFile(c.path("fuera/diez.bin")), diezMil);
+    EXPECT_EQ(readFile(c.path("fuera/impar.bin")), impar);
+    EXPECT_FALSE(QFile::exists(c.path("fuera/ignorado.bin")));
 
     ASSERT_TRUE(otro.booExtraerFichero(2, destino, "nuevo.bin"));
-    EXPECT_EQ(readFile(c.ruta("fuera/nuevo.bin")), diezMil);
+    EXPECT_EQ(readFile(c.path("fuera/nuevo.bin")), diezMil);
 
     // No folder: next to the container, and the caller learns which folder.
     QString ninguna;
     ASSERT_TRUE(otro.booExtraerFichero(3, ninguna));
     EXPECT_EQ(QDir::cleanPath(ninguna), QDir::cleanPath(c.dir.path()));
-    EXPECT_EQ(readFile(c.ruta("impar.bin")), impar);
+    EXPECT_EQ(readFile(c.path("impar.bin")), impar);
     EXPECT_TRUE(c.h.messages().empty());
 
     c.h.answerMessage(ui::Answer::OK, "El subíndice está fuera del intervalo");
@@ -122,8 +117,8 @@ TEST(clsFicheroMultiple, EntriesOfZeroBytesAndOfWholeBlocks) {
 TEST(clsFicheroMultiple, NamesFromAFullPathAndBracesInTheDescription) {
     Carpeta c;
     clsFicheroMultiple m;
-    ASSERT_TRUE(m.booCrear(c.ruta("caja.mul")));
-    const QString origen = c.fichero("informe.txt", "abc");
+    ASSERT_TRUE(m.booCrear(c.path("caja.mul")));
+    const QString origen = c.file("informe.txt", "abc");
     ASSERT_TRUE(m.booAgregarFichero("  " + origen + "  ", "  mi } nota  "));
     EXPECT_EQ(m.strItemNombre(1), "informe.txt");
     EXPECT_EQ(m.strItemDescripcion(1), "mi");
@@ -135,38 +130,38 @@ TEST(clsFicheroMultiple, ShortAndDamagedContainers) {
     clsFicheroMultiple m;
     const QByteArray entrada = "000000020 {5},{a.txt},{Nota}\r\nhola!";
 
-    writeFile(c.ruta("doce.mul"), entrada.left(12));
-    EXPECT_FALSE(m.booAbrir(c.ruta("doce.mul")));
+    writeFile(c.path("doce.mul"), entrada.left(12));
+    EXPECT_FALSE(m.booAbrir(c.path("doce.mul")));
     EXPECT_TRUE(c.h.messages().empty());  // refused for its length, without a box
     EXPECT_EQ(m.strNombre(), "");
 
-    writeFile(c.ruta("trece.mul"), entrada.left(13));
+    writeFile(c.path("trece.mul"), entrada.left(13));
     c.h.setLenient();
-    EXPECT_FALSE(m.booAbrir(c.ruta("trece.mul")));  // read entry by entry: the entry is cut short
+    EXPECT_FALSE(m.booAbrir(c.path("trece.mul")));  // read entry by entry: the entry is cut short
     ASSERT_FALSE(c.h.messages().empty());
     EXPECT_EQ(c.h.messages().front().title, "Cargar");
     EXPECT_EQ(m.strNombre(), "");
 
     // A body that runs past the end of the file is not taken as an entry.
     c.h.clear();
-    writeFile(c.ruta("corto.mul"), entrada.left(entrada.size() - 1));
-    EXPECT_FALSE(m.booAbrir(c.ruta("corto.mul")));
+    writeFile(c.path("corto.mul"), entrada.left(entrada.size() - 1));
+    EXPECT_FALSE(m.booAbrir(c.path("corto.mul")));
     EXPECT_FALSE(c.h.messages().empty());
 
     // A length field that is not a number reads as 0: no record to split.
     c.h.clear();
-    writeFile(c.ruta("letras.mul"), "abcdefghi {5},{a.txt},{Nota}\r\nhola!");
-    EXPECT_FALSE(m.booAbrir(c.ruta("letras.mul")));
+    writeFile(c.path("letras.mul"), "abcdefghi {5},{a.txt},{Nota}\r\nhola!");
+    EXPECT_FALSE(m.booAbrir(c.path("letras.mul")));
     EXPECT_FALSE(c.h.messages().empty());
 
     c.h.clear();
-    writeFile(c.ruta("grande.mul"), "999999999 {5},{a.txt},{Nota}\r\nhola!");
-    EXPECT_FALSE(m.booAbrir(c.ruta("grande.mul")));
+    writeFile(c.path("grande.mul"), "999999999 {5},{a.txt},{Nota}\r\nhola!");
+    EXPECT_FALSE(m.booAbrir(c.path("grande.mul")));
 
-    writeFile(c.ruta("vacio.mul"), "");
+    writeFile(c.path("vacio.mul"), "");
     c.h.setLenient(false);
     c.h.clear();
-    EXPECT_TRUE(m.booAbrir(c.ruta("vacio.mul")));
+    EXPECT_TRUE(m.booAbrir(c.path("vacio.mul")));
     EXPECT_EQ(m.lngItemNumero(), 0);
     m.Cerrar();
     EXPECT_EQ(m.strNombre(), "");
@@ -194,42 +189,42 @@ TEST(clsFicheroMultiple, ExtractionStaysInsideTheFolder) {
         const QByteArray registro = QByteArray("{2},{") + k.nombre + "},{}";
         const QByteArray contenido = QByteArray::number(registro.size() + 2).rightJustified(9, '0') + ' ' +
                                      registro + "\r\nok";
-        writeFile(c.ruta("ajeno.mul"), contenido);
+        writeFile(c.path("ajeno.mul"), contenido);
         clsFicheroMultiple m;
         c.h.clear();
-        ASSERT_TRUE(m.booAbrir(c.ruta("ajeno.mul"))) << k.nombre;
-        QString destino = c.ruta("destino");
+        ASSERT_TRUE(m.booAbrir(c.path("ajeno.mul"))) << k.nombre;
+        QString destino = c.path("destino");
         if (QByteArray(k.esperado).isEmpty()) {
             c.h.answerMessage(ui::Answer::OK, "Nombre o número de archivo incorrecto");
             EXPECT_FALSE(m.booExtraerFichero(1, destino)) << k.nombre;
         } else {
             EXPECT_TRUE(m.booExtraerFichero(1, destino)) << k.nombre;
-            EXPECT_EQ(readFile(c.ruta(QString("destino/") + k.esperado)), "ok") << k.nombre;
+            EXPECT_EQ(readFile(c.path(QString("destino/") + k.esperado)), "ok") << k.nombre;
         }
         EXPECT_EQ(QDir(c.dir.path()).entryList(QDir::Files).size(), 1) << k.nombre;  // only ajeno.mul
     }
     // The new name of a single item is held to the same rule.
     clsFicheroMultiple m;
-    ASSERT_TRUE(m.booAbrir(c.ruta("ajeno.mul")));
-    QString destino = c.ruta("destino");
+    ASSERT_TRUE(m.booAbrir(c.path("ajeno.mul")));
+    QString destino = c.path("destino");
     EXPECT_TRUE(m.booExtraerFichero(1, destino, "../renombrado.txt"));
-    EXPECT_EQ(readFile(c.ruta("destino/renombrado.txt")), "ok");
+    EXPECT_EQ(readFile(c.path("destino/renombrado.txt")), "ok");
 }
 
 TEST(clsFicheroMultiple, FailedAddsWriteNothing) {
     Carpeta c;
     clsFicheroMultiple m;
-    c.fichero("a.txt", "abc");
+    c.file("a.txt", "abc");
     c.h.answerMessage(ui::Answer::OK, "Nombre o número de archivo incorrecto");
-    EXPECT_FALSE(m.booAgregarFichero(c.ruta("a.txt"), ""));  // no container open
-    EXPECT_EQ(c.h.messages().back().title, "Agregar Archivo: '" + c.ruta("a.txt") + "'.");
+    EXPECT_FALSE(m.booAgregarFichero(c.path("a.txt"), ""));  // no container open
+    EXPECT_EQ(c.h.messages().back().title, "Agregar Archivo: '" + c.path("a.txt") + "'.");
 
-    ASSERT_TRUE(m.booCrear(c.ruta("caja.mul")));
-    ASSERT_TRUE(m.booAgregarFichero(c.ruta("a.txt"), "uno"));
-    const QByteArray antes = readFile(c.ruta("caja.mul"));
+    ASSERT_TRUE(m.booCrear(c.path("caja.mul")));
+    ASSERT_TRUE(m.booAgregarFichero(c.path("a.txt"), "uno"));
+    const QByteArray antes = readFile(c.path("caja.mul"));
     c.h.answerMessage(ui::Answer::OK, "No se encontró el archivo");
-    EXPECT_FALSE(m.booAgregarFichero(c.ruta("no-existe.txt"), "dos"));
-    EXPECT_EQ(readFile(c.ruta("caja.mul")), antes);
+    EXPECT_FALSE(m.booAgregarFichero(c.path("no-existe.txt"), "dos"));
+    EXPECT_EQ(readFile(c.path("caja.mul")), antes);
     EXPECT_EQ(m.lngItemNumero(), 1);
 }
 
