@@ -14,7 +14,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "platform/testmain/testsupport.h"
 
 class BaseErrores {
 public:

@@ -12,8 +12,7 @@
 
 #include <ostream>
 
-// Texts shown as texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "platform/testmain/testsupport.h"
 
 // A definitions database (objects and connections) and a user database with
 // the connections' tables, both built in a temporary folder.
