@@ -84,8 +84,6 @@ public:
     // fills the message (shown in a box when asked).
     QString strFormatearValorFichero(const QString& p_strValor, bool p_booMostrarMensaje,
                                      QString& p_strMensaje) const;
-    // Whether the last value given to strFormatearValorFichero was refused is
-    // told by the message: empty when accepted.
 
     // Number helpers of the codec, public for the processor and for tests.
     static bool booDescomponerNumero(const QString& p_strNumero, const QString& p_strSeparador,
@@ -111,7 +109,7 @@ private:
     bool strFormatearValorDecimal(const QString& p_strValor, int p_intDecimales, QString& p_strTexto,
                                   bool p_booSigno, bool p_booPuntoImplicito) const;
     QString strCuerpoCero(const QString& p_strTipo) const;
-    void AnotarHallazgo(const QString& p_strLinea, const QString& p_strRegistro, long p_lngFila,
+    void AnotarHallazgo(const QString& p_strLinea, long p_lngFila,
                         const QString& p_strValor, long p_lngError, const QString& p_strNota,
                         vb::Collection& p_Errores, clsInformeErrores* p_objInforme) const;
     void AvisoObligatorio(const QString& p_strTitulo) const;

@@ -292,10 +292,9 @@ bool ClsCampo::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor
     });
 }
 
-void ClsCampo::AnotarHallazgo(const QString& p_strLinea, const QString& p_strRegistro, long p_lngFila,
+void ClsCampo::AnotarHallazgo(const QString& p_strLinea, long p_lngFila,
                               const QString& p_strValor, long p_lngError, const QString& p_strNota,
                               vb::Collection& p_Errores, clsInformeErrores* p_objInforme) const {
-    Q_UNUSED(p_strRegistro);
     p_Errores.Add(p_strLinea);
     if (p_objInforme)
         p_objInforme->AgregarNota(*this, p_lngFila, p_strValor, p_lngError, p_strNota, QStringLiteral("@"));
@@ -308,7 +307,7 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, long p_lngFila
         const QString bruto = strExtraerValor(p_strRegistro, p_lngFila);
         const QString inicio = QString::number(lngPosicionInicial(p_lngFila));
         auto hallazgo = [&](const QString& linea, const QString& valor, long tipoError, const QString& nota) {
-            AnotarHallazgo(linea, p_strRegistro, p_lngFila, valor, tipoError, nota, p_Errores, p_objInforme);
+            AnotarHallazgo(linea, p_lngFila, valor, tipoError, nota, p_Errores, p_objInforme);
             ok = false;
         };
         if (!booCumpleObligatorio(bruto))

@@ -163,12 +163,8 @@ TEST(ClsFormato, VerificationCollectsEveryFinding) {
     Fixture x;
     vb::Collection errores;
     QString malo = kRegistro;
-    malo.replace(27, 2, "A1");  // VALOR of row 2, at 28
-    malo.replace(36, 1, "");    // the record ends before the last character of PIE
-    malo.replace(3, 9, "");     // ... and NIF is cut away, shifting all: build it afresh instead
-    malo = kRegistro;
-    malo.replace(27, 2, "A1");
-    malo.replace(3, 9, "         ");
+    malo.replace(27, 2, "A1");         // VALOR of row 2, at 28
+    malo.replace(3, 9, "         ");  // NIF blank: present, so not missing
     EXPECT_FALSE(x.f.booVerificarRegistro(malo, errores, nullptr, false));
     // Plain NUM fields of a table always get the numeric test; the walk goes on after a finding.
     EXPECT_EQ(texts(errores), QStringList{"Contenido Alfanumerico en un Campo numérico VALOR 28"});
