@@ -23,3 +23,201 @@ CREATE TABLE LISTA_MESES (
   TXT_CAS  TEXT,
   TXT_EUS  TEXT
 );
+
+-- The business objects: one row per property (object manager, error manager).
+-- The numeric columns are integers: the loaders sort and compare them as
+-- numbers, and an empty one fails the object's load.
+CREATE TABLE OBJETOS (
+  OBJETO                TEXT NOT NULL,
+  ORDEN                 INTEGER NOT NULL,
+  CAMPO                 TEXT NOT NULL,
+  DES_CAS               TEXT,
+  DES_EUS               TEXT,
+  TIPO                  TEXT NOT NULL,
+  OBLIGATORIO           TEXT,
+  VAL_DEF               TEXT,
+  NUM                   INTEGER NOT NULL DEFAULT 0,
+  TAG                   TEXT,
+  CONTADOR              INTEGER NOT NULL DEFAULT 0,
+  PARTIDA               INTEGER NOT NULL DEFAULT 0,
+  SUBPARTIDA            TEXT,
+  TIPO_DATO             TEXT,
+  DECIMALES             INTEGER NOT NULL DEFAULT 0,
+  TIPO_EXT              TEXT,
+  LON_EXT               INTEGER NOT NULL DEFAULT 0,
+  TIPO_SAL              TEXT,
+  LON_SAL               INTEGER NOT NULL DEFAULT 0,
+  ADMITE_NEG            TEXT,
+  CONTADOR_ALTERNATIVO  INTEGER NOT NULL DEFAULT 0,
+  MODALIDAD             TEXT,
+  VAR_XML               TEXT,
+  PRIMARY KEY (OBJETO, CAMPO),
+  UNIQUE (OBJETO, ORDEN)
+);
+-- A box number belongs to one property of the whole table.
+CREATE UNIQUE INDEX OBJETOS_PARTIDA ON OBJETOS (PARTIDA) WHERE PARTIDA <> 0;
+
+-- The error definitions (error manager; also the lookup list "ERRORES").
+CREATE TABLE LISTA_ERRORES (
+  CODIGO   INTEGER NOT NULL PRIMARY KEY,
+  TXT_CAS  TEXT,
+  TXT_EUS  TEXT,
+  TIPO     TEXT NOT NULL,
+  ORDEN    INTEGER NOT NULL
+);
+
+-- The messages of the program, by group and number.
+CREATE TABLE MENSAJES (
+  OBJETO   TEXT NOT NULL,
+  CODIGO   INTEGER NOT NULL,
+  TXT_CAS  TEXT NOT NULL DEFAULT '',
+  TXT_EUS  TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (OBJETO, CODIGO)
+);
+
+-- The SQL connections between objects and the tables of the user database.
+CREATE TABLE INTERFACES_BAS (
+  CONEXION   TEXT NOT NULL,
+  TABLA      TEXT NOT NULL,
+  CAMPO      TEXT NOT NULL,
+  CLAVE      TEXT,
+  OBJETO     TEXT NOT NULL,
+  PROPIEDAD  TEXT NOT NULL,
+  TIPO_BAS   TEXT NOT NULL,
+  PRIMARY KEY (CONEXION, TABLA, CAMPO)
+);
+
+-- The formats of the screen fields.
+CREATE TABLE INTERFACES_PAN_FORMATOS (
+  FORMATO             TEXT NOT NULL PRIMARY KEY,
+  FORMATO_GENERICO    TEXT NOT NULL,
+  SEPARADORES_MILES   TEXT,
+  SIGNO               TEXT,
+  LONGITUD            INTEGER NOT NULL DEFAULT 0,
+  DECIMALES           INTEGER NOT NULL DEFAULT 0,
+  CEROS_IZQUIERDA     TEXT,
+  CEROS_DERECHA       TEXT,
+  MAYUSCULAS          TEXT,
+  MOSTRAR_CERO        TEXT,
+  PUNTO_COMA          TEXT,
+  CUALQUIER_CARACTER  TEXT,
+  ALFABETICOS         TEXT,
+  DIGITOS             TEXT,
+  ESPACIOS            TEXT,
+  OTROS_CARACTERES    TEXT,
+  PROHIBIDOS          TEXT
+);
+
+-- The bindings of window controls to object properties.
+CREATE TABLE INTERFACES_PAN (
+  PANTALLA     TEXT NOT NULL,
+  OBJETO       TEXT NOT NULL,
+  PROPIEDAD    TEXT NOT NULL,
+  CONTROL      TEXT NOT NULL,
+  INDICE       INTEGER NOT NULL DEFAULT -1,
+  TIPOCONTROL  TEXT NOT NULL,
+  FORMATO      TEXT,
+  ALINEACION   TEXT,
+  UNIQUE (PANTALLA, OBJETO, PROPIEDAD)
+);
+
+-- The captions of windows and their controls, in both languages.
+CREATE TABLE DEFINICIONES_PAN (
+  PANTALLA     TEXT NOT NULL,
+  CONTROL      TEXT NOT NULL,
+  INDICE       INTEGER NOT NULL DEFAULT -1,
+  DES_CAS      TEXT,
+  DES_EUS      TEXT,
+  TIPOCONTROL  TEXT NOT NULL,
+  PRIMARY KEY (PANTALLA, CONTROL, INDICE)
+);
+
+-- The column definitions of the record lists.
+CREATE TABLE DefGListas (
+  dgNombre      TEXT NOT NULL,
+  dgPosicion    INTEGER NOT NULL DEFAULT 0,
+  dgAlineacion  TEXT,
+  dgMaxLong     INTEGER NOT NULL DEFAULT 0,
+  dgAncho       INTEGER NOT NULL DEFAULT 0,
+  dgOrigenDato  TEXT NOT NULL,
+  dgTipoDato    TEXT,
+  dgTabla       TEXT NOT NULL,
+  dgClave       TEXT,
+  dgTextoCAS    TEXT,
+  dgTextoEUS    TEXT,
+  PRIMARY KEY (dgNombre, dgOrigenDato)
+);
+
+-- The filing manager: its messages, the columns of its selection screen and
+-- the filter boxes over them.
+CREATE TABLE PRESENTACION_MENSAJES (
+  CODIGO   TEXT NOT NULL PRIMARY KEY,
+  DES_CAS  TEXT NOT NULL DEFAULT '',
+  DES_EUS  TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE PRESENTACION_CAMPOS (
+  ORDEN            INTEGER NOT NULL,
+  CAMPO            TEXT NOT NULL PRIMARY KEY,
+  TIPO             TEXT,
+  LONGITUD         INTEGER NOT NULL DEFAULT 0,
+  ALINEACION       TEXT,
+  DES_CAS          TEXT,
+  DES_EUS          TEXT,
+  VISIBLE          TEXT,
+  ORDENABLE        TEXT,
+  ORDEN_INICIAL    INTEGER NOT NULL DEFAULT 0,
+  CAMPO_TABLA_CAS  TEXT,
+  CAMPO_TABLA_EUS  TEXT,
+  TIT_CAS          TEXT,
+  TIT_EUS          TEXT,
+  FORMATEO         TEXT
+);
+
+CREATE TABLE PRESENTACION_COMBOS (
+  NOMBRE             TEXT NOT NULL PRIMARY KEY,
+  DES_CAS            TEXT,
+  DES_EUS            TEXT,
+  CAMPO_CODIGO       TEXT NOT NULL,
+  CAMPO_DESCRIPCION  TEXT NOT NULL,
+  OPCION_TODOS       TEXT,
+  ANCHURA            INTEGER NOT NULL DEFAULT 0,
+  ORDEN              INTEGER NOT NULL DEFAULT 0
+);
+
+-- The columns of the backup content report, one per field of the user
+-- database's view RESUMEN_DECLARANTES, in its order.
+CREATE TABLE COPIASEGURIDAD_CAMPOS (
+  ORDEN       INTEGER NOT NULL,
+  CAMPO       TEXT NOT NULL PRIMARY KEY,
+  TIPO        TEXT,
+  LONGITUD    INTEGER NOT NULL DEFAULT 0,
+  ALINEACION  TEXT,
+  DES_CAS     TEXT,
+  DES_EUS     TEXT,
+  TIT_CAS     TEXT,
+  TIT_EUS     TEXT,
+  VISIBLE     TEXT
+);
+
+-- The writs' lists: models with their years and period types, concepts, and
+-- the body the writs are addressed to. INDEX is a reserved word: bracket it.
+CREATE TABLE DA_MOD_EJ_PER (
+  MODELO        TEXT NOT NULL,
+  EJERCICIO     INTEGER NOT NULL,
+  TIPO_PERIODO  TEXT NOT NULL,
+  PRIMARY KEY (MODELO, EJERCICIO, TIPO_PERIODO)
+);
+
+CREATE TABLE DA_CONCEPTOS (
+  [INDEX]   INTEGER NOT NULL PRIMARY KEY,
+  CONC_CAS  TEXT NOT NULL,
+  CONC_EUS  TEXT NOT NULL,
+  MODELO    TEXT NOT NULL
+);
+
+CREATE TABLE DA_ORGANO (
+  [INDEX]  INTEGER NOT NULL PRIMARY KEY,
+  ORG_CAS  TEXT NOT NULL,
+  ORG_EUS  TEXT NOT NULL
+);

@@ -1,0 +1,11 @@
+-- The lock database of a network installation: one row per locked object,
+-- and one row only for each object and key, so that a second lock of the same
+-- object fails on the duplicate key.
+-- OBJETO: the kind of object ("DECLARANTE"); VALOR: its key (a NIF, "-" for
+-- none); USUARIO: the slot file of the workstation ("Usuario_0007.TXT").
+CREATE TABLE BLOQUEOS (
+  OBJETO   TEXT(20) NOT NULL,
+  VALOR    TEXT(30) NOT NULL,
+  USUARIO  TEXT(30) NOT NULL,
+  PRIMARY KEY (OBJETO, VALOR)
+);
