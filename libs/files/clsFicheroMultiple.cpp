@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +64,15 @@ void escribir(QFile& fichero, const QByteArray& datos) {
 void copiar(QFile& origen, QFile& destino, qint64 tamano, qint64 bloque) {
     for (qint64 i = 0; i < tamano / bloque; ++i) escribir(destino, leerExacto(origen, bloque));
     if (tamano % bloque != 0) escribir(destino, leerExacto(origen, tamano % bloque));
+}
+
+// Compares the files themselves, not their names: a link or another spelling
+// of the container's path must not pass for a different file.
+bool booMismoFichero(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void abrir(QFile& fichero, QIODevice::OpenMode modo) {
@@ -180,6 +190,9 @@ void clsFicheroMultiple::CopiarEntrada(const vb::Collection& p_Entrada, const QS
     abrir(contenedor, QIODevice::ReadOnly);
     // The container may have changed since its index was read.
     if (posicion < 0 || tamano < 0 || posicion + tamano > contenedor.size()) throw errorFinDeFichero();
+    // Opening the destination for writing would empty the container being read.
+    if (booMismoFichero(contenedor.fileName(), strSistema(p_strDestino)))
+        throw vb::Error::standard(vb::err::PermissionDenied);
     QFile destino(strSistema(p_strDestino));
     abrir(destino, QIODevice::WriteOnly | QIODevice::Truncate);
     if (!contenedor.seek(posicion)) throw ErrorFichero::desdeFichero(contenedor);

@@ -228,4 +228,27 @@ TEST(clsFicheroMultiple, FailedAddsWriteNothing) {
     EXPECT_EQ(m.lngItemNumero(), 1);
 }
 
+// An entry named as the container itself, extracted beside it, would open the
+// container for writing while reading it and leave it empty.
+TEST(clsFicheroMultiple, ExtractionNeverWritesOverTheContainer) {
+    Carpeta c;
+    const QByteArray contenido = "000000034 {9},{caja.mul},{el mismo nombre}\r\ncontenido";
+    writeFile(c.path("caja.mul"), contenido);
+    QFile::link(c.path("caja.mul"), c.path("enlace.mul"));
+    struct Caso {
+        qint32 item;
+        const char* nuevoNombre;
+    } casos[] = {{1, ""}, {0, ""}, {1, "enlace.mul"}};
+    for (const Caso& k : casos) {
+        clsFicheroMultiple m;
+        ASSERT_TRUE(m.booAbrir(c.path("caja.mul")));
+        c.h.clear();
+        c.h.answerMessage(ui::Answer::OK, "Permiso denegado");
+        QString destino;
+        EXPECT_FALSE(m.booExtraerFichero(k.item, destino, k.nuevoNombre)) << k.item << k.nuevoNombre;
+        EXPECT_EQ(c.h.messages().size(), 1u);
+        EXPECT_EQ(readFile(c.path("caja.mul")), contenido);
+    }
+}
+
 }  // namespace
