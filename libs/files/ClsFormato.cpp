@@ -206,6 +206,11 @@ bool ClsFormato::booIdentificarRegistro(const QString& p_strRegistro) const {
     });
 }
 
+bool ClsFormato::booFilaFueraDeTabla(const QString& p_strTabla, qint16 p_intFila) const {
+    const TablaPtr t = tabla(p_strTabla);
+    return t && p_intFila > t->lngFilas();
+}
+
 QString ClsFormato::strExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
                                     const QString& p_strTabla, qint16 p_intFila) const {
     if (p_strCampo.isEmpty()) {
@@ -215,7 +220,10 @@ QString ClsFormato::strExtraerCampo(const QString& p_strRegistro, const QString&
     return ui::trapErrors(QStringLiteral("Extraer Campo"), QString(), [&] {
         CampoPtr c;
         if (!booIdentificarCampo(p_strCampo, p_strTabla, c)) return QString();
-        if (!p_strTabla.trimmed().isEmpty()) return c->strExtraerValor(p_strRegistro, p_intFila);
+        if (!p_strTabla.trimmed().isEmpty()) {
+            if (booFilaFueraDeTabla(p_strTabla, p_intFila)) return QString();
+            return c->strExtraerValor(p_strRegistro, p_intFila);
+        }
         // A plain field that the record does not reach whole gives nothing.
         if (p_strRegistro.size() < c->lngPosicionFinal(0) - 1) return QString();
         return p_strRegistro.mid(c->lngPosicionInicial(0) - 1, c->lngLongRealCampo());
@@ -235,6 +243,15 @@ bool ClsFormato::BooAsignarValor(QString& p_strRegistro, const QString& p_strVal
         // A name that does not resolve writes nothing, and says so.
         if (!booIdentificarCampo(p_strCampo, p_strTabla, c)) return false;
         const long fila = p_strTabla.trimmed().isEmpty() ? 0 : p_intFila;
+        // A row past the table's last one lies over the fields after the
+        // table, or past the record's end: refused like a refused value.
+        if (fila > 0 && booFilaFueraDeTabla(p_strTabla, p_intFila)) {
+            p_strMensajeError = QStringLiteral("La fila ") + QString::number(p_intFila) +
+                                QStringLiteral(" no existe en la tabla ") + p_strTabla.trimmed().toUpper() +
+                                QStringLiteral(".");
+            if (p_booMostrarMensajeError) cajaInformacion(p_strMensajeError, QStringLiteral("Asignar Valor"));
+            return false;
+        }
         return c->BooAsignarValor(p_strRegistro, p_strValor, fila, p_booMostrarMensajeError, p_strMensajeError);
     });
 }

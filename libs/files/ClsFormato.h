@@ -74,6 +74,7 @@ public:
 
 private:
     bool booIdentificarCampo(const QString& p_strCampo, const QString& p_strTabla, CampoPtr& p_Campo) const;
+    bool booFilaFueraDeTabla(const QString& p_strTabla, qint16 p_intFila) const;
     void AgregarCabeceraInforme(vb::Collection& p_Datos) const;
     void AgregarPieInforme(vb::Collection& p_Datos) const;
     QString strTextoCampo(const ClsCampo& p_Campo, const vb::Collection& p_Datos, const QString& p_strMa,

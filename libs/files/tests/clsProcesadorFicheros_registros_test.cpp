@@ -174,6 +174,36 @@ TEST(clsProcesadorFicherosRegistros, SingleFields) {
     EXPECT_EQ(ajeno, "R99abc");
 }
 
+// LINEAS has two rows: a third would lie over PIE, a far one past the record.
+TEST(clsProcesadorFicherosRegistros, TableRowsOutsideTheTableAreRefused) {
+    Entrada x;
+    struct Caso {
+        qint16 fila;
+        bool aceptado;
+        const char* registro;  // after writing 7 into VALOR
+    } casos[] = {
+        {1, true, "R02" "01007" "02002" "PI"},
+        {2, true, "R02" "01001" "02007" "PI"},
+        {3, false, "R02" "01001" "02002" "PI"},
+        {4, false, "R02" "01001" "02002" "PI"},
+        {32767, false, "R02" "01001" "02002" "PI"},
+    };
+    for (const Caso& k : casos) {
+        QString registro = kR02;
+        QString mensaje;
+        EXPECT_EQ(x.p.booFTO_AsignarValor(registro, "7", "VALOR", "LINEAS", k.fila, "", false, &mensaje), k.aceptado)
+            << k.fila;
+        EXPECT_EQ(registro, k.registro) << k.fila;
+        EXPECT_EQ(mensaje.isEmpty(), k.aceptado) << k.fila;
+        EXPECT_EQ(x.p.strFTO_ExtraerCampo(kR02, "CASILLA", "LINEAS", k.fila).isEmpty(), !k.aceptado) << k.fila;
+    }
+    EXPECT_TRUE(x.h.messages().empty());
+    QString registro = kR02;
+    x.h.answerMessage(ui::Answer::OK, "La fila 3 no existe en la tabla LINEAS.");
+    EXPECT_FALSE(x.p.booFTO_AsignarValor(registro, "7", "VALOR", " lineas ", 3));
+    EXPECT_EQ(registro, kR02);
+}
+
 TEST(clsProcesadorFicherosRegistros, ChecksAndCorrections) {
     Entrada x;
     const QString noEs = "El registro no pertenece a ninguno de los formatos posibles.";
