@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace BFG_COL {
 
@@ -77,7 +78,12 @@ private:
 
     const QVariant& valorGrupo(const vb::Collection& registro) const {
         if (m_o.cabecera) return registro.Item(m_o.campoGrupo);
-        return registro.Item(qsizetype(vb::Val(m_o.campoGrupo)));
+        // A position that names no column of the line fails as a missing
+        // column does; a number beyond the integer range is never converted.
+        const double posicion = vb::Val(m_o.campoGrupo);
+        if (!(posicion >= 1 && posicion <= double(registro.Count())) || posicion != std::floor(posicion))
+            throw vb::Error::standard(vb::err::SubscriptOutOfRange);
+        return registro.Item(qsizetype(posicion));
     }
 
     void guardar(const vb::CollectionPtr& registro, const QString& clave) {

@@ -57,6 +57,17 @@ TEST_F(Cargador, ReadsWithoutAHeaderByPosition) {
     EXPECT_EQ(r->collection("K_2")->collection(1)->Item(2).toString(), "c");
 }
 
+// Without a header the group is a column's position: one that names no column
+// of the line, however large, fails as a missing column does.
+TEST_F(Cargador, AGroupPositionOutsideTheLineIsAMissingColumn) {
+    for (const char* grupo : {"0", "3", "-1", "2.5", "1e300", "-1e300", "99999999999999999999", "9223372036854775808"}) {
+        errores->Clear();
+        EXPECT_EQ(cargar("1;a\r\n2;b", grupo, false), nullptr) << grupo;
+        EXPECT_EQ(errores->Count(), 1) << grupo;
+    }
+    EXPECT_NE(cargar("1;a\r\n2;b", "2", false), nullptr);
+}
+
 TEST_F(Cargador, KeysRecordsByANumericCounter) {
     const auto r = cargar("N;V\r\n0;a\r\n00;b\r\n ;c\r\n7;d\r\nx7;e", {}, true, "N", true);
     ASSERT_NE(r, nullptr);
