@@ -65,14 +65,22 @@ void DescomponerCadena(const QString& texto, const QString& separador, const vb:
         BFG_COL::VaciarColeccion(partes);
         if (!partes) throw vb::Error::standard(vb::err::ObjectRequired);
         bool fallo = false;
-        QString resto = texto;
-        QString parte;
-        while (DividirCadena(resto, separador, parte, resto, false)) {
+        // The rest of the text is the stretch [inicio, fin) of the original:
+        // cutting it down by copies would cost the square of its parts.
+        const QChar corte = separador.isEmpty() ? QChar(u'|') : separador.at(0);
+        qsizetype inicio = 0;
+        qsizetype fin = texto.size();
+        while (inicio < fin) {
+            qsizetype p = texto.indexOf(corte, inicio);
+            if (p < 0 || p >= fin) p = fin;
+            QStringView parte = QStringView(texto).sliced(inicio, p - inicio);
+            inicio = p < fin ? p + 1 : fin;
             if (recortar) {
                 parte = parte.trimmed();
-                resto = resto.trimmed();
+                while (inicio < fin && texto.at(inicio).isSpace()) ++inicio;
+                while (fin > inicio && texto.at(fin - 1).isSpace()) --fin;
             }
-            agregarParte(*partes, parte, claves, fallo);
+            agregarParte(*partes, parte.toString(), claves, fallo);
         }
         while (!fallo && partes->Count() < minimo) agregarParte(*partes, QString(), claves, fallo);
     });

@@ -51,6 +51,12 @@ TEST(BFG_STR, DecomposesIntoParts) {
         {"a, b,  c", ",", 0, true, {"a", "b", "c"}},
         {"a   b", " ", 0, true, {"a", "b"}},  // trimming makes runs of blanks one separator
         {"a|b", "|", 4, false, {"a", "b", "", ""}},
+        {"a b  ", " ", 0, true, {"a", "b"}},  // the blanks after the last part are no part
+        {"  |a", "|", 0, true, {"", "a"}},
+        {"a| ", "|", 0, true, {"a"}},
+        {"a| ", "|", 0, false, {"a", " "}},
+        {"a|b;c", "|;", 0, false, {"a", "b;c"}},  // only the first character separates
+        {"a;b", "", 0, false, {"a;b"}},           // no separator: "|"
     };
     auto partes = vb::Collection::create();
     partes->Add(QString("vieja"));
