@@ -47,8 +47,11 @@ bool parseDate(const QString& text, QDate& date) {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
     static const QRegularExpression local(QStringLiteral("^(\\d{1,4})[-/. ](\\d{1,2})(?:[-/. ](\\d{1,4}))?$"));
     if (QRegularExpressionMatch m = iso.match(text); m.hasMatch()) {
-        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        return date.isValid();
+        // The same years as every other form: a year below 100 would not
+        // come back from its date number as it went in.
+        const int year = m.captured(1).toInt();
+        date = QDate(year, m.captured(2).toInt(), m.captured(3).toInt());
+        return date.isValid() && year >= 100;
     }
     QRegularExpressionMatch m = local.match(text);
     if (!m.hasMatch()) return false;

@@ -158,6 +158,8 @@ TEST(CDate, RegionalTextAndNumbers) {
         {"5.3.1999", vb::makeDateTime(QDate(1999, 3, 5))},
         {"1/1/30", vb::makeDateTime(QDate(1930, 1, 1))},
         {"2014-03-05", vb::makeDateTime(QDate(2014, 3, 5))},
+        {"0100-1-1", vb::makeDateTime(QDate(100, 1, 1))},
+        {"9999-12-31", vb::makeDateTime(QDate(9999, 12, 31))},
         {"31/12/2013 23:59:58", vb::makeDateTime(QDate(2013, 12, 31), QTime(23, 59, 58))},
         {"10:30", vb::makeDateTime(vb::zeroDate(), QTime(10, 30))},
         {"2:05 PM", vb::makeDateTime(vb::zeroDate(), QTime(14, 5))},
@@ -166,10 +168,13 @@ TEST(CDate, RegionalTextAndNumbers) {
         EXPECT_TRUE(vb::IsDate(QString(c.text))) << c.text;
         EXPECT_EQ(vb::CDate(QString(c.text)), c.expected) << c.text;
     }
-    for (const char* bad : {"31/02/2014", "13/13/2014", "", "abc", "1.5", "2014", "25:00"}) {
+    for (const char* bad : {"31/02/2014", "13/13/2014", "", "abc", "1.5", "2014", "25:00",
+                            // years below 100 in the year-first form, as in the regional one
+                            "0014-7-5", "0099-12-31", "0000-01-01", "5/7/0014"}) {
         EXPECT_FALSE(vb::IsDate(QString(bad))) << bad;
     }
     EXPECT_EQ(errorOf([] { vb::CDate(QString("31/02/2014")); }), vb::err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { vb::CDate(QString("0014-7-5")); }), vb::err::TypeMismatch);
     EXPECT_FALSE(vb::IsDate(41000));  // numbers are not dates
     EXPECT_EQ(vb::CDate(41000).date(), QDate(2012, 4, 1));
     EXPECT_EQ(errorOf([] { vb::CDate(vb::Null()); }), vb::err::InvalidUseOfNull);
