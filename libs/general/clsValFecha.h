@@ -5,8 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-// The order of the parts of a typed date.
-enum tipFormatoFecha { tipffDDMMAAAA = 0, tipffaaaammdd = 1 };
+// The order of the parts of a typed date. A caller may hand in any number, as
+// the published interface allows: the fixed type makes every one a value.
+enum tipFormatoFecha : qint32 { tipffDDMMAAAA = 0, tipffaaaammdd = 1 };
 
 // Takes a date typed as text, splits it into day, month and year, completes a
 // short year with its century, checks that the date exists within a range of
