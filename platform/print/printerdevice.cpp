@@ -21,11 +21,17 @@ QString PrinterDevice::name() const {
     return m_outputFile.isEmpty() ? m_printerName : m_outputFile;
 }
 
+QString PrinterDevice::outputFile() const {
+    if (!m_outputFile.isEmpty()) return m_outputFile;
+    return printers::standInFile(m_printerName).value_or(QString());
+}
+
 std::unique_ptr<QPrinter> PrinterDevice::makePrinter() const {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_outputFile.isEmpty()) {
+    const QString file = outputFile();
+    if (!file.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_outputFile);
+        printer->setOutputFileName(file);
     } else if (!m_printerName.isEmpty()) {
         printer->setPrinterName(m_printerName);
     }
@@ -38,7 +44,7 @@ QSizeF PrinterDevice::drawableTwips(const PageSetup& page) const {
 }
 
 std::unique_ptr<QPagedPaintDevice> PrinterDevice::create(const JobSetup& job, QString& error) {
-    if (m_outputFile.isEmpty()) {
+    if (outputFile().isEmpty()) {
         if (m_printerName.isEmpty()) {
             error = QStringLiteral("no printer installed");
             return nullptr;
@@ -66,7 +72,7 @@ void PrinterDevice::cancel() {
 QPageLayout PrinterDevice::layoutFor(const PageSetup& page) const {
     // The printer's own unprintable margins for that paper.
     QPageLayout layout(page.size, page.orientation, QMarginsF(0, 0, 0, 0));
-    if (m_outputFile.isEmpty() && !m_printerName.isEmpty()) {
+    if (outputFile().isEmpty() && !m_printerName.isEmpty()) {
         const QString key = m_printerName + QLatin1Char('|') + page.size.key() + QLatin1Char('|')
                             + QString::number(int(page.orientation));
         const auto cached = m_layouts.constFind(key);

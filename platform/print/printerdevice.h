@@ -28,6 +28,8 @@ protected:
 
 private:
     std::unique_ptr<QPrinter> makePrinter() const;
+    // The file the job goes into: the one given, or a stood-in printer's.
+    QString outputFile() const;
 
     QString m_printerName;
     QString m_outputFile;

@@ -104,3 +104,32 @@ TEST(PrintersTest, ThePrinterDriverRouteKeepsPerPageOrientationAndTheJobName) {
 }
 
 }  // namespace
+
+TEST(PrintersTest, AStoodInPrinterIsInstalledAndPrintsIntoItsPdfFile) {
+    QTemporaryDir dir;
+    const QString oficina = dir.filePath(QStringLiteral("oficina.pdf"));
+    const QString caja = dir.filePath(QStringLiteral("caja.pdf"));
+    {
+        print::printers::ScopedStandIns standIns({{QStringLiteral("Oficina"), oficina}, {QStringLiteral("Caja"), caja}},
+                                                 QStringLiteral("Caja"));
+        EXPECT_EQ(print::printers::names(), QStringList({QStringLiteral("Oficina"), QStringLiteral("Caja")}));
+        EXPECT_EQ(print::printers::defaultName(), QStringLiteral("Caja"));
+        Surface s(Target::printer());
+        EXPECT_EQ(s.deviceName(), QStringLiteral("Caja"));
+        ASSERT_TRUE(s.selectPrinter(QStringLiteral(" oficina ")));
+        s.print(QStringLiteral("to the office"));
+        s.endDoc();
+    }
+    const auto pages = probe::readPdf(oficina);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.at(0).lines().join(' ').contains(QStringLiteral("to the office")));
+    EXPECT_FALSE(QFile::exists(caja));
+}
+
+TEST(PrintersTest, AnEmptyListOfStoodInPrintersMeansNoPrinterInstalled) {
+    print::printers::ScopedStandIns none({}, QString());
+    EXPECT_FALSE(print::printers::any());
+    EXPECT_TRUE(print::printers::defaultName().isEmpty());
+    Surface s(Target::printer());
+    EXPECT_EQ(testsupport::errorOf([&] { s.print(QStringLiteral("line")); }), 482);
+}

@@ -1,0 +1,97 @@
+// The viewer: lines from a file and from the caller, its two styles, and printing.
+#include "libs/filing/dialogs/F_MOSTRAR.h"
+
+#include "apoyo.h"
+#include "libs/filing/dialogs/clsImpresoraActual.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Visor : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("visor.pdf"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope{h};
+    print::printers::ScopedStandIns impresoras{{{QStringLiteral("Visor"), pdf}}, QStringLiteral("Visor")};
+    std::shared_ptr<clsImpresoraActual> actual = std::make_shared<clsImpresoraActual>();
+    QString fichero = dir.filePath(QStringLiteral("log.txt"));
+
+    void Fichero() {
+        // Windows-1252: "ñ" is one byte; a lone LF stays inside its line.
+        testsupport::writeFile(fichero, QByteArray("Espa\xf1" "a\r\nuno\ndos\rtres\r\n"));
+    }
+};
+
+TEST_F(Visor, FileLinesEndAtCarriageReturnsInTextStyle) {
+    Fichero();
+    F_MOSTRAR v(actual);
+    v.strFichero(fichero);
+    v.EstiloTexto();
+    v.AddMensaje(QStringLiteral("antes"));
+    v.Form_Load();
+    EXPECT_EQ(testsupport::texts(v.colMensajes()),
+              QStringList({"antes", QStringLiteral("España"), "uno\ndos", "tres"}));
+    auto* texto = v.findChild<QPlainTextEdit*>(QStringLiteral("txtMensajes"));
+    EXPECT_TRUE(texto->isVisibleTo(&v));
+    EXPECT_FALSE(v.findChild<QListWidget*>(QStringLiteral("lstMensajes"))->isVisibleTo(&v));
+    const QStringList lineas = texto->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lineas, QStringList({"antes", QStringLiteral("España"), QStringLiteral("uno\u240Ados"), "tres", ""}));
+    EXPECT_EQ(texto->font().family(), QStringLiteral("Courier New"));
+    v.show();
+    apoyo::Retratar(v, QStringLiteral("F_MOSTRAR_texto"));
+}
+
+TEST_F(Visor, ListStyleShowsEachLineAsAnItem) {
+    Fichero();
+    F_MOSTRAR v(actual);
+    v.strFichero(fichero);
+    v.strTitulo(QStringLiteral("Registro"));
+    v.EstiloLista();
+    v.Form_Load();
+    auto* lista = v.findChild<QListWidget*>(QStringLiteral("lstMensajes"));
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->item(1)->text(), QStringLiteral("uno\ndos"));
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Registro"));
+    EXPECT_EQ(v.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->currentText(), QStringLiteral("Visor"));
+    v.show();
+    apoyo::Retratar(v, QStringLiteral("F_MOSTRAR_lista"));
+}
+
+TEST_F(Visor, LinesAddedAfterTheLoadArePrintedNotShown) {
+    F_MOSTRAR v(actual);
+    v.strFichero(dir.filePath(QStringLiteral("no-existe.txt")));
+    v.AddMensaje(QStringLiteral("primera"));
+    h.answerDialog([&](QDialog&) {
+        v.AddMensaje(QStringLiteral("segunda"));
+        v.findChild<QPushButton*>(QStringLiteral("cmd"))->click();
+        return int(QDialog::Accepted);
+    });
+    v.Mostrar();
+    EXPECT_EQ(v.findChild<QPlainTextEdit*>(QStringLiteral("txtMensajes"))->toPlainText(), QStringLiteral("primera\n"));
+    const QStringList paginas = apoyo::PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("primera")));
+    EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("segunda")));
+}
+
+TEST_F(Visor, NothingToPrintAndNoPrinter) {
+    F_MOSTRAR v(actual);
+    v.Form_Load();
+    v.cmd_Click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    print::printers::ScopedStandIns ninguna({}, QString());
+    F_MOSTRAR sin;
+    sin.AddMensaje(QStringLiteral("línea"));
+    sin.Form_Load();
+    EXPECT_FALSE(sin.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->isEnabled());
+    EXPECT_FALSE(sin.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled());
+}
+
+}  // namespace

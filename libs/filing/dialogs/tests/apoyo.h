@@ -1,0 +1,59 @@
+#pragma once
+
+// What the filing dialogs' tests share: the shipped filing messages in a
+// database of their own, stood-in printers printing into PDF files, and those
+// files read back as text.
+#include "common/clsGesMSG.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/print/printers.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace apoyo {
+
+// The filing messages of the definitions database, built from its SQL text.
+inline std::shared_ptr<dao::Database> BaseMensajes(const QTemporaryDir& dir) {
+    const QString ruta = dir.filePath(QStringLiteral("DU130R14.MDB"));
+    if (!QFile::exists(ruta)) {
+        const QByteArray sql =
+            testsupport::readFile(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/presentacion.sql"));
+        dao::DBEngine().CreateDatabase(ruta)->ExecuteScript(QString::fromUtf8(sql));
+    }
+    return dao::DBEngine().OpenDatabase(ruta);
+}
+
+inline std::unique_ptr<clsGesMSG> Mensajes(const QTemporaryDir& dir, const QString& idioma = QStringLiteral("C")) {
+    auto mensajes = std::make_unique<clsGesMSG>();
+    mensajes->strTabla(QStringLiteral("PRESENTACION_MENSAJES"));
+    mensajes->strIdioma(idioma);
+    EXPECT_TRUE(mensajes->booCargar(BaseMensajes(dir)));
+    return mensajes;
+}
+
+// The pages of a PDF as pdftotext lays them out; empty when it cannot be read.
+inline QStringList PaginasPdf(const QString& ruta) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    return paginas;
+}
+
+// Saves a window's picture for a person to look at, into the folder that
+// GQ_SHOTS_DIR names (nothing when it is not set).
+inline void Retratar(QWidget& ventana, const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    ventana.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+}  // namespace apoyo
