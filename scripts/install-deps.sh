@@ -16,6 +16,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   poppler-utils
   xdg-utils
+  clang libclang-rt-14-dev   # fuzz/run.sh only: clang with libFuzzer
 )
 
 SUDO=""
