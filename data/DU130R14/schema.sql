@@ -221,3 +221,99 @@ CREATE TABLE DA_ORGANO (
   ORG_CAS  TEXT NOT NULL,
   ORG_EUS  TEXT NOT NULL
 );
+
+-- The print document definitions of the print engine. The loaders sort and
+-- join on positions, orders and counters: those columns are integers, or text
+-- ordering would put "10" before "9".
+CREATE TABLE MI_DEFIMP_DOCUMENTOS (
+  ID_DOCUMENTO  TEXT NOT NULL PRIMARY KEY,
+  DES_CAS       TEXT,
+  DES_EUS       TEXT,
+  MARCAS        TEXT
+);
+
+CREATE TABLE MI_DEFIMP_PAGINAS (
+  ID_DOCUMENTO        TEXT NOT NULL,
+  ID_PAGINA           TEXT NOT NULL,
+  ORDEN               INTEGER NOT NULL,
+  DES_CAS             TEXT,
+  DES_EUS             TEXT,
+  FIC_CAS             TEXT,
+  FIC_EUS             TEXT,
+  NUM_HOJA            TEXT,
+  ID_PAG_FTO_COMUN    TEXT,
+  ORIENTACION         TEXT,
+  ANEXO               TEXT,
+  ESPECIAL            TEXT,
+  VITAL               TEXT,
+  TAG                 TEXT,
+  INICIO_DECLARACION  TEXT,
+  MARCAS              TEXT,
+  PRIMARY KEY (ID_DOCUMENTO, ID_PAGINA)
+);
+
+CREATE TABLE MI_DEFIMP_CAMPOS (
+  ID_DOCUMENTO     TEXT NOT NULL,
+  ID_PAGINA        TEXT NOT NULL,
+  PX               INTEGER NOT NULL,
+  PY               INTEGER NOT NULL,
+  CONTADORPARTIDA  INTEGER NOT NULL,
+  NUM              INTEGER NOT NULL DEFAULT 0,
+  TIPO             TEXT,
+  ALINEACION       TEXT,
+  VITAL            TEXT,
+  TABLA            TEXT,
+  TAG              TEXT,
+  LST_ID           TEXT,
+  LST_VITAL        TEXT,
+  LST_TIPO         TEXT,
+  LST_FTO_COMUN    TEXT
+);
+
+-- The boxes of the form, joined with the fields on their counter.
+CREATE TABLE [PARTIDAS MAESTRO] (
+  CONTADOR  INTEGER NOT NULL PRIMARY KEY,
+  PARTIDA   INTEGER,
+  TIPO      TEXT
+);
+
+CREATE TABLE MI_DEFIMP_LISTAS (
+  ID_DOCUMENTO         TEXT NOT NULL,
+  ID_PAGINA            TEXT NOT NULL,
+  ID_LISTA             TEXT NOT NULL,
+  CONTADOR             INTEGER,
+  NUM_LINEAS           INTEGER,
+  SALTO                INTEGER,
+  ORIENTACION          TEXT,
+  ID_PAGINA_ADICIONAL  TEXT,
+  ADI_PX               INTEGER,
+  ADI_PY               INTEGER,
+  ADI_NUM_LINEAS       INTEGER,
+  SUBL_NUMERO          INTEGER,
+  SUBL_SALTO           INTEGER,
+  SUBL_TIPO            TEXT,
+  CAMPO_LIBRE          TEXT,
+  PRIMARY KEY (ID_DOCUMENTO, ID_PAGINA, ID_LISTA)
+);
+
+-- The print engine's own messages, in both languages.
+CREATE TABLE MI_MENSAJES_PROIMP (
+  CODIGO   TEXT NOT NULL PRIMARY KEY,
+  DES_CAS  TEXT,
+  DES_EUS  TEXT
+);
+
+-- The PDF libraries: each names the folder of its page images, and each page
+-- image is one numbered page of a library.
+CREATE TABLE MI_BIBLIOTECAS_PDF_MAESTRO (
+  CODIGO                       TEXT NOT NULL PRIMARY KEY,
+  DESCRIPCION                  TEXT,
+  BIBLIOTECA_PDF               TEXT NOT NULL,
+  DESA_CARPETA_BIBLIOTECA_PDF  TEXT
+);
+
+CREATE TABLE MI_BIBLIOTECAS_PDF_METAFILES (
+  BIBLIOTECA   TEXT NOT NULL,
+  NUM_PAGINA   INTEGER,
+  FICHERO_WMF  TEXT NOT NULL
+);
