@@ -1,0 +1,131 @@
+// Prints the time of the record list's main operations over a table of
+// declarants and the time of the raw SQLite query that reads the same rows,
+// with the ratio of the two, in one run.
+#include "main/list/clsBolsaPropiedades.h"
+#include "main/list/ctrlLista.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+QString nifDe(int i) { return QStringLiteral("%1X").arg(i, 8, 10, QLatin1Char('0')); }
+
+void crear(const QString& rutaDef, const QString& rutaDatos, int filas) {
+    dao::DBEngine motor;
+    auto def = motor.CreateDatabase(rutaDef);
+    def->ExecuteScript(QStringLiteral(
+        "CREATE TABLE DefGListas (dgNombre TEXT, dgPosicion INTEGER, dgAlineacion TEXT, dgMaxLong INTEGER,"
+        " dgAncho INTEGER, dgOrigenDato TEXT, dgTipoDato TEXT, dgTabla TEXT, dgClave TEXT, dgTextoCAS TEXT,"
+        " dgTextoEUS TEXT);"
+        "INSERT INTO DefGListas VALUES ('LST01_ITEM', 1, 'I', 0, 1500, 'C010_NIF', 'STR', 'LISTA', 'X', 'NIF', 'IFZ');"
+        "INSERT INTO DefGListas VALUES ('LST01_ITEM', 2, 'I', 0, 4000, 'C020_NOMBRE', 'STR', 'LISTA', '', 'Nombre', 'Izena');"
+        "INSERT INTO DefGListas VALUES ('LST01_ITEM', 3, 'D', 0, 1500, 'C030_IMPORTE', 'IMP', 'LISTA', '', 'Importe', 'Zenbatekoa');"));
+    def->Close();
+    auto datos = motor.CreateDatabase(rutaDatos);
+    datos->Execute(QStringLiteral("CREATE TABLE LISTA (C010_NIF TEXT PRIMARY KEY, C020_NOMBRE TEXT, C030_IMPORTE REAL)"));
+    datos->BeginTrans();
+    for (int i = 0; i < filas; ++i)
+        datos->Execute(QStringLiteral("INSERT INTO LISTA VALUES (?, ?, ?)"),
+                       {nifDe(i), QStringLiteral("Declarante número %1").arg(i), i * 1.25});
+    datos->CommitTrans();
+    datos->Close();
+}
+
+// The rows of the list's query read through the SQLite C API into Qt values.
+qint64 crudo(const QString& ruta) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "Select LISTA.C010_NIF,LISTA.C020_NOMBRE,LISTA.C030_IMPORTE from LISTA", -1, &st, nullptr);
+    qint64 n = 0;
+    double suma = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString nif = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        suma += sqlite3_column_double(st, 2) + nif.size() + nombre.size();
+        ++n;
+    }
+    sqlite3_finalize(st);
+    const qint64 ns = t.nsecsElapsed();
+    sqlite3_close(db);
+    if (suma < 0 || n == 0) std::puts("");
+    return ns;
+}
+
+void informe(const char* que, qint64 ns, qint64 crudoNs) {
+    std::printf("%-44s %10.2f ms   raw query %8.2f ms   ratio %6.1f\n", que, ns / 1e6, crudoNs / 1e6,
+                double(ns) / double(crudoNs));
+}
+
+qint64 medir(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int filas = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir carpeta;
+    const QString rutaDef = carpeta.filePath(QStringLiteral("DU130R14.MDB"));
+    const QString rutaDatos = carpeta.filePath(QStringLiteral("DA130D14.MDB"));
+    crear(rutaDef, rutaDatos, filas);
+
+    dao::DBEngine motor;
+    auto def = motor.OpenDatabase(rutaDef);
+    auto datos = motor.OpenDatabase(rutaDatos);
+    ctrlLista lista;
+    clsBolsaPropiedades bolsa;
+    bolsa.WriteProperty(QStringLiteral("WidthLista"), 7215, 7000);
+    bolsa.WriteProperty(QStringLiteral("HeightLista"), 4170, 1700);
+    bolsa.WriteProperty(QStringLiteral("FilasPagina"), 18, 0);
+    lista.UserControl_ReadProperties(bolsa);
+    lista.BDRead(def);
+    lista.BDWrite(datos);
+    lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
+
+    const qint64 base = crudo(rutaDatos);
+    std::printf("%d declarants\n", filas);
+    informe("first load with its count", medir([&] {
+                lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
+                lista.CargarDatos(true, true);
+                if (lista.lngNumRegistros() != filas) std::exit(2);
+            }),
+            base);
+    informe("last page", medir([&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); }),
+            crudo(rutaDatos));
+    QTreeWidget* arbol = lista.findChild<QTreeWidget*>(QStringLiteral("lsvLista"));
+    informe("select its last record (three element reads)", medir([&] {
+                QTreeWidgetItem* ultima = arbol->topLevelItem(arbol->topLevelItemCount() - 1);
+                emit arbol->itemClicked(ultima, 0);
+                if (lista.lngRegistroSeleccionado() != filas) std::exit(3);
+            }),
+            crudo(rutaDatos));
+    auto seleccion = vb::Collection::create();
+    lista.InicializarColeccionSeleccion(seleccion);
+    lista.ModificarCampoElementoSel(seleccion, QStringLiteral("C010_NIF"), nifDe(filas / 2));
+    informe("Posicionar by NIF", medir([&] {
+                lista.Posicionar(seleccion);
+                if (lista.lngRegistroSeleccionado() != filas / 2 + 1) std::exit(4);
+            }),
+            crudo(rutaDatos));
+    return 0;
+}
