@@ -7,7 +7,11 @@
 #include "platform/dao/dbengine.h"
 #include "platform/testmain/testsupport.h"
 
+#include "platform/print/printers.h"
+#include "platform/print/surface.h"
+
 #include <QFile>
+#include <QProcess>
 
 namespace fixtura {
 

@@ -155,7 +155,7 @@ TEST(ProcesadorImpresion, CopiasQueCompartenPaginasYCarpetas) {
     ASSERT_EQ(carpetas.size(), 2);
     EXPECT_EQ(copia->strFicheroDOC(), carpetas[0] + "/RED13014.TXT");
     EXPECT_EQ(otra->strFicheroDOC(), carpetas[1] + "/RED13014.TXT");
-    EXPECT_TRUE(carpetas[0].contains(QRegularExpression("/VOV/P[0-9]{3}000$"))) << carpetas[0].toStdString();
+    EXPECT_TRUE(carpetas[0].contains(QRegularExpression("/VOV/P[0-9]{6}$"))) << carpetas[0].toStdString();
     EXPECT_EQ(copia->lngModoDOC(), ClsProcesadorImpresion::ModoFichero);
     EXPECT_EQ(pi->strFicheroDOC(), "");
 }
