@@ -1,0 +1,305 @@
+#include "main/shell/ClsConfInstalacion.h"
+
+#include "common/BFG_FIC.h"
+#include "common/BFG_FINI.h"
+#include "main/shell/ConversorBD.h"
+#include "main/shell/ConversorBDProvisional.h"
+#include "main/shell/CopiaArchivos.h"
+#include "main/shell/F_RED.h"
+#include "main/shell/F_RUTA_BD.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+#include "platform/win/profile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kInstalacion = QStringLiteral("Instalacion");
+const QString kVOV = QStringLiteral("VOV");
+const QString kClaveEscritura = QStringLiteral("BD_ESCRITURA");
+
+void cajaInformacion(const QString& texto, const QString& titulo) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+}
+
+// Removes a work file on every way out of the scope.
+struct BorrarAlSalir {
+    QString ruta;
+    ~BorrarAlSalir() {
+        if (!ruta.isEmpty()) QFile::remove(ruta);
+    }
+};
+
+}  // namespace
+
+ClsConfInstalacion::ClsConfInstalacion(const QString& carpetaPrograma, const QString& carpetaLocal)
+    : m_carpetaPrograma(carpetaPrograma), m_carpetaLocal(carpetaLocal) {}
+
+QString ClsConfInstalacion::leer(const QString& clave) const {
+    const QString defecto = clave == QLatin1String("PrimeraVez") ? QStringLiteral("S") : QStringLiteral("LOCAL");
+    return BFG_FINI::strLeerValorINI(m_strFicheroINI, kInstalacion, clave, defecto).trimmed();
+}
+
+bool ClsConfInstalacion::booPrimeraVez() const { return leer(QStringLiteral("PrimeraVez")).toUpper() == "S"; }
+
+QString ClsConfInstalacion::strTipoInstalacion() const { return leer(QStringLiteral("TipoInstalacion")).toUpper(); }
+
+QString ClsConfInstalacion::strCarpetaTrabajo() const {
+    if (strTipoInstalacion() == QLatin1String("LOCAL")) return m_carpetaLocal;
+    return BFG_FINI::strLeerValorINI(m_strFicheroINI, kInstalacion, QStringLiteral("CarpetaRed"), m_carpetaPrograma)
+        .trimmed();
+}
+
+void ClsConfInstalacion::AgregarArchivosRed(const QString& ruta, const QString& clave) {
+    if (ruta.isEmpty()) return;
+    const QString limpia = clave.trimmed();
+    for (const ArchivoRed& a : m_archivosRed) {
+        if (!limpia.isEmpty() && a.clave.compare(limpia, Qt::CaseInsensitive) == 0) {
+            cajaInformacion(QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"),
+                            QStringLiteral("Agregar Archivo Red"));
+            return;
+        }
+    }
+    m_archivosRed.append({ruta, limpia});
+}
+
+// An unreadable or unwritable settings file would have the installation asked
+// again, over an installation already made: the start stops and names the file.
+bool ClsConfInstalacion::booFicheroINIUtilizable() {
+    const QFileInfo fichero(m_strFicheroINI);
+    const QByteArray ruta = QFile::encodeName(m_strFicheroINI);
+    QString problema;
+    if (fichero.exists() && (!fichero.isFile() || ::access(ruta.constData(), R_OK) != 0))
+        problema = QStringLiteral("No se puede leer el fichero de configuración ");
+    else if (fichero.exists() ? ::access(ruta.constData(), W_OK) != 0
+                              : ::access(QFile::encodeName(fichero.absolutePath()).constData(), W_OK | X_OK) != 0)
+        problema = QStringLiteral("No se puede escribir en el fichero de configuración ");
+    if (problema.isEmpty()) return true;
+    cajaInformacion(problema + m_strFicheroINI, QStringLiteral("Completar Instalacion"));
+    return false;
+}
+
+bool ClsConfInstalacion::booCompletarInstalacion() {
+    return ui::trapErrors(QStringLiteral("Completar Instalacion"), false, [&] {
+        if (!booFicheroINIUtilizable()) return false;
+        if (booPrimeraVez()) {
+            bool red = false;
+            QString carpetaRed;
+            if (!booElegirInstalacion(red, carpetaRed)) return false;
+            if (!booEscribir(QStringLiteral("TipoInstalacion"), red ? QStringLiteral("RED") : QStringLiteral("LOCAL")) ||
+                !booEscribir(QStringLiteral("CarpetaRed"), red ? carpetaRed : QString()))
+                return false;
+        }
+        return booActualizarVersion();
+    });
+}
+
+bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
+    for (;;) {
+        F_RED tipo;
+        ui::execDialog(tipo);
+        if (!tipo.booRed) {
+            // The per-user folder is made now and receives the network files, as a
+            // network folder would; it is always the first workstation of its own.
+            red = false;
+            if (!BFG_FIC::booCrearRuta(m_carpetaLocal)) {
+                cajaInformacion(QStringLiteral("No se ha podido crear la carpeta ") + m_carpetaLocal,
+                                QStringLiteral("Instalar Archivos de Red"));
+                return false;
+            }
+            return booInstalarArchivosRed(m_carpetaLocal, false);
+        }
+        const std::optional<QString> carpeta = pedirCarpetaRed();
+        if (!carpeta) continue;
+        if (booInstalarArchivosRed(*carpeta, true)) {
+            red = true;
+            carpetaRed = *carpeta;
+            return true;
+        }
+    }
+}
+
+std::optional<QString> ClsConfInstalacion::pedirCarpetaRed() {
+    for (;;) {
+        F_RUTA_BD ventana;
+        ui::execDialog(ventana);
+        if (!ventana.booAceptado) return std::nullopt;
+        int presentes = 0;
+        for (const ArchivoRed& a : m_archivosRed)
+            if (BFG_FIC::booExisteFichero(
+                    BFG_FIC::strComponerRuta(ventana.strRuta, BFG_FIC::strExtraerNombreFichero(a.ruta))))
+                ++presentes;
+        if (presentes == 0 || presentes == m_archivosRed.size()) return ventana.strRuta;
+        cajaInformacion(QStringLiteral("La ruta indicada: ") + ventana.strRuta + QStringLiteral(" no es válida."), kVOV);
+    }
+}
+
+bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool marcarPuesto) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool bien = true;
+    for (const ArchivoRed& a : m_archivosRed) {
+        const QString destino = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
+        QString error;
+        // Only an absent destination is copied: a database placed there meanwhile is kept.
+        const auto resultado = CopiaArchivos::copiarSiAusente(a.ruta, destino, &error);
+        if (resultado == CopiaArchivos::Resultado::YaExistia) {
+            if (marcarPuesto) m_booPrimerPuesto = false;
+        } else if (resultado == CopiaArchivos::Resultado::Fallo) {
+            cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + a.ruta + QStringLiteral("\r\nDestino: ") + destino,
+                            QStringLiteral("Copiar Archivo de Red"));
+            bien = false;
+            break;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    return bien;
+}
+
+bool ClsConfInstalacion::booEscribir(const QString& clave, const QString& valor) {
+    if (win::profile::writeString(m_strFicheroINI, kInstalacion, clave, valor)) return true;
+    cajaInformacion(QStringLiteral("No se puede escribir en el fichero de configuración ") + m_strFicheroINI,
+                    QStringLiteral("Completar Instalacion"));
+    return false;
+}
+
+bool ClsConfInstalacion::booActualizarVersion() {
+    return ui::trapErrors(QStringLiteral("booActualizarVersion"), false, [&] {
+        if (m_strBDVacia.trimmed().isEmpty()) {
+            cajaInformacion(QStringLiteral("Falta el Nombre de la BD Vacia"), kVOV);
+            return false;
+        }
+        const ArchivoRed* escritura = nullptr;
+        for (const ArchivoRed& a : m_archivosRed)
+            if (a.clave.compare(kClaveEscritura, Qt::CaseInsensitive) == 0) escritura = &a;
+        if (!escritura) {
+            cajaInformacion(QStringLiteral("Falta el Nombre de la BD Escritura "), kVOV);
+            return false;
+        }
+        const QString rutaBD =
+            BFG_FIC::strComponerRuta(strCarpetaTrabajo(), BFG_FIC::strExtraerNombreFichero(escritura->ruta));
+        bool actualizar = false;
+        if (!booComprobarVersion(rutaBD, actualizar)) return false;
+        return !actualizar || booActualizarBD(rutaBD);
+    });
+}
+
+bool ClsConfInstalacion::booAsignarValoresBD(const QString& nombre) {
+    m_lngVersionBD = 0;
+    m_strBDVacia = nombre;
+    const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, nombre);
+    const std::optional<long> version = lngLeerVersionBD(plantilla);
+    if (!version) {
+        cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + plantilla,
+                        QStringLiteral("booAsignarValoresBD"));
+        return false;
+    }
+    m_lngVersionBD = *version;
+    return true;
+}
+
+bool ClsConfInstalacion::booComprobarVersion(const QString& rutaBD, bool& actualizar) {
+    actualizar = false;
+    if (!booAsignarValoresBD(m_strBDVacia)) return false;
+    if (m_lngVersionBD == 0) {
+        cajaInformacion(QStringLiteral("La versión de base de datos de escritura no es valida : 0"), kVOV);
+        return false;
+    }
+    // A version that cannot be read is no version 0: nothing is "upgraded" over it.
+    const std::optional<long> version = m_conversor ? m_conversor->lngVersionBD(rutaBD) : lngLeerVersionBD(rutaBD);
+    if (!version) {
+        cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + rutaBD +
+                            QStringLiteral(" (no existe, no es una base de datos del programa o está en uso)."),
+                        QStringLiteral("booComprobarVersion"));
+        return false;
+    }
+    if (*version > m_lngVersionBD) {
+        ui::msgBox(QStringLiteral("Está trabajando con una versión de programa inferior, debe instalarse la versión superior"),
+                   ui::Icon::None, ui::Buttons::OK, kVOV);
+        return false;
+    }
+    actualizar = *version < m_lngVersionBD;
+    return true;
+}
+
+QString ClsConfInstalacion::strNombreConservado(const QString& rutaBD, long version) {
+    const QFileInfo bd(rutaBD);
+    const QString base = bd.path() + QLatin1Char('/') + bd.completeBaseName() + QStringLiteral("_V%1").arg(version);
+    const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
+    QString nombre = base + extension;
+    for (int n = 2; QFileInfo::exists(nombre) || QFileInfo(nombre).isSymLink(); ++n)
+        nombre = base + QStringLiteral("_%1").arg(n) + extension;
+    return nombre;
+}
+
+// The write database is upgraded only while this workstation is its only user,
+// from the version check to the replacement: another workstation could otherwise
+// write into the file being replaced.
+bool ClsConfInstalacion::booActualizarBD(const QString& rutaBD) {
+    if (!m_conversor) {
+        cajaInformacion(QStringLiteral("No hay conversor de bases de datos."), QStringLiteral("booActualizarVersion"));
+        return false;
+    }
+    std::shared_ptr<dao::Database> exclusiva;
+    try {
+        exclusiva = dao::DBEngine().OpenDatabase(rutaBD, true, false);
+        // A read settles a journal left by a writer that died before the copy is taken.
+        exclusiva->OpenRecordset(QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION"), dao::dbOpenSnapshot,
+                                 dao::dbReadOnly);
+    } catch (const vb::Error& e) {
+        cajaInformacion(e.number() == dao::jet::DatabaseInUse
+                            ? QStringLiteral("La base de datos ") + rutaBD +
+                                  QStringLiteral(" está en uso en otro puesto y no puede actualizarse a la versión de "
+                                                 "este programa.\r\nCierre el programa en los demás puestos e inícielo de nuevo.")
+                            : e.description() + QStringLiteral("\r\n") + rutaBD,
+                        QStringLiteral("booActualizarVersion"));
+        return false;
+    }
+    const bool bien = booConvertirBajoUsoExclusivo(rutaBD);
+    exclusiva->Close();
+    return bien;
+}
+
+bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
+    const QString titulo = QStringLiteral("booActualizarVersion");
+    QString error;
+    // The converter reads a private copy: the file itself stays locked by this workstation.
+    BorrarAlSalir origen{CopiaArchivos::strCopiaPrivada(rutaBD, rutaBD, &error)};
+    if (origen.ruta.isEmpty()) {
+        cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + rutaBD, titulo);
+        return false;
+    }
+    const std::optional<long> version = m_conversor->lngVersionBD(origen.ruta);
+    if (!version) {
+        cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + rutaBD, titulo);
+        return false;
+    }
+    if (*version >= m_lngVersionBD) return true;  // another workstation upgraded it meanwhile
+    const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, m_strBDVacia);
+    BorrarAlSalir nueva{CopiaArchivos::strCopiaPrivada(plantilla, rutaBD, &error)};
+    if (nueva.ruta.isEmpty()) {
+        cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + plantilla, titulo);
+        return false;
+    }
+    if (!m_conversor->booTranspasarDatos(origen.ruta, nueva.ruta)) return false;
+    const QString conservada = strNombreConservado(rutaBD, *version);
+    if (std::rename(QFile::encodeName(rutaBD).constData(), QFile::encodeName(conservada).constData()) != 0) {
+        cajaInformacion(QStringLiteral("No se puede conservar la base de datos anterior como ") + conservada, titulo);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(nueva.ruta).constData(), QFile::encodeName(rutaBD).constData()) != 0) {
+        std::rename(QFile::encodeName(conservada).constData(), QFile::encodeName(rutaBD).constData());
+        cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD, titulo);
+        return false;
+    }
+    nueva.ruta.clear();
+    return true;
+}

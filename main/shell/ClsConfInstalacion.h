@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class ConversorBD;
+
+// Settles at every start where the user's data live and whether they fit the
+// program. On the first start of a workstation it asks for a local or a network
+// installation (and the network folder), places the network files, and records
+// the answer in the settings file; then it compares the write database's layout
+// version with the template's and upgrades an older one.
+//
+// The program folder may be read-only: a local installation works in a per-user
+// folder, which receives the network files as a network folder does.
+class ClsConfInstalacion {
+public:
+    ClsConfInstalacion(const QString& carpetaPrograma, const QString& carpetaLocal);
+
+    ConversorBD* clsConverBD() const { return m_conversor; }
+    void clsConverBD(ConversorBD* conversor) { m_conversor = conversor; }
+    QString strBDVacia() const { return m_strBDVacia; }
+    void strBDVacia(const QString& nombre) { m_strBDVacia = nombre; }
+    QString StrFicheroINI() const { return m_strFicheroINI; }
+    void StrFicheroINI(const QString& ruta) { m_strFicheroINI = ruta; }
+    long lngVersionBD() const { return m_lngVersionBD; }
+    void lngVersionBD(long version) { m_lngVersionBD = version; }
+
+    bool booPrimerPuesto() const { return m_booPrimerPuesto; }
+    bool booPrimeraVez() const;
+    QString strTipoInstalacion() const;
+    QString strCarpetaTrabajo() const;
+
+    void AgregarArchivosRed(const QString& ruta, const QString& clave);
+    bool booCompletarInstalacion();
+
+    // The name under which an upgrade keeps the old write database.
+    static QString strNombreConservado(const QString& rutaBD, long version);
+
+private:
+    struct ArchivoRed {
+        QString ruta;
+        QString clave;
+    };
+
+    QString leer(const QString& clave) const;
+    bool booFicheroINIUtilizable();
+    bool booElegirInstalacion(bool& red, QString& carpetaRed);
+    std::optional<QString> pedirCarpetaRed();
+    bool booInstalarArchivosRed(const QString& carpeta, bool marcarPuesto);
+    bool booEscribir(const QString& clave, const QString& valor);
+    bool booActualizarVersion();
+    bool booComprobarVersion(const QString& rutaBD, bool& actualizar);
+    bool booAsignarValoresBD(const QString& nombre);
+    bool booActualizarBD(const QString& rutaBD);
+    bool booConvertirBajoUsoExclusivo(const QString& rutaBD);
+
+    QString m_carpetaPrograma;
+    QString m_carpetaLocal;
+    ConversorBD* m_conversor = nullptr;
+    QString m_strBDVacia;
+    QString m_strFicheroINI;
+    long m_lngVersionBD = 0;
+    bool m_booPrimerPuesto = true;
+    QList<ArchivoRed> m_archivosRed;
+};

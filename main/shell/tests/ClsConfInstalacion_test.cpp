@@ -1,0 +1,356 @@
+#include "main/shell/ClsConfInstalacion.h"
+#include "main/shell/ConversorBDProvisional.h"
+#include "main/shell/F_RED.h"
+#include "main/shell/F_RUTA_BD.h"
+#include "main/shell/tests/shelltestsupport.h"
+
+#include "platform/win/profile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <unistd.h>
+
+using shelltest::filas;
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+// Carries the persons over, as the real converter carries every registered table.
+class ConversorPrueba : public ConversorBD {
+public:
+    bool falla = false;
+    QStringList llamadas;
+    std::optional<long> lngVersionBD(const QString& ruta) override { return lngLeerVersionBD(ruta); }
+    bool booAgregarTabla(const QString&, bool) override { return true; }
+    bool booTranspasarDatos(const QString& origen, const QString& destino) override {
+        llamadas << origen << destino;
+        if (falla) return false;
+        const QStringList personas = filas(origen, "SELECT NIF, NOMBRE FROM PERSONAS");
+        auto bd = dao::DBEngine().OpenDatabase(destino);
+        for (const QString& p : personas)
+            bd->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)", {p.section('|', 0, 0), p.section('|', 1)});
+        bd->Close();
+        return true;
+    }
+};
+
+std::function<int(QDialog&)> elegirInstalacion(bool red) {
+    return [red](QDialog& d) {
+        for (auto* o : d.findChildren<QRadioButton*>("optRed"))
+            if (o->property("Index").toInt() == (red ? 1 : 0)) o->setChecked(true);
+        for (auto* b : d.findChildren<QPushButton*>("Cmd")) b->click();
+        return d.result();
+    };
+}
+
+std::function<int(QDialog&)> cerrar() {
+    return [](QDialog& d) {
+        d.reject();
+        return d.result();
+    };
+}
+
+std::function<int(QDialog&)> aceptarRuta(const QString& ruta) {
+    return [ruta](QDialog& d) {
+        auto& f = dynamic_cast<F_RUTA_BD&>(d);
+        f.findChild<QLineEdit*>("Txt")->setText(ruta);
+        f.PulsarBoton(1);
+        return f.result();
+    };
+}
+
+class ConfInstalacion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(programa());
+        QDir().mkpath(local());
+        shelltest::crearBDEscritura(programa() + "/DA130D14.MDB", 2);
+        shelltest::crearBDEscritura(programa() + "/DA130D14VB.mdb", 2);
+        shelltest::crearBDBloqueos(programa() + "/GQ130N14.MDB");
+    }
+    QString programa() const { return carpeta.path("programa"); }
+    QString local() const { return carpeta.path("local"); }
+    QString ini() const { return local() + "/GQ130_2014.ini"; }
+
+    std::unique_ptr<ClsConfInstalacion> crear() {
+        auto c = std::make_unique<ClsConfInstalacion>(programa(), local());
+        c->strBDVacia("DA130D14VB.mdb");
+        c->clsConverBD(&conversor);
+        c->AgregarArchivosRed(programa() + "/DA130D14.MDB", "BD_ESCRITURA");
+        c->AgregarArchivosRed(programa() + "/GQ130N14.MDB", "");
+        c->StrFicheroINI(ini());
+        return c;
+    }
+    QString clave(const QString& k) const {
+        return win::profile::value(ini(), "Instalacion", k).value_or("<missing>");
+    }
+
+    TempFolder carpeta;
+    ConversorPrueba conversor;
+};
+
+// One row a start: what the settings file says, what the user answers, what the
+// chosen network folder already holds, and what must come out.
+TEST_F(ConfInstalacion, DecisionTableOfAStart) {
+    enum class Previo { Nada, Todo, SoloEscritura, SoloLectura };
+    struct Caso {
+        const char* nombre;
+        const char* primeraVez;  // nullptr: key missing
+        Previo red;
+        std::vector<const char*> guion;  // "local", "red", "cerrar", "cancelar", "ruta", "ruta2"
+        const char* tipo;
+        bool carpetaRed;
+        bool primerPuesto;
+        QStringList cajas;
+    };
+    const std::vector<Caso> casos = {
+        {"not first", "N", Previo::Nada, {}, "<missing>", false, true, {}},
+        {"first, local", "S", Previo::Nada, {"local"}, "LOCAL", false, true, {}},
+        {"first (missing key), closed", nullptr, Previo::Nada, {"cerrar"}, "LOCAL", false, true, {}},
+        {"network, cancelled, then local", "s", Previo::Nada, {"red", "cancelar", "local"}, "LOCAL", false, true, {}},
+        {"network, empty folder", "S", Previo::Nada, {"red", "ruta"}, "RED", true, true, {}},
+        {"network, folder holding both", "S", Previo::Todo, {"red", "ruta"}, "RED", true, false, {}},
+        {"network, folder holding some", "S", Previo::SoloEscritura, {"red", "ruta", "ruta2"}, "RED", true, true,
+         {"VOV"}},
+        {"network, copy fails, then local", "S", Previo::SoloLectura, {"red", "ruta", "local"}, "LOCAL", false, true,
+         {"Copiar Archivo de Red"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.red == Previo::SoloLectura && ::geteuid() == 0) continue;
+        TempFolder red;
+        const QString carpetaRed = red.path("datos comunes");
+        const QString otraRed = red.path("otra");
+        QDir().mkpath(carpetaRed);
+        QFile::remove(ini());
+        QDir(local()).removeRecursively();
+        QDir().mkpath(local());
+        if (c.primeraVez) win::profile::writeString(ini(), "Instalacion", "PrimeraVez", c.primeraVez);
+        if (QString(c.primeraVez) == "N") QFile::copy(programa() + "/DA130D14.MDB", local() + "/DA130D14.MDB");
+        if (c.red == Previo::Todo || c.red == Previo::SoloEscritura)
+            shelltest::crearBDEscritura(carpetaRed + "/DA130D14.MDB", 2, "INSERT INTO PERSONAS VALUES ('1', 'X');");
+        if (c.red == Previo::Todo) testsupport::writeFile(carpetaRed + "/GQ130N14.MDB", readFile(programa() + "/GQ130N14.MDB"));
+        if (c.red == Previo::SoloLectura) QFile::setPermissions(carpetaRed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QByteArray iniAntes = readFile(ini());
+        const QByteArray escrituraAntes = readFile(carpetaRed + "/DA130D14.MDB");
+
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        for (const char* paso : c.guion) {
+            const QString p = paso;
+            if (p == "local") h.answerDialog(elegirInstalacion(false));
+            else if (p == "red") h.answerDialog(elegirInstalacion(true));
+            else if (p == "cerrar" || p == "cancelar") h.answerDialog(cerrar());
+            else if (p == "ruta") h.answerDialog(aceptarRuta(carpetaRed + "/"));
+            else if (p == "ruta2") h.answerDialog(aceptarRuta(otraRed));
+        }
+        for (int i = 0; i < c.cajas.size(); ++i) h.answerMessage(ui::Answer::OK);
+
+        auto conf = crear();
+        EXPECT_TRUE(conf->booCompletarInstalacion());
+        EXPECT_EQ(testsupport::titles(h), c.cajas);
+        EXPECT_EQ(clave("TipoInstalacion"), c.tipo);
+        EXPECT_EQ(conf->booPrimerPuesto(), c.primerPuesto);
+        const QString trabajo = c.red == Previo::SoloEscritura ? otraRed : carpetaRed;
+        if (!c.primeraVez || QString(c.primeraVez).toUpper() == "S") {
+            EXPECT_EQ(clave("CarpetaRed"), c.carpetaRed ? trabajo : QString());
+            EXPECT_EQ(conf->strCarpetaTrabajo(), c.carpetaRed ? trabajo : local());
+            // Both network files lie in the work folder; one that was there is kept.
+            for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"})
+                EXPECT_TRUE(QFileInfo::exists(conf->strCarpetaTrabajo() + "/" + f)) << f;
+        } else {
+            EXPECT_EQ(readFile(ini()), iniAntes);
+        }
+        if (c.red == Previo::Todo || c.red == Previo::SoloEscritura)
+            EXPECT_EQ(readFile(carpetaRed + "/DA130D14.MDB"), escrituraAntes);
+        if (c.red == Previo::SoloLectura) {
+            // A failed copy leaves nothing behind, so the next attempt copies again.
+            EXPECT_TRUE(QDir(carpetaRed).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            QFile::setPermissions(carpetaRed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        if (c.red == Previo::SoloEscritura)
+            EXPECT_EQ(h.messages().at(0).text, "La ruta indicada: " + carpetaRed + " no es válida.");
+    }
+}
+
+TEST_F(ConfInstalacion, WorkFolderFollowsTheInstallationKind) {
+    struct Caso {
+        const char* tipo;  // nullptr: missing
+        const char* carpetaRed;
+        QString esperado;
+    } casos[] = {
+        {nullptr, nullptr, local()},
+        {"local", "/srv/Ignorada", local()},
+        {"RED", "/srv/Datos GQ", "/srv/Datos GQ"},  // letter case kept
+        {"", "/srv/x", "/srv/x"},
+        {"RED", nullptr, programa()},
+    };
+    for (const Caso& c : casos) {
+        QFile::remove(ini());
+        if (c.tipo) win::profile::writeString(ini(), "Instalacion", "TipoInstalacion", c.tipo);
+        if (c.carpetaRed) win::profile::writeString(ini(), "Instalacion", "CarpetaRed", c.carpetaRed);
+        EXPECT_EQ(crear()->strCarpetaTrabajo(), c.esperado) << (c.tipo ? c.tipo : "missing");
+    }
+}
+
+class VersionBD : public ConfInstalacion {
+protected:
+    void SetUp() override {
+        ConfInstalacion::SetUp();
+        win::profile::writeString(ini(), "Instalacion", "PrimeraVez", "N");
+        shelltest::crearBDEscritura(escritura(), 1, "INSERT INTO PERSONAS VALUES ('11111111H', 'ANA');");
+    }
+    QString escritura() const { return local() + "/DA130D14.MDB"; }
+    QStringList restos() const {
+        QStringList r = QDir(local()).entryList({"*.part", "*.TMP", "*.tmp"}, QDir::Files | QDir::Hidden);
+        r += QDir(QDir::fromNativeSeparators(qEnvironmentVariable("GQ130_TEMP_DIR"))).entryList(QDir::Files);
+        return r;
+    }
+};
+
+TEST_F(VersionBD, AnOlderWriteDatabaseIsReplacedByTheConvertedCopyAndKept) {
+    const QByteArray antes = readFile(escritura());
+    EXPECT_TRUE(crear()->booCompletarInstalacion());
+    EXPECT_EQ(lngLeerVersionBD(escritura()), 2);
+    EXPECT_EQ(filas(escritura(), "SELECT NIF, NOMBRE FROM PERSONAS"), QStringList{"11111111H|ANA"});
+    EXPECT_EQ(readFile(local() + "/DA130D14_V1.MDB"), antes);
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(", ").toStdString();
+    // The converter read a copy, never the locked file itself.
+    ASSERT_EQ(conversor.llamadas.size(), 2);
+    EXPECT_NE(conversor.llamadas.at(0), escritura());
+
+    // Equal now: untouched, nothing converted.
+    const QByteArray actual = readFile(escritura());
+    conversor.llamadas.clear();
+    EXPECT_TRUE(crear()->booCompletarInstalacion());
+    EXPECT_EQ(readFile(escritura()), actual);
+    EXPECT_TRUE(conversor.llamadas.isEmpty());
+}
+
+TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
+    enum class Prep { Ninguna, ConversorFalla, OtroProceso, Nueva, PlantillaCero, NoExiste, Basura, SinVersion, Provisional };
+    struct Caso {
+        const char* nombre;
+        Prep prep;
+        QString texto;
+        QString titulo;
+    } casos[] = {
+        {"converter fails", Prep::ConversorFalla, {}, {}},
+        {"held by a second process", Prep::OtroProceso, "está en uso en otro puesto", "booActualizarVersion"},
+        {"newer", Prep::Nueva, "Está trabajando con una versión de programa inferior, debe instalarse la versión superior", "VOV"},
+        {"template version 0", Prep::PlantillaCero, "La versión de base de datos de escritura no es valida : 0", "VOV"},
+        {"missing", Prep::NoExiste, "DA130D14.MDB", "booComprobarVersion"},
+        {"random bytes", Prep::Basura, "DA130D14.MDB", "booComprobarVersion"},
+        {"no T_VERSION", Prep::SinVersion, "DA130D14.MDB", "booComprobarVersion"},
+        {"stand-in converter", Prep::Provisional, "todavía no puede convertirla", "Conversión de base de datos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        shelltest::crearBDEscritura(escritura(), c.prep == Prep::Nueva ? 3 : 1);
+        shelltest::crearBDEscritura(programa() + "/DA130D14VB.mdb", 2);
+        if (c.prep == Prep::PlantillaCero) shelltest::crearBD(programa() + "/DA130D14VB.mdb", "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+        if (c.prep == Prep::NoExiste) QFile::remove(escritura());
+        if (c.prep == Prep::Basura) testsupport::writeFile(escritura(), QByteArray(3000, '\x07'));
+        if (c.prep == Prep::SinVersion) shelltest::crearBD(escritura(), "CREATE TABLE PERSONAS (NIF TEXT);");
+        conversor.falla = c.prep == Prep::ConversorFalla;
+        const QByteArray antes = readFile(escritura());
+        std::unique_ptr<shelltest::Sujecion> otro;
+        if (c.prep == Prep::OtroProceso) {
+            otro = std::make_unique<shelltest::Sujecion>(escritura());
+            ASSERT_TRUE(otro->sujeta());
+        }
+        ConversorBDProvisional provisional;
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        if (!c.texto.isEmpty()) h.answerMessage(ui::Answer::OK, c.texto);
+        auto conf = crear();
+        if (c.prep == Prep::Provisional) conf->clsConverBD(&provisional);
+        EXPECT_FALSE(conf->booCompletarInstalacion());
+        if (!c.titulo.isEmpty()) {
+            ASSERT_EQ(h.messages().size(), 1u);
+            EXPECT_EQ(h.messages().at(0).title, c.titulo);
+        }
+        otro.reset();
+        EXPECT_EQ(readFile(escritura()), antes);
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(", ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(local() + "/DA130D14_V1.MDB"));
+    }
+}
+
+TEST_F(ConfInstalacion, AnUnusableSettingsFileStopsTheStartAndNamesIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes everything";
+    struct Caso {
+        const char* nombre;
+        QFileDevice::Permissions permisos;
+        const char* texto;
+    } casos[] = {
+        {"unreadable", QFileDevice::WriteOwner, "No se puede leer el fichero de configuración "},
+        {"unwritable", QFileDevice::ReadOwner, "No se puede escribir en el fichero de configuración "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::writeFile(ini(), "[Instalacion]\r\nPrimeraVez=S\r\n");
+        QFile::setPermissions(ini(), c.permisos);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, QString(c.texto) + ini());
+        EXPECT_FALSE(crear()->booCompletarInstalacion());
+        EXPECT_TRUE(h.dialogs().empty());
+        QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(readFile(ini()), "[Instalacion]\r\nPrimeraVez=S\r\n");
+    }
+}
+
+TEST_F(ConfInstalacion, ASettingsFileThatIsNoFileOrHasNoFolderStopsTheStart) {
+    struct Caso {
+        const char* nombre;
+        QString ruta;
+        const char* texto;
+    } casos[] = {
+        {"a folder", local() + "/carpeta.ini", "No se puede leer el fichero de configuración "},
+        {"no folder", local() + "/falta/GQ130_2014.ini", "No se puede escribir en el fichero de configuración "},
+    };
+    QDir().mkpath(local() + "/carpeta.ini");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, QString(c.texto) + c.ruta);
+        auto conf = crear();
+        conf->StrFicheroINI(c.ruta);
+        EXPECT_FALSE(conf->booCompletarInstalacion());
+        EXPECT_TRUE(h.dialogs().empty());
+        EXPECT_FALSE(QFileInfo(c.ruta).isFile());
+    }
+}
+
+TEST_F(ConfInstalacion, MissingNamesAreSaid) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    win::profile::writeString(ini(), "Instalacion", "PrimeraVez", "N");
+    h.answerMessage(ui::Answer::OK, "Falta el Nombre de la BD Vacia");
+    auto sinPlantilla = crear();
+    sinPlantilla->strBDVacia(" ");
+    EXPECT_FALSE(sinPlantilla->booCompletarInstalacion());
+
+    h.answerMessage(ui::Answer::OK, "Falta el Nombre de la BD Escritura ");
+    ClsConfInstalacion sinEscritura(programa(), local());
+    sinEscritura.strBDVacia("DA130D14VB.mdb");
+    sinEscritura.StrFicheroINI(ini());
+    EXPECT_FALSE(sinEscritura.booCompletarInstalacion());
+    EXPECT_EQ(testsupport::titles(h), (QStringList{"VOV", "VOV"}));
+}
+
+TEST(ConfInstalacionNombres, TheOldDatabaseIsKeptUnderAFreeNameWithItsVersion) {
+    TempFolder t;
+    EXPECT_EQ(ClsConfInstalacion::strNombreConservado(t.path("DA130D14.MDB"), 3), t.path("DA130D14_V3.MDB"));
+    t.file("DA130D14_V3.MDB", "x");
+    EXPECT_EQ(ClsConfInstalacion::strNombreConservado(t.path("DA130D14.MDB"), 3), t.path("DA130D14_V3_2.MDB"));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// A second workstation for the tests of user slots and record locks. Takes a
+// slot and connects for shared use, prints "SLOT <name>" (or "FAILED"), then
+// obeys one command a line until its input ends:
+//   LOCK <object> <value>   prints "OK" or "NO <holder>"
+//   EXCL                    prints "OK" or "NO"
+//   SHARED                  prints "OK" or "NO"
+//   QUIT                    ends, letting its slot go
+// Boxes are printed as "BOX <text>" and answered with their default button.
+//
+//   gq_shell_helper <program folder> <users folder> <lock database>
+//   gq_shell_helper --hold <database>   holds the database open for shared use,
+//                                        prints "HELD" and waits for its input to end
+
+#include "main/shell/clsGestorRed.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class PrintingHandler : public ui::Handler {
+public:
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        std::cout << "BOX " << r.text.toStdString() << std::endl;
+        return ui::Answer::OK;
+    }
+    std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
+    int execDialog(QDialog&) override { return 0; }
+};
+
+}  // namespace
+
+int holdDatabase(const QString& path) {
+    try {
+        auto db = dao::DBEngine().OpenDatabase(path, false, false);
+        std::cout << "HELD" << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+        db->Close();
+        return 0;
+    } catch (const vb::Error& e) {
+        std::cout << "FAILED " << e.description().toStdString() << std::endl;
+        return 1;
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--hold") return holdDatabase(QString::fromLocal8Bit(argv[2]));
+    if (argc < 4) {
+        std::cerr << "usage: " << argv[0] << " programFolder usersFolder lockDatabase\n";
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    PrintingHandler handler;
+    ui::setHandler(&handler);
+
+    clsGestorRed red(QString::fromLocal8Bit(argv[1]));
+    QString usuarios = QString::fromLocal8Bit(argv[2]);
+    red.strBD_RED(QString::fromLocal8Bit(argv[3]));
+    if (!red.booInicializar(usuarios) || !red.booConectarAccesoCompartido()) {
+        std::cout << "FAILED" << std::endl;
+        return 1;
+    }
+    std::cout << "SLOT " << red.strFicheroUsuario().toStdString() << std::endl;
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string command, object, value;
+        in >> command >> object >> value;
+        if (command == "LOCK") {
+            const bool ok = red.booBloquear(QString::fromStdString(object), QString::fromStdString(value));
+            std::cout << (ok ? "OK" : "NO " + red.strUsuarioenLinea().toStdString()) << std::endl;
+        } else if (command == "EXCL") {
+            std::cout << (red.booConectarAccesoExclusivo() ? "OK" : "NO") << std::endl;
+        } else if (command == "SHARED") {
+            std::cout << (red.booConectarAccesoCompartido() ? "OK" : "NO") << std::endl;
+        } else if (command == "QUIT") {
+            break;
+        }
+    }
+    return 0;
+}

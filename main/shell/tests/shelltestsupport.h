@@ -1,0 +1,123 @@
+#pragma once
+
+// What the shell's tests share: lock and user databases made from SQL, a second
+// workstation in its own process, and counts of rows.
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace shelltest {
+
+// A database file made from an SQL script.
+inline void crearBD(const QString& ruta, const QString& script) {
+    QFile::remove(ruta);
+    auto bd = dao::DBEngine().CreateDatabase(ruta);
+    bd->ExecuteScript(script);
+    bd->Close();
+}
+
+inline void crearBDBloqueos(const QString& ruta) {
+    crearBD(ruta, QStringLiteral("CREATE TABLE BLOQUEOS (OBJETO TEXT(50) NOT NULL, VALOR TEXT(50) NOT NULL, "
+                                 "USUARIO TEXT(50), PRIMARY KEY (OBJETO, VALOR));"));
+}
+
+// A write database of the given layout version.
+inline void crearBDEscritura(const QString& ruta, long version, const QString& extra = QString()) {
+    crearBD(ruta, QStringLiteral("CREATE TABLE T_VERSION (NUMERO INTEGER);"
+                                 "INSERT INTO T_VERSION VALUES (%1);"
+                                 "CREATE TABLE PERSONAS (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(50));")
+                      .arg(version) +
+                      extra);
+}
+
+inline QStringList filas(const QString& rutaBD, const QString& sql) {
+    QStringList out;
+    auto bd = dao::DBEngine().OpenDatabase(rutaBD, false, true);
+    auto rs = bd->OpenRecordset(sql, dao::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        QStringList campos;
+        for (int i = 0; i < rs->Fields().Count(); ++i) campos << rs->Fields(i).Value().toString();
+        out << campos.join(QLatin1Char('|'));
+        rs->MoveNext();
+    }
+    rs->Close();
+    bd->Close();
+    return out;
+}
+
+// Another workstation: the helper program in its own process, driven a line at a time.
+class Puesto {
+public:
+    Puesto(const QString& carpetaPrograma, const QString& usuarios, const QString& bdRed) {
+        m_proceso.setProgram(QStringLiteral(GQ_SHELL_HELPER));
+        m_proceso.setArguments({carpetaPrograma, usuarios, bdRed});
+        m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proceso.start();
+    }
+    ~Puesto() {
+        if (m_proceso.state() != QProcess::NotRunning) {
+            m_proceso.kill();
+            m_proceso.waitForFinished(10000);
+        }
+    }
+    // The next line it prints; empty when it ended first.
+    QString linea() {
+        while (!m_proceso.canReadLine()) {
+            if (m_proceso.state() == QProcess::NotRunning || !m_proceso.waitForReadyRead(30000)) {
+                if (!m_proceso.canReadLine()) return QString();
+            }
+        }
+        return QString::fromLocal8Bit(m_proceso.readLine()).trimmed();
+    }
+    void enviar(const QString& orden) {
+        m_proceso.write((orden + QLatin1Char('\n')).toLocal8Bit());
+        m_proceso.waitForBytesWritten(10000);
+    }
+    QString orden(const QString& texto) {
+        enviar(texto);
+        return linea();
+    }
+    void matar() {
+        m_proceso.kill();  // SIGKILL: no chance to let anything go
+        m_proceso.waitForFinished(10000);
+    }
+    void terminar() {
+        enviar(QStringLiteral("QUIT"));
+        m_proceso.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_proceso;
+};
+
+}  // namespace shelltest
+
+namespace shelltest {
+
+// A second process holding a database open for shared use until it is destroyed.
+class Sujecion {
+public:
+    explicit Sujecion(const QString& rutaBD) {
+        m_proceso.setProgram(QStringLiteral(GQ_SHELL_HELPER));
+        m_proceso.setArguments({QStringLiteral("--hold"), rutaBD});
+        m_proceso.start();
+        m_proceso.waitForReadyRead(30000);
+        m_respuesta = QString::fromLocal8Bit(m_proceso.readLine()).trimmed();
+    }
+    ~Sujecion() {
+        m_proceso.closeWriteChannel();
+        if (!m_proceso.waitForFinished(10000)) m_proceso.kill();
+    }
+    bool sujeta() const { return m_respuesta == QLatin1String("HELD"); }
+
+private:
+    QProcess m_proceso;
+    QString m_respuesta;
+};
+
+}  // namespace shelltest
