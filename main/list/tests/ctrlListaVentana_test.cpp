@@ -24,7 +24,15 @@ TEST_F(ListaFixture, VentanaConVeinticincoRegistros) {
     declarantes(25);
     for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         QWidget ventana;
-        ventana.resize(Twips::aPixeles(7600, 5400));
+        ventana.resize(Twips::aPixeles(7600, 5700));
+        const char* textos[] = {"&Nuevo", "&Modificar", "&Borrar", "&Declaraciones", "&Salir", "Modificar &Nif",
+                                "&Otras Opciones"};
+        for (int i = 0; i < 7; ++i) {
+            auto* b = new QPushButton(QString::fromUtf8(textos[i]), &ventana);
+            b->setObjectName(QStringLiteral("cmd"));
+            b->setProperty("Index", i);
+            b->setGeometry(Twips::aPixeles(150 + i * 1050), Twips::aPixeles(5150), Twips::aPixeles(1000), 24);
+        }
         auto* l = new ctrlLista(&ventana);
         l->setObjectName(QStringLiteral("grdDeclarantes"));
         clsBolsaPropiedades bolsa;
@@ -41,10 +49,17 @@ TEST_F(ListaFixture, VentanaConVeinticincoRegistros) {
         l->Idioma(idioma);
         l->FicheroINI(carpeta.path(QStringLiteral("GQ130_2014.ini")));
         l->ConfigurarLista(QStringLiteral("LST"));
+        for (int i : {1, 2, 5, 3, 6}) l->AddControlDependiente(QStringLiteral("cmd"), qint16(i));
         l->CargarDatos(true, true);
         ventana.show();
         EXPECT_EQ(l->lngNumPaginas(), 2);
         EXPECT_EQ(filas(*l).size(), 18);
+        // The buttons end at the list's right edge, the bar stands 30 below the list.
+        const QRect lista = l->rectTwips(l->findChild<QWidget*>(QStringLiteral("lsvLista")));
+        EXPECT_EQ(lista.height(), 4170);
+        EXPECT_EQ(l->rectTwips(l->findChild<QWidget*>(QStringLiteral("fraBotonera"))).top(), lista.top() + 4170 + 30);
+        const QRect imprimir = l->rectTwips(l->findChild<QWidget*>(QStringLiteral("cmdImprimirLista")));
+        EXPECT_EQ(imprimir.left() + imprimir.width(), 5520 + 7215 - 5535);
         const QPixmap imagen = ventana.grab();
         EXPECT_TRUE(imagen.save(rutaCaptura(QStringLiteral("lista_%1.png").arg(idioma))));
         delete l;
