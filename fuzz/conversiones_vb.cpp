@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString patron = corte < 0 ? QString() : QString::fromLatin1(bytes.mid(corte + 1));
     const QVariant v(texto);
 
-    vb::Val(texto);
+    // VB's Val reads "d" and "e" as exponents: a huge one overflows (error 6), as in VB.
+    probar([&] { vb::Val(texto); });
     probar([&] { vb::CLng(v); });
     probar([&] { vb::CInt(v); });
     probar([&] { vb::CLngLng(v); });

@@ -21,10 +21,15 @@ const QString kCodigo = QStringLiteral("CODIGO");
 constexpr qint32 kCodigoAdministrador = 4174;
 
 // A leading decimal number rounded to a whole one, halves to even.
+// Anything that is no such number, an overflowing exponent included, is 0.
 qint32 numeroRedondeado(const QString& texto) {
-    const double v = vb::Val(texto);
-    if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
-    return qint32(std::nearbyint(v));
+    try {
+        const double v = vb::Val(texto);
+        if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
+        return qint32(std::nearbyint(v));
+    } catch (...) {
+        return 0;
+    }
 }
 
 QString sinEtiquetas(QString texto, const QString& nombre) {

@@ -60,6 +60,7 @@ TEST(clsInfoListasXML, OrdinaryListsAreRenumbered) {
         {"200", {{"501", "7"}, {"2454", "5"}}, {"7", "1"}},
         {"200' OR MODELO <> '", {{"501", "7"}}, {"1"}},  // the model is a value, never SQL
         {"130", {{"2454", " 4 "}, {"2454", "x"}, {"2454", "x"}}, {"1", "2", "2"}},
+        {"130", {{"500", "1d999"}, {"1e999", "3"}}, {"0", "1"}},  // overflowing numbers read as 0
     };
     for (const Caso& c : casos) {
         Listas x;
