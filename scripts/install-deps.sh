@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev
   libgtest-dev libgmock-dev googletest
   libzxing-dev
+  unzip                      # tests: an independent reader of the ZIP archives
   fonts-dejavu-core fonts-liberation
   poppler-utils
   xdg-utils

@@ -1,0 +1,177 @@
+#include "platform/zip/archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace ziparchive {
+
+namespace {
+
+Result failure(int code, const QString& message) { return Result{code, message}; }
+
+Result libzipFailure(zip_error_t* error, const QString& what) {
+    const int code = zip_error_code_zip(error);
+    return failure(code == 0 ? ZIP_ER_INTERNAL : code,
+                   what + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(error)));
+}
+
+Result archiveFailure(zip_t* za, const QString& what) { return libzipFailure(zip_get_error(za), what); }
+
+struct Closer {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, Closer>;
+
+Result openForReading(const QString& archive, ArchivePtr& out) {
+    int errorCode = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &errorCode);
+    if (!za) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const Result r = libzipFailure(&error, archive);
+        zip_error_fini(&error);
+        return r;
+    }
+    out.reset(za);
+    return {};
+}
+
+Result addFile(zip_t* za, const QString& path, const QByteArray& password) {
+    if (!QFileInfo(path).isFile()) return failure(ZIP_ER_NOENT, path + QStringLiteral(": no such file"));
+    zip_source_t* src = zip_source_file(za, QFile::encodeName(path).constData(), 0, -1);
+    if (!src) return archiveFailure(za, path);
+    const QByteArray name = QFileInfo(path).fileName().toUtf8();
+    const zip_int64_t index = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(src);
+        return archiveFailure(za, path);
+    }
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
+        return archiveFailure(za, path);
+    if (!password.isEmpty() &&
+        zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256, password.constData()) < 0)
+        return archiveFailure(za, path);
+    return {};
+}
+
+Result extractEntry(zip_t* za, zip_uint64_t index, const QString& target) {
+    zip_file_t* zf = zip_fopen_index(za, index, 0);
+    if (!zf) return archiveFailure(za, target);
+    QSaveFile out(target);
+    Result r;
+    if (!out.open(QIODevice::WriteOnly)) {
+        r = failure(WriteFailed, target + QStringLiteral(": ") + out.errorString());
+    } else {
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(zf, buffer, sizeof buffer)) > 0) {
+            if (out.write(buffer, n) != n) {
+                r = failure(WriteFailed, target + QStringLiteral(": ") + out.errorString());
+                break;
+            }
+        }
+        if (r.ok() && n < 0) r = libzipFailure(zip_file_get_error(zf), target);
+        if (r.ok() && !out.commit()) r = failure(WriteFailed, target + QStringLiteral(": ") + out.errorString());
+    }
+    zip_fclose(zf);
+    return r;
+}
+
+}  // namespace
+
+bool isSafeEntryName(const QString& entryName) {
+    if (entryName.isEmpty()) return false;
+    QString n = entryName;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.startsWith(QLatin1Char('/'))) return false;
+    if (n.size() >= 2 && n.at(1) == QLatin1Char(':')) return false;
+    for (const QString& part : n.split(QLatin1Char('/')))
+        if (part == QLatin1String("..")) return false;
+    return true;
+}
+
+QString plainEntryName(const QString& entryName) {
+    if (!isSafeEntryName(entryName)) return QString();
+    QString n = entryName;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString base = n.section(QLatin1Char('/'), -1);
+    return base == QLatin1String(".") ? QString() : base;
+}
+
+Result writeArchive(const QString& archive, const QStringList& files, const QString& password) {
+    if (files.isEmpty()) return failure(NothingToPack, archive + QStringLiteral(": no files to pack"));
+    int errorCode = 0;
+    zip_t* raw = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    if (!raw) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const Result r = libzipFailure(&error, archive);
+        zip_error_fini(&error);
+        return r;
+    }
+    ArchivePtr za(raw);
+    const QByteArray pass = password.toUtf8();
+    for (const QString& file : files) {
+        const Result r = addFile(za.get(), file, pass);
+        if (!r.ok()) return r;  // discarded: an existing archive stays as it was
+    }
+    // libzip writes a temporary file beside the archive and renames it in.
+    if (zip_close(za.get()) < 0) return archiveFailure(za.get(), archive);
+    za.release();
+    return {};
+}
+
+Result countEntries(const QString& archive, int& count) {
+    count = -1;
+    ArchivePtr za;
+    const Result r = openForReading(archive, za);
+    if (!r.ok()) return r;
+    count = int(zip_get_num_entries(za.get(), 0));
+    return {};
+}
+
+Result entryName(const QString& archive, int index, QString& name) {
+    name.clear();
+    ArchivePtr za;
+    const Result r = openForReading(archive, za);
+    if (!r.ok()) return r;
+    if (index < 0 || index >= zip_get_num_entries(za.get(), 0))
+        return failure(EntryOutOfRange, archive + QStringLiteral(": no entry %1").arg(index));
+    const char* raw = zip_get_name(za.get(), zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+    if (!raw) return archiveFailure(za.get(), archive);
+    name = QString::fromUtf8(raw);
+    return {};
+}
+
+Result extractAll(const QString& archive, const QString& folder, const QString& password) {
+    ArchivePtr za;
+    Result r = openForReading(archive, za);
+    if (!r.ok()) return r;
+    if (!QFileInfo(folder).isDir()) return failure(FolderMissing, folder + QStringLiteral(": no such folder"));
+    if (!password.isEmpty()) zip_set_default_password(za.get(), password.toUtf8().constData());
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!isSafeEntryName(name))
+            return failure(UnsafeEntryName, archive + QStringLiteral(": unsafe entry name \"%1\"").arg(name));
+        names << name;
+    }
+    const QDir dir(folder);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString plain = plainEntryName(names.at(int(i)));
+        if (plain.isEmpty()) continue;  // a folder entry
+        r = extractEntry(za.get(), zip_uint64_t(i), dir.filePath(plain));
+        if (!r.ok()) return r;
+    }
+    return {};
+}
+
+}  // namespace ziparchive

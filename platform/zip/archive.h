@@ -1,0 +1,48 @@
+#pragma once
+// ZIP archives over libzip: write an archive from a list of files, count and
+// name its entries, extract them into a folder. Every call answers a code, 0
+// for success, with a text saying why it failed.
+
+#include <QString>
+#include <QStringList>
+
+namespace ziparchive {
+
+enum Code : int {
+    Ok = 0,
+    // 1 to 99: libzip's own error numbers (ZIP_ER_*), wrong password included.
+    NothingToPack = 101,     // an archive was asked for with no file in it
+    UnsafeEntryName = 102,   // an entry would land outside the destination folder
+    EntryOutOfRange = 103,   // no entry with that index
+    WriteFailed = 104,       // an extracted file could not be written
+    FolderMissing = 105,     // the destination folder does not exist
+};
+
+struct Result {
+    int code = Ok;
+    QString message;
+    bool ok() const { return code == Ok; }
+};
+
+// Writes an archive holding each file deflated under its plain name, in the
+// order given, replacing any archive at that path. The archive only appears
+// once it is complete. With a password the entries are AES-256 encrypted.
+Result writeArchive(const QString& archive, const QStringList& files,
+                    const QString& password = QString());
+
+// The number of entries, and an entry's name by its index from 0.
+Result countEntries(const QString& archive, int& count);
+Result entryName(const QString& archive, int index, QString& name);
+
+// Extracts every entry into folder under its plain name, replacing files of the
+// same name; folder entries are skipped. Names are checked before anything is
+// written: one that is absolute, carries a drive letter or a ".." part refuses
+// the whole archive. Reads AES and the traditional encryption.
+Result extractAll(const QString& archive, const QString& folder, const QString& password = QString());
+
+// The plain name an entry is extracted under; empty for a folder entry or an
+// unsafe name.
+QString plainEntryName(const QString& entryName);
+bool isSafeEntryName(const QString& entryName);
+
+}  // namespace ziparchive

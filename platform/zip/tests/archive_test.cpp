@@ -1,0 +1,134 @@
+#include "platform/zip/archive.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <zip.h>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+// Runs the independent reader (Info-ZIP's unzip) and gives what it printed.
+QByteArray unzip(const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), args);
+    p.waitForFinished(30000);
+    if (exitCode) *exitCode = p.exitCode();
+    return p.readAllStandardOutput();
+}
+
+// An archive made entry by entry, names as given, for the unsafe-name cases.
+void rawArchive(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries,
+                zip_uint16_t method = ZIP_EM_NONE, const char* password = nullptr) {
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& e : entries) {
+        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+        const zip_int64_t idx = zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(idx, 0) << e.first.constData();
+        if (method != ZIP_EM_NONE) ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(idx), method, password), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+TEST(ZipArchive, WritesFilesUnderTheirPlainNamesInOrder) {
+    TempFolder dir;
+    const QString b = dir.file("sub/b.txt", "second file\n");
+    const QString a = dir.file("A.TXT", QByteArray(5000, 'x'));
+    const QString archive = dir.path("out.zip");
+    ASSERT_TRUE(ziparchive::writeArchive(archive, {b, a}).ok());
+    EXPECT_EQ(unzip({"-Z1", archive}), "b.txt\nA.TXT\n");
+    EXPECT_EQ(unzip({"-p", archive, "b.txt"}), "second file\n");
+    EXPECT_EQ(unzip({"-p", archive, "A.TXT"}), QByteArray(5000, 'x'));
+    EXPECT_TRUE(unzip({"-v", archive}).contains("Defl"));
+
+    // Packing again over it replaces the archive.
+    ASSERT_TRUE(ziparchive::writeArchive(archive, {a}).ok());
+    EXPECT_EQ(unzip({"-Z1", archive}), "A.TXT\n");
+}
+
+TEST(ZipArchive, AFailedWriteLeavesTheOldArchive) {
+    TempFolder dir;
+    const QString a = dir.file("a.txt", "a");
+    const QString archive = dir.path("out.zip");
+    ASSERT_TRUE(ziparchive::writeArchive(archive, {a}).ok());
+    const QByteArray before = readFile(archive);
+    const ziparchive::Result missing = ziparchive::writeArchive(archive, {a, dir.path("missing.txt")});
+    EXPECT_NE(missing.code, 0);
+    EXPECT_TRUE(missing.message.contains("missing.txt"));
+    EXPECT_EQ(ziparchive::writeArchive(archive, {}).code, ziparchive::NothingToPack);
+    EXPECT_EQ(readFile(archive), before);
+    EXPECT_NE(ziparchive::writeArchive(dir.path("no/such/folder.zip"), {a}).code, 0);
+}
+
+TEST(ZipArchive, CountsNamesAndExtracts) {
+    TempFolder dir;
+    const QString archive = dir.path("three.zip");
+    rawArchive(archive, {{"one.txt", "1"}, {"docs/two.txt", "22"}, {"three.bin", QByteArray("\0\1\2", 3)}});
+    int count = 0;
+    ASSERT_TRUE(ziparchive::countEntries(archive, count).ok());
+    EXPECT_EQ(count, 3);
+    QString name;
+    ASSERT_TRUE(ziparchive::entryName(archive, 1, name).ok());
+    EXPECT_EQ(name, "docs/two.txt");
+    EXPECT_EQ(ziparchive::entryName(archive, 3, name).code, ziparchive::EntryOutOfRange);
+
+    const QString out = dir.path("out");
+    QDir().mkpath(out);
+    testsupport::writeFile(out + "/one.txt", "old content");
+    ASSERT_TRUE(ziparchive::extractAll(archive, out).ok());
+    EXPECT_EQ(readFile(out + "/one.txt"), "1");
+    EXPECT_EQ(readFile(out + "/two.txt"), "22");  // folder names are dropped
+    EXPECT_EQ(readFile(out + "/three.bin"), QByteArray("\0\1\2", 3));
+    EXPECT_FALSE(QDir(out + "/docs").exists());
+
+    EXPECT_NE(ziparchive::countEntries(dir.path("none.zip"), count).code, 0);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(ziparchive::extractAll(archive, dir.path("nofolder")).code, ziparchive::FolderMissing);
+}
+
+TEST(ZipArchive, RefusesEntriesThatLeaveTheFolder) {
+    for (const char* bad : {"../x", "/x", "a/../../x", "C:/x", "..\\x"}) {
+        TempFolder dir;
+        const QString archive = dir.path("bad.zip");
+        rawArchive(archive, {{"first.txt", "ok"}, {bad, "escaped"}});
+        const QString out = dir.path("deep/out");
+        QDir().mkpath(out);
+        const ziparchive::Result r = ziparchive::extractAll(archive, out);
+        EXPECT_EQ(r.code, ziparchive::UnsafeEntryName) << bad;
+        EXPECT_FALSE(QFile::exists(out + "/first.txt")) << bad;
+        EXPECT_FALSE(QFile::exists(dir.path("deep/x"))) << bad;
+        EXPECT_FALSE(QFile::exists(dir.path("x"))) << bad;
+        EXPECT_FALSE(QFile::exists("/x")) << bad;
+    }
+    EXPECT_EQ(ziparchive::plainEntryName("a/b/c.txt"), "c.txt");
+    EXPECT_EQ(ziparchive::plainEntryName("a/"), "");
+}
+
+TEST(ZipArchive, PasswordsAesAndTraditional) {
+    TempFolder dir;
+    const QString secret = dir.file("secret.txt", "tax data");
+    const QString aes = dir.path("aes.zip");
+    ASSERT_TRUE(ziparchive::writeArchive(aes, {secret}, "clave").ok());
+    EXPECT_EQ(unzip({"-Z1", aes}), "secret.txt\n");  // names stay readable
+    const QString out = dir.path("out");
+    QDir().mkpath(out);
+    EXPECT_EQ(ziparchive::extractAll(aes, out, "mala").code, ZIP_ER_WRONGPASSWD);
+    EXPECT_FALSE(QFile::exists(out + "/secret.txt"));
+    EXPECT_NE(ziparchive::extractAll(aes, out).code, 0);
+    ASSERT_TRUE(ziparchive::extractAll(aes, out, "clave").ok());
+    EXPECT_EQ(readFile(out + "/secret.txt"), "tax data");
+
+    const QString trad = dir.path("trad.zip");
+    rawArchive(trad, {{"old.txt", "traditional"}}, ZIP_EM_TRAD_PKWARE, "clave");
+    int code = -1;
+    EXPECT_EQ(unzip({"-P", "clave", "-p", trad, "old.txt"}, &code), "traditional");
+    ASSERT_TRUE(ziparchive::extractAll(trad, out, "clave").ok());
+    EXPECT_EQ(readFile(out + "/old.txt"), "traditional");
+}
+
+}  // namespace
