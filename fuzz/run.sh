@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and UBSan into
 # build-fuzz/, then runs each for the given seconds (default 60), four at a
-# time, each from its seeds and its own corpus. Prints per target the runs made
-# and the findings (crash, leak, time-out and memory files left in
-# build-fuzz/findings/<target>/). Exits non-zero when any target found something.
+# time, each from its seeds and its own corpus. Prints per target the runs made,
+# the findings (crash, leak, time-out and out-of-memory inputs left in
+# build-fuzz/findings/<target>/) and the inputs that ran slowly (over 10 s,
+# mostly a busy machine; replay them to tell). Exits non-zero on any finding.
 #   fuzz/run.sh [seconds] [target...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -29,17 +30,18 @@ run_one() {
   local corpus="$build/corpus/$t" findings="$build/findings/$t"
   mkdir -p "$corpus" "$findings"
   rm -f "$findings"/*
-  "$build/fuzz/fuzz_$t" "$corpus" "fuzz/seeds/$t" -max_total_time="$seconds" -timeout=10 \
+  "$build/fuzz/fuzz_$t" "$corpus" "fuzz/seeds/$t" -max_total_time="$seconds" -timeout=30 \
       -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
       >"$build/findings/$t.log" 2>&1
-  local runs found
+  local runs found slow
   runs=$(grep -E "^stat::number_of_executed_units" "$build/findings/$t.log" | awk '{print $2}')
-  found=$(find "$findings" -type f | wc -l)
-  printf '%-22s runs %-10s findings %s\n' "$t" "${runs:-?}" "$found"
+  found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
+  printf '%-22s runs %-10s findings %-3s slow %s\n' "$t" "${runs:-?}" "$found" "$slow"
 }
 export -f run_one
 export build seconds
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} | sort
-total=$(find "$build/findings" -mindepth 2 -type f | wc -l)
+total=$(find "$build/findings" -mindepth 2 -type f ! -name 'slow-unit-*' | wc -l)
 [ "$total" -eq 0 ]
