@@ -16,3 +16,74 @@ INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS, ORDEN) VALUES
   ('M_LISTA_ERRORES',     'Lista de errores',                'Akatsen zerrenda',            4),
   ('M_CARGA_ERRORES',     'Cargando la lista de errores',    'Akatsen zerrenda kargatzen',  5),
   ('M_SALIR',             '&Salir',                          '&Irten',                      6);
+
+-- The filing manager object, its notices and its filter boxes.
+INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS, ORDEN) VALUES
+  ('M_AURKEZBIDE_PREGUNTA', '¿Desea conectarse ahora al servicio de presentación telemática para transmitir el fichero generado?',
+                            'Orain konektatu nahi duzu aurkezpen telematikoen zerbitzura, sortutako fitxategia igortzeko?', 7),
+  ('M_AURKEZBIDE_CHECK',    'No volver a mostrar este mensaje',  'Ez erakutsi mezu hau berriro',  8),
+  ('M_AURKEZBIDE_AVISO',    'Recuerde que el fichero generado debe transmitirse por el servicio de presentación telemática.',
+                            'Gogoratu sortutako fitxategia aurkezpen telematikoen zerbitzuaren bidez igorri behar dela.', 9),
+  ('M_TRANSMISION',         'Generando las presentaciones',      'Aurkezpenak sortzen',           10),
+  ('M_MENTITULO',           'Forma de pago',                     'Ordainketa modua',              11),
+  ('M_MENSAJE1',            'Declaraciones con domiciliación bancaria: ', 'Banku helbideratzea duten aitorpenak: ', 12),
+  ('M_MENSAJE2',            'Declaraciones con carta de pago: ', 'Ordainketa gutuna duten aitorpenak: ', 13),
+  ('M_MENTITULO2',          'Cambio de forma de pago',           'Ordainketa modua aldatzea',     14),
+  ('M_MENSAJE3',            'No se puede cambiar la forma de pago de una declaración sin importe a ingresar.',
+                            'Ezin da aldatu ordaintzeko zenbatekorik ez duen aitorpen baten ordainketa modua.', 15),
+  ('(TODOS)',               '(Todos)',                           '(Guztiak)',                     16);
+
+-- The columns of the selection screen's list, over the user database's view LST03.
+-- The columns the main program reads from a row keep their plain names in both languages.
+CREATE TABLE PRESENTACION_CAMPOS (
+  ORDEN            INTEGER NOT NULL,
+  CAMPO            TEXT NOT NULL PRIMARY KEY,
+  TIPO             TEXT,
+  LONGITUD         INTEGER,
+  ALINEACION       TEXT,
+  DES_CAS          TEXT,
+  DES_EUS          TEXT,
+  VISIBLE          TEXT,
+  ORDENABLE        TEXT,
+  ORDEN_INICIAL    INTEGER,
+  CAMPO_TABLA_CAS  TEXT,
+  CAMPO_TABLA_EUS  TEXT,
+  TIT_CAS          TEXT,
+  TIT_EUS          TEXT,
+  FORMATEO         TEXT
+);
+
+INSERT INTO PRESENTACION_CAMPOS VALUES
+  (1,  'EJERCICIO',      'NUM',  9, 'C', 'Ejercicio',            'Ekitaldia',            'S', 'S', 1, NULL, NULL, 'Ejercicio', 'Ekitaldia', NULL),
+  (2,  'PER_COD',        'STR',  7, 'C', 'Período',              'Aldia',                'S', 'S', 2, NULL, NULL, 'Período',   'Aldia',     NULL),
+  (3,  'DES_PERIODO',    'STR', 20, 'I', 'Descripción del período', 'Aldiaren azalpena', 'N', 'N', 0, 'DES_PERIODO_CAS', 'DES_PERIODO_EUS', 'Período', 'Aldia', NULL),
+  (4,  'NIF',            'STR',  9, 'I', 'NIF',                  'IFZ',                  'S', 'S', 3, NULL, NULL, 'NIF',       'IFZ',       NULL),
+  (5,  'NOMBRE',         'STR', 40, 'I', 'Nombre',               'Izena',                'S', 'S', 0, NULL, NULL, 'Nombre',    'Izena',     NULL),
+  (6,  'GP10_TOTAL',     'NUM', 14, 'D', 'Resultado',            'Emaitza',              'S', 'S', 0, NULL, NULL, 'Resultado', 'Emaitza',   'IMPORTE'),
+  (7,  'DES_DESTINO',    'STR', 20, 'I', 'Destino',              'Helmuga',              'S', 'S', 0, 'DES_DESTINO_CAS', 'DES_DESTINO_EUS', 'Destino', 'Helmuga', NULL),
+  (8,  'DESTINO',        'STR',  2, 'I', 'Código de destino',    'Helmugaren kodea',     'N', 'N', 0, NULL, NULL, 'Destino',   'Helmuga',   NULL),
+  (9,  'PERIODO',        'STR',  2, 'I', 'Período',              'Aldia',                'N', 'N', 0, NULL, NULL, 'Período',   'Aldia',     NULL),
+  (10, 'CONTADOR',       'NUM', 10, 'D', 'Contador',             'Kontagailua',          'N', 'N', 0, NULL, NULL, 'Contador',  'Kontagailua', NULL),
+  (11, 'ENT_DECLARANTE', 'STR',  4, 'I', 'Entidad del declarante', 'Aitortzailearen erakundea', 'N', 'N', 0, NULL, NULL, 'Entidad', 'Erakundea', NULL),
+  (12, 'ENTIDAD',        'STR',  4, 'I', 'Entidad',              'Erakundea',            'N', 'N', 0, NULL, NULL, 'Entidad',   'Erakundea', NULL),
+  (13, 'SUCURSAL',       'STR',  4, 'I', 'Sucursal',             'Sukurtsala',           'N', 'N', 0, NULL, NULL, 'Sucursal',  'Sukurtsala', NULL),
+  (14, 'DC',             'STR',  2, 'I', 'Dígitos de control',   'Kontrol digituak',     'N', 'N', 0, NULL, NULL, 'DC',        'KD',        NULL),
+  (15, 'CUENTA',         'STR', 10, 'I', 'Cuenta',               'Kontua',               'N', 'N', 0, NULL, NULL, 'Cuenta',    'Kontua',    NULL),
+  (16, 'CODIBAN',        'STR', 24, 'I', 'IBAN',                 'IBAN',                 'N', 'N', 0, NULL, NULL, 'IBAN',      'IBAN',      NULL);
+
+-- The filter boxes above the list: fiscal year, period and destination.
+CREATE TABLE PRESENTACION_COMBOS (
+  ORDEN              INTEGER NOT NULL,
+  NOMBRE             TEXT NOT NULL PRIMARY KEY,
+  DES_CAS            TEXT,
+  DES_EUS            TEXT,
+  CAMPO_CODIGO       TEXT,
+  CAMPO_DESCRIPCION  TEXT,
+  OPCION_TODOS       TEXT,
+  ANCHURA            TEXT
+);
+
+INSERT INTO PRESENTACION_COMBOS VALUES
+  (1, 'EJERCICIO', 'Ejercicio', 'Ekitaldia', 'EJERCICIO', 'EJERCICIO',   'S', '1200'),
+  (2, 'PERIODO',   'Período',   'Aldia',     'PER_COD',   'DES_PERIODO', 'S', '2000'),
+  (3, 'DESTINO',   'Destino',   'Helmuga',   'DESTINO',   'DES_DESTINO', 'S', '2500');

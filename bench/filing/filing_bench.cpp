@@ -1,0 +1,106 @@
+// Prints the time of loading N declarations of LST03 through the filing manager
+// (statement built from the fields, rows as keyed collections, amounts in screen
+// form), the time of reading the same rows straight from SQLite, and the ratio.
+#include "libs/filing/manager/clsGesPresentacion.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A box would wait for a user who is not there: print it and go on.
+class ImprimirCajas : public ui::Handler {
+public:
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        std::fprintf(stderr, "box %s: %s\n", qPrintable(r.title), qPrintable(r.text));
+        return ui::Answer::OK;
+    }
+    std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
+    int execDialog(QDialog&) override { return 0; }
+};
+
+QString Crear(const QString& ruta, const QString& sql) {
+    auto db = dao::DBEngine().CreateDatabase(ruta);
+    db->ExecuteScript(sql);
+    db->Close();
+    return ruta;
+}
+
+QString Datos(const QString& ruta, int n) {
+    QString sql = QStringLiteral(
+        "CREATE TABLE LST03 (NIF TEXT, NOMBRE TEXT, EJERCICIO INTEGER, PER_COD TEXT, PERIODO TEXT,"
+        " DES_PERIODO_CAS TEXT, DES_PERIODO_EUS TEXT, CONTADOR INTEGER, GP10_TOTAL REAL, ENT_DECLARANTE TEXT,"
+        " ENTIDAD TEXT, SUCURSAL TEXT, DC TEXT, CUENTA TEXT, CODIBAN TEXT, DESTINO TEXT, DES_DESTINO_CAS TEXT,"
+        " DES_DESTINO_EUS TEXT);");
+    for (int i = 0; i < n; ++i) {
+        sql += QStringLiteral("INSERT INTO LST03 VALUES ('%1X', 'Declarante %1', 2014, '%2T', '%2', 'Trimestre',"
+                              " 'Hiruhilekoa', %1, %3, '2095', '2095', '0001', '00', '0123456789', NULL, 'P',"
+                              " 'Presentada', 'Aurkeztua');")
+                   .arg(i)
+                   .arg(i % 4 + 1)
+                   .arg(i * 1.25 - 500);
+    }
+    return Crear(ruta, sql);
+}
+
+double Directo(const QString& ruta, const QString& sql) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    qint64 total = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return t.nsecsElapsed() / 1e6 + double(total % 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ImprimirCajas cajas;
+    ui::setHandler(&cajas);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir dir;
+    QFile definiciones(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/presentacion.sql"));
+    definiciones.open(QIODevice::ReadOnly);
+    const QString def = Crear(dir.filePath(QStringLiteral("DU130R14.MDB")), QString::fromUtf8(definiciones.readAll()));
+    const QString datos = Datos(dir.filePath(QStringLiteral("DA130D14.MDB")), n);
+
+    clsGesPresentacion g;
+    g.strBD(datos);
+    g.strConsulta(QStringLiteral("LST03"));
+    g.strFicConfiguracion(dir.filePath(QStringLiteral("bench.ini")));
+    if (!g.booCargarConfiguracion(def)) return 1;
+    const QString sql = g.strSQL_SELECT();
+    QElapsedTimer t;
+    t.start();
+    g.booCargarDeclaraciones();
+    const double gestor = t.nsecsElapsed() / 1e6;
+    const double directo = Directo(datos, sql);
+    t.restart();
+    auto filas = vb::Collection::create();
+    BFG_BAS::booConsultaBaseDatos(g.dtbW(), filas, sql);
+    const double consulta = t.nsecsElapsed() / 1e6;
+    std::printf("the rows alone through the shared query procedure: %.1f ms\n", consulta);
+    std::printf("declarations %lld: filing manager %.1f ms, SQLite %.1f ms, ratio %.2f\n",
+                static_cast<long long>(g.colDeclaraciones()->Count()), gestor, directo, gestor / directo);
+    return 0;
+}
