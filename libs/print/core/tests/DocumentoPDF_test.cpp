@@ -1,0 +1,255 @@
+#include "FixturaImpresion.h"
+#include "libs/print/core/B_FUN_IMAGEN.h"
+#include "libs/print/core/clsBibliotecaPDF.h"
+#include "libs/print/core/clsDocPDF.h"
+#include "libs/print/core/clsDocumentoImpresion.h"
+#include "libs/print/core/clsGestorImpresionPDF.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <ZXing/ReadBarcode.h>
+#include <zint.h>
+
+using fixtura::Definicion;
+using testsupport::titles;
+
+namespace {
+
+// A Code 128 bitmap made by libzint, one module a pixel wide.
+void codigo128(const QString& ruta, const QByteArray& texto) {
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = BARCODE_CODE128;
+    s->height = 20;
+    s->show_hrt = 0;
+    ASSERT_LT(ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char*>(texto.constData()),
+                                         int(texto.size()), 0),
+              ZINT_ERROR);
+    QImage img(s->bitmap_width, s->bitmap_height, QImage::Format_RGB32);
+    for (int y = 0; y < s->bitmap_height; ++y)
+        for (int x = 0; x < s->bitmap_width; ++x) {
+            const unsigned char* p = s->bitmap + 3 * (y * s->bitmap_width + x);
+            img.setPixel(x, y, qRgb(p[0], p[1], p[2]));
+        }
+    ZBarcode_Delete(s);
+    ASSERT_TRUE(img.save(ruta, "BMP"));
+}
+
+QString decodificar(const QImage& pagina) {
+    const QImage gris = pagina.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::ImageView vista(gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum,
+                           int(gris.bytesPerLine()));
+    ZXing::DecodeHints pistas;
+    pistas.setFormats(ZXing::BarcodeFormat::Code128);
+    pistas.setTryHarder(true);
+    const auto r = ZXing::ReadBarcode(vista, pistas);
+    return r.isValid() ? QString::fromStdString(r.text()) : QString();
+}
+
+struct Palabra {
+    QString texto;
+    double xMin, yMin, xMax, yMax;  // millimetres
+};
+
+QList<Palabra> palabras(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.waitForFinished();
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Palabra> out;
+    const double mm = 25.4 / 72.0;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out << Palabra{m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                       m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm};
+    }
+    return out;
+}
+
+int paginasPdf(const QString& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished();
+    const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QImage renderizar(const QString& pdf, int pagina, const QString& png) {
+    QProcess p;
+    const QString base = png.chopped(4);
+    p.start("pdftoppm", {"-png", "-r", "200", "-f", QString::number(pagina), "-l", QString::number(pagina),
+                         "-singlefile", pdf, base});
+    p.waitForFinished();
+    return QImage(png);
+}
+
+}  // namespace
+
+TEST(DocumentoImpresion, MarcasRegistradas) {
+    const struct {
+        const char* marcas;
+        QStringList registradas;
+        const char* pregunta;
+        bool registrada;
+    } casos[] = {{" adm , net ", {"ADM", "NET"}, "Net", true},
+                 {" adm , net ", {"ADM", "NET"}, "XYZ", false},
+                 {"", {}, "ADM", false},
+                 {"", {}, "  ", true}};
+    for (const auto& c : casos) {
+        auto fila = vb::Collection::create();
+        fila->Add(" 130 ", "ID_DOCUMENTO");
+        fila->Add(" Modelo 130 ", "DESCRIPCION");
+        fila->Add(c.marcas, "MARCAS");
+        clsDocumentoImpresion d;
+        ASSERT_TRUE(d.booAsignarPopiedades(fila));
+        EXPECT_EQ(d.strCodigo(), "130");
+        EXPECT_EQ(d.strDescripcion(), "Modelo 130");
+        EXPECT_EQ(testsupport::texts(d.colMarcasRegistradas()), c.registradas);
+        EXPECT_EQ(d.booMarcaRegistrada(c.pregunta), c.registrada) << c.marcas << c.pregunta;
+    }
+    EXPECT_FALSE(clsDocumentoImpresion().booMarcaRegistrada("ADM"));
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK);
+    auto sinDescripcion = vb::Collection::create();
+    sinDescripcion->Add("130", "ID_DOCUMENTO");
+    sinDescripcion->Add("ADM", "MARCAS");
+    clsDocumentoImpresion d;
+    EXPECT_FALSE(d.booAsignarPopiedades(sinDescripcion));
+    EXPECT_EQ(titles(h), QStringList{"booAsignarPopiedades"});
+    EXPECT_EQ(d.strCodigo(), "130");
+    EXPECT_TRUE(d.booMarcaRegistrada("adm"));
+}
+
+TEST(GestorImpresionPDF, CargaDeBibliotecas) {
+    const struct {
+        const char* nombre;
+        const char* filas;  // rows of the library pages table
+        bool carga;
+        QStringList textos;  // boxes, in order (contained)
+    } casos[] = {
+        {"páginas 1, 2, 4", "('DO14',1,'P9.svg'),('DO14',2,'P10.svg'),('DO14',4,'A1.svg')", false,
+         {"Se va a cargar la página 4 antes de que se haya cargado la página 3"}},
+        {"primera página 0", "('DO14',0,'P9.svg')", false, {"la página 0 antes de que se haya cargado la página 1"}},
+        {"primera página vacía", "('DO14',NULL,'P9.svg')", false, {"la página 0 antes de"}},
+        {"biblioteca desconocida", "('XX',1,'P9.svg')", false, {"", "No se pudo obtener la biblioteca 'XX'."}},
+        {"imagen dos veces", "('DO14',1,'P9.svg'),('DO14',2,'p9.SVG')", false, {""}},
+        {"imágenes sin biblioteca", "('DO14',1,'P9.svg')", false,
+         {"'P10.SVG' en la biblioteca PDF.", "'P10E.SVG' en la biblioteca PDF.", "'P9E.SVG' en la biblioteca PDF.",
+          "'A1.SVG' en la biblioteca PDF.", "'NULO.SVG' en la biblioteca PDF.", "'DA1.SVG' en la biblioteca PDF."}},
+    };
+    for (const auto& c : casos) {
+        Definicion def;
+        def.db->Execute("DELETE FROM MI_BIBLIOTECAS_PDF_METAFILES");
+        def.db->ExecuteScript(QString("INSERT INTO MI_BIBLIOTECAS_PDF_METAFILES VALUES ") + c.filas);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        for (const QString& t : c.textos) h.answerMessage(ui::Answer::OK, t);
+        clsGestorImpresionPDF gestor;
+        EXPECT_EQ(gestor.booInicializar(def.db, def.tmp.path("")), c.carga) << c.nombre;
+    }
+    // The same picture in two libraries: the first library of the table wins.
+    Definicion def;
+    def.db->ExecuteScript("INSERT INTO MI_BIBLIOTECAS_PDF_MAESTRO VALUES ('DA14', 'Otra', 'otra', '');"
+                          "INSERT INTO MI_BIBLIOTECAS_PDF_METAFILES VALUES ('DA14', 1, 'P10.svg');");
+    clsGestorImpresionPDF gestor;
+    ASSERT_TRUE(gestor.booInicializar(def.db, def.tmp.path("")));
+    qint32 pagina = 0;
+    QString imagen;
+    EXPECT_TRUE(gestor.booObtenerReferenciaPDF("C:\\otra\\p10.svg", "", pagina, &imagen));
+    EXPECT_EQ(pagina, 2);
+    EXPECT_EQ(imagen, def.tmp.path("_WMF/P10.svg"));
+    EXPECT_TRUE(gestor.booObtenerReferenciaPDF("P10", "DA14", pagina));
+    EXPECT_EQ(pagina, 1);
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "No se encuentra la carpeta origen de Bibliotecas PDF: '");
+    EXPECT_FALSE(gestor.booInicializar(def.db, def.tmp.path("falta")));
+}
+
+TEST(GestorImpresionPDF, DocumentoSobreLaBiblioteca) {
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    clsDocPDF doc;
+    ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+    EXPECT_TRUE(doc.booIniciado());
+    EXPECT_EQ(doc.strCodigoBiblioteca(), "DO14");
+
+    const QString codigo = def.tmp.path("VOVBMPRBC_X_2850_570_1.BMP");
+    codigo128(codigo, "130-1234567");
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.svg", "V"));
+    EXPECT_TRUE(gestor.booImprimirValor(&doc, 0, 0, "ORIGEN", false, 0));
+    EXPECT_TRUE(gestor.booImprimirValor(&doc, 10755, 15755, "FINAL", false, 0));
+    EXPECT_TRUE(gestor.booImprimirValor(&doc, 1000, 3000, codigo, true, 0));
+    EXPECT_TRUE(gestor.booImprimirValor(&doc, 2000, 9000, "GIRADO", false, 315));
+    QFile::remove(codigo);  // the print module deletes its bitmaps long before the PDF is written
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P10.svg", "h"));
+    EXPECT_EQ(doc.lngNumPaginas(), 2);
+
+    const QString pdf = def.tmp.path("salida.pdf");
+    doc.AsignarNombreFichero(pdf);
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
+    QFile::copy(pdf, QStringLiteral(GQ_BINARY_DIR "/libs/print/core/documento.pdf"));
+    EXPECT_EQ(paginasPdf(pdf), 2);
+    QMap<QString, Palabra> donde;
+    QString todas;
+    for (const Palabra& p : palabras(pdf)) {
+        donde.insert(p.texto, p);
+        todas += p.texto;
+    }
+    ASSERT_TRUE(donde.contains("ORIGEN"));
+    EXPECT_NEAR(donde["ORIGEN"].xMin, 6.0, 0.5);
+    EXPECT_NEAR(donde["ORIGEN"].yMin, 9.0 - 2.8, 0.6);
+    ASSERT_TRUE(donde.contains("FINAL"));
+    EXPECT_NEAR(donde["FINAL"].xMin, 196.0, 0.5);
+    EXPECT_NEAR(donde["FINAL"].yMin, 286.0 - 2.8, 0.6);
+    EXPECT_TRUE(todas.contains("GIRADO"));  // a turned text reads back in pieces
+
+    const QImage pagina1 = renderizar(pdf, 1, def.tmp.path("pagina1.png"));
+    ASSERT_FALSE(pagina1.isNull());
+    EXPECT_LT(pagina1.width(), pagina1.height());
+    EXPECT_EQ(decodificar(pagina1), "130-1234567");
+    pagina1.save(QStringLiteral(GQ_BINARY_DIR "/libs/print/core/documento_pdf_pagina1.png"));
+    const QImage pagina2 = renderizar(pdf, 2, def.tmp.path("pagina2.png"));
+    EXPECT_GT(pagina2.width(), pagina2.height());
+
+    // The document grows and is written again, to a read-only file of the same name.
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "A1.svg", "V"));
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner);
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
+    EXPECT_EQ(paginasPdf(pdf), 3);
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(def.tmp.path("copia.pdf"), false));
+    EXPECT_EQ(doc.strNombreFicheroPDF(), pdf);
+    EXPECT_EQ(paginasPdf(def.tmp.path("copia.pdf")), 3);
+}
+
+TEST(GestorImpresionPDF, MensajesDelDocumento) {
+    Definicion def;
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    clsDocPDF doc;
+    EXPECT_TRUE(doc.booIniciarDocumento(""));
+    EXPECT_FALSE(doc.booIniciado());
+    h.answerMessage(ui::Answer::OK, "No se puede cargar la página ya que no se ha iniciado el documento.");
+    EXPECT_FALSE(doc.booNuevaPagina("V", 1, def.tmp.path("_WMF/P9.svg")));
+    h.answerMessage(ui::Answer::OK, "Debe asignar el nombre del fichero a generar.");
+    EXPECT_FALSE(doc.booGenerarDocumentoPDF(false));
+    h.answerMessage(ui::Answer::OK, "Error al iniciar el documento. No existe la biblioteca: '");
+    EXPECT_FALSE(doc.booIniciarDocumento(def.tmp.path("falta")));
+    EXPECT_EQ(doc.lngNumPaginas(), 0);
+
+    // A save that writes nothing fails and leaves the earlier file in place.
+    const QString anterior = def.tmp.file("anterior.pdf", "%PDF-1.4 anterior");
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(doc.booGenerarDocumentoPDF_Como(anterior, false));
+    EXPECT_EQ(testsupport::readFile(anterior), "%PDF-1.4 anterior");
+
+    clsGestorImpresionPDF gestor;
+    EXPECT_TRUE(gestor.booImprimirValor(nullptr, 0, 0, "X", false, 0));
+    EXPECT_TRUE(gestor.booNuevaPagina(nullptr, "P9.svg", "V"));
+}
