@@ -17,9 +17,10 @@ enum class Status : int {
     CreateFailed = 8,          // the destination file cannot be created
 };
 
-// How literal bytes are written. The numbers are the library's "compression type":
-// Binary writes each byte as it is; Ascii writes it with a fixed Huffman code that
-// favours the letters, digits and punctuation of text.
+// How literal bytes are written: Binary writes each byte as it is; Ascii writes it
+// with a fixed Huffman code that favours the letters, digits and punctuation of text.
+// These numbers are ours: the stream's first byte, and the old library's
+// "compression type", number binary 0 and ASCII 1, so callers map explicitly.
 enum class Mode : int {
     Binary = 1,
     Ascii = 2,

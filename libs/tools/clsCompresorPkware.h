@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Compresses one file into another, and expands one file into another, in the
+// PKWARE DCL format, with a 4096-byte dictionary and coded literals. Keeps no
+// state between calls.
+class clsCompresorPkware {
+public:
+    bool bPKWExtract(const QString& sSource, const QString& sDestiny) const;
+    bool bPKWCompress(const QString& sSource, const QString& sDestiny) const;
+};
