@@ -1,5 +1,6 @@
 #include "main/list/clsControlLista.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
@@ -62,4 +63,19 @@ bool clsControlLista::booBooleano() const { return m_tipoDato == u"BO"; }
 bool clsControlLista::booNumerico() const {
     return booNumericoEntero() || booNumericoDecimal() || booNumericoDoble() || booImporte() || booNumericoNum() ||
            booNumericoLng() || booNumericoCur();
+}
+
+bool clsControlLista::booEstablecerOrden(const QString& p_strCampo, const vb::CollectionPtr& p_colOrden,
+                                         const QString& p_strTipoOrden) const {
+    try {
+        auto entrada = vb::Collection::create();
+        entrada->Add(p_strCampo, QStringLiteral("CAMPO"));
+        entrada->Add(p_strTipoOrden, QStringLiteral("TIPO_ORDEN"));
+        fila(p_colOrden);
+        p_colOrden->Add(entrada);
+        return true;
+    } catch (const vb::Error& e) {
+        ui::msgBox(e.description(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Establecer Orden"));
+        return false;
+    }
 }

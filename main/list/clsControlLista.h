@@ -60,6 +60,11 @@ public:
     bool booFecha() const;
     bool booBooleano() const;
 
+    // Appends one sort entry {"CAMPO": p_strCampo, "TIPO_ORDEN": p_strTipoOrden}
+    // to the order; uses nothing of the column itself.
+    bool booEstablecerOrden(const QString& p_strCampo, const vb::CollectionPtr& p_colOrden,
+                            const QString& p_strTipoOrden) const;
+
 private:
     friend class ctrlLista;  // the only writer of the attributes
 

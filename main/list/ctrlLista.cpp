@@ -253,15 +253,17 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
                 if (!distintas.contains(t, Qt::CaseSensitive)) distintas << t;
             paso([&] { strSQLSelect(select + QStringLiteral(" from ") + distintas.join(u',')); });
         }
-        paso([&] {
-            QString sql = m_sqlSelect;
-            if (!booVacio(m_sqlWhere)) sql += QStringLiteral(" where ") + m_sqlWhere;
-            if (!m_bdWrite) throw vb::Error(91, QStringLiteral("Variable de objeto o de bloque With no establecida"));
-            auto consulta = m_bdWrite->CreateQueryDef(QString(), sql);
-            m_rsLista = consulta->OpenRecordset(dao::dbOpenDynaset, dao::dbSeeChanges);
-            m_pagina = colObtenerRegistros(m_rsLista.get(), lngFilasPorPagina());
-            consulta->Close();
-        });
+        vb::CollectionPtr orden;
+        paso([&] { orden = Orden(); });
+        // An order that names nothing of the list, or whose query cannot be
+        // opened, leaves the list unordered rather than empty.
+        if (!orden || !Ordenar(orden, true)) {
+            paso([&] {
+                QString sql = m_sqlSelect;
+                if (!booVacio(m_sqlWhere)) sql += QStringLiteral(" where ") + m_sqlWhere;
+                AbrirConsulta(sql);
+            });
+        }
         if (booHayRegistros()) {
             if (m_deshabilitada) {
                 paso([&] { HabilitarControlLista(); });

@@ -103,9 +103,19 @@ public:
     void objFormulario(QWidget* p_objFormulario) { m_formulario = p_objFormulario; }
     void AddControlDependiente(const QString& p_strNombre, qint16 p_intIndex);
 
-    // --- settings file (the list view's column widths) ---
+    // --- sort order and the settings file ---
+    // The order in force: entries {"CAMPO", "TIPO_ORDEN"}, most significant
+    // first; the one saved in the settings file wins over the one in memory.
+    vb::CollectionPtr Orden();
+    void Orden(const vb::CollectionPtr& p_colOrden);
+    bool booEstablecerOrden(const QString& p_strCampo, const vb::CollectionPtr& p_colOrden,
+                            const QString& p_strTipoOrden);
     QString FicheroINI() const { return m_ficheroINI; }
-    void FicheroINI(const QString& valor) { m_ficheroINI = valor; }
+    void FicheroINI(const QString& p_strFichIni) { m_ficheroINI = p_strFichIni; }
+    QString INI_strLeerString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
+                              const QString& p_defecto);
+    qint16 INI_intEscribirString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
+                                 const QString& p_valor);
 
     // --- stored properties and layout ---
     qint16 MousePointer() const { return m_mousePointer; }
@@ -210,6 +220,15 @@ private:
     qint32 lngBuscarClave(qint32 n) const;
     void PunteroEspera(bool espera);
 
+    // --- sort order ---
+    vb::CollectionPtr ObtenerColeccionINI(qint16 n);
+    bool Ordenar(const vb::CollectionPtr& orden, bool recargar);
+    bool booObtenerCamposVisibles(const vb::CollectionPtr& campos);
+    bool booFicheroINIIndicado();
+    QString strSeccionOrden() const { return QStringLiteral("CONF_") + m_nombreLista; }
+    void AbrirConsulta(const QString& sql);
+    void cmdOrden_Click();
+
     // --- enabling ---
     void HabilitarControlesDependientes(bool valor);
     void DeshabilitarControlLista();
@@ -294,6 +313,9 @@ private:
     bool m_terminado = false;
     clsListView m_listView;
     bool m_imagenesPuestas = false;
+    vb::CollectionPtr m_orden;
+    bool m_guardarOrden = false;
+    vb::CollectionPtr m_camposOrdenables;
 
     qint32 m_anchoT = 0;
     qint32 m_altoT = 0;

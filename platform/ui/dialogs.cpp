@@ -30,6 +30,10 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title, con
 
 int execDialog(QDialog& dialog) { return handler().execDialog(dialog); }
 
+std::optional<int> Handler::popupMenu(const MenuRequest&) { return std::nullopt; }
+
+std::optional<int> popupMenu(const QStringList& items) { return handler().popupMenu({items}); }
+
 void reportCurrentException(const QString& title) {
     QString description;
     try {

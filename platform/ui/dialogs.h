@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,12 @@ struct MessageRequest {
     int defaultButton = 1;  // 1, 2 or 3, as vbDefaultButton1..3
 };
 
+// A pop-up menu at the mouse pointer: its entries in order, an empty text
+// standing for a separator line.
+struct MenuRequest {
+    QStringList items;
+};
+
 struct InputRequest {
     QString prompt;
     QString title;
@@ -39,6 +46,9 @@ public:
     virtual std::optional<QString> inputBox(const InputRequest& request) = 0;
     // Runs a dialog modally and returns its result code (QDialog::Accepted/Rejected or done(n)).
     virtual int execDialog(QDialog& dialog) = 0;
+    // The position (from 0) of the entry chosen, or nothing when the menu was
+    // dismissed. A handler that shows no menus dismisses them all.
+    virtual std::optional<int> popupMenu(const MenuRequest& request);
 };
 
 // The installed handler (the Qt one unless a test replaced it).
@@ -51,6 +61,7 @@ Answer msgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = But
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
                                 const QString& defaultText = QString());
 int execDialog(QDialog& dialog);
+std::optional<int> popupMenu(const QStringList& items);
 
 // The house rule "a procedure traps its own errors": runs body; if it throws, shows
 // the error's description with the information icon under the given title and

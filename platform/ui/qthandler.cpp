@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCursor>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -72,5 +74,15 @@ std::optional<QString> QtHandler::inputBox(const InputRequest& request) {
 }
 
 int QtHandler::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+std::optional<int> QtHandler::popupMenu(const MenuRequest& request) {
+    QMenu menu;
+    std::vector<QAction*> actions;
+    for (const QString& item : request.items) actions.push_back(item.isEmpty() ? menu.addSeparator() : menu.addAction(item));
+    QAction* chosen = menu.exec(QCursor::pos());
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (chosen && actions[i] == chosen) return int(i);
+    return std::nullopt;
+}
 
 }  // namespace ui

@@ -10,6 +10,7 @@ public:
     Answer messageBox(const MessageRequest& request) override;
     std::optional<QString> inputBox(const InputRequest& request) override;
     int execDialog(QDialog& dialog) override;
+    std::optional<int> popupMenu(const MenuRequest& request) override;
 };
 
 }  // namespace ui

@@ -55,19 +55,26 @@ ScriptedHandler& ScriptedHandler::answerDialog(std::function<int(QDialog&)> inte
     return *this;
 }
 
+ScriptedHandler& ScriptedHandler::answerMenu(std::optional<int> choice) {
+    m_menuScript.push_back(choice);
+    return *this;
+}
+
 ScriptedHandler& ScriptedHandler::setLenient(bool lenient) {
     m_lenient = lenient;
     return *this;
 }
 
 int ScriptedHandler::pending() const {
-    return int(m_messageScript.size() + m_inputScript.size() + m_dialogScript.size());
+    return int(m_messageScript.size() + m_inputScript.size() + m_dialogScript.size() + m_menuScript.size());
 }
 
 void ScriptedHandler::clear() {
     m_messageScript.clear();
     m_inputScript.clear();
     m_dialogScript.clear();
+    m_menuScript.clear();
+    m_menus.clear();
     m_messages.clear();
     m_inputs.clear();
     m_dialogs.clear();
@@ -108,6 +115,17 @@ int ScriptedHandler::execDialog(QDialog& dialog) {
     auto next = std::move(m_dialogScript.front());
     m_dialogScript.pop_front();
     return next(dialog);
+}
+
+std::optional<int> ScriptedHandler::popupMenu(const MenuRequest& request) {
+    m_menus.push_back(request);
+    if (m_menuScript.empty()) {
+        if (!m_lenient) fail(QStringLiteral("Unexpected pop-up menu: %1").arg(request.items.join(u'|')));
+        return std::nullopt;
+    }
+    const std::optional<int> next = m_menuScript.front();
+    m_menuScript.pop_front();
+    return next;
 }
 
 ScopedHandler::ScopedHandler(ScriptedHandler& h) : m_handler(h), m_previous(&handler()) { setHandler(&h); }

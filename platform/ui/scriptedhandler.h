@@ -28,6 +28,8 @@ public:
     // The next modal dialog is handed to `interact` instead of being shown;
     // its return value is the dialog's result code.
     ScriptedHandler& answerDialog(std::function<int(QDialog&)> interact);
+    // The next pop-up menu: the position of the entry to choose, or nothing to dismiss it.
+    ScriptedHandler& answerMenu(std::optional<int> choice);
     // Without a script: answer every box with its default button, every input
     // box with its default text, and reject every dialog, recording all.
     ScriptedHandler& setLenient(bool lenient = true);
@@ -35,6 +37,7 @@ public:
     const std::vector<MessageRequest>& messages() const { return m_messages; }
     const std::vector<InputRequest>& inputs() const { return m_inputs; }
     const std::vector<QString>& dialogs() const { return m_dialogs; }
+    const std::vector<MenuRequest>& menus() const { return m_menus; }
     // The script's answers not yet used.
     int pending() const;
     void clear();
@@ -44,6 +47,7 @@ public:
     Answer messageBox(const MessageRequest& request) override;
     std::optional<QString> inputBox(const InputRequest& request) override;
     int execDialog(QDialog& dialog) override;
+    std::optional<int> popupMenu(const MenuRequest& request) override;
 
 private:
     struct ScriptedMessage {
@@ -55,6 +59,8 @@ private:
     std::deque<ScriptedMessage> m_messageScript;
     std::deque<std::optional<QString>> m_inputScript;
     std::deque<std::function<int(QDialog&)>> m_dialogScript;
+    std::deque<std::optional<int>> m_menuScript;
+    std::vector<MenuRequest> m_menus;
     std::vector<MessageRequest> m_messages;
     std::vector<InputRequest> m_inputs;
     std::vector<QString> m_dialogs;

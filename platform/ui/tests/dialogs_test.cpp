@@ -101,3 +101,19 @@ TEST(Dialogs, TrapErrorsShowsDescriptionUnderTitle) {
 }
 
 }  // namespace
+
+TEST(Dialogs, PopupMenusAreScriptedOrDismissed) {
+    ui::ScriptedHandler h;
+    {
+        ui::ScopedHandler scope(h);
+        h.answerMenu(2).answerMenu(std::nullopt);
+        EXPECT_EQ(ui::popupMenu({"Ascendente", "", "Descendente"}), 2);
+        EXPECT_EQ(ui::popupMenu({"Ascendente", "", "Descendente"}), std::nullopt);
+        ASSERT_EQ(h.menus().size(), 2u);
+        EXPECT_EQ(h.menus().at(0).items, QStringList({"Ascendente", "", "Descendente"}));
+    }
+    CapturedFailures failures;
+    ui::ScopedHandler scope(h);
+    EXPECT_EQ(ui::popupMenu({"A"}), std::nullopt);
+    EXPECT_EQ(failures.reported.size(), 1);
+}
