@@ -7,6 +7,10 @@
 #include "libs/filing/dialogs/clsArbolErrores.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "libs/filing/dialogs/frmProgreso.h"
+#include "libs/filing/manager/F_AURKEZBIDE.h"
+#include "libs/filing/manager/F_AVISOFORMAPAGO.h"
+#include "libs/filing/manager/F_CAMBIARFP.h"
+#include "libs/filing/manager/F_IBAN.h"
 #include "libs/filing/manager/clsCampoConsulta.h"
 #include "libs/filing/manager/clsComboConsulta.h"
 #include "platform/dao/dbengine.h"
@@ -42,9 +46,13 @@ clsGesPresentacion::clsGesPresentacion()
       m_frmImpresora(std::make_unique<F_IMPRESORA>(m_impresora)),
       m_frmAvance(std::make_unique<F_AVANCE>()),
       m_frmProgreso(std::make_unique<::frmProgreso>()),
+      m_frmAvisoCartaPago(std::make_unique<F_AVISOFORMAPAGO>()),
+      m_frmCambiarFP(std::make_unique<F_CAMBIARFP>()),
       m_mensajes(std::make_unique<clsGesMSG>()),
       m_arbol(std::make_unique<clsArbolErrores>(m_impresora)) {
     m_arbol->strModelo(m_modelo);
+    m_frmAvisoCartaPago->objGesPresentacion = this;
+    m_frmCambiarFP->objGesPresentacion = this;
 }
 
 clsGesPresentacion::~clsGesPresentacion() {
@@ -200,6 +208,8 @@ void clsGesPresentacion::Cerrar() {
     m_frmImpresora.reset();
     m_frmAvance.reset();
     m_frmProgreso.reset();
+    m_frmAvisoCartaPago.reset();
+    m_frmCambiarFP.reset();
     m_mensajes.reset();
     m_arbol.reset();
     m_cargaCompleta = false;
@@ -208,5 +218,24 @@ void clsGesPresentacion::Cerrar() {
             m_dtbW->Close();
         } catch (...) {
         }
+    }
+}
+
+bool clsGesPresentacion::booMostrarPantallaIBAN() {
+    return ui::trapErrors(QStringLiteral("Mostrar Pantalla IBAN"), false, [&] {
+        m_frmIBAN = std::make_unique<F_IBAN>();
+        m_frmIBAN->strIdioma = m_idioma;
+        m_frmIBAN->Mostrar();
+        return true;
+    });
+}
+
+bool clsGesPresentacion::booMostrarConexionAurkezbide() {
+    try {
+        F_AURKEZBIDE aviso;
+        return aviso.booConectarAurkezbide(m_idioma, m_aurkezbide[0], m_aurkezbide[1], m_aurkezbide[2],
+                                           m_ficConfiguracion);
+    } catch (...) {
+        return false;
     }
 }

@@ -8,6 +8,9 @@
 #include <memory>
 
 class F_AVANCE;
+class F_AVISOFORMAPAGO;
+class F_CAMBIARFP;
+class F_IBAN;
 class F_IMPRESORA;
 class IGrabarDatosBanco;
 class IPresentacion;
@@ -70,6 +73,10 @@ public:
     F_IMPRESORA* frmImpresora() const { return m_frmImpresora.get(); }
     F_AVANCE* frmAvance() const { return m_frmAvance.get(); }
     ::frmProgreso* frmProgreso() const { return m_frmProgreso.get(); }
+    F_AVISOFORMAPAGO* frmAvisoCartaPago() const { return m_frmAvisoCartaPago.get(); }
+    F_CAMBIARFP* frmCambiarFP() const { return m_frmCambiarFP.get(); }
+    // The IBAN dialog of the last booMostrarPantallaIBAN, closed, for its results.
+    F_IBAN* frmIBAN() const { return m_frmIBAN.get(); }
     clsGesMSG* objGestorMensajes() const { return m_mensajes.get(); }
     clsArbolErrores* objArbolErrores() const { return m_arbol.get(); }
     // The library's one current printer, handed to every window that prints.
@@ -85,6 +92,8 @@ public:
     void GuardarConfiguracionPersonal();
     bool booCargarDeclaraciones();
     QString strListaOrdenacion() const;
+    bool booMostrarPantallaIBAN();
+    bool booMostrarConexionAurkezbide();
 
     // strConsulta when it is a plain name; raises error 3125 otherwise.
     QString strConsultaSegura() const;
@@ -122,6 +131,9 @@ private:
     std::unique_ptr<F_IMPRESORA> m_frmImpresora;
     std::unique_ptr<F_AVANCE> m_frmAvance;
     std::unique_ptr<::frmProgreso> m_frmProgreso;
+    std::unique_ptr<F_AVISOFORMAPAGO> m_frmAvisoCartaPago;
+    std::unique_ptr<F_CAMBIARFP> m_frmCambiarFP;
+    std::unique_ptr<F_IBAN> m_frmIBAN;
     std::unique_ptr<clsGesMSG> m_mensajes;
     std::unique_ptr<clsArbolErrores> m_arbol;
     QString m_aurkezbide[3];

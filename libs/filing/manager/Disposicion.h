@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/Twips.h"
+
+#include <QRect>
+#include <QVariant>
+#include <QWidget>
+
+// Small helpers of the manager's windows: a control placed in twips, and a
+// control made with its name and, in a control array, its index.
+namespace Disposicion {
+
+inline void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
+    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
+}
+
+template <typename T>
+T* Control(QWidget* padre, const char* nombre, int indice = -1) {
+    auto* c = new T(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    if (indice >= 0) c->setProperty("Index", indice);
+    return c;
+}
+
+// The title of the payment dialogs' boxes.
+inline QString strTituloCajas() {
+    return QStringLiteral("Korvanko Foru Aldundia");
+}
+
+}  // namespace Disposicion
