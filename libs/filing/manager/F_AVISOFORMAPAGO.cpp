@@ -32,9 +32,10 @@ F_AVISOFORMAPAGO::F_AVISOFORMAPAGO(QWidget* parent) : QDialog(parent) {
     negrita.setBold(true);
     m_lbl[1]->setFont(negrita);
     m_lbl[2]->setFont(negrita);
-    Colocar(m_lbl[0], 120, 120, 5460, 300);
-    Colocar(m_lbl[1], 720, 600, 1800, 300);
-    Colocar(m_lbl[2], 2520, 600, 3060, 300);
+    Colocar(m_lbl[0], 120, 90, 5460, 450);
+    Colocar(m_lbl[1], 720, 600, 1680, 300);
+    Colocar(m_lbl[2], 2400, 600, 3240, 300);
+    m_lbl[2]->setWordWrap(false);
     Colocar(m_lbl[3], 720, 1020, 4860, 720);
     const int izquierdas[] = {120, 1740, 4140};
     const int anchos[] = {1500, 2280, 1500};

@@ -35,9 +35,9 @@ F_IBAN::F_IBAN(QWidget* parent) : QDialog(parent) {
     Colocar(m_lblMSG2, 120, 900, 6240, 720);
     m_fraIBAN = Control<QFrame>(m_frame1, "fraIBAN");
     Colocar(m_fraIBAN, 120, 1680, 6240, 1140);
-    const int izquierdas[] = {840, 2160, 3420, 4320};
-    const int etiquetas[] = {60, 1500, 2760, 3720};
-    const int anchos[] = {600, 600, 360, 1500};
+    const int izquierdas[] = {900, 2460, 3600, 4740};
+    const int etiquetas[] = {60, 1560, 3120, 4020};
+    const int anchos[] = {600, 600, 360, 1380};
     const int longitudes[] = {4, 4, 2, 10};
     for (int i = 0; i < 4; ++i) {
         m_lbl[i] = Control<QLabel>(m_fraIBAN, "lbl", i);
