@@ -72,6 +72,20 @@ public:
     // A new splash window, not yet shown; the manager need not be loaded.
     void ObtenerPantallaInicio(std::unique_ptr<F_INICIO>& p_Form) const;
 
+    // Lets the user pick one entry of a list of codes with descriptions
+    // ("CODIGO", "DES_CAS", "DES_EUS") in a modal window, the wide one with
+    // `p_booMostrarListaExtendida`. True with the code and description
+    // picked; false, with both emptied, when the user did not accept.
+    bool booDesplegarListaDescripciones(const vb::CollectionPtr& p_Lista, const QString& p_strIdioma,
+                                        QString& p_strCodigo, QString& p_strDescripcion,
+                                        const QString& p_strTitulo = QString(), qint32 p_lngAncho = 0,
+                                        qint32 p_lngAlto = 0, bool p_booOrdenable = true,
+                                        const QString& p_strCaptionOption1 = QString(),
+                                        const QString& p_strCaptionOption2 = QString(),
+                                        bool p_booMostrarListaExtendida = false,
+                                        const vb::CollectionPtr& p_colDatosAOcultar = nullptr,
+                                        const vb::CollectionPtr& p_colDatosAMostrar = nullptr) const;
+
     // Operations on the one control of `p_Form` that its interface binds to
     // the object's property. Each shows only the look-up's boxes and passes
     // over a step the control does not take.
