@@ -10,7 +10,7 @@
 
 namespace {
 
-class Listado : public gridfixture::Fixture {
+class ListadoGrid : public gridfixture::Fixture {
 protected:
     // The listing printed to a PDF and read back, one text a line, blanks on
     // the right dropped (pdftotext keeps the fixed-pitch columns).
@@ -107,7 +107,7 @@ protected:
     QString m_pdf;
 };
 
-TEST_F(Listado, TheTwoColumnExampleLineByLine) {
+TEST_F(ListadoGrid, TheTwoColumnExampleLineByLine) {
     FlexGrid g;
     g.Cols(2);
     g.ColAlignment(0, 1);
@@ -120,7 +120,7 @@ TEST_F(Listado, TheTwoColumnExampleLineByLine) {
     EXPECT_TRUE(vertical());
 }
 
-TEST_F(Listado, TotalsHiddenColumnsAndTitles) {
+TEST_F(ListadoGrid, TotalsHiddenColumnsAndTitles) {
     fila(1, QStringLiteral("11111111H"), QStringLiteral("Ana"), "99999.99");
     fila(2, QStringLiteral("11111111H"), QStringLiteral("Luis"), "1");
     configurar(QStringLiteral("11111111H"));
