@@ -387,10 +387,12 @@ bool ctrlLista::booHayRegistros() const {
 }
 
 QString ctrlLista::strNombreFicheroFechaHora(const QString& p_strFichero) const {
-    const QDateTime ahora = m_reloj ? m_reloj() : vb::Now();
+    const QDateTime ahora = Ahora();
     return BFG_FIC::strExtraerRuta(p_strFichero) + BFG_FIC::strExtraerNombreSinExtension(p_strFichero) + u'_' +
            ahora.toString(QStringLiteral("yyyyMMddHHmmss")) + u'.' + BFG_FIC::strExtraerExtension(p_strFichero);
 }
+
+QDateTime ctrlLista::Ahora() const { return m_reloj ? m_reloj() : vb::Now(); }
 
 // --- rows ----------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "common/clsListView.h"
 #include "main/list/clsControlLista.h"
 #include "platform/dao/recordset.h"
+#include "platform/print/surface.h"
 #include "platform/vb/collection.h"
 
 #include <QDateTime>
@@ -117,6 +118,29 @@ public:
     qint16 INI_intEscribirString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
                                  const QString& p_valor);
 
+    // --- printing and listing to a file ---
+    bool booCancelarImpresion = false;
+    QString strFicheroImpresion;
+    QString strMensajeFicImpresion;
+    QString strTituloImpresion() const { return m_tituloImpresion; }
+    void strTituloImpresion(const QString& valor) { m_tituloImpresion = valor; }
+    QString strSubTituloImpresion() const { return m_subTituloImpresion; }
+    void strSubTituloImpresion(const QString& valor) { m_subTituloImpresion = valor; }
+    QString strTituloModelo() const { return m_tituloModelo; }
+    void strTituloModelo(const QString& valor) { m_tituloModelo = valor; }
+    qint16 intTamanoFuenteImpresion() const { return m_tamanoFuente; }
+    void intTamanoFuenteImpresion(qint16 valor) { m_tamanoFuente = valor; }
+    qint32 TipoImpresion() const { return m_tipoImpresion; }
+    void TipoImpresion(qint32 p_enuTipoImpresion) { m_tipoImpresion = p_enuTipoImpresion; }
+    vb::CollectionPtr colTotalesImpresion() const { return m_totalesImpresion; }
+    void colTotalesImpresion(const vb::CollectionPtr& valor) { m_totalesImpresion = valor; }
+    // Writes the rows as a text listing (ANSI, CR LF); false, after a box, when
+    // the file could not be opened or written.
+    bool ImprimirAFichero(const QString& p_strTitulo, const QString& p_strSubTitulo, const vb::CollectionPtr& p_Datos,
+                          const vb::CollectionPtr& p_colDefinicion, const QString& p_strFichero, bool p_booAppend);
+    // Where the print button prints: the default printer unless set.
+    void DestinoImpresion(const print::Target& destino) { m_destinoImpresion = destino; }
+
     // --- stored properties and layout ---
     qint16 MousePointer() const { return m_mousePointer; }
     void MousePointer(qint16 valor);
@@ -229,6 +253,16 @@ private:
     void AbrirConsulta(const QString& sql);
     void cmdOrden_Click();
 
+    // --- printing ---
+    void cmdImprimirLista_Click();
+    void ImprimirListView(const QString& titulo, const QString& subtitulo, const QString& modelo,
+                          const vb::CollectionPtr& filas, const vb::CollectionPtr& definicion, bool apaisado,
+                          qint32 tamano, const vb::CollectionPtr& totales);
+    void ImprimirTitulo(print::Surface& impresora, const QString& titulo, const QString& subtitulo,
+                        const QString& modelo, bool negrita, const QString& separador, qint32 tamano);
+    QString strFormatoValor(const clsControlLista& c, const QString& texto) const;
+    QDateTime Ahora() const;
+
     // --- enabling ---
     void HabilitarControlesDependientes(bool valor);
     void DeshabilitarControlLista();
@@ -316,6 +350,14 @@ private:
     vb::CollectionPtr m_orden;
     bool m_guardarOrden = false;
     vb::CollectionPtr m_camposOrdenables;
+    QString m_tituloImpresion;
+    QString m_subTituloImpresion;
+    QString m_tituloModelo;
+    qint16 m_tamanoFuente = 0;
+    qint32 m_tipoImpresion = 0;
+    vb::CollectionPtr m_totalesImpresion;
+    print::Target m_destinoImpresion = print::Target::printer();
+    QString m_trabajoImpresion;
 
     qint32 m_anchoT = 0;
     qint32 m_altoT = 0;
