@@ -165,3 +165,26 @@ TEST_F(Transferencia, GridRowsAndListsKeepEveryCellInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+using FormatoAusente = pantallasfixture::Fixture;
+
+TEST_F(FormatoAusente, IsReportedAtEachTransferAndTheControlTakesThePropertysLength) {
+    crear("INSERT INTO INTERFACES_PAN VALUES ('F_PRUEBA', 'EJ', 'NOMBRE', 'txtNombre', -1, 'TEXTBOX', 'NADA', '');");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, QStringLiteral("Su formato 'NADA'"));
+    ASSERT_TRUE(pantallas.booCargarGestorPantallas(almacen, 2015));
+    VentanaPrueba w;
+    h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+    pantallas.InicializarInterfaz(&w, objetos, QStringLiteral("F_PRUEBA"), QStringLiteral("C"));
+    auto d = datos();
+    asignar(d, "NOMBRE", QStringLiteral("Ana"));
+    EXPECT_TRUE(pantallas.Interfaz(QStringLiteral("F_PRUEBA"))->booMEM_PAN(&w, d, objetos, QStringLiteral("C")));
+    EXPECT_EQ(testsupport::titles(h), QStringList({QStringLiteral("Cargar Interfaces"), QString(), QString()}));
+    EXPECT_EQ(w.txtNombre->maxLength(), 20);
+    EXPECT_EQ(w.txtNombre->text(), QStringLiteral("Ana"));
+}
+
+}  // namespace
