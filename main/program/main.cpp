@@ -1,10 +1,14 @@
-// GQ130_2014: the main program.
+// GQ130_2014: the main program. Its start-up lives in GQ130_MAIN; this file
+// hands it the services of the libraries that stand apart from the shell.
+#include "main/program/PantallasArranque.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "main/shell/RutasPrograma.h"
+#include "main/shell/VentanaProvisional.h"
+#include "platform/win/folders.h"
 #include "platform/win/regional.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,13 +16,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("GQ130_2014"));
-    auto* label = new QLabel(QStringLiteral("GQ130_2014 — Modelo 130, ejercicio 2015 (versión %1)")
-                                 .arg(QCoreApplication::applicationVersion()));
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(40);
-    window.setCentralWidget(label);
-    window.show();
+    GQ130_MAIN::Servicios servicios;
+    servicios.pantallas = std::make_shared<PantallasArranque>();
+    servicios.ventanaPrincipal = std::make_shared<VentanaProvisional>();
+    GQ130_MAIN principal(win::programFolder(), RutasPrograma::strCarpetaLocal(), std::move(servicios));
+    // A failed start has shown its closing message and released everything.
+    if (!principal.Main()) return 1;
     return app.exec();
 }

@@ -102,9 +102,9 @@ namespace shelltest {
 // A second process holding a database open for shared use until it is destroyed.
 class Sujecion {
 public:
-    explicit Sujecion(const QString& rutaBD) {
+    explicit Sujecion(const QString& rutaBD, bool exclusiva = false) {
         m_proceso.setProgram(QStringLiteral(GQ_SHELL_HELPER));
-        m_proceso.setArguments({QStringLiteral("--hold"), rutaBD});
+        m_proceso.setArguments({QStringLiteral("--hold"), rutaBD, exclusiva ? QStringLiteral("exclusive") : QString()});
         m_proceso.start();
         m_proceso.waitForReadyRead(30000);
         m_respuesta = QString::fromLocal8Bit(m_proceso.readLine()).trimmed();

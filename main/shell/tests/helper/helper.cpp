@@ -8,7 +8,7 @@
 // Boxes are printed as "BOX <text>" and answered with their default button.
 //
 //   gq_shell_helper <program folder> <users folder> <lock database>
-//   gq_shell_helper --hold <database>   holds the database open for shared use,
+//   gq_shell_helper --hold <database> [exclusive]   holds the database open (shared unless asked),
 //                                        prints "HELD" and waits for its input to end
 
 #include "main/shell/clsGestorRed.h"
@@ -38,9 +38,9 @@ public:
 
 }  // namespace
 
-int holdDatabase(const QString& path) {
+int holdDatabase(const QString& path, bool exclusive) {
     try {
-        auto db = dao::DBEngine().OpenDatabase(path, false, false);
+        auto db = dao::DBEngine().OpenDatabase(path, exclusive, false);
         std::cout << "HELD" << std::endl;
         std::string line;
         while (std::getline(std::cin, line)) {
@@ -54,7 +54,8 @@ int holdDatabase(const QString& path) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--hold") return holdDatabase(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && std::string(argv[1]) == "--hold")
+        return holdDatabase(QString::fromLocal8Bit(argv[2]), argc > 3 && std::string(argv[3]) == "exclusive");
     if (argc < 4) {
         std::cerr << "usage: " << argv[0] << " programFolder usersFolder lockDatabase\n";
         return 2;

@@ -1,0 +1,331 @@
+#include "main/shell/GQ130_MAIN.h"
+
+#include "common/BFG_ConfigRegional.h"
+#include "common/BFG_FIC.h"
+#include "common/BFG_FINI.h"
+#include "libs/database/sql/clsGestorConexSQL.h"
+#include "libs/database/storage/SentenciaSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/errors/clsGestorErrores.h"
+#include "libs/files/clsProcesadorFicheros.h"
+#include "libs/messages/clsGestorMensajes.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "libs/validation130/clsGesVal130.h"
+#include "main/shell/ClsConfInstalacion.h"
+#include "main/shell/ConversorBDProvisional.h"
+#include "main/shell/CopiaArchivos.h"
+#include "main/shell/RutasPrograma.h"
+#include "main/shell/clsGestorRed.h"
+#include "main/shell/clsInstalacion.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+#include "platform/win/process.h"
+#include "platform/win/profile.h"
+#include "platform/win/version.h"
+
+#include <QFileInfo>
+
+const QString GQ130_MAIN::APLICACION = QStringLiteral("Pago Fraccionado");
+const QString GQ130_MAIN::MODELO = QStringLiteral("Modelo 130");
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Korvanko Foru Aldundia");
+const QString kBDLectura = QStringLiteral("DU130R14.MDB");
+const QString kBDEscritura = QStringLiteral("DA130D14.MDB");
+const QString kBDRed = QStringLiteral("GQ130N14.MDB");
+
+// The tables of the write database, in the order the converter carries them.
+const std::pair<const char*, bool> kTablasEscritura[] = {
+    {"T_VERSION", false},         {"T_DESTINOS", false},       {"PERSONAS", true},     {"DECLARANTES", true},
+    {"DECLARACION 130", true},    {"DA_PERSONAS", true},       {"DA_RECTIFICACION", true},
+    {"DA_RECURSO", true},         {"DA_REQUERIMIENTO", true},  {"DA_LISTA_PERIODOS", false},
+    {"MARCAS_IMPORTACION", false}, {"EJERCICIO", false},       {"LISTA PERIODOS", false},
+};
+
+}  // namespace
+
+GQ130_MAIN::GQ130_MAIN(const QString& carpetaPrograma, const QString& carpetaLocal, Servicios servicios)
+    : m_carpetaPrograma(carpetaPrograma), m_carpetaLocal(carpetaLocal), m_servicios(std::move(servicios)) {}
+
+GQ130_MAIN::~GQ130_MAIN() { LiberarObjetosGlobales(); }
+
+QString GQ130_MAIN::ruta(const QString& carpeta, const QString& nombre) const {
+    return BFG_FIC::strComponerRuta(carpeta, nombre);
+}
+
+void GQ130_MAIN::paso(const std::function<bool()>& cuerpo) {
+    if (m_booErrorCarga) return;
+    try {
+        if (!cuerpo()) m_booErrorCarga = true;
+    } catch (...) {
+        ui::reportCurrentException(QStringLiteral("Main"));
+        m_booErrorCarga = true;
+    }
+}
+
+void GQ130_MAIN::mensaje(const QString& texto) {
+    if (m_inicio) m_inicio->strMensaje(texto);
+}
+
+bool GQ130_MAIN::Main() {
+    m_booErrorCarga = false;
+    // 1. The settings file lives in the per-user folder; a copy shipped in the
+    // program folder seeds it on the first start.
+    paso([&] {
+        if (!BFG_FIC::booCrearRuta(m_carpetaLocal)) {
+            ui::msgBox(QStringLiteral("No se ha podido crear la carpeta ") + m_carpetaLocal, ui::Icon::Information,
+                       ui::Buttons::OK, QStringLiteral("Main"));
+            return false;
+        }
+        m_strFicheroINI = RutasPrograma::strFicheroINI(m_carpetaLocal);
+        const QString semilla = RutasPrograma::strFicheroINI(m_carpetaPrograma);
+        if (QFileInfo::exists(semilla)) CopiaArchivos::copiarSiAusente(semilla, m_strFicheroINI);
+        m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"),
+                                               QStringLiteral("C"));
+        return true;
+    });
+    // 2. A wrong decimal separator ends the program inside the check.
+    BFG_ConfigRegional::ComprobarConfigRegional();
+    CrearConversor();
+    if (!m_booErrorCarga) CompletarInstalacion();
+    paso([&] { return booCopiaAutomatica(); });
+    paso([&] { return booCompletarInstalacionPrograma(); });
+    paso([&] {
+        if (m_servicios.ayuda) m_servicios.ayuda->GestionarArchivoCIN(ruta(m_carpetaPrograma, "_HTML.CIN"), QString());
+        return true;
+    });
+    objGestorPantallas = m_servicios.pantallas;
+    paso([&] {
+        MostrarInicio();
+        return true;
+    });
+    paso([&] {
+        mensaje(QStringLiteral("Buscando actualizaciones"));
+        const win::Version v = win::programVersion();
+        if (m_servicios.actualizaciones)
+            m_servicios.actualizaciones->ComprobarActualizaciones(
+                win::isTestBuild(), m_strIdioma, m_strFicheroINI, v.major, v.minor, v.revision, m_strCarpetaTrabajo,
+                m_booNuevaVersion, m_strMensajeActualizacion);
+        return true;
+    });
+    paso([&] { return booConectarRed(); });
+    paso([&] { return booAbrirBases(); });
+    paso([&] { return booCargarGestores(); });
+    paso([&] {
+        if (m_booPrimeraVez && m_booPrimerPuesto && m_servicios.anterior)
+            m_servicios.anterior->booRecuperarDeclarantes(ruta(m_strCarpetaTrabajo, kBDEscritura),
+                                                          QStringLiteral("GQ130W13.mdb"));
+        return true;
+    });
+    if (m_inicio) {
+        m_inicio->Descargar();
+        m_inicio.reset();
+    }
+    if (m_booErrorCarga) {
+        Terminar();
+        return false;
+    }
+    win::profile::writeString(m_strFicheroINI, QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
+                              QStringLiteral("N"));
+    if (m_servicios.ventanaPrincipal)
+        m_servicios.ventanaPrincipal->Mostrar(*this, m_strIdioma, m_strMensajeActualizacion, m_booNuevaVersion);
+    return true;
+}
+
+void GQ130_MAIN::Terminar() {
+    ui::msgBox(QStringLiteral("No se pudo iniciar correctamente la carga de la aplicación '") + APLICACION +
+                   QStringLiteral("-%1'.").arg(EJERCICIO),
+               ui::Icon::Critical, ui::Buttons::OK, kTituloAviso);
+    LiberarObjetosGlobales();
+}
+
+void GQ130_MAIN::CrearConversor() {
+    objConversionBD = m_servicios.crearConversor ? std::shared_ptr<ConversorBD>(m_servicios.crearConversor())
+                                                 : std::make_shared<ConversorBDProvisional>();
+    for (const auto& [tabla, conDatos] : kTablasEscritura) objConversionBD->booAgregarTabla(tabla, conDatos);
+}
+
+void GQ130_MAIN::CompletarInstalacion() {
+    ClsConfInstalacion conf(m_carpetaPrograma, m_carpetaLocal);
+    conf.strBDVacia(QStringLiteral("DA130D14VB.mdb"));
+    conf.clsConverBD(objConversionBD.get());
+    conf.AgregarArchivosRed(ruta(m_carpetaPrograma, kBDEscritura), QStringLiteral("BD_ESCRITURA"));
+    conf.AgregarArchivosRed(ruta(m_carpetaPrograma, kBDRed), QString());
+    conf.StrFicheroINI(m_strFicheroINI);
+    if (!conf.booCompletarInstalacion()) m_booErrorCarga = true;
+    m_booPrimeraVez = conf.booPrimeraVez();
+    m_booPrimerPuesto = conf.booPrimerPuesto();
+    m_strCarpetaTrabajo = conf.strCarpetaTrabajo();
+}
+
+bool GQ130_MAIN::booCopiaAutomatica() {
+    const QString csaINI = ruta(m_carpetaLocal, RutasPrograma::NOMBRE_INI);
+    win::profile::writeString(csaINI, QStringLiteral("CSA"), QStringLiteral("ArchivoCSA"),
+                              ruta(m_strCarpetaTrabajo, QStringLiteral("GQ130_2014.csa")));
+    win::profile::writeString(csaINI, QStringLiteral("CSA_AGREGAR"), QStringLiteral("Archivo"),
+                              ruta(m_strCarpetaTrabajo, kBDEscritura));
+    if (BFG_FINI::strLeerValorINI(csaINI, QStringLiteral("CSA"), QStringLiteral("Activa"), QStringLiteral("S")) ==
+        QLatin1String("N"))
+        return true;
+    // Program and argument apart: a folder with blanks stays one argument.
+    QString error;
+    const qint64 pid =
+        win::startProgram(RutasPrograma::strRutaPrograma(m_carpetaPrograma, QStringLiteral("CSA.exe")), {csaINI}, &error);
+    if (pid == 0 || !win::waitForProgram(pid, nullptr, &error)) {
+        ui::msgBox(error, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("booLanzarProceso"));
+        return false;
+    }
+    return true;
+}
+
+bool GQ130_MAIN::booCompletarInstalacionPrograma() {
+    return ui::trapErrors(QStringLiteral("Completar Instalación"), false, [&] {
+        return clsInstalacion(m_carpetaPrograma, m_strFicheroINI).booCompletarInstalacion();
+    });
+}
+
+void GQ130_MAIN::MostrarInicio() {
+    if (!objGestorPantallas) return;
+    m_inicio = objGestorPantallas->ObtenerPantallaInicio();
+    if (!m_inicio) return;
+    m_inicio->strAplicacion(APLICACION + QStringLiteral("\r\n\r\n") + MODELO + QStringLiteral("\r\n"));
+    m_inicio->strEjercicio(QString::number(EJERCICIO));
+    m_inicio->Mostrar();
+}
+
+bool GQ130_MAIN::booConectarRed() {
+    mensaje(QStringLiteral("Abriendo el Interfaz de Red"));
+    objGestorRed = std::make_shared<clsGestorRed>(m_carpetaPrograma);
+    QString usuarios = m_strCarpetaTrabajo + QStringLiteral("/_Usuarios");
+    if (!objGestorRed->booInicializar(usuarios)) return false;
+    const QString bdRed = ruta(m_strCarpetaTrabajo, kBDRed);
+    objGestorRed->strBD_RED(bdRed);
+    if (objGestorRed->booConectarAccesoCompartido()) return true;
+    // Only a lock database held by another workstation is "blocked"; a missing
+    // or damaged one is said as such.
+    switch (objGestorRed->falloConexion()) {
+    case clsGestorRed::FalloConexion::EnUso:
+        ui::msgBox(QStringLiteral("El programa está bloqueado por otro usuario."), ui::Icon::Information,
+                   ui::Buttons::OK, kTituloAviso);
+        break;
+    case clsGestorRed::FalloConexion::NoExiste:
+        ui::msgBox(QStringLiteral("No se encuentra la base de datos de bloqueos ") + bdRed, ui::Icon::Information,
+                   ui::Buttons::OK, kTituloAviso);
+        break;
+    case clsGestorRed::FalloConexion::Danada:
+        ui::msgBox(QStringLiteral("La base de datos de bloqueos ") + bdRed +
+                       QStringLiteral(" está dañada o no es una base de datos de bloqueos del programa."),
+                   ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool GQ130_MAIN::booAbrirBases() {
+    mensaje(QStringLiteral("Abriendo base de datos de lectura"));
+    objBDLectura = std::make_shared<clsInterfazAlmacDAO36>();
+    if (!objBDLectura->booConectar(ruta(m_carpetaPrograma, kBDLectura), false, true, EJERCICIO)) return false;
+    mensaje(QStringLiteral("Abriendo base de datos de escritura"));
+    objBDEscritura = std::make_shared<clsInterfazAlmacDAO36>();
+    if (!objBDEscritura->booConectar(ruta(m_strCarpetaTrabajo, kBDEscritura), false, false, EJERCICIO)) return false;
+    if (m_servicios.marcasImportacion && objBDEscritura->Dtb())
+        m_servicios.marcasImportacion->booComprobarBD(*objBDEscritura->Dtb());
+    return true;
+}
+
+bool GQ130_MAIN::booCargarGestores() {
+    const QString lectura = ruta(m_carpetaPrograma, kBDLectura);
+    mensaje(QStringLiteral("Cargando el gestor de mensajes"));
+    objGestorMensajes = std::make_shared<clsGestorMensajes>();
+    if (!objGestorMensajes->booInicializar(lectura, QStringLiteral("CON"), QStringLiteral("CON"), EJERCICIO)) return false;
+    mensaje(QStringLiteral("Cargando el gestor de pantallas"));
+    if (objGestorPantallas && !objGestorPantallas->booCargarGestorPantallas(*objBDLectura, EJERCICIO)) return false;
+    mensaje(QStringLiteral("Cargando el gestor de objetos"));
+    objGestorObjetos = std::make_shared<clsgestorObjetos>();
+    if (!objGestorObjetos->booCargarGestorObjetos(objBDLectura->Dtb(), QStringLiteral("OBJETOS"))) return false;
+    colListas = vb::Collection::create();
+    if (!booCargarListas()) return false;
+    mensaje(QStringLiteral("Cargando el gestor de errores"));
+    objGestorErrores = std::make_shared<clsGestorErrores>();
+    objGestorErrores->strTablaErrores(QStringLiteral("LISTA_ERRORES"));
+    objGestorErrores->strTablaMaestroObjetos(QStringLiteral("MAESTRO_OBJETOS"));
+    objGestorErrores->strTablaObjetos(QStringLiteral("OBJETOS"));
+    objGestorErrores->strBDL(lectura);
+    if (!objGestorErrores->booInicializar(EJERCICIO)) return false;
+    mensaje(QStringLiteral("Cargando el gestor de validaciones"));
+    objGesVal130 = std::make_shared<clsGesVal130>(win::isTestBuild());
+    if (!objGesVal130->booInicializar(objGestorObjetos, QStringLiteral("DECLARANTE"), QStringLiteral("DEC130")))
+        return false;
+    if (!booCargarConexiones()) return false;
+    mensaje(QStringLiteral("Cargando el gestor de ficheros"));
+    objProcesadorFicheros = std::make_shared<clsProcesadorFicheros>();
+    return objProcesadorFicheros->booFormatos_Cargar(objBDLectura->Dtb(), QStringLiteral("MI_FORMATO_ENTRADA"));
+}
+
+bool GQ130_MAIN::booCargarConexiones() {
+    mensaje(QStringLiteral("Cargando el gestor de conexiones SQL"));
+    objGestorConexSQL = std::make_shared<clsGestorConexSQL>();
+    if (!objGestorConexSQL->booCargarConexiones(*objBDLectura)) return false;
+    objGestorConexSQL->colTablasExternas()->Add(QStringLiteral("T_PERSONAS"));
+    // The write database must hold every table and field the connections name.
+    auto diseno = vb::Collection::create();
+    objGestorConexSQL->DisenoBaseDatos(diseno);
+    return objBDEscritura->booValidarDisenoBaseDatos(diseno);
+}
+
+void GQ130_MAIN::LiberarObjetosGlobales() {
+    objGestorPantallas.reset();
+    objGestorObjetos.reset();
+    objGestorConexSQL.reset();
+    objBDLectura.reset();
+    objBDEscritura.reset();
+    objGestorRed.reset();
+    colListas.reset();
+    objGesVal130.reset();
+    objGestorMensajes.reset();
+    objProcesadorFicheros.reset();
+    objGestorErrores.reset();
+    objConversionBD.reset();
+}
+
+bool GQ130_MAIN::booCargarListas() {
+    try {
+        return objBDLectura->booAgregarLista("ERRORES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO",
+                                             "LISTA_ERRORES", colListas, false) &&
+               objBDLectura->booAgregarLista("PERIODOS", "CODIGO", false, "TXTCAS", "TXTEUS", "CODIGO",
+                                             "LISTA_PERIODOS", colListas, false) &&
+               objBDLectura->booAgregarLista("MESES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_MESES",
+                                             colListas, false);
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+QString GQ130_MAIN::strObtenerMensaje(const QString& grupo, qint32 codigo, const QString& idioma) {
+    return ui::trapErrors(QStringLiteral("Obtener Mensaje"), QString(), [&] {
+        return objGestorMensajes ? objGestorMensajes->strMensaje(grupo, codigo, idioma) : QString();
+    });
+}
+
+bool GQ130_MAIN::booExisteDeclaracion(const QString& nif, qint32 ejercicio, const QString& periodo) {
+    return ui::trapErrors(QStringLiteral("Existe Declaración"), false, [&] {
+        auto filas = vb::Collection::create();
+        SentenciaSQL sql(QStringLiteral("SELECT COUNT(*) FROM [DECLARACION 130] WHERE Nif = ? AND PERIODO = ? AND "
+                                        "EJERCICIO = ?"),
+                         {nif, periodo, ejercicio});
+        if (!objBDEscritura->booRecuperarDatosSQL(sql, filas)) throw vb::Error(3000, QStringLiteral("Consulta fallida"));
+        if (filas->Count() < 1) return false;
+        const QVariant valor = (*filas->Item(1).value<vb::CollectionPtr>()).Item(1);
+        return !valor.toString().isEmpty() && valor.toLongLong() != 0;
+    });
+}
+
+QString GQ130_MAIN::strParteIBAN(const QString& iban, qint32 grupo, bool soloControl) {
+    if (grupo < 1 || grupo > 6) return QString();
+    if (grupo == 6 ? iban.length() != 24 : iban.length() < grupo * 4) return QString();
+    if (grupo == 1 && soloControl) return iban.mid(2, 2);
+    return iban.mid((grupo - 1) * 4, 4);
+}

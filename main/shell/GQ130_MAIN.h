@@ -1,0 +1,106 @@
+#pragma once
+
+#include "main/shell/ServiciosArranque.h"
+#include "platform/vb/collection.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class clsGestorConexSQL;
+class clsGestorErrores;
+class clsGestorMensajes;
+class clsGestorRed;
+class clsGesVal130;
+class clsgestorObjetos;
+class clsInterfazAlmacDAO36;
+class clsProcesadorFicheros;
+class ConversorBD;
+
+// The main program's module: the start-up sequence, the managers it creates
+// (held here, never in globals: main() makes one object and later windows are
+// handed it), their release, and the small services the windows share.
+class GQ130_MAIN {
+public:
+    // Services of other subsystems, filled by the program; empty ones do nothing.
+    struct Servicios {
+        std::function<std::unique_ptr<ConversorBD>()> crearConversor;
+        std::shared_ptr<GestorPantallasArranque> pantallas;
+        std::shared_ptr<InstaladorAyuda> ayuda;
+        std::shared_ptr<ComprobadorActualizaciones> actualizaciones;
+        std::shared_ptr<ComprobadorMarcasImportacion> marcasImportacion;
+        std::shared_ptr<ImportadorAnterior> anterior;
+        std::shared_ptr<VentanaPrincipal> ventanaPrincipal;
+    };
+
+    static constexpr qint32 EJERCICIO = 2015;
+    static const QString APLICACION;
+    static const QString MODELO;
+
+    // The program folder holds the shipped files; the local folder is the
+    // per-user folder of a local installation and home of the settings file.
+    GQ130_MAIN(const QString& carpetaPrograma, const QString& carpetaLocal, Servicios servicios);
+    ~GQ130_MAIN();
+    GQ130_MAIN(const GQ130_MAIN&) = delete;
+    GQ130_MAIN& operator=(const GQ130_MAIN&) = delete;
+
+    // The start-up. False when it failed: the closing message was shown and the
+    // managers are released.
+    bool Main();
+    void LiberarObjetosGlobales();
+    bool booCompletarInstalacionPrograma();
+
+    // --- services of the module ---
+    bool booCargarListas();
+    QString strObtenerMensaje(const QString& grupo, qint32 codigo, const QString& idioma);
+    bool booExisteDeclaracion(const QString& nif, qint32 ejercicio, const QString& periodo);
+    static QString strParteIBAN(const QString& iban, qint32 grupo, bool soloControl);
+
+    // --- the managers ---
+    QString strCarpetaPrograma() const { return m_carpetaPrograma; }
+    QString strCarpetaTrabajo() const { return m_strCarpetaTrabajo; }
+    QString strFicheroINI() const { return m_strFicheroINI; }
+    QString strIdioma() const { return m_strIdioma; }
+    std::shared_ptr<GestorPantallasArranque> objGestorPantallas;
+    std::shared_ptr<clsgestorObjetos> objGestorObjetos;
+    std::shared_ptr<clsGestorConexSQL> objGestorConexSQL;
+    std::shared_ptr<clsInterfazAlmacDAO36> objBDLectura;
+    std::shared_ptr<clsInterfazAlmacDAO36> objBDEscritura;
+    std::shared_ptr<clsGestorRed> objGestorRed;
+    vb::CollectionPtr colListas;
+    std::shared_ptr<clsGesVal130> objGesVal130;
+    std::shared_ptr<clsGestorMensajes> objGestorMensajes;
+    std::shared_ptr<clsProcesadorFicheros> objProcesadorFicheros;
+    std::shared_ptr<clsGestorErrores> objGestorErrores;
+    std::shared_ptr<ConversorBD> objConversionBD;
+
+private:
+    // A step of the start: runs only while nothing has failed; an escaping
+    // error is shown under "Main" and fails the start.
+    void paso(const std::function<bool()>& cuerpo);
+    void mensaje(const QString& texto);
+    QString ruta(const QString& carpeta, const QString& nombre) const;
+
+    void CrearConversor();
+    void CompletarInstalacion();
+    bool booCopiaAutomatica();
+    void MostrarInicio();
+    bool booConectarRed();
+    bool booAbrirBases();
+    bool booCargarGestores();
+    bool booCargarConexiones();
+    void Terminar();
+
+    QString m_carpetaPrograma;
+    QString m_carpetaLocal;
+    Servicios m_servicios;
+    QString m_strCarpetaTrabajo;
+    QString m_strFicheroINI;
+    QString m_strIdioma = QStringLiteral("C");
+    bool m_booErrorCarga = false;
+    bool m_booPrimeraVez = false;
+    bool m_booPrimerPuesto = false;
+    bool m_booNuevaVersion = false;
+    QString m_strMensajeActualizacion;
+    std::unique_ptr<PantallaInicio> m_inicio;
+};

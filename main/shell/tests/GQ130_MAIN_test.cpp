@@ -1,0 +1,262 @@
+#include "main/shell/GQ130_MAIN.h"
+#include "main/shell/VentanaProvisional.h"
+#include "main/shell/clsGestorRed.h"
+#include "main/shell/tests/shelltestsupport.h"
+
+#include "platform/win/profile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+// The splash window's messages, in order.
+class InicioGrabado : public PantallaInicio {
+public:
+    explicit InicioGrabado(QStringList& registro) : m_registro(registro) {}
+    void strAplicacion(const QString& t) override { m_registro << "aplicacion:" + t; }
+    void strEjercicio(const QString& t) override { m_registro << "ejercicio:" + t; }
+    void strMensaje(const QString& t) override { m_registro << t; }
+    void Mostrar() override { m_registro << "<mostrar>"; }
+    void Descargar() override { m_registro << "<descargar>"; }
+
+private:
+    QStringList& m_registro;
+};
+
+class PantallasGrabadas : public GestorPantallasArranque {
+public:
+    QStringList registro;
+    std::unique_ptr<PantallaInicio> ObtenerPantallaInicio() override { return std::make_unique<InicioGrabado>(registro); }
+    bool booCargarGestorPantallas(clsInterfazAlmacDAO36&, qint32) override { return true; }
+};
+
+class VentanaGrabada : public VentanaPrincipal {
+public:
+    QString idioma;
+    int veces = 0;
+    void Mostrar(GQ130_MAIN&, const QString& i, const QString&, bool) override {
+        idioma = i;
+        ++veces;
+    }
+};
+
+std::function<int(QDialog&)> instalacionLocal() {
+    return [](QDialog& d) {
+        for (auto* b : d.findChildren<QPushButton*>("Cmd")) b->click();
+        return d.result();
+    };
+}
+
+class Arranque : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(programa());
+        for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa() + "/" + f)) << f;
+        // The automatic backup's stand-in writes down the argument it was given.
+        testsupport::writeFile(programa() + "/CSA", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/csa.txt\"\n");
+        QFile::setPermissions(programa() + "/CSA", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString programa() const { return carpeta.path("programa con blancos"); }
+    QString local() const { return carpeta.path("local"); }
+    QString ini() const { return local() + "/GQ130_2014.ini"; }
+
+    std::unique_ptr<GQ130_MAIN> crear() {
+        GQ130_MAIN::Servicios s;
+        s.pantallas = pantallas;
+        s.ventanaPrincipal = ventana;
+        return std::make_unique<GQ130_MAIN>(programa(), local(), s);
+    }
+    // A workstation that has already made its first start.
+    void instalado() {
+        QDir().mkpath(local());
+        for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) QFile::copy(programa() + "/" + f, local() + "/" + f);
+        testsupport::writeFile(ini(), "[Instalacion]\r\nPrimeraVez=N\r\nTipoInstalacion=LOCAL\r\n");
+    }
+
+    TempFolder carpeta;
+    std::shared_ptr<PantallasGrabadas> pantallas = std::make_shared<PantallasGrabadas>();
+    std::shared_ptr<VentanaGrabada> ventana = std::make_shared<VentanaGrabada>();
+};
+
+TEST_F(Arranque, AFirstStartOnTheShippedDatabasesReachesTheMainWindow) {
+    testsupport::writeFile(programa() + "/GQ130_2014.ini", "[Opciones]\r\nIdioma= e \r\n[Configuracion Red]\r\nHabilitado=SI\r\n");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerDialog(instalacionLocal());
+    auto principal = crear();
+    ASSERT_TRUE(principal->Main());
+    EXPECT_EQ(pantallas->registro,
+              (QStringList{"aplicacion:Pago Fraccionado\r\n\r\nModelo 130\r\n", "ejercicio:2015", "<mostrar>",
+                           "Buscando actualizaciones", "Abriendo el Interfaz de Red", "Abriendo base de datos de lectura",
+                           "Abriendo base de datos de escritura", "Cargando el gestor de mensajes",
+                           "Cargando el gestor de pantallas", "Cargando el gestor de objetos",
+                           "Cargando el gestor de errores", "Cargando el gestor de validaciones",
+                           "Cargando el gestor de conexiones SQL", "Cargando el gestor de ficheros", "<descargar>"}));
+    EXPECT_EQ(ventana->veces, 1);
+    EXPECT_EQ(ventana->idioma, "e");  // handed on as read
+    EXPECT_EQ(principal->strCarpetaTrabajo(), local());
+    EXPECT_EQ(win::profile::readString(ini(), "Instalacion", "PrimeraVez"), "N");
+    EXPECT_EQ(win::profile::readString(ini(), "CSA", "ArchivoCSA"), local() + "/GQ130_2014.csa");
+    EXPECT_EQ(win::profile::readString(ini(), "CSA_AGREGAR", "Archivo"), local() + "/DA130D14.MDB");
+    EXPECT_EQ(readFile(programa() + "/csa.txt"), (ini() + "\n").toLocal8Bit());
+    EXPECT_TRUE(QFileInfo::exists(local() + "/_Usuarios/Usuario_0001.TXT"));
+    // Values are bound: an apostrophe is no statement text.
+    EXPECT_FALSE(principal->booExisteDeclaracion("O'BRIEN", 2015, "1T"));
+
+    principal->LiberarObjetosGlobales();
+    EXPECT_FALSE(QFileInfo::exists(local() + "/_Usuarios/Usuario_0001.TXT"));
+
+    // A second start asks nothing.
+    ui::ScriptedHandler h2;
+    ui::ScopedHandler scope2(h2);
+    EXPECT_TRUE(crear()->Main());
+    EXPECT_TRUE(h2.messages().empty());
+    EXPECT_TRUE(h2.dialogs().empty());
+}
+
+TEST_F(Arranque, TheAutomaticBackupRunsUnlessActivaIsExactlyN) {
+    struct Caso {
+        const char* activa;  // nullptr: missing
+        bool corre;
+    } casos[] = {{"N", false}, {"n", true}, {"NO", true}, {"", true}, {nullptr, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.activa ? c.activa : "missing");
+        QFile::remove(programa() + "/csa.txt");
+        instalado();
+        if (c.activa) win::profile::writeString(ini(), "CSA", "Activa", c.activa);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        EXPECT_TRUE(crear()->Main());
+        EXPECT_EQ(QFileInfo::exists(programa() + "/csa.txt"), c.corre);
+    }
+}
+
+TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothingBehind) {
+    enum class Prep { SinCSA, RedExclusiva, RedFalta, RedDanada, EscrituraFalta, EscrituraBasura, EscrituraNueva, IniCarpeta, SinMensajes };
+    struct Caso {
+        const char* nombre;
+        Prep prep;
+        QString caja;  // text of the failing step's box
+        bool inicio;   // the splash was shown
+    } casos[] = {
+        {"CSA missing", Prep::SinCSA, "", false},
+        {"lock database held", Prep::RedExclusiva, "El programa está bloqueado por otro usuario.", true},
+        {"lock database missing", Prep::RedFalta, "No se encuentra la base de datos de bloqueos", true},
+        {"lock database damaged", Prep::RedDanada, "está dañada", true},
+        {"user database missing", Prep::EscrituraFalta, "No se puede leer la versión de la base de datos", false},
+        {"user database random bytes", Prep::EscrituraBasura, "No se puede leer la versión de la base de datos", false},
+        {"user database newer", Prep::EscrituraNueva, "Está trabajando con una versión de programa inferior", false},
+        {"settings file unreadable", Prep::IniCarpeta, "No se puede leer el fichero de configuración", false},
+        {"definitions table missing", Prep::SinMensajes, "", true},
+    };
+    const QString cierre = "No se pudo iniciar correctamente la carga de la aplicación 'Pago Fraccionado-2015'.";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(local()).removeRecursively();
+        instalado();
+        const QString escritura = local() + "/DA130D14.MDB";
+        if (c.prep == Prep::EscrituraFalta) QFile::remove(escritura);
+        if (c.prep == Prep::EscrituraBasura) testsupport::writeFile(escritura, QByteArray(5000, '\x13'));
+        if (c.prep == Prep::EscrituraNueva) {
+            auto bd = dao::DBEngine().OpenDatabase(escritura);
+            bd->Execute("UPDATE T_VERSION SET NUMERO = 99");
+            bd->Close();
+        }
+        if (c.prep == Prep::RedFalta) QFile::remove(local() + "/GQ130N14.MDB");
+        if (c.prep == Prep::RedDanada) testsupport::writeFile(local() + "/GQ130N14.MDB", QByteArray(5000, '\x13'));
+        if (c.prep == Prep::IniCarpeta) {
+            QFile::remove(ini());
+            QDir().mkpath(ini());
+        }
+        if (c.prep == Prep::SinCSA) QFile::rename(programa() + "/CSA", programa() + "/CSA.aparte");
+        const QString lectura = programa() + "/DU130R14.MDB";
+        if (c.prep == Prep::SinMensajes) {
+            QFile::copy(lectura, lectura + ".aparte");
+            auto bd = dao::DBEngine().OpenDatabase(lectura);
+            bd->Execute("DROP TABLE MENSAJES");
+            bd->Close();
+        }
+        std::unique_ptr<shelltest::Sujecion> otro;
+        if (c.prep == Prep::RedExclusiva) {
+            otro = std::make_unique<shelltest::Sujecion>(local() + "/GQ130N14.MDB", true);
+            ASSERT_TRUE(otro->sujeta());
+        }
+        const QByteArray iniAntes = readFile(ini());
+        const QByteArray escrituraAntes = readFile(escritura);
+        pantallas->registro.clear();
+
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        EXPECT_FALSE(crear()->Main());
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().back().text, cierre);
+        EXPECT_EQ(h.messages().back().icon, ui::Icon::Critical);
+        EXPECT_EQ(h.messages().back().title, "Korvanko Foru Aldundia");
+        if (!c.caja.isEmpty()) {
+            ASSERT_GE(h.messages().size(), 2u);
+            EXPECT_TRUE(h.messages().at(h.messages().size() - 2).text.contains(c.caja))
+                << h.messages().at(h.messages().size() - 2).text.toStdString();
+        }
+        EXPECT_EQ(pantallas->registro.contains("<mostrar>"), c.inicio);
+        EXPECT_EQ(ventana->veces, 0);
+        if (c.prep != Prep::IniCarpeta) {
+            EXPECT_EQ(readFile(ini()).contains("PrimeraVez=N"), iniAntes.contains("PrimeraVez=N"));
+        }
+        EXPECT_EQ(readFile(escritura), escrituraAntes);
+        EXPECT_TRUE(QDir(local() + "/_Usuarios").entryList(QDir::Files).isEmpty());
+        otro.reset();
+        if (c.prep != Prep::RedFalta && c.prep != Prep::RedDanada)
+            EXPECT_TRUE(shelltest::filas(local() + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
+        if (c.prep == Prep::SinCSA) QFile::rename(programa() + "/CSA.aparte", programa() + "/CSA");
+        if (c.prep == Prep::SinMensajes) {
+            QFile::remove(lectura);
+            QFile::rename(lectura + ".aparte", lectura);
+        }
+    }
+}
+
+TEST(GQ130_MAIN_IBAN, GroupsOfFour) {
+    const QString iban = "ES9121000418450200051332";
+    struct Caso {
+        QString iban;
+        int grupo;
+        bool control;
+        QString esperado;
+    } casos[] = {
+        {iban, 1, false, "ES91"}, {iban, 1, true, "91"},  {iban, 2, false, "2100"}, {iban, 6, false, "1332"},
+        {iban.left(23), 6, false, ""}, {iban.left(7), 2, false, ""}, {iban, 0, false, ""}, {iban, 7, false, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(GQ130_MAIN::strParteIBAN(c.iban, c.grupo, c.control), c.esperado) << c.grupo << " " << c.iban.size();
+}
+
+TEST(VentanaProvisional, ShowsTheProgramAndReleasesTheManagersWhenClosed) {
+    TempFolder t;
+    GQ130_MAIN principal(t.path("p"), t.path("l"), {});
+    principal.objGestorRed = std::make_shared<clsGestorRed>(t.path("p"));
+    VentanaProvisional v;
+    v.Mostrar(principal, "C", QString(), false);
+    ASSERT_TRUE(v.ventana());
+    EXPECT_TRUE(v.ventana()->windowTitle().startsWith("Pago Fraccionado - Modelo 130 2015 (v"));
+    QApplication::processEvents();
+    const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(v.ventana()->grab().save(carpeta + "/Mdi_provisional.png"));
+    v.ventana()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(principal.objGestorRed);
+}
+
+}  // namespace
