@@ -4,6 +4,8 @@
 
 #include "libs/files/cajaInformacion.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/error.h"
 
 namespace {
@@ -11,6 +13,14 @@ namespace {
 using ficheros::cajaInformacion;
 
 QString claveContador(long contador) { return QStringLiteral("K_") + QString::number(contador); }
+
+// A value handed in as the text it stands for. An amount may come as a
+// currency (the box records carry their cents so): its digits, as VB's
+// conversion of a currency value gives them.
+QString textoDe(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<vb::Currency>()) return vb::CStr(v.value<vb::Currency>());
+    return v.toString();
+}
 
 }  // namespace
 
@@ -125,7 +135,7 @@ bool ClsCampo::booLstbox_Maestro(vb::Collection& p_Maestro, vb::Collection& p_co
 QString ClsCampo::strValorFichero_Col(const vb::Collection& p_Datos, qint16 p_intPosicion,
                                       bool* p_booRechazado) const {
     QString valor = strValorDefecto();
-    if (p_intPosicion >= 1 && p_intPosicion <= p_Datos.Count()) valor = p_Datos.Item(qsizetype(p_intPosicion)).toString();
+    if (p_intPosicion >= 1 && p_intPosicion <= p_Datos.Count()) valor = textoDe(p_Datos.Item(qsizetype(p_intPosicion)));
     booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"));
     return strTextoDeValor(valor, p_booRechazado);
 }
@@ -135,7 +145,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Da
     if (m_strObjeto.isEmpty() && m_strPropiedad.isEmpty()) return strTextoDeValor(valor, p_booRechazado);
     bool noEncontrado = false;
     try {
-        valor = p_Datos.collection(m_strObjeto)->Item(m_strPropiedad).toString();
+        valor = textoDe(p_Datos.collection(m_strObjeto)->Item(m_strPropiedad));
     } catch (...) {
         ui::reportCurrentException(QStringLiteral("Valor Fichero"));
         noEncontrado = true;
@@ -149,7 +159,7 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, boo
     QString valor = strValorDefecto();
     if (m_lngContador == 0) return strTextoDeValor(valor, p_booRechazado);
     bool noEncontrado = false;
-    if (const auto v = p_Datos.find(claveContador(m_lngContador))) valor = v->toString();
+    if (const auto v = p_Datos.find(claveContador(m_lngContador))) valor = textoDe(*v);
     else noEncontrado = true;
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));

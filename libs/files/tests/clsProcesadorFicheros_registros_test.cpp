@@ -41,6 +41,12 @@ TEST(clsProcesadorFicherosRegistros, BuildsRecordsByNamedFormat) {
     vb::Collection col;
     for (const char* v : {"R01", "12345678Z", "-3", "X"}) col.Add(QString(v));
     EXPECT_EQ(x.p.strCOL_FTO("R01", col), "R0112345678Z-0000300X");
+    // An amount handed in as a currency reads as its digits.
+    vb::Collection cur;
+    for (const char* v : {"R01", "12345678Z"}) cur.Add(QString(v));
+    cur.Add(QVariant::fromValue(vb::Currency(-3)));
+    cur.Add(QString("X"));
+    EXPECT_EQ(x.p.strCOL_FTO("R01", cur), "R0112345678Z-0000300X");
 
     vb::Collection mao;
     auto declarante = vb::Collection::create();
