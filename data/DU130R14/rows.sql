@@ -46,6 +46,9 @@ INSERT INTO OBJETOS (OBJETO, ORDEN, CAMPO, DES_CAS, DES_EUS, TIPO, OBLIGATORIO, 
   ('DECLARANTE', 11, 'SUCURSAL', 'Sucursal', 'Bulegoa', 'STR', 'N', '', 4, '', 22, 0, 'TEXTO', 0),
   ('DECLARANTE', 12, 'DC', 'Dígitos de control', 'Kontrol-digituak', 'STR', 'N', '', 2, '', 23, 0, 'TEXTO', 0),
   ('DECLARANTE', 13, 'CUENTA', 'Número de cuenta', 'Kontu-zenbakia', 'STR', 'N', '', 10, '', 24, 0, 'TEXTO', 0),
+  -- Not kept by this program; it gives the print module's declarant record
+  -- its field, and that record is written only when it holds something.
+  ('DECLARANTE', 14, 'TELEFONO', 'Teléfono', 'Telefonoa', 'STR', 'N', '', 15, '', 4, 0, 'TEXTO', 0),
 
   -- The declaration: its key and marks, then the groups in the order of their
   -- boxes (general regime 1-4, agriculture 5-8, direct estimation 9-12,
