@@ -4,6 +4,8 @@
 #include "platform/vb/collection.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <memory>
 
@@ -18,6 +20,7 @@ class clsArbolErrores;
 class clsGesMSG;
 class clsImpresoraActual;
 class frmProgreso;
+class QWidget;
 
 // The filing manager: the configuration of the selection screen (query fields,
 // filter boxes, sort order, messages) read from the definitions database, the
@@ -93,6 +96,32 @@ public:
     bool booCargarDeclaraciones();
     QString strListaOrdenacion() const;
     bool booMostrarPantallaIBAN();
+
+    // Services to the presentation road.
+    bool booComprobarCampoComun(const QString& p_strCampo, const vb::CollectionPtr& p_colDeclaraciones);
+    void MostrarFormularioAvance();
+    void MostrarFormularioImpresion();
+    // Hides p_Formulario while the notice is up.
+    void MostrarFormularioAvisoCartaPago(QWidget* p_Formulario);
+    void MostrarFormularioCambiarFP();
+    bool booElegirImpresora(QString& p_strTitulo, QString& p_strPrinter, qint32& p_lngCopias);
+    void MostrarMensajeDomiciliacionCartaPago(qint16 p_intDomi, qint16 p_intCP, bool& p_booCancelado,
+                                              QWidget* p_Formulario);
+    void MostrarMensajeSinOpcionCambioFP(const QString& p_strMensaje);
+    // Starts the print module from its program and argument vector (no shell) and
+    // waits for its end; true only when it ended with status 0.
+    bool booLlamarModuloImpresion(const QString& p_strPrograma, const QStringList& p_colArgumentos);
+    void booMostrarFichero(const QString& p_strFichero);
+    QVariant booActivarFormularioSeleccion();
+    void ActivarFormularioSeleccion();
+    void MostrarFormularioProgreso();
+    QString strNombreFicheroInternet(qint16 p_intEjercicio, const QString& p_strPeriodicidad, qint16 p_intNumeroPeriodo,
+                                     qint32 p_lngNumDeclaraciones, const QString& p_strNif, const QString& p_strModelo,
+                                     const QString& p_strRuta) const;
+    QString strNombreFicheroPDF(qint16 p_intEjercicio, const QString& p_strPeriodicidad, qint16 p_intNumeroPeriodo,
+                                qint32 p_lngNumDeclaraciones, const QString& p_strNif, const QString& p_strModelo,
+                                const QString& p_strRuta, bool p_booImpColectiva = false,
+                                const QString& p_strPrefijo = QString()) const;
     bool booMostrarConexionAurkezbide();
 
     // strConsulta when it is a plain name; raises error 3125 otherwise.

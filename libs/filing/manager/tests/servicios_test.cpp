@@ -1,0 +1,273 @@
+// The services to the presentation road: the print module's run, the notices,
+// the common-field check, the file names and the basic print dialog.
+#include "libs/filing/manager/clsGesPresentacion.h"
+
+#include "gestor_apoyo.h"
+#include "libs/filing/dialogs/clsImpresoraActual.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The test program in a child mode: started with GQ_FILING_HIJO set, it writes
+// its arguments, one a line, into the file GQ_FILING_HIJO names and ends as
+// GQ_FILING_SALIDA says ("kill": killed by a signal; else that exit status).
+struct ModoHijo {
+    ModoHijo() {
+        const char* registro = std::getenv("GQ_FILING_HIJO");
+        if (!registro) return;
+        QFile cmd(QStringLiteral("/proc/self/cmdline"));
+        cmd.open(QIODevice::ReadOnly);
+        const QList<QByteArray> args = cmd.readAll().split('\0');
+        QFile salida(QString::fromLocal8Bit(registro));
+        salida.open(QIODevice::WriteOnly);
+        for (qsizetype i = 1; i < args.size() && !args.at(i).isEmpty(); ++i) salida.write(args.at(i) + '\n');
+        salida.close();
+        const QByteArray modo = qgetenv("GQ_FILING_SALIDA");
+        if (modo == "kill") ::kill(::getpid(), SIGKILL);
+        std::_Exit(modo.toInt());
+    }
+} modoHijo;
+
+class Servicios : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope{h};
+    print::printers::ScopedStandIns impresoras{
+        {{QStringLiteral("Oficina"), dir.filePath(QStringLiteral("o.pdf"))}, {QStringLiteral("Caja"), dir.filePath(QStringLiteral("c.pdf"))}},
+        QStringLiteral("Caja")};
+    std::unique_ptr<clsGesPresentacion> g = std::make_unique<clsGesPresentacion>();
+
+    void SetUp() override {
+        g->strBD(gestor_apoyo::Datos(dir, QString()));
+        g->strConsulta(QStringLiteral("LST03"));
+        g->strFicConfiguracion(dir.filePath(QStringLiteral("c.ini")));
+        ASSERT_TRUE(g->booCargarConfiguracion(gestor_apoyo::Definiciones(dir)));
+    }
+};
+
+TEST_F(Servicios, ThePrintModuleCountsAsRunOnlyWhenItEndedWithStatusZero) {
+    const QString registro = dir.filePath(QStringLiteral("args.txt"));
+    testsupport::ScopedEnv hijo("GQ_FILING_HIJO", registro);
+    const QString programa = QCoreApplication::applicationFilePath();
+    const QString parametros = dir.filePath(QStringLiteral("mis parámetros \"x\"; rm -rf ~.ini"));
+    struct Caso {
+        const char* salida;
+        bool correcto;
+        const char* aviso;
+    };
+    for (const Caso c : {Caso{"0", true, nullptr}, Caso{"3", false, "terminó con el código 3"},
+                         Caso{"kill", false, "interrumpido (señal 9)"}}) {
+        testsupport::ScopedEnv salida("GQ_FILING_SALIDA", QString::fromLatin1(c.salida));
+        if (c.aviso) h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(g->booLlamarModuloImpresion(programa, {parametros}), c.correcto) << c.salida;
+        EXPECT_EQ(QString::fromUtf8(testsupport::readFile(registro)), parametros + QLatin1Char('\n')) << c.salida;
+    }
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(g->booLlamarModuloImpresion(dir.filePath(QStringLiteral("no/existe")), {}));
+    EXPECT_EQ(h.messages().back().title, QStringLiteral("booLanzarProceso"));
+    EXPECT_TRUE(g->booLlamarModuloImpresion(QStringLiteral("  "), {}));
+}
+
+TEST_F(Servicios, TheDirectDebitAndPaymentLetterNotice) {
+    QWidget ventana;
+    ventana.show();
+    struct Caso {
+        qint16 domi, cp;
+        const char* texto;  // nullptr: no box
+        ui::Answer respuesta;
+    };
+    const Caso casos[] = {{2, 0, "Declaraciones con domiciliación bancaria: 2\r\n", ui::Answer::OK},
+                          {0, 3, "Declaraciones con carta de pago: 3", ui::Answer::Cancel},
+                          {0, 0, nullptr, ui::Answer::OK},
+                          {-1, 0, "", ui::Answer::OK}};
+    for (const Caso& c : casos) {
+        const size_t antes = h.messages().size();
+        if (c.texto) h.answerMessage(c.respuesta);
+        bool cancelado = true;
+        g->MostrarMensajeDomiciliacionCartaPago(c.domi, c.cp, cancelado, &ventana);
+        EXPECT_EQ(cancelado, c.respuesta == ui::Answer::Cancel);
+        EXPECT_TRUE(ventana.isVisible());
+        ASSERT_EQ(h.messages().size(), antes + (c.texto ? 1 : 0));
+        if (c.texto) {
+            EXPECT_EQ(h.messages().back().text, QString::fromUtf8(c.texto));
+            EXPECT_EQ(h.messages().back().title, QStringLiteral("Forma de pago"));
+            EXPECT_EQ(h.messages().back().buttons, ui::Buttons::OKCancel);
+        }
+    }
+}
+
+TEST_F(Servicios, TheCommonFieldCheck) {
+    auto filas = vb::Collection::create();
+    EXPECT_TRUE(g->booComprobarCampoComun(QStringLiteral("EJERCICIO"), filas));
+    for (const char* v : {"2014", " 2014 "}) {
+        auto fila = vb::Collection::create();
+        fila->Add(QString::fromLatin1(v), QStringLiteral("EJERCICIO"));
+        fila->Add(QString::fromLatin1(v).trimmed() == "2014" ? QStringLiteral("1t") : QStringLiteral("x"),
+                  QStringLiteral("PER_COD"));
+        filas->Add(fila);
+    }
+    EXPECT_TRUE(g->booComprobarCampoComun(QStringLiteral("EJERCICIO"), filas));
+    filas->collection(2)->Replace(QStringLiteral("PER_COD"), QStringLiteral(" 1T "));
+    EXPECT_TRUE(g->booComprobarCampoComun(QStringLiteral("PER_COD"), filas));
+    filas->collection(2)->Replace(QStringLiteral("PER_COD"), QStringLiteral("2T"));
+    EXPECT_FALSE(g->booComprobarCampoComun(QStringLiteral("PER_COD"), filas));
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(g->booComprobarCampoComun(QStringLiteral("NIF"), filas));
+    EXPECT_EQ(h.messages().back().title, QString());
+}
+
+TEST_F(Servicios, FileNames) {
+    const QString ruta = dir.filePath(QStringLiteral("salida"));
+    QDir().mkpath(ruta);
+    const QString anio = QString::number(QDate::currentDate().year());
+    struct Caso {
+        int ejercicio;
+        const char* periodicidad;
+        int periodo;
+        int declaraciones;
+        const char* nif;
+        bool pdf;
+        const char* nombre;
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        {2014, "T", 3, 1, " 12345678z ", false, "2014T03i12345678.130", {}},
+        {2014, " t ", 3, 1, "1234567", false, "2014T03i1234567.130", {}},
+        {2014, "T", 3, 0, "12345678Z", false, "2014T03cE000001.130", {}},
+        {2014, "T", 3, 3, "12345678Z", false, "2014T03cE000001.130", {}},
+        {2014, "T", 3, 1, "12345678Z", true, "2014T03i12345678_130.PDF", {}},
+        {2014, "A", 4, 1, "X", false, "2014A00iX.130", {}},
+        {2014, "T", 0, 1, "X", false, "2014T00iX.130", {"para una periodicidad 'T'.(Se asume 0)."}},
+        {2014, "T", 5, 1, "X", false, "2014T00iX.130", {"Número de periodo erróneo '5' para una periodicidad 'T'"}},
+        {2014, "M", 12, 1, "X", false, "2014M12iX.130", {}},
+        {2014, "Q", 7, 1, "X", false, "2014X07iX.130", {"Periodicidad para el nombre del fichero de internet incorrecta: 'Q'"}},
+        {2014, "M", 13, 1, "X", false, "2014M00iX.130", {"Número de periodo erróneo '13' se asume 0"}},
+        {10000, "T", 1, 1, "X", false, nullptr, {"Ejercicio incorrecto '10000' se asume '"}},
+        {-1, "Q", 13, 1, "X", false, nullptr,
+         {"Ejercicio incorrecto '-1'", "Periodicidad para el nombre", "Número de periodo erróneo '13' se asume 0"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre ? c.nombre : "current year");
+        for (const QString& aviso : c.avisos) h.answerMessage(ui::Answer::OK, aviso);
+        const size_t antes = h.messages().size();
+        const QString nombre =
+            c.pdf ? g->strNombreFicheroPDF(qint16(c.ejercicio), QString::fromLatin1(c.periodicidad), qint16(c.periodo),
+                                           c.declaraciones, QString::fromLatin1(c.nif), QStringLiteral(" 130"), ruta)
+                  : g->strNombreFicheroInternet(qint16(c.ejercicio), QString::fromLatin1(c.periodicidad),
+                                                qint16(c.periodo), c.declaraciones, QString::fromLatin1(c.nif),
+                                                QStringLiteral("130 "), ruta);
+        EXPECT_EQ(h.messages().size() - antes, size_t(c.avisos.size()));
+        const QString esperado = c.nombre ? QString::fromUtf8(c.nombre) : anio + QLatin1String(c.ejercicio < 0 ? "X00iX.130" : "T01iX.130");
+        EXPECT_EQ(nombre, ruta + QLatin1Char('/') + esperado);
+    }
+    // Collective PDFs: no checks, no messages, the NIF as passed.
+    EXPECT_EQ(g->strNombreFicheroPDF(-5, QStringLiteral("Q"), 99, 1, QStringLiteral(" b12 "), QStringLiteral("130"), ruta,
+                                     true, QStringLiteral("130")),
+              ruta + QStringLiteral("/130_ b12 .PDF"));
+    EXPECT_EQ(g->strNombreFicheroPDF(2014, QStringLiteral("T"), 1, 2, QString(), QStringLiteral("130"), ruta, true,
+                                     QStringLiteral("130")),
+              ruta + QStringLiteral("/130_E000001.PDF"));
+    h.answerMessage(ui::Answer::OK, QStringLiteral("Nombre de fichero PDF incorrecto"));
+    EXPECT_EQ(g->strNombreFicheroPDF(2014, QStringLiteral("T"), 1, 1, QStringLiteral("../../x"), QStringLiteral("130"),
+                                     ruta, true, QStringLiteral("130")),
+              QString());
+    // Taken numbers are skipped and a gap is reused.
+    testsupport::writeFile(ruta + QStringLiteral("/2014T03cE000002.130"), "x");
+    EXPECT_EQ(g->strNombreFicheroInternet(2014, QStringLiteral("T"), 3, 2, QString(), QStringLiteral("130"), ruta),
+              ruta + QStringLiteral("/2014T03cE000001.130"));
+    testsupport::writeFile(ruta + QStringLiteral("/2014T03cE000001.130"), "x");
+    EXPECT_EQ(g->strNombreFicheroInternet(2014, QStringLiteral("T"), 3, 2, QString(), QStringLiteral("130"), ruta),
+              ruta + QStringLiteral("/2014T03cE000003.130"));
+    EXPECT_EQ(g->strNombreFicheroInternet(2014, QStringLiteral("T"), 3, 1, QStringLiteral("Z"), QStringLiteral("130"),
+                                          QString()),
+              QStringLiteral("2014T03iZ.130"));
+}
+
+TEST_F(Servicios, EveryNumberTakenGivesNoName) {
+    const QString ruta = dir.filePath(QStringLiteral("llena"));
+    QDir().mkpath(ruta);
+    for (int n = 1; n <= 4999; ++n) {
+        QFile f(ruta + QStringLiteral("/2014T03cE%1.130").arg(n, 6, 10, QLatin1Char('0')));
+        f.open(QIODevice::WriteOnly);
+    }
+    h.answerMessage(ui::Answer::OK, QStringLiteral("No queda ningún número libre"));
+    EXPECT_EQ(g->strNombreFicheroInternet(2014, QStringLiteral("T"), 3, 2, QString(), QStringLiteral("130"), ruta),
+              QString());
+}
+
+TEST_F(Servicios, TheBasicPrintDialog) {
+    struct Caso {
+        const char* copias;
+        int resultado;  // 0: refused
+    };
+    const Caso casos[] = {{"0", 0}, {"00", 0}, {"ab", 0}, {"0.4", 0}, {"", 0}, {"1.5", 2}, {"2.5", 2}, {"-1", -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.copias);
+        QString titulo = QStringLiteral("antes"), impresora = QStringLiteral("antes");
+        qint32 copias = 99;
+        if (c.resultado == 0) h.answerMessage(ui::Answer::OK, QStringLiteral("El número de copias no puede ser 0"));
+        h.answerDialog([&](QDialog& d) {
+            d.show();
+            auto* txt = d.findChild<QLineEdit*>(QStringLiteral("Txt"));
+            EXPECT_EQ(txt->text(), QStringLiteral("1"));
+            EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->currentText(), QStringLiteral("Caja"));
+            txt->setText(QString::fromLatin1(c.copias));
+            d.findChildren<QPushButton*>(QStringLiteral("cmd")).value(0)->click();
+            if (c.resultado == 0) {
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(d.focusWidget(), txt);
+                d.close();
+            }
+            return d.result();
+        });
+        EXPECT_EQ(g->booElegirImpresora(titulo, impresora, copias), c.resultado != 0);
+        if (c.resultado != 0) {
+            EXPECT_EQ(titulo, QStringLiteral("Selección de declaraciones"));
+            EXPECT_EQ(impresora, QStringLiteral("Caja"));
+            EXPECT_EQ(copias, c.resultado);
+        } else {
+            EXPECT_EQ(QStringList({titulo, impresora, QString::number(copias)}), QStringList({"antes", "antes", "99"}));
+        }
+    }
+    g->strIdioma(QStringLiteral("E"));
+    QString titulo, impresora;
+    qint32 copias = 0;
+    h.answerDialog([&](QDialog& d) {
+        d.show();
+        const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
+        if (!carpeta.isEmpty()) d.grab().save(carpeta + QStringLiteral("/F_IMP_BASICA_euskera.png"));
+        d.findChildren<QPushButton*>(QStringLiteral("cmd")).value(0)->click();
+        return d.result();
+    });
+    EXPECT_TRUE(g->booElegirImpresora(titulo, impresora, copias));
+    EXPECT_EQ(titulo, QStringLiteral("Aitorpenen hautapena"));
+}
+
+TEST_F(Servicios, WithNoPrinterTheBasicDialogCannotAccept) {
+    print::printers::ScopedStandIns ninguna({}, QString());
+    clsGesPresentacion sin;
+    QString titulo, impresora;
+    qint32 copias = 0;
+    h.answerDialog([&](QDialog& d) {
+        EXPECT_FALSE(d.findChildren<QPushButton*>(QStringLiteral("cmd")).value(0)->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(sin.booElegirImpresora(titulo, impresora, copias));
+}
+
+}  // namespace
