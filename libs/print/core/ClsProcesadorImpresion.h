@@ -94,6 +94,30 @@ public:
     QString strFicheroDOC() const;
     // Ends the copy's document: closes the print file, or ends the printer job.
     void FinalizarDocumento();
+
+    // --- document output ---
+    // A PDF name means PDF only: no printer and no preview.
+    void CalcularParametrosImpresion(QString& p_strImpresora, const QString& p_strDocPDF, bool& p_booImpresionNormal,
+                                     bool& p_booImpresionPDF, bool& p_booPrevisualizar);
+    // Prints a print file on the printer; p_booEndDoc false leaves the job open for more.
+    bool booImprimir_DocFichero(const QString& p_strFichero, const QString& p_strImpresora, bool p_booEndDoc,
+                                const QString& p_strPaginaAdic = QString(),
+                                const vb::CollectionPtr& p_colDatoAdic = nullptr,
+                                const QString& p_strTitulo = QString());
+    // Adds the pages of a print file to the PDF document (or to one of the call's own,
+    // written to p_strPDF_Fichero, when none is given).
+    bool booImprimirPDF_DocFichero(const QString& p_strFichero, clsDocPDF* p_objDocPDF,
+                                   const QString& p_strPDF_CodigoBiblioteca, const QString& p_strPDF_Fichero,
+                                   bool p_booAbrir, const QString& p_strPaginaAdic = QString(),
+                                   const vb::CollectionPtr& p_colDatoAdic = nullptr);
+    bool booIniciarDocumentoPDF(clsDocPDF& p_objDocPDF, const QString& p_strBiblioteca);
+    // Whether a PDF can be written: our own PDF output needs no outside component.
+    bool booComprobarLibreriaPdfCom() const { return true; }
+    // Ends the printer job that booImprimir_DocFichero calls with p_booEndDoc false filled.
+    void FinImpresionDocFichero();
+    bool booAgregarFicheroImpresion(const QString& p_strFichero);
+    // Removes the temporary folders of every file-mode copy; the processor stays usable.
+    void DestruirCarpetasTemporales();
     std::shared_ptr<clsGesMSG> objGesMensajes() const { return m_mensajes; }
 
     // --- the application's title, which names print jobs ---

@@ -44,8 +44,8 @@ bool clsDocPDF::booNuevaPagina(const QString& orientacion, qint32 numPagina, con
 
 bool clsDocPDF::boo_GenerarDocumentoPDF(const QString& ruta, bool abrir) {
     const bool escrito = ui::trapErrors(QStringLiteral("boo_GenerarDocumentoPDF"), false, [&] {
-        if (ruta.trimmed().isEmpty()) throw vb::Error::standard(75);
-        if (!m_componente->Guardar(ruta)) throw vb::Error::standard(75);
+        if (ruta.trimmed().isEmpty() || !m_componente->Guardar(ruta))
+            throw vb::Error(75, QStringLiteral("No se pudo escribir el fichero PDF '") + ruta + QStringLiteral("'."));
         return true;
     });
     if (escrito && abrir && BFG_FIC::booExisteFichero(ruta)) {

@@ -154,14 +154,14 @@ TEST(GestorImpresionPDF, CargaDeBibliotecas) {
     // The same picture in two libraries: the first library of the table wins.
     Definicion def;
     def.db->ExecuteScript("INSERT INTO MI_BIBLIOTECAS_PDF_MAESTRO VALUES ('DA14', 'Otra', 'otra', '');"
-                          "INSERT INTO MI_BIBLIOTECAS_PDF_METAFILES VALUES ('DA14', 1, 'P10.svg');");
+                          "INSERT INTO MI_BIBLIOTECAS_PDF_METAFILES VALUES ('DA14', 1, 'P10.SVG');");
     clsGestorImpresionPDF gestor;
     ASSERT_TRUE(gestor.booInicializar(def.db, def.tmp.path("")));
     qint32 pagina = 0;
     QString imagen;
     EXPECT_TRUE(gestor.booObtenerReferenciaPDF("C:\\otra\\p10.svg", "", pagina, &imagen));
     EXPECT_EQ(pagina, 2);
-    EXPECT_EQ(imagen, def.tmp.path("_WMF/P10.svg"));
+    EXPECT_EQ(imagen, def.tmp.path("_WMF/P10.SVG"));
     EXPECT_TRUE(gestor.booObtenerReferenciaPDF("P10", "DA14", pagina));
     EXPECT_EQ(pagina, 1);
 
@@ -182,13 +182,13 @@ TEST(GestorImpresionPDF, DocumentoSobreLaBiblioteca) {
 
     const QString codigo = def.tmp.path("VOVBMPRBC_X_2850_570_1.BMP");
     codigo128(codigo, "130-1234567");
-    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.svg", "V"));
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
     EXPECT_TRUE(gestor.booImprimirValor(&doc, 0, 0, "ORIGEN", false, 0));
     EXPECT_TRUE(gestor.booImprimirValor(&doc, 10755, 15755, "FINAL", false, 0));
     EXPECT_TRUE(gestor.booImprimirValor(&doc, 1000, 3000, codigo, true, 0));
     EXPECT_TRUE(gestor.booImprimirValor(&doc, 2000, 9000, "GIRADO", false, 315));
     QFile::remove(codigo);  // the print module deletes its bitmaps long before the PDF is written
-    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P10.svg", "h"));
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P10.SVG", "h"));
     EXPECT_EQ(doc.lngNumPaginas(), 2);
 
     const QString pdf = def.tmp.path("salida.pdf");
@@ -219,7 +219,7 @@ TEST(GestorImpresionPDF, DocumentoSobreLaBiblioteca) {
     EXPECT_GT(pagina2.width(), pagina2.height());
 
     // The document grows and is written again, to a read-only file of the same name.
-    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "A1.svg", "V"));
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "A1.SVG", "V"));
     QFile::setPermissions(pdf, QFileDevice::ReadOwner);
     ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
     EXPECT_EQ(paginasPdf(pdf), 3);
@@ -236,7 +236,7 @@ TEST(GestorImpresionPDF, MensajesDelDocumento) {
     EXPECT_TRUE(doc.booIniciarDocumento(""));
     EXPECT_FALSE(doc.booIniciado());
     h.answerMessage(ui::Answer::OK, "No se puede cargar la página ya que no se ha iniciado el documento.");
-    EXPECT_FALSE(doc.booNuevaPagina("V", 1, def.tmp.path("_WMF/P9.svg")));
+    EXPECT_FALSE(doc.booNuevaPagina("V", 1, def.tmp.path("_WMF/P9.SVG")));
     h.answerMessage(ui::Answer::OK, "Debe asignar el nombre del fichero a generar.");
     EXPECT_FALSE(doc.booGenerarDocumentoPDF(false));
     h.answerMessage(ui::Answer::OK, "Error al iniciar el documento. No existe la biblioteca: '");
@@ -251,5 +251,5 @@ TEST(GestorImpresionPDF, MensajesDelDocumento) {
 
     clsGestorImpresionPDF gestor;
     EXPECT_TRUE(gestor.booImprimirValor(nullptr, 0, 0, "X", false, 0));
-    EXPECT_TRUE(gestor.booNuevaPagina(nullptr, "P9.svg", "V"));
+    EXPECT_TRUE(gestor.booNuevaPagina(nullptr, "P9.SVG", "V"));
 }

@@ -44,13 +44,13 @@ struct Definicion {
             "  ('DA', 'Datos adicionales', 'Datu gehigarriak', '');"
             "INSERT INTO MI_DEFIMP_PAGINAS (ID_DOCUMENTO, ID_PAGINA, ORDEN, DES_CAS, DES_EUS, FIC_CAS, FIC_EUS,"
             "  NUM_HOJA, ID_PAG_FTO_COMUN, ORIENTACION, ANEXO, ESPECIAL, VITAL, TAG, INICIO_DECLARACION, MARCAS)"
-            " VALUES ('130', 'P10', 10, 'Hoja diez', 'Hamar orria', 'P10.svg', 'P10E.svg', '2', '', 'h', '', '', 'S',"
+            " VALUES ('130', 'P10', 10, 'Hoja diez', 'Hamar orria', 'P10.SVG', 'P10E.SVG', '2', '', 'h', '', '', 'S',"
             "   '', '', 'ADM'),"
-            "  ('130', 'P9', 9, 'Hoja nueve', 'Bederatzi orria', 'P9.svg', 'P9E.svg', '1', '01', '', 'N', '', 'x',"
+            "  ('130', 'P9', 9, 'Hoja nueve', 'Bederatzi orria', 'P9.SVG', 'P9E.SVG', '1', '01', '', 'N', '', 'x',"
             "   '', 'S', 'adm=s, net = n'),"
-            "  ('130', 'A1', 11, 'Anexo', 'Eranskina', 'A1.svg', '', '3', '', '', ' a ', '', '', '', '', ''),"
-            "  ('130', 'x null:1', 12, 'Nula', 'Nulua', 'NULO.svg', '', '9', '', '', '', '', '', '', '', 'XYZ=S'),"
-            "  ('DA', 'DA1', 1, 'Escrito', 'Idazkia', 'DA1.svg', '', '1', '', '', '', '', 'S', '', '', '');"
+            "  ('130', 'A1', 11, 'Anexo', 'Eranskina', 'A1.SVG', '', '3', '', '', ' a ', '', '', '', '', ''),"
+            "  ('130', 'x null:1', 12, 'Nula', 'Nulua', 'NULO.SVG', '', '9', '', '', '', '', '', '', '', 'XYZ=S'),"
+            "  ('DA', 'DA1', 1, 'Escrito', 'Idazkia', 'DA1.SVG', '', '1', '', '', '', '', 'S', '', '', '');"
             "INSERT INTO [PARTIDAS MAESTRO] VALUES (7, 101, 'IM'), (8, 102, 'TX'), (20, 201, 'IM'), (21, 202, 'IM'),"
             "  (30, 301, 'TX');"
             "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO, ALINEACION,"
@@ -66,11 +66,12 @@ struct Definicion {
             "  CAMPO_LIBRE) VALUES ('130', 'P9', 'l1', NULL, 10, 200, '', 'A1', 800, 1500, 20, 0, 0, 'simple', '');"
             "INSERT INTO MI_MENSAJES_PROIMP VALUES ('1', 'Imprimir', 'Inprimatu');"
             "INSERT INTO MI_BIBLIOTECAS_PDF_MAESTRO VALUES ('DO14', 'Modelo 130', '_WMF', '');"));
+        // Page images are named in capitals: the definitions give their names upper-cased.
         const QStringList paginas = {"P9", "P10", "A1", "NULO", "DA1", "P9E", "P10E"};
         for (int i = 0; i < paginas.size(); ++i) {
             db->Execute(QStringLiteral("INSERT INTO MI_BIBLIOTECAS_PDF_METAFILES VALUES ('DO14', ?, ?)"),
-                        {i + 1, paginas[i] + ".svg"});
-            tmp.file("_WMF/" + paginas[i] + ".svg", paginaSvg("Hoja " + paginas[i], paginas[i].startsWith("P10")));
+                        {i + 1, paginas[i] + ".SVG"});
+            tmp.file("_WMF/" + paginas[i] + ".SVG", paginaSvg("Hoja " + paginas[i], paginas[i].startsWith("P10")));
         }
     }
 
