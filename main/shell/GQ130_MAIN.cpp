@@ -12,11 +12,14 @@
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
 #include "main/shell/ClsConfInstalacion.h"
+#include "main/shell/ClsImportador.h"
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/CopiaArchivos.h"
 #include "main/shell/RutasPrograma.h"
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/clsInstalacion.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/process.h"
@@ -113,7 +116,8 @@ bool GQ130_MAIN::Main() {
     paso([&] { return booAbrirBases(); });
     paso([&] { return booCargarGestores(); });
     paso([&] {
-        if (m_booPrimeraVez && m_booPrimerPuesto && m_servicios.anterior)
+        if (!m_servicios.anterior) m_servicios.anterior = std::make_shared<ClsImportador>();
+        if (m_booPrimeraVez && m_booPrimerPuesto)
             m_servicios.anterior->booRecuperarDeclarantes(ruta(m_strCarpetaTrabajo, kBDEscritura),
                                                           QStringLiteral("GQ130W13.mdb"));
         return true;
@@ -321,6 +325,17 @@ bool GQ130_MAIN::booExisteDeclaracion(const QString& nif, qint32 ejercicio, cons
         const QVariant valor = (*filas->Item(1).value<vb::CollectionPtr>()).Item(1);
         return !valor.toString().isEmpty() && valor.toLongLong() != 0;
     });
+}
+
+bool GQ130_MAIN::booValidarBDAnterior(const QString& ruta) {
+    try {
+        auto bd = dao::DBEngine().OpenDatabase(ruta, false, true);
+        const bool valida = bd->hasTableDef(QStringLiteral("PERSONAS")) && bd->hasTableDef(QStringLiteral("DECLARANTES"));
+        bd->Close();
+        return valida;
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 QString GQ130_MAIN::strParteIBAN(const QString& iban, qint32 grupo, bool soloControl) {

@@ -55,6 +55,9 @@ public:
     QString strObtenerMensaje(const QString& grupo, qint32 codigo, const QString& idioma);
     bool booExisteDeclaracion(const QString& nif, qint32 ejercicio, const QString& periodo);
     static QString strParteIBAN(const QString& iban, qint32 grupo, bool soloControl);
+    // Whether the file is last year's user database: one of our databases
+    // holding PERSONAS and DECLARANTES.
+    static bool booValidarBDAnterior(const QString& ruta);
 
     // --- the managers ---
     QString strCarpetaPrograma() const { return m_carpetaPrograma; }

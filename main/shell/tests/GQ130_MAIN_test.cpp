@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +94,8 @@ TEST_F(Arranque, AFirstStartOnTheShippedDatabasesReachesTheMainWindow) {
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
     h.answerDialog(instalacionLocal());
+    // No last year's installation is registered: the question, answered No.
+    h.answerMessage(ui::Answer::No, "No se ha encontrado la instalación del programa del ejercicio anterior.");
     auto principal = crear();
     ASSERT_TRUE(principal->Main());
     EXPECT_EQ(pantallas->registro,
@@ -223,6 +226,53 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
             QFile::remove(lectura);
             QFile::rename(lectura + ".aparte", lectura);
         }
+    }
+}
+
+class AnteriorGrabado : public ImportadorAnterior {
+public:
+    QStringList llamadas;
+    bool booRecuperarDeclarantes(const QString& destino, const QString& nombre) override {
+        llamadas << destino + "|" + nombre;
+        return true;
+    }
+};
+
+TEST_F(Arranque, OnlyTheFirstWorkstationOfAFolderTakesLastYearsData) {
+    TempFolder red;
+    const QString ocupada = red.path("ocupada");
+    QDir().mkpath(ocupada);
+    for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) QFile::copy(programa() + "/" + f, ocupada + "/" + f);
+    struct Caso {
+        const char* nombre;
+        bool enRed;
+        int llamadas;
+    } casos[] = {{"local, first start", false, 1}, {"joining a folder that held the files", true, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(local()).removeRecursively();
+        auto anterior = std::make_shared<AnteriorGrabado>();
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog([&](QDialog& d) {
+            for (auto* o : d.findChildren<QRadioButton*>("optRed"))
+                if (o->property("Index").toInt() == (c.enRed ? 1 : 0)) o->setChecked(true);
+            for (auto* b : d.findChildren<QPushButton*>("Cmd")) b->click();
+            return d.result();
+        });
+        if (c.enRed)
+            h.answerDialog([&](QDialog& d) {
+                d.findChild<QLineEdit*>("Txt")->setText(ocupada);
+                for (auto* b : d.findChildren<QPushButton*>("Cmd"))
+                    if (b->property("Index").toInt() == 1) b->click();
+                return d.result();
+            });
+        GQ130_MAIN::Servicios s;
+        s.anterior = anterior;
+        GQ130_MAIN principal(programa(), local(), s);
+        EXPECT_TRUE(principal.Main());
+        EXPECT_EQ(anterior->llamadas.size(), c.llamadas);
+        if (c.llamadas) EXPECT_EQ(anterior->llamadas.at(0), local() + "/DA130D14.MDB|GQ130W13.mdb");
     }
 }
 

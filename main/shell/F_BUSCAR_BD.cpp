@@ -1,0 +1,128 @@
+#include "main/shell/F_BUSCAR_BD.h"
+
+#include "common/BFG_FIC.h"
+#include "main/shell/Emblema.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// "Text|pattern|Text|pattern" as Qt's name filters: "Text (pattern)", both
+// letter cases of the extension, since Linux names keep theirs.
+QStringList filtrosQt(const QString& filtro) {
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    QStringList filtros;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        QString patron = partes.at(i + 1).trimmed();
+        if (patron != QLatin1String("*.*")) patron += QLatin1Char(' ') + patron.toUpper();
+        filtros << partes.at(i).trimmed() + QStringLiteral(" (") + patron + QLatin1Char(')');
+    }
+    return filtros;
+}
+
+}  // namespace
+
+F_BUSCAR_BD::F_BUSCAR_BD(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("F_BUSCAR_BD"));
+    auto* columna = new QVBoxLayout(this);
+    auto* instruccion = new QLabel(this);
+    Emblema::nombrar(instruccion, QStringLiteral("Lbl"), 0);
+    instruccion->setWordWrap(true);
+    columna->addWidget(instruccion);
+    auto* marco = new QGroupBox(this);
+    Emblema::nombrar(marco, QStringLiteral("Fra"));
+    auto* fila = new QHBoxLayout(marco);
+    m_txt = new QLineEdit(marco);
+    Emblema::nombrar(m_txt, QStringLiteral("Txt"), 0);
+    m_txt->setMinimumWidth(380);
+    fila->addWidget(m_txt, 1);
+    auto* examinar = new QPushButton(QStringLiteral("Examinar"), marco);
+    Emblema::nombrar(examinar, QStringLiteral("Cmd"), 0);
+    fila->addWidget(examinar);
+    columna->addWidget(marco);
+    auto* nota = new QLabel(QStringLiteral("Nota: sólo podrá ejecutar este proceso en este momento. "), this);
+    Emblema::nombrar(nota, QStringLiteral("Lbl"), 1);
+    columna->addWidget(nota);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    Emblema::nombrar(aceptar, QStringLiteral("Cmd"), 1);
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    Emblema::nombrar(cancelar, QStringLiteral("Cmd"), 2);
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    columna->addLayout(botones);
+    connect(examinar, &QPushButton::clicked, this, [this] { PulsarBoton(0); });
+    connect(aceptar, &QPushButton::clicked, this, [this] { PulsarBoton(1); });
+    connect(cancelar, &QPushButton::clicked, this, [this] { PulsarBoton(2); });
+}
+
+void F_BUSCAR_BD::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_cargada) Cargar();
+}
+
+void F_BUSCAR_BD::Cargar() {
+    m_cargada = true;
+    ui::trapErrorsVoid(QStringLiteral("Form Load"), [&] {
+        booAceptado = false;
+        findChildren<QLabel*>(QStringLiteral("Lbl")).first()->setText(
+            QStringLiteral("Indique la ubicación del archivo ") + BFG_FIC::strExtraerNombreFichero(strBDE) +
+            QStringLiteral(" si desea importar los datos que tenía grabados en la versión anterior."));
+        setWindowTitle(strAplicacion + QStringLiteral(" - Recuperación de datos de la versión anterior."));
+        m_txt->setText(strBDE);
+    });
+}
+
+void F_BUSCAR_BD::PulsarBoton(int indice) {
+    booAceptado = false;
+    ui::trapErrorsVoid(QStringLiteral("Buscar Base de Datos"), [&] {
+        if (indice == 0) Examinar();
+        else if (indice == 1) Aceptar();
+        else reject();
+    });
+}
+
+void F_BUSCAR_BD::Examinar() {
+    QFileDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("CDialog"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filtros = filtrosQt(strFiltro);
+    dialogo.setNameFilters(filtros);
+    if (filtros.size() > 1) dialogo.selectNameFilter(filtros.at(1));
+    const QFileInfo actual(BFG_FIC::strRutaSistema(m_txt->text().trimmed()));
+    if (actual.dir().exists()) dialogo.setDirectory(actual.dir());
+    dialogo.selectFile(actual.fileName());
+    // A cancelled file dialog leaves the path as it was, without a message.
+    if (ui::execDialog(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    m_txt->setText(dialogo.selectedFiles().first());
+}
+
+void F_BUSCAR_BD::Aceptar() {
+    const QString ruta = m_txt->text();
+    if (!BFG_FIC::booExisteFichero(BFG_FIC::strRutaSistema(ruta.trimmed()))) {
+        ui::msgBox(strErrorFicheroInexistente, ui::Icon::Information, ui::Buttons::OK, windowTitle());
+        m_txt->setFocus();
+        return;
+    }
+    const QString esperado = BFG_FIC::strExtraerNombreFichero(strBDE).trimmed().toUpper();
+    if (BFG_FIC::strExtraerNombreFichero(ruta).trimmed().toUpper() != esperado) {
+        ui::msgBox(strErrorNombreFichero + QStringLiteral(" '") + esperado + QStringLiteral("'"), ui::Icon::Information,
+                   ui::Buttons::OK, windowTitle());
+        m_txt->setFocus();
+        return;
+    }
+    strBDE = ruta;
+    booAceptado = true;
+    accept();
+}
