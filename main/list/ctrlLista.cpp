@@ -176,6 +176,10 @@ void ctrlLista::ConfigurarLista(const QString& p_strNombre, const QString& p_str
 
 void ctrlLista::Terminar() {
     if (m_listView.Control()) basLista::booPasoSilencioso([&] { m_listView.GuardarConfiguracion(m_ficheroINI); });
+    if (m_frmBuscar) {
+        m_terminando = true;
+        basLista::booPasoSilencioso([&] { m_frmBuscar->Estado(6); });
+    }
     m_terminado = true;
     m_claves = nullptr;
     m_elementoAnterior = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/clsListView.h"
 #include "main/list/clsControlLista.h"
+#include "main/list/frmListaBuscar.h"
 #include "platform/dao/recordset.h"
 #include "platform/print/surface.h"
 #include "platform/vb/collection.h"
@@ -29,6 +30,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QKeyEvent;
 class clsBolsaPropiedades;
+
 
 // The record list: the records of a query shown a page at a time in a list
 // whose columns come from a definitions table, with page buttons, a page box,
@@ -198,6 +200,8 @@ public:
     qint32 lngAnchoTotal() const { return m_anchoTotal; }
     vb::CollectionPtr colPagina() const { return m_pagina; }
     const clsListView& objListView() const { return m_listView; }
+    // The open search dialog, or nullptr.
+    frmListaBuscar* frmBuscar() const;
 
 signals:
     void MouseUp(qint16& Button, qint16& Shift, float& x, float& y);
@@ -252,6 +256,12 @@ private:
     QString strSeccionOrden() const { return QStringLiteral("CONF_") + m_nombreLista; }
     void AbrirConsulta(const QString& sql);
     void cmdOrden_Click();
+
+    // --- search ---
+    void cmdBuscar_Click();
+    void CambioEstadoBusqueda(qint16 estado);
+    void Buscar(const QString& texto, const QString& campo, qint16 modo, bool siguiente);
+    static QString intBuscarCadena(QString& texto, const QString& valor, qint16 modo);
 
     // --- printing ---
     void cmdImprimirLista_Click();
@@ -358,6 +368,11 @@ private:
     vb::CollectionPtr m_totalesImpresion;
     print::Target m_destinoImpresion = print::Target::printer();
     QString m_trabajoImpresion;
+    QString m_textoBuscado;
+    qint16 m_campoBuscado = 0;
+    qint16 m_coincidirBuscado = 0;
+    QPointer<frmListaBuscar> m_frmBuscar;
+    bool m_terminando = false;
 
     qint32 m_anchoT = 0;
     qint32 m_altoT = 0;

@@ -153,6 +153,7 @@ void ctrlLista::crearHijos() {
     connect(cmdSiguiente, &QToolButton::clicked, this,
             [this] { IrAPagina(m_paginaActual + 1, lugar("cmdSiguiente_Click")); });
     connect(cmdUltimo, &QToolButton::clicked, this, [this] { IrAPagina(m_numPaginas, lugar("cmdUltimo_Click")); });
+    connect(cmdBuscar, &QToolButton::clicked, this, [this] { cmdBuscar_Click(); });
     connect(cmdOrden, &QToolButton::clicked, this, [this] { cmdOrden_Click(); });
     connect(cmdImprimirLista, &QToolButton::clicked, this, [this] { cmdImprimirLista_Click(); });
     connect(lsvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* fila) { lsvLista_ItemClick(fila); });
