@@ -7,6 +7,8 @@
 #include "libs/database/storage/SentenciaSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
+#include "libs/errors/clsListaErrores.h"
+#include "libs/errors/clsRegError.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "libs/messages/clsGestorMensajes.h"
 #include "libs/objects/clsgestorObjetos.h"
@@ -343,4 +345,70 @@ QString GQ130_MAIN::strParteIBAN(const QString& iban, qint32 grupo, bool soloCon
     if (grupo == 6 ? iban.length() != 24 : iban.length() < grupo * 4) return QString();
     if (grupo == 1 && soloControl) return iban.mid(2, 2);
     return iban.mid((grupo - 1) * 4, 4);
+}
+
+bool GQ130_MAIN::booRecuperarDatosConexion(const QString& conexion, const vb::CollectionPtr& datos,
+                                           clsInterfazAlmacDAO36* almacen) {
+    return ui::trapErrors(QStringLiteral("Recuperar datos conexion"), false, [&] {
+        auto sentencias = vb::Collection::create();
+        if (!objGestorConexSQL->booGenerarSELECT(conexion, datos, *objGestorObjetos, sentencias)) return false;
+        if (sentencias->Count() < 1) return false;
+        clsInterfazAlmacDAO36& origen = almacen ? *almacen : *objBDEscritura;
+        auto filas = vb::Collection::create();
+        if (!origen.booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas, false)) return false;
+        if (filas->Count() < 1) return false;
+        objGestorConexSQL->booBAS_MEM(conexion, filas->Item(1).value<vb::CollectionPtr>(), datos, *objGestorObjetos);
+        return true;
+    });
+}
+
+qint16 GQ130_MAIN::intClaveError(const clsListaErrores& lista, const QString& objeto, const QString& campo,
+                                 qint32 codigo) {
+    return ui::trapErrors(QStringLiteral("Clave Error"), qint16(-1), [&] {
+        const vb::CollectionPtr errores = lista.colErrores();
+        for (int i = 1; errores && i <= errores->Count(); ++i) {
+            const RegErrorPtr e = errores->Item(i).value<RegErrorPtr>();
+            if (e && e->strObjeto == objeto && e->objCampo->strNombre == campo && e->lngCodigo == codigo)
+                return qint16(i);
+        }
+        return qint16(-1);
+    });
+}
+
+bool GQ130_MAIN::booObtenerColeccion(clsListaErrores& lista, const QString& idioma, const vb::CollectionPtr& filas) {
+    const bool vasco = idioma == QLatin1String("E");
+    const int total = lista.colErrores() ? lista.colErrores()->Count() : 0;
+    bool bien = true;
+    for (int vuelta = 0; vuelta < total; ++vuelta) {
+        const bool hecho = ui::trapErrors(QStringLiteral("booObtenerColeccion"), false, [&] {
+            const RegErrorPtr error = lista.objPrimerError();
+            // Only grave errors are handed out: a list that also holds warnings ends here.
+            if (!error) return false;
+            const DefErrorPtr definicion = objGestorErrores->objDefError(error->lngCodigo);
+            const DefCampoPtr campo = objGestorErrores->objDefCampo(error->strObjeto, error->objCampo->strNombre);
+            auto fila = vb::Collection::create();
+            for (const QString& texto : {definicion ? (vasco ? definicion->strDesEus : definicion->strDesCas) : QString(),
+                                         campo ? (vasco ? campo->strDesEus : campo->strDesCas) : QString(),
+                                         error->objCampo->strValor})
+                if (!texto.isEmpty()) fila->Add(texto);
+            filas->Add(QVariant::fromValue(fila));
+            const qint16 posicion = intClaveError(lista, error->strObjeto, error->objCampo->strNombre, error->lngCodigo);
+            if (posicion < 1) return false;
+            lista.colErrores()->Remove(posicion);
+            return true;
+        });
+        if (!hecho) {
+            bien = false;
+            break;
+        }
+    }
+    return bien;
+}
+
+void GQ130_MAIN::MostrarError(clsListaErrores& lista, const QString& idioma, const QString& titulo, QString& campo) {
+    ui::trapErrorsVoid(QStringLiteral("Mostrar Error"), [&] {
+        const RegErrorPtr error = lista.objPrimerError();
+        if (!error) return;
+        ui::msgBox(error->strMsgBox(*objGestorErrores, idioma, campo), ui::Icon::Exclamation, ui::Buttons::OK, titulo);
+    });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class clsGestorConexSQL;
+class clsListaErrores;
 class clsGestorErrores;
 class clsGestorMensajes;
 class clsGestorRed;
@@ -54,6 +55,16 @@ public:
     bool booCargarListas();
     QString strObtenerMensaje(const QString& grupo, qint32 codigo, const QString& idioma);
     bool booExisteDeclaracion(const QString& nif, qint32 ejercicio, const QString& periodo);
+    // Loads the first row of the connection's first SELECT into the data set;
+    // without a storage interface the write database is read.
+    bool booRecuperarDatosConexion(const QString& conexion, const vb::CollectionPtr& datos,
+                                   clsInterfazAlmacDAO36* almacen = nullptr);
+    // Turns every error of the list into a row of texts (error, field, value;
+    // the empty ones left out) and empties the list.
+    bool booObtenerColeccion(clsListaErrores& lista, const QString& idioma, const vb::CollectionPtr& filas);
+    static qint16 intClaveError(const clsListaErrores& lista, const QString& objeto, const QString& campo,
+                                qint32 codigo);
+    void MostrarError(clsListaErrores& lista, const QString& idioma, const QString& titulo, QString& campo);
     static QString strParteIBAN(const QString& iban, qint32 grupo, bool soloControl);
     // Whether the file is last year's user database: one of our databases
     // holding PERSONAS and DECLARANTES.

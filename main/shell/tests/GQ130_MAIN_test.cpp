@@ -1,4 +1,7 @@
 #include "main/shell/GQ130_MAIN.h"
+#include "libs/errors/clsGestorErrores.h"
+#include "libs/errors/clsListaErrores.h"
+#include "libs/objects/clsgestorObjetos.h"
 #include "main/shell/VentanaProvisional.h"
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
@@ -274,6 +277,62 @@ TEST_F(Arranque, OnlyTheFirstWorkstationOfAFolderTakesLastYearsData) {
         EXPECT_EQ(anterior->llamadas.size(), c.llamadas);
         if (c.llamadas) EXPECT_EQ(anterior->llamadas.at(0), local() + "/DA130D14.MDB|GQ130W13.mdb");
     }
+}
+
+TEST_F(Arranque, ModuleServicesOnAStartedProgram) {
+    instalado();
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    auto principal = crear();
+    ASSERT_TRUE(principal->Main());
+    auto bd = dao::DBEngine().OpenDatabase(local() + "/DA130D14.MDB");
+    bd->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('11111111H', 'ANA')");
+    bd->Close();
+
+    // A connection's first row lands in the data set; a key matching no row leaves it alone.
+    struct Caso {
+        const char* nif;
+        bool encontrado;
+        const char* nombre;
+    } casos[] = {{"11111111H", true, "ANA"}, {"22222222J", false, "SIN CAMBIO"}};
+    for (const Caso& c : casos) {
+        auto instancia = vb::Collection::create();
+        ASSERT_TRUE(principal->objGestorObjetos->booCrearObjeto("DECLARANTE", instancia));
+        principal->objGestorObjetos->AsignarValor("DECLARANTE", "NIF", QString(c.nif), instancia);
+        principal->objGestorObjetos->AsignarValor("DECLARANTE", "NOMBRE", QString("SIN CAMBIO"), instancia);
+        auto datos = vb::Collection::create();
+        datos->Add(QVariant::fromValue(instancia), "DECLARANTE");
+        EXPECT_EQ(principal->booRecuperarDatosConexion("DATOS_PERSONA", datos), c.encontrado) << c.nif;
+        QVariant nombre = QString();
+        principal->objGestorObjetos->RecuperarValor("DECLARANTE", "NOMBRE", nombre, instancia);
+        EXPECT_EQ(nombre.toString(), c.nombre);
+    }
+
+    // Errors become rows of texts, in either language, and leave the list empty.
+    for (const char* idioma : {"C", "E"}) {
+        clsListaErrores lista;
+        lista.objGestorErrores(principal->objGestorErrores);
+        ASSERT_TRUE(lista.booAgregarError(1, "DECLARANTE", 0, "NIF", QString(), 0, 0, "X1"));
+        auto filas = vb::Collection::create();
+        EXPECT_TRUE(principal->booObtenerColeccion(lista, idioma, filas));
+        ASSERT_EQ(filas->Count(), 1);
+        const QStringList fila = testsupport::texts(filas->Item(1).value<vb::CollectionPtr>());
+        ASSERT_EQ(fila.size(), 3);
+        EXPECT_EQ(fila.at(0), QString(idioma) == "E" ? "Datu hau derrigorrezkoa da." : "Este dato es obligatorio.");
+        EXPECT_EQ(fila.at(2), "X1");
+        EXPECT_EQ(lista.colErrores()->Count(), 0);
+        EXPECT_TRUE(principal->booObtenerColeccion(lista, idioma, filas));
+        EXPECT_EQ(filas->Count(), 1);
+    }
+    clsListaErrores lista;
+    lista.objGestorErrores(principal->objGestorErrores);
+    ASSERT_TRUE(lista.booAgregarError(1, "DECLARANTE", 0, "NIF"));
+    h.answerMessage(ui::Answer::OK, "Este dato es obligatorio.");
+    QString campo;
+    principal->MostrarError(lista, "C", "Korvanko Foru Aldundia", campo);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages().at(0).icon, ui::Icon::Exclamation);
+    EXPECT_EQ(h.messages().at(0).title, "Korvanko Foru Aldundia");
 }
 
 TEST(GQ130_MAIN_IBAN, GroupsOfFour) {
