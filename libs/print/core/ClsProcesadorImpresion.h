@@ -95,6 +95,17 @@ public:
     // Ends the copy's document: closes the print file, or ends the printer job.
     void FinalizarDocumento();
 
+    // --- listings and definition queries ---
+    // Prints the rows over as many sheets of the page as p_lngMax rows a sheet need.
+    void MAC_ImprimirListado(const vb::CollectionPtr& p_Datos, const vb::CollectionPtr& p_DatosLista,
+                             const QString& p_strPagina, qint32 p_lngMax, const QString& p_strTitulo,
+                             qint32 p_lngSalto = 200);
+    bool booEsPaginaAnexo(const QString& p_strCodigo) const;
+    // The one normal page that starts a declaration; "" (after its box) for none or several.
+    QString strPaginaInicioDeclaracion() const;
+    QString strPaginaGrid(qint16 p_intPagina) const;
+    QString strCamposGrid(ClsProcesadorImpresion& p_objPi, const QString& p_strPagina, qint32 p_lngNumCampo) const;
+
     // --- document output ---
     // A PDF name means PDF only: no printer and no preview.
     void CalcularParametrosImpresion(QString& p_strImpresora, const QString& p_strDocPDF, bool& p_booImpresionNormal,
