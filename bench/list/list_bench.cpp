@@ -3,10 +3,16 @@
 // with the ratio of the two, in one run.
 #include "main/list/clsBolsaPropiedades.h"
 #include "main/list/ctrlLista.h"
+#include "main/list/frmListaBuscar.h"
+#include "main/list/frmListaOrdenar.h"
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -125,6 +131,47 @@ int main(int argc, char** argv) {
     informe("Posicionar by NIF", medir([&] {
                 lista.Posicionar(seleccion);
                 if (lista.lngRegistroSeleccionado() != filas / 2 + 1) std::exit(4);
+            }),
+            crudo(rutaDatos));
+
+    // Only the last declarant's name holds this word.
+    datos->Execute(QStringLiteral("UPDATE LISTA SET C020_NOMBRE = 'Zubiaurre' WHERE C010_NIF = ?"), {nifDe(filas - 1)});
+    lista.CargarDatos(true, true);
+    lista.findChild<QToolButton*>(QStringLiteral("cmdBuscar"))->click();
+    frmListaBuscar* buscar = lista.frmBuscar();
+    buscar->txtBuscar()->setText(QStringLiteral("zubiaurre"));
+    buscar->cboBuscar(0)->setCurrentIndex(1);
+    buscar->cboBuscar(1)->setCurrentIndex(0);
+    informe("search matching only the last", medir([&] {
+                buscar->cmdBuscar(0)->click();
+                if (lista.lngRegistroSeleccionado() != filas) std::exit(5);
+            }),
+            crudo(rutaDatos));
+    buscar->cmdBuscar(2)->click();
+
+    // A new order through the sort dialog: by name, descending.
+    ui::ScriptedHandler respuestas;
+    respuestas.setLenient(true);
+    ui::ScopedHandler ambito(respuestas);
+    respuestas.answerMenu(2);
+    respuestas.answerDialog([](QDialog& d) {
+        auto& o = static_cast<frmListaOrdenar&>(d);
+        for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
+            if (o.lvCampos()->topLevelItem(i)->text(0) == u"Nombre") o.lvCampos()->topLevelItem(i)->setSelected(true);
+        o.cmdOrden_Click(1);
+        o.cmdOrdenar_Click(0);
+        return int(QDialog::Accepted);
+    });
+    lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
+    informe("a new order (name descending)", medir([&] {
+                lista.findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();
+                if (lista.lngNumRegistros() != filas) std::exit(6);
+            }),
+            crudo(rutaDatos));
+
+    informe("listing to a file", medir([&] {
+                lista.strFicheroImpresion = carpeta.filePath(QStringLiteral("declarantes.txt"));
+                lista.findChild<QToolButton*>(QStringLiteral("cmdImprimirLista"))->click();
             }),
             crudo(rutaDatos));
     return 0;
