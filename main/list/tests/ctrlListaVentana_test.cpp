@@ -3,10 +3,14 @@
 
 #include "common/Twips.h"
 #include "main/list/clsBolsaPropiedades.h"
+#include "main/list/frmListaBuscar.h"
+#include "main/list/frmListaOrdenar.h"
 
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -63,5 +67,31 @@ TEST_F(ListaFixture, VentanaConVeinticincoRegistros) {
         const QPixmap imagen = ventana.grab();
         EXPECT_TRUE(imagen.save(rutaCaptura(QStringLiteral("lista_%1.png").arg(idioma))));
         delete l;
+    }
+}
+
+TEST_F(ListaFixture, DialogosDeBusquedaYOrden) {
+    definir(columnasDeclarantes());
+    declarantes(5);
+    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        auto l = lista(20, idioma);
+        l->CargarDatos(true, true);
+        l->findChild<QToolButton*>(QStringLiteral("cmdBuscar"))->click();
+        frmListaBuscar* buscar = l->frmBuscar();
+        ASSERT_NE(buscar, nullptr);
+        EXPECT_TRUE(buscar->grab().save(rutaCaptura(QStringLiteral("buscar_%1.png").arg(idioma))));
+        buscar->cmdBuscar(2)->click();
+
+        avisos.answerMenu(2);
+        avisos.answerDialog([&](QDialog& d) {
+            auto& o = static_cast<frmListaOrdenar&>(d);
+            o.lvCampos()->topLevelItem(0)->setSelected(true);
+            o.cmdOrden_Click(1);
+            o.lvOrden_Soltar(o.lvCampos()->topLevelItem(1)->text(0), nullptr);
+            o.show();
+            EXPECT_TRUE(o.grab().save(rutaCaptura(QStringLiteral("ordenar_%1.png").arg(idioma))));
+            return int(QDialog::Rejected);
+        });
+        l->findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();
     }
 }
