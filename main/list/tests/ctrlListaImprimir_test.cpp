@@ -178,3 +178,24 @@ TEST_F(ImprimirFixture, FicheroQueNoSePuedeEscribirSeAvisaSinMensajeDeCierre) {
     ASSERT_EQ(avisos.messages().size(), 1u);
     EXPECT_EQ(avisos.messages().at(0).title, "Imprimir ListView");
 }
+
+TEST_F(ImprimirFixture, TotalCeroEnBlanco) {
+    definiciones->Execute(QStringLiteral("UPDATE DefGListas SET dgAncho = 900 WHERE dgOrigenDato = 'C040_PORC'"));
+    l = lista(20);
+    l->CargarDatos(true, true);
+    const QString pdf = carpeta.path(QStringLiteral("ceros.pdf"));
+    l->DestinoImpresion(print::Target::pdf(pdf));
+    auto totales = vb::Collection::create();
+    totales->Add(QStringLiteral("C030_IMPORTE"));
+    totales->Add(QStringLiteral("C040_PORC"));
+    l->colTotalesImpresion(totales);
+    avisos.answerMessage(ui::Answer::Yes);
+    imprimir();
+    const QStringList texto = pdfATexto(pdf).split(u'\n');
+    // The zero percentages print as 0,00 in their rows, and their total stays blank.
+    QStringList totalesImpresos;
+    for (const QString& t : texto)
+        if (t.contains(QStringLiteral("1.244,50"))) totalesImpresos << t.trimmed();
+    EXPECT_EQ(totalesImpresos, QStringList({"1.244,50"}));
+    EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("0,00")));
+}

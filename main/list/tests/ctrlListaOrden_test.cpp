@@ -251,3 +251,17 @@ TEST_F(DialogoOrden, ArrastrarYSoltar) {
     EXPECT_EQ(d.Elegidos(), QStringList({"Bb+", "Ac-"}));
     EXPECT_EQ(d.Disponibles(), QStringList({"Ca", "Ca largo"}));
 }
+
+TEST_F(OrdenFixture, OrdenVacioCargaLaConsultaSinOrden) {
+    definir(columnasDeclarantes());
+    declarantes(2);
+    auto l = lista(20);
+    l->Orden(vb::Collection::create());
+    l->CargarDatos(true, true);
+    EXPECT_EQ(filas(*l), QStringList({"NIF01", "NIF02"}));
+    // Records added meanwhile show at the next load.
+    datos->Execute(QStringLiteral("INSERT INTO DECL (C010_NIF) VALUES ('NIF00')"));
+    l->CargarDatos(true, true);
+    EXPECT_EQ(l->lngNumRegistros(), 3);
+    EXPECT_EQ(filas(*l).size(), 3);
+}
