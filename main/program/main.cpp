@@ -3,7 +3,9 @@
 #include "main/program/PantallasArranque.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
-#include "main/shell/VentanaProvisional.h"
+#include "libs/screens/clsDefinicionPantalla.h"
+#include "libs/screens/clsGestorPantallas.h"
+#include "main/shell/VentanaMdi.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
 #include "platform/win/version.h"
@@ -17,8 +19,18 @@ int main(int argc, char** argv) {
     win::installSystemRegionalSettings();
 
     GQ130_MAIN::Servicios servicios;
-    servicios.pantallas = std::make_shared<PantallasArranque>();
-    servicios.ventanaPrincipal = std::make_shared<VentanaProvisional>();
+    auto pantallas = std::make_shared<PantallasArranque>();
+    servicios.pantallas = pantallas;
+    Mdi::Servicios mdi;
+    // The main window's captions come from the screen definition "MDI" when it has one.
+    mdi.captions = [pantallas](QWidget& ventana, const QString& idioma) {
+        try {
+            return pantallas->gestor()->Definicion(QStringLiteral("MDI"))->booInicializarPantalla(&ventana, idioma, false);
+        } catch (...) {
+            return false;
+        }
+    };
+    servicios.ventanaPrincipal = std::make_shared<VentanaMdi>(std::move(mdi));
     GQ130_MAIN principal(win::programFolder(), RutasPrograma::strCarpetaLocal(), std::move(servicios));
     // A failed start has shown its closing message and released everything.
     if (!principal.Main()) return 1;

@@ -2,7 +2,6 @@
 #include "libs/errors/clsGestorErrores.h"
 #include "libs/errors/clsListaErrores.h"
 #include "libs/objects/clsgestorObjetos.h"
-#include "main/shell/VentanaProvisional.h"
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
 
@@ -348,24 +347,6 @@ TEST(GQ130_MAIN_IBAN, GroupsOfFour) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(GQ130_MAIN::strParteIBAN(c.iban, c.grupo, c.control), c.esperado) << c.grupo << " " << c.iban.size();
-}
-
-TEST(VentanaProvisional, ShowsTheProgramAndReleasesTheManagersWhenClosed) {
-    TempFolder t;
-    GQ130_MAIN principal(t.path("p"), t.path("l"), {});
-    principal.objGestorRed = std::make_shared<clsGestorRed>(t.path("p"));
-    VentanaProvisional v;
-    v.Mostrar(principal, "C", QString(), false);
-    ASSERT_TRUE(v.ventana());
-    EXPECT_TRUE(v.ventana()->windowTitle().startsWith("Pago Fraccionado - Modelo 130 2015 (v"));
-    QApplication::processEvents();
-    const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(v.ventana()->grab().save(carpeta + "/Mdi_provisional.png"));
-    v.ventana()->close();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(principal.objGestorRed);
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+#include "main/shell/Mdi.h"
+
+#include "common/BFG_FIC.h"
+#include "common/B_Utilidades_Comun.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "main/shell/clsGestorRed.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/profile.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+// Design captions serve as the Spanish ones when screen "MDI" gives none.
+QString sinGuion(QString caption) {
+    if (caption.endsWith(QLatin1Char('_'))) caption.chop(1);
+    return caption;
+}
+
+}  // namespace
+
+Mdi::Mdi(GQ130_MAIN& principal, Servicios servicios, QWidget* padre)
+    : QMainWindow(padre), m_principal(principal), m_servicios(std::move(servicios)) {
+    setObjectName(QStringLiteral("Mdi"));
+    setWindowTitle(QStringLiteral("Pago Fraccionado_"));
+    m_area = new QMdiArea(this);
+    m_area->setBackground(QColor(0x8a, 0x9b, 0xb0));
+    setCentralWidget(m_area);
+    CrearMenus();
+    resize(900, 600);
+}
+
+QAction* Mdi::item(QMenu* menu, const QString& nombre, const QString& caption, int indice) {
+    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    a->setObjectName(nombre);
+    a->setProperty("Caption", caption);
+    if (indice >= 0) a->setProperty("Index", indice);
+    if (caption != QLatin1String("-"))
+        connect(a, &QAction::triggered, this, [this, nombre, indice] { Ejecutar(nombre, indice < 0 ? 0 : indice); });
+    return a;
+}
+
+void Mdi::CrearMenus() {
+    QMenuBar* barra = menuBar();
+    auto submenu = [&](const QString& nombre, const QString& caption) {
+        QMenu* m = barra->addMenu(caption);
+        m->setObjectName(nombre);
+        m->menuAction()->setObjectName(nombre);
+        m->menuAction()->setProperty("Caption", caption);
+        return m;
+    };
+    QMenu* declarante = submenu(QStringLiteral("MnuDeclarante"), QStringLiteral("Declarante_"));
+    item(declarante, QStringLiteral("MnuDec"), QStringLiteral("&Abrir_"), 1);
+    item(declarante, QStringLiteral("MnuDec"), QStringLiteral("-"), 2);
+    item(declarante, QStringLiteral("MnuDec"), QStringLiteral("&Salir_"), 3);
+    QMenu* util = submenu(QStringLiteral("mnuUtil"), QStringLiteral("Utilidades_"));
+    item(util, QStringLiteral("MnuHacerCopia"), QStringLiteral("Hacer Copias de Seguridad_"));
+    item(util, QStringLiteral("MnuRecuperarCopia"), QStringLiteral("Recuperar Copia de Seguridad_"));
+    QMenu* idioma = util->addMenu(QStringLiteral("Idioma_"));
+    idioma->setObjectName(QStringLiteral("mnuIdioma"));
+    idioma->menuAction()->setObjectName(QStringLiteral("mnuIdioma"));
+    idioma->menuAction()->setProperty("Caption", QStringLiteral("Idioma_"));
+    item(idioma, QStringLiteral("mnuIdCas"), QStringLiteral("Castellano_"))->setCheckable(true);
+    item(idioma, QStringLiteral("mnuIdEus"), QStringLiteral("Euskera_"))->setCheckable(true);
+    QAction* internet = barra->addAction(QStringLiteral("Impresión/Internet_"));
+    internet->setObjectName(QStringLiteral("mnuInternet"));
+    internet->setProperty("Caption", QStringLiteral("Impresión/Internet_"));
+    connect(internet, &QAction::triggered, this, [this] { Ejecutar(QStringLiteral("mnuInternet")); });
+    QMenu* otras = submenu(QStringLiteral("mnuOtrasOpciones"), QStringLiteral("Otras Opciones_"));
+    item(otras, QStringLiteral("mnuEscrito"), QStringLiteral("Escrito de Rectificación_"));
+    item(otras, QStringLiteral("mnuContestacion"), QStringLiteral("Contestación a Requerimiento_"));
+    item(otras, QStringLiteral("mnuRecurso"), QStringLiteral("Recurso de Reposición_"));
+    QMenu* ayuda = submenu(QStringLiteral("mnuAyuda"), QStringLiteral("Ayuda_"));
+    item(ayuda, QStringLiteral("mnuAyInd"), QStringLiteral("Instrucciones_"));
+    item(ayuda, QStringLiteral("mnuAyCons"), QStringLiteral("Atención a consultas_"));
+    item(ayuda, QStringLiteral("mnuSeparador2"), QStringLiteral("-"));
+    item(ayuda, QStringLiteral("mnuBuscarActualizaciones"), QStringLiteral("Buscar actualizaciones_"));
+    item(ayuda, QStringLiteral("mnuConfiguracion"), QStringLiteral("Configuración_"));
+}
+
+QAction* Mdi::accion(const QString& nombre, int indice) const {
+    for (QAction* a : findChildren<QAction*>(nombre))
+        if (indice < 0 ? !a->property("Index").isValid() : a->property("Index").toInt() == indice) return a;
+    return nullptr;
+}
+
+void Mdi::strIdioma(const QString& idioma) {
+    m_strIdioma = idioma.trimmed().toUpper() == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
+}
+
+void Mdi::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (m_activada) return;
+    Cargar();
+    m_activada = true;
+    QTimer::singleShot(0, this, [this] { PrimeraActivacion(); });
+}
+
+void Mdi::Cargar() {
+    ui::trapErrorsVoid(QStringLiteral("MDI:Load"), [&] {
+        PonerCaptions();
+        accion(QStringLiteral("mnuIdCas"))->setChecked(m_strIdioma == QLatin1String("C"));
+        accion(QStringLiteral("mnuIdEus"))->setChecked(m_strIdioma != QLatin1String("C"));
+    });
+}
+
+void Mdi::PonerCaptions() {
+    if (!m_servicios.captions || !m_servicios.captions(*this, m_strIdioma)) {
+        setWindowTitle(sinGuion(QStringLiteral("Pago Fraccionado_")));
+        for (QAction* a : findChildren<QAction*>())
+            if (a->property("Caption").isValid() && !a->isSeparator())
+                a->setText(sinGuion(a->property("Caption").toString()));
+    }
+    B_Utilidades_Comun::PonerCaptionVersion(*this);
+}
+
+void Mdi::PrimeraActivacion() {
+    if (!m_booNuevaActualizacion) return;
+    if (ui::msgBox(m_strMensajeActualizacion, ui::Icon::Question, ui::Buttons::YesNo, windowTitle()) == ui::Answer::Yes)
+        Ejecutar(QStringLiteral("mnuBuscarActualizaciones"));
+}
+
+QString Mdi::strMensaje(qint32 codigo) { return m_principal.strObtenerMensaje(QStringLiteral("PAN"), codigo, m_strIdioma); }
+
+void Mdi::Informar(const QString& texto) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, windowTitle());
+}
+
+void Mdi::NoDisponible() { Informar(QStringLiteral("Esta función todavía no está disponible en el programa.")); }
+
+void Mdi::Ejecutar(const QString& nombre, int indice) {
+    auto servicio = [&](const std::function<void()>& f) { f ? f() : NoDisponible(); };
+    if (nombre == QLatin1String("MnuDec")) {
+        if (indice == 3) close();
+        else if (m_servicios.listaDeclarantes) {
+            if (m_principal.objGestorRed) m_principal.objGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
+            if (QWidget* lista = m_servicios.listaDeclarantes(*m_area)) m_area->addSubWindow(lista)->show();
+        } else NoDisponible();
+    } else if (nombre == QLatin1String("MnuHacerCopia")) HacerCopia();
+    else if (nombre == QLatin1String("MnuRecuperarCopia")) RecuperarCopia();
+    else if (nombre == QLatin1String("mnuIdCas")) CambiarIdioma(QStringLiteral("C"));
+    else if (nombre == QLatin1String("mnuIdEus")) CambiarIdioma(QStringLiteral("E"));
+    else if (nombre == QLatin1String("mnuInternet")) {
+        if (!m_servicios.seleccion) NoDisponible();
+        else booUsoExclusivo(m_servicios.seleccion);
+    } else if (nombre == QLatin1String("mnuEscrito")) servicio(m_servicios.escrito);
+    else if (nombre == QLatin1String("mnuContestacion")) servicio(m_servicios.contestacion);
+    else if (nombre == QLatin1String("mnuRecurso")) servicio(m_servicios.recurso);
+    else if (nombre == QLatin1String("mnuAyInd")) servicio(m_servicios.ayuda);
+    else if (nombre == QLatin1String("mnuAyCons")) servicio(m_servicios.contactos);
+    else if (nombre == QLatin1String("mnuConfiguracion")) servicio(m_servicios.configuracion);
+    else if (nombre == QLatin1String("mnuBuscarActualizaciones")) {
+        if (!m_servicios.actualizaciones) return NoDisponible();
+        bool terminar = false;
+        bool copia = false;
+        m_servicios.actualizaciones(terminar, copia);
+        if (copia) HacerCopia();
+        if (terminar) close();
+    }
+}
+
+void Mdi::CambiarIdioma(const QString& idioma) {
+    accion(QStringLiteral("mnuIdCas"))->setChecked(idioma == QLatin1String("C"));
+    accion(QStringLiteral("mnuIdEus"))->setChecked(idioma == QLatin1String("E"));
+    if (m_strIdioma != idioma) {
+        m_strIdioma = idioma;
+        PonerCaptions();
+    }
+    win::profile::writeString(m_principal.strFicheroINI(), QStringLiteral("Opciones"), QStringLiteral("Idioma"),
+                              m_strIdioma);
+}
+
+// Backup, restore and the selection run alone: exclusive use of the lock
+// database, the child windows closed first (one kept across a restore could
+// save old data over it), the write database closed while the work runs and
+// reopened after. A reopen that fails ends the program: nothing could be saved.
+bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo) {
+    clsGestorRed* red = m_principal.objGestorRed.get();
+    if (red && !red->booConectarAccesoExclusivo()) {
+        Informar(strMensaje(6));
+        return false;
+    }
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        if (red) red->booConectarAccesoCompartido();
+        return false;
+    }
+    if (m_principal.objBDEscritura) m_principal.objBDEscritura->CerrarBD();
+    trabajo();
+    const bool reabierta =
+        !m_principal.objBDEscritura ||
+        m_principal.objBDEscritura->booConectar(BFG_FIC::strComponerRuta(m_principal.strCarpetaTrabajo(),
+                                                                         QStringLiteral("DA130D14.MDB")),
+                                                false, false, GQ130_MAIN::EJERCICIO);
+    const bool compartida = !red || red->booConectarAccesoCompartido();
+    if (!reabierta || !compartida) {
+        ui::msgBox(QStringLiteral("No se ha podido volver a abrir la base de datos de trabajo; el programa se cerrará."),
+                   ui::Icon::Critical, ui::Buttons::OK, windowTitle());
+        m_principal.LiberarObjetosGlobales();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Mdi::HacerCopia() {
+    if (!m_servicios.hacerCopia) return NoDisponible();
+    booUsoExclusivo([&] {
+        QString ruta;
+        bool cancelado = false;
+        if (!m_servicios.hacerCopia(ruta, cancelado)) Informar(strMensaje(17) + QLatin1Char(' ') + ruta);
+        else if (!cancelado) Informar(strMensaje(15) + QLatin1Char(' ') + ruta);
+    });
+}
+
+void Mdi::RecuperarCopia() {
+    if (!m_servicios.recuperarCopia) return NoDisponible();
+    bool fallo = false;
+    const bool hecha = booUsoExclusivo([&] {
+        bool cancelado = false;
+        setEnabled(false);
+        if (!m_servicios.recuperarCopia(cancelado)) {
+            Informar(strMensaje(18));
+            fallo = true;
+        } else if (!cancelado) {
+            Informar(strMensaje(16));
+        }
+        setEnabled(true);
+    });
+    if (hecha && !fallo && m_servicios.marcasImportacion) m_servicios.marcasImportacion();
+}
+
+void Mdi::closeEvent(QCloseEvent* e) {
+    // Not while a child window is open: it may hold unsaved work.
+    if (!m_area->subWindowList().isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    m_principal.LiberarObjetosGlobales();
+}

@@ -1,0 +1,205 @@
+#include "main/shell/Mdi.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "main/shell/clsGestorRed.h"
+#include "main/shell/tests/shelltestsupport.h"
+
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "platform/win/profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using shelltest::Puesto;
+using testsupport::TempFolder;
+
+namespace {
+
+class VentanaNula : public VentanaPrincipal {
+public:
+    void Mostrar(GQ130_MAIN&, const QString&, const QString&, bool) override {}
+};
+
+class MdiPrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(programa());
+        QDir().mkpath(local());
+        for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa() + "/" + f));
+        for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) QFile::copy(programa() + "/" + f, local() + "/" + f);
+        testsupport::writeFile(local() + "/GQ130_2014.ini",
+                               "[Instalacion]\r\nPrimeraVez=N\r\nTipoInstalacion=LOCAL\r\n[CSA]\r\nActiva=N\r\n");
+        GQ130_MAIN::Servicios s;
+        s.ventanaPrincipal = std::make_shared<VentanaNula>();
+        principal = std::make_unique<GQ130_MAIN>(programa(), local(), s);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        ASSERT_TRUE(principal->Main());
+    }
+    QString programa() const { return carpeta.path("programa"); }
+    QString local() const { return carpeta.path("local"); }
+    bool escrituraAbierta() const {
+        return principal->objBDEscritura && principal->objBDEscritura->Dtb() && principal->objBDEscritura->Dtb()->isOpen();
+    }
+
+    TempFolder carpeta;
+    std::unique_ptr<GQ130_MAIN> principal;
+};
+
+TEST_F(MdiPrueba, MenusByNameAndIndexCaptionsAndTheLanguageSwitch) {
+    Mdi mdi(*principal, {});
+    mdi.strIdioma(" e ");
+    EXPECT_EQ(mdi.strIdioma(), "E");
+    mdi.show();
+    QApplication::processEvents();
+    struct Caso {
+        const char* nombre;
+        int indice;
+        const char* caption;
+    } casos[] = {
+        {"MnuDeclarante", -1, "Declarante"}, {"MnuDec", 1, "&Abrir"}, {"MnuDec", 3, "&Salir"},
+        {"mnuUtil", -1, "Utilidades"}, {"MnuHacerCopia", -1, "Hacer Copias de Seguridad"},
+        {"MnuRecuperarCopia", -1, "Recuperar Copia de Seguridad"}, {"mnuIdioma", -1, "Idioma"},
+        {"mnuIdCas", -1, "Castellano"}, {"mnuIdEus", -1, "Euskera"}, {"mnuInternet", -1, "Impresión/Internet"},
+        {"mnuOtrasOpciones", -1, "Otras Opciones"}, {"mnuEscrito", -1, "Escrito de Rectificación"},
+        {"mnuContestacion", -1, "Contestación a Requerimiento"}, {"mnuRecurso", -1, "Recurso de Reposición"},
+        {"mnuAyuda", -1, "Ayuda"}, {"mnuAyInd", -1, "Instrucciones"}, {"mnuAyCons", -1, "Atención a consultas"},
+        {"mnuBuscarActualizaciones", -1, "Buscar actualizaciones"}, {"mnuConfiguracion", -1, "Configuración"},
+    };
+    for (const Caso& c : casos) {
+        QAction* a = mdi.accion(c.nombre, c.indice);
+        ASSERT_TRUE(a) << c.nombre << " " << c.indice;
+        EXPECT_EQ(a->text(), c.caption);
+    }
+    ASSERT_TRUE(mdi.accion("MnuDec", 2));
+    EXPECT_TRUE(mdi.accion("MnuDec", 2)->isSeparator());
+    EXPECT_TRUE(mdi.accion("mnuSeparador2")->isSeparator());
+    EXPECT_TRUE(mdi.windowTitle().startsWith("Pago Fraccionado (v"));
+    EXPECT_TRUE(mdi.accion("mnuIdEus")->isChecked());
+    EXPECT_FALSE(mdi.accion("mnuIdCas")->isChecked());
+
+    const QString ini = principal->strFicheroINI();
+    mdi.Ejecutar("mnuIdCas");
+    EXPECT_EQ(win::profile::readString(ini, "Opciones", "Idioma"), "C");
+    EXPECT_TRUE(mdi.accion("mnuIdCas")->isChecked());
+    EXPECT_FALSE(mdi.accion("mnuIdEus")->isChecked());
+    // The language in use changes nothing but is still written.
+    win::profile::deleteKey(ini, "Opciones", "Idioma");
+    mdi.Ejecutar("mnuIdCas");
+    EXPECT_EQ(win::profile::readString(ini, "Opciones", "Idioma"), "C");
+
+    const QString carpetaFotos = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(carpetaFotos);
+    EXPECT_TRUE(mdi.grab().save(carpetaFotos + "/Mdi.png"));
+}
+
+TEST_F(MdiPrueba, BackupAndRestoreRunAloneWithTheWriteDatabaseClosed) {
+    int copias = 0;
+    bool cerradaDurante = false;
+    Mdi::Servicios s;
+    s.hacerCopia = [&](QString& ruta, bool& cancelado) {
+        ++copias;
+        cerradaDurante = !escrituraAbierta();
+        ruta = "/copias/GQ130.csa";
+        cancelado = false;
+        return true;
+    };
+    int marcas = 0;
+    s.recuperarCopia = [&](bool& cancelado) {
+        cancelado = true;
+        return true;
+    };
+    s.marcasImportacion = [&] { ++marcas; };
+    Mdi mdi(*principal, s);
+
+    {
+        // Another workstation connected: refused, nothing touched.
+        Puesto otro(programa(), local() + "/_Usuarios", local() + "/GQ130N14.MDB");
+        ASSERT_TRUE(otro.linea().startsWith("SLOT "));
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        mdi.Ejecutar("MnuHacerCopia");
+        EXPECT_EQ(copias, 0);
+        EXPECT_TRUE(escrituraAbierta());
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().back().title, mdi.windowTitle());
+        EXPECT_TRUE(principal->objGestorRed->booConectado());
+        otro.terminar();
+    }
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.setLenient();
+    mdi.Ejecutar("MnuHacerCopia");
+    EXPECT_EQ(copias, 1);
+    EXPECT_TRUE(cerradaDurante);
+    EXPECT_TRUE(escrituraAbierta());
+    ASSERT_FALSE(h.messages().empty());
+    EXPECT_TRUE(h.messages().back().text.endsWith(" /copias/GQ130.csa"));
+    // Shared use is given back: another workstation can start again.
+    Puesto despues(programa(), local() + "/_Usuarios", local() + "/GQ130N14.MDB");
+    EXPECT_TRUE(despues.linea().startsWith("SLOT "));
+    despues.terminar();
+
+    // A cancelled restore says nothing, reopens and runs the import-marks check.
+    const size_t antes = h.messages().size();
+    mdi.Ejecutar("MnuRecuperarCopia");
+    EXPECT_EQ(h.messages().size(), antes);
+    EXPECT_EQ(marcas, 1);
+    EXPECT_TRUE(escrituraAbierta());
+}
+
+TEST_F(MdiPrueba, EmptySlotsSayNotAvailableAndClosingWaitsForTheChildren) {
+    auto* mdi = new Mdi(*principal, {});
+    mdi->setAttribute(Qt::WA_DeleteOnClose);
+    mdi->show();
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        for (const char* m : {"mnuEscrito", "mnuAyInd", "mnuInternet", "MnuHacerCopia"}) {
+            h.answerMessage(ui::Answer::OK, "Esta función todavía no está disponible");
+            mdi->Ejecutar(m);
+        }
+    }
+    QMdiSubWindow* hijo = mdi->area()->addSubWindow(new QWidget);
+    hijo->show();
+    mdi->Ejecutar("MnuDec", 3);
+    EXPECT_TRUE(mdi->isVisible());
+    EXPECT_TRUE(principal->objGestorRed);
+    const QString slot = local() + "/_Usuarios/" + principal->objGestorRed->strFicheroUsuario();
+    EXPECT_TRUE(QFileInfo::exists(slot));
+    delete hijo;
+    mdi->Ejecutar("MnuDec", 3);
+    EXPECT_FALSE(principal->objGestorRed);
+    EXPECT_FALSE(QFileInfo::exists(slot));
+}
+
+TEST_F(MdiPrueba, AnUpdateWizardAskingForABackupAndTheEndRunsBothInThatOrder) {
+    QStringList orden;
+    Mdi::Servicios s;
+    s.actualizaciones = [&](bool& terminar, bool& copia) {
+        orden << "asistente";
+        terminar = copia = true;
+    };
+    s.hacerCopia = [&](QString& ruta, bool& cancelado) {
+        orden << "copia";
+        cancelado = true;
+        return true;
+    };
+    auto* mdi = new Mdi(*principal, s);
+    mdi->setAttribute(Qt::WA_DeleteOnClose);
+    mdi->booNuevaActualizacion(true);
+    mdi->strMensajeActualizacion("Hay una nueva versión. ¿Desea instalarla?");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::Yes, "Hay una nueva versión");
+    mdi->show();
+    QApplication::processEvents();
+    EXPECT_EQ(orden, (QStringList{"asistente", "copia"}));
+    EXPECT_FALSE(principal->objGestorRed);  // the window closed and released the managers
+}
+
+}  // namespace
