@@ -87,3 +87,21 @@ INSERT INTO PRESENTACION_COMBOS VALUES
   (1, 'EJERCICIO', 'Ejercicio', 'Ekitaldia', 'EJERCICIO', 'EJERCICIO',   'S', '1200'),
   (2, 'PERIODO',   'Período',   'Aldia',     'PER_COD',   'DES_PERIODO', 'S', '2000'),
   (3, 'DESTINO',   'Destino',   'Helmuga',   'DESTINO',   'DES_DESTINO', 'S', '2500');
+
+-- The selection screen, its sort dialog and its printed list.
+INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS, ORDEN) VALUES
+  ('M_SEL_TODAS',         'Seleccionar todas',          'Guztiak hautatu',             17),
+  ('M_SELECCIONAR_TODAS', 'Selecciona todas las declaraciones de la lista', 'Zerrendako aitorpen guztiak hautatzen ditu', 18),
+  ('M_LISTA',             'Imprimir lista',             'Zerrenda inprimatu',          19),
+  ('M_IMPRIMIR_LISTA',    'Imprime la lista de declaraciones', 'Aitorpenen zerrenda inprimatzen du', 20),
+  ('M_TECLAS',            'Mayúsculas o Control y el ratón seleccionan varias declaraciones', 'Maiuskulak edo Kontrol teklak eta saguak aitorpen bat baino gehiago hautatzen dituzte', 21),
+  ('M_ORDENAR',           '&Ordenar por...',            '&Ordenatu...',                22),
+  ('M_FORMA_PAGO',        'Modificar forma de pago',    'Ordainketa modua aldatu',     23),
+  ('M_IMPRIMIR',          'IMPRIMIR declaraciones',     'Aitorpenak INPRIMATU',        24),
+  ('M_INTERNET',          'Obtener fichero para presentar por INTERNET', 'INTERNET bidez aurkezteko fitxategia eskuratu', 25),
+  ('M_FP_SELUNA',         'Para cambiar la forma de pago seleccione una sola declaración.', 'Ordainketa modua aldatzeko aitorpen bakarra hautatu.', 26),
+  ('M_FORM_ORDEN',        'Definición de la ordenación de la lista', 'Zerrendaren ordenaren definizioa', 27),
+  ('M_LISTA_DISP',        'Campos disponibles',         'Eremu erabilgarriak',         28),
+  ('M_LISTA_ORDEN',       'Campos por los que se ordenará la lista', 'Zerrenda ordenatzeko eremuak', 29),
+  ('M_IMPRESO_TITULO',    'Lista de declaraciones del modelo 130', '130 ereduko aitorpenen zerrenda', 30),
+  ('M_IMPRESO_NUMERO',    'Número de declaraciones',    'Aitorpen kopurua',            31);

@@ -11,6 +11,7 @@
 #include "libs/filing/manager/F_AVISOFORMAPAGO.h"
 #include "libs/filing/manager/F_CAMBIARFP.h"
 #include "libs/filing/manager/F_IBAN.h"
+#include "libs/filing/manager/F_SELECCION.h"
 #include "libs/filing/manager/clsCampoConsulta.h"
 #include "libs/filing/manager/clsComboConsulta.h"
 #include "platform/dao/dbengine.h"
@@ -210,6 +211,8 @@ void clsGesPresentacion::Cerrar() {
     m_frmProgreso.reset();
     m_frmAvisoCartaPago.reset();
     m_frmCambiarFP.reset();
+    m_seleccionActiva = nullptr;
+    m_frmSeleccion.reset();
     m_mensajes.reset();
     m_arbol.reset();
     m_cargaCompleta = false;
@@ -238,4 +241,18 @@ bool clsGesPresentacion::booMostrarConexionAurkezbide() {
     } catch (...) {
         return false;
     }
+}
+
+bool clsGesPresentacion::booMostrarPantallaSeleccion() {
+    return ui::trapErrors(QStringLiteral("Mostrar Pantalla Seleccion"), false, [&] {
+        m_seleccionActiva = nullptr;
+        m_frmSeleccion = std::make_unique<F_SELECCION>();
+        m_frmSeleccion->objGesPresentacion = this;
+        m_seleccionActiva = m_frmSeleccion.get();
+        m_frmSeleccion->Form_Load();
+        // The window's own event loop is the wait; its close ends it.
+        ui::execDialog(*m_frmSeleccion);
+        m_seleccionActiva = nullptr;
+        return true;
+    });
 }

@@ -14,6 +14,7 @@ class F_AVISOFORMAPAGO;
 class F_CAMBIARFP;
 class F_IBAN;
 class F_IMPRESORA;
+class F_SELECCION;
 class IGrabarDatosBanco;
 class IPresentacion;
 class clsArbolErrores;
@@ -80,6 +81,7 @@ public:
     F_CAMBIARFP* frmCambiarFP() const { return m_frmCambiarFP.get(); }
     // The IBAN dialog of the last booMostrarPantallaIBAN, closed, for its results.
     F_IBAN* frmIBAN() const { return m_frmIBAN.get(); }
+    F_SELECCION* frmSeleccion() const { return m_frmSeleccion.get(); }
     clsGesMSG* objGestorMensajes() const { return m_mensajes.get(); }
     clsArbolErrores* objArbolErrores() const { return m_arbol.get(); }
     // The library's one current printer, handed to every window that prints.
@@ -96,6 +98,10 @@ public:
     bool booCargarDeclaraciones();
     QString strListaOrdenacion() const;
     bool booMostrarPantallaIBAN();
+    // Shows the selection screen and returns when it has closed.
+    bool booMostrarPantallaSeleccion();
+    // The list is printed by the selection screen; this one does nothing.
+    void ImprimirLista() {}
 
     // Services to the presentation road.
     bool booComprobarCampoComun(const QString& p_strCampo, const vb::CollectionPtr& p_colDeclaraciones);
@@ -163,6 +169,8 @@ private:
     std::unique_ptr<F_AVISOFORMAPAGO> m_frmAvisoCartaPago;
     std::unique_ptr<F_CAMBIARFP> m_frmCambiarFP;
     std::unique_ptr<F_IBAN> m_frmIBAN;
+    std::unique_ptr<F_SELECCION> m_frmSeleccion;
+    F_SELECCION* m_seleccionActiva = nullptr;
     std::unique_ptr<clsGesMSG> m_mensajes;
     std::unique_ptr<clsArbolErrores> m_arbol;
     QString m_aurkezbide[3];

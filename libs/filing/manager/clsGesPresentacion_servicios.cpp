@@ -12,6 +12,7 @@
 #include "libs/filing/manager/F_AVISOFORMAPAGO.h"
 #include "libs/filing/manager/F_CAMBIARFP.h"
 #include "libs/filing/manager/F_IMP_BASICA.h"
+#include "libs/filing/manager/F_SELECCION.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/process.h"
 
@@ -147,8 +148,16 @@ void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero) {
 }
 
 QVariant clsGesPresentacion::booActivarFormularioSeleccion() {
-    // The selection window joins with the selection screen; until then there is none to show.
+    if (m_frmSeleccion) {
+        m_frmSeleccion->show();
+        m_frmSeleccion->raise();
+    }
     return QVariant();
 }
 
-void clsGesPresentacion::ActivarFormularioSeleccion() {}
+void clsGesPresentacion::ActivarFormularioSeleccion() {
+    if (m_seleccionActiva) {
+        m_seleccionActiva->show();
+        m_seleccionActiva->raise();
+    }
+}

@@ -1,0 +1,432 @@
+#include "libs/filing/manager/F_SELECCION.h"
+
+#include "common/BFG_BAS.h"
+#include "common/BFG_IMP.h"
+#include "common/clsGesMSG.h"
+#include "libs/filing/dialogs/clsImpresoraActual.h"
+#include "libs/filing/manager/Disposicion.h"
+#include "libs/filing/manager/F_ORDEN.h"
+#include "libs/filing/manager/IPresentacion.h"
+#include "libs/filing/manager/clsCampoConsulta.h"
+#include "libs/filing/manager/clsComboConsulta.h"
+#include "libs/filing/manager/clsGesPresentacion.h"
+#include "platform/print/surface.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+using Disposicion::Colocar;
+using Disposicion::Control;
+
+namespace {
+
+// Each row's own position in colDeclaraciones.
+constexpr int kIndiceRol = Qt::UserRole + 7;
+const QString kSinPresentacion = QStringLiteral("No se ha establecido el objeto presentacion");
+
+}  // namespace
+
+F_SELECCION::F_SELECCION(QWidget* parent) : QDialog(parent) {
+    setModal(false);
+    CrearControles();
+}
+
+F_SELECCION::~F_SELECCION() = default;
+
+void F_SELECCION::CrearControles() {
+    setObjectName(QStringLiteral("F_SELECCION"));
+    resize(Twips::aPixeles(11205, 7155));
+    m_fra = Control<QFrame>(this, "fra");
+    Colocar(m_fra, 0, 0, 11205, 7155);
+    m_lblCombo.append(Control<QLabel>(this, "lblCombo", 0));
+    Colocar(m_lblCombo[0], 210, 240, 1605, 225);
+    m_cbo.append(Control<QComboBox>(this, "cboSeleccion", 0));
+    Colocar(m_cbo[0], 180, 480, 1515, 315);
+    connect(m_cbo[0], qOverload<int>(&QComboBox::activated), this, [this] { cboSeleccion_Click(0); });
+    m_cmdSelAll = Control<QPushButton>(this, "cmdSelAll");
+    m_cmdSelAll->setProperty("Tag", QStringLiteral("M_SEL_TODAS"));
+    Colocar(m_cmdSelAll, 8880, 270, 1035, 555);
+    connect(m_cmdSelAll, &QPushButton::clicked, this, [this] { m_lista.SeleccionarTodos(); });
+    m_cmdImprimirLista = Control<QPushButton>(this, "cmdImprimirLista");
+    m_cmdImprimirLista->setProperty("Tag", QStringLiteral("M_LISTA"));
+    Colocar(m_cmdImprimirLista, 9930, 270, 1005, 555);
+    connect(m_cmdImprimirLista, &QPushButton::clicked, this, &F_SELECCION::cmdImprimirLista_Click);
+    m_lst = Control<QTreeWidget>(this, "lstPresentacion");
+    Colocar(m_lst, 150, 900, 10815, 5235);
+    struct Boton {
+        int x, ancho;
+        const char* tag;
+        int lx, lancho;
+        const char* ltag;
+    };
+    const Boton botones[] = {{150, 1695, "M_ORDENAR", 1920, 1440, nullptr},
+                             {4890, 495, nullptr, 5475, 1680, "M_IMPRIMIR"},
+                             {7260, 495, nullptr, 7800, 1905, "M_INTERNET"},
+                             {3435, 495, nullptr, 3975, 795, "M_FORMA_PAGO"},
+                             {9810, 1125, "M_SALIR", 0, 0, "M_TECLAS"}};
+    for (int i = 0; i < 5; ++i) {
+        m_cmd[i] = Control<QPushButton>(this, "cmd", i);
+        if (botones[i].tag) m_cmd[i]->setProperty("Tag", QString::fromLatin1(botones[i].tag));
+        Colocar(m_cmd[i], botones[i].x, 6480, botones[i].ancho, 465);
+        connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
+        m_lbl[i] = Control<QLabel>(this, "lbl", i);
+        m_lbl[i]->setWordWrap(true);
+        if (botones[i].ltag) m_lbl[i]->setProperty("Tag", QString::fromLatin1(botones[i].ltag));
+        if (i == 4) Colocar(m_lbl[i], 150, 6150, 10800, 270);
+        else Colocar(m_lbl[i], botones[i].lx, i == 0 ? 6435 : 6555, botones[i].lancho, i == 0 ? 660 : 525);
+        if (i >= 1 && i <= 3) {
+            QFont negrita = m_lbl[i]->font();
+            negrita.setBold(true);
+            m_lbl[i]->setFont(negrita);
+        }
+    }
+    m_cmd[1]->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    m_cmd[2]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    // The open book that the symbol font drew on this button.
+    m_cmd[3]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+}
+
+void F_SELECCION::Form_Load() {
+    ui::trapErrorsVoid(QStringLiteral("Form Load"), [&] {
+        m_manejador.InicializarFormularioNormal(this);
+        m_manejador.AsignarControlAdaptable(m_fra, true, true, false, false, 1, 1);
+        m_manejador.AsignarControlAdaptable(m_lst, true, true, false, false, 1, 1);
+        for (int i = 0; i < 5; ++i) {
+            m_manejador.AsignarControlAdaptable(m_cmd[i], false, false, false, true, 1, 1);
+            m_manejador.AsignarControlAdaptable(m_lbl[i], false, false, false, true, 1, 1);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(m_cmdImprimirLista), static_cast<QWidget*>(m_cmdSelAll),
+                           static_cast<QWidget*>(m_cmd[4])}) {
+            m_manejador.AsignarControlAdaptable(w, false, false, true, false, 1, 1);
+        }
+    });
+    m_cargando = true;
+    ui::trapErrorsVoid(QStringLiteral("Inicializar Pantalla"), [&] { InicializarPantalla(); });
+    CargarLista();
+    m_cargando = false;
+}
+
+void F_SELECCION::InicializarPantalla() {
+    clsGesPresentacion& g = *objGesPresentacion;
+    setWindowTitle(g.strCaption());
+    g.objGestorMensajes()->CargarMensajes(this, QString());
+    const std::pair<bool, int> comandos[] = {
+        {g.booHabilitarFormaPago(), 3}, {g.booHabilitarInternet(), 2}, {g.booHabilitarImpDeclaracion(), 1}};
+    for (const auto& [habilitado, i] : comandos) {
+        for (QWidget* w : {static_cast<QWidget*>(m_cmd[i]), static_cast<QWidget*>(m_lbl[i])}) {
+            w->setEnabled(habilitado);
+            w->setVisible(habilitado);
+        }
+    }
+    m_cmdImprimirLista->setToolTip(g.objGestorMensajes()->strMensaje(QStringLiteral("M_IMPRIMIR_LISTA")));
+    m_cmdSelAll->setToolTip(g.objGestorMensajes()->strMensaje(QStringLiteral("M_SELECCIONAR_TODAS")));
+    m_lista.strFicheroConfiguracion(g.strFicConfiguracion());
+    m_lista.Conectar(m_lst, true, false, true);
+    for (const QVariant& item : *g.colCampos()) {
+        const CampoConsultaPtr campo = CampoDe(item);
+        m_lista.booAgregarColumna(campo->strTitulo, -1, campo->lngColAlignment(), campo->booVisible, 0, QString());
+    }
+    m_lista.CargarConfiguracion();
+    // The widths are restored; the order stays the query's.
+    m_lst->setSortingEnabled(false);
+    m_lst->header()->setSectionsClickable(false);
+    for (int i = 0; i < g.colCombos()->Count(); ++i) {
+        const ComboConsultaPtr combo = ComboDe(g.colCombos()->Item(i + 1));
+        if (i > 0) {
+            QComboBox* anterior = m_cbo[i - 1];
+            auto* caja = Control<QComboBox>(this, "cboSeleccion", i);
+            caja->setGeometry(anterior->x() + anterior->width() + Twips::aPixeles(100), m_cbo[0]->y(),
+                              m_cbo[0]->width(), m_cbo[0]->height());
+            auto* etiqueta = Control<QLabel>(this, "lblCombo", i);
+            etiqueta->setGeometry(caja->x(), m_lblCombo[0]->y(), m_lblCombo[0]->width(), m_lblCombo[0]->height());
+            connect(caja, qOverload<int>(&QComboBox::activated), this, [this, i] { cboSeleccion_Click(i); });
+            setTabOrder(anterior, caja);
+            caja->show();
+            etiqueta->show();
+            m_cbo.append(caja);
+            m_lblCombo.append(etiqueta);
+        }
+        if (combo->lngAnchura > 0) {
+            m_cbo[i]->resize(Twips::aPixeles(combo->lngAnchura), m_cbo[i]->height());
+            m_lblCombo[i]->resize(Twips::aPixeles(combo->lngAnchura), m_lblCombo[i]->height());
+        }
+        m_lblCombo[i]->setText(combo->strDescripcion);
+        combo->CargarComboBox(*m_cbo[i]);
+    }
+}
+
+void F_SELECCION::CargarLista() {
+    ui::trapErrorsVoid(QStringLiteral("Cargar Lista"), [&] {
+        m_cargando = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_lista.Clear();
+        clsGesPresentacion& g = *objGesPresentacion;
+        g.booCargarDeclaraciones();
+        qint32 indice = 0;
+        for (const QVariant& item : *g.colDeclaraciones()) {
+            const vb::CollectionPtr declaracion = item.value<vb::CollectionPtr>();
+            auto fila = vb::Collection::create();
+            for (const QVariant& valor : *declaracion) fila->Add(valor);
+            m_lista.booAgregarFila(fila);
+            m_lst->topLevelItem(m_lst->topLevelItemCount() - 1)->setData(0, kIndiceRol, ++indice);
+        }
+        m_lbl[0]->setText(g.strListaOrdenacion());
+        const bool hay = g.colDeclaraciones()->Count() > 0;
+        for (int i : {1, 2}) {
+            m_cmd[i]->setEnabled(hay);
+            m_lbl[i]->setEnabled(hay);
+        }
+        if (g.booHabilitarFormaPago()) {
+            m_cmd[3]->setEnabled(hay);
+            m_lbl[3]->setEnabled(hay);
+        }
+        QApplication::restoreOverrideCursor();
+        m_cargando = false;
+    });
+}
+
+void F_SELECCION::RecargarCombos() {
+    m_cargando = true;
+    ui::trapErrorsVoid(QString(), [&] {
+        for (int i = 0; i < objGesPresentacion->colCombos()->Count() && i < m_cbo.size(); ++i) {
+            const ComboConsultaPtr combo = ComboDe(objGesPresentacion->colCombos()->Item(i + 1));
+            combo->CargarValores();
+            combo->CargarComboBox(*m_cbo[i]);
+        }
+    });
+    m_cargando = false;
+}
+
+void F_SELECCION::cboSeleccion_Click(int index) {
+    if (m_cargando) return;
+    try {
+        ComboDe(objGesPresentacion->colCombos()->Item(index + 1))->lngValorSeleccionado(m_cbo[index]->currentIndex());
+        CargarLista();
+    } catch (...) {
+    }
+}
+
+QList<qint32> F_SELECCION::colIndicesSeleccionados() const {
+    QList<qint32> indices;
+    for (int i = 0; i < m_lst->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_lst->topLevelItem(i);
+        if (item->isSelected()) indices.append(item->data(0, kIndiceRol).toInt());
+    }
+    return indices;
+}
+
+void F_SELECCION::cmd_Click(int index) {
+    ui::trapErrorsVoid(QStringLiteral("cmd Click"), [&] {
+        switch (index) {
+        case 0: {
+            F_ORDEN orden(this);
+            orden.objGesPresentacion = objGesPresentacion;
+            orden.Mostrar();
+            if (orden.booDatosModificados) CargarLista();
+            break;
+        }
+        case 1: Presentar(QStringLiteral("P")); break;
+        case 2: Presentar(QStringLiteral("I")); break;
+        case 3: CambiarFormaPago(); break;
+        default: close(); break;
+        }
+    });
+}
+
+void F_SELECCION::Presentar(const QString& tipo) {
+    clsGesPresentacion& g = *objGesPresentacion;
+    if (g.colDeclaraciones()->Count() == 0) return;
+    auto elegidas = vb::Collection::create();
+    for (qint32 i : colIndicesSeleccionados()) elegidas->Add(g.colDeclaraciones()->Item(i));
+    bool error = false;
+    IPresentacion* presentacion = g.objPresentacion();
+    if (!presentacion) {
+        ui::msgBox(kSinPresentacion, ui::Icon::Information, ui::Buttons::OK, windowTitle());
+        error = true;
+    }
+    m_enProceso = true;
+    auto estado = vb::Collection::create();
+    BFG_BAS::GuardarEstadoControles(this, estado, true);
+    try {
+        if (!error) {
+            auto errores = vb::Collection::create();
+            if (!presentacion->booValidarSeleccion(elegidas, tipo, errores)) {
+                ui::msgBox(errores->Count() > 0 ? errores->Item(1).toString() : QString(), ui::Icon::Information,
+                           ui::Buttons::OK, windowTitle());
+                error = true;
+            }
+        }
+        if (!error) {
+            bool refrescar = false;
+            if (!presentacion->booRealizarPresentacion(elegidas, tipo, refrescar, g)) error = true;
+            if (refrescar) {
+                RecargarCombos();
+                CargarLista();
+            }
+        }
+        if (!error && tipo == QLatin1String("I")) g.booMostrarConexionAurkezbide();
+    } catch (...) {
+        ui::reportCurrentException(QStringLiteral("cmd Click"));
+    }
+    BFG_BAS::RestaurarEstadoControles(this, estado);
+    m_enProceso = false;
+}
+
+void F_SELECCION::CambiarFormaPago() {
+    clsGesPresentacion& g = *objGesPresentacion;
+    if (g.colDeclaraciones()->Count() == 0) return;
+    const QList<qint32> indices = colIndicesSeleccionados();
+    if (indices.isEmpty()) return;
+    if (indices.size() > 1) {
+        ui::msgBox(g.objGestorMensajes()->strMensaje(QStringLiteral("M_FP_SELUNA")), ui::Icon::Information,
+                   ui::Buttons::OK,
+                   g.strIdioma() == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
+                                                       : QStringLiteral("Aldatu Ordainera"));
+        return;
+    }
+    const vb::CollectionPtr fila = g.colDeclaraciones()->collection(indices.first());
+    if (!g.objPresentacion()) {
+        ui::msgBox(kSinPresentacion, ui::Icon::Information, ui::Buttons::OK, windowTitle());
+        return;
+    }
+    // The declaration is found again by its key columns: the reload may move it.
+    const QStringList claves = {QStringLiteral("NIF"), QStringLiteral("EJERCICIO"), QStringLiteral("PERIODO"),
+                                QStringLiteral("CONTADOR")};
+    auto clave = [&](const vb::CollectionPtr& f) {
+        QStringList partes;
+        for (const QString& c : claves) partes.append(f->find(c).value_or(QVariant()).toString());
+        return partes;
+    };
+    const QStringList buscada = clave(fila);
+    if (!g.objPresentacion()->booModificarFormaPago(g, fila)) return;
+    CargarLista();
+    for (int i = 1; i <= g.colDeclaraciones()->Count(); ++i) {
+        if (clave(g.colDeclaraciones()->collection(i)) == buscada) {
+            m_lista.SeleccionarFila(i);
+            break;
+        }
+    }
+}
+
+bool F_SELECCION::booAdmiteCopias() {
+    try {
+        objGesPresentacion->objImpresora()->Impresora().setCopies(2);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void F_SELECCION::cmdImprimirLista_Click() {
+    try {
+        clsGesPresentacion& g = *objGesPresentacion;
+        if (!g.booPosibilidadElegirImpresora()) {
+            ImprimirLista();
+            return;
+        }
+        QString titulo, impresora;
+        qint32 copias = 1;
+        if (!g.booElegirImpresora(titulo, impresora, copias)) return;
+        const QString tituloAnterior = QApplication::applicationDisplayName();
+        QApplication::setApplicationDisplayName(titulo);
+        clsImpresoraActual& actual = *g.objImpresora();
+        if (!impresora.trimmed().isEmpty()) actual.booSeleccionar(impresora);
+        // The copies chosen apply also when the printer chosen was already the current one.
+        if (booAdmiteCopias()) actual.Impresora().setCopies(copias);
+        actual.Impresora().setJobName(titulo);
+        ImprimirLista();
+        QApplication::setApplicationDisplayName(tituloAnterior);
+    } catch (...) {
+    }
+}
+
+QString F_SELECCION::strLineaTitulos() const {
+    return ui::trapErrors(QString(), QString(), [&] {
+        QString linea;
+        for (const QVariant& item : *objGesPresentacion->colCampos()) {
+            const CampoConsultaPtr campo = CampoDe(item);
+            if (campo->booVisible) linea += QLatin1Char(' ') + campo->strValorFormateado(campo->strTitulo);
+        }
+        return linea;
+    });
+}
+
+QString F_SELECCION::strLineaDeclaracion(const vb::CollectionPtr& p_colFila) const {
+    return ui::trapErrors(QString(), QString(), [&] {
+        QString linea;
+        for (const QVariant& item : *objGesPresentacion->colCampos()) {
+            const CampoConsultaPtr campo = CampoDe(item);
+            if (campo->booVisible) {
+                linea += QLatin1Char(' ') + campo->strValorFormateado(p_colFila->Item(campo->strCampoTabla()).toString());
+            }
+        }
+        return linea;
+    });
+}
+
+void F_SELECCION::ImprimirLista() {
+    clsGesPresentacion& g = *objGesPresentacion;
+    const QString margen(5, QLatin1Char(' '));
+    const QString cabecera = margen + strLineaTitulos() + margen;
+    clsImpresoraActual& actual = *g.objImpresora();
+    if (actual.colImpresoras().isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        print::Surface& impresora = actual.Impresora();
+        impresora.setOrientation(print::Orientation::Landscape);
+        const QString regla(cabecera.size(), QLatin1Char('-'));
+        auto linea = [&](const QString& texto) { BFG_IMP::ImprimirCadena(impresora, false, texto, 8); };
+        linea(regla);
+        linea(margen + g.objGestorMensajes()->strMensaje(QStringLiteral("M_IMPRESO_TITULO")));
+        linea(regla);
+        linea(cabecera);
+        linea(regla);
+        linea(QString());
+        for (const QVariant& fila : *g.colDeclaraciones()) linea(margen + strLineaDeclaracion(fila.value<vb::CollectionPtr>()));
+        linea(QString());
+        linea(regla);
+        linea(margen + g.objGestorMensajes()->strMensaje(QStringLiteral("M_IMPRESO_NUMERO")) + QStringLiteral(": ") +
+              QString::number(g.colDeclaraciones()->Count()));
+        linea(regla);
+        impresora.endDoc();
+    } catch (...) {
+        // A failed listing leaves no job open for the next one to join.
+        actual.AbandonarTrabajo();
+        ui::reportCurrentException(QStringLiteral("Imprimir Lista"));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void F_SELECCION::closeEvent(QCloseEvent* event) {
+    if (m_enProceso) {
+        event->ignore();
+        return;
+    }
+    try {
+        m_lista.GuardarConfiguracion();
+    } catch (...) {
+    }
+    booActivo = false;
+    QDialog::closeEvent(event);
+    done(QDialog::Accepted);
+}
+
+void F_SELECCION::reject() {
+    close();
+}
+
+void F_SELECCION::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    try {
+        m_manejador.Resize(this);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,270 @@
+// The selection screen: its boxes and list, the commands with a fake
+// presentation object, the sort dialog and the printed list.
+#include "libs/filing/manager/F_SELECCION.h"
+
+#include "common/BFG_FINI.h"
+#include "common/Twips.h"
+#include "gestor_apoyo.h"
+#include "libs/filing/manager/F_ORDEN.h"
+#include "libs/filing/manager/IPresentacion.h"
+#include "libs/filing/manager/clsCampoConsulta.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
+    for (T* c : v.findChildren<T*>(QString::fromLatin1(nombre))) {
+        if (indice < 0 || c->property("Index").toInt() == indice) return c;
+    }
+    ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
+    return nullptr;
+}
+
+// The main program's presentation object, recording its calls.
+class PresentacionFalsa : public IPresentacion {
+public:
+    bool validar = true;
+    bool realizar = true;
+    bool refrescar = false;
+    QString error = QStringLiteral("Seleccione al menos una declaración");
+    std::function<void()> durante;
+    QStringList llamadas;
+    vb::CollectionPtr filas;
+    bool booValidarSeleccion(const vb::CollectionPtr& f, const QString& tipo, const vb::CollectionPtr& errores) override {
+        llamadas.append(QStringLiteral("validar ") + tipo);
+        filas = f;
+        if (!validar) errores->Add(error);
+        return validar;
+    }
+    bool booRealizarPresentacion(const vb::CollectionPtr&, const QString& tipo, bool& r, clsGesPresentacion&) override {
+        llamadas.append(QStringLiteral("realizar ") + tipo);
+        if (durante) durante();
+        r = refrescar;
+        return realizar;
+    }
+    bool booModificarFormaPago(clsGesPresentacion&, const vb::CollectionPtr& fila) override {
+        llamadas.append(QStringLiteral("forma de pago ") + fila->Item(QStringLiteral("NIF")).toString());
+        return true;
+    }
+};
+
+const char* const kFilas =
+    "INSERT INTO LST03 (NIF, NOMBRE, EJERCICIO, PER_COD, PERIODO, DES_PERIODO_CAS, GP10_TOTAL, DESTINO, DES_DESTINO_CAS, CONTADOR) VALUES"
+    " ('11111111H', 'Zubiri Aranburu', 2014, '1T', '1T', 'Primer trimestre', 1234.5, 'P', 'Presentada', 1),"
+    " ('22222222J', 'Arana', 2014, '2T', '2T', 'Segundo trimestre', 0, NULL, NULL, 2),"
+    " ('33333333P', 'Etxeberria', 2013, '1T', '1T', 'Primer trimestre', -12, 'P', 'Presentada', 3);";
+
+class Seleccion : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope{h};
+    print::printers::ScopedStandIns impresoras{{{QStringLiteral("Lista"), pdf}}, QStringLiteral("Lista")};
+    std::unique_ptr<clsGesPresentacion> g = std::make_unique<clsGesPresentacion>();
+    PresentacionFalsa presentacion;
+    std::unique_ptr<F_SELECCION> v;
+
+    void Cargar(const QString& definiciones = QString()) {
+        g->strBD(gestor_apoyo::Datos(dir, QString::fromUtf8(kFilas)));
+        g->strConsulta(QStringLiteral("LST03"));
+        g->strCaption(QStringLiteral("Declaraciones"));
+        g->strFicConfiguracion(dir.filePath(QStringLiteral("GQ130_2014.ini")));
+        g->objPresentacion(&presentacion);
+        g->booHabilitarFormaPago(true);
+        ASSERT_TRUE(g->booCargarConfiguracion(definiciones.isEmpty() ? gestor_apoyo::Definiciones(dir) : definiciones));
+        v = std::make_unique<F_SELECCION>();
+        v->objGesPresentacion = g.get();
+        v->Form_Load();
+        v->show();
+    }
+    QTreeWidget* Lista() { return Ctl<QTreeWidget>(*v, "lstPresentacion"); }
+    QStringList Nifs() {
+        QStringList nifs;
+        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) nifs.append(Lista()->topLevelItem(i)->text(2));
+        return nifs;
+    }
+    void Elegir(std::initializer_list<int> filas) {
+        Lista()->clearSelection();
+        for (int f : filas) Lista()->topLevelItem(f)->setSelected(true);
+    }
+};
+
+TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
+    Cargar();
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Declaraciones"));
+    EXPECT_EQ(Nifs(), QStringList({"33333333P", "11111111H", "22222222J"}));  // EJERCICIO, PER_COD, NIF
+    EXPECT_EQ(Lista()->topLevelItem(1)->text(4), QStringLiteral("1.234,50"));
+    EXPECT_EQ(Ctl<QLabel>(*v, "lbl", 0)->text(), QStringLiteral("Ejercicio, Período, NIF"));
+    EXPECT_EQ(Ctl<QPushButton>(*v, "cmd", 4)->text(), QStringLiteral("&Salir"));
+    EXPECT_EQ(Ctl<QLabel>(*v, "lblCombo", 1)->text(), QStringLiteral("Período"));
+    // Boxes of widths 1200, 2000 and 2500 in one row, 100 twips apart.
+    const int x[] = {180, 180 + 1200 + 100, 180 + 1200 + 100 + 2000 + 100};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->x(), Twips::aPixeles(x[i]), 1) << i;
+    // A choice reloads the list; "all" clears the filter.
+    auto* periodo = Ctl<QComboBox>(*v, "cboSeleccion", 1);
+    periodo->setCurrentIndex(2);
+    v->cboSeleccion_Click(1);
+    EXPECT_EQ(Nifs(), QStringList({"22222222J"}));
+    periodo->setCurrentIndex(0);
+    v->cboSeleccion_Click(1);
+    EXPECT_EQ(Nifs().size(), 3);
+    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
+    if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION.png"));
+    v->close();
+    EXPECT_FALSE(v->booActivo);
+}
+
+TEST_F(Seleccion, TheFlagsHideTheirCommandsAndAnEmptyResultDisablesThem) {
+    g->booHabilitarInternet(false);
+    Cargar();
+    EXPECT_FALSE(Ctl<QPushButton>(*v, "cmd", 2)->isVisible());
+    EXPECT_TRUE(Ctl<QPushButton>(*v, "cmd", 3)->isVisible());
+    CampoDe(g->colCampos()->Item(QStringLiteral("NIF")))->strValorSeleccion = QStringLiteral("NADIE");
+    v->CargarLista();
+    EXPECT_EQ(Lista()->topLevelItemCount(), 0);
+    EXPECT_FALSE(Ctl<QPushButton>(*v, "cmd", 1)->isEnabled());
+    EXPECT_FALSE(Ctl<QPushButton>(*v, "cmd", 3)->isEnabled());
+    v->cmd_Click(1);  // an empty list does nothing
+    EXPECT_TRUE(presentacion.llamadas.isEmpty());
+}
+
+TEST_F(Seleccion, PrintingAndFilingHandTheChosenRowsToThePresentationObject) {
+    Cargar();
+    // No selection: the validation's text, and the controls back as they were.
+    presentacion.validar = false;
+    h.answerMessage(ui::Answer::OK, presentacion.error);
+    v->cmd_Click(1);
+    EXPECT_EQ(h.messages().back().title, QStringLiteral("Declaraciones"));
+    EXPECT_TRUE(Ctl<QPushButton>(*v, "cmd", 1)->isEnabled());
+    EXPECT_TRUE(Ctl<QComboBox>(*v, "cboSeleccion", 0)->isEnabled());
+    presentacion.validar = true;
+    // The very rows, in list order; closing is refused while the run lasts.
+    Elegir({2, 0});
+    presentacion.durante = [&] {
+        EXPECT_TRUE(v->booEnProceso());
+        EXPECT_FALSE(Ctl<QPushButton>(*v, "cmd", 4)->isEnabled());
+        v->close();
+        EXPECT_TRUE(v->booActivo);
+    };
+    v->cmd_Click(1);
+    ASSERT_EQ(presentacion.filas->Count(), 2);
+    EXPECT_EQ(presentacion.filas->collection(1), g->colDeclaraciones()->collection(1));
+    EXPECT_EQ(presentacion.filas->collection(2), g->colDeclaraciones()->collection(3));
+    EXPECT_EQ(presentacion.llamadas, QStringList({"validar P", "validar P", "realizar P"}));
+    EXPECT_FALSE(v->booEnProceso());
+    // A successful "I" run offers the e-filing service; switched off in the settings, it shows nothing.
+    BFG_FINI::EscribirValorINI(g->strFicConfiguracion(), QStringLiteral("Aurkezbide"), QStringLiteral("Mostrar"),
+                               QStringLiteral("N"));
+    presentacion.durante = nullptr;
+    presentacion.refrescar = true;
+    v->cmd_Click(2);
+    EXPECT_EQ(presentacion.llamadas.last(), QStringLiteral("realizar I"));
+    BFG_FINI::EscribirValorINI(g->strFicConfiguracion(), QStringLiteral("Aurkezbide"), QStringLiteral("Mostrar"),
+                               QStringLiteral("S"));
+    h.answerDialog([](QDialog& d) { return int(QDialog::Rejected) + 0 * d.isVisible(); });
+    Elegir({0});
+    v->cmd_Click(2);
+    EXPECT_EQ(h.dialogs().size(), 1u);  // the prompt, after the successful "I" run
+    presentacion.realizar = false;
+    v->cmd_Click(2);
+    EXPECT_EQ(h.dialogs().size(), 1u);  // none after a failed one
+}
+
+TEST_F(Seleccion, APaymentChangeNeedsOneRowAndKeepsItsDeclarationSelected) {
+    Cargar();
+    Elegir({0, 1});
+    h.answerMessage(ui::Answer::OK, QStringLiteral("seleccione una sola declaración"));
+    v->cmd_Click(3);
+    EXPECT_EQ(h.messages().back().title, QStringLiteral("Cambiar Forma de Pago"));
+    Elegir({1});
+    v->cmd_Click(3);
+    EXPECT_EQ(presentacion.llamadas, QStringList({"forma de pago 11111111H"}));
+    ASSERT_EQ(Lista()->selectedItems().size(), 1);
+    EXPECT_EQ(Lista()->selectedItems().at(0)->text(2), QStringLiteral("11111111H"));
+}
+
+TEST_F(Seleccion, ASavedSortedStateLeavesTheQueryOrderAndTheChosenRowsAreThoseShown) {
+    testsupport::writeFile(dir.filePath(QStringLiteral("GQ130_2014.ini")),
+                           "[Configuracion]\r\nSorted=S\r\nSortKey=1\r\nSortOrder=0\r\n");
+    Cargar();
+    EXPECT_EQ(Nifs(), QStringList({"33333333P", "11111111H", "22222222J"}));
+    Elegir({0});
+    v->cmd_Click(1);
+    EXPECT_EQ(presentacion.filas->collection(1)->Item(QStringLiteral("NIF")).toString(), QStringLiteral("33333333P"));
+}
+
+TEST_F(Seleccion, TheSortDialogMovesFieldsInAndOut) {
+    Cargar();
+    F_ORDEN orden;
+    orden.objGesPresentacion = g.get();
+    orden.Form_Load();
+    auto* izquierda = Ctl<QListWidget>(orden, "lst", 0);
+    auto* derecha = Ctl<QListWidget>(orden, "lst", 1);
+    EXPECT_EQ(derecha->count(), 3);
+    orden.cmd_Click(0);  // ">" with nothing selected
+    EXPECT_FALSE(orden.booDatosModificados);
+    EXPECT_EQ(derecha->count(), 3);
+    orden.cmd_Click(3);
+    orden.cmd_Click(1);
+    QStringList nombres;
+    for (const QVariant& c : *g->colOrden()) nombres.append(CampoDe(c)->strNombre);
+    EXPECT_EQ(nombres, QStringList({"EJERCICIO", "PER_COD", "NIF", "NOMBRE", "GP10_TOTAL", "DES_DESTINO"}));
+    EXPECT_EQ(izquierda->count(), 0);
+    // A field that is not sortable but in the order shows on the right, and "<" removes it.
+    orden.cmd_Click(3);
+    g->colOrden()->Add(g->colCampos()->Item(QStringLiteral("CONTADOR")), QStringLiteral("CONTADOR"));
+    orden.Form_Load();
+    ASSERT_EQ(derecha->count(), 1);
+    EXPECT_EQ(derecha->item(0)->text(), QStringLiteral("Contador"));
+    derecha->setCurrentRow(0);
+    orden.cmd_Click(2);
+    EXPECT_EQ(g->colOrden()->Count(), 0);
+    EXPECT_TRUE(orden.booDatosModificados);
+    EXPECT_EQ(orden.windowTitle(), QStringLiteral("Definición de la ordenación de la lista"));
+}
+
+TEST_F(Seleccion, TheListIsPrintedLandscapeWithEveryRow) {
+    Cargar();
+    CampoDe(g->colCampos()->Item(QStringLiteral("NOMBRE")))->lngLongitud = 6;
+    Elegir({0});
+    v->cmdImprimirLista_Click();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Lista de declaraciones del modelo 130")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Número de declaraciones: 3")));
+    for (const char* nif : {"11111111H", "22222222J", "33333333P"}) EXPECT_TRUE(texto.contains(QString::fromLatin1(nif)));
+    const QString cabecera = QStringLiteral("     ") + v->strLineaTitulos() + QStringLiteral("     ");
+    EXPECT_TRUE(texto.contains(QString(cabecera.size(), QLatin1Char('-'))));
+    EXPECT_FALSE(texto.contains(QString(cabecera.size() + 1, QLatin1Char('-'))));
+    // A value longer than its field is cut to its width.
+    EXPECT_TRUE(texto.contains(QStringLiteral("Zubiri")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Aranburu")));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString datos = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression tamano(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+    const auto m = tamano.match(datos);
+    ASSERT_TRUE(m.hasMatch()) << datos.toStdString();
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());  // landscape
+}
+
+TEST_F(Seleccion, WithNoVisibleFieldTheHeaderIsTenBlanks) {
+    Cargar();
+    for (const QVariant& c : *g->colCampos()) CampoDe(c)->booVisible = false;
+    EXPECT_EQ(QStringLiteral("     ") + v->strLineaTitulos() + QStringLiteral("     "), QString(10, QLatin1Char(' ')));
+}
+
+}  // namespace
