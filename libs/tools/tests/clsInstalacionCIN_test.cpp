@@ -161,3 +161,15 @@ TEST(clsInstalacionCIN, BuilderNeedsTheGuardAndAYes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(clsInstalacionCIN, TheShippedPackageHoldsBothMainPages) {
+    Maquina m;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR "/_HTML.CIN"), m.cin()));
+    ASSERT_TRUE(clsInstalacionCIN().booInstalarPaquete_CIN(m.cin()));
+    for (const char* page : {"Kz00_C.HTML", "Kz00_E.HTML"})
+        EXPECT_EQ(readFile(m.paginas() + "/" + page), readFile(QStringLiteral(GQ_SOURCE_DIR "/data/help/_HTML/") + page));
+}
+
+}  // namespace
