@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/B_Utilidades_Comun.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "main/shell/F_ESCUDO.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
 #include "platform/ui/dialogs.h"
@@ -121,6 +122,15 @@ void Mdi::PonerCaptions() {
 }
 
 void Mdi::PrimeraActivacion() {
+    F_ESCUDO aviso(this);
+    aviso.strMsgCas1 = QStringLiteral("Este programa ha sido elaborado con la finalidad de facilitarle") +
+                       QStringLiteral(" la confección de su declaración del I.R.P.F. - Pago Fracccionado modelo 130");
+    aviso.strMsgEus1 = QStringLiteral("Programa hau 130 ereduko aitorpena egiten ") + QStringLiteral("laguntzeko prestatu dugu");
+    aviso.strTituloCas = QStringLiteral("I.R.P.F. - PAGO FRACCIONADO MODELO 130");
+    aviso.strTituloEus = QStringLiteral("P.F.E.Z. 130 EREDUA ");
+    aviso.Cargar();
+    ui::execDialog(aviso);
+    QCoreApplication::processEvents();
     if (!m_booNuevaActualizacion) return;
     if (ui::msgBox(m_strMensajeActualizacion, ui::Icon::Question, ui::Buttons::YesNo, windowTitle()) == ui::Answer::Yes)
         Ejecutar(QStringLiteral("mnuBuscarActualizaciones"));

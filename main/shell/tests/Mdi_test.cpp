@@ -1,4 +1,5 @@
 #include "main/shell/Mdi.h"
+#include "main/shell/F_ESCUDO.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
@@ -7,6 +8,8 @@
 #include "platform/win/profile.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -16,6 +19,20 @@ using shelltest::Puesto;
 using testsupport::TempFolder;
 
 namespace {
+
+// Closes the start notice, keeping its texts for the test to look at.
+std::function<int(QDialog&)> cerrarAviso(QStringList* textos = nullptr) {
+    return [textos](QDialog& d) {
+        auto& aviso = dynamic_cast<F_ESCUDO&>(d);
+        if (textos)
+            for (const char* nombre : {"lblTitulo", "lblMsg"})
+                for (int i = 0; i < 4; ++i)
+                    for (QLabel* l : aviso.findChildren<QLabel*>(nombre))
+                        if (l->property("Index").toInt() == i) *textos << l->text();
+        aviso.findChild<QPushButton*>("cmd")->click();
+        return aviso.result();
+    };
+}
 
 class VentanaNula : public VentanaPrincipal {
 public:
@@ -53,8 +70,25 @@ TEST_F(MdiPrueba, MenusByNameAndIndexCaptionsAndTheLanguageSwitch) {
     Mdi mdi(*principal, {});
     mdi.strIdioma(" e ");
     EXPECT_EQ(mdi.strIdioma(), "E");
-    mdi.show();
-    QApplication::processEvents();
+    QStringList aviso;
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog(cerrarAviso(&aviso));
+        mdi.show();
+        QApplication::processEvents();
+        mdi.hide();
+        mdi.show();  // a second activation shows nothing
+        QApplication::processEvents();
+    }
+    // Both languages at once, the texts exactly.
+    EXPECT_EQ(aviso, (QStringList{"P.F.E.Z. 130 EREDUA ", "I.R.P.F. - PAGO FRACCIONADO MODELO 130",
+                                  "Programa hau 130 ereduko aitorpena egiten laguntzeko prestatu dugu",
+                                  "Oharra: Indarreko arautegiak besterik balio, lehentasuna emango zaio.",
+                                  "Este programa ha sido elaborado con la finalidad de facilitarle la confección de su "
+                                  "declaración del I.R.P.F. - Pago Fracccionado modelo 130",
+                                  "Conviene señalar que en el supuesto de diferencias con la normativa vigente, en todo "
+                                  "caso, prevalecerá ésta."}));
     struct Caso {
         const char* nombre;
         int indice;
@@ -155,7 +189,13 @@ TEST_F(MdiPrueba, BackupAndRestoreRunAloneWithTheWriteDatabaseClosed) {
 TEST_F(MdiPrueba, EmptySlotsSayNotAvailableAndClosingWaitsForTheChildren) {
     auto* mdi = new Mdi(*principal, {});
     mdi->setAttribute(Qt::WA_DeleteOnClose);
-    mdi->show();
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog(cerrarAviso());
+        mdi->show();
+        QApplication::processEvents();
+    }
     {
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
@@ -195,11 +235,30 @@ TEST_F(MdiPrueba, AnUpdateWizardAskingForABackupAndTheEndRunsBothInThatOrder) {
     mdi->strMensajeActualizacion("Hay una nueva versión. ¿Desea instalarla?");
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
+    h.answerDialog(cerrarAviso());
     h.answerMessage(ui::Answer::Yes, "Hay una nueva versión");
     mdi->show();
     QApplication::processEvents();
     EXPECT_EQ(orden, (QStringList{"asistente", "copia"}));
     EXPECT_FALSE(principal->objGestorRed);  // the window closed and released the managers
+}
+
+}  // namespace
+
+namespace {
+
+TEST(F_ESCUDO, MembersNotSetKeepTheirFirstTexts) {
+    F_ESCUDO aviso;
+    aviso.strTituloCas = "TITULO";
+    aviso.show();
+    QApplication::processEvents();
+    QStringList titulos;
+    for (QLabel* l : aviso.findChildren<QLabel*>("lblTitulo")) titulos << l->text();
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{"Ereduaren Deskripzioa - XXX", "TITULO"}));
+    const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(aviso.grab().save(carpeta + "/F_ESCUDO.png"));
 }
 
 }  // namespace
