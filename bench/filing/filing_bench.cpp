@@ -1,6 +1,7 @@
 // Prints the time of loading N declarations of LST03 through the filing manager
 // (statement built from the fields, rows as keyed collections, amounts in screen
 // form), the time of reading the same rows straight from SQLite, and the ratio.
+#include "libs/filing/manager/F_SELECCION.h"
 #include "libs/filing/manager/clsGesPresentacion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -102,5 +103,11 @@ int main(int argc, char** argv) {
     std::printf("the rows alone through the shared query procedure: %.1f ms\n", consulta);
     std::printf("declarations %lld: filing manager %.1f ms, SQLite %.1f ms, ratio %.2f\n",
                 static_cast<long long>(g.colDeclaraciones()->Count()), gestor, directo, gestor / directo);
+    F_SELECCION pantalla;
+    pantalla.objGesPresentacion = &g;
+    pantalla.Form_Load();
+    t.restart();
+    pantalla.CargarLista();
+    std::printf("refilling the selection screen's list: %.1f ms\n", t.nsecsElapsed() / 1e6);
     return 0;
 }

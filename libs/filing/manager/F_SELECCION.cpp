@@ -88,6 +88,14 @@ void F_SELECCION::CrearControles() {
             m_lbl[i]->setFont(negrita);
         }
     }
+    // The labels and the two top buttons use a small face, as the design has them.
+    for (QWidget* w : {static_cast<QWidget*>(m_cmdSelAll), static_cast<QWidget*>(m_cmdImprimirLista), static_cast<QWidget*>(m_lbl[0]),
+                       static_cast<QWidget*>(m_lbl[1]), static_cast<QWidget*>(m_lbl[2]), static_cast<QWidget*>(m_lbl[3]),
+                       static_cast<QWidget*>(m_lbl[4])}) {
+        QFont pequena = w->font();
+        pequena.setPointSizeF(6.75);
+        w->setFont(pequena);
+    }
     m_cmd[1]->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
     m_cmd[2]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     // The open book that the symbol font drew on this button.

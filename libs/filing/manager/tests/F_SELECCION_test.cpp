@@ -261,6 +261,16 @@ TEST_F(Seleccion, TheListIsPrintedLandscapeWithEveryRow) {
     EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());  // landscape
 }
 
+TEST_F(Seleccion, TheScreenInBasque) {
+    g->strIdioma(QStringLiteral("E"));
+    Cargar();
+    EXPECT_EQ(Ctl<QPushButton>(*v, "cmd", 4)->text(), QStringLiteral("&Irten"));
+    EXPECT_EQ(Ctl<QLabel>(*v, "lblCombo", 1)->text(), QStringLiteral("Aldia"));
+    EXPECT_EQ(Lista()->headerItem()->text(1), QStringLiteral("Aldia"));
+    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
+    if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION_euskera.png"));
+}
+
 TEST_F(Seleccion, WithNoVisibleFieldTheHeaderIsTenBlanks) {
     Cargar();
     for (const QVariant& c : *g->colCampos()) CampoDe(c)->booVisible = false;
