@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libzxing-dev
   unzip                      # tests: an independent reader of the ZIP archives
+  python3 openssl            # tests: a loopback TLS web server with its own certificate
   fonts-dejavu-core fonts-liberation
   poppler-utils
   xdg-utils
