@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/B_Utilidades_Comun.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "main/shell/F_ATTCON.h"
 #include "main/shell/F_ESCUDO.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
@@ -163,7 +164,14 @@ void Mdi::Ejecutar(const QString& nombre, int indice) {
     else if (nombre == QLatin1String("mnuContestacion")) servicio(m_servicios.contestacion);
     else if (nombre == QLatin1String("mnuRecurso")) servicio(m_servicios.recurso);
     else if (nombre == QLatin1String("mnuAyInd")) servicio(m_servicios.ayuda);
-    else if (nombre == QLatin1String("mnuAyCons")) servicio(m_servicios.contactos);
+    else if (nombre == QLatin1String("mnuAyCons")) {
+        if (m_servicios.contactos) return m_servicios.contactos();
+        F_ATTCON contactos(this);
+        contactos.strIdioma = m_strIdioma;
+        contactos.strFicheroINI = m_principal.strFicheroINI();
+        contactos.CargarMensajesPantalla();
+        ui::execDialog(contactos);
+    }
     else if (nombre == QLatin1String("mnuConfiguracion")) servicio(m_servicios.configuracion);
     else if (nombre == QLatin1String("mnuBuscarActualizaciones")) {
         if (!m_servicios.actualizaciones) return NoDisponible();
