@@ -149,10 +149,7 @@ void Mdi::Ejecutar(const QString& nombre, int indice) {
     auto servicio = [&](const std::function<void()>& f) { f ? f() : NoDisponible(); };
     if (nombre == QLatin1String("MnuDec")) {
         if (indice == 3) close();
-        else if (m_servicios.listaDeclarantes) {
-            if (m_principal.objGestorRed) m_principal.objGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
-            if (QWidget* lista = m_servicios.listaDeclarantes(*m_area)) m_area->addSubWindow(lista)->show();
-        } else NoDisponible();
+        else ListaDeclarantes();
     } else if (nombre == QLatin1String("MnuHacerCopia")) HacerCopia();
     else if (nombre == QLatin1String("MnuRecuperarCopia")) RecuperarCopia();
     else if (nombre == QLatin1String("mnuIdCas")) CambiarIdioma(QStringLiteral("C"));
@@ -181,6 +178,28 @@ void Mdi::Ejecutar(const QString& nombre, int indice) {
         if (copia) HacerCopia();
         if (terminar) close();
     }
+}
+
+void Mdi::ListaDeclarantes() {
+    if (!m_servicios.listaDeclarantes) return NoDisponible();
+    ui::trapErrorsVoid(QStringLiteral("Lista declarantes"), [&] {
+        if (m_principal.objGestorRed) m_principal.objGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
+        if (QWidget* lista = m_servicios.listaDeclarantes(*m_area)) m_area->addSubWindow(lista)->show();
+    });
+}
+
+void Mdi::ListaDeclaraciones(QWidget* lista, const QString& nif) {
+    ui::trapErrorsVoid(QStringLiteral("Lista Declaraciones"), [&] {
+        QMdiSubWindow* hijo = m_area->addSubWindow(lista);
+        if (const std::shared_ptr<clsGestorRed> red = m_principal.objGestorRed) {
+            red->MarcarEnUso(QStringLiteral("DECLARANTE"), nif);
+            std::weak_ptr<clsGestorRed> debil = red;
+            connect(hijo, &QObject::destroyed, [debil, nif] {
+                if (auto r = debil.lock()) r->DesmarcarEnUso(QStringLiteral("DECLARANTE"), nif);
+            });
+        }
+        hijo->show();
+    });
 }
 
 void Mdi::CambiarIdioma(const QString& idioma) {

@@ -39,6 +39,12 @@ public:
     QMdiArea* area() const { return m_area; }
     // The menu item by name and index (-1 for one outside a group).
     QAction* accion(const QString& nombre, int indice = -1) const;
+    // Opens a declarant list as a child window, dropping this workstation's
+    // declarant locks first (those of open declaration lists stay).
+    void ListaDeclarantes();
+    // Shows a declaration list as a child window; its declarant stays locked
+    // for this workstation until the list closes.
+    void ListaDeclaraciones(QWidget* lista, const QString& nif);
     // Runs a menu command as its item would.
     void Ejecutar(const QString& nombre, int indice = 0);
 

@@ -217,6 +217,33 @@ TEST_F(MdiPrueba, EmptySlotsSayNotAvailableAndClosingWaitsForTheChildren) {
     EXPECT_FALSE(QFileInfo::exists(slot));
 }
 
+TEST_F(MdiPrueba, DeclarantListsDropTheLocksOfDeclarantsWithoutAnOpenDeclarationList) {
+    Mdi::Servicios s;
+    s.listaDeclarantes = [](QMdiArea&) { return new QWidget; };
+    Mdi mdi(*principal, s);
+    auto& red = *principal->objGestorRed;
+    ASSERT_TRUE(red.booBloquear("DECLARANTE", "ABIERTO"));
+    ASSERT_TRUE(red.booBloquear("DECLARANTE", "SUELTO"));
+    auto* declaraciones = new QWidget;
+    mdi.ListaDeclaraciones(declaraciones, "abierto");
+    auto bloqueos = [&] { return shelltest::filas(local() + "/GQ130N14.MDB", "SELECT VALOR FROM BLOQUEOS ORDER BY VALOR"); };
+    mdi.Ejecutar("MnuDec", 1);
+    mdi.Ejecutar("MnuDec", 1);
+    EXPECT_EQ(mdi.area()->subWindowList().size(), 3);
+    EXPECT_EQ(bloqueos(), QStringList{"ABIERTO"});
+    // Another workstation cannot take the declarant meanwhile.
+    Puesto otro(programa(), local() + "/_Usuarios", local() + "/GQ130N14.MDB");
+    ASSERT_TRUE(otro.linea().startsWith("SLOT "));
+    EXPECT_TRUE(otro.orden("LOCK DECLARANTE ABIERTO").startsWith("NO "));
+    // Once its declaration list closes, the next opening drops it too.
+    delete declaraciones->parentWidget();
+    mdi.Ejecutar("MnuDec", 1);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_EQ(otro.orden("LOCK DECLARANTE ABIERTO"), "OK");
+    otro.terminar();
+    mdi.area()->closeAllSubWindows();
+}
+
 TEST_F(MdiPrueba, AnUpdateWizardAskingForABackupAndTheEndRunsBothInThatOrder) {
     QStringList orden;
     Mdi::Servicios s;
