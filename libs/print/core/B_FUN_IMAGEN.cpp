@@ -1,6 +1,7 @@
 #include "libs/print/core/B_FUN_IMAGEN.h"
 
 #include "libs/print/core/FicheroTexto.h"
+#include "libs/print/core/IFicFC_XML.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
@@ -39,6 +40,23 @@ QString lineaRegistro(const QString& tipo, const vb::Collection& registro) {
                  valorEnLinea(entrada->Item("VALOR").toString()) + u'\'';
     }
     return linea;
+}
+
+// The page's box lines, written when they hold more than its two page lines (more
+// than 20 for a "BARRA" page of model 220).
+bool booAgregarPaginaXML(IFicFC_XML& xml, const vb::CollectionPtr& pagina, const vb::CollectionPtr& pag,
+                         const vb::CollectionPtr& campos, ClsProcesadorImpresion* procesador) {
+    auto lineas = vb::Collection::create();
+    strPropiedadObjeto(pag, QStringLiteral("NUM_CAMPOS"), QString::number(campos->Count()));
+    if (!booGenerarRegistroXML(procesador, QStringLiteral("PAG"), lineas, pag, nullptr, false, xml)) return false;
+    for (const QVariant& cam : *campos)
+        if (!booGenerarRegistroXML(procesador, QStringLiteral("CAM"), lineas, pag, vb::toCollection(cam), false, xml))
+            return false;
+    if (!booGenerarRegistroXML(procesador, QStringLiteral("PAG"), lineas, pag, nullptr, true, xml)) return false;
+    const bool barra = xml.strModelo() == QLatin1String("220") &&
+                       strPropiedadPagina(pagina, QStringLiteral("ESPECIAL")) == QLatin1String("BARRA");
+    if (lineas->Count() <= (barra ? 20 : 2)) return true;
+    return xml.booEscribirColeccion(lineas);
 }
 
 }  // namespace
@@ -135,7 +153,7 @@ bool booAgregarPagina(FicheroTexto& fichero, const vb::CollectionPtr& pagina, IF
         for (const QVariant& cam : *campos) {
             if (!booGenerarRegistro(&fichero, QStringLiteral("CAM"), vb::toCollection(cam))) return false;
         }
-        return true;
+        return !xml || booAgregarPaginaXML(*xml, pagina, pag, campos, procesador);
     });
 }
 

@@ -45,6 +45,17 @@ bool booDescomponerRegistroImpresion(const QString& linea, QString& tipo, QStrin
 // The properties of the rest of a line; nullptr after an error.
 vb::CollectionPtr colObtenerValoresRegistro(const QString& resto);
 
+// --- box XML of a page ---
+// The lines of one PAG (opening or closing) or CAM record of a page, added to lineas
+// or, for grouped list values, handed to the writer's list registry.
+bool booGenerarRegistroXML(ClsProcesadorImpresion* procesador, const QString& tipo, const vb::CollectionPtr& lineas,
+                           const vb::CollectionPtr& registroPAG, const vb::CollectionPtr& registroCAM, bool cierre,
+                           IFicFC_XML& xml);
+// A value in the common format's type: "IM" amounts as digits, "N3"/"PR" decimals with
+// a point, "FE" dates as YYYYMMDD, "TX" with "&amp;", "EP" without blanks...
+bool booConversionValorTipoXML(const QString& partidaTipo, const QString& valor, QString& tipoComun,
+                               QString& valorComun);
+
 // --- stored pages ---
 vb::CollectionPtr colNuevaPagina();
 void AgregarCampo(const vb::CollectionPtr& pagina, qint32 px, qint32 py, const QString& valor, const QString& tipo,

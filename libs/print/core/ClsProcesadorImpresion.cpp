@@ -232,6 +232,14 @@ print::Surface& ClsProcesadorImpresion::superficie() {
     return *m_comun->superficie;
 }
 
+void ClsProcesadorImpresion::setFabricaFicFC_XML(std::function<std::unique_ptr<IFicFC_XML>()> fabrica) {
+    m_comun->fabricaXML = std::move(fabrica);
+}
+
+std::unique_ptr<IFicFC_XML> ClsProcesadorImpresion::objNuevoFicFC_XML() const {
+    return m_comun->fabricaXML ? m_comun->fabricaXML() : nullptr;
+}
+
 void ClsProcesadorImpresion::setSorteo(std::function<double()> sorteo) { m_comun->sorteo = std::move(sorteo); }
 
 bool ClsProcesadorImpresion::booIniciarImpresionPDF(const QString& codigoBiblioteca, clsDocPDF& documento) {

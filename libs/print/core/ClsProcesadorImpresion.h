@@ -15,6 +15,7 @@ class clsGestorImpresionPDF;
 class clsPaginaImpresion;
 class F_IMAGENES;
 class F_PROCESADOR_DOC;
+class IFicFC_XML;
 namespace print {
 class Surface;
 }
@@ -139,6 +140,10 @@ public:
     // A master without one prints on the system's default printer.
     void setSuperficie(std::shared_ptr<print::Surface> superficie);
     print::Surface& superficie();
+
+    // --- the box-XML writer, made by the host that links the data-formats library ---
+    void setFabricaFicFC_XML(std::function<std::unique_ptr<IFicFC_XML>()> fabrica);
+    std::unique_ptr<IFicFC_XML> objNuevoFicFC_XML() const;
 
     // --- engine-internal ---
     // The documents of the loaded definition, keyed by code.

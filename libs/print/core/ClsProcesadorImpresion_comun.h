@@ -3,6 +3,7 @@
 // What a processor's copies share with their master, and the arguments of a
 // start; private to the processor's sources.
 #include "libs/print/core/ClsProcesadorImpresion.h"
+#include "libs/print/core/IFicFC_XML.h"
 
 #include <QString>
 #include <functional>
@@ -13,6 +14,7 @@ struct ClsProcesadorImpresion::Comun {
     std::function<double()> sorteo;
     quint32 semilla = 0x50000;
     QString titulo;
+    std::function<std::unique_ptr<IFicFC_XML>()> fabricaXML;
 
     double sortear();
 };

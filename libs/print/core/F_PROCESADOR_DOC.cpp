@@ -3,8 +3,11 @@
 #include "common/BFG_FIC.h"
 #include "libs/print/core/B_FUN_IMAGEN.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
+#include "libs/print/core/IFicFC_XML.h"
+#include "platform/dao/database.h"
 #include "libs/print/core/VersionLibreria.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
 #include <QDateTime>
@@ -18,6 +21,9 @@ bool errorPaginacion(const char* texto, const char* titulo) {
 
 }  // namespace
 
+F_PROCESADOR_DOC::F_PROCESADOR_DOC() = default;
+F_PROCESADOR_DOC::~F_PROCESADOR_DOC() = default;
+
 QString F_PROCESADOR_DOC::strFicheroDOC() const {
     if (!m_procesador) return QString();
     return BFG_FIC::strComponerRuta(m_carpeta, m_procesador->strCodigoAplicacion() + QStringLiteral(".TXT"));
@@ -25,7 +31,7 @@ QString F_PROCESADOR_DOC::strFicheroDOC() const {
 
 bool F_PROCESADOR_DOC::booIniciarDOC(const QString& carpeta, const QString& tipoEjemplar, const QString& referencia,
                                      qint32, ClsProcesadorImpresion& procesador, const QString& ficheroXML,
-                                     const vb::CollectionPtr&) {
+                                     const vb::CollectionPtr& valores) {
     m_paginasIniciadas = 0;
     m_pagina = nullptr;
     m_conContenido = false;
@@ -50,8 +56,17 @@ bool F_PROCESADOR_DOC::booIniciarDOC(const QString& carpeta, const QString& tipo
         poner("HORA", vb::Format(ahora, QStringLiteral("hh:nn:ss")));
         return B_FUN_IMAGEN::booIniciarFicheroDOC(m_fichero, strFicheroDOC(), m_doc);
     });
-    // The box-XML writer is made by the common-format library, which this one does not reach.
-    if (!iniciado || !ficheroXML.trimmed().isEmpty()) return false;
+    if (!iniciado) return false;
+    if (!ficheroXML.isEmpty()) {
+        const bool creado = ui::trapErrors(QStringLiteral("IniciarDOC"), false, [&] {
+            m_xml = procesador.objNuevoFicFC_XML();
+            // The writer is made by the data-formats library, which the host links in.
+            if (!m_xml) throw vb::Error(429, QStringLiteral("No se puede crear el generador del fichero XML."));
+            m_xml->strBD(procesador.dtbDefiniciones() ? procesador.dtbDefiniciones()->Name() : QString());
+            return m_xml->booCrear(ficheroXML, valores);
+        });
+        if (!creado) return false;
+    }
     NuevaPagina();
     return true;
 }
@@ -72,6 +87,10 @@ void F_PROCESADOR_DOC::FinDocumento() {
     }
     try {
         m_fichero.cerrar();
+    } catch (...) {
+    }
+    try {
+        if (m_xml) m_xml->booCerrar();
     } catch (...) {
     }
 }
@@ -139,7 +158,7 @@ bool F_PROCESADOR_DOC::booGuardarPagina() {
     if (!m_conContenido) return true;
     if (!m_pagina) return errorPaginacion("Error de paginación", "booGuardarPagina");
     const bool escrita = ui::trapErrors(QStringLiteral("booGuardarPagina"), false, [&] {
-        return B_FUN_IMAGEN::booAgregarPagina(m_fichero, m_pagina, m_xml, m_procesador);
+        return B_FUN_IMAGEN::booAgregarPagina(m_fichero, m_pagina, m_xml.get(), m_procesador);
     });
     m_conContenido = false;
     return escrita;

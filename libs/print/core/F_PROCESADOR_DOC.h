@@ -4,6 +4,7 @@
 #include "platform/vb/collection.h"
 
 #include <QString>
+#include <memory>
 
 class ClsProcesadorImpresion;
 class IFicFC_XML;
@@ -15,7 +16,8 @@ class IFicFC_XML;
 // keeps them after the caller deletes its own.
 class F_PROCESADOR_DOC {
 public:
-    F_PROCESADOR_DOC() = default;
+    F_PROCESADOR_DOC();
+    ~F_PROCESADOR_DOC();
     F_PROCESADOR_DOC(const F_PROCESADOR_DOC&) = delete;
     F_PROCESADOR_DOC& operator=(const F_PROCESADOR_DOC&) = delete;
 
@@ -54,5 +56,5 @@ private:
     qint32 m_paginasIniciadas = 0;
     FicheroTexto m_fichero;
     qint32 m_contadorImagenes = 0;
-    IFicFC_XML* m_xml = nullptr;
+    std::unique_ptr<IFicFC_XML> m_xml;
 };
