@@ -200,6 +200,8 @@ public:
     qint32 lngAnchoTotal() const { return m_anchoTotal; }
     vb::CollectionPtr colPagina() const { return m_pagina; }
     const clsListView& objListView() const { return m_listView; }
+    // The text of the list query last opened.
+    QString strSQLConsulta() const { return m_sqlConsulta; }
     // The open search dialog, or nullptr.
     frmListaBuscar* frmBuscar() const;
 
@@ -373,6 +375,7 @@ private:
     qint16 m_coincidirBuscado = 0;
     QPointer<frmListaBuscar> m_frmBuscar;
     bool m_terminando = false;
+    QString m_sqlConsulta;
 
     qint32 m_anchoT = 0;
     qint32 m_altoT = 0;

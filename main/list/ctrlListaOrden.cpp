@@ -111,6 +111,7 @@ void ctrlLista::AbrirConsulta(const QString& sql) {
     auto consulta = m_bdWrite->CreateQueryDef(QString(), sql);
     auto rs = consulta->OpenRecordset(dao::dbOpenDynaset, dao::dbSeeChanges);
     m_rsLista = rs;
+    m_sqlConsulta = sql;
     m_pagina = colObtenerRegistros(m_rsLista.get(), lngFilasPorPagina());
     consulta->Close();
 }

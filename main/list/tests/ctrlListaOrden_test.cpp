@@ -55,6 +55,7 @@ TEST_F(OrdenFixture, OrdenPorDefectoDelAnfitrionYPrimerArranque) {
     EXPECT_TRUE(l->booEstablecerOrden(QStringLiteral("C020_NOMBRE"), nullptr, QStringLiteral("ASC")));
     l->CargarDatos(true, true);
     EXPECT_EQ(filas(*l), QStringList({"NIF02", "NIF03", "NIF01"}));
+    EXPECT_TRUE(l->strSQLConsulta().endsWith(" from DECL order by C020_NOMBRE ASC")) << l->strSQLConsulta().toStdString();
     // The default is not written before the user has used the sort button.
     EXPECT_EQ(leer(QStringLiteral("NUMEROCAMPOS")), "<falta>");
 
@@ -63,6 +64,8 @@ TEST_F(OrdenFixture, OrdenPorDefectoDelAnfitrionYPrimerArranque) {
     l->booEstablecerOrden(QStringLiteral("C020_NOMBRE"), orden, QStringLiteral("ASC"));
     l->booEstablecerOrden(QStringLiteral("C010_NIF"), orden, QStringLiteral("DESC"));
     EXPECT_EQ(textos(l->Orden()), QStringList({"C020_NOMBRE ASC", "C010_NIF DESC"}));
+    l->CargarDatos(true, true);
+    EXPECT_TRUE(l->strSQLConsulta().endsWith(" order by C020_NOMBRE ASC,C010_NIF DESC"));
     win::profile::writeString(ini(), QStringLiteral("CONFIGURACIONLISTAS"), QStringLiteral("LST"), QStringLiteral("S"));
     EXPECT_FALSE(l->booEstablecerOrden(QStringLiteral("C010_NIF"), nullptr, QStringLiteral("ASC")));
     EXPECT_EQ(textos(l->Orden()), QStringList({"C020_NOMBRE ASC", "C010_NIF DESC"}));
