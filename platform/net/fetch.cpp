@@ -119,6 +119,7 @@ Result fetch(const QString& url, const QString& file, const Options& options) {
         r.message = QStringLiteral("cancelled");
         return r;
     }
+    r.writeFailed = sink.failed;
     if (code != CURLE_OK || sink.failed) {
         r.message = QString::fromLocal8Bit(error[0] ? error : curl_easy_strerror(code));
         return r;

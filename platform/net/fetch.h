@@ -28,6 +28,7 @@ struct Options {
 struct Result {
     bool ok = false;
     bool cancelled = false;
+    bool writeFailed = false;  // the local file could not be written
     int curlCode = 0;    // CURLcode
     long status = 0;     // the server's response code
     QString message;     // why it failed
