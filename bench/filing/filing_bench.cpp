@@ -80,9 +80,16 @@ int main(int argc, char** argv) {
     ui::setHandler(&cajas);
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir dir;
-    QFile definiciones(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/presentacion.sql"));
-    definiciones.open(QIODevice::ReadOnly);
-    const QString def = Crear(dir.filePath(QStringLiteral("DU130R14.MDB")), QString::fromUtf8(definiciones.readAll()));
+    const QString def = dir.filePath(QStringLiteral("DU130R14.MDB"));
+    {
+        auto db = dao::DBEngine().CreateDatabase(def);
+        for (const char* fichero : {"schema.sql", "presentacion.sql"}) {
+            QFile f(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/") + QString::fromLatin1(fichero));
+            f.open(QIODevice::ReadOnly);
+            db->ExecuteScript(QString::fromUtf8(f.readAll()));
+        }
+        db->Close();
+    }
     const QString datos = Datos(dir.filePath(QStringLiteral("DA130D14.MDB")), n);
 
     clsGesPresentacion g;

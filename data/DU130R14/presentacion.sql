@@ -1,59 +1,36 @@
--- The filing manager's configuration tables, named after its strNombre
--- "PRESENTACION": its messages in Spanish and Basque, read in the order of ORDEN.
-
-CREATE TABLE PRESENTACION_MENSAJES (
-  CODIGO   TEXT NOT NULL PRIMARY KEY,
-  DES_CAS  TEXT,
-  DES_EUS  TEXT,
-  ORDEN    INTEGER NOT NULL
-);
+-- The rows of the filing manager's configuration tables (named after its
+-- strNombre "PRESENTACION"; their layout is in schema.sql): its messages in
+-- Spanish and Basque, the columns of the selection screen and its filter boxes.
 
 -- The error tree, its window and its progress windows.
-INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS, ORDEN) VALUES
-  ('M_CANCELAR',          'Cancelar',                        'Utzi',                        1),
-  ('M_ESPERE',            'Espere, por favor...',            'Itxaron, mesedez...',         2),
-  ('M_GENERANDO_INFORME', 'Generando el informe de errores', 'Akatsen txostena sortzen',    3),
-  ('M_LISTA_ERRORES',     'Lista de errores',                'Akatsen zerrenda',            4),
-  ('M_CARGA_ERRORES',     'Cargando la lista de errores',    'Akatsen zerrenda kargatzen',  5),
-  ('M_SALIR',             '&Salir',                          '&Irten',                      6);
+INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
+  ('M_CANCELAR',          'Cancelar',                        'Utzi'),
+  ('M_ESPERE',            'Espere, por favor...',            'Itxaron, mesedez...'),
+  ('M_GENERANDO_INFORME', 'Generando el informe de errores', 'Akatsen txostena sortzen'),
+  ('M_LISTA_ERRORES',     'Lista de errores',                'Akatsen zerrenda'),
+  ('M_CARGA_ERRORES',     'Cargando la lista de errores',    'Akatsen zerrenda kargatzen'),
+  ('M_SALIR',             '&Salir',                          '&Irten');
 
 -- The filing manager object, its notices and its filter boxes.
-INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS, ORDEN) VALUES
+INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
   ('M_AURKEZBIDE_PREGUNTA', '¿Desea conectarse ahora al servicio de presentación telemática para transmitir el fichero generado?',
-                            'Orain konektatu nahi duzu aurkezpen telematikoen zerbitzura, sortutako fitxategia igortzeko?', 7),
-  ('M_AURKEZBIDE_CHECK',    'No volver a mostrar este mensaje',  'Ez erakutsi mezu hau berriro',  8),
+                            'Orain konektatu nahi duzu aurkezpen telematikoen zerbitzura, sortutako fitxategia igortzeko?'),
+  ('M_AURKEZBIDE_CHECK',    'No volver a mostrar este mensaje',  'Ez erakutsi mezu hau berriro'),
   ('M_AURKEZBIDE_AVISO',    'Recuerde que el fichero generado debe transmitirse por el servicio de presentación telemática.',
-                            'Gogoratu sortutako fitxategia aurkezpen telematikoen zerbitzuaren bidez igorri behar dela.', 9),
-  ('M_TRANSMISION',         'Generando las presentaciones',      'Aurkezpenak sortzen',           10),
-  ('M_MENTITULO',           'Forma de pago',                     'Ordainketa modua',              11),
-  ('M_MENSAJE1',            'Declaraciones con domiciliación bancaria: ', 'Banku helbideratzea duten aitorpenak: ', 12),
-  ('M_MENSAJE2',            'Declaraciones con carta de pago: ', 'Ordainketa gutuna duten aitorpenak: ', 13),
-  ('M_MENTITULO2',          'Cambio de forma de pago',           'Ordainketa modua aldatzea',     14),
+                            'Gogoratu sortutako fitxategia aurkezpen telematikoen zerbitzuaren bidez igorri behar dela.'),
+  ('M_TRANSMISION',         'Generando las presentaciones',      'Aurkezpenak sortzen'),
+  ('M_MENTITULO',           'Forma de pago',                     'Ordainketa modua'),
+  ('M_MENSAJE1',            'Declaraciones con domiciliación bancaria: ', 'Banku helbideratzea duten aitorpenak: '),
+  ('M_MENSAJE2',            'Declaraciones con carta de pago: ', 'Ordainketa gutuna duten aitorpenak: '),
+  ('M_MENTITULO2',          'Cambio de forma de pago',           'Ordainketa modua aldatzea'),
   ('M_MENSAJE3',            'No se puede cambiar la forma de pago de una declaración sin importe a ingresar.',
-                            'Ezin da aldatu ordaintzeko zenbatekorik ez duen aitorpen baten ordainketa modua.', 15),
-  ('(TODOS)',               '(Todos)',                           '(Guztiak)',                     16);
+                            'Ezin da aldatu ordaintzeko zenbatekorik ez duen aitorpen baten ordainketa modua.'),
+  ('(TODOS)',               '(Todos)',                           '(Guztiak)');
 
 -- The columns of the selection screen's list, over the user database's view LST03.
 -- The columns the main program reads from a row keep their plain names in both languages.
-CREATE TABLE PRESENTACION_CAMPOS (
-  ORDEN            INTEGER NOT NULL,
-  CAMPO            TEXT NOT NULL PRIMARY KEY,
-  TIPO             TEXT,
-  LONGITUD         INTEGER,
-  ALINEACION       TEXT,
-  DES_CAS          TEXT,
-  DES_EUS          TEXT,
-  VISIBLE          TEXT,
-  ORDENABLE        TEXT,
-  ORDEN_INICIAL    INTEGER,
-  CAMPO_TABLA_CAS  TEXT,
-  CAMPO_TABLA_EUS  TEXT,
-  TIT_CAS          TEXT,
-  TIT_EUS          TEXT,
-  FORMATEO         TEXT
-);
-
-INSERT INTO PRESENTACION_CAMPOS VALUES
+INSERT INTO PRESENTACION_CAMPOS (ORDEN, CAMPO, TIPO, LONGITUD, ALINEACION, DES_CAS, DES_EUS, VISIBLE, ORDENABLE,
+                                 ORDEN_INICIAL, CAMPO_TABLA_CAS, CAMPO_TABLA_EUS, TIT_CAS, TIT_EUS, FORMATEO) VALUES
   (1,  'EJERCICIO',      'NUM',  9, 'C', 'Ejercicio',            'Ekitaldia',            'S', 'S', 1, NULL, NULL, 'Ejercicio', 'Ekitaldia', NULL),
   (2,  'PER_COD',        'STR',  7, 'C', 'Período',              'Aldia',                'S', 'S', 2, NULL, NULL, 'Período',   'Aldia',     NULL),
   (3,  'DES_PERIODO',    'STR', 20, 'I', 'Descripción del período', 'Aldiaren azalpena', 'N', 'N', 0, 'DES_PERIODO_CAS', 'DES_PERIODO_EUS', 'Período', 'Aldia', NULL),
@@ -72,36 +49,25 @@ INSERT INTO PRESENTACION_CAMPOS VALUES
   (16, 'CODIBAN',        'STR', 24, 'I', 'IBAN',                 'IBAN',                 'N', 'N', 0, NULL, NULL, 'IBAN',      'IBAN',      NULL);
 
 -- The filter boxes above the list: fiscal year, period and destination.
-CREATE TABLE PRESENTACION_COMBOS (
-  ORDEN              INTEGER NOT NULL,
-  NOMBRE             TEXT NOT NULL PRIMARY KEY,
-  DES_CAS            TEXT,
-  DES_EUS            TEXT,
-  CAMPO_CODIGO       TEXT,
-  CAMPO_DESCRIPCION  TEXT,
-  OPCION_TODOS       TEXT,
-  ANCHURA            TEXT
-);
-
-INSERT INTO PRESENTACION_COMBOS VALUES
-  (1, 'EJERCICIO', 'Ejercicio', 'Ekitaldia', 'EJERCICIO', 'EJERCICIO',   'S', '1200'),
-  (2, 'PERIODO',   'Período',   'Aldia',     'PER_COD',   'DES_PERIODO', 'S', '2000'),
-  (3, 'DESTINO',   'Destino',   'Helmuga',   'DESTINO',   'DES_DESTINO', 'S', '2500');
+INSERT INTO PRESENTACION_COMBOS (ORDEN, NOMBRE, DES_CAS, DES_EUS, CAMPO_CODIGO, CAMPO_DESCRIPCION, OPCION_TODOS, ANCHURA) VALUES
+  (1, 'EJERCICIO', 'Ejercicio', 'Ekitaldia', 'EJERCICIO', 'EJERCICIO',   'S', 1200),
+  (2, 'PERIODO',   'Período',   'Aldia',     'PER_COD',   'DES_PERIODO', 'S', 2000),
+  (3, 'DESTINO',   'Destino',   'Helmuga',   'DESTINO',   'DES_DESTINO', 'S', 2500);
 
 -- The selection screen, its sort dialog and its printed list.
-INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS, ORDEN) VALUES
-  ('M_SEL_TODAS',         'Seleccionar todas',          'Guztiak hautatu',             17),
-  ('M_SELECCIONAR_TODAS', 'Selecciona todas las declaraciones de la lista', 'Zerrendako aitorpen guztiak hautatzen ditu', 18),
-  ('M_LISTA',             'Imprimir lista',             'Zerrenda inprimatu',          19),
-  ('M_IMPRIMIR_LISTA',    'Imprime la lista de declaraciones', 'Aitorpenen zerrenda inprimatzen du', 20),
-  ('M_TECLAS',            'Mayúsculas o Control y el ratón seleccionan varias declaraciones', 'Maiuskulak edo Kontrol teklak eta saguak aitorpen bat baino gehiago hautatzen dituzte', 21),
-  ('M_ORDENAR',           '&Ordenar por...',            '&Ordenatu...',                22),
-  ('M_FORMA_PAGO',        'Modificar forma de pago',    'Ordainketa modua aldatu',     23),
-  ('M_IMPRIMIR',          'IMPRIMIR declaraciones',     'Aitorpenak INPRIMATU',        24),
-  ('M_INTERNET',          'Obtener fichero para presentar por INTERNET', 'INTERNET bidez aurkezteko fitxategia eskuratu', 25),
-  ('M_FP_SELUNA',         'Para cambiar la forma de pago seleccione una sola declaración.', 'Ordainketa modua aldatzeko aitorpen bakarra hautatu.', 26),
-  ('M_FORM_ORDEN',        'Definición de la ordenación de la lista', 'Zerrendaren ordenaren definizioa', 27),
-  ('M_LISTA_DISP',        'Campos disponibles',         'Eremu erabilgarriak',         28),
-  ('M_LISTA_ORDEN',       'Campos por los que se ordenará la lista', 'Zerrenda ordenatzeko eremuak', 29),
-  ('M_IMPRESO_TITULO',    'Lista de declaraciones del modelo 130', '130 ereduko aitorpenen zerrenda', 30),
-  ('M_IMPRESO_NUMERO',    'Número de declaraciones',    'Aitorpen kopurua',            31);
+INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
+  ('M_SEL_TODAS',         'Seleccionar todas',          'Guztiak hautatu'),
+  ('M_SELECCIONAR_TODAS', 'Selecciona todas las declaraciones de la lista', 'Zerrendako aitorpen guztiak hautatzen ditu'),
+  ('M_LISTA',             'Imprimir lista',             'Zerrenda inprimatu'),
+  ('M_IMPRIMIR_LISTA',    'Imprime la lista de declaraciones', 'Aitorpenen zerrenda inprimatzen du'),
+  ('M_TECLAS',            'Mayúsculas o Control y el ratón seleccionan varias declaraciones', 'Maiuskulak edo Kontrol teklak eta saguak aitorpen bat baino gehiago hautatzen dituzte'),
+  ('M_ORDENAR',           '&Ordenar por...',            '&Ordenatu...'),
+  ('M_FORMA_PAGO',        'Modificar forma de pago',    'Ordainketa modua aldatu'),
+  ('M_IMPRIMIR',          'IMPRIMIR declaraciones',     'Aitorpenak INPRIMATU'),
+  ('M_INTERNET',          'Obtener fichero para presentar por INTERNET', 'INTERNET bidez aurkezteko fitxategia eskuratu'),
+  ('M_FP_SELUNA',         'Para cambiar la forma de pago seleccione una sola declaración.', 'Ordainketa modua aldatzeko aitorpen bakarra hautatu.'),
+  ('M_FORM_ORDEN',        'Definición de la ordenación de la lista', 'Zerrendaren ordenaren definizioa'),
+  ('M_LISTA_DISP',        'Campos disponibles',         'Eremu erabilgarriak'),
+  ('M_LISTA_ORDEN',       'Campos por los que se ordenará la lista', 'Zerrenda ordenatzeko eremuak'),
+  ('M_IMPRESO_TITULO',    'Lista de declaraciones del modelo 130', '130 ereduko aitorpenen zerrenda'),
+  ('M_IMPRESO_NUMERO',    'Número de declaraciones',    'Aitorpen kopurua');

@@ -18,13 +18,16 @@
 
 namespace apoyo {
 
-// The filing messages of the definitions database, built from its SQL text.
+// The definitions database built from its SQL text: its layout and the filing rows.
 inline std::shared_ptr<dao::Database> BaseMensajes(const QTemporaryDir& dir) {
     const QString ruta = dir.filePath(QStringLiteral("DU130R14.MDB"));
     if (!QFile::exists(ruta)) {
-        const QByteArray sql =
-            testsupport::readFile(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/presentacion.sql"));
-        dao::DBEngine().CreateDatabase(ruta)->ExecuteScript(QString::fromUtf8(sql));
+        auto db = dao::DBEngine().CreateDatabase(ruta);
+        for (const char* fichero : {"schema.sql", "presentacion.sql"}) {
+            db->ExecuteScript(QString::fromUtf8(testsupport::readFile(
+                QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/") + QString::fromLatin1(fichero))));
+        }
+        db->Close();
     }
     return dao::DBEngine().OpenDatabase(ruta);
 }

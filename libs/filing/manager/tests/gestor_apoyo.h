@@ -21,10 +21,17 @@ inline QString Crear(const QTemporaryDir& dir, const QString& nombre, const QStr
     return ruta;
 }
 
-// The shipped filing tables of the definitions database.
+// The definitions database from its SQL text: its layout and the filing rows.
 inline QString Definiciones(const QTemporaryDir& dir) {
-    return Crear(dir, QStringLiteral("DU130R14.MDB"),
-                 QString::fromUtf8(testsupport::readFile(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/presentacion.sql"))));
+    const QString ruta = dir.filePath(QStringLiteral("DU130R14.MDB"));
+    QFile::remove(ruta);
+    auto db = dao::DBEngine().CreateDatabase(ruta);
+    for (const char* fichero : {"schema.sql", "presentacion.sql"}) {
+        db->ExecuteScript(QString::fromUtf8(
+            testsupport::readFile(QStringLiteral(GQ_SOURCE_DIR "/data/DU130R14/") + QString::fromLatin1(fichero))));
+    }
+    db->Close();
+    return ruta;
 }
 
 // The columns of a fields table, in a table named T_CAMPOS, with its rows.
