@@ -114,7 +114,9 @@ frmListaOrdenar::frmListaOrdenar(QWidget* parent)
         auto* l = new QLabel(fra);
         l->setObjectName(QStringLiteral("lblOrdenar"));
         l->setProperty("Index", i);
-        l->setGeometry(QRect(Twips::aPixelesPunto(i == 0 ? 60 : 4920, 60), Twips::aPixeles(4200, 240)));
+        l->setGeometry(QRect(Twips::aPixelesPunto(i == 0 ? 60 : 4920, 30), Twips::aPixeles(4140, 420)));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
     auto* campos = new ListaArrastre(fra);
     auto* elegidos = new ListaArrastre(fra);
@@ -122,8 +124,8 @@ frmListaOrdenar::frmListaOrdenar(QWidget* parent)
     m_elegidos = elegidos;
     m_campos->setObjectName(QStringLiteral("lvCampos"));
     m_elegidos->setObjectName(QStringLiteral("lvOrden"));
-    m_campos->setGeometry(QRect(Twips::aPixelesPunto(60, 360), Twips::aPixeles(4140, 3720)));
-    m_elegidos->setGeometry(QRect(Twips::aPixelesPunto(4920, 360), Twips::aPixeles(4140, 3720)));
+    m_campos->setGeometry(QRect(Twips::aPixelesPunto(60, 480), Twips::aPixeles(4140, 3600)));
+    m_elegidos->setGeometry(QRect(Twips::aPixelesPunto(4920, 480), Twips::aPixeles(4140, 3600)));
     campos->alSoltar = [this](const QString& t, QTreeWidgetItem*) { lvCampos_Soltar(t); };
     elegidos->alSoltar = [this](const QString& t, QTreeWidgetItem* d) { lvOrden_Soltar(t, d); };
     elegidos->alPulsarDerecho = [this] { lvOrden_BotonDerecho(); };
