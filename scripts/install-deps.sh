@@ -15,6 +15,7 @@ packages=(
   libzxing-dev
   unzip                      # tests: an independent reader of the ZIP archives
   python3 openssl            # tests: a loopback TLS web server with its own certificate
+  python3-pyftpdlib          # tests: a loopback FTP server (run with /usr/bin/python3)
   fonts-dejavu-core fonts-liberation
   poppler-utils
   xdg-utils
