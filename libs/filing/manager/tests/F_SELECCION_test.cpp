@@ -124,6 +124,21 @@ TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
     EXPECT_FALSE(v->booActivo);
 }
 
+TEST_F(Seleccion, BoxesOfWidthsThousandNoneAndTwoThousandStandInARow) {
+    g->strNombre(QStringLiteral("T"));
+    h.setLenient();  // this small table has none of the screen's captions
+    Cargar(gestor_apoyo::Crear(dir, QStringLiteral("DEF.MDB"), gestor_apoyo::TablaCampos(QStringLiteral(
+        "INSERT INTO T_CAMPOS VALUES (1,'NIF','STR','9','I','a','a','S','S','1',NULL,NULL,'NIF','NIF',NULL),"
+        " (2,'EJERCICIO','NUM','4','I','b','b','S','S','0',NULL,NULL,'E','E',NULL);"
+        "CREATE TABLE T_COMBOS (ORDEN INTEGER, NOMBRE TEXT, DES_CAS TEXT, DES_EUS TEXT, CAMPO_CODIGO TEXT,"
+        " CAMPO_DESCRIPCION TEXT, OPCION_TODOS TEXT, ANCHURA TEXT);"
+        "INSERT INTO T_COMBOS VALUES (1,'A','A','A','NIF','NIF','S','1000'), (2,'B','B','B','EJERCICIO','EJERCICIO','S','0'),"
+        " (3,'C','C','C','NIF','NIF','N','2000');"))));
+    const int x[] = {180, 1280, 2380};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->x(), Twips::aPixeles(x[i]), 1) << i;
+    EXPECT_EQ(Ctl<QComboBox>(*v, "cboSeleccion", 1)->width(), Ctl<QComboBox>(*v, "cboSeleccion", 0)->width());
+}
+
 TEST_F(Seleccion, TheFlagsHideTheirCommandsAndAnEmptyResultDisablesThem) {
     g->booHabilitarInternet(false);
     Cargar();
