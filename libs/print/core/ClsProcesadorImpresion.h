@@ -11,6 +11,7 @@
 class clsCampoImpresion;
 class clsDocPDF;
 class clsGesMSG;
+class clsListaImpresion;
 class clsGestorImpresionPDF;
 class clsPaginaImpresion;
 class F_IMAGENES;
@@ -95,6 +96,20 @@ public:
     QString strFicheroDOC() const;
     // Ends the copy's document: closes the print file, or ends the printer job.
     void FinalizarDocumento();
+
+    // --- pages with lists and annexes ---
+    bool booImprimirPagina(const QString& p_strPagina, const vb::CollectionPtr& p_Datos,
+                           const vb::CollectionPtr& p_colDatosImpresionListas, bool p_booImprimirSiempre,
+                           bool& p_booPaginaImpresa);
+    // Prints the page with its lists, their overflow going onto further sheets of the
+    // page or onto the lists' annex pages.
+    bool booImprimirPagina_y_Anexos(const QString& p_strPagina, const vb::CollectionPtr& p_Datos,
+                                    const vb::CollectionPtr& p_colDatosImpresionListas, bool p_booImprimirSiempre,
+                                    bool& p_booPaginaImpresa);
+    // Puts an element's totals into the page data, noting what they replaced.
+    static void CombinarMaestros(const clsListaImpresion& lista, const vb::CollectionPtr& totales,
+                                 const vb::CollectionPtr& datos, const vb::CollectionPtr& restaurar);
+    static void DeshacerCombinacion(const vb::CollectionPtr& datos, const vb::CollectionPtr& restaurar);
 
     // --- listings and definition queries ---
     // Prints the rows over as many sheets of the page as p_lngMax rows a sheet need.

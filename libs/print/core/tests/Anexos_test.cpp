@@ -1,0 +1,111 @@
+#include "FixturaImpresion.h"
+#include "libs/print/core/B_FUN_IMAGEN.h"
+
+using fixtura::Definicion;
+
+namespace {
+
+// Per sheet: "page:values of counter a|values of counter b|...".
+QStringList hojas(const QString& fichero, const QList<int>& contadores) {
+    vb::CollectionPtr doc;
+    QStringList out;
+    const auto indice = B_FUN_IMAGEN::colCargarIndicePaginas(fichero, doc);
+    for (const QVariant& e : *indice) {
+        const auto p = B_FUN_IMAGEN::colCargarPagina_PorIndice(fichero, vb::toCollection(e));
+        QStringList columnas;
+        for (const int contador : contadores) {
+            QStringList v;
+            for (const QVariant& c : *p->collection("CAMPOS")) {
+                const auto cam = vb::toCollection(c);
+                if (B_FUN_IMAGEN::strPropiedadObjeto(cam, "PARTIDA_CONTADOR") == QString::number(contador))
+                    v << B_FUN_IMAGEN::strPropiedadObjeto(cam, "VALOR").trimmed();
+            }
+            columnas << (v.size() > 2 ? v.first() + "-" + v.last() : v.join(","));
+        }
+        out << B_FUN_IMAGEN::strPropiedadPagina(p, "IDENTIFICATIVO") + ":" + columnas.join("|");
+    }
+    return out;
+}
+
+vb::CollectionPtr lista(int lineas, int contador, const QString& total, int contadorTotal) {
+    auto datos = vb::Collection::create();
+    for (int i = 1; i <= lineas; ++i) datos->Add(fixtura::datos({{contador, QString::number(i)}}));
+    auto l = vb::Collection::create();
+    l->Add(datos, "DATOS");
+    l->Add(fixtura::datos({{contadorTotal, total}}), "TOTALES");
+    return l;
+}
+
+}  // namespace
+
+TEST(Anexos, ContinuacionEnLaMismaPagina) {
+    Definicion def;
+    def.db->ExecuteScript(
+        "INSERT INTO [PARTIDAS MAESTRO] VALUES (60, 0, 'TX'), (61, 0, 'TX'), (62, 0, 'TX'), (63, 0, 'TX');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO, LST_ID, LST_TIPO)"
+        " VALUES ('130', 'P10', 1000, 3000, 60, 5, 'T', 'LA', 'DETALLE'), ('130', 'P10', 1000, 9000, 61, 5, 'T', 'LA',"
+        " 'TOTAL'), ('130', 'P10', 5000, 3000, 62, 5, 'T', 'LB', 'DETALLE'), ('130', 'P10', 5000, 9000, 63, 5, 'T',"
+        " 'LB', 'TOTAL');"
+        "INSERT INTO MI_DEFIMP_LISTAS (ID_DOCUMENTO, ID_PAGINA, ID_LISTA, NUM_LINEAS, SALTO, SUBL_NUMERO, SUBL_TIPO,"
+        " ID_PAGINA_ADICIONAL) VALUES ('130', 'P10', 'LA', 10, 200, 0, 'SIMPLE', ''),"
+        " ('130', 'P10', 'LB', 5, 200, 0, 'SIMPLE', 'P10');");
+    auto pi = def.maestro();
+    auto copia = pi->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+    auto listas = vb::Collection::create();
+    listas->Add(lista(25, 60, "TA", 61), "LA");
+    listas->Add(lista(3, 62, "TB", 63), "LB");
+    bool impresa = false;
+    EXPECT_TRUE(copia->booImprimirPagina_y_Anexos("p10", fixtura::datos({{30, "X"}}), listas, false, impresa));
+    copia->FinalizarDocumento();
+    EXPECT_EQ(hojas(copia->strFicheroDOC(), {60, 61, 62, 63}),
+              QStringList({"P10:1-10|TA|1-3|TB", "P10:11-20|TA||", "P10:21-25|TA||"}));
+}
+
+TEST(Anexos, PaginasDeAnexoPropias) {
+    Definicion def;
+    auto pi = def.maestro();
+    const struct {
+        int lineas;
+        QStringList hojas;
+    } casos[] = {{10, {"P9:1-10|T"}}, {11, {"P9:1-10|T", "A1:11|"}}};
+    for (const auto& c : casos) {
+        auto copia = pi->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+        auto listas = vb::Collection::create();
+        listas->Add(lista(c.lineas, 20, "T", 21), "L1");
+        bool impresa = false;
+        EXPECT_TRUE(copia->booImprimirPagina_y_Anexos("P9", fixtura::datos({{7, "1"}, {8, "2"}}), listas, false,
+                                                      impresa));
+        copia->FinalizarDocumento();
+        EXPECT_EQ(hojas(copia->strFicheroDOC(), {20, 21}), c.hojas) << c.lineas;
+    }
+}
+
+TEST(Anexos, AnexosMezcladosYDatosQueFaltan) {
+    Definicion def;
+    def.db->ExecuteScript(
+        "INSERT INTO [PARTIDAS MAESTRO] VALUES (60, 0, 'TX');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO, LST_ID, LST_TIPO)"
+        " VALUES ('130', 'P9', 1000, 3000, 60, 5, 'T', 'LA', 'DETALLE');"
+        "INSERT INTO MI_DEFIMP_LISTAS (ID_DOCUMENTO, ID_PAGINA, ID_LISTA, NUM_LINEAS, SALTO, SUBL_NUMERO, SUBL_TIPO,"
+        " ID_PAGINA_ADICIONAL) VALUES ('130', 'P9', 'LA', 10, 200, 0, 'SIMPLE', '');");
+    auto pi = def.maestro();
+    auto copia = pi->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "Los anexos de las listas de la página deben ser, TODOS IGUALES ó TODOS "
+                                    "DIFERENTES a la primera página.");
+    bool impresa = false;
+    auto listas = vb::Collection::create();
+    listas->Add(lista(1, 20, "T", 21), "L1");
+    listas->Add(lista(1, 60, "T", 61), "LA");
+    EXPECT_FALSE(copia->booImprimirPagina_y_Anexos("P9", fixtura::datos({}), listas, false, impresa));
+    def.db->Execute("DELETE FROM MI_DEFIMP_LISTAS WHERE ID_LISTA='LA'");
+    auto otro = def.maestro();
+    auto c2 = otro->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+    h.answerMessage(ui::Answer::OK, "No se encontró la colección de datos de la lista 'L1' en la colección "
+                                    "p_colDatosImpresionListas");
+    EXPECT_FALSE(c2->booImprimirPagina_y_Anexos("P9", fixtura::datos({}), vb::Collection::create(), false, impresa));
+    c2->FinalizarDocumento();
+    vb::CollectionPtr doc;
+    EXPECT_EQ(B_FUN_IMAGEN::colCargarIndicePaginas(c2->strFicheroDOC(), doc)->Count(), 0);
+}
