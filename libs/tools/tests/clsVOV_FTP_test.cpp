@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTcpServer>
 
 using testsupport::readFile;
 using testsupport::ScopedEnv;
@@ -150,6 +151,21 @@ TEST(clsVOV_FTP, OutsideTestModeOnlyHttps) {
     EXPECT_FALSE(f.booDescargarFicheroFTP(t.s.base() + "/A.BIN", t.dir.path("a.bin"), error, nullptr, estado));
     EXPECT_TRUE(error.startsWith("$No se pudo conectar con el archivo"));
     EXPECT_FALSE(QFile::exists(t.dir.path("a.bin")));
+}
+
+TEST(clsVOV_FTP, ASilentServerEndsWithText49) {
+    TempFolder dir;
+    QTcpServer silent;  // accepted by the kernel, never answered
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    clsVOV_FTP f;
+    f.lngEsperaConexionMs = 1000;
+    f.lngSegundosSinDatos = 1;
+    QString error;
+    qint32 estado = 0;
+    const QString url = QStringLiteral("https://127.0.0.1:%1/x.bin").arg(silent.serverPort());
+    EXPECT_FALSE(f.booDescargarFicheroFTP(url, dir.path("x.bin"), error, nullptr, estado));
+    EXPECT_EQ(error, "$No se pudo conectar con el archivo.\r\n\r\n" + url);
+    EXPECT_EQ(estado, 5);
 }
 
 }  // namespace
