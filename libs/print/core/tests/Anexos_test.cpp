@@ -109,3 +109,60 @@ TEST(Anexos, AnexosMezcladosYDatosQueFaltan) {
     vb::CollectionPtr doc;
     EXPECT_EQ(B_FUN_IMAGEN::colCargarIndicePaginas(c2->strFicheroDOC(), doc)->Count(), 0);
 }
+
+TEST(Anexos, ListaDeDetalleConHojasDeAnexo) {
+    Definicion def;
+    def.db->ExecuteScript(
+        "INSERT INTO [PARTIDAS MAESTRO] VALUES (70, 0, 'TX'), (71, 0, 'TX'), (72, 0, 'TX');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO, LST_ID, LST_TIPO)"
+        " VALUES ('130', 'P10', 1000, 3000, 70, 5, 'T', 'LD', 'DETALLE'),"
+        " ('130', 'P10', 1000, 9000, 71, 5, 'T', 'LD', 'TOTAL');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO)"
+        " VALUES ('130', 'A1', 1000, 500, 71, 5, 'T');"
+        "INSERT INTO MI_DEFIMP_LISTAS (ID_DOCUMENTO, ID_PAGINA, ID_LISTA, NUM_LINEAS, SALTO, SUBL_NUMERO, SUBL_TIPO,"
+        " ID_PAGINA_ADICIONAL, ADI_PX, ADI_PY, ADI_NUM_LINEAS) VALUES ('130', 'P10', 'LD', 4, 200, 0, 'DETALLE',"
+        " 'A1', 1000, 1000, 20);"
+        "DELETE FROM MI_DEFIMP_LISTAS WHERE ID_LISTA='l1';");  // the annex page carries this list alone
+    auto pi = def.maestro();
+    auto copia = pi->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+    auto elementos = vb::Collection::create();
+    elementos->Add(lista(3, 70, "T1", 71));
+    elementos->Add(lista(30, 70, "T2", 71));
+    auto listas = vb::Collection::create();
+    listas->Add(elementos, "LD");
+    auto datos = fixtura::datos({{30, "X"}, {71, "PAGINA"}});
+    bool impresa = false;
+    EXPECT_TRUE(copia->booImprimirPagina_y_Anexos("P10", datos, listas, false, impresa));
+    copia->FinalizarDocumento();
+    EXPECT_EQ(hojas(copia->strFicheroDOC(), {70, 71}),
+              QStringList({"P10:1-3|T1", "P10:1-4|T2", "A1:5-24|T2", "A1:25-30|T2"}));
+    // The page data holds the same keys and values again.
+    EXPECT_EQ(testsupport::texts(datos), QStringList({"X", "PAGINA"}));
+    EXPECT_EQ(datos->Keys(), QStringList({"K_30", "K_71"}));
+}
+
+TEST(Anexos, LineasQueNoCabenJuntoAUnaListaDeDetalle) {
+    Definicion def;
+    def.db->ExecuteScript(
+        "INSERT INTO [PARTIDAS MAESTRO] VALUES (70, 0, 'TX'), (80, 0, 'TX');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO, LST_ID, LST_TIPO)"
+        " VALUES ('130', 'P10', 1000, 3000, 70, 5, 'T', 'LD', 'DETALLE'),"
+        " ('130', 'P10', 5000, 3000, 80, 5, 'T', 'LS', 'DETALLE');"
+        "INSERT INTO MI_DEFIMP_LISTAS (ID_DOCUMENTO, ID_PAGINA, ID_LISTA, NUM_LINEAS, SALTO, SUBL_NUMERO, SUBL_TIPO,"
+        " ID_PAGINA_ADICIONAL, ADI_NUM_LINEAS) VALUES ('130', 'P10', 'LD', 4, 200, 0, 'DETALLE', 'A1', 20),"
+        " ('130', 'P10', 'LS', 2, 200, 0, 'SIMPLE', 'A1', 2);"
+        "DELETE FROM MI_DEFIMP_LISTAS WHERE ID_LISTA='l1';");
+    auto pi = def.maestro();
+    auto copia = pi->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+    auto elementos = vb::Collection::create();
+    elementos->Add(lista(3, 70, "T1", 0));
+    elementos->Add(lista(3, 70, "T2", 0));
+    auto listas = vb::Collection::create();
+    listas->Add(elementos, "LD");
+    listas->Add(lista(7, 80, "", 0), "LS");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "Las líneas de la lista 'LS' no caben en las hojas de la página 'P10'.");
+    bool impresa = false;
+    EXPECT_FALSE(copia->booImprimirPagina_y_Anexos("P10", fixtura::datos({{30, "X"}}), listas, false, impresa));
+}
