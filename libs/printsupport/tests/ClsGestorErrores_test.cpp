@@ -197,3 +197,39 @@ TEST_F(Log, CollectionsAndAppendedEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogEntregado, GraveEntriesReadBackThroughTheShippedFormat) {
+    const QString ruta = QStringLiteral(GQ_PROGRAM_DIR "/DU130R14.MDB");
+    if (!QFile::exists(ruta)) GTEST_SKIP() << "the definitions database is not built";
+    auto db = dao::DBEngine().OpenDatabase(ruta, false, true);
+    if (!db->hasTableDef(QStringLiteral("MI_FORMATO_LOG"))) GTEST_SKIP() << "the shipped log format is not there yet";
+    testsupport::TempFolder carpeta;
+    ClsGestorErrores log;
+    clsProcesadorFicheros lector;
+    ASSERT_TRUE(log.booInicializar(db, QStringLiteral("MI_FORMATO_LOG")));
+    ASSERT_TRUE(lector.booFormatos_Cargar(db, QStringLiteral("MI_FORMATO_LOG")));
+    log.strFicheroErrores = carpeta.path(QStringLiteral("ERRORES.LOG"));
+    ASSERT_TRUE(log.booAbrirFicErrores());
+    const std::pair<const char*, const char*> entradas[] = {{"094", "MEN"}, {"010", "GRV"}, {"026", "AVI"}};
+    for (const auto& [codigo, tipo] : entradas)
+        ASSERT_TRUE(log.booActualizarFicheroErrores(1, QString::fromLatin1(codigo), QString::fromLatin1(tipo),
+                                                    QStringLiteral("Año ñ ") + QStringLiteral("palabra ").repeated(20),
+                                                    QStringLiteral("-----------")));
+    log.booCerrarFicErrores();
+    int graves = 0, continuaciones = 0;
+    for (const QString& linea : win::fromAnsi(testsupport::readFile(log.strFicheroErrores)).split(QStringLiteral("\r\n"))) {
+        if (linea.isEmpty()) continue;
+        const QString tipo = lector.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed();
+        graves += tipo == QLatin1String("GRV");
+        continuaciones += tipo == QLatin1String("-----");
+        EXPECT_EQ(lector.strFTO_ExtraerCampo(linea, QStringLiteral("REFERENCIA"), QString(), 0).trimmed(),
+                  QStringLiteral("-----------"));
+    }
+    EXPECT_EQ(graves, 1);
+    EXPECT_EQ(continuaciones, 3);
+    EXPECT_EQ(testsupport::readFile(log.strFicheroErrores).count("A\xf1o \xf1 "), 3);
+}
+
+}  // namespace
