@@ -17,6 +17,7 @@ class clsPaginaImpresion;
 class F_IMAGENES;
 class F_PROCESADOR_DOC;
 class IFicFC_XML;
+class IVentanaPreview;
 namespace print {
 class Surface;
 }
@@ -156,6 +157,14 @@ public:
     void setSuperficie(std::shared_ptr<print::Surface> superficie);
     print::Surface& superficie();
 
+    // --- previews of a file-mode copy's print file, in a window the host makes ---
+    void setFabricaPreview(std::function<std::unique_ptr<IVentanaPreview>()> fabrica);
+    void Preview_ModoBorrador(const QString& p_strReferenciaDocumento, const QString& p_strIdioma,
+                              const QString& p_strImpresora);
+    void Preview_ModoDeclaracion(const QString& p_strReferenciaDocumento, const QString& p_strIdioma,
+                                 const QString& p_strImpresora, bool& p_booImpresionSolicitada);
+    void Preview_ModoLibre(const QString& p_strIdioma, const QString& p_strImpresora, bool& p_booImpresionSolicitada);
+
     // --- the box-XML writer, made by the host that links the data-formats library ---
     void setFabricaFicFC_XML(std::function<std::unique_ptr<IFicFC_XML>()> fabrica);
     std::unique_ptr<IFicFC_XML> objNuevoFicFC_XML() const;
@@ -195,6 +204,8 @@ private:
     bool booIniciarDOC_ModoImpresora(const QString& impresora);
     QString strNombreCarpetaTemporal(const QString& base, qint32 intento);
     bool booTomarCarpetaTemporal(QString& carpeta);
+    void Preview(bool noValido, const QString& referencia, const QString& impresora, qint32 tipo,
+                 bool& impresionSolicitada);
     std::shared_ptr<clsPaginaImpresion> paginaParaImprimir(const QString& codigo) const;
 
     std::shared_ptr<Comun> m_comun;

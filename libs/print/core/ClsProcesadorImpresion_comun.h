@@ -4,6 +4,7 @@
 // start; private to the processor's sources.
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "libs/print/core/IFicFC_XML.h"
+#include "libs/print/core/IVentanaPreview.h"
 
 #include <QString>
 #include <functional>
@@ -15,6 +16,7 @@ struct ClsProcesadorImpresion::Comun {
     quint32 semilla = 0x50000;
     QString titulo;
     std::function<std::unique_ptr<IFicFC_XML>()> fabricaXML;
+    std::function<std::unique_ptr<IVentanaPreview>()> fabricaPreview;
 
     double sortear();
 };
