@@ -1,0 +1,179 @@
+#include "main/declarations/clsDeclarante.h"
+
+#include "libs/database/sql/clsGestorConexSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/errors/clsGestorErrores.h"
+#include "libs/errors/clsListaErrores.h"
+#include "libs/errors/clsRegError.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "libs/validation130/clsGesVal130.h"
+#include "main/declarations/clsGestorMarImpGQ.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "platform/dao/database.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+const QString clsDeclarante::OBJETO = QStringLiteral("DECLARANTE");
+
+namespace {
+const QString kPersona = QStringLiteral("DATOS_PERSONA");
+const QString kDeclarante = QStringLiteral("DATOS_DECLARANTE");
+const QString kTituloAutoridad = QStringLiteral("Korvanko Foru Aldundia");
+}  // namespace
+
+vb::CollectionPtr clsDeclarante::Envolver(const vb::CollectionPtr& instancia) {
+    auto conjunto = vb::Collection::create();
+    conjunto->Add(instancia, OBJETO);
+    return conjunto;
+}
+
+bool clsDeclarante::booNuevo(const vb::CollectionPtr& p_colDatos) {
+    return ui::trapErrors(QStringLiteral("NUEVO Declarante"), false, [&] {
+        while (p_colDatos->Count() > 0) p_colDatos->Remove(1);
+        m_principal.objGestorObjetos->booCrearObjeto(OBJETO, p_colDatos);
+        return true;
+    });
+}
+
+bool clsDeclarante::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const QString& p_strNif) {
+    const QString titulo = QStringLiteral("(declarante) BAS->MEM");
+    const QString nif = p_strNif.trimmed().toUpper();
+    if (!booNuevo(p_colDatos)) return false;
+    if (nif.isEmpty()) return true;
+    return ui::trapErrors(titulo, false, [&] {
+        const vb::CollectionPtr datos = Envolver(p_colDatos);
+        m_principal.objGestorObjetos->AsignarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
+        return booLeerConexion(kPersona, datos) && booLeerConexion(kDeclarante, datos);
+    });
+}
+
+// The first row of the connection's SELECT, put into the data set.
+bool clsDeclarante::booLeerConexion(const QString& conexion, const vb::CollectionPtr& datos) {
+    auto sentencias = vb::Collection::create();
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+    if (!m_principal.objGestorConexSQL->booGenerarSELECT(conexion, datos, objetos, sentencias)) return false;
+    if (sentencias->Count() < 1) return false;
+    auto filas = vb::Collection::create();
+    if (!m_principal.objBDEscritura->booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas))
+        return false;
+    if (filas->Count() < 1) return false;
+    return m_principal.objGestorConexSQL->booBAS_MEM(conexion, filas->Item(1).value<vb::CollectionPtr>(), datos,
+                                                     objetos);
+}
+
+bool clsDeclarante::booGenerar(bool alta, const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias) {
+    clsGestorConexSQL& conex = *m_principal.objGestorConexSQL;
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+    bool bien = true;
+    for (const QString& conexion : {kPersona, kDeclarante})
+        bien = (alta ? conex.booGenerarINSERT(conexion, datos, objetos, sentencias)
+                     : conex.booGenerarUPDATE(conexion, datos, objetos, sentencias)) &&
+               bien;
+    return bien && sentencias->Count() == 2;
+}
+
+bool clsDeclarante::booEjecutar(const vb::CollectionPtr& sentencias, int indice, bool mensaje, bool siDuplicado) {
+    return m_principal.objBDEscritura->booEjecutarSQL(clsGestorConexSQL::Sentencia(sentencias->Item(indice)), mensaje,
+                                                      siDuplicado);
+}
+
+// Runs the body in a transaction of the user database: committed when it
+// succeeds, rolled back when it fails or raises. A caller's own transaction is
+// joined instead.
+bool clsDeclarante::booEnTransaccion(const std::function<bool()>& cuerpo) {
+    dao::Database& bd = *m_principal.objBDEscritura->Dtb();
+    if (bd.inTransaction()) return cuerpo();
+    bd.BeginTrans();
+    bool bien = false;
+    try {
+        bien = cuerpo();
+        if (bien) bd.CommitTrans();
+    } catch (...) {
+        if (bd.inTransaction()) bd.Rollback();
+        throw;
+    }
+    if (bd.inTransaction()) bd.Rollback();
+    return bien;
+}
+
+bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
+                               bool& p_booImportacion) {
+    Q_UNUSED(p_booImportacion);
+    return ui::trapErrors(QStringLiteral("(Declarante) MEM->BAS"), false, [&] {
+        auto sentencias = vb::Collection::create();
+        if (!booGenerar(p_booAlta, p_colDatos, sentencias)) return false;
+        return booEnTransaccion([&] {
+            if (p_booAlta) return booGrabarAlta(p_colDatos, sentencias, p_strIdioma);
+            return booEjecutar(sentencias, 1, true, true) && booEjecutar(sentencias, 2, true, true);
+        });
+    });
+}
+
+// A new declarant whose person row may exist already (earlier data): then the
+// declarant row is inserted and the person row takes the entered data. A
+// declarant row that exists too is the one message of the class.
+bool clsDeclarante::booGrabarAlta(const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias,
+                                  const QString& idioma) {
+    clsInterfazAlmacDAO36& bd = *m_principal.objBDEscritura;
+    if (booEjecutar(sentencias, 1, true, false)) return booEjecutar(sentencias, 2, true, true);
+    if (!bd.booClaveDuplicada()) return false;
+    if (booEjecutar(sentencias, 2, true, false)) {
+        if (!m_principal.objGestorConexSQL->booGenerarUPDATE(kPersona, datos, *m_principal.objGestorObjetos,
+                                                             sentencias))
+            return false;
+        return sentencias->Count() == 3 && booEjecutar(sentencias, 3, true, true);
+    }
+    if (bd.booClaveDuplicada())
+        ui::msgBox(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, idioma), ui::Icon::Information,
+                   ui::Buttons::OK, kTituloAutoridad);
+    return false;
+}
+
+bool clsDeclarante::booEliminar(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma) {
+    Q_UNUSED(p_strIdioma);
+    return ui::trapErrors(QStringLiteral("(Declarante) ELIMINAR"), false, [&] {
+        const vb::CollectionPtr datos = Envolver(p_colDatos);
+        auto sentencias = vb::Collection::create();
+        bool bien = true;
+        for (const QString& conexion : {kPersona, kDeclarante})
+            bien = m_principal.objGestorConexSQL->booGenerarDELETE(conexion, datos, *m_principal.objGestorObjetos,
+                                                                   sentencias) &&
+                   bien;
+        if (!bien || sentencias->Count() != 2) return false;
+        return booEnTransaccion([&] {
+            if (!booEjecutar(sentencias, 1, true, false) || !booEjecutar(sentencias, 2, true, true)) return false;
+            QVariant nif{QString()};
+            m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
+            clsGestorMarImpGQ().booDesMarcar(nif.toString(), *m_principal.objBDEscritura->Dtb());
+            return true;
+        });
+    });
+}
+
+bool clsDeclarante::booValidar(const vb::CollectionPtr& p_colDatos, QString& p_strProp, const QString& p_strIdioma,
+                               qint16 p_intAppRevision) {
+    return ui::trapErrors(QStringLiteral("(Declarante) VALIDAR"), false, [&] {
+        const std::shared_ptr<clsListaErrores> lista = m_principal.objGestorErrores->objCrearListaErrores();
+        if (!lista) return false;
+        if (m_principal.objGesVal130->booValidarDeclarante(p_colDatos->collection(OBJETO), *lista, p_intAppRevision)) return true;
+        // The first error, in the language, in a warning box; its property goes back for the focus.
+        if (const RegErrorPtr error = lista->objPrimerError())
+            ui::msgBox(error->strMsgBox(*m_principal.objGestorErrores, p_strIdioma, p_strProp), ui::Icon::Exclamation,
+                       ui::Buttons::OK, kTituloAutoridad);
+        return false;
+    });
+}
+
+void clsDeclarante::Calcular(const vb::CollectionPtr& p_colDatos) {
+    ui::trapErrorsVoid(QStringLiteral("Calcular"), [&] {
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        QVariant valor{QString()};
+        objetos.RecuperarValor(OBJETO, QStringLiteral("CODIBAN"), valor, p_colDatos);
+        const QString iban = valor.toString();
+        if (iban.length() != 24) return;
+        objetos.AsignarValor(OBJETO, QStringLiteral("ENTIDAD"), iban.mid(4, 4), p_colDatos);
+        objetos.AsignarValor(OBJETO, QStringLiteral("SUCURSAL"), iban.mid(8, 4), p_colDatos);
+        objetos.AsignarValor(OBJETO, QStringLiteral("DC"), iban.mid(12, 2), p_colDatos);
+        objetos.AsignarValor(OBJETO, QStringLiteral("CUENTA"), iban.mid(14, 10), p_colDatos);
+    });
+}

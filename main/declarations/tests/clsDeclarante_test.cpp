@@ -1,0 +1,155 @@
+#include "main/declarations/clsDeclarante.h"
+#include "main/declarations/tests/declarantesfixture.h"
+
+namespace {
+
+class DeclaranteTest : public DeclarantesFixture {
+protected:
+    QString valor(const vb::CollectionPtr& instancia, const char* propiedad) {
+        QVariant v{QString()};
+        principal->objGestorObjetos->RecuperarValor("DECLARANTE", QString::fromLatin1(propiedad), v, instancia);
+        return v.toString();
+    }
+    void asignar(const vb::CollectionPtr& instancia, const char* propiedad, const QString& v) {
+        ASSERT_TRUE(principal->objGestorObjetos->AsignarValor("DECLARANTE", QString::fromLatin1(propiedad), v, instancia));
+    }
+    // A data set holding a new declarant with the NIF and name.
+    vb::CollectionPtr nuevo(const QString& nif, const QString& nombre) {
+        auto instancia = vb::Collection::create();
+        EXPECT_TRUE(registro().booNuevo(instancia));
+        asignar(instancia, "NIF", nif);
+        asignar(instancia, "NOMBRE", nombre);
+        asignar(instancia, "CODIBAN", QString(24, QLatin1Char(' ')));
+        auto datos = vb::Collection::create();
+        datos->Add(instancia, "DECLARANTE");
+        return datos;
+    }
+    bool grabar(const vb::CollectionPtr& datos, bool alta) {
+        bool importacion = false;
+        return registro().booMEM_BAS(datos, alta, "C", importacion);
+    }
+    void fallarAl(const char* suceso, const char* tabla) {
+        otro->Execute(QStringLiteral("CREATE TRIGGER FALLO BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                          .arg(QString::fromLatin1(suceso), QString::fromLatin1(tabla)));
+    }
+
+    void SetUp() override {
+        DeclarantesFixture::SetUp();
+        registroPtr = std::make_unique<clsDeclarante>(*principal);
+    }
+
+    std::unique_ptr<clsDeclarante> registroPtr;
+    clsDeclarante& registro() { return *registroPtr; }
+};
+
+TEST_F(DeclaranteTest, LoadsByNifTrimmedAndUpperCasedAndFailsWithoutDeclarantRow) {
+    declarante("12345678Z", "GARCIA LOPEZ ANA");
+    persona("B95000001", "SOLO PERSONA SL");
+    auto instancia = vb::Collection::create();
+    ASSERT_TRUE(registro().booBAS_MEM(instancia, "  12345678z "));
+    EXPECT_EQ(valor(instancia, "NIF"), "12345678Z");
+    EXPECT_EQ(valor(instancia, "NOMBRE"), "GARCIA LOPEZ ANA");
+
+    EXPECT_TRUE(registro().booBAS_MEM(instancia, "   "));
+    EXPECT_EQ(valor(instancia, "NIF"), "");
+    EXPECT_FALSE(registro().booBAS_MEM(instancia, "B95000001"));
+    EXPECT_FALSE(registro().booBAS_MEM(instancia, "00000000T"));
+    EXPECT_TRUE(avisos.messages().empty());
+}
+
+TEST_F(DeclaranteTest, NewDeclarantOverAnExistingPersonUpdatesThePersonWithoutABox) {
+    persona("12345678Z", "NOMBRE ANTIGUO");
+    ASSERT_TRUE(grabar(nuevo("12345678Z", "NOMBRE NUEVO"), true));
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "NOMBRE NUEVO");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '12345678Z'"), 1);
+    EXPECT_TRUE(avisos.messages().empty());
+}
+
+TEST_F(DeclaranteTest, NewDeclarantWhoseNifExistsGivesOneMessageAndWritesNothing) {
+    declarante("12345678Z", "EXISTENTE");
+    avisos.answerMessage(ui::Answer::OK, mensaje("CLS", 3));
+    EXPECT_FALSE(grabar(nuevo("12345678Z", "OTRO NOMBRE"), true));
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).title, "Korvanko Foru Aldundia");
+    EXPECT_FALSE(mensaje("CLS", 3).isEmpty());
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "EXISTENTE");
+}
+
+TEST_F(DeclaranteTest, ASaveThatFailsHalfWayLeavesNothingWritten) {
+    // New declarant: the person row of the first statement goes with the failure.
+    fallarAl("INSERT", "DECLARANTES");
+    avisos.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(grabar(nuevo("12345678Z", "NUEVO"), true));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PERSONAS"), 0);
+    otro->Execute("DROP TRIGGER FALLO");
+
+    // Existing declarant: the person's new name does not stay without its declarant row.
+    declarante("87654321X", "NOMBRE");
+    fallarAl("UPDATE", "DECLARANTES");
+    avisos.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(grabar(nuevo("87654321X", "CAMBIADO"), false));
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), "NOMBRE");
+    EXPECT_FALSE(principal->objBDEscritura->Dtb()->inTransaction());
+
+    otro->Execute("DROP TRIGGER FALLO");
+    ASSERT_TRUE(grabar(nuevo("87654321X", "CAMBIADO"), false));
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), "CAMBIADO");
+}
+
+TEST_F(DeclaranteTest, DeleteRemovesBothRowsAndTheMarkButNotTheDeclarations) {
+    declarante("12345678Z", "BORRAR");
+    declarante("87654321X", "QUEDA");
+    otro->Execute("INSERT INTO MARCAS_IMPORTACION (IDENTIFICADOR) VALUES ('12345678Z'), ('87654321X')");
+    otro->Execute("INSERT INTO [DECLARACION 130] (NIF, EJERCICIO, PERIODO, CONTADOR) VALUES ('12345678Z', 2015, '1T', 1)");
+    auto instancia = vb::Collection::create();
+    ASSERT_TRUE(registro().booBAS_MEM(instancia, "12345678Z"));
+
+    fallarAl("DELETE", "DECLARANTES");
+    avisos.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(registro().booEliminar(instancia, "C"));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = '12345678Z'"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MARCAS_IMPORTACION"), 2);
+    otro->Execute("DROP TRIGGER FALLO");
+
+    ASSERT_TRUE(registro().booEliminar(instancia, "C"));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = '12345678Z'"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '12345678Z'"), 0);
+    EXPECT_EQ(texto("SELECT IDENTIFICADOR FROM MARCAS_IMPORTACION"), "87654321X");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE NIF = '12345678Z'"), 1);
+}
+
+TEST_F(DeclaranteTest, CalcularSplitsOnlyAnIbanOfTwentyFourCharacters) {
+    struct Caso {
+        QString iban;
+        QStringList partes;  // ENTIDAD, SUCURSAL, DC, CUENTA afterwards
+    };
+    const QStringList previas{"1111", "2222", "33", "4444444444"};
+    const Caso casos[] = {
+        {"ES7921000813610123456789", {"2100", "0813", "61", "0123456789"}},
+        {QString(24, QLatin1Char(' ')), {"    ", "    ", "  ", "          "}},
+        {"ES792100081361012345678", previas},
+        {"ES79210008136101234567890", previas},
+    };
+    for (const Caso& c : casos) {
+        auto instancia = vb::Collection::create();
+        ASSERT_TRUE(registro().booNuevo(instancia));
+        const char* nombres[] = {"ENTIDAD", "SUCURSAL", "DC", "CUENTA"};
+        for (int i = 0; i < 4; ++i) asignar(instancia, nombres[i], previas[i]);
+        asignar(instancia, "CODIBAN", c.iban);
+        registro().Calcular(instancia);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(valor(instancia, nombres[i]), c.partes[i]) << c.iban.toStdString();
+    }
+}
+
+TEST_F(DeclaranteTest, ValidationNamesThePropertyOfTheFirstError) {
+    avisos.answerMessage(ui::Answer::OK);
+    QString propiedad;
+    EXPECT_FALSE(registro().booValidar(nuevo("12345678A", "NOMBRE"), propiedad, "C", 0));
+    EXPECT_EQ(propiedad, "NIF");
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).icon, ui::Icon::Exclamation);
+    propiedad.clear();
+    EXPECT_TRUE(registro().booValidar(nuevo("12345678Z", "GARCIA LOPEZ ANA"), propiedad, "C", 0));
+}
+
+}  // namespace
