@@ -3,6 +3,7 @@
 #include "platform/vb/collection.h"
 
 #include <QString>
+#include <functional>
 
 class GQ130_MAIN;
 
