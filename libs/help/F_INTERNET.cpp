@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -144,6 +145,11 @@ void F_INTERNET::showEvent(QShowEvent* event) {
     };
     for (const auto& t : textos)
         boton(QString::fromLatin1(t.clave))->setText(QString::fromUtf8(vasco ? t.eu : t.es));
+    // The buttons were sized for their keys: let them take the captions' width.
+    for (QAction* a : m_tlbBotonera->actions())
+        if (QWidget* w = m_tlbBotonera->widgetForAction(a)) w->updateGeometry();
+    m_tlbBotonera->layout()->invalidate();
+    m_tlbBotonera->layout()->activate();
     Navegar(strURL, QString());
 }
 

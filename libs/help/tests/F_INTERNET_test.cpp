@@ -221,3 +221,27 @@ TEST(F_INTERNET, ExitClosesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped pages in both languages, a link followed and back, grabbed for a look.
+TEST(F_INTERNET, ShippedPagesGrabbed) {
+    for (const QString idioma : {"C", "E"}) {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        F_INTERNET v;
+        v.strIdioma = idioma;
+        v.strURL = QStringLiteral(GQ_SOURCE_DIR "/data/help/_HTML/Kz00_") + idioma + ".HTML#";
+        v.show();
+        EXPECT_NE(v.windowTitle(), "Ayuda");
+        emit v.Explorador()->anchorClicked(QUrl("Kz02_" + idioma + ".HTML"));
+        EXPECT_EQ(v.Explorador()->source().fileName(), "Kz02_" + idioma + ".HTML");
+        v.grab().save(QStringLiteral(GQ_BINARY_DIR "/F_INTERNET_") + idioma + ".png");
+        v.ButtonClick("ATRAS");
+        EXPECT_EQ(v.Explorador()->source().fileName(), "Kz00_" + idioma + ".HTML");
+        EXPECT_TRUE(v.boton("ADELANTE")->isEnabled());
+        v.grab().save(QStringLiteral(GQ_BINARY_DIR "/F_INTERNET_inicio_") + idioma + ".png");
+    }
+}
+
+}  // namespace
