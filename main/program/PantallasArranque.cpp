@@ -41,3 +41,8 @@ std::unique_ptr<PantallaInicio> PantallasArranque::ObtenerPantallaInicio() {
 bool PantallasArranque::booCargarGestorPantallas(clsInterfazAlmacDAO36& lectura, qint32 ejercicio) {
     return m_gestor->booCargarGestorPantallas(lectura, ejercicio);
 }
+
+void PantallasArranque::DesHabilitar(const QString& objeto, const QString& propiedad, QWidget* ventana,
+                                     const QString& interfaz, bool especial) {
+    m_gestor->DesHabilitar(objeto, propiedad, ventana, interfaz, especial);
+}

@@ -14,6 +14,8 @@ public:
 
     std::unique_ptr<PantallaInicio> ObtenerPantallaInicio() override;
     bool booCargarGestorPantallas(clsInterfazAlmacDAO36& lectura, qint32 ejercicio) override;
+    void DesHabilitar(const QString& objeto, const QString& propiedad, QWidget* ventana, const QString& interfaz,
+                      bool especial) override;
     const std::shared_ptr<clsGestorPantallas>& gestor() const { return m_gestor; }
 
 private:

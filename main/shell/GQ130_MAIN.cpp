@@ -316,6 +316,16 @@ QString GQ130_MAIN::strObtenerMensaje(const QString& grupo, qint32 codigo, const
     });
 }
 
+bool GQ130_MAIN::DesHabilitarControl(const QString& objeto, const QString& propiedad, QWidget* ventana,
+                                     const QString& interfaz) {
+    return ui::trapErrors(QStringLiteral("DesHabilitar Control"), false, [&] {
+        if (!objGestorPantallas)
+            throw vb::Error(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        objGestorPantallas->DesHabilitar(objeto, propiedad, ventana, interfaz, false);
+        return true;
+    });
+}
+
 bool GQ130_MAIN::booExisteDeclaracion(const QString& nif, qint32 ejercicio, const QString& periodo) {
     return ui::trapErrors(QStringLiteral("Existe Declaración"), false, [&] {
         auto filas = vb::Collection::create();

@@ -17,6 +17,7 @@ class clsgestorObjetos;
 class clsInterfazAlmacDAO36;
 class clsProcesadorFicheros;
 class ConversorBD;
+class QWidget;
 
 // The main program's module: the start-up sequence, the managers it creates
 // (held here, never in globals: main() makes one object and later windows are
@@ -54,6 +55,10 @@ public:
     // --- services of the module ---
     bool booCargarListas();
     QString strObtenerMensaje(const QString& grupo, qint32 codigo, const QString& idioma);
+    // Disables a bound control with the ordinary disabled colour; False when
+    // the screen manager could not be asked.
+    bool DesHabilitarControl(const QString& objeto, const QString& propiedad, QWidget* ventana,
+                             const QString& interfaz);
     bool booExisteDeclaracion(const QString& nif, qint32 ejercicio, const QString& periodo);
     // Loads the first row of the connection's first SELECT into the data set;
     // without a storage interface the write database is read.

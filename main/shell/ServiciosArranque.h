@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
 class clsInterfazAlmacDAO36;
 class GQ130_MAIN;
 namespace dao {
@@ -31,6 +32,10 @@ public:
     virtual ~GestorPantallasArranque() = default;
     virtual std::unique_ptr<PantallaInicio> ObtenerPantallaInicio() = 0;
     virtual bool booCargarGestorPantallas(clsInterfazAlmacDAO36& lectura, qint32 ejercicio) = 0;
+    // Disables the control of the window that the interface binds to the
+    // object's property; a special field gets its own colour.
+    virtual void DesHabilitar(const QString& objeto, const QString& propiedad, QWidget* ventana,
+                              const QString& interfaz, bool especial) = 0;
 };
 
 // Installs the help-page package; it reports nothing to the start.

@@ -5,6 +5,7 @@
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
 
+#include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
 #include <QApplication>
@@ -40,6 +41,14 @@ public:
     QStringList registro;
     std::unique_ptr<PantallaInicio> ObtenerPantallaInicio() override { return std::make_unique<InicioGrabado>(registro); }
     bool booCargarGestorPantallas(clsInterfazAlmacDAO36&, qint32) override { return true; }
+    void DesHabilitar(const QString& objeto, const QString& propiedad, QWidget* ventana, const QString& interfaz,
+                      bool especial) override {
+        if (fallarDesHabilitar) throw vb::Error(730, QStringLiteral("No se encontró el control 'txt'"));
+        registro << QStringList{objeto, propiedad, ventana ? ventana->objectName() : QString(), interfaz,
+                                especial ? "especial" : "normal"}
+                        .join('|');
+    }
+    bool fallarDesHabilitar = false;
 };
 
 class VentanaGrabada : public VentanaPrincipal {
@@ -332,6 +341,35 @@ TEST_F(Arranque, ModuleServicesOnAStartedProgram) {
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages().at(0).icon, ui::Icon::Exclamation);
     EXPECT_EQ(h.messages().at(0).title, "Korvanko Foru Aldundia");
+}
+
+TEST_F(Arranque, DisablingABoundControlGoesToTheScreenManagerWithTheOrdinaryColour) {
+    instalado();
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    auto principal = crear();
+    ASSERT_TRUE(principal->Main());
+    h.clear();
+    QWidget ventana;
+    ventana.setObjectName("F_DECLARACION130");
+    pantallas->registro.clear();
+    EXPECT_TRUE(principal->DesHabilitarControl("DEC130", "EJERCICIO", &ventana, "F_DECLARACION130"));
+    EXPECT_EQ(pantallas->registro, QStringList{"DEC130|EJERCICIO|F_DECLARACION130|F_DECLARACION130|normal"});
+    EXPECT_TRUE(h.messages().empty());
+
+    // An error escaping the screen manager, or no screen manager at all: the
+    // procedure's own box, then False.
+    pantallas->fallarDesHabilitar = true;
+    h.answerMessage(ui::Answer::OK, "No se encontró el control 'txt'");
+    EXPECT_FALSE(principal->DesHabilitarControl("DEC130", "EJERCICIO", &ventana, "F_DECLARACION130"));
+    principal->LiberarObjetosGlobales();
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(principal->DesHabilitarControl("DEC130", "EJERCICIO", &ventana, "F_DECLARACION130"));
+    ASSERT_EQ(h.messages().size(), 2u);
+    for (const auto& m : h.messages()) {
+        EXPECT_EQ(m.title, "DesHabilitar Control");
+        EXPECT_EQ(m.icon, ui::Icon::Information);
+    }
 }
 
 TEST(GQ130_MAIN_IBAN, GroupsOfFour) {
