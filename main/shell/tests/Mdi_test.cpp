@@ -5,6 +5,7 @@
 #include "main/shell/tests/shelltestsupport.h"
 
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/screens/clsGestorPantallas.h"
 #include "platform/win/profile.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 using shelltest::Puesto;
@@ -128,6 +130,76 @@ TEST_F(MdiPrueba, MenusByNameAndIndexCaptionsAndTheLanguageSwitch) {
     const QString carpetaFotos = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
     QDir().mkpath(carpetaFotos);
     EXPECT_TRUE(mdi.grab().save(carpetaFotos + "/Mdi.png"));
+}
+
+TEST_F(MdiPrueba, TheShippedScreenDefinitionCaptionsTheWindowAndItsMenusInBothLanguages) {
+    clsGestorPantallas gestor;
+    ASSERT_TRUE(gestor.booCargarGestorPantallas(*principal->objBDLectura, GQ130_MAIN::EJERCICIO));
+    Mdi::Servicios s;
+    s.captions = [&gestor](QWidget& ventana, const QString& idioma) {
+        return gestor.Definicion("MDI")->booInicializarPantalla(&ventana, idioma, false);
+    };
+    Mdi mdi(*principal, s);
+    mdi.strIdioma("C");
+    ui::ScriptedHandler h;  // a definition row without its control would show a box
+    ui::ScopedHandler scope(h);
+    h.answerDialog(cerrarAviso());
+    mdi.show();
+    QApplication::processEvents();
+
+    struct Caso {
+        const char* nombre;
+        int indice;
+        const char* cas;
+        const char* eus;
+    } casos[] = {
+        {"MnuDeclarante", -1, "Declarante", "Aitortzailea"},
+        {"MnuDec", 1, "&Abrir", "&Ireki"},
+        {"MnuDec", 3, "&Salir", "I&rten"},
+        {"mnuUtil", -1, "Utilidades", "Tresnak"},
+        {"MnuHacerCopia", -1, "Hacer Copias de Seguridad", "Segurtasun-kopiak egin"},
+        {"MnuRecuperarCopia", -1, "Recuperar Copia de Seguridad", "Segurtasun-kopia berreskuratu"},
+        {"mnuIdioma", -1, "Idioma", "Hizkuntza"},
+        {"mnuIdCas", -1, "Castellano", "Gaztelania"},
+        {"mnuIdEus", -1, "Euskera", "Euskara"},
+        {"mnuInternet", -1, "Impresión/Internet", "Inprimaketa/Internet"},
+        {"mnuOtrasOpciones", -1, "Otras Opciones", "Beste Aukerak"},
+        {"mnuEscrito", -1, "Escrito de Rectificación", "Zuzenketa-idazkia"},
+        {"mnuContestacion", -1, "Contestación a Requerimiento", "Errekerimenduari erantzuna"},
+        {"mnuRecurso", -1, "Recurso de Reposición", "Berraztertzeko errekurtsoa"},
+        {"mnuAyuda", -1, "Ayuda", "Laguntza"},
+        {"mnuAyInd", -1, "Instrucciones", "Jarraibideak"},
+        {"mnuAyCons", -1, "Atención a consultas", "Kontsulten arreta"},
+        {"mnuBuscarActualizaciones", -1, "Buscar actualizaciones", "Eguneraketak bilatu"},
+        {"mnuConfiguracion", -1, "Configuración", "Konfigurazioa"},
+    };
+    const QString carpetaFotos = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(carpetaFotos);
+    for (const char* idioma : {"C", "E"}) {
+        const bool euskera = QString(idioma) == "E";
+        if (euskera) mdi.Ejecutar("mnuIdEus");
+        // No action keeps a design caption, and the version closes the window's caption.
+        for (QAction* a : mdi.findChildren<QAction*>())
+            EXPECT_FALSE(a->text().endsWith('_')) << idioma << " " << a->objectName().toStdString();
+        for (const Caso& c : casos) {
+            QAction* a = mdi.accion(c.nombre, c.indice);
+            ASSERT_TRUE(a) << c.nombre;
+            EXPECT_EQ(a->text(), euskera ? c.eus : c.cas) << c.nombre;
+        }
+        EXPECT_TRUE(mdi.windowTitle().startsWith(euskera ? "Zatikako Ordainketa (v" : "Pago Fraccionado (v"))
+            << mdi.windowTitle().toStdString();
+        EXPECT_TRUE(mdi.windowTitle().endsWith(")"));
+        // Menus drawn open, so that the picture shows their captions too.
+        QMenu* util = mdi.findChild<QMenu*>("mnuUtil");
+        ASSERT_TRUE(util);
+        EXPECT_TRUE(mdi.grab().save(carpetaFotos + "/Mdi_" + idioma + ".png"));
+        EXPECT_TRUE(util->grab().save(carpetaFotos + "/Mdi_mnuUtil_" + idioma + ".png"));
+    }
+    EXPECT_TRUE(h.messages().empty());
+    // The shell's messages of the main window exist in both languages.
+    for (int codigo : {6, 15, 16, 17, 18, 20})
+        for (const char* idioma : {"C", "E"})
+            EXPECT_FALSE(principal->strObtenerMensaje("PAN", codigo, idioma).isEmpty()) << codigo << idioma;
 }
 
 TEST_F(MdiPrueba, BackupAndRestoreRunAloneWithTheWriteDatabaseClosed) {
