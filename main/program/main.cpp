@@ -1,16 +1,38 @@
 // GQ130_2014: the main program. Its start-up lives in GQ130_MAIN; this file
 // hands it the services of the libraries that stand apart from the shell.
 #include "main/program/PantallasArranque.h"
+#include "libs/help/clsGestorAyuda.h"
+#include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
 #include "libs/screens/clsDefinicionPantalla.h"
 #include "libs/screens/clsGestorPantallas.h"
+#include "main/shell/Mdi.h"
 #include "main/shell/VentanaMdi.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
+
+namespace {
+
+// The help pages come as a package beside the program; the start installs them.
+class InstaladorAyudaCIN : public InstaladorAyuda {
+public:
+    void GestionarArchivoCIN(const QString& paquete, const QString& destino) override {
+        clsInstalacionCIN().GestionarArchivoCIN(paquete, destino);
+    }
+};
+
+// The language the main window shows now: the user may have switched it.
+QString idiomaVentanaPrincipal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* mdi = dynamic_cast<Mdi*>(w)) return mdi->strIdioma();
+    return QStringLiteral("C");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -29,6 +51,12 @@ int main(int argc, char** argv) {
         } catch (...) {
             return false;
         }
+    };
+    servicios.ayuda = std::make_shared<InstaladorAyudaCIN>();
+    mdi.ayuda = [] {
+        clsGestorAyuda gestor;
+        gestor.strRuta = win::programFolder() + QStringLiteral("/_HTML");
+        gestor.MostrarAyuda(QStringLiteral("Kz00"), idiomaVentanaPrincipal());
     };
     servicios.ventanaPrincipal = std::make_shared<VentanaMdi>(std::move(mdi));
     GQ130_MAIN principal(win::programFolder(), RutasPrograma::strCarpetaLocal(), std::move(servicios));
