@@ -173,6 +173,7 @@ private:
     QString patternOf(const QStringList& table, qint16 count, const QString& key) const;
     qint16 digitValue(const QString& digit) const;
     void paintEanDigit(const QString& digit, bool setB, const QString& colors);
+    void paintEanSymbol(const QString& digits, int leftDigits, const QString& leftSets = {});
     void paintSupplement(QString& digits, int length);
     void paintUpcSupplements(const QString& twoDigits, const QString& fiveDigits);
     void paintBar39Chars(const QStringList& chars);

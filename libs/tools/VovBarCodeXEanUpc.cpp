@@ -29,6 +29,26 @@ void VovBarCodeX::paintEanDigit(const QString& digit, bool setB, const QString& 
     paintChar(colors, patternOf(setB ? m_eanB : m_eanA, 10, digit));
 }
 
+// UPC-A, EAN-13 and EAN-8 share one layout: outer guards, a left half, the centre guard and a
+// right half. Left digits take set B where leftSets says so; right digits always take set A.
+void VovBarCodeX::paintEanSymbol(const QString& digits, int leftDigits, const QString& leftSets) {
+    paintGuardChar(kGuardColors, kGuard);
+    m_barleftGuardBar = m_currentX;
+    for (int i = 0; i < digits.size(); ++i) {
+        const bool left = i < leftDigits;
+        const bool setB = left && i < leftSets.size() && leftSets.at(i) == QLatin1Char('B');
+        paintEanDigit(digits.mid(i, 1), setB, left ? kLeftColors : kRightColors);
+        if (i == leftDigits - 1) {
+            m_barcenterGuardStart = m_currentX;
+            paintGuardChar(kCentreColors, kCentre);
+            m_barcenterGuardEnd = m_currentX;
+        }
+    }
+    m_barrightGuardBar = m_currentX;
+    paintGuardChar(kGuardColors, kGuard);
+    m_barsymbolEnd = m_currentX;
+}
+
 void VovBarCodeX::paintUpcSupplements(const QString& twoDigits, const QString& fiveDigits) {
     if (m_supplement2) {
         QString d = twoDigits;
@@ -41,64 +61,23 @@ void VovBarCodeX::paintUpcSupplements(const QString& twoDigits, const QString& f
 
 void VovBarCodeX::paintUPCA() {
     if (m_barcode.size() == 11 && m_barcheckCharacter) m_barcode += UPCEANCheck(m_barcode);
-    paintGuardChar(kGuardColors, kGuard);
-    m_barleftGuardBar = m_currentX;
-    for (int i = 0; i < m_barcode.size(); ++i) {
-        paintEanDigit(m_barcode.mid(i, 1), false, i <= 5 ? kLeftColors : kRightColors);
-        if (i == 5) {
-            m_barcenterGuardStart = m_currentX;
-            paintGuardChar(kCentreColors, kCentre);
-            m_barcenterGuardEnd = m_currentX;
-        }
-    }
-    m_barrightGuardBar = m_currentX;
-    paintGuardChar(kGuardColors, kGuard);
-    m_barsymbolEnd = m_currentX;
+    paintEanSymbol(m_barcode, 6);
     paintUpcSupplements(myMid(m_barcode, 1, 3), myMid(m_barcode, 1, 6));
 }
 
 void VovBarCodeX::paintEAN13() {
     if (m_barcode.size() == 12 && m_barcheckCharacter) m_barcode += UPCEANCheck(m_barcode);
     if (m_barcode.size() < 13) return;
-    paintGuardChar(kGuardColors, kGuard);
-    m_barleftGuardBar = m_currentX;
+    // The first digit is carried by the sets of the next five; the second is always from set A.
     const QString parity = m_ean13Parity.at(digitValue(m_barcode.mid(0, 1)));
-    paintEanDigit(m_barcode.mid(1, 1), false, kLeftColors);
-    for (int i = 2; i <= 11; ++i) {
-        if (i <= 6) {
-            paintEanDigit(m_barcode.mid(i, 1), parity.at(i - 2) == QLatin1Char('B'), kLeftColors);
-        } else {
-            paintEanDigit(m_barcode.mid(i, 1), false, kRightColors);
-        }
-        if (i == 6) {
-            m_barcenterGuardStart = m_currentX;
-            paintGuardChar(kCentreColors, kCentre);
-            m_barcenterGuardEnd = m_currentX;
-        }
-    }
-    paintEanDigit(m_barcode.mid(12, 1), false, kRightColors);
-    m_barrightGuardBar = m_currentX;
-    paintGuardChar(kGuardColors, kGuard);
-    m_barsymbolEnd = m_currentX;
+    paintEanSymbol(m_barcode.mid(1, 12), 6, QLatin1Char('A') + parity);
     paintUpcSupplements(myMid(m_barcode, 2, 2), myMid(m_barcode, 2, 5));
 }
 
 void VovBarCodeX::paintEAN8() {
     if (m_barcode.size() == 7 && m_barcheckCharacter) m_barcode += UPCEANCheck(m_barcode);
     if (m_barcode.size() < 8) return;
-    paintGuardChar(kGuardColors, kGuard);
-    m_barleftGuardBar = m_currentX;
-    for (int i = 0; i < 8; ++i) {
-        paintEanDigit(m_barcode.mid(i, 1), false, i <= 3 ? kLeftColors : kRightColors);
-        if (i == 3) {
-            m_barcenterGuardStart = m_currentX;
-            paintGuardChar(kCentreColors, kCentre);
-            m_barcenterGuardEnd = m_currentX;
-        }
-    }
-    m_barrightGuardBar = m_currentX;
-    paintGuardChar(kGuardColors, kGuard);
-    m_barsymbolEnd = m_currentX;
+    paintEanSymbol(m_barcode.left(8), 4);
     paintUpcSupplements(myMid(m_barcode, 2, 2), myMid(m_barcode, 2, 5));
 }
 
