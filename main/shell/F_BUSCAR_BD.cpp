@@ -1,6 +1,7 @@
 #include "main/shell/F_BUSCAR_BD.h"
 
 #include "common/BFG_FIC.h"
+#include "main/shell/BotonesAceptar.h"
 #include "main/shell/Emblema.h"
 #include "platform/ui/dialogs.h"
 
@@ -51,19 +52,9 @@ F_BUSCAR_BD::F_BUSCAR_BD(QWidget* padre) : QDialog(padre) {
     auto* nota = new QLabel(QStringLiteral("Nota: sólo podrá ejecutar este proceso en este momento. "), this);
     Emblema::nombrar(nota, QStringLiteral("Lbl"), 1);
     columna->addWidget(nota);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    Emblema::nombrar(aceptar, QStringLiteral("Cmd"), 1);
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    Emblema::nombrar(cancelar, QStringLiteral("Cmd"), 2);
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
+    auto* botones = crearAceptarCancelar(this, [this](int indice) { PulsarBoton(indice); });
     columna->addLayout(botones);
     connect(examinar, &QPushButton::clicked, this, [this] { PulsarBoton(0); });
-    connect(aceptar, &QPushButton::clicked, this, [this] { PulsarBoton(1); });
-    connect(cancelar, &QPushButton::clicked, this, [this] { PulsarBoton(2); });
 }
 
 void F_BUSCAR_BD::showEvent(QShowEvent* e) {

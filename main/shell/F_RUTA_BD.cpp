@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "main/shell/BandaTitulo.h"
+#include "main/shell/BotonesAceptar.h"
 #include "main/shell/Emblema.h"
 #include "main/shell/F_SELECDIRECT.h"
 #include "platform/ui/dialogs.h"
@@ -56,21 +57,11 @@ F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre) {
     margen->addWidget(marco);
     columna->addLayout(margen);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    Emblema::nombrar(aceptar, QStringLiteral("Cmd"), 1);
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    Emblema::nombrar(cancelar, QStringLiteral("Cmd"), 2);
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
+    auto* botones = crearAceptarCancelar(this, [this](int indice) { PulsarBoton(indice); });
     botones->addSpacing(12);
     columna->addLayout(botones);
 
     connect(examinar, &QPushButton::clicked, this, [this] { PulsarBoton(0); });
-    connect(aceptar, &QPushButton::clicked, this, [this] { PulsarBoton(1); });
-    connect(cancelar, &QPushButton::clicked, this, [this] { PulsarBoton(2); });
 }
 
 void F_RUTA_BD::PulsarBoton(int indice) {
