@@ -317,3 +317,10 @@ CREATE TABLE MI_BIBLIOTECAS_PDF_METAFILES (
   NUM_PAGINA   INTEGER,
   FICHERO_WMF  TEXT NOT NULL
 );
+
+-- The boxes of the common transmission format that carry a list's totals, by
+-- model ("*" for every model). Form 130 has no list totals there: no rows.
+CREATE TABLE MI_TOTALES_LISTADOS (
+  NUM_PARTIDA  INTEGER NOT NULL,
+  MODELO       TEXT NOT NULL
+);
