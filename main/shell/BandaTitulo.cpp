@@ -3,7 +3,9 @@
 #include "main/shell/Emblema.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 QWidget* crearBandaTitulo(QWidget* padre, const QString& titulo) {
     auto* banda = new QWidget(padre);
@@ -43,4 +45,18 @@ QWidget* crearBandaTitulo(QWidget* padre, const QString& titulo) {
     rejilla->addWidget(linea, 1, 1);
     rejilla->setColumnStretch(1, 1);
     return banda;
+}
+
+CuerpoInstalacion crearCuerpoInstalacion(QWidget* ventana, const QString& titulo) {
+    auto* columna = new QVBoxLayout(ventana);
+    columna->setContentsMargins(0, 0, 0, 12);
+    columna->addWidget(crearBandaTitulo(ventana, titulo));
+    auto* marco = new QGroupBox(ventana);
+    Emblema::nombrar(marco, QStringLiteral("Fra"));
+    auto* dentro = new QVBoxLayout(marco);
+    auto* margen = new QVBoxLayout;
+    margen->setContentsMargins(12, 0, 12, 0);
+    margen->addWidget(marco);
+    columna->addLayout(margen);
+    return {columna, marco, dentro};
 }

@@ -12,13 +12,7 @@
 F_RED::F_RED(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("F_RED"));
     setWindowTitle(QStringLiteral("Instalación"));
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 0, 0, 12);
-    columna->addWidget(crearBandaTitulo(this, QStringLiteral("Instalación en Red")));
-
-    auto* marco = new QGroupBox(this);
-    Emblema::nombrar(marco, QStringLiteral("Fra"));
-    auto* dentro = new QVBoxLayout(marco);
+    const auto [columna, marco, dentro] = crearCuerpoInstalacion(this, QStringLiteral("Instalación en Red"));
     auto* pregunta = new QLabel(QStringLiteral("Seleccione el tipo de Instalación"), marco);
     Emblema::nombrar(pregunta, QStringLiteral("Lbl"));
     dentro->addWidget(pregunta);
@@ -32,11 +26,6 @@ F_RED::F_RED(QWidget* padre) : QDialog(padre) {
     lista->addWidget(local);
     lista->addWidget(m_red);
     dentro->addWidget(opciones);
-
-    auto* marcoExterior = new QVBoxLayout;
-    marcoExterior->setContentsMargins(12, 0, 12, 0);
-    marcoExterior->addWidget(marco);
-    columna->addLayout(marcoExterior);
 
     auto* continuar = new QPushButton(QStringLiteral("Continuar"), this);
     Emblema::nombrar(continuar, QStringLiteral("Cmd"));

@@ -31,13 +31,7 @@ bool esRutaAceptable(const QString& ruta) {
 F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("F_RUTA_BD"));
     setWindowTitle(QStringLiteral("Carpeta de Red"));
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 0, 0, 12);
-    columna->addWidget(crearBandaTitulo(this, QStringLiteral("Instalación en Red")));
-
-    auto* marco = new QGroupBox(this);
-    Emblema::nombrar(marco, QStringLiteral("Fra"));
-    auto* dentro = new QVBoxLayout(marco);
+    const auto [columna, marco, dentro] = crearCuerpoInstalacion(this, QStringLiteral("Instalación en Red"));
     auto* pregunta =
         new QLabel(QStringLiteral("Indique la Carpeta de Red donde el programa ubicará los datos compartidos"), marco);
     Emblema::nombrar(pregunta, QStringLiteral("Lbl"), 1);
@@ -52,10 +46,6 @@ F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre) {
     Emblema::nombrar(examinar, QStringLiteral("Cmd"), 0);
     fila->addWidget(examinar);
     dentro->addLayout(fila);
-    auto* margen = new QVBoxLayout;
-    margen->setContentsMargins(12, 0, 12, 0);
-    margen->addWidget(marco);
-    columna->addLayout(margen);
 
     auto* botones = crearAceptarCancelar(this, [this](int indice) { PulsarBoton(indice); });
     botones->addSpacing(12);
