@@ -1,0 +1,55 @@
+#include "platform/ui/qthandler.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Once the desktop handler's box is up, presses its button captioned `pulsar`;
+// a box without that caption is closed instead.
+template <typename Ventana>
+void pulsarCuandoSalga(const QString& pulsar) {
+    QTimer::singleShot(0, [pulsar] {
+        auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget());
+        if (!ventana) return;
+        for (QAbstractButton* b : ventana->template findChildren<QAbstractButton*>())
+            if (b->text() == pulsar) return b->click();
+        ventana->close();
+    });
+}
+
+}  // namespace
+
+TEST(QtHandler, BoxesAnswerThroughSpanishButtons) {
+    struct Caso { ui::Buttons botones; QString pulsar; ui::Answer respuesta; };
+    const Caso casos[] = {
+        {ui::Buttons::YesNo, QStringLiteral("Sí"), ui::Answer::Yes},
+        {ui::Buttons::YesNoCancel, QStringLiteral("Cancelar"), ui::Answer::Cancel},
+        {ui::Buttons::OKCancel, QStringLiteral("Aceptar"), ui::Answer::OK},
+        {ui::Buttons::AbortRetryIgnore, QStringLiteral("Omitir"), ui::Answer::Ignore},
+        {ui::Buttons::RetryCancel, QStringLiteral("Reintentar"), ui::Answer::Retry},
+    };
+    ui::QtHandler handler;
+    for (const auto& c : casos) {
+        pulsarCuandoSalga<QMessageBox>(c.pulsar);
+        ui::MessageRequest r;
+        r.text = QStringLiteral("¿Desea continuar?");
+        r.buttons = c.botones;
+        EXPECT_EQ(handler.messageBox(r), c.respuesta) << c.pulsar.toStdString();
+    }
+}
+
+TEST(QtHandler, InputBoxOffersAceptarAndCancelar) {
+    ui::QtHandler handler;
+    ui::InputRequest r;
+    r.prompt = QStringLiteral("Nombre");
+    r.defaultText = QStringLiteral("valor");
+    pulsarCuandoSalga<QInputDialog>(QStringLiteral("Aceptar"));
+    EXPECT_EQ(handler.inputBox(r), std::optional<QString>(QStringLiteral("valor")));
+    pulsarCuandoSalga<QInputDialog>(QStringLiteral("Cancelar"));
+    EXPECT_EQ(handler.inputBox(r), std::nullopt);
+}
