@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include <cerrno>
+
 namespace LineasTexto {
 
 QList<QByteArray> lineasFichero(const QString& ruta) {
@@ -35,7 +37,7 @@ void escribir(QIODevice& destino, const QByteArray& linea) {
     const QByteArray datos = linea + "\r\n";
     if (destino.write(datos) != datos.size()) {
         if (auto* f = qobject_cast<QFileDevice*>(&destino)) throw ErrorFichero::desdeFichero(*f);
-        throw vb::Error(57, QStringLiteral("Error de E/S de dispositivo"));
+        throw ErrorFichero::desdeErrno(EIO);
     }
 }
 
