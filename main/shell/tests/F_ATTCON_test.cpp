@@ -32,12 +32,16 @@ TEST(F_ATTCON, BasqueForEAndSpanishForAnythingElse) {
         EXPECT_EQ(texto(f, "LblDat", 7), c.vasco ? "consultas130@example.org (gomendatua)"
                                                  : "consultas130@example.org (recomendado)");
     }
-    F_ATTCON f;
-    f.show();
-    f.adjustSize();
-    QApplication::processEvents();
     QDir().mkpath(QStringLiteral(GQ_BINARY_DIR) + "/screenshots");
-    EXPECT_TRUE(f.grab().save(QStringLiteral(GQ_BINARY_DIR) + "/screenshots/F_ATTCON.png"));
+    for (const char* idioma : {"C", "E"}) {
+        F_ATTCON f;
+        f.strIdioma = idioma;
+        f.CargarMensajesPantalla();
+        f.show();
+        f.adjustSize();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(QStringLiteral(GQ_BINARY_DIR) + "/screenshots/F_ATTCON_" + idioma + ".png"));
+    }
 }
 
 TEST(F_ATTCON, ClicksOpenTheAddressesWithTheDesktopsOpener) {
