@@ -99,6 +99,7 @@ TEST_F(ArbolVentana, AGroupUnderAMissingParentIsReportedWhileTheRestLoads) {
         EXPECT_EQ(v.windowTitle(), QStringLiteral("Akatsen zerrenda"));
         auto* t = v.findChild<QTreeWidget*>(QStringLiteral("Arbol"));
         EXPECT_EQ(t->topLevelItemCount(), 2);
+        apoyo::Retratar(v, QStringLiteral("F_ARBOL_ERRORES_euskera"));
     });
     const QStringList titulos = testsupport::titles(h);
     EXPECT_EQ(titulos.mid(1), QStringList({"Form Load", "Form Load"}));  // the group, then its line
