@@ -28,9 +28,9 @@ struct Closer {
 };
 using ArchivePtr = std::unique_ptr<zip_t, Closer>;
 
-Result openForReading(const QString& archive, ArchivePtr& out) {
+Result openArchive(const QString& archive, int flags, ArchivePtr& out) {
     int errorCode = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &errorCode);
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), flags, &errorCode);
     if (!za) {
         zip_error_t error;
         zip_error_init_with_code(&error, errorCode);
@@ -41,6 +41,8 @@ Result openForReading(const QString& archive, ArchivePtr& out) {
     out.reset(za);
     return {};
 }
+
+Result openForReading(const QString& archive, ArchivePtr& out) { return openArchive(archive, ZIP_RDONLY, out); }
 
 Result addFile(zip_t* za, const QString& path, const QByteArray& password) {
     if (!QFileInfo(path).isFile()) return failure(ZIP_ER_NOENT, path + QStringLiteral(": no such file"));
@@ -106,16 +108,8 @@ QString plainEntryName(const QString& entryName) {
 
 Result writeArchive(const QString& archive, const QStringList& files, const QString& password) {
     if (files.isEmpty()) return failure(NothingToPack, archive + QStringLiteral(": no files to pack"));
-    int errorCode = 0;
-    zip_t* raw = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!raw) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const Result r = libzipFailure(&error, archive);
-        zip_error_fini(&error);
-        return r;
-    }
-    ArchivePtr za(raw);
+    ArchivePtr za;
+    if (const Result r = openArchive(archive, ZIP_CREATE | ZIP_TRUNCATE, za); !r.ok()) return r;
     const QByteArray pass = password.toUtf8();
     for (const QString& file : files) {
         const Result r = addFile(za.get(), file, pass);
