@@ -6,6 +6,7 @@
 #include "common/Twips.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "libs/general/clsValFecha.h"
+#include "platform/print/fontmap.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
@@ -117,8 +118,10 @@ void F_IMPRESORA::strValorParametro(const QString& p_strParametro, const QString
 void F_IMPRESORA::CrearControles() {
     setObjectName(QStringLiteral("F_IMPRESORA"));
     setModal(true);
-    // The design's measures were made for an 8-point face.
+    // The design's measures were made for an 8-point face of the design's own
+    // family; a wider stand-in would clip the captions.
     QFont letra = font();
+    letra.setFamily(print::FontMap::lookup(QStringLiteral("MS Sans Serif")).family);
     letra.setPointSizeF(7.5);
     setFont(letra);
     const char* gris = "background-color: rgb(224, 224, 224);";
