@@ -122,7 +122,7 @@ void frmCargarParametros::crearFila(const vb::CollectionPtr& def, int fila, int 
     boton->setVisible(tipo == QLatin1String("SFC"));
 
     const QString valor = strRecordado(def);
-    Fila f{nullptr, nullptr};
+    Fila f{nullptr, nullptr, boton};
     if (esLista) {
         auto* lista = crear<QComboBox>(this, "cboLista", fila);
         lista->setEditable(false);
@@ -140,7 +140,10 @@ void frmCargarParametros::crearFila(const vb::CollectionPtr& def, int fila, int 
     colocar(f.entrada, 3360, arriba, 4515, 315);
     f.entrada->setVisible(true);
     etiqueta->setVisible(true);
-    if (!m_filas.isEmpty()) setTabOrder(m_filas.back().entrada, f.entrada);
+    // Each row follows the previous row's browse button, so Tab walks the rows
+    // top to bottom; chaining entry to entry would leave the buttons stacked
+    // at the end in reverse.
+    if (!m_filas.isEmpty()) setTabOrder(m_filas.back().boton, f.entrada);
     setTabOrder(f.entrada, boton);
     m_filas.push_back(f);
 }

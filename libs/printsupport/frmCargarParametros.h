@@ -48,6 +48,7 @@ private:
     struct Fila {
         QWidget* entrada;  // text box or printer list
         QLineEdit* texto;  // the text box, when the row has one
+        QPushButton* boton;  // the browse button, hidden unless the row names a file
     };
 
     void crearPlantillas();

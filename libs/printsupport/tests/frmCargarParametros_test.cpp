@@ -86,6 +86,22 @@ TEST_F(Ventana, TwelveRowsLaidOutInTwips) {
     EXPECT_FALSE(lista->isEditable());
     EXPECT_EQ(lista->property("Tag").toString(), QStringLiteral("IMPRESORA"));
     guardarCaptura(f, "frmCargarParametros.png");
+
+    // Tab walks the rows top to bottom: each row's entry, then its browse button.
+    const auto siguienteConTab = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    const auto entrada = [&f](int fila) -> QWidget* {
+        return fila == 7 ? static_cast<QWidget*>(control<QComboBox>(f, "cboLista", fila))
+                         : control<QLineEdit>(f, "txtEntradaParametro", fila);
+    };
+    for (int fila = 1; fila <= 12; ++fila) {
+        QWidget* boton = control<QPushButton>(f, "cmdEscogerFichero", fila);
+        EXPECT_EQ(siguienteConTab(entrada(fila)), boton) << fila;
+        if (fila < 12) EXPECT_EQ(siguienteConTab(boton), entrada(fila + 1)) << fila;
+    }
 }
 
 TEST_F(Ventana, FewRowsKeepBothButtonsBelowTheLogoAndOtherKindsGetATextBox) {
