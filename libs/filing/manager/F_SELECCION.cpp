@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -23,6 +24,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using Disposicion::Colocar;
 using Disposicion::Control;
 
@@ -31,6 +34,24 @@ namespace {
 // Each row's own position in colDeclaraciones.
 constexpr int kIndiceRol = Qt::UserRole + 7;
 const QString kSinPresentacion = QStringLiteral("No se ha establecido el objeto presentacion");
+
+// The two top buttons are narrow and tall: a caption too wide for one line
+// goes on two, broken at the space that leaves the wider line shortest.
+void PartirTituloQueNoCabe(QPushButton* boton) {
+    const QString texto = boton->text();
+    const QFontMetrics medidas = boton->fontMetrics();
+    if (medidas.horizontalAdvance(texto) <= boton->width() - 6) return;
+    int mejor = -1;
+    int anchoMejor = 0;
+    for (int i = texto.indexOf(QLatin1Char(' ')); i >= 0; i = texto.indexOf(QLatin1Char(' '), i + 1)) {
+        const int ancho = std::max(medidas.horizontalAdvance(texto.left(i)), medidas.horizontalAdvance(texto.mid(i + 1)));
+        if (mejor < 0 || ancho < anchoMejor) {
+            mejor = i;
+            anchoMejor = ancho;
+        }
+    }
+    if (mejor >= 0) boton->setText(texto.left(mejor) + QLatin1Char('\n') + texto.mid(mejor + 1));
+}
 
 }  // namespace
 
@@ -118,6 +139,8 @@ void F_SELECCION::Form_Load() {
     });
     m_cargando = true;
     ui::trapErrorsVoid(QStringLiteral("Inicializar Pantalla"), [&] { InicializarPantalla(); });
+    PartirTituloQueNoCabe(m_cmdSelAll);
+    PartirTituloQueNoCabe(m_cmdImprimirLista);
     CargarLista();
     m_cargando = false;
 }

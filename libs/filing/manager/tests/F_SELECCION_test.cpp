@@ -282,6 +282,12 @@ TEST_F(Seleccion, TheScreenInBasque) {
     EXPECT_EQ(Ctl<QPushButton>(*v, "cmd", 4)->text(), QStringLiteral("&Irten"));
     EXPECT_EQ(Ctl<QLabel>(*v, "lblCombo", 1)->text(), QStringLiteral("Aldia"));
     EXPECT_EQ(Lista()->headerItem()->text(1), QStringLiteral("Aldia"));
+    // The narrow top buttons' long captions go on two lines that fit.
+    for (const char* nombre : {"cmdSelAll", "cmdImprimirLista"}) {
+        auto* boton = Ctl<QPushButton>(*v, nombre);
+        for (const QString& linea : boton->text().split(QLatin1Char('\n')))
+            EXPECT_LE(boton->fontMetrics().horizontalAdvance(linea), boton->width() - 6) << nombre;
+    }
     const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
     if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION_euskera.png"));
 }
