@@ -1,0 +1,1 @@
+-- Rows of the definitions database: adicional.
