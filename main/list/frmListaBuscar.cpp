@@ -31,7 +31,7 @@ frmListaBuscar::frmListaBuscar(QWidget* parent) : QDialog(parent) {
     // In front of its window, without a close box.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(false);
-    setFixedSize(Twips::aPixeles(6570, 1425));
+    setFixedSize(Twips::aPixeles(7185, 1425));
     auto* marco = new QFrame(this);
     marco->setGeometry(rectTwips(0, 0, 4845, 1455));
     m_txtBuscar = new QLineEdit(marco);
@@ -40,11 +40,11 @@ frmListaBuscar::frmListaBuscar(QWidget* parent) : QDialog(parent) {
     m_cboCampo = new QComboBox(marco);
     m_cboCampo->setObjectName(QStringLiteral("cboBuscar"));
     m_cboCampo->setProperty("Index", 0);
-    m_cboCampo->setGeometry(rectTwips(1110, 555, 2685, 315));
+    m_cboCampo->setGeometry(rectTwips(1110, 555, 3585, 315));
     m_cboCoincidir = new QComboBox(marco);
     m_cboCoincidir->setObjectName(QStringLiteral("cboBuscar"));
     m_cboCoincidir->setProperty("Index", 1);
-    m_cboCoincidir->setGeometry(rectTwips(1110, 975, 2685, 315));
+    m_cboCoincidir->setGeometry(rectTwips(1110, 975, 3585, 315));
     const int arriba[] = {195, 600, 1020};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(marco);
@@ -57,7 +57,7 @@ frmListaBuscar::frmListaBuscar(QWidget* parent) : QDialog(parent) {
         m_botones[i] = new QPushButton(this);
         m_botones[i]->setObjectName(QStringLiteral("cmdBuscar"));
         m_botones[i]->setProperty("Index", i);
-        m_botones[i]->setGeometry(rectTwips(4965, botones[i], 1530, 315));
+        m_botones[i]->setGeometry(rectTwips(4965, botones[i], 2100, 315));
         m_botones[i]->setAutoDefault(false);
         connect(m_botones[i], &QPushButton::clicked, this, [this, i] { cmdBuscar_Click(i); });
     }
