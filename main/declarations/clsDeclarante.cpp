@@ -43,22 +43,9 @@ bool clsDeclarante::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const QStrin
     return ui::trapErrors(titulo, false, [&] {
         const vb::CollectionPtr datos = Envolver(p_colDatos);
         m_principal.objGestorObjetos->AsignarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
-        return booLeerConexion(kPersona, datos) && booLeerConexion(kDeclarante, datos);
+        return m_principal.booRecuperarDatosConexion(kPersona, datos) &&
+               m_principal.booRecuperarDatosConexion(kDeclarante, datos);
     });
-}
-
-// The first row of the connection's SELECT, put into the data set.
-bool clsDeclarante::booLeerConexion(const QString& conexion, const vb::CollectionPtr& datos) {
-    auto sentencias = vb::Collection::create();
-    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
-    if (!m_principal.objGestorConexSQL->booGenerarSELECT(conexion, datos, objetos, sentencias)) return false;
-    if (sentencias->Count() < 1) return false;
-    auto filas = vb::Collection::create();
-    if (!m_principal.objBDEscritura->booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas))
-        return false;
-    if (filas->Count() < 1) return false;
-    return m_principal.objGestorConexSQL->booBAS_MEM(conexion, filas->Item(1).value<vb::CollectionPtr>(), datos,
-                                                     objetos);
 }
 
 bool clsDeclarante::booGenerar(bool alta, const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias) {
@@ -157,9 +144,7 @@ bool clsDeclarante::booValidar(const vb::CollectionPtr& p_colDatos, QString& p_s
         if (!lista) return false;
         if (m_principal.objGesVal130->booValidarDeclarante(p_colDatos->collection(OBJETO), *lista, p_intAppRevision)) return true;
         // The first error, in the language, in a warning box; its property goes back for the focus.
-        if (const RegErrorPtr error = lista->objPrimerError())
-            ui::msgBox(error->strMsgBox(*m_principal.objGestorErrores, p_strIdioma, p_strProp), ui::Icon::Exclamation,
-                       ui::Buttons::OK, kTituloAutoridad);
+        m_principal.MostrarError(*lista, p_strIdioma, kTituloAutoridad, p_strProp);
         return false;
     });
 }

@@ -40,7 +40,6 @@ public:
 
 private:
     static vb::CollectionPtr Envolver(const vb::CollectionPtr& instancia);
-    bool booLeerConexion(const QString& conexion, const vb::CollectionPtr& datos);
     bool booGenerar(bool alta, const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias);
     bool booEjecutar(const vb::CollectionPtr& sentencias, int indice, bool mensaje, bool siDuplicado);
     bool booGrabarAlta(const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias, const QString& idioma);
