@@ -6,14 +6,14 @@
 qint32 F_DESCOMPRESOR::lngNumeroArchivos() {
     const BusyCursor busy;
     int count = -1;
-    if (!ziparchive::countEntries(strArchivoZip, count).ok()) return -1;
+    if (!booAnotar(ziparchive::countEntries(strArchivoZip, count))) return -1;
     return count;
 }
 
 bool F_DESCOMPRESOR::booInformacionArchivo(qint32 index, QString& name) {
     const BusyCursor busy;
     QString entry;
-    if (!ziparchive::entryName(strArchivoZip, index, entry).ok()) return false;
+    if (!booAnotar(ziparchive::entryName(strArchivoZip, index, entry))) return false;
     // The name the entry is extracted under: entries land without their folders.
     name = ziparchive::plainEntryName(entry);
     return true;
@@ -33,5 +33,12 @@ bool F_DESCOMPRESOR::booDescomprimir(vb::Collection& p_colFiles) {
     }
     if (p_colFiles.Count() == 0) return true;
     const BusyCursor busy;
-    return ziparchive::extractAll(strArchivoZip, strCarpetaDestino, strPassword).ok();
+    return booAnotar(ziparchive::extractAll(strArchivoZip, strCarpetaDestino, strPassword));
+}
+
+// The caller shows strMensaje when the unpacking fails: it must say why.
+bool F_DESCOMPRESOR::booAnotar(const ziparchive::Result& resultado) {
+    if (resultado.ok()) return true;
+    strMensaje = resultado.message.isEmpty() ? QStringLiteral("Error %1").arg(resultado.code) : resultado.message;
+    return false;
 }

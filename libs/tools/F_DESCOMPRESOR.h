@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vb/collection.h"
+#include "platform/zip/archive.h"
 
 #include <QString>
 
@@ -23,4 +24,5 @@ public:
 private:
     qint32 lngNumeroArchivos();
     bool booInformacionArchivo(qint32 index, QString& name);
+    bool booAnotar(const ziparchive::Result& resultado);
 };

@@ -1,5 +1,6 @@
 #include "libs/tools/clsCompresorZip.h"
 #include "libs/tools/F_COMPRESOR.h"
+#include "libs/tools/F_DESCOMPRESOR.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -111,3 +112,40 @@ TEST(F_COMPRESOR, ListTextQuotesEachPathAndDropsBlanks) {
 }
 
 }  // namespace
+
+TEST(F_DESCOMPRESOR, FailedUnpackingSaysWhyAndSuccessClearsIt) {
+    TempFolder dir;
+    clsCompresorZip packer;
+    packer.strPassword("clave");
+    packer.AddFile(dir.file("a.txt", "secreto"));
+    ASSERT_TRUE(packer.booComprimir(dir.path("p.zip")));
+    const QString out = dir.path("out");
+    QDir().mkpath(out);
+    dir.file("roto.zip", "no es un archivo zip");
+    struct Caso {
+        const char* nombre;
+        QString archivo, carpeta, clave;
+    } casos[] = {
+        {"missing archive", dir.path("no-existe.zip"), out, "clave"},
+        {"not an archive", dir.path("roto.zip"), out, "clave"},
+        {"wrong password", dir.path("p.zip"), out, "otra"},
+        {"missing folder", dir.path("p.zip"), dir.path("no-hay"), "clave"},
+    };
+    for (const Caso& c : casos) {
+        F_DESCOMPRESOR form;
+        form.strArchivoZip = c.archivo;
+        form.strCarpetaDestino = c.carpeta;
+        form.strPassword = c.clave;
+        vb::Collection found;
+        EXPECT_FALSE(form.booDescomprimir(found)) << c.nombre;
+        EXPECT_FALSE(form.strMensaje.trimmed().isEmpty()) << c.nombre;
+    }
+    F_DESCOMPRESOR form;
+    form.strMensaje = "anterior";
+    form.strArchivoZip = dir.path("p.zip");
+    form.strCarpetaDestino = out;
+    form.strPassword = "clave";
+    vb::Collection found;
+    EXPECT_TRUE(form.booDescomprimir(found));
+    EXPECT_EQ(form.strMensaje, "");
+}
