@@ -1,0 +1,229 @@
+#include "common/ctlTextBox.h"
+#include "libs/screens/clsGestorPantallas.h"
+#include "main/declarations/F_DECLARANTE.h"
+#include "main/declarations/F_DECLARANTE_LISTA.h"
+#include "main/declarations/tests/declarantesfixture.h"
+#include "main/list/ctrlLista.h"
+#include "main/shell/clsGestorRed.h"
+#include "main/shell/tests/shelltestsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class ListaDeclarantes : public DeclarantesFixture {
+protected:
+    void SetUp() override {
+        DeclarantesFixture::SetUp();
+        ASSERT_TRUE(pantallas.booCargarGestorPantallas(*principal->objBDLectura, GQ130_MAIN::EJERCICIO));
+        QDir().mkpath(carpeta.path("programa"));
+        QDir().mkpath(carpeta.path("trabajo"));
+        shelltest::crearBDBloqueos(bdRed());
+        auto red = std::make_shared<clsGestorRed>(carpeta.path("programa"));
+        QString u = usuarios();
+        ASSERT_TRUE(red->booInicializar(u));
+        red->strBD_RED(bdRed());
+        ASSERT_TRUE(red->booConectarAccesoCompartido());
+        principal->objGestorRed = red;
+        declarante("12345678Z", "GARCIA PEREZ JUAN");
+        declarante("87654321X", "ZUBIRI ARANA MIREN");
+    }
+    void TearDown() override {
+        ventana.reset();
+        DeclarantesFixture::TearDown();
+    }
+    QString usuarios() const { return carpeta.path("trabajo/_Usuarios"); }
+    QString bdRed() const { return carpeta.path("GQ130N14.MDB"); }
+    std::unique_ptr<shelltest::Puesto> otroPuesto() {
+        auto p = std::make_unique<shelltest::Puesto>(carpeta.path("programa"), usuarios(), bdRed());
+        EXPECT_TRUE(p->linea().startsWith("SLOT"));
+        return p;
+    }
+    QStringList bloqueos() const {
+        return shelltest::filas(bdRed(), "SELECT OBJETO, VALOR FROM BLOQUEOS ORDER BY VALOR");
+    }
+
+    F_DECLARANTE_LISTA& abrir(const QString& idioma = "C") {
+        F_DECLARANTE_LISTA::Servicios s;
+        s.listaDeclaraciones = [this](const vb::CollectionPtr& declarante, const vb::CollectionPtr& declaracion) {
+            QVariant nif = declarante->collection("DECLARANTE")->find("NIF").value_or(QVariant());
+            llamadas << "declaraciones " + nif.toString() + (declaracion ? "" : " sin declaracion");
+        };
+        s.escrito = [this](int entrada, const QString& nif, const QString& nombre) {
+            llamadas << QStringLiteral("escrito %1 %2 %3").arg(entrada).arg(nif, nombre);
+        };
+        ventana = std::make_unique<F_DECLARANTE_LISTA>(*principal, &pantallas, s);
+        ventana->strIdioma = idioma;
+        ventana->Cargar();
+        ventana->show();
+        return *ventana;
+    }
+    ctrlLista& lista() { return *ventana->grdDeclarantes(); }
+    QString seleccionado() {
+        const vb::CollectionPtr e = lista().colElementoSeleccionado();
+        return e ? e->find("C010_NIF").value_or(QVariant()).toString() : QString("<nada>");
+    }
+    void elegir(const QString& nif) {
+        auto sel = vb::Collection::create();
+        lista().InicializarColeccionSeleccion(sel);
+        lista().ModificarCampoElementoSel(sel, "C010_NIF", nif);
+        lista().Posicionar(sel);
+        ASSERT_EQ(seleccionado(), nif);
+    }
+    // The declarant window answered by typing into its boxes and pressing Aceptar.
+    static std::function<int(QDialog&)> rellenar(QMap<int, QString> cajas) {
+        return [cajas](QDialog& d) {
+            auto& v = static_cast<F_DECLARANTE&>(d);
+            d.show();
+            for (auto it = cajas.begin(); it != cajas.end(); ++it) {
+                v.txt(it.key())->txt()->setText(it.value());
+                QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(v.txt(it.key())->txt(), &fuera);
+            }
+            v.cmd(0)->click();
+            return d.result();
+        };
+    }
+
+    clsGestorPantallas pantallas;
+    std::unique_ptr<F_DECLARANTE_LISTA> ventana;
+    QStringList llamadas;
+};
+
+TEST_F(ListaDeclarantes, NewThenSaveReloadsOnTheNewNifAndCancelChangesNothing) {
+    abrir();
+    EXPECT_EQ(lista().lngNumRegistros(), 2);
+    avisos.answerDialog([](QDialog& d) {
+        static_cast<F_DECLARANTE&>(d).cmd(1)->click();
+        return d.result();
+    });
+    ventana->cmd(0)->click();
+    EXPECT_EQ(lista().lngNumRegistros(), 2);
+    avisos.answerDialog(rellenar({{0, "11111111H"}, {1, "MARTIN LOPEZ ANA"}}));
+    ventana->cmd(0)->click();
+    EXPECT_EQ(lista().lngNumRegistros(), 3);
+    EXPECT_EQ(seleccionado(), "11111111H");
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(ListaDeclarantes, ModifyLocksWhileOpenAndReloadsOnTheDeclarant) {
+    abrir();
+    elegir("87654321X");
+    QStringList durante;
+    avisos.answerDialog([&](QDialog& d) {
+        durante = bloqueos();
+        EXPECT_FALSE(static_cast<F_DECLARANTE&>(d).txt(0)->Enabled());
+        return rellenar({{1, "ZUBIRI ARANA MIREN BIS"}})(d);
+    });
+    ventana->cmd(1)->click();
+    EXPECT_EQ(durante, QStringList{"DECLARANTE|87654321X"});
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_EQ(seleccionado(), "87654321X");
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), "ZUBIRI ARANA MIREN BIS");
+}
+
+TEST_F(ListaDeclarantes, ADeclarantDeletedMeanwhileOrLockedElsewhereIsRefused) {
+    abrir();
+    elegir("87654321X");
+    otro->Execute("DELETE FROM DECLARANTES WHERE NIF = '87654321X'");
+    avisos.answerMessage(ui::Answer::OK, mensaje("PAN", 21));
+    ventana->cmd(1)->click();
+    EXPECT_EQ(lista().lngNumRegistros(), 1);
+
+    auto puesto = otroPuesto();
+    ASSERT_EQ(puesto->orden("LOCK DECLARANTE 12345678Z"), "OK");
+    elegir("12345678Z");
+    avisos.answerMessage(ui::Answer::OK, mensaje("PAN", 19));
+    ventana->cmd(1)->click();
+    ASSERT_EQ(avisos.messages().size(), 2u);
+    EXPECT_EQ(avisos.messages().at(1).title, "Lista de Declarantes");
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|12345678Z"});
+}
+
+TEST_F(ListaDeclarantes, DeleteAnsweredNoKeepsTheDeclarantAndDropsTheLock) {
+    abrir();
+    elegir("12345678Z");
+    avisos.answerMessage(ui::Answer::No, mensaje("PAN", 2));
+    ventana->cmd(2)->click();
+    EXPECT_EQ(avisos.messages().at(0).title, mensaje("PAN", 10));
+    EXPECT_EQ(lista().lngNumRegistros(), 2);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    avisos.answerMessage(ui::Answer::Yes, mensaje("PAN", 2));
+    ventana->cmd(2)->click();
+    EXPECT_EQ(lista().lngNumRegistros(), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '12345678Z'"), 0);
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(ListaDeclarantes, DeclarationsOpenTheDeclarationListAndKeepTheLock) {
+    abrir();
+    elegir("87654321X");
+    ventana->cmd(3)->click();
+    EXPECT_EQ(llamadas, QStringList{"declaraciones 87654321X"});
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|87654321X"});
+    EXPECT_FALSE(ventana->booActivo);
+}
+
+TEST_F(ListaDeclarantes, NifChangeRefusedWithOthersConnectedAndPositionedAfterASuccess) {
+    abrir();
+    elegir("12345678Z");
+    {
+        auto puesto = otroPuesto();
+        avisos.answerMessage(ui::Answer::OK, mensaje("PAN", 6));
+        ventana->cmd(5)->click();
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '12345678Z'"), 1);
+        puesto->terminar();
+    }
+    elegir("12345678Z");
+    avisos.answerDialog([](QDialog& d) {
+        d.findChild<QLineEdit*>("txt")->setText("11111111H");
+        for (auto* b : d.findChildren<QPushButton*>("Cmd"))
+            if (b->property("Index").toInt() == 0) b->click();
+        return d.result();
+    });
+    ventana->cmd(5)->click();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '11111111H'"), 1);
+    EXPECT_EQ(seleccionado(), "11111111H");
+    EXPECT_TRUE(principal->objGestorRed->booConectado());
+}
+
+TEST_F(ListaDeclarantes, AnEmptyListLeavesOnlyNewAndExitAndTheWritsGetTheSelectedDeclarant) {
+    abrir();
+    elegir("87654321X");
+    ventana->mnuDAdjuntos_Click(2);
+    EXPECT_EQ(llamadas, QStringList{"escrito 2 87654321X ZUBIRI ARANA MIREN"});
+    otro->Execute("DELETE FROM DECLARANTES");
+    lista().CargarDatos(true, true);
+    for (int i : {1, 2, 3, 5, 6}) EXPECT_FALSE(ventana->cmd(i)->isEnabled()) << i;
+    for (int i : {0, 4}) EXPECT_TRUE(ventana->cmd(i)->isEnabled()) << i;
+    for (int i : {1, 2, 3, 5, 6}) ventana->cmd_Click(i);
+    ventana->mnuDAdjuntos_Click(1);
+    EXPECT_EQ(llamadas.size(), 1);
+    EXPECT_TRUE(avisos.messages().empty());
+}
+
+TEST_F(ListaDeclarantes, CaptionsInBothLanguagesAndFirstActivationPositions) {
+    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        F_DECLARANTE_LISTA::Servicios s;
+        ventana = std::make_unique<F_DECLARANTE_LISTA>(*principal, &pantallas, s);
+        ventana->strIdioma = idioma;
+        ventana->booSeleccionar = true;
+        ventana->strNif = "87654321X";
+        ventana->Cargar();
+        ventana->show();
+        EXPECT_EQ(seleccionado(), "87654321X");
+        EXPECT_TRUE(lista().strNumRegistros().startsWith(mensaje("PAN", 53, idioma).trimmed()));
+        for (QPushButton* b : ventana->findChildren<QPushButton*>("cmd")) EXPECT_FALSE(b->text().endsWith('_'));
+        for (QAction* a : ventana->mnuOtrasOpciones()->actions()) EXPECT_FALSE(a->text().endsWith('_'));
+        EXPECT_FALSE(ventana->windowTitle().endsWith('_'));
+        ventana->grab().save(QStringLiteral(GQ_BINARY_DIR) + "/F_DECLARANTE_LISTA_" + idioma + ".png");
+    }
+}
+
+}  // namespace
