@@ -1,6 +1,7 @@
 // GQ130_2014: the main program. Its start-up lives in GQ130_MAIN; this file
 // hands it the services of the libraries that stand apart from the shell.
 #include "main/program/PantallasArranque.h"
+#include "main/program/VentanasDeclarantes.h"
 #include "libs/help/clsGestorAyuda.h"
 #include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
@@ -58,8 +59,11 @@ int main(int argc, char** argv) {
         gestor.strRuta = win::programFolder() + QStringLiteral("/_HTML");
         gestor.MostrarAyuda(QStringLiteral("Kz00"), idiomaVentanaPrincipal());
     };
+    GQ130_MAIN* modulo = nullptr;
+    conectarVentanasDeclarantes(mdi, pantallas, modulo);
     servicios.ventanaPrincipal = std::make_shared<VentanaMdi>(std::move(mdi));
     GQ130_MAIN principal(win::programFolder(), RutasPrograma::strCarpetaLocal(), std::move(servicios));
+    modulo = &principal;
     // A failed start has shown its closing message and released everything.
     if (!principal.Main()) return 1;
     return app.exec();
