@@ -26,6 +26,13 @@ bool Database::isReadOnly() const { return m_connection->readOnly(); }
 
 void Database::Close() { m_connection->close(); }
 
+void Database::DistrustSchema() {
+    sqlite3* db = connection().handle();
+    int estado = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &estado);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &estado);
+}
+
 // ---- statements
 
 void Database::Execute(const QString& sql, int options) { Execute(sql, {}, options); }

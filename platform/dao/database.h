@@ -69,6 +69,11 @@ public:
     void Rollback();
     bool inTransaction() const;
 
+    // For a file that comes from outside: its schema (views, triggers, defaults)
+    // may no longer call functions with side effects, nor write into the file
+    // behind the engine's back. Covers every database attached afterwards too.
+    void DistrustSchema();
+
     // Closes the database and lets go of its use (others may then open it
     // exclusively). Recordsets and query definitions on it stop working (3420).
     void Close();

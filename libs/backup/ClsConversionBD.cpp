@@ -1,0 +1,258 @@
+#include "libs/backup/ClsConversionBD.h"
+
+#include "common/BFG_FIC.h"
+#include "libs/backup/Sustitucion.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kTituloTranspasar = QStringLiteral("Transpasar Datos");
+const QString kTituloVersion = QStringLiteral("Nueva Versión");
+const QString kTituloCopia = QStringLiteral("Copia Registro de Tablas");
+const QString kTituloTablas = QStringLiteral("booComprobarTablas");
+
+void caja(const QString& texto, const QString& titulo = QString()) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+}
+
+QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
+
+QString strCopia(const QString& origen, const QString& junto) {
+    QString error;
+    const QString copia = Sustitucion::strCopiaJunto(origen, junto, &error);
+    if (copia.isEmpty() && !error.isEmpty()) caja(error, kTituloTranspasar);
+    return copia;
+}
+
+qint32 versionDe(dao::Database& bd) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION"), dao::dbOpenSnapshot,
+                               dao::dbReadOnly | dao::dbForwardOnly);
+    const QVariant valor = rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    rs->Close();
+    bool ok = false;
+    const qint32 version = valor.toInt(&ok);
+    // MAX over no rows gives no value, which no number can be made of.
+    if (!ok) throw vb::Error::standard(13);
+    return version;
+}
+
+}  // namespace
+
+bool ClsConversionBD::booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos) {
+    const QString nombre = p_strTabla.toUpper().trimmed();
+    booTransferirTodas = false;
+    if (booTablaConsignada(nombre)) {
+        caja(vb::Error::standard(457).description(), QStringLiteral("booAgregarTabla"));
+        ui::msgBox(QStringLiteral("Nombre de Tabla repetido '") + nombre + QStringLiteral("'."));
+        return false;
+    }
+    m_tablas.append({nombre, p_booTraspasarDatos});
+    return true;
+}
+
+bool ClsConversionBD::booTablaConsignada(const QString& nombre) const {
+    const QString buscado = nombre.toUpper().trimmed();
+    for (const Tabla& t : m_tablas)
+        if (t.nombre == buscado) return true;
+    return false;
+}
+
+std::optional<qint32> ClsConversionBD::optVersionBD(const QString& p_strBD) {
+    if (!QFileInfo(BFG_FIC::strRutaSistema(p_strBD)).isFile()) return std::nullopt;
+    try {
+        auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strBD), false, true);
+        if (!bd->hasTableDef(QStringLiteral("T_VERSION"))) return std::nullopt;
+        try {
+            return versionDe(*bd);
+        } catch (const vb::Error& e) {
+            if (e.number() == 13) return 0;
+            throw;
+        }
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+qint32 ClsConversionBD::lngVersionBD(const QString& p_strBD) {
+    if (!BFG_FIC::booExisteFichero(p_strBD)) {
+        caja(QStringLiteral("No se encuentra la base de datos cuya versión desea consultar.\r\n\r\nBase de datos: ") +
+                 p_strBD,
+             kTituloVersion);
+        return 0;
+    }
+    return ui::trapErrors(kTituloVersion, qint32(0), [&] {
+        auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strBD), false, true);
+        return versionDe(*bd);
+    });
+}
+
+qint32 ClsConversionBD::lngVersionDe(dao::Database& bd) {
+    return ui::trapErrors(kTituloVersion, qint32(0), [&] { return versionDe(bd); });
+}
+
+// The state of one transfer: what must be released whatever happens.
+struct ClsConversionBD::Operacion {
+    QString origen, destino, intermedia, copia;
+    std::shared_ptr<dao::Database> uso;  // the destination, held exclusively
+    bool fallo = false;
+    bool hecho = false;
+
+    ~Operacion() {
+        if (uso) uso->Close();
+        if (!copia.isEmpty()) Sustitucion::BorrarCopia(copia);
+        if (!intermedia.isEmpty()) BFG_FIC::booBorrarFichero(intermedia);
+    }
+
+    // Another process with the destination open could write into the file being
+    // replaced, or lose its writes with it: the destination is taken for this
+    // process alone, or the transfer is refused naming it.
+    bool booTomarDestino() {
+        uso.reset();
+        if (!QFileInfo(BFG_FIC::strRutaSistema(destino)).isFile()) return true;
+        try {
+            uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
+        } catch (const vb::Error& e) {
+            if (e.number() != dao::jet::DatabaseInUse) return true;  // the later steps report what it is
+            caja(QStringLiteral("La base de datos '") + destino +
+                     QStringLiteral("' está abierta en otro programa o puesto y no se puede sustituir.\r\n"
+                                    "Ciérrela e inténtelo de nuevo."),
+                 kTituloTranspasar);
+            return false;
+        }
+        return true;
+    }
+};
+
+bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QString& p_strBD_Destino) {
+    Operacion op;
+    op.origen = p_strBD_Origen;
+    op.destino = p_strBD_Destino;
+    if (op.origen.isEmpty()) {
+        caja(QStringLiteral("Debe establecer el parametro 'strBD_Origen'."));
+        op.fallo = true;
+    }
+    if (op.destino.isEmpty()) {
+        caja(QStringLiteral("Debe establecer el parametro 'strBD_Destino'."));
+        op.fallo = true;
+    }
+    if (!op.fallo && !op.booTomarDestino()) return false;
+
+    if (!op.fallo) {
+        const qint32 vOrigen = lngVersionBD(op.origen);
+        const qint32 vDestino = op.uso ? lngVersionDe(*op.uso) : lngVersionBD(op.destino);
+        if (vOrigen == vDestino) {
+            op.copia = strCopia(op.origen, op.destino);
+            op.fallo = op.copia.isEmpty() || !booReemplazar(op.copia, op.destino);
+            op.hecho = true;
+        }
+    }
+    if (!op.hecho && objConversorPersonalizado) {
+        const QString destinoAntes = op.destino;
+        const bool completo = ui::trapErrors(kTituloTranspasar, false, [&] {
+            return objConversorPersonalizado->booTraspasarDatos(*this, op.origen, op.destino, op.intermedia,
+                                                                 op.fallo);
+        });
+        if (completo && op.intermedia.isEmpty()) op.hecho = true;
+        if (completo && !op.intermedia.isEmpty()) op.origen = op.intermedia;
+        if (op.destino != destinoAntes && !op.booTomarDestino()) op.fallo = true;
+    }
+    if (!op.hecho) {
+        if (!op.fallo) op.fallo = !booComprobarTablas(op.uso.get(), op.destino);
+        if (!op.fallo) {
+            op.copia = strCopia(op.destino, op.destino);
+            op.fallo = op.copia.isEmpty();
+        }
+        if (!op.fallo) op.fallo = !booCopiarRegistros(op.origen, op.copia);
+        if (!op.fallo) op.fallo = !booReemplazar(op.copia, op.destino);
+    }
+    return !op.fallo;
+}
+
+bool ClsConversionBD::booComprobarTablas(dao::Database* destino, const QString& ruta) {
+    if (!BFG_FIC::booExisteFichero(ruta)) {
+        ui::msgBox(QStringLiteral("No se encuentra el archivo '") + ruta + QStringLiteral("'."),
+                   ui::Icon::Information);
+        return false;
+    }
+    return ui::trapErrors(kTituloTablas, false, [&] {
+        // A destination that could not be held is no database at all: opening it says why.
+        std::shared_ptr<dao::Database> propia;
+        if (!destino) propia = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(ruta), false, false);
+        dao::Database& bd = destino ? *destino : *propia;
+        if (booTransferirTodas) return true;
+        qsizetype cuenta = 0;
+        for (const dao::TableDef& t : bd.TableDefs()) {
+            const QString nombre = t.Name().toUpper().trimmed();
+            if (nombre.startsWith(QLatin1String("MSYS"))) continue;
+            ++cuenta;
+            if (!booTablaConsignada(nombre)) {
+                ui::msgBox(QStringLiteral("No se encuentra la tabla '") + nombre + QStringLiteral("'."),
+                           ui::Icon::Information);
+                return false;
+            }
+        }
+        if (cuenta != m_tablas.size()) {
+            ui::msgBox(QStringLiteral("El número de tablas de la BD %1 es diferente al de tablas consignadas %2.")
+                           .arg(cuenta)
+                           .arg(m_tablas.size()),
+                       ui::Icon::Information);
+            return false;
+        }
+        return true;
+    });
+}
+
+// The copy's data tables are emptied and refilled from the origin in one
+// transaction, each column named from the origin so that they pair by name and
+// the columns the origin lacks take their defaults.
+bool ClsConversionBD::booCopiarRegistros(const QString& origen, const QString& copia) {
+    return ui::trapErrors(kTituloCopia, false, [&] {
+        if (!QFileInfo(BFG_FIC::strRutaSistema(origen)).isFile())
+            throw dao::jetError(dao::jet::FileNotFound, origen);
+        auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(copia), false, false);
+        // The origin may come from outside (a backup): its schema gets no trust.
+        bd->DistrustSchema();
+        bd->Execute(QStringLiteral("ATTACH DATABASE ? AS origen"), {BFG_FIC::strRutaSistema(origen)});
+        bd->BeginTrans();
+        try {
+            for (const Tabla& t : m_tablas)
+                if (t.datos) bd->Execute(QStringLiteral("DELETE FROM main.") + corchetes(t.nombre));
+            for (const Tabla& t : m_tablas)
+                if (t.datos) CopiarTabla(*bd, t.nombre);
+            bd->CommitTrans();
+        } catch (...) {
+            bd->Rollback();
+            throw;
+        }
+        bd->Execute(QStringLiteral("DETACH DATABASE origen"));
+        bd->Close();
+        return true;
+    });
+}
+
+void ClsConversionBD::CopiarTabla(dao::Database& copia, const QString& tabla) {
+    QStringList columnas;
+    auto rs = copia.OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?, 'origen')"), {tabla},
+                                  dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) columnas << corchetes(rs->Fields(0).Value().toString());
+    rs->Close();
+    if (columnas.isEmpty())
+        throw vb::Error(3078, QStringLiteral("No se encuentra la tabla '") + tabla +
+                                  QStringLiteral("' en la base de datos de origen."));
+    const QString lista = columnas.join(QStringLiteral(", "));
+    copia.Execute(QStringLiteral("INSERT INTO main.") + corchetes(tabla) + QStringLiteral(" (") + lista +
+                  QStringLiteral(") SELECT ") + lista + QStringLiteral(" FROM origen.") + corchetes(tabla));
+}
+
+bool ClsConversionBD::booReemplazar(const QString& nueva, const QString& destino) {
+    QString error;
+    if (Sustitucion::booSustituir(nueva, destino, strConservarDestino, &error)) return true;
+    caja(error, kTituloTranspasar);
+    return false;
+}

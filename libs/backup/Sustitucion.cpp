@@ -1,0 +1,94 @@
+#include "libs/backup/Sustitucion.h"
+
+#include "common/BFG_FIC.h"
+#include "platform/dao/dbengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Sustitucion {
+namespace {
+
+QByteArray nativo(const QString& ruta) { return QFile::encodeName(BFG_FIC::strRutaSistema(ruta)); }
+
+QString textoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+
+// A rename is only lasting once the folder that holds the name is written.
+void SincronizarCarpeta(const QString& fichero) {
+    const int fd = ::open(nativo(QFileInfo(BFG_FIC::strRutaSistema(fichero)).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+QString strNuevoJunto(const QString& junto, QString* error) {
+    const QFileInfo info(BFG_FIC::strRutaSistema(junto));
+    // The engine names a lock file after the text before the last dot: the
+    // unique part goes first so that each private file has its own.
+    QTemporaryFile f(info.absolutePath() + QStringLiteral("/~XXXXXX_") + info.fileName());
+    f.setAutoRemove(false);
+    if (!f.open()) {
+        if (error) *error = f.errorString() + QStringLiteral("\r\n") + info.absolutePath();
+        return QString();
+    }
+    f.close();
+    return f.fileName();
+}
+
+QString strCopiaJunto(const QString& origen, const QString& junto, QString* error) {
+    const QString copia = strNuevoJunto(junto, error);
+    if (copia.isEmpty()) return QString();
+    if (BFG_FIC::booCopiarFichero(origen, copia)) return copia;
+    BorrarCopia(copia);
+    return QString();
+}
+
+void BorrarCopia(const QString& ruta) {
+    const QString sistema = BFG_FIC::strRutaSistema(ruta);
+    QFile::remove(sistema);
+    QFile::remove(sistema + QStringLiteral("-journal"));
+    QFile::remove(dao::DBEngine::lockFilePath(sistema));
+}
+
+bool booSustituir(const QString& nueva, const QString& destino, const QString& conservar, QString* error) {
+    const QByteArray destinoNativo = nativo(destino);
+    if (!conservar.isEmpty() && QFileInfo::exists(BFG_FIC::strRutaSistema(destino))) {
+        QDir().mkpath(QFileInfo(BFG_FIC::strRutaSistema(conservar)).absolutePath());
+        // A second name for the same bytes: the earlier file is kept without a
+        // moment in which the destination's name is missing.
+        if (::link(destinoNativo.constData(), nativo(conservar).constData()) != 0 &&
+            !BFG_FIC::booCopiarFichero(destino, conservar)) {
+            if (error) *error = QStringLiteral("No se puede conservar '") + destino + QStringLiteral("' como '") +
+                                conservar + QStringLiteral("'.");
+            return false;
+        }
+        SincronizarCarpeta(conservar);
+    }
+    if (::rename(nativo(nueva).constData(), destinoNativo.constData()) != 0) {
+        const int numero = errno;
+        if (error) *error = textoErrno(numero) + QStringLiteral("\r\n") + destino;
+        return false;
+    }
+    SincronizarCarpeta(destino);
+    return true;
+}
+
+QString strPrimerLibre(const QString& carpeta, const QString& base, const QString& extension) {
+    for (int n = 1;; ++n) {
+        const QString nombre = carpeta + QLatin1Char('/') + base + QString::number(n) + extension;
+        const QFileInfo info(BFG_FIC::strRutaSistema(nombre));
+        if (!info.exists() && !info.isSymLink()) return nombre;
+    }
+}
+
+}  // namespace Sustitucion

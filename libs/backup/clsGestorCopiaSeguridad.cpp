@@ -1,0 +1,247 @@
+#include "libs/backup/clsGestorCopiaSeguridad.h"
+
+#include "common/BFG_FIC.h"
+#include "common/clsFicTemporal.h"
+#include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/Sustitucion.h"
+#include "libs/tools/BusyCursor.h"
+#include "libs/tools/clsCompresorPkware.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+void caja(const QString& texto, const QString& titulo) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+}
+
+// A temporary file removed whatever way the step ends.
+struct Temporal {
+    QString ruta = clsFicTemporal().strCrear();
+    ~Temporal() {
+        if (!ruta.isEmpty()) QFile::remove(ruta);
+    }
+};
+
+}  // namespace
+
+clsGestorCopiaSeguridad::clsGestorCopiaSeguridad() : objConversorBD(std::make_shared<ClsConversionBD>()) {}
+clsGestorCopiaSeguridad::~clsGestorCopiaSeguridad() = default;
+
+bool clsGestorCopiaSeguridad::booEspanol() const { return strIdioma.toUpper().trimmed() == u"C"; }
+bool clsGestorCopiaSeguridad::booEuskera() const { return strIdioma.toUpper().trimmed() == u"E"; }
+
+bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo) {
+    m_ficheros.append({p_strSubRuta, p_strArchivo});
+    return true;
+}
+
+QString clsGestorCopiaSeguridad::strNombreCopiaDefecto() const {
+    return QStringLiteral("Copia Seguridad ") + strModelo + QLatin1Char(' ') +
+           (strEjercicio.isEmpty() ? QString::number(intEjercicio) : strEjercicio);
+}
+
+// Paths keep their letter case: the names in the file are those of the files.
+QString clsGestorCopiaSeguridad::strRutaContenida(const QString& base, const FicheroCopia::Entrada& e) const {
+    return BFG_FIC::strComponerRuta(base, BFG_FIC::strComponerRuta(e.subRuta.trimmed(), e.nombre.trimmed()));
+}
+
+// The backup is written beside the chosen name and verified there; only a
+// verified file replaces an earlier backup of that name, and a failed one goes.
+bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancelado) {
+    Temporal cuerpo;
+    p_booCancelado = false;
+    m_cabeceras.clear();
+    if (cuerpo.ruta.isEmpty()) {
+        caja(QStringLiteral("No se puede crear un fichero temporal en ") + clsFicTemporal().strGetTempPath(),
+             QStringLiteral("Salvar fichero"));
+        return false;
+    }
+    if (!booElegirDestino(p_strFichero, p_booCancelado)) return false;
+    if (p_booCancelado) return true;
+
+    const BusyCursor ocupado;
+    if (!booComprimirFicheros(cuerpo.ruta)) return false;
+    QString error;
+    const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error);
+    if (nuevo.isEmpty()) {
+        caja(error, QStringLiteral("Crear fichero"));
+        p_strFichero.clear();
+        return false;
+    }
+    const bool bien = booCrearFicheroCopia(cuerpo.ruta, nuevo) && booComprobarCopiaSeguridad(nuevo) &&
+                      Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error);
+    if (!bien) {
+        QFile::remove(nuevo);
+        if (!error.isEmpty()) caja(error, QStringLiteral("Crear fichero"));
+    }
+    return bien;
+}
+
+bool clsGestorCopiaSeguridad::booElegirDestino(QString& p_strFichero, bool& p_booCancelado) {
+    return ui::trapErrors(QStringLiteral("Salvar fichero"), false, [&] {
+        F_GUARDAR dialogo;
+        dialogo.strIdioma = strIdioma;
+        dialogo.strPathDefecto = strCarpetaSeleccionArchivos;
+        dialogo.strArchivoDefecto = strNombreCopiaDefecto();
+        if (alPrepararGuardar) alPrepararGuardar(dialogo);
+        dialogo.Form_Load();
+        ui::execDialog(dialogo);
+        if (!dialogo.booAceptar) {
+            p_booCancelado = true;
+            return true;
+        }
+        p_strFichero = dialogo.strArchivoEscogido();
+        if (BFG_FIC::booExisteFichero(p_strFichero)) {
+            const QString pregunta = booEuskera() ? QStringLiteral("Fitxategi hau badago. Gainean idatzi nahi duzu?")
+                                                  : QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?");
+            if (ui::msgBox(pregunta, ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Korvanko Foru Aldundia")) ==
+                ui::Answer::No)
+                p_booCancelado = true;
+        }
+        return true;
+    });
+}
+
+// Each file is compressed and appended to the body file, its entry recorded;
+// the first failure stops the walk.
+bool clsGestorCopiaSeguridad::booComprimirFicheros(const QString& cuerpo) {
+    QFile salida(cuerpo);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
+        return false;
+    }
+    for (const Fichero& f : std::as_const(m_ficheros)) {
+        const QString ruta = strRutaContenida(strCarpetaTrabajo, {f.subRuta, f.nombre, {}, {}});
+        Temporal comprimido;
+        if (comprimido.ruta.isEmpty() || !clsCompresorPkware().bPKWCompress(ruta, comprimido.ruta)) {
+            caja(booEspanol() ? QStringLiteral("No se ha podido comprimir el fichero")
+                              : QStringLiteral("Fitxategia ezin izan da konprimatu"),
+                 QStringLiteral("VOV"));
+            return false;
+        }
+        QFile entrada(comprimido.ruta);
+        if (!entrada.open(QIODevice::ReadOnly)) {
+            caja(entrada.errorString(), QStringLiteral("Agregar fichero binario"));
+            return false;
+        }
+        m_cabeceras.append({f.subRuta, f.nombre, QString::number(entrada.size()),
+                            QString::number(QFileInfo(BFG_FIC::strRutaSistema(ruta)).size())});
+        while (!entrada.atEnd()) {
+            const QByteArray bloque = entrada.read(1 << 16);
+            if (bloque.isEmpty() || salida.write(bloque) != bloque.size()) {
+                caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
+                return false;
+            }
+        }
+    }
+    if (!salida.flush()) {
+        caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
+        return false;
+    }
+    return true;
+}
+
+bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const QString& cuerpo, const QString& destino) {
+    if (destino.trimmed().isEmpty()) return false;
+    QFile salida(destino);
+    QFile entrada(cuerpo);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        caja(salida.errorString() + QStringLiteral("\r\n") + destino, QStringLiteral("Crear fichero"));
+        return false;
+    }
+    const QDateTime ahora = QDateTime::currentDateTime();
+    QByteArray texto = FicheroCopia::LineaCabecera(strClave, ahora.toString(QStringLiteral("dd/MM/yyyy")),
+                                                   ahora.toString(QStringLiteral("HH:mm:ss")), int(m_ficheros.size()));
+    for (const FicheroCopia::Entrada& e : std::as_const(m_cabeceras))
+        texto += FicheroCopia::LineaEntrada(e.subRuta, e.nombre, e.tamComp.toLongLong(), e.tamOrig.toLongLong());
+    texto.replace(0, 10, FicheroCopia::CampoLongitud(texto.size()));
+    if (salida.write(texto) != texto.size()) {
+        caja(salida.errorString() + QStringLiteral("\r\n") + destino, QStringLiteral("Crear fichero"));
+        return false;
+    }
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        caja(entrada.errorString(), QStringLiteral("Concatenar Ficheros"));
+        return false;
+    }
+    while (!entrada.atEnd()) {
+        const QByteArray bloque = entrada.read(1 << 16);
+        if (bloque.isEmpty() || salida.write(bloque) != bloque.size()) {
+            caja(salida.errorString(), QStringLiteral("Concatenar Ficheros"));
+            return false;
+        }
+    }
+    // The file is renamed over an earlier backup next: its bytes must be on disk first.
+    if (!salida.flush() || ::fsync(salida.handle()) != 0) {
+        caja(salida.errorString(), QStringLiteral("Concatenar Ficheros"));
+        return false;
+    }
+    return true;
+}
+
+// The restore's reader checks what was written: the key, every entry, every
+// body expanded and compared with its file.
+bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString& fichero) {
+    FicheroCopia::Cabecera cabecera;
+    if (!booRecuperarCabeceras(fichero, cabecera)) return false;
+    QFile entrada(fichero);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        caja(entrada.errorString(), QStringLiteral("Comprobar Copia Seguridad"));
+        return false;
+    }
+    Temporal cuerpo;
+    QString error;
+    const bool bien = FicheroCopia::booRecorrerCuerpos(
+        entrada, cabecera, cuerpo.ruta,
+        [&](const FicheroCopia::Entrada& e, int) {
+            return booComprobarArchivo(cuerpo.ruta, strRutaContenida(strCarpetaTrabajo, e));
+        },
+        error);
+    if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
+    return bien;
+}
+
+bool clsGestorCopiaSeguridad::booComprobarArchivo(const QString& cuerpo, const QString& ruta) {
+    Temporal expandido;
+    if (expandido.ruta.isEmpty() || !clsCompresorPkware().bPKWExtract(cuerpo, expandido.ruta)) return false;
+    QString veredicto, detalle;
+    return BFG_FIC::booCompararFicheros(expandido.ruta, ruta, veredicto, detalle);
+}
+
+bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& fichero, FicheroCopia::Cabecera& cabecera) {
+    m_cabeceras.clear();
+    QFile entrada(BFG_FIC::strRutaSistema(fichero));
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        caja(entrada.errorString() + QStringLiteral("\r\n") + fichero, QStringLiteral("Recuperar cabeceras"));
+        return false;
+    }
+    QString error, clave;
+    if (!FicheroCopia::booLeerClave(entrada, clave, error)) {
+        caja(error + QStringLiteral("\r\n") + fichero, QStringLiteral("Recuperar cabeceras"));
+        return false;
+    }
+    if (clave.toUpper() != strClave.toUpper()) {
+        if (booEspanol())
+            caja(QStringLiteral("La clave no coincide con la de esta copia de seguridad (") + strClave + QLatin1Char(')'),
+                 QStringLiteral("Restaurar copia de seguridad"));
+        else
+            caja(QLatin1Char('(') + strClave + QStringLiteral(")tan agertzen den gakoa ez dator bat sartutakoarekin"),
+                 QStringLiteral("Segurtasun kopia berreskuratu"));
+        return false;
+    }
+    if (!FicheroCopia::booLeerCabecera(entrada, cabecera, error)) {
+        caja((booEuskera() ? QStringLiteral("Segurtasun kopia hondatuta dago: ")
+                           : QStringLiteral("La copia de seguridad está dañada: ")) +
+                 error + QStringLiteral("\r\n") + fichero,
+             QStringLiteral("Recuperar cabeceras"));
+        return false;
+    }
+    m_cabeceras = cabecera.entradas;
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "libs/backup/FicheroCopia.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class ClsConversionBD;
+class F_GUARDAR;
+class F_ELEGIR;
+class ClsLLamarInforme;
+
+// The backup manager: packs files of the work folder into one backup file,
+// and brings a backup back into the work folder.
+class clsGestorCopiaSeguridad {
+public:
+    clsGestorCopiaSeguridad();
+    ~clsGestorCopiaSeguridad();
+
+    QString strClave;
+    QString strCarpetaTrabajo;
+    QString strCarpetaSeleccionArchivos;
+    std::shared_ptr<ClsConversionBD> objConversorBD;
+    QString strModelo;
+    qint16 intEjercicio = 0;
+    QString strIdioma = QStringLiteral("C");
+    QString strBDLectura;
+    QString strFIni;
+    QStringList colConsultas;
+    QString strFicheroBAK;
+    QString strEjercicio;
+    QString strTituloListaElementos;
+    QString strTituloNumElementos;
+
+    bool booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo);
+    bool booSalvar(QString& p_strFichero, bool& p_booCancelado);
+    bool booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor);
+
+    // The entry records of the last backup written or read.
+    const QList<FicheroCopia::Entrada>& colCabeceras() const { return m_cabeceras; }
+    QString strNombreCopiaDefecto() const;
+
+    // Tests and other front ends may fill in the dialogs before they are shown.
+    std::function<void(F_GUARDAR&)> alPrepararGuardar;
+    std::function<void(F_ELEGIR&)> alPrepararElegir;
+    std::function<void(ClsLLamarInforme&)> alPrepararInforme;
+
+private:
+    struct Fichero {
+        QString subRuta;
+        QString nombre;
+    };
+    bool booElegirDestino(QString& p_strFichero, bool& p_booCancelado);
+    bool booComprimirFicheros(const QString& cuerpo);
+    bool booCrearFicheroCopia(const QString& cuerpo, const QString& destino);
+    bool booComprobarCopiaSeguridad(const QString& fichero);
+    bool booRecuperarCabeceras(const QString& fichero, FicheroCopia::Cabecera& cabecera);
+    bool booComprobarArchivo(const QString& cuerpo, const QString& ruta);
+    QString strRutaContenida(const QString& base, const FicheroCopia::Entrada& e) const;
+    bool booEspanol() const;
+    bool booEuskera() const;
+
+    // Restore steps.
+    bool booElegirCopia(QString& fichero, bool& cancelado);
+    bool booExtraer(const QString& fichero, const QString& temporal, QString& restaurada, bool& cancelado);
+    enum class Aceptacion { Aceptada, Rechazada, Fallo };
+    Aceptacion AceptarContenido(const QString& fichero, const QString& cuerpo);
+    bool booDescomprimirFichero(const QString& destino, const QString& comprimido, bool conservar);
+    bool booComprobarRestaurada(const QString& restaurada);
+    bool booTomarDatos(const QString& restaurada, bool conversor);
+
+    QList<Fichero> m_ficheros;
+    QList<FicheroCopia::Entrada> m_cabeceras;
+};

@@ -1,0 +1,245 @@
+#include "libs/backup/clsGestorCopiaSeguridad.h"
+
+#include "common/BFG_FIC.h"
+#include "common/clsFicTemporal.h"
+#include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/ClsLLamarInforme.h"
+#include "libs/backup/F_ELEGIR.h"
+#include "libs/backup/Sustitucion.h"
+#include "libs/tools/BusyCursor.h"
+#include "libs/tools/clsCompresorPkware.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kTituloLibreria = QStringLiteral("DO14_GCS");
+
+void caja(const QString& texto, const QString& titulo) {
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+}
+
+struct Temporal {
+    QString ruta = clsFicTemporal().strCrear();
+    ~Temporal() {
+        if (!ruta.isEmpty()) QFile::remove(ruta);
+    }
+};
+
+// The restore's folder goes whatever way the restore ends.
+struct CarpetaTemporal {
+    QString ruta;
+    ~CarpetaTemporal() {
+        if (!ruta.isEmpty()) QDir(BFG_FIC::strRutaSistema(ruta)).removeRecursively();
+    }
+};
+
+// A database taken out of a backup comes from outside: it is read-only, its
+// schema is not trusted, and it must be whole.
+bool booBaseSana(const QString& ruta, QString& error) {
+    try {
+        auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(ruta), false, true);
+        bd->DistrustSchema();
+        auto rs = bd->OpenRecordset(QStringLiteral("PRAGMA integrity_check"), dao::dbOpenSnapshot, dao::dbReadOnly);
+        const QString estado = rs->Eof() ? QString() : rs->value(0).toString();
+        rs->Close();
+        bd->Close();
+        if (estado == u"ok") return true;
+        error = estado;
+    } catch (const vb::Error& e) {
+        error = e.description();
+    }
+    return false;
+}
+
+}  // namespace
+
+// The live database stays in place until the new one is complete and checked;
+// then the live one is kept in "_bak" and the new one renamed in.
+bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor) {
+    const bool cancelarAntes = p_booCancelado;
+    CarpetaTemporal temporal{BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("_TmpCs"))};
+    if (!BFG_FIC::booExisteCarpeta(temporal.ruta) && !BFG_FIC::booCrearRuta(temporal.ruta)) {
+        caja(QStringLiteral("No se pudo crear '") + temporal.ruta + QStringLiteral("'."), kTituloLibreria);
+        temporal.ruta.clear();
+        return false;
+    }
+    BFG_FIC::VaciarCarpeta(temporal.ruta);
+    QString fichero;
+    if (!booElegirCopia(fichero, p_booCancelado)) return false;
+    if (p_booCancelado || cancelarAntes) return true;
+
+    QString restaurada;
+    {
+        const BusyCursor ocupado;
+        if (fichero.trimmed().isEmpty()) return false;
+        if (!booExtraer(fichero, temporal.ruta, restaurada, p_booCancelado)) return false;
+    }
+    if (p_booCancelado) return true;
+    if (!BFG_FIC::booExisteFichero(restaurada)) {
+        caja(QStringLiteral("No se pudo completar la restauración ya que no se encontró el archivo temporal de la copia: '") +
+                 restaurada + QStringLiteral("'."),
+             kTituloLibreria);
+        return false;
+    }
+    const BusyCursor ocupado;
+    return booComprobarRestaurada(restaurada) && booTomarDatos(restaurada, p_booUtilizarConversor);
+}
+
+bool clsGestorCopiaSeguridad::booElegirCopia(QString& fichero, bool& cancelado) {
+    return ui::trapErrors(QStringLiteral("Restaurar"), false, [&] {
+        F_ELEGIR dialogo;
+        dialogo.strIdioma = strIdioma;
+        dialogo.strPathDefecto = strCarpetaSeleccionArchivos;
+        dialogo.AddExtension(QStringLiteral("*.VOV"), QStringLiteral("Copia de seguridad"),
+                             QStringLiteral("Segurtasun  kopia"));
+        if (alPrepararElegir) alPrepararElegir(dialogo);
+        dialogo.Form_Load();
+        ui::execDialog(dialogo);
+        if (dialogo.booAceptar)
+            fichero = dialogo.strArchivoEscogido();
+        else
+            cancelado = true;
+        return true;
+    });
+}
+
+// Every name and size of the file is checked before anything is written; each
+// body is expanded into the temporary folder, the last one being the database.
+bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& temporal, QString& restaurada,
+                                         bool& cancelado) {
+    FicheroCopia::Cabecera cabecera;
+    if (!booRecuperarCabeceras(fichero, cabecera)) return false;
+    QFile entrada(BFG_FIC::strRutaSistema(fichero));
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        caja(entrada.errorString(), QStringLiteral("Recomponer ficheros"));
+        return false;
+    }
+    Temporal cuerpo;
+    QString error;
+    const bool unico = cabecera.entradas.size() == 1;
+    const bool bien = FicheroCopia::booRecorrerCuerpos(
+        entrada, cabecera, cuerpo.ruta,
+        [&](const FicheroCopia::Entrada& e, int) {
+            const QString destino = strRutaContenida(temporal, e);
+            if (unico) {
+                const Aceptacion a = AceptarContenido(fichero, cuerpo.ruta);
+                if (a == Aceptacion::Rechazada) cancelado = true;
+                if (a != Aceptacion::Aceptada) return false;
+            }
+            if (!booDescomprimirFichero(destino, cuerpo.ruta, false)) return false;
+            restaurada = destino;
+            return true;
+        },
+        error);
+    if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
+    return bien || cancelado;
+}
+
+bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, const QString& comprimido, bool) {
+    QDir().mkpath(QFileInfo(BFG_FIC::strRutaSistema(destino)).absolutePath());
+    if (clsCompresorPkware().bPKWExtract(comprimido, BFG_FIC::strRutaSistema(destino))) return true;
+    caja(booEspanol() ? QStringLiteral("No se ha podido descomprimir el fichero")
+                      : QStringLiteral("Fitxategia ezin izan da deskonprimatu"),
+         QStringLiteral("VOV"));
+    return false;
+}
+
+// A database that cannot be read is a failure of the restore, not the user's refusal.
+clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(const QString& fichero,
+                                                                             const QString& cuerpo) {
+    Temporal base;
+    if (base.ruta.isEmpty() || !booDescomprimirFichero(base.ruta, cuerpo, true)) return Aceptacion::Rechazada;
+    QString error;
+    if (!booBaseSana(base.ruta, error)) {
+        caja(QStringLiteral("La base de datos de la copia de seguridad está dañada: ") + error, kTituloLibreria);
+        return Aceptacion::Fallo;
+    }
+    const bool aceptada = ui::trapErrors(QStringLiteral("Aceptar Contenido"), false, [&] {
+        bool tieneResumen = false;
+        {
+            auto bd = dao::DBEngine().OpenDatabase(base.ruta, false, true);
+            bd->DistrustSchema();
+            tieneResumen = bd->hasQueryDef(QStringLiteral("RESUMEN_DECLARANTES"));
+            bd->Close();
+        }
+        if (colConsultas.isEmpty()) return true;
+        if (!tieneResumen) {
+            caja(booEspanol() ? QStringLiteral("No se recuperarán los datos por no ser una copia de seguridad de este ejercicio")
+                              : QStringLiteral("Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
+                 QStringLiteral("VOV"));
+            return false;
+        }
+        ClsLLamarInforme informe;
+        informe.strBDL = strBDLectura;
+        informe.strConfiguracion = strFIni;
+        informe.strRutaCs(fichero);
+        informe.strIdioma = strIdioma;
+        informe.strBDE = base.ruta;
+        for (const QString& consulta : std::as_const(colConsultas)) informe.booAgregarConsultas(consulta);
+        informe.strTituloListaElementos = strTituloListaElementos;
+        informe.strTituloNumElementos = strTituloNumElementos;
+        if (alPrepararInforme) alPrepararInforme(informe);
+        informe.MostrarFormularioInforme();
+        return informe.booAceptar;
+    });
+    return aceptada ? Aceptacion::Aceptada : Aceptacion::Rechazada;
+}
+
+bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) {
+    QString error;
+    if (booBaseSana(restaurada, error)) return true;
+    caja(QStringLiteral("La base de datos de la copia de seguridad está dañada: ") + error, kTituloLibreria);
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conversor) {
+    const QString destino =
+        BFG_FIC::strComponerRuta(strCarpetaTrabajo, BFG_FIC::strExtraerNombreFichero(restaurada));
+    if (!BFG_FIC::booExisteFichero(destino)) {
+        caja(QStringLiteral("No se pudo encontrar la base de datos del programa."), kTituloLibreria);
+        return false;
+    }
+    const QString carpetaBak = strCarpetaTrabajo + QStringLiteral("/_bak");
+    const QString nombre = m_cabeceras.isEmpty() ? BFG_FIC::strExtraerNombreFichero(restaurada)
+                                                 : m_cabeceras.first().nombre.trimmed();
+    const QString conservada =
+        Sustitucion::strPrimerLibre(carpetaBak, BFG_FIC::strExtraerNombreSinExtension(nombre), QStringLiteral(".BAK"));
+    if (conversor) {
+        objConversorBD->strConservarDestino = conservada;
+        const bool bien = objConversorBD->booTranspasarDatos(restaurada, destino);
+        objConversorBD->strConservarDestino.clear();
+        if (bien) strFicheroBAK = conservada;
+        return bien;
+    }
+    // Without the converter the restored file itself replaces the database,
+    // under the same exclusive use the converter takes.
+    std::shared_ptr<dao::Database> uso;
+    try {
+        uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
+    } catch (const vb::Error& e) {
+        caja(e.description() + QStringLiteral("\r\n") + destino, QStringLiteral("Restaurar"));
+        return false;
+    }
+    QString error;
+    const QString copia = Sustitucion::strCopiaJunto(restaurada, destino, &error);
+    if (copia.isEmpty()) {
+        if (!error.isEmpty()) caja(error, QStringLiteral("Restaurar"));
+        return false;
+    }
+    const bool bien = Sustitucion::booSustituir(copia, destino, conservada, &error);
+    if (!bien) {
+        Sustitucion::BorrarCopia(copia);
+        caja(error, QStringLiteral("Restaurar"));
+    } else {
+        strFicheroBAK = conservada;
+    }
+    uso->Close();
+    return bien;
+}

@@ -1,0 +1,176 @@
+#include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/tests/copiasupport.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QProcess>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::titles;
+
+namespace {
+
+const char* kDestinoV2 =
+    "CREATE TABLE T_VERSION (NUMERO INTEGER);"
+    "INSERT INTO T_VERSION VALUES (1), (2);"
+    "CREATE TABLE PERSONAS (ID INTEGER PRIMARY KEY, EDAD INTEGER DEFAULT 7, NOMBRE TEXT, NIF TEXT);"
+    "INSERT INTO PERSONAS (NOMBRE, NIF) VALUES ('plantilla', '000');"
+    "CREATE TABLE [DECLARACION 130] (NIF TEXT, PERIODO TEXT, IMPORTE REAL, NOTA TEXT DEFAULT 'nueva');"
+    "CREATE TABLE EJERCICIO (ANIO INTEGER);"
+    "INSERT INTO EJERCICIO VALUES (2015);";
+
+const char* kOrigenV1 =
+    "CREATE TABLE T_VERSION (NUMERO INTEGER);"
+    "INSERT INTO T_VERSION VALUES (1);"
+    "CREATE TABLE PERSONAS (NIF TEXT, NOMBRE TEXT, ID INTEGER);"
+    "INSERT INTO PERSONAS VALUES ('12345678Z', 'Iñaki O''Neill', 4), ('B1', 'Ñandú', 9);"
+    "CREATE TABLE [DECLARACION 130] (PERIODO TEXT, NIF TEXT, IMPORTE REAL);"
+    "INSERT INTO [DECLARACION 130] VALUES ('1T', '12345678Z', 10.5);"
+    "CREATE TABLE EJERCICIO (ANIO INTEGER);"
+    "INSERT INTO EJERCICIO VALUES (2014);";
+
+void listar(ClsConversionBD& c) {
+    c.booAgregarTabla("T_VERSION", false);
+    c.booAgregarTabla("PERSONAS", true);
+    c.booAgregarTabla("DECLARACION 130", true);
+    c.booAgregarTabla("EJERCICIO", false);
+}
+
+TEST(ClsConversionBD, CarriesAnOlderLayoutByColumnName) {
+    TempFolder dir;
+    const QString origen = copiasupport::crearBD(dir.path("viejo.mdb"), kOrigenV1);
+    const QString destino = copiasupport::crearBD(dir.path("DA130D14.MDB"), kDestinoV2);
+    ClsConversionBD c;
+    listar(c);
+    c.strConservarDestino = dir.path("_bak/DA130D141.BAK");
+    const QByteArray antes = readFile(destino);
+    ASSERT_TRUE(c.booTranspasarDatos(origen, destino));
+
+    EXPECT_EQ(copiasupport::filas(destino, "SELECT ID, EDAD, NOMBRE, NIF FROM PERSONAS ORDER BY ID"),
+              QStringList({"4|7|Iñaki O'Neill|12345678Z", "9|7|Ñandú|B1"}));
+    EXPECT_EQ(copiasupport::filas(destino, "SELECT NIF, PERIODO, IMPORTE, NOTA FROM [DECLARACION 130]"),
+              QStringList({"12345678Z|1T|10.5|nueva"}));
+    // Tables kept: the destination's own rows.
+    EXPECT_EQ(copiasupport::filas(destino, "SELECT NUMERO FROM T_VERSION"), QStringList({"1", "2"}));
+    EXPECT_EQ(copiasupport::filas(destino, "SELECT ANIO FROM EJERCICIO"), QStringList({"2015"}));
+    EXPECT_EQ(readFile(dir.path("_bak/DA130D141.BAK")), antes);
+    EXPECT_EQ(copiasupport::integridad(destino), "ok");
+    // Nothing private is left beside the destination.
+    EXPECT_EQ(QDir(dir.path(".")).entryList({"~*"}, QDir::Files), QStringList());
+}
+
+TEST(ClsConversionBD, EqualVersionsReplaceTheFileWhateverTheList) {
+    TempFolder dir;
+    const QString origen = copiasupport::crearBD(dir.path("a.mdb"), kDestinoV2);
+    copiasupport::ejecutar(origen, "INSERT INTO EJERCICIO VALUES (1999)");
+    const QString destino = copiasupport::crearBD(dir.path("b.mdb"), kDestinoV2);
+    ClsConversionBD c;
+    ASSERT_TRUE(c.booTranspasarDatos(origen, destino));
+    EXPECT_EQ(readFile(destino), readFile(origen));
+}
+
+// Each case leaves the destination byte for byte as it was.
+TEST(ClsConversionBD, RefusalsLeaveTheDestinationUntouched) {
+    struct Caso {
+        const char* nombre;
+        const char* cambioDestino;  // run on the destination first
+        const char* cambioOrigen;
+        bool transferirTodas;
+        bool resultado;
+        QString texto;   // a box holding it
+        QString titulo;  // of that box
+    } casos[] = {
+        {"unlisted table", "CREATE TABLE EXTRA (X INTEGER)", nullptr, false, false, "No se encuentra la tabla 'EXTRA'.",
+         ""},
+        {"missing table", "DROP TABLE EJERCICIO", nullptr, false, false,
+         "El número de tablas de la BD 3 es diferente al de tablas consignadas 4.", ""},
+        {"all tables: no check", "CREATE TABLE EXTRA (X INTEGER)", nullptr, true, true, "", ""},
+        {"origin column the destination lacks", nullptr, "ALTER TABLE PERSONAS ADD COLUMN APODO TEXT", false, false,
+         "APODO", "Copia Registro de Tablas"},
+        {"origin without a carried table", nullptr, "DROP TABLE [DECLARACION 130]", false, false, "DECLARACION 130",
+         "Copia Registro de Tablas"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        TempFolder dir;
+        const QString origen = copiasupport::crearBD(dir.path("viejo.mdb"), kOrigenV1);
+        const QString destino = copiasupport::crearBD(dir.path("nuevo.mdb"), kDestinoV2);
+        if (k.cambioDestino) copiasupport::ejecutar(destino, k.cambioDestino);
+        if (k.cambioOrigen) copiasupport::ejecutar(origen, k.cambioOrigen);
+        const QByteArray antes = readFile(destino);
+        ClsConversionBD c;
+        listar(c);
+        c.booTransferirTodas = k.transferirTodas;
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        EXPECT_EQ(c.booTranspasarDatos(origen, destino), k.resultado);
+        if (!k.resultado) {
+            EXPECT_EQ(readFile(destino), antes);
+            ASSERT_EQ(h.messages().size(), 1u);
+            EXPECT_TRUE(h.messages().at(0).text.contains(k.texto)) << h.messages().at(0).text.toStdString();
+            EXPECT_EQ(h.messages().at(0).title, k.titulo);
+        } else {
+            EXPECT_EQ(h.messages().size(), 0u);
+        }
+        EXPECT_EQ(QDir(dir.path(".")).entryList({"~*"}, QDir::Files), QStringList());
+    }
+}
+
+TEST(ClsConversionBD, ListAndVersionEdges) {
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    ClsConversionBD c;
+    EXPECT_TRUE(c.booAgregarTabla("Personas", true));
+    c.booTransferirTodas = true;
+    EXPECT_FALSE(c.booAgregarTabla(" PERSONAS ", false));
+    EXPECT_FALSE(c.booTransferirTodas);
+    ASSERT_EQ(c.colTablas().size(), 1);
+    EXPECT_TRUE(c.colTablas().at(0).datos);
+    ASSERT_EQ(h.messages().size(), 2u);
+    EXPECT_EQ(h.messages().at(0).title, "booAgregarTabla");
+    EXPECT_EQ(h.messages().at(1).text, "Nombre de Tabla repetido 'PERSONAS'.");
+    h.clear();
+
+    TempFolder dir;
+    const QString vacia = copiasupport::crearBD(dir.path("v.mdb"), "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+    EXPECT_EQ(c.lngVersionBD(vacia), 0);
+    EXPECT_EQ(titles(h), QStringList({"Nueva Versión"}));
+    EXPECT_EQ(ClsConversionBD::optVersionBD(vacia), 0);
+    EXPECT_EQ(ClsConversionBD::optVersionBD(dir.path("no-hay.mdb")), std::nullopt);
+    h.clear();
+    EXPECT_EQ(c.lngVersionBD(dir.path("no-hay.mdb")), 0);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_TRUE(h.messages().at(0).text.endsWith("Base de datos: " + dir.path("no-hay.mdb")));
+    h.clear();
+    EXPECT_FALSE(c.booTranspasarDatos("", ""));
+    EXPECT_EQ(h.messages().size(), 2u);
+}
+
+// Another process holding the destination open could lose its writes or write
+// into the file being replaced: the transfer is refused, naming the file.
+TEST(ClsConversionBD, RefusedWhileAnotherProcessHoldsTheDestination) {
+    TempFolder dir;
+    const QString origen = copiasupport::crearBD(dir.path("viejo.mdb"), kOrigenV1);
+    const QString destino = copiasupport::crearBD(dir.path("nuevo.mdb"), kDestinoV2);
+    const QByteArray antes = readFile(destino);
+    QProcess otro;
+    otro.start("flock", {"-s", dao::DBEngine::lockFilePath(destino), "sleep", "30"});
+    ASSERT_TRUE(otro.waitForStarted());
+    ASSERT_TRUE(copiasupport::esperarBloqueo(dao::DBEngine::lockFilePath(destino)));
+    ClsConversionBD c;
+    listar(c);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, destino);
+    EXPECT_FALSE(c.booTranspasarDatos(origen, destino));
+    otro.kill();
+    otro.waitForFinished();
+    EXPECT_EQ(readFile(destino), antes);
+}
+
+}  // namespace

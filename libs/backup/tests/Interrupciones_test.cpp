@@ -1,0 +1,135 @@
+// Work killed with SIGKILL at random moments, in real child processes: what is
+// left must be the old file or a complete new one, never a part of either.
+#include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/clsGestorCopiaSeguridad.h"
+#include "libs/backup/tests/copiahijos.h"
+#include "libs/backup/tests/copiasupport.h"
+#include "platform/dcl/explode.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProcessEnvironment>
+#include <QPushButton>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+QString entorno(const char* nombre) { return qEnvironmentVariable(nombre); }
+
+// A database of about `megas` MB of poorly compressible rows.
+QString baseGrande(const QString& ruta, int megas) {
+    auto bd = dao::DBEngine().CreateDatabase(ruta);
+    bd->ExecuteScript(QStringLiteral(
+        "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1);"
+        "CREATE TABLE DATOS (ID INTEGER PRIMARY KEY, TEXTO TEXT);"));
+    bd->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO DATOS (TEXTO) SELECT hex(randomblob(400)) || ' declarante ' || i FROM n"),
+                QVariantList{QVariant(megas * 1024 * 1024 / 880)});
+    bd->Close();
+    return ruta;
+}
+
+// True when the bytes are a whole backup whose single body expands to `original`.
+bool copiaCompleta(const QByteArray& copia, const QByteArray& original) {
+    const qint64 longitud = copia.left(10).trimmed().toLongLong();
+    if (longitud != 185 || copia.size() < 185) return false;
+    const qint64 comp = copia.mid(165, 9).trimmed().toLongLong();
+    if (185 + comp != copia.size()) return false;
+    std::vector<std::uint8_t> salida;
+    const QByteArray cuerpo = copia.mid(185);
+    if (dcl::explode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cuerpo.constData()),
+                                                   size_t(cuerpo.size())),
+                     salida) != dcl::Status::Ok)
+        return false;
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size())) == original;
+}
+
+// The child: backs the work folder's database up under the same name, again and again.
+TEST(DISABLED_Hijo, CopiaSinFin) {
+    const QString trabajo = entorno("GQ_HIJO_TRABAJO");
+    ASSERT_FALSE(trabajo.isEmpty());
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    for (;;) {
+        clsGestorCopiaSeguridad g;
+        g.strClave = "COP_130_2015";
+        g.strCarpetaTrabajo = trabajo;
+        g.strCarpetaSeleccionArchivos = trabajo;
+        g.booAgregarFichero("", "DA130D14.MDB");
+        h.answerDialog([](QDialog& d) {
+            auto& f = static_cast<F_GUARDAR&>(d);
+            f.txtArchivo->setText("copia");
+            f.cmd[0]->click();
+            return d.result();
+        });
+        h.answerMessage(ui::Answer::Yes);
+        QString fichero;
+        bool cancelado = false;
+        g.booSalvar(fichero, cancelado);
+        h.clear();
+    }
+}
+
+// The child: converts the origin into the destination, again and again.
+TEST(DISABLED_Hijo, ConversionSinFin) {
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    for (;;) {
+        ClsConversionBD c;
+        c.booAgregarTabla("T_VERSION", false);
+        c.booAgregarTabla("DATOS", true);
+        c.booTranspasarDatos(entorno("GQ_HIJO_ORIGEN"), entorno("GQ_HIJO_DESTINO"));
+        h.clear();
+    }
+}
+
+TEST(Interrupciones, BackupKilledLeavesTheEarlierOrAWholeCopy) {
+    TempFolder dir;
+    const QString trabajo = dir.path("trabajo");
+    QDir().mkpath(trabajo);
+    const QString bd = baseGrande(trabajo + "/DA130D14.MDB", 50);
+    const QByteArray original = readFile(bd);
+    const QString copia = dir.file("trabajo/copia.VOV", "la copia anterior");
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ_HIJO_TRABAJO", trabajo);
+    for (quint32 vuelta = 1; vuelta <= 3; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        const QByteArray antes = readFile(copia);
+        copiahijos::matarAlAzar("DISABLED_Hijo.CopiaSinFin", e, 4000, vuelta);
+        const QByteArray despues = readFile(copia);
+        EXPECT_TRUE(despues == antes || copiaCompleta(despues, original)) << despues.left(40).toStdString();
+        EXPECT_EQ(readFile(bd), original);
+    }
+}
+
+TEST(Interrupciones, ConversionKilledLeavesTheOldOrTheNewDestination) {
+    TempFolder dir;
+    const QString origen = baseGrande(dir.path("viejo.mdb"), 8);
+    copiasupport::ejecutar(origen, "UPDATE T_VERSION SET NUMERO = 1");
+    const QString destino = copiasupport::crearBD(
+        dir.path("nuevo.mdb"), "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (2);"
+                               "CREATE TABLE DATOS (ID INTEGER PRIMARY KEY, TEXTO TEXT, EXTRA TEXT DEFAULT 'x');"
+                               "INSERT INTO DATOS (ID, TEXTO) VALUES (1, 'plantilla');");
+    const QByteArray viejo = readFile(destino);
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ_HIJO_ORIGEN", origen);
+    e.insert("GQ_HIJO_DESTINO", destino);
+    const QStringList filasOrigen = copiasupport::filas(origen, "SELECT COUNT(*) FROM DATOS");
+    for (quint32 vuelta = 1; vuelta <= 3; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        copiahijos::matarAlAzar("DISABLED_Hijo.ConversionSinFin", e, 3000, 100 + vuelta);
+        EXPECT_EQ(copiasupport::integridad(destino), "ok");
+        const bool esViejo = readFile(destino) == viejo;
+        if (!esViejo) EXPECT_EQ(copiasupport::filas(destino, "SELECT COUNT(*) FROM DATOS"), filasOrigen);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/ClsLLamarInforme.h"
+#include "libs/backup/F_ELEGIR.h"
+#include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/F_INFORME_CS.h"
+#include "libs/backup/FicheroCopia.h"
+#include "libs/backup/clsGestorCopiaSeguridad.h"
+#include "libs/backup/tests/copiasupport.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+const QString kPlantilla = QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14VB.mdb";
+const QString kLectura = QStringLiteral(GQ_PROGRAM_DIR) + "/DU130R14.MDB";
+
+const char* const kTablas[][2] = {
+    {"T_VERSION", "0"},        {"T_DESTINOS", "0"},        {"PERSONAS", "1"},         {"DECLARANTES", "1"},
+    {"DECLARACION 130", "1"},  {"DA_PERSONAS", "1"},       {"DA_RECTIFICACION", "1"}, {"DA_RECURSO", "1"},
+    {"DA_REQUERIMIENTO", "1"}, {"DA_LISTA_PERIODOS", "0"}, {"MARCAS_IMPORTACION", "0"}, {"EJERCICIO", "0"},
+    {"LISTA PERIODOS", "0"},
+};
+
+std::shared_ptr<ClsConversionBD> conversor() {
+    auto c = std::make_shared<ClsConversionBD>();
+    for (const auto& t : kTablas) c->booAgregarTabla(t[0], t[1][0] == '1');
+    return c;
+}
+
+// A work folder holding a copy of the template with `declarantes` declarants.
+QString instalar(const QString& carpeta, int declarantes) {
+    QDir().mkpath(carpeta);
+    const QString bd = carpeta + "/DA130D14.MDB";
+    QFile::copy(kPlantilla, bd);
+    QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto db = dao::DBEngine().OpenDatabase(bd);
+    db->BeginTrans();
+    const QString largo(65000, QChar(u'ñ'));
+    for (int i = 1; i <= declarantes; ++i) {
+        const QString nif = QString("%1X").arg(i, 8, 10, QChar('0'));
+        db->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)",
+                    {nif, i % 500 == 0 ? largo : QString("Muñoz O'Brien \"%1\"").arg(i)});
+        db->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD) VALUES (?, '2095')", {nif});
+        db->Execute("INSERT INTO [DECLARACION 130] (NIF, EJERCICIO, PERIODO, CONTADOR) VALUES (?, 2015, '1T', ?)",
+                    {nif, i});
+        if (i % 10 == 0)
+            db->Execute("INSERT INTO DA_RECTIFICACION (SECUENCIA, NIF, ALEGACION) VALUES (?, ?, ?)",
+                        {i, nif, i % 500 == 0 ? largo : QString("alegación ñ 'x'")});
+    }
+    db->CommitTrans();
+    db->Close();
+    return bd;
+}
+
+clsGestorCopiaSeguridad gestor(const QString& trabajo, const QString& clave = "COP_130_2015") {
+    clsGestorCopiaSeguridad g;
+    g.strClave = clave;
+    g.strCarpetaTrabajo = trabajo;
+    g.strCarpetaSeleccionArchivos = trabajo;
+    g.strBDLectura = kLectura;
+    g.strFIni = trabajo + "/GQ130_2014.ini";
+    g.colConsultas << "RESUMEN_DECLARANTES";
+    g.objConversorBD = conversor();
+    return g;
+}
+
+QString copiar(const QString& trabajo, const QString& nombre, const QString& clave = "COP_130_2015") {
+    auto g = gestor(trabajo, clave);
+    g.booAgregarFichero("", "DA130D14.MDB");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerDialog([nombre](QDialog& d) {
+        auto& f = static_cast<F_GUARDAR&>(d);
+        f.txtArchivo->setText(nombre);
+        f.cmd[0]->click();
+        return d.result();
+    });
+    QString fichero;
+    bool cancelado = false;
+    EXPECT_TRUE(g.booSalvar(fichero, cancelado));
+    return fichero;
+}
+
+// Chooses the backup in the open dialog with a click on its name.
+void elegir(ui::ScriptedHandler& h, const QString& fichero) {
+    h.answerDialog([fichero](QDialog& d) {
+        auto& f = static_cast<F_ELEGIR&>(d);
+        f.cboExtension->setCurrentIndex(f.cboExtension->count() - 1);
+        const auto items = f.Archivo->findItems(QFileInfo(fichero).fileName(), Qt::MatchExactly);
+        if (items.isEmpty()) return int(QDialog::Rejected);
+        f.Archivo->setCurrentItem(items.first());
+        emit f.Archivo->itemClicked(items.first());
+        f.cmd[0]->click();
+        return d.result();
+    });
+}
+
+void aceptarInforme(ui::ScriptedHandler& h, ui::Answer respuesta) {
+    h.answerDialog([respuesta, &h](QDialog& d) {
+        h.answerMessage(respuesta, "perderá todos los datos");
+        static_cast<F_INFORME_CS&>(d).Cmd[0]->click();
+        return d.result();
+    });
+}
+
+QStringList tabla(const QString& bd, const QString& nombre) {
+    QStringList filas = copiasupport::filas(bd, ("SELECT * FROM [" + nombre + "]").toUtf8().constData());
+    filas.sort();
+    return filas;
+}
+
+TEST(Restaurar, BackupRestoredIntoAnotherInstallation) {
+    TempFolder dir;
+    const QString origen = instalar(dir.path("uno"), 2000);
+    const QString fichero = copiar(dir.path("uno"), "copia");
+    const QString destino = instalar(dir.path("dos"), 3);
+    const QByteArray antes = readFile(destino);
+    QFile::copy(fichero, dir.path("dos/copia.VOV"));
+
+    auto g = gestor(dir.path("dos"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    elegir(h, dir.path("dos/copia.VOV"));
+    aceptarInforme(h, ui::Answer::Yes);
+    bool cancelado = false;
+    ASSERT_TRUE(g.booRestaurar(cancelado, true));
+    EXPECT_FALSE(cancelado);
+    // Carried tables are the backup's; the kept ones are the installation's own.
+    for (const auto& t : kTablas) {
+        SCOPED_TRACE(t[0]);
+        EXPECT_EQ(tabla(destino, t[0]), tabla(t[1][0] == '1' ? origen : kPlantilla, t[0]));
+    }
+    EXPECT_EQ(g.strFicheroBAK, dir.path("dos") + "/_bak/DA130D141.BAK");
+    EXPECT_EQ(readFile(g.strFicheroBAK), antes);
+    EXPECT_FALSE(QFileInfo::exists(dir.path("dos/_TmpCs")));
+    EXPECT_EQ(copiasupport::integridad(destino), "ok");
+}
+
+// Each refusal leaves the database byte for byte as it was and writes nothing
+// outside the restore's own folder.
+TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 5);
+    const QString buena = copiar(trabajo, "buena");
+    const QByteArray bytes = readFile(buena);
+    const QString otraClave = copiar(trabajo, "otraclave", "COP_130_2014");
+    // A database of another year: no view of the report.
+    const QString otroAnio = dir.path("anio/DA130D14.MDB");
+    QDir().mkpath(dir.path("anio"));
+    QFile::copy(bd, otroAnio);
+    copiasupport::ejecutar(otroAnio, "DROP VIEW RESUMEN_DECLARANTES");
+    auto ga = gestor(dir.path("anio"));
+    ga.booAgregarFichero("", "DA130D14.MDB");
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog([&](QDialog& d) {
+            static_cast<F_GUARDAR&>(d).txtArchivo->setText("anio");
+            static_cast<F_GUARDAR&>(d).cmd[0]->click();
+            return d.result();
+        });
+        QString f;
+        bool c = false;
+        ASSERT_TRUE(ga.booSalvar(f, c));
+        QFile::copy(f, trabajo + "/anio.VOV");
+    }
+    const auto conNombre = [&](const QByteArray& nombre) {
+        QByteArray b = bytes;
+        b.replace(120 + 30, 15, nombre.leftJustified(15, ' '));
+        return b;
+    };
+    const auto danada = [&] {
+        // A database whose pages are damaged, compressed into a valid body.
+        QByteArray base = readFile(bd);
+        for (qint64 i = 4096; i < base.size(); i += 97) base[i] = char(0x5A);
+        const QString ruta = dir.file("danada/DA130D14.MDB", base);
+        Q_UNUSED(ruta);
+        auto gd = gestor(dir.path("danada"));
+        gd.booAgregarFichero("", "DA130D14.MDB");
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        h.answerDialog([](QDialog& d) {
+            static_cast<F_GUARDAR&>(d).txtArchivo->setText("danada");
+            static_cast<F_GUARDAR&>(d).cmd[0]->click();
+            return d.result();
+        });
+        QString f;
+        bool c = false;
+        gd.booSalvar(f, c);
+        return readFile(f);
+    }();
+    ASSERT_FALSE(danada.isEmpty());
+
+    enum class Informe { Ninguno, No, Cerrar };
+    struct Caso {
+        const char* nombre;
+        QByteArray contenido;
+        Informe informe;
+        bool resultado;
+        bool cancelado;
+        QString mensaje;
+    } casos[] = {
+        {"another key", readFile(otraClave), Informe::Ninguno, false, false, "La clave no coincide"},
+        {"another year", readFile(trabajo + "/anio.VOV"), Informe::Ninguno, true, true,
+         "No se recuperarán los datos por no ser una copia de seguridad de este ejercicio"},
+        {"report answered No", bytes, Informe::No, true, true, ""},
+        {"report closed", bytes, Informe::Cerrar, true, true, ""},
+        {"body cut short", bytes.left(bytes.size() - 10), Informe::Ninguno, false, false, "está dañada"},
+        {"size beyond the file",
+         QByteArray(bytes).replace(165, 9, QByteArray::number(bytes.size()).leftJustified(9, ' ')), Informe::Ninguno,
+         false, false, "está dañada"},
+        {"count beyond the file", QByteArray(bytes).replace(112, 6, "9     "), Informe::Ninguno, false, false,
+         "está dañada"},
+        {"header length beyond the file",
+         QByteArray(bytes).replace(0, 10, QByteArray::number(bytes.size() + 1).leftJustified(10, ' ')),
+         Informe::Ninguno, false, false, "está dañada"},
+        {"entry ../x", conNombre("../x"), Informe::Ninguno, false, false, "está dañada"},
+        {"entry /x", conNombre("/x"), Informe::Ninguno, false, false, "está dañada"},
+        {"entry a/b", conNombre("a/DA130D14.MDB"), Informe::Ninguno, false, false, "está dañada"},
+        {"damaged database", danada, Informe::Ninguno, false, false, "dañada"},
+    };
+    const QByteArray original = readFile(bd);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString fichero = dir.file("t/prueba.VOV", c.contenido);
+        auto g = gestor(trabajo);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        elegir(h, fichero);
+        if (c.informe == Informe::No) aceptarInforme(h, ui::Answer::No);
+        if (c.informe == Informe::Cerrar)
+            h.answerDialog([](QDialog& d) {
+                d.close();
+                return d.result();
+            });
+        if (!c.mensaje.isEmpty()) h.answerMessage(ui::Answer::OK, c.mensaje);
+        bool cancelado = false;
+        EXPECT_EQ(g.booRestaurar(cancelado, true), c.resultado);
+        EXPECT_EQ(cancelado, c.cancelado);
+        EXPECT_EQ(readFile(bd), original);
+        EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
+        EXPECT_FALSE(QFileInfo::exists(dir.path("x")));
+        EXPECT_FALSE(QFileInfo::exists(trabajo + "/x"));
+        EXPECT_FALSE(QFileInfo::exists("/x"));
+    }
+}
+
+TEST(Restaurar, OlderLayoutGoesThroughTheConverter) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 4);
+    // The older layout: version 1, its persons without a column the current one has.
+    const QString vieja = dir.path("v/DA130D14.MDB");
+    QDir().mkpath(dir.path("v"));
+    QFile::copy(bd, vieja);
+    QFile(vieja).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copiasupport::ejecutar(vieja, "UPDATE T_VERSION SET NUMERO = 0; ALTER TABLE DA_PERSONAS DROP COLUMN EMAIL; INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('99999999R', 'Vieja');");
+    auto gv = gestor(dir.path("v"));
+    gv.colConsultas.clear();
+    gv.booAgregarFichero("", "DA130D14.MDB");
+    QString fichero;
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog([](QDialog& d) {
+            static_cast<F_GUARDAR&>(d).txtArchivo->setText("vieja");
+            static_cast<F_GUARDAR&>(d).cmd[0]->click();
+            return d.result();
+        });
+        bool c = false;
+        ASSERT_TRUE(gv.booSalvar(fichero, c));
+    }
+    QFile::copy(fichero, trabajo + "/vieja.VOV");
+    const QStringList version = copiasupport::filas(bd, "SELECT MAX(NUMERO) FROM T_VERSION");
+    auto g = gestor(trabajo);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    elegir(h, trabajo + "/vieja.VOV");
+    aceptarInforme(h, ui::Answer::Yes);
+    bool cancelado = false;
+    ASSERT_TRUE(g.booRestaurar(cancelado, true));
+    EXPECT_EQ(copiasupport::filas(bd, "SELECT NOMBRE FROM PERSONAS WHERE NIF = '99999999R'"), QStringList({"Vieja"}));
+    EXPECT_EQ(copiasupport::filas(bd, "SELECT MAX(NUMERO) FROM T_VERSION"), version);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "libs/backup/clsGestorCopiaSeguridad.h"
+#include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/tests/copiasupport.h"
+#include "common/clsFicTemporal.h"
+#include "platform/dcl/explode.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+QStringList temporales() {
+    return QDir(clsFicTemporal().strGetTempPath()).entryList({"VOV*"}, QDir::Files);
+}
+
+// Answers the save dialog with a name in the folder it opened on.
+void guardarComo(ui::ScriptedHandler& h, const QString& nombre) {
+    h.answerDialog([nombre](QDialog& d) {
+        auto& g = static_cast<F_GUARDAR&>(d);
+        g.txtArchivo->setText(nombre);
+        g.cmd[0]->click();
+        return d.result();
+    });
+}
+
+clsGestorCopiaSeguridad gestor(const QString& trabajo, const QString& clave = "COP_130_2015") {
+    clsGestorCopiaSeguridad g;
+    g.strClave = clave;
+    g.strCarpetaTrabajo = trabajo;
+    g.strCarpetaSeleccionArchivos = trabajo;
+    g.strModelo = "130";
+    g.intEjercicio = 2015;
+    return g;
+}
+
+// A reader of the file written here from its byte offsets and the raw codec.
+struct Leido {
+    qint64 longitud = -1;
+    QString cuenta;
+    QList<QByteArray> ficheros;
+    QStringList nombres;
+};
+
+Leido leer(const QByteArray& copia) {
+    Leido r;
+    r.longitud = copia.left(10).trimmed().toLongLong();
+    r.cuenta = QString::fromLatin1(copia.mid(112, 6));
+    const int n = r.cuenta.trimmed().toInt();
+    qint64 pos = r.longitud;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray linea = copia.mid(120 + 65 * i, 65);
+        r.nombres << QString::fromLatin1(linea.left(45)).trimmed();
+        const qint64 comp = linea.mid(45, 9).trimmed().toLongLong();
+        const QByteArray cuerpo = copia.mid(pos, comp);
+        std::vector<std::uint8_t> salida;
+        const auto estado = dcl::explode(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cuerpo.constData()), cuerpo.size()),
+            salida);
+        EXPECT_EQ(estado, dcl::Status::Ok);
+        r.ficheros << QByteArray(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size()));
+        pos += comp;
+    }
+    EXPECT_EQ(pos, copia.size());
+    return r;
+}
+
+QByteArray datos(int n) {
+    QByteArray b;
+    QRandomGenerator r(n);
+    for (int i = 0; i < n; ++i) b.append(char(i % 7 == 0 ? r.bounded(256) : 'a' + i % 13));
+    return b;
+}
+
+TEST(clsGestorCopiaSeguridad, WritesTheFixedWidthFormat) {
+    TempFolder dir;
+    const QString trabajo = dir.path("trabajo");
+    const QByteArray bd = datos(20000);
+    testsupport::writeFile(trabajo + "/DA130D14.MDB", bd);
+    testsupport::writeFile(trabajo + "/Sub/Otro.txt", "ñ y más\r\n");
+
+    struct Caso {
+        const char* nombre;
+        QList<QPair<QString, QString>> ficheros;
+        QByteArray longitud;
+    } casos[] = {
+        {"no file", {}, "120       "},
+        {"one file", {{"", "DA130D14.MDB"}}, "185       "},
+        {"two files", {{"", "DA130D14.MDB"}, {"Sub", "Otro.txt"}}, "250       "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto g = gestor(trabajo);
+        for (const auto& [sub, nombre] : c.ficheros) ASSERT_TRUE(g.booAgregarFichero(sub, nombre));
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        guardarComo(h, QString("copia ") + c.nombre + ".2015");
+        QString fichero;
+        bool cancelado = true;
+        ASSERT_TRUE(g.booSalvar(fichero, cancelado));
+        EXPECT_FALSE(cancelado);
+        EXPECT_EQ(fichero, trabajo + "/copia " + c.nombre + ".VOV");
+        const QByteArray copia = readFile(fichero);
+        EXPECT_EQ(copia.left(10), c.longitud);
+        EXPECT_EQ(copia.mid(10, 40), QByteArray("COP_130_2015").leftJustified(40, ' '));
+        EXPECT_EQ(copia.mid(72, 40), QByteArray("Comentario").leftJustified(40, ' '));
+        EXPECT_EQ(copia.mid(118, 2), "\r\n");
+        const Leido l = leer(copia);
+        EXPECT_EQ(l.cuenta, QString::number(c.ficheros.size()).leftJustified(6, ' '));
+        EXPECT_EQ(l.longitud, 120 + 65 * c.ficheros.size());
+        for (int i = 0; i < c.ficheros.size(); ++i)
+            EXPECT_EQ(l.ficheros.at(i), readFile(trabajo + "/" + (c.ficheros.at(i).first.isEmpty()
+                                                                     ? QString()
+                                                                     : c.ficheros.at(i).first + "/") +
+                                                 c.ficheros.at(i).second));
+        if (c.ficheros.size() == 1) {
+            // An empty sub-path is thirty blanks; the name keeps its case.
+            EXPECT_EQ(copia.mid(120, 45), QByteArray(30, ' ') + QByteArray("DA130D14.MDB").leftJustified(15, ' '));
+        }
+        EXPECT_EQ(g.colCabeceras().size(), c.ficheros.size());
+    }
+}
+
+// What a failed or cancelled backup leaves: the earlier file under the name,
+// no new file beside it and no temporary file.
+TEST(clsGestorCopiaSeguridad, FailuresAndCancelsWriteNothing) {
+    enum class Respuesta { Aceptar, Cancelar, NoSobreescribir };
+    struct Caso {
+        const char* nombre;
+        QList<QPair<QString, QString>> ficheros;
+        QString clave;
+        Respuesta respuesta;
+        bool resultado;
+        bool cancelado;
+        QString mensaje;
+    } casos[] = {
+        {"name over 15", {{"", "NOMBRE_DE_16_CAR"}}, "COP_130_2015", Respuesta::Aceptar, false, false, ""},
+        {"sub-path over 30", {{"Una carpeta de treinta y un car", "a.txt"}}, "COP_130_2015", Respuesta::Aceptar, false,
+         false, ""},
+        {"key over 40", {{"", "a.txt"}}, QString(41, 'K'), Respuesta::Aceptar, false, false,
+         "La clave no coincide con la de esta copia de seguridad"},
+        {"key with blanks", {{"", "a.txt"}}, " COP_130_2015", Respuesta::Aceptar, false, false,
+         "La clave no coincide"},
+        {"first of two cannot be compressed", {{"", "no-hay.txt"}, {"", "a.txt"}}, "COP_130_2015",
+         Respuesta::Aceptar, false, false, "No se ha podido comprimir el fichero"},
+        {"cancel", {{"", "a.txt"}}, "COP_130_2015", Respuesta::Cancelar, true, true, ""},
+        {"No to overwrite", {{"", "a.txt"}}, "COP_130_2015", Respuesta::NoSobreescribir, true, true,
+         "El Fichero ya existe ¿Desea sobreescribirlo?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempFolder dir;
+        const QString trabajo = dir.path("trabajo");
+        testsupport::writeFile(trabajo + "/a.txt", datos(3000));
+        testsupport::writeFile(trabajo + "/NOMBRE_DE_16_CAR", "x");
+        testsupport::writeFile(trabajo + "/Una carpeta de treinta y un car/a.txt", "y");
+        const QString anterior = dir.file("trabajo/copia.VOV", "una copia anterior");
+        const QStringList temporalesAntes = temporales();
+        auto g = gestor(trabajo, c.clave);
+        for (const auto& [sub, nombre] : c.ficheros) g.booAgregarFichero(sub, nombre);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        if (c.respuesta == Respuesta::Cancelar) {
+            h.answerDialog([](QDialog& d) {
+                static_cast<F_GUARDAR&>(d).cmd[1]->click();
+                return d.result();
+            });
+        } else {
+            guardarComo(h, "copia");
+            h.answerMessage(c.respuesta == Respuesta::Aceptar ? ui::Answer::Yes : ui::Answer::No,
+                            "El Fichero ya existe");
+        }
+        if (!c.mensaje.isEmpty() && c.respuesta == Respuesta::Aceptar) h.answerMessage(ui::Answer::OK, c.mensaje);
+        QString fichero;
+        bool cancelado = false;
+        EXPECT_EQ(g.booSalvar(fichero, cancelado), c.resultado);
+        EXPECT_EQ(cancelado, c.cancelado);
+        EXPECT_EQ(readFile(anterior), "una copia anterior");
+        EXPECT_EQ(QDir(trabajo).entryList({"*.VOV", "~*"}, QDir::Files), QStringList({"copia.VOV"}));
+        EXPECT_EQ(temporales(), temporalesAntes);
+        if (!c.mensaje.isEmpty()) {
+            int vistos = 0;
+            for (const auto& m : h.messages()) vistos += m.text.contains(c.mensaje) ? 1 : 0;
+            EXPECT_EQ(vistos, 1);
+        }
+    }
+}
+
+TEST(clsGestorCopiaSeguridad, DefaultNameAndBasqueQuestion) {
+    clsGestorCopiaSeguridad g;
+    g.strModelo = "130";
+    g.intEjercicio = 2015;
+    EXPECT_EQ(g.strNombreCopiaDefecto(), "Copia Seguridad 130 2015");
+    g.strEjercicio = "2015B";
+    EXPECT_EQ(g.strNombreCopiaDefecto(), "Copia Seguridad 130 2015B");
+
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    testsupport::writeFile(trabajo + "/a.txt", "a");
+    dir.file("t/copia.VOV", "antes");
+    auto e = gestor(trabajo);
+    e.strIdioma = " e ";
+    e.booAgregarFichero("", "a.txt");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    QString textoPropuesto;
+    h.answerDialog([&](QDialog& d) {
+        auto& f = static_cast<F_GUARDAR&>(d);
+        textoPropuesto = f.txtArchivo->text();
+        f.txtArchivo->setText("copia");
+        f.cmd[0]->click();
+        return d.result();
+    });
+    h.answerMessage(ui::Answer::Yes, "Fitxategi hau badago. Gainean idatzi nahi duzu?");
+    QString fichero;
+    bool cancelado = false;
+    EXPECT_TRUE(e.booSalvar(fichero, cancelado));
+    EXPECT_EQ(textoPropuesto, "Copia Seguridad 130 2015");
+    EXPECT_EQ(h.messages().at(0).title, "Korvanko Foru Aldundia");
+    EXPECT_EQ(leer(readFile(fichero)).ficheros.value(0), "a");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// Helpers shared by the backup library's tests.
+namespace copiasupport {
+
+inline QString crearBD(const QString& ruta, const char* script) {
+    auto bd = dao::DBEngine().CreateDatabase(ruta);
+    bd->ExecuteScript(QString::fromUtf8(script));
+    bd->Close();
+    return ruta;
+}
+
+inline void ejecutar(const QString& ruta, const char* script) {
+    auto bd = dao::DBEngine().OpenDatabase(ruta);
+    bd->ExecuteScript(QString::fromUtf8(script));
+    bd->Close();
+}
+
+// Every row as its values joined by "|".
+inline QStringList filas(const QString& ruta, const char* sql) {
+    auto bd = dao::DBEngine().OpenDatabase(ruta, false, true);
+    auto rs = bd->OpenRecordset(QString::fromUtf8(sql), dao::dbOpenSnapshot);
+    QStringList out;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList valores;
+        for (int i = 0; i < rs->fieldCount(); ++i) valores << rs->value(i).toString();
+        out << valores.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline QString integridad(const QString& ruta) {
+    try {
+        auto bd = dao::DBEngine().OpenDatabase(ruta, false, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("PRAGMA integrity_check"), dao::dbOpenSnapshot);
+        return rs->Eof() ? QString() : rs->value(0).toString();
+    } catch (...) {
+        return QStringLiteral("cannot open");
+    }
+}
+
+// True once another process holds a lock on the file (an exclusive try fails).
+inline bool esperarBloqueo(const QString& ruta) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 10000) {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+        if (fd >= 0) {
+            const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+            if (!libre) return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+}  // namespace copiasupport
