@@ -33,8 +33,9 @@ bool contiene(const vb::CollectionPtr& codigos, const QString& codigo) {
 }  // namespace
 
 F_LISTA::Diseno F_LISTA::disenoSimple() {
-    return {Twips::aPixeles(5400, 4470), twips(60, 60, 5295, 3765),   twips(60, 3900, 2580, 240),
-            twips(60, 4170, 2580, 210),  twips(2940, 3900, 1245, 525), twips(4170, 3900, 1185, 525),
+    // The window leaves on the right the margin it has on the left, and the two buttons do not overlap.
+    return {Twips::aPixeles(5415, 4470), twips(60, 60, 5295, 3765),   twips(60, 3900, 2580, 240),
+            twips(60, 4170, 2580, 210),  twips(2880, 3900, 1245, 525), twips(4170, 3900, 1185, 525),
             "Small Fonts",               6.75};
 }
 

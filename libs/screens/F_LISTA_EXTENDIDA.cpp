@@ -16,8 +16,9 @@ QRect twips(int x, int y, int ancho, int alto) { return QRect(Twips::aPixelesPun
 }  // namespace
 
 F_LISTA::Diseno F_LISTA_EXTENDIDA::disenoExtendido() {
+    // "Aceptar" ends short of "Cancelar" rather than under its edge.
     return {Twips::aPixeles(12375, 5580), twips(0, 1110, 12405, 3765),  twips(60, 4980, 2580, 240),
-            twips(60, 5220, 2580, 240),   twips(9780, 4950, 1305, 555), twips(11070, 4950, 1245, 555),
+            twips(60, 5220, 2580, 240),   twips(9720, 4950, 1305, 555), twips(11070, 4950, 1245, 555),
             "Arial",                      8.25};
 }
 

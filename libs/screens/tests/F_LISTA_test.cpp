@@ -207,12 +207,23 @@ TEST_F(PickList, TheExtendedPanelFollowsTheSelection) {
 }
 
 TEST(F_LISTA, GrabbedAsDesigned) {
-    F_LISTA w;
-    w.Lista = lista({{"1", "Uno", "Bat"}, {"2", "Dos", "Bi"}, {"3", "Tres", "Hiru"}});
-    w.strCodigo = QStringLiteral("2");
-    w.Cargar();
-    grabar(w, "F_LISTA");
-    EXPECT_EQ(w.size(), Twips::aPixeles(5400, 4470));
+    for (const char* idioma : {"C", "E"}) {
+        F_LISTA w;
+        w.strIdioma = QString::fromLatin1(idioma);
+        w.Lista = lista({{"1", "Uno", "Bat"}, {"2", "Dos", "Bi"}, {"3", "Tres", "Hiru"}});
+        w.strCodigo = QStringLiteral("2");
+        w.Cargar();
+        grabar(w, QString(QStringLiteral("F_LISTA_") + QLatin1String(idioma)).toLatin1().constData());
+        EXPECT_EQ(w.size(), Twips::aPixeles(5415, 4470));
+        // The buttons keep off the right edge as the options keep off the left, and off each other.
+        QList<QPushButton*> botones;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->objectName() == QLatin1String("cmd")) botones << b;
+        ASSERT_EQ(botones.size(), 2);
+        std::sort(botones.begin(), botones.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        EXPECT_EQ(w.width() - botones[1]->geometry().right() - 1, w.grdLista()->x()) << idioma;
+        EXPECT_LT(botones[0]->geometry().right(), botones[1]->x()) << idioma;
+    }
 }
 
 }  // namespace
