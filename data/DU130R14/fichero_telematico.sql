@@ -82,3 +82,36 @@ INSERT INTO MI_FORMATO_XML
   ('RP', 62, 'P24', 142, '', 'DEC130', 'GP7_PORCENTAJE', 'S', 'S', 'STR', 6, '', '', 'N', 'S'),
   ('RP', 63, 'P25', 152, '', 'DEC130', 'GP8_PORCENTAJE', 'S', 'S', 'STR', 6, '', '', 'N', 'S'),
   ('RP', 64, 'P28', 160, '', 'DEC130', 'GP10_TOTAL', 'S', 'S', 'CUR', 14, '', '', 'N', 'S');
+
+-- The header lines of the VOV container: one row per field, in ORDEN within
+-- its layout. Every layout opens with the type field REG, three characters
+-- holding its own name, so each line is told apart whichever layout is tried
+-- first; the variable's text runs to the end of its line.
+CREATE TABLE FORMATO_VOV (
+  REGISTRO     TEXT NOT NULL,
+  ORDEN        INTEGER NOT NULL,
+  CAMPO        TEXT NOT NULL,
+  TIPO         TEXT NOT NULL,
+  LONGITUD     INTEGER NOT NULL DEFAULT 0,
+  VAL_DEFECTO  TEXT,
+  DEFINE_REG   TEXT,
+  PRIMARY KEY (REGISTRO, ORDEN)
+);
+
+INSERT INTO FORMATO_VOV (REGISTRO, ORDEN, CAMPO, TIPO, LONGITUD, VAL_DEFECTO, DEFINE_REG) VALUES
+  ('CAW', 1, 'REG', 'TXT', 3, 'CAW', 'S'),
+  ('CAW', 2, 'COD_WMF', 'TXT', 40, '', 'N'),
+  ('CAW', 3, 'LON_WMF', 'NUM', 10, '', 'N'),
+  ('CF1', 1, 'REG', 'TXT', 3, 'CF1', 'S'),
+  ('CF1', 2, 'NUM_WMF', 'NUM', 5, '', 'N'),
+  ('CF1', 3, 'LONG_RIM', 'NUM', 10, '', 'N'),
+  ('CF1', 4, 'NUM_RIM', 'NUM', 7, '', 'N'),
+  ('CF1', 5, 'NUM_VARS', 'NUM', 5, '', 'N'),
+  ('CF2', 1, 'REG', 'TXT', 3, 'CF2', 'S'),
+  ('CF2', 2, 'LON_XML', 'NUM', 10, '', 'N'),
+  ('CF2', 3, 'NUM_VARS', 'NUM', 5, '', 'N'),
+  ('DEF', 1, 'REG', 'TXT', 3, 'DEF', 'S'),
+  ('DEF', 2, 'TIPO', 'TXT', 3, '', 'N'),
+  ('DEF', 3, 'SUBTIPO', 'TXT', 7, '', 'N'),
+  ('VR:', 1, 'REG', 'TXT', 3, 'VR:', 'S'),
+  ('VR:', 2, 'VARIABLE', 'TXT', 0, '', 'N');
