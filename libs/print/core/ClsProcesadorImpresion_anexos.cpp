@@ -45,7 +45,8 @@ QList<vb::CollectionPtr> gruposDetalle(const clsListaImpresion& lista, const vb:
         if (grupos.isEmpty() || grupos.last()->Count() >= porGrupo) grupos << vb::Collection::create();
         const auto elemento = vb::toCollection(item);
         auto anexos = vb::Collection::create();
-        if (elemento->Exists(kAnexos)) elemento->Remove(kAnexos);
+        // Data printed once already holds its overflow under "ANEXOS", its lines no
+        // longer in "DATOS": printing it again would drop them, so the key clash fails the call.
         elemento->Add(anexos, kAnexos);
         const auto datos = elemento->collection(kDatos);
         auto trozo = vb::Collection::create();
@@ -118,7 +119,7 @@ bool ClsProcesadorImpresion::booImprimirPagina_y_Anexos(const QString& p_strPagi
                                                         bool p_booImprimirSiempre, bool& p_booPaginaImpresa) {
     const auto pagina = objPagina(p_strPagina.trimmed().toUpper());
     if (!pagina) return true;
-    return ui::trapErrors(QStringLiteral("booImprimirPagina_y_Anexos"), false, [&] {
+    return ui::trapErrors(QStringLiteral("booImprimirPagina_ConAnexos"), false, [&] {
         struct Linea {
             ListaImpresionPtr lista;
             QList<vb::CollectionPtr> trozos;

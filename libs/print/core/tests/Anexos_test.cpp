@@ -166,3 +166,55 @@ TEST(Anexos, LineasQueNoCabenJuntoAUnaListaDeDetalle) {
     bool impresa = false;
     EXPECT_FALSE(copia->booImprimirPagina_y_Anexos("P10", fixtura::datos({{30, "X"}}), listas, false, impresa));
 }
+
+TEST(Anexos, ListaDeDetalleSinElementosYDatosImpresosDosVeces) {
+    Definicion def;
+    def.db->ExecuteScript(
+        "INSERT INTO [PARTIDAS MAESTRO] VALUES (70, 0, 'TX'), (71, 0, 'TX');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO, LST_ID, LST_TIPO)"
+        " VALUES ('130', 'P10', 1000, 3000, 70, 5, 'T', 'LD', 'DETALLE'),"
+        " ('130', 'P10', 1000, 9000, 71, 5, 'T', 'LD', 'TOTAL');"
+        "INSERT INTO MI_DEFIMP_CAMPOS (ID_DOCUMENTO, ID_PAGINA, PX, PY, CONTADORPARTIDA, NUM, TIPO)"
+        " VALUES ('130', 'A1', 1000, 500, 71, 5, 'T');"
+        "INSERT INTO MI_DEFIMP_LISTAS (ID_DOCUMENTO, ID_PAGINA, ID_LISTA, NUM_LINEAS, SALTO, SUBL_NUMERO, SUBL_TIPO,"
+        " ID_PAGINA_ADICIONAL, ADI_PX, ADI_PY, ADI_NUM_LINEAS) VALUES ('130', 'P10', 'LD', 4, 200, 0, 'DETALLE',"
+        " 'A1', 1000, 1000, 20);"
+        "DELETE FROM MI_DEFIMP_LISTAS WHERE ID_LISTA='l1';");
+    const auto imprimir = [&](const vb::CollectionPtr& elementos, bool& resultado) {
+        auto pi = def.maestro();
+        auto copia = pi->objProcesadorImpresion_ModoFichero("A", "", true, "", nullptr);
+        auto listas = vb::Collection::create();
+        listas->Add(elementos, "LD");
+        bool impresa = false;
+        resultado = copia->booImprimirPagina_y_Anexos("P10", fixtura::datos({{30, "X"}}), listas, false, impresa);
+        copia->FinalizarDocumento();
+        return hojas(copia->strFicheroDOC(), {70, 71});
+    };
+    // No elements: nothing printed and True, with or without an annex page.
+    bool ok = false;
+    for (const char* anexo : {"A1", ""}) {
+        def.db->Execute("UPDATE MI_DEFIMP_LISTAS SET ID_PAGINA_ADICIONAL=? WHERE ID_LISTA='LD'", {QString(anexo)});
+        EXPECT_EQ(imprimir(vb::Collection::create(), ok), QStringList()) << anexo;
+        EXPECT_TRUE(ok) << anexo;
+    }
+    // Elements and no annex page: the groups still print, the lines beyond the page as before.
+    auto dos = vb::Collection::create();
+    dos->Add(lista(2, 70, "T1", 71));
+    dos->Add(lista(3, 70, "T2", 71));
+    EXPECT_EQ(imprimir(dos, ok), QStringList({"P10:1,2|T1", "P10:1-3|T2"}));
+    EXPECT_TRUE(ok);
+
+    // Printed once, the data holds its overflow apart from its lines: a second print
+    // fails with the trap's box and prints nothing rather than lose lines 5-9.
+    def.db->Execute("UPDATE MI_DEFIMP_LISTAS SET ID_PAGINA_ADICIONAL='A1' WHERE ID_LISTA='LD'");
+    auto nueve = vb::Collection::create();
+    nueve->Add(lista(9, 70, "T9", 71));
+    EXPECT_EQ(imprimir(nueve, ok), QStringList({"P10:1-4|T9", "A1:5-9|T9"}));
+    EXPECT_TRUE(ok);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_EQ(imprimir(nueve, ok), QStringList());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(testsupport::titles(h), QStringList({"booImprimirPagina_ConAnexos"}));
+}
