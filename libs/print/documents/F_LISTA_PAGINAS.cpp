@@ -4,7 +4,6 @@
 #include "common/Twips.h"
 #include "common/clsGesMSG.h"
 #include "common/clsListView.h"
-#include "libs/print/core/B_FUN_IMAGEN.h"
 #include "libs/print/documents/clsManejadorControles.h"
 #include "platform/ui/dialogs.h"
 

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 namespace MotorImpresion {
 
@@ -68,6 +69,10 @@ FabricaVentanaPreview F_PREVIEW::fabrica() {
 void F_PREVIEW::Show(std::function<void()> alCerrar) {
     m_alCerrar = std::move(alCerrar);
     Form_Load();
+    // The first page is centred in the page area at the first activation: the
+    // area must already have the maximized window's size then, whenever the
+    // window manager gets round to maximizing.
+    if (QScreen* pantalla = screen()) resize(pantalla->availableGeometry().size());
     showMaximized();
 }
 
@@ -139,6 +144,14 @@ bool F_PREVIEW::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void F_PREVIEW::keyPressEvent(QKeyEvent* evento) {
+    try {
+        if (m_vista->Form_KeyDown(evento->key(), evento->modifiers())) return;
+    } catch (...) {
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void F_PREVIEW::cmd_Click(int Index) {

@@ -28,7 +28,6 @@ namespace MotorImpresion {
 namespace {
 
 const QColor kGris(0xE0, 0xE0, 0xE0);
-// Page Up, Page Down and Enter as the keyboard events number them.
 constexpr int kPaso = 1500;
 constexpr int kTopCargar = 300;
 constexpr int kTopCentrar = 10;

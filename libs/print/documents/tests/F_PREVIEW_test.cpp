@@ -90,6 +90,7 @@ TEST(Previsualizacion, PaginarMoverYArrastrar) {
             EXPECT_EQ(v.lblDescripcionHoja->text(), "Ejemplar para la Administración");
             EXPECT_EQ(v.picPagina->y(), Twips::aPixeles(300));
             EXPECT_EQ(v.picPagina->x(), centrado(v));
+            EXPECT_EQ(v.picFondo->width(), w.width()) << "centred in the maximized window's page area";
             EXPECT_EQ(botones(v), "--2346");
             EXPECT_TRUE(v.cmdPaginacion[4]->isHidden()) << "no draft print in declaration mode";
             EXPECT_EQ(v.cmdPaginacion[6]->toolTip(), "Buscar una página");
@@ -347,6 +348,7 @@ TEST(Previsualizacion, RetratosEnEuskera) {
     for (qint32 tipo : {2, 0}) {
         auto v = abrir(d, tipo);
         EXPECT_EQ(v->windowTitle(), "Aurrebista");
+        QApplication::processEvents();
         apoyo::retratar(*v, QStringLiteral("F_PREVIEW_%1_E").arg(tipo == 2 ? "declaracion" : "libre"));
         v->close();
     }
