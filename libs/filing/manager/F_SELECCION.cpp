@@ -91,7 +91,8 @@ void F_SELECCION::CrearControles() {
     const Boton botones[] = {{150, 1695, "M_ORDENAR", 1920, 1440, nullptr},
                              {4890, 495, nullptr, 5475, 1680, "M_IMPRIMIR"},
                              {7260, 495, nullptr, 7800, 1905, "M_INTERNET"},
-                             {3435, 495, nullptr, 3975, 795, "M_FORMA_PAGO"},
+                             // Its label takes the room up to the next button: one Basque word is wider than 795.
+                             {3435, 495, nullptr, 3975, 885, "M_FORMA_PAGO"},
                              {9810, 1125, "M_SALIR", 0, 0, "M_TECLAS"}};
     for (int i = 0; i < 5; ++i) {
         m_cmd[i] = Control<QPushButton>(this, "cmd", i);
@@ -109,6 +110,9 @@ void F_SELECCION::CrearControles() {
             m_lbl[i]->setFont(negrita);
         }
     }
+    // Tab through the bottom buttons as they stand, left to right: the payment button sits second.
+    const std::pair<int, int> orden[] = {{0, 3}, {3, 1}, {1, 2}, {2, 4}};
+    for (const auto& [antes, despues] : orden) setTabOrder(m_cmd[antes], m_cmd[despues]);
     // The labels and the two top buttons use a small face, as the design has them.
     for (QWidget* w : {static_cast<QWidget*>(m_cmdSelAll), static_cast<QWidget*>(m_cmdImprimirLista), static_cast<QWidget*>(m_lbl[0]),
                        static_cast<QWidget*>(m_lbl[1]), static_cast<QWidget*>(m_lbl[2]), static_cast<QWidget*>(m_lbl[3]),

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -288,8 +289,25 @@ TEST_F(Seleccion, TheScreenInBasque) {
         for (const QString& linea : boton->text().split(QLatin1Char('\n')))
             EXPECT_LE(boton->fontMetrics().horizontalAdvance(linea), boton->width() - 6) << nombre;
     }
+    // The bold labels beside the bottom buttons wrap at blanks: each word fits on its line.
+    for (int i = 1; i <= 3; ++i) {
+        auto* etiqueta = Ctl<QLabel>(*v, "lbl", i);
+        for (const QString& palabra : etiqueta->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(palabra), etiqueta->width()) << palabra.toStdString();
+    }
     const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
     if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION_euskera.png"));
+}
+
+TEST_F(Seleccion, TheBottomButtonsTabInTheOrderTheyStand) {
+    Cargar();
+    QList<QWidget*> botones;
+    for (int i = 0; i < 5; ++i) botones << Ctl<QPushButton>(*v, "cmd", i);
+    std::sort(botones.begin(), botones.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    QList<QWidget*> enCadena;
+    for (QWidget* w = botones.first(); enCadena.size() < 5; w = w->nextInFocusChain())
+        if (botones.contains(w)) enCadena << w;
+    EXPECT_EQ(enCadena, botones);
 }
 
 TEST_F(Seleccion, WithNoVisibleFieldTheHeaderIsTenBlanks) {
