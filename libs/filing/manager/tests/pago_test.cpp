@@ -199,6 +199,18 @@ TEST_F(Cambio, AStoredIbanOfAnotherLengthOpensEmpty) {
     }
 }
 
+TEST_F(Cambio, TabRunsDownTheWindow) {
+    c.booCodigoIBAN = true;
+    c.Form_Load();
+    QList<QWidget*> orden = {Ctl<QRadioButton>(c, "Opt", 0)};
+    for (int i = 0; i < 10; ++i) orden << Ctl<QLineEdit>(c, "Txt", i);
+    orden << Ctl<QRadioButton>(c, "Opt", 1) << Ctl<QPushButton>(c, "cmd", 0) << Ctl<QPushButton>(c, "cmd", 1);
+    QList<QWidget*> enCadena;
+    for (QWidget* w = orden.first(); enCadena.size() < orden.size(); w = w->nextInFocusChain())
+        if (orden.contains(w)) enCadena << w;
+    EXPECT_EQ(enCadena, orden);
+}
+
 TEST_F(Cambio, AcceptChecksTheAccountByMode) {
     struct Caso {
         bool iban;
