@@ -1,0 +1,166 @@
+#include "main/declarations/clsDeclaracion.h"
+
+#include "common/FCC.h"
+#include "libs/database/sql/clsGestorConexSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/errors/clsGestorErrores.h"
+#include "libs/errors/clsListaErrores.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "libs/validation130/clsGesVal130.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/variant.h"
+
+const QString clsDeclaracion::OBJETO = QStringLiteral("DEC130");
+
+namespace {
+const QString kConexion = QStringLiteral("DATOS_DEC130");
+const QString kTituloAutoridad = QStringLiteral("Korvanko Foru Aldundia");
+}  // namespace
+
+vb::CollectionPtr clsDeclaracion::Conjunto(const vb::CollectionPtr& declaracion, const vb::CollectionPtr& declarante) {
+    auto conjunto = vb::Collection::create();
+    conjunto->Add(declaracion, OBJETO);
+    conjunto->Add(declarante, QStringLiteral("DECLARANTE"));
+    return conjunto;
+}
+
+bool clsDeclaracion::booNueva(const vb::CollectionPtr& p_colDatos) {
+    return ui::trapErrors(QStringLiteral("Declaración NUEVA"), false, [&] {
+        while (p_colDatos->Count() > 0) p_colDatos->Remove(1);
+        m_principal.objGestorObjetos->booCrearObjeto(OBJETO, p_colDatos);
+        return true;
+    });
+}
+
+bool clsDeclaracion::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
+                                qint32 p_lngEjercicio, const QString& p_strPeriodo, qint32 p_lngContador) {
+    const QString periodo = p_strPeriodo.trimmed().toUpper();
+    if (!booNueva(p_colDatos)) return false;
+    if (periodo.isEmpty() || p_lngEjercicio == 0) return true;
+    return ui::trapErrors(QStringLiteral("(cabecera declaración) BAS->MEM"), false, [&] {
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        objetos.AsignarValor(OBJETO, QStringLiteral("EJERCICIO"), p_lngEjercicio, p_colDatos);
+        objetos.AsignarValor(OBJETO, QStringLiteral("PERIODO"), periodo, p_colDatos);
+        objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), p_lngContador, p_colDatos);
+        return m_principal.booRecuperarDatosConexion(kConexion, Conjunto(p_colDatos, p_colDeclarante));
+    });
+}
+
+// One more than the largest counter of the whole table; 1 for an empty one.
+bool clsDeclaracion::booSiguienteContador(qint32& contador) {
+    auto filas = vb::Collection::create();
+    if (!m_principal.objBDEscritura->booRecuperarDatosSQL(QStringLiteral("SELECT MAX(CONTADOR) FROM [DECLARACION 130]"),
+                                                          filas, false))
+        return false;
+    QVariant mayor;
+    if (filas->Count() > 0) {
+        const vb::CollectionPtr fila = filas->collection(1);
+        if (fila && fila->Count() > 0) mayor = fila->Item(1);
+    }
+    const QString texto = mayor.isValid() && !vb::IsNull(mayor) ? mayor.toString().trimmed() : QString();
+    contador = (texto.isEmpty() ? 0 : vb::CLng(mayor)) + 1;
+    return true;
+}
+
+bool clsDeclaracion::booEjecutarUna(const vb::CollectionPtr& sentencias, bool avisarDuplicado, const QString& idioma) {
+    if (sentencias->Count() != 1) return false;
+    clsInterfazAlmacDAO36& bd = *m_principal.objBDEscritura;
+    if (bd.booEjecutarSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), true, false)) return true;
+    if (avisarDuplicado && bd.booClaveDuplicada())
+        ui::msgBox(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 2, idioma), ui::Icon::Information,
+                   ui::Buttons::OK, kTituloAutoridad);
+    return false;
+}
+
+bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma) {
+    return ui::trapErrors(QStringLiteral("(Declaración)MEM->BAS"), false, [&] {
+        clsGestorConexSQL& conex = *m_principal.objGestorConexSQL;
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        auto sentencias = vb::Collection::create();
+        if (p_booAlta) {
+            qint32 contador = 0;
+            if (!booSiguienteContador(contador)) return false;
+            objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, p_colDatos->collection(OBJETO));
+            if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
+        } else if (!conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias)) {
+            return false;
+        }
+        return booEjecutarUna(sentencias, true, p_strIdioma);
+    });
+}
+
+bool clsDeclaracion::booEliminar(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
+                                 const QString& p_strIdioma) {
+    return ui::trapErrors(QStringLiteral("(declaración) ELIMINAR"), false, [&] {
+        auto sentencias = vb::Collection::create();
+        if (!m_principal.objGestorConexSQL->booGenerarDELETE(kConexion, Conjunto(p_colDatos, p_colDeclarante),
+                                                             *m_principal.objGestorObjetos, sentencias))
+            return false;
+        return booEjecutarUna(sentencias, false, p_strIdioma);
+    });
+}
+
+vb::Currency clsDeclaracion::curAplicarPorcentaje(vb::Currency p_curBase, vb::Currency p_curPorcentaje) {
+    return ui::trapErrors(QStringLiteral("Aplicar Porcentaje"), vb::Currency(), [&] {
+        const double producto = p_curBase.toDouble() / 100.0 * p_curPorcentaje.toDouble();
+        return FCC::curRedondear(vb::Currency::fromDouble(producto), 2);
+    });
+}
+
+vb::Currency clsDeclaracion::Importe(const vb::CollectionPtr& datos, const QString& propiedad) {
+    QVariant valor = QVariant::fromValue(vb::Currency());
+    m_principal.objGestorObjetos->RecuperarValor(OBJETO, propiedad, valor, datos);
+    return valor.value<vb::Currency>();
+}
+
+void clsDeclaracion::Asignar(const vb::CollectionPtr& datos, const QString& propiedad, const QVariant& valor) {
+    m_principal.objGestorObjetos->AsignarValor(OBJETO, propiedad, valor, datos);
+}
+
+void clsDeclaracion::CalcularGrupo(const vb::CollectionPtr& datos, int grupo) {
+    const QString gp = QStringLiteral("GP%1_").arg(grupo);
+    ui::trapErrorsVoid(QStringLiteral("Calcular"), [&] {
+        const vb::Currency importe =
+            curAplicarPorcentaje(Importe(datos, gp + "RENDIMIENTO"), Importe(datos, gp + "PORCENTAJE"));
+        Asignar(datos, gp + "IMPORTE_PF", QVariant::fromValue(importe));
+        if (grupo != 8)
+            Asignar(datos, gp + "CUOTA", QVariant::fromValue(importe - Importe(datos, gp + "RETENCION")));
+    });
+}
+
+void clsDeclaracion::Calcular(const vb::CollectionPtr& p_colDatos) {
+    const QString titulo = QStringLiteral("Calcular");
+    CalcularGrupo(p_colDatos, 1);
+    ui::trapErrorsVoid(titulo, [&] {
+        const bool vacio = Importe(p_colDatos, "GP1_IMPORTE_PF") == vb::Currency() &&
+                           Importe(p_colDatos, "GP1_RETENCION") == vb::Currency();
+        QVariant ejercicio{qint32(0)};
+        m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("EJERCICIO"), ejercicio, p_colDatos);
+        const qint32 anio = vacio ? 0 : ejercicio.toInt() - 2;
+        Asignar(p_colDatos, "GP1_ANIO", anio);
+    });
+    for (int grupo : {2, 5, 7, 8}) CalcularGrupo(p_colDatos, grupo);
+    ui::trapErrorsVoid(titulo, [&] {
+        vb::Currency total;
+        for (const char* p : {"GP1_CUOTA", "GP2_CUOTA", "GP5_CUOTA", "GP7_CUOTA", "GP8_IMPORTE_PF"})
+            total += Importe(p_colDatos, QString::fromLatin1(p));
+        if (total < vb::Currency()) total = vb::Currency();
+        Asignar(p_colDatos, "GP10_TOTAL", QVariant::fromValue(total));
+    });
+    ui::trapErrorsVoid(titulo, [&] {
+        Asignar(p_colDatos, "DEUDA", QStringLiteral("N"));
+        Asignar(p_colDatos, "APLAZAMIENTO", QStringLiteral("N"));
+    });
+}
+
+bool clsDeclaracion::booValidar(const vb::CollectionPtr& p_colDatos, QString& p_strProp, const QString& p_strIdioma) {
+    return ui::trapErrors(QStringLiteral("(Declarción) VALIDAR"), false, [&] {
+        const std::shared_ptr<clsListaErrores> lista = m_principal.objGestorErrores->objCrearListaErrores();
+        if (!lista) return false;
+        if (m_principal.objGesVal130->booValidarDeclaracion(p_colDatos->collection(OBJETO), *lista)) return true;
+        m_principal.MostrarError(*lista, p_strIdioma, kTituloAutoridad, p_strProp);
+        return false;
+    });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/vb/collection.h"
+#include "platform/vb/currency.h"
+
+#include <QString>
+
+class GQ130_MAIN;
+
+// The record of one form-130 declaration over the main program's managers:
+// a blank declaration, loading by its key, saving as new (with the next
+// counter of the whole table) or over the stored row, deleting, the derived
+// boxes and the validation. It keeps no data: every operation works on the
+// collections handed in, the "DEC130" instance itself or a data set holding it
+// beside its "DECLARANTE".
+class clsDeclaracion {
+public:
+    explicit clsDeclaracion(GQ130_MAIN& principal) : m_principal(principal) {}
+
+    bool booNueva(const vb::CollectionPtr& p_colDatos);
+    bool booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante, qint32 p_lngEjercicio,
+                    const QString& p_strPeriodo, qint32 p_lngContador);
+    bool booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma);
+    bool booEliminar(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
+                     const QString& p_strIdioma);
+    void Calcular(const vb::CollectionPtr& p_colDatos);
+    bool booValidar(const vb::CollectionPtr& p_colDatos, QString& p_strProp, const QString& p_strIdioma);
+
+    // The percentage of a base as the form computes it: a floating-point
+    // product taken to four decimals half to even, then to cents half away
+    // from zero.
+    static vb::Currency curAplicarPorcentaje(vb::Currency p_curBase, vb::Currency p_curPorcentaje);
+
+    static const QString OBJETO;
+
+private:
+    static vb::CollectionPtr Conjunto(const vb::CollectionPtr& declaracion, const vb::CollectionPtr& declarante);
+    bool booSiguienteContador(qint32& contador);
+    bool booEjecutarUna(const vb::CollectionPtr& sentencias, bool avisarDuplicado, const QString& idioma);
+    vb::Currency Importe(const vb::CollectionPtr& datos, const QString& propiedad);
+    void Asignar(const vb::CollectionPtr& datos, const QString& propiedad, const QVariant& valor);
+    void CalcularGrupo(const vb::CollectionPtr& datos, int grupo);
+
+    GQ130_MAIN& m_principal;
+};
