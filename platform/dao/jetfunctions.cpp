@@ -1,5 +1,7 @@
 #include "platform/dao/jetfunctions.h"
 
+#include "platform/vb/conversion.h"
+
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -108,6 +110,21 @@ void nz(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
 }
 
+// VAL(text): the leading number, as VB's Val reads it ("12abc" is 12, "ENE" 0).
+void val(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, vb::Val(textArg(argv[0])));
+}
+
+// ISNUMERIC(value): the engine's True (-1) for a number or a text that reads as
+// one, False (0) otherwise; NULL is no number.
+void isnumeric(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    if (type == SQLITE_TEXT) numeric = vb::IsNumeric(QVariant(textArg(argv[0])));
+    sqlite3_result_int(ctx, numeric ? -1 : 0);
+}
+
 }  // namespace
 
 bool jetLike(const QString& pattern, const QString& text) { return matchFrom(pattern, 0, text, 0); }
@@ -122,6 +139,8 @@ void registerJetFunctions(sqlite3* db) {
     sqlite3_create_function(db, "mid", 3, flags, nullptr, mid, nullptr, nullptr);
     sqlite3_create_function(db, "nz", 1, flags, nullptr, nz, nullptr, nullptr);
     sqlite3_create_function(db, "nz", 2, flags, nullptr, nz, nullptr, nullptr);
+    sqlite3_create_function(db, "val", 1, flags, nullptr, val, nullptr, nullptr);
+    sqlite3_create_function(db, "isnumeric", 1, flags, nullptr, isnumeric, nullptr, nullptr);
 }
 
 }  // namespace dao::detail

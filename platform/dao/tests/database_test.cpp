@@ -223,3 +223,21 @@ TEST_F(DaoTest, EngineSqlFunctionsAndWildcards) {
     db->Execute("DELETE FROM PERSONAS WHERE NIF LIKE 'IMP-00*'");
     EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 2);
 }
+
+// The period list selects its kinds by a text column: "0" the year, a number
+// the quarters, a text with no leading number the months.
+TEST_F(DaoTest, EngineValAndIsNumericReadTextAsVbDoes) {
+    auto db = makeDatabase();
+    for (const char* valor : {"0", "1", "4", "12abc", "ENE", " 3 "}) db->Execute("INSERT INTO PERSONAS VALUES (?, ?)", {valor, valor});
+    db->Execute("INSERT INTO PERSONAS VALUES ('NULO', NULL)");
+    const struct {
+        const char* where;
+        int rows;
+    } cases[] = {
+        {"VAL(NOMBRE) > 0", 4},          {"VAL(NOMBRE) = 12", 1},  {"VAL(NOMBRE) = 0", 2},
+        {"NOT ISNUMERIC(NOMBRE)", 3},    {"ISNUMERIC(NOMBRE)", 4}, {"ISNUMERIC(7)", 7},
+        {"VAL(NOMBRE) IS NULL", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countOf(*db, QString("SELECT COUNT(*) FROM PERSONAS WHERE ") + c.where), c.rows) << c.where;
+}
