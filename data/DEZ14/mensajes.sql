@@ -1,0 +1,42 @@
+-- The component's messages. Group "CON" is loaded at every start and has no
+-- rows; the others are read on demand: "PAN" the windows' texts, "CLS" the writ
+-- classes', "GRV" the grave findings of the validation rules (each followed by
+-- ":" and the field's description) and "AVI" the warnings, asked as questions.
+
+INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
+  ('PAN', 3,  'Ordenar por NIF', 'IFZren arabera'),
+  ('PAN', 4,  'Ordenar por nombre', 'Izenaren arabera'),
+  ('PAN', 5,  'CONTESTACIONES A REQUERIMIENTOS', 'ERREKERIMENDUEI ERANTZUNAK'),
+  ('PAN', 6,  'Escritos guardados:', 'Gordetako idazkiak:'),
+  ('PAN', 7,  'ESCRITOS DE RECTIFICACIÓN', 'ZUZENKETA IDAZKIAK'),
+  ('PAN', 8,  'Escritos guardados:', 'Gordetako idazkiak:'),
+  ('PAN', 9,  'RECURSOS DE REPOSICIÓN', 'BERRAZTERTZEKO ERREKURTSOAK'),
+  ('PAN', 10, 'Recursos guardados:', 'Gordetako errekurtsoak:'),
+  ('PAN', 11, 'Alegaciones', 'Alegazioak'),
+  ('PAN', 12, 'Documentación', 'Dokumentazioa'),
+  ('PAN', 13, '&Aceptar', '&Onartu'),
+  ('PAN', 14, '&Cancelar', '&Utzi'),
+  ('PAN', 15, 'Localidad', 'Herria'),
+  ('PAN', 16, 'Copias interesado', 'Interesdunaren kopiak'),
+  ('PAN', 17, 'Copias', 'Kopiak'),
+  ('PAN', 18, 'Copias administración', 'Administrazioaren kopiak'),
+  ('PAN', 19, 'Fecha', 'Data'),
+  ('PAN', 20, 'Impresora', 'Inprimagailua'),
+  ('PAN', 21, 'La fecha no es correcta.', 'Data ez da zuzena.'),
+  ('PAN', 23, 'Debe imprimir al menos una copia.', 'Gutxienez kopia bat inprimatu behar da.'),
+  ('PAN', 24, 'Opciones de impresión', 'Inprimatzeko aukerak'),
+  ('PAN', 25, 'Listado', 'Zerrenda'),
+  ('PAN', 26, 'Falta un dato obligatorio.', 'Derrigorrezko datu bat falta da.'),
+  ('CLS', 1,  'Ya existe un escrito con este número. Salga del escrito y vuelva a entrar.',
+              'Badago zenbaki hori duen idazki bat. Irten idazkitik eta sartu berriro.'),
+  ('CLS', 2,  'Recurso de reposición', 'Berraztertzeko errekurtsoa'),
+  ('CLS', 3,  'Contestación a requerimiento', 'Errekerimenduari erantzuna'),
+  ('CLS', 4,  'Escrito de rectificación', 'Zuzenketa idazkia'),
+  ('GRV', 1,  'Falta un dato obligatorio', 'Derrigorrezko datu bat falta da'),
+  ('GRV', 2,  'El NIF no es correcto', 'IFZ ez da zuzena'),
+  ('GRV', 3,  'La cuenta bancaria no es correcta', 'Banku-kontua ez da zuzena'),
+  ('GRV', 4,  'Debe marcar un único tipo de acto recurrido', 'Errekurritutako egintza mota bakar bat markatu behar da'),
+  ('GRV', 6,  'El NIF del representante no puede ser el del contribuyente',
+              'Ordezkariaren IFZ ezin da zergadunarena izan'),
+  ('AVI', 1,  'No ha rellenado las alegaciones ni la documentación. ¿Desea continuar?',
+              'Ez dituzu alegazioak ez dokumentazioa bete. Jarraitu nahi duzu?');
