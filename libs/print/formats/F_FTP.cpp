@@ -104,8 +104,8 @@ bool F_FTP::booEsperar(const std::function<bool()>& p_Orden) {
         Pausa();
         if (reloj.elapsed() / 1000 > lngTiempoEspera) {
             RegistrarError(QStringLiteral("Tiempo de espera agotado."));
-            // The connection gives up on its own limits, set to the same time;
-            // it is waited for so that it never outlives the window.
+            // The connection gives up on its own limits shortly after; it is
+            // waited for so that it never outlives the window.
             resultado.wait();
             return false;
         }
@@ -115,8 +115,10 @@ bool F_FTP::booEsperar(const std::function<bool()>& p_Orden) {
 
 bool F_FTP::booEjecutar(int p_intModo, const QString& p_strTexto) {
     try {
-        m_ftp->connectTimeoutMs = long(lngTiempoEspera) * 1000;
-        m_ftp->stallSeconds = lngTiempoEspera;
+        // The connection's own limits run a little longer, so that the
+        // window's limit is the one that ends a silent command.
+        m_ftp->connectTimeoutMs = (long(lngTiempoEspera) + 2) * 1000;
+        m_ftp->stallSeconds = lngTiempoEspera + 2;
         bool correcto = true;
         if (p_intModo == 1) {
             // "host[:port][/folder]": the folder is the base of every CD.

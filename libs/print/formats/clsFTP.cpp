@@ -103,6 +103,8 @@ bool clsFTP::booLocalizarLibreriaEnProgramaAyuda(const QString& p_strCodigo, con
         for (const QString& c : std::as_const(candidatas)) {
             const QString origen = BFG_FIC::strComponerRuta(BFG_FIC::strComponerRuta(c, QStringLiteral("KVL")), paquete);
             if (!BFG_FIC::booExisteFichero(origen)) continue;
+            // The package's folder may not exist yet: no transfer made it.
+            BFG_FIC::booCrearRuta(BFG_FIC::strExtraerRuta(destino, true));
             BFG_FIC::booCopiarFichero(origen, destino);
             if (BFG_FIC::booExisteFichero(destino)) return true;
         }
