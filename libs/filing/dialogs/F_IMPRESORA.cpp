@@ -148,6 +148,8 @@ void F_IMPRESORA::CrearControles() {
             campo->setCursorPosition(pos);
         });
     }
+    m_lbl[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lbl[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_txt[1]->setAlignment(Qt::AlignCenter);
     m_txt[2]->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 2; ++i) {
@@ -198,7 +200,8 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_fra[0], 0, 0, 5115, 1545);
     Colocar(m_fra[1], 0, -15, 5115, 1545);
     Colocar(m_fra[7], 0, 1540, 5115, 1815);
-    Colocar(m_fra[5], 0, 390, 4875, 180);
+    // The preview option runs to the frame's right edge: its Spanish caption needs all of it.
+    Colocar(m_fra[5], 0, 390, 5115, 180);
     Colocar(m_fra[2], 0, 3810, 5115, 390);
     Colocar(m_fra[3], 0, 3810, 5115, 390);
     Colocar(m_fra[6], 0, 3810, 5145, 390);
@@ -210,24 +213,26 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_txt[2], 2550, 1095, 645, 240);
     Colocar(m_lbl[3], 300, 255, 855, 195);
     Colocar(m_lbl[0], 1290, 255, 1005, 195);
-    Colocar(m_lbl[1], 915, 870, 1845, 165);
-    Colocar(m_lbl[2], 915, 1140, 1935, 165);
+    // The copies' captions end beside their boxes: the Basque ones are longer than the room to their left.
+    Colocar(m_lbl[1], 300, 870, 2190, 165);
+    Colocar(m_lbl[2], 300, 1140, 2190, 165);
     Colocar(m_lbl[4], 3300, 870, 1500, 165);
     Colocar(m_cmdImagen[0], 3300, 810, 240, 240);
     Colocar(m_cmdImagen[1], 3300, 1095, 240, 240);
     Colocar(m_lbl[5], 135, 285, 4755, 195);
     Colocar(m_txtFichero, 150, 495, 4560, 285);
-    Colocar(m_lblInternet, 135, 1080, 4335, 255);
-    Colocar(m_opt[0], 240, 30, 1815, 255);
+    Colocar(m_lblInternet, 135, 1080, 4920, 255);  // wider than designed: the Spanish caption needs it
+    Colocar(m_opt[0], 240, 30, 2100, 255);
     Colocar(m_cboImpresoras, 2400, 0, 2535, 285);
-    Colocar(m_chkPreVi, 480, -30, 4575, 280);
+    Colocar(m_chkPreVi, 420, -30, 4695, 280);
     Colocar(m_opt[1], 240, 750, 2535, 285);
     Colocar(m_txtFicPDF, 480, 1110, 4560, 285);
     Colocar(m_chkPDF, 480, 1470, 3825, 195);
-    Colocar(m_chk[0], 480, 80, 1890, 280);
-    Colocar(m_chk[1], 2400, 80, 2025, 280);
-    Colocar(m_chk[3], 480, 135, 1890, 210);
-    Colocar(m_chk[2], 2400, 135, 2025, 210);
+    // The marks of the bottom frames take the room their Spanish captions need.
+    Colocar(m_chk[0], 480, 80, 2100, 280);
+    Colocar(m_chk[1], 2640, 80, 2220, 280);
+    Colocar(m_chk[3], 480, 135, 2100, 210);
+    Colocar(m_chk[2], 2640, 135, 2220, 210);
     Colocar(m_chk[4], 480, 135, 2430, 210);
     m_lbl[4]->hide();
     for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(true);

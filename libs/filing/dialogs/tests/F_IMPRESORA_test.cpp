@@ -286,6 +286,37 @@ TEST_F(Impresora, TickingOneMarkUnticksTheOtherFourAndAllMayStandUnticked) {
     });
 }
 
+TEST_F(Impresora, TheCaptionsFitInBothLanguagesAndBothModes) {
+    for (const char* idioma : {"C", "E"})
+    for (const bool impresion : {true, false}) {
+        auto d = Dialogo();
+        d->strIdioma(QString::fromLatin1(idioma));
+        d->booImpresion(impresion);
+        d->strValorParametro(QStringLiteral("FIN"), dir.filePath(QStringLiteral("2014T03i.130")));
+        d->booHabilPrevisualizacion(true);
+        d->booHabilDeudaAplaza(true);
+        Mostrar(*d, [&](F_IMPRESORA& v) {
+            QList<QAbstractButton*> opciones;
+            for (QCheckBox* c : v.findChildren<QCheckBox*>()) opciones << c;
+            for (QRadioButton* r : v.findChildren<QRadioButton*>()) opciones << r;
+            QList<QWidget*> textos(opciones.begin(), opciones.end());
+            for (QLabel* l : v.findChildren<QLabel*>()) textos << l;
+            for (QWidget* b : textos) {
+                if (!b->isVisibleTo(&v)) continue;
+                const QString nombre = b->objectName() + b->property("Index").toString() + QLatin1Char(' ') + idioma;
+                EXPECT_LE(b->sizeHint().width(), b->width()) << nombre.toStdString();
+                EXPECT_LE(b->geometry().right(), b->parentWidget()->width() - 1) << nombre.toStdString();
+            }
+            // The copies' captions end before their boxes.
+            for (int i : {1, 2})
+                EXPECT_LT(Ctl<QLabel>(v, "lbl", i)->geometry().right(), Ctl<QLineEdit>(v, "Txt", i)->x()) << i << idioma;
+            apoyo::Retratar(v, QStringLiteral("F_IMPRESORA_") + (impresion ? QLatin1String("opciones_") : QLatin1String("internet_")) +
+                                   QLatin1String(idioma));
+            v.reject();
+        });
+    }
+}
+
 TEST_F(Impresora, LayoutByPreviewDeferralAndLanguage) {
     struct Caso {
         bool previsualizacion;
