@@ -245,3 +245,20 @@ TEST(ImpresionPagina, CadaPaginaDeLaVistaPreviaEsUnTrabajo) {
     EXPECT_NE(trabajos[0], trabajos[1]);
     EXPECT_NE(trabajos[1], trabajos[2]);
 }
+
+TEST(ImpresionPagina, DosCopiasSinFinDeTrabajoSonUnTrabajo) {
+    Definicion def;
+    auto pi = def.maestro();
+    auto superficie = std::make_shared<print::Surface>(print::Target::picture(50));
+    pi->setSuperficie(superficie);
+    auto a = copiaDosPaginas(*pi);
+    auto b = copiaDosPaginas(*pi);
+    ASSERT_TRUE(pi->booImprimir_DocFichero(a->strFicheroDOC(), "PDF", false));
+    ASSERT_TRUE(pi->booImprimir_DocFichero(b->strFicheroDOC(), "PDF", false));
+    EXPECT_TRUE(superficie->isJobOpen());
+    pi->FinImpresionDocFichero();
+    EXPECT_FALSE(superficie->isJobOpen());
+    const auto hojas = superficie->pictures();
+    ASSERT_EQ(hojas.size(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(hojas[i].width() > hojas[i].height(), i % 2 == 1) << i;
+}
