@@ -37,10 +37,25 @@ constexpr std::array<TipoCampo, 15> kTipos{{
     {"NNE+-", "FTO_NUM+-", "*&", "#"},
 }};
 
-const TipoCampo* buscarTipo(const QString& codigo) {
-    for (const auto& t : kTipos)
-        if (codigo == QLatin1String(t.codigo)) return &t;
-    return nullptr;
+// The texts of each kind made once: every record asks for them field by field.
+struct TextosTipo {
+    QString formateo, prefijo, sufijo;
+};
+const std::array<TextosTipo, kTipos.size()>& textosTipos() {
+    static const auto textos = [] {
+        std::array<TextosTipo, kTipos.size()> t;
+        for (size_t i = 0; i < kTipos.size(); ++i)
+            t[i] = {QString::fromLatin1(kTipos[i].formateo), QString::fromLatin1(kTipos[i].prefijo),
+                    QString::fromLatin1(kTipos[i].sufijo)};
+        return t;
+    }();
+    return textos;
+}
+
+qint8 indiceTipo(const QString& codigo) {
+    for (size_t i = 0; i < kTipos.size(); ++i)
+        if (codigo == QLatin1String(kTipos[i].codigo)) return qint8(i);
+    return -1;
 }
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
@@ -53,9 +68,9 @@ using ficheros::cajaInformacion;
 // Type codes
 
 QString ClsCampo::strTipoFormateoSilencioso(bool& p_booConocido) const {
-    const TipoCampo* t = buscarTipo(m_strTipoCampo);
-    p_booConocido = t != nullptr;
-    return t ? QLatin1String(t->formateo) : QStringLiteral("FTO_TXT");
+    p_booConocido = m_intTipo >= 0;
+    static const QString texto = QStringLiteral("FTO_TXT");
+    return p_booConocido ? textosTipos()[size_t(m_intTipo)].formateo : texto;
 }
 
 QString ClsCampo::strTipoFormateo() const {
@@ -67,13 +82,11 @@ QString ClsCampo::strTipoFormateo() const {
 }
 
 QString ClsCampo::strPrefijoCampo() const {
-    const TipoCampo* t = buscarTipo(m_strTipoCampo);
-    return t ? QString::fromLatin1(t->prefijo) : QString();
+    return m_intTipo >= 0 ? textosTipos()[size_t(m_intTipo)].prefijo : QString();
 }
 
 QString ClsCampo::strSufijoCampo() const {
-    const TipoCampo* t = buscarTipo(m_strTipoCampo);
-    return t ? QString::fromLatin1(t->sufijo) : QString();
+    return m_intTipo >= 0 ? textosTipos()[size_t(m_intTipo)].sufijo : QString();
 }
 
 void ClsCampo::ObtenerListaTipos(vb::Collection& p_Tipos) {
@@ -84,11 +97,13 @@ void ClsCampo::ObtenerListaTipos(vb::Collection& p_Tipos) {
 }
 
 long ClsCampo::lngLongRealCampo() const {
-    return long(m_intLongCampo) + strPrefijoCampo().size() + strSufijoCampo().size();
+    if (m_intTipo < 0) return long(m_intLongCampo);
+    const TextosTipo& t = textosTipos()[size_t(m_intTipo)];
+    return long(m_intLongCampo) + t.prefijo.size() + t.sufijo.size();
 }
 
 QString ClsCampo::strValorDefecto() const {
-    const QString ciego = normalizar(m_strCampoCiego);
+    const QString& ciego = m_strCampoCiego;  // normalised when the definition was read
     if (!ciego.isEmpty() && ciego != QLatin1String("FILLER")) return m_strCampoCiego;
     bool conocido = false;
     const QString tipo = strTipoFormateoSilencioso(conocido);
@@ -133,13 +148,19 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_Fila, const QString
         }
     };
     paso([&] { m_strNombreCampo = normalizar(leer("NOMBRE")); });
-    paso([&] { m_strTipoCampo = normalizar(leer("TIPO_DATO")); });
+    paso([&] {
+        m_strTipoCampo = normalizar(leer("TIPO_DATO"));
+        m_intTipo = indiceTipo(m_strTipoCampo);
+    });
     paso([&] { m_strCampoCiego = normalizar(leer("VAL_DEF")); });
     paso([&] { m_strCampoDescripcion = leer("DESCRIPCION"); });
     paso([&] { m_strObjeto = normalizar(leer("OBJETO")); });
     paso([&] { m_strPropiedad = normalizar(leer("PROPIEDAD")); });
     paso([&] { m_strTipoVisor = normalizar(leer("TIPO_VISOR")); });
-    paso([&] { m_lngContador = ModFunction::lngNumeroColumna(leer("CONTADOR")); });
+    paso([&] {
+        m_lngContador = ModFunction::lngNumeroColumna(leer("CONTADOR"));
+        m_strClaveContador = QStringLiteral("K_") + QString::number(m_lngContador);
+    });
     paso([&] {
         const long longitud = ModFunction::lngNumeroColumna(leer("LONGITUD"));
         if (longitud > 32767) throw vb::Error(vb::err::Overflow, QStringLiteral("Desbordamiento"));

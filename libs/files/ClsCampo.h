@@ -129,12 +129,14 @@ private:
 
     QString m_strNombreCampo;
     QString m_strTipoCampo = QStringLiteral(" ");
+    qint8 m_intTipo = -1;  // the kind's place in the table of kinds, -1 for an unknown code
     QString m_strCampoCiego;
     QString m_strCampoDescripcion;
     QString m_strObjeto;
     QString m_strPropiedad;
     QString m_strTipoVisor;
     long m_lngContador = 0;
+    QString m_strClaveContador = QStringLiteral("K_0");  // "K_" and the counter, the key of its value in a layout
     qint16 m_intLongCampo = 0;
     bool m_booDefineTipo = false;
     bool m_booObligatorio = false;

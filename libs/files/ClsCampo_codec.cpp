@@ -134,7 +134,7 @@ bool ClsCampo::booDescomponerNumero(const QString& p_strNumero, const QString& p
         } else if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
             if (i == 0) p_strSigno = c;
             else ok = false;
-        } else if (!p_strSeparador.isEmpty() && QString(c) == p_strSeparador && !separador) {
+        } else if (p_strSeparador.size() == 1 && c == p_strSeparador.front() && !separador) {
             separador = true;
         } else {
             ok = false;

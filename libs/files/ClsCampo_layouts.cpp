@@ -12,7 +12,6 @@ namespace {
 
 using ficheros::cajaInformacion;
 
-QString claveContador(long contador) { return QStringLiteral("K_") + QString::number(contador); }
 
 // A value handed in as the text it stands for. An amount may come as a
 // currency (the box records carry their cents so): its digits, as VB's
@@ -69,7 +68,7 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
                 p_Maestro.Add(terna);
             }
         } else if (tipo == QLatin1String("MAC")) {
-            if (m_lngContador != 0) p_Maestro.Add(texto, claveContador(m_lngContador));
+            if (m_lngContador != 0) p_Maestro.Add(texto, m_strClaveContador);
         }
         return true;
     });
@@ -90,6 +89,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngF
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         const QString nombre = m_strNombreCampo + (p_lngFila != 0 ? QString::number(p_lngFila) : QString());
         auto par = vb::Collection::create();
+        par->reserve(2);
         par->Add(nombre, QStringLiteral("CAMPO"));
         par->Add(texto, QStringLiteral("VALOR"));
         p_Lista.Add(par);
@@ -159,7 +159,7 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, boo
     QString valor = strValorDefecto();
     if (m_lngContador == 0) return strTextoDeValor(valor, p_booRechazado);
     bool noEncontrado = false;
-    if (const auto v = p_Datos.find(claveContador(m_lngContador))) valor = textoDe(*v);
+    if (const auto v = p_Datos.find(m_strClaveContador)) valor = textoDe(*v);
     else noEncontrado = true;
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));
