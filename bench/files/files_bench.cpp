@@ -8,10 +8,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kRegistros = 200000;
+int kRegistros = 200000;
 constexpr int kCampos = 40;
 
 vb::Collection fila(const QString& nombre, const QString& tipo, int longitud, int contador) {
@@ -33,6 +34,7 @@ vb::Collection fila(const QString& nombre, const QString& tipo, int longitud, in
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 1) kRegistros = std::atoi(argv[1]);
     ClsFormato formato;
     formato.strNombre("BENCH");
     static const char* tipos[] = {"TXT", "NUM", "NUM+-", "CENT+-", "DEC3+-"};
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     std::printf("build:        %8.3f s  %10.0f records/s\n", construir, kRegistros / construir);
     std::printf("read lines:   %8.3f s  %10.0f lines/s (%ld lines)\n", leer, lineas / leer, lineas);
     std::printf("parse:        %8.3f s  %10.0f records/s\n", partir, kRegistros / partir);
+    std::printf("build / read: %8.1f x\n", construir / leer);
     std::printf("parse / read: %8.1f x\n", partir / leer);
     return 0;
 }

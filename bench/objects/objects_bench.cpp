@@ -1,6 +1,10 @@
 // Prints the time per instance of creating an instance of a 60-property object
 // with its typed defaults, writing a value into every property, and building
-// its print map, file map and table of boxes.
+// its print map, file map and table of boxes; beside it, the same values held in
+// a plain hash of name to value and formatted by the same platform functions,
+// so that the object manager's own cost shows as a ratio.
+#include "common/BFG_BAS.h"
+#include "common/FCC.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
@@ -8,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -83,10 +88,65 @@ int main(int argc, char** argv) {
         textos += imp->Count() + fic->Count() + tabla->Count();
     }
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+
+    // The baseline: defaults and values in a hash by name, the three maps built
+    // straight from them with the formatting functions the manager calls.
+    struct Propiedad {
+        QString nombre, tipo, clave, partida;
+    };
+    QList<Propiedad> lista;
+    for (int p = 0; p < nombres.size(); ++p)
+        lista << Propiedad{nombres[p], tiposMemoria[p], QStringLiteral("K_%1").arg(p + 1),
+                           QString::number(100 + p)};
+    const auto porDefecto = [](const QString& tipo) -> QVariant {
+        if (tipo == u"CUR") return QVariant::fromValue(vb::Currency::fromDouble(1));
+        if (tipo == u"LNG") return qint32(1);
+        if (tipo == u"BOO") return true;
+        return QStringLiteral("1");
+    };
+    reloj.restart();
+    qint64 textosBase = 0;
+    for (int i = 0; i < instancias; ++i) {
+        QHash<QString, QVariant> valores;
+        valores.reserve(lista.size());
+        for (const Propiedad& p : lista) valores.insert(p.nombre, porDefecto(p.tipo));
+        for (int p = 0; p < lista.size(); ++p) valores[lista[p].nombre] = valorPara(lista[p].tipo, i + p);
+        QHash<QString, QString> imp, fic;
+        QHash<QString, std::pair<QString, QString>> tabla;
+        for (const Propiedad& p : lista) {
+            const QVariant& v = valores[p.nombre];
+            QString pan, fichero, caja;
+            if (p.tipo == u"CUR") {
+                const auto importe = v.value<vb::Currency>();
+                pan = FCC::strMEM_PAN_Currency(importe, true, 2, false);
+                fichero = FCC::strMEM_FIC_Currency(importe, 2);
+                caja = FCC::strQuitarPuntoDecimal(fichero);
+            } else if (p.tipo == u"LNG") {
+                const QString texto = BFG_BAS::strValorTexto(v).trimmed();
+                pan = v.toInt() == 0 ? QString() : texto;
+                fichero = texto.isEmpty() ? QStringLiteral("0") : texto;
+                caja = pan;
+            } else if (p.tipo == u"BOO") {
+                pan = fichero = v.toBool() ? QStringLiteral("X") : QString();
+                caja = v.toBool() ? QStringLiteral("1") : QString();
+            } else {
+                pan = fichero = v.toString().trimmed();
+            }
+            imp.insert(p.clave, pan);
+            fic.insert(p.clave, fichero);
+            if (!caja.isEmpty()) tabla.insert(QStringLiteral("K_") + p.partida, {p.partida, caja});
+        }
+        textosBase += imp.size() + fic.size() + tabla.size();
+    }
+    const double base = double(reloj.nsecsElapsed()) / 1e9;
+
     std::printf("%d instances of a %d-property object: created, %d values written, print map, file map and "
                 "table of boxes each\n",
                 instancias, kPropiedades, kPropiedades);
-    std::printf("total %.3f s, %.2f us per instance (%lld texts)\n", segundos, segundos * 1e6 / instancias,
-                static_cast<long long>(textos));
+    std::printf("object manager: total %.3f s, %.2f us per instance (%lld texts)\n", segundos,
+                segundos * 1e6 / instancias, static_cast<long long>(textos));
+    std::printf("plain hash:     total %.3f s, %.2f us per instance (%lld texts)\n", base, base * 1e6 / instancias,
+                static_cast<long long>(textosBase));
+    std::printf("ratio manager/hash: %.2f\n", segundos / base);
     return 0;
 }
