@@ -45,6 +45,14 @@ QString valorParaLog(const QString& nombre, const QString& valor) {
     return nombre == QLatin1String("PASSWORD") ? QStringLiteral("***") : valor;
 }
 
+// A header line as the log shows it: a variable line of the password
+// keeps its name and hides its value.
+QString lineaParaLog(const QString& linea) {
+    const qsizetype igual = linea.indexOf(u'=');
+    if (igual < 0 || !vb::UCase(linea.left(igual)).trimmed().endsWith(QLatin1String("PASSWORD"))) return linea;
+    return linea.left(igual + 1) + QStringLiteral("***");
+}
+
 }  // namespace
 
 // The container open for reading: lines end at CR or CR LF, the position is
@@ -289,7 +297,7 @@ bool clsFicIMP::booCargarRegistro(Lector& p_Lector, const QString& p_strTipo, vb
             return false;
         }
         const QString linea = p_Lector.linea();
-        Info(QStringLiteral("Registro='") + linea + QStringLiteral("'."), paso, p_colInforme);
+        Info(QStringLiteral("Registro='") + lineaParaLog(linea) + QStringLiteral("'."), paso, p_colInforme);
         QString encontrado;
         if (!BFG_FOR_FIC::booIdentificarRegistro(m_colFormato, linea, encontrado)) {
             Error(QStringLiteral("No se pudo identificar el registro."), paso, p_colInforme);

@@ -3,6 +3,7 @@
 
 #include "common/BFG_FIC.h"
 #include "libs/print/core/RegistroMotor.h"
+#include "libs/print/formats/tests/ServidorFTP.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -13,51 +14,9 @@
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::texts;
+using pruebas::Servidor;
 
 namespace {
-
-// A loopback FTP server over a folder, logging its commands to a file; with
-// "mudo" a port that takes connections and never answers.
-const char* kServidor = R"PY(
-import sys, time, socket, logging
-if sys.argv[1] == 'mudo':
-    s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(5)
-    print(s.getsockname()[1], flush=True)
-    conexiones = []
-    while True:
-        c, _ = s.accept(); conexiones.append(c)
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-logging.basicConfig(filename=sys.argv[2], level=logging.INFO)
-a = DummyAuthorizer()
-a.add_user('gq', 'clave', sys.argv[1], perm='elr')
-h = FTPHandler
-h.authorizer = a
-s = FTPServer(('127.0.0.1', 0), h)
-print(s.socket.getsockname()[1], flush=True)
-s.serve_forever()
-)PY";
-
-struct Servidor {
-    Servidor(const TempFolder& dir, bool mudo = false) {
-        QDir().mkpath(dir.path("raiz"));
-        registro = dir.path("ftp.log");
-        p.start("/usr/bin/python3",
-                {dir.file("ftp.py", kServidor), mudo ? QStringLiteral("mudo") : dir.path("raiz"), registro});
-        p.waitForReadyRead(20000);
-        puerto = p.readLine().trimmed().toInt();
-    }
-    ~Servidor() {
-        p.kill();
-        p.waitForFinished();
-    }
-    QString url() const { return QStringLiteral("127.0.0.1:%1").arg(puerto); }
-    QByteArray log() const { return readFile(registro); }
-    QProcess p;
-    QString registro;
-    int puerto = 0;
-};
 
 // A port nobody listens on.
 int puertoCerrado() {
