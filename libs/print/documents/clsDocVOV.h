@@ -5,6 +5,7 @@
 #include <QString>
 
 class RegistroMotor;
+class clsGesDocVOV;
 
 // One printed document in memory: its header properties, its pages with their
 // fields, the variables that travel with it, and the print records it was built
@@ -40,6 +41,10 @@ public:
     // One entry per page code, {"FICHERO", "CODIGO"}, the picture found in the
     // library folder alone; nullptr (after a box per page) when one is missing.
     vb::CollectionPtr colPreimpresosWMF(const QString& p_strBiblioteca) const;
+    // Writes the document, with its pictures from the manager's library folder,
+    // as a VOV document file through the manager's compression service; the
+    // run's log goes to "VOV-SAVE" whether it succeeded or not.
+    bool booGuardar(const QString& p_strFichero, clsGesDocVOV& p_objGesDoc);
     QString strVariableInternet(const QString& p_strNombre) const;
     QString strCodigoDocumento() const;
     QString strVersionDocumento() const;

@@ -43,6 +43,10 @@ public:
     bool booLogActivo() const { return m_logActivo; }
     void booLogActivo(bool v) { m_logActivo = v; }
 
+    // Where the load and save logs go; empty: the program's folder.
+    QString strCarpetaLog() const { return m_carpetaLog; }
+    void strCarpetaLog(const QString& v) { m_carpetaLog = v; }
+
     // The section names of the text variant of document files.
     vb::CollectionPtr colSecciones() const { return m_secciones; }
     // The engine log's switch and lines of this manager's operations.
@@ -78,6 +82,7 @@ private:
     vb::CollectionPtr m_secciones;
     QString m_biblioteca;
     QString m_archivoINI;
+    QString m_carpetaLog;
     bool m_logActivo = false;
     RegistroMotor m_registro;
 };
