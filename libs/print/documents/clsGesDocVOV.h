@@ -5,12 +5,17 @@
 #include "libs/print/formats/IGesDocVOV.h"
 #include "platform/vb/collection.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
 class ClsProcesadorImpresion;
 class IServicioCompresion;
+class clsDocVOV;
 class clsFTP;
+class clsFicIMP;
+
+using ColDocumentosVOV = QList<std::shared_ptr<clsDocVOV>>;
 
 // What another program works with VOV document files through: it holds the
 // outside objects the documents, the viewer and the loader need (shared with
@@ -61,6 +66,12 @@ public:
     // Unpacks the one file of a document file over p_strDestino.
     bool booDescomprimir(const QString& p_strArchivo, const QString& p_strDestino, vb::CollectionPtr& p_colErrores);
 
+    // Loads a VOV document file (a container, or with the extension "KVX" the
+    // text of print records) into documents, placing the pictures it carries in
+    // the library folder and fetching missing ones by FTP; the run's log goes to
+    // "VOV-LOAD". p_colDocumentos is replaced, and keeps what was built before a failure.
+    bool booCargar(const QString& p_strArchivo, ColDocumentosVOV& p_colDocumentos);
+
     // --- what the container reader asks of the manager ---
     std::shared_ptr<clsFTP> objFTP() const override { return m_ftp; }
     QString strBiblioteca() const override { return m_biblioteca; }
@@ -69,6 +80,14 @@ public:
                                           vb::CollectionPtr& p_colInforme) override;
 
 private:
+    bool booCargarDeFicheroVOV(const QString& fichero, ColDocumentosVOV& documentos, vb::CollectionPtr& log);
+    bool booCargarDeColeccionVOV(const vb::CollectionPtr& registros, ColDocumentosVOV& documentos,
+                                 const vb::CollectionPtr& imagenes, const vb::CollectionPtr& variables,
+                                 vb::CollectionPtr& log);
+    bool booCargarDeFicheroXML(const QString& fichero, ColDocumentosVOV& documentos, vb::CollectionPtr& log);
+    bool booLocalizarPreimpresos(clsDocVOV& documento, std::shared_ptr<clsFTP> ftp, vb::CollectionPtr& log);
+    QString strTipoSeccionPrincipal(const QString& linea) const;
+    static QString DescomponerCampoHTML(const QString& linea);
     bool booServicio(const QString& servicio, const vb::CollectionPtr& parametros, vb::CollectionPtr& log);
     bool booDecodificarArchivo(const QString& origen, const QString& destino, const QString& paso,
                                vb::CollectionPtr& log);

@@ -1,3 +1,4 @@
+#include "libs/print/core/B_FUN_IMAGEN.h"
 #include "libs/print/core/clsB64.h"
 #include "libs/print/documents/ServicioCompresionZip.h"
 #include "libs/print/documents/clsDocVOV.h"
@@ -7,6 +8,7 @@
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -148,5 +150,171 @@ TEST(GuardarDocumento, Rechazos) {
         if (c.linea) EXPECT_EQ(lineas.last(), c.linea) << lineas.join(" | ").toStdString();
         for (const QString& l : lineas)
             if (l.startsWith("[ERR]:[booGuardar]")) EXPECT_FALSE(l.contains("[EJEC]")) << l.toStdString();
+    }
+}
+
+namespace {
+
+// A second manager on the same layouts whose library folder starts empty.
+struct Lector {
+    TempFolder tmp;
+    clsGesDocVOV gestor;
+    explicit Lector(const BFG_BAS::DatabasePtr& db) {
+        gestor.objDTB(db);
+        gestor.objInterfaz(std::make_shared<ServicioCompresionZip>(&gestor.objRegistro()));
+        gestor.strBiblioteca(tmp.path("lib"));
+        gestor.strCarpetaLog(tmp.path("logs"));
+        QDir().mkpath(tmp.path("logs"));
+    }
+    QStringList biblioteca() const {
+        QStringList out;
+        QDirIterator it(tmp.path("lib"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QDir(tmp.path("lib")).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+};
+
+QByteArray rim(clsDocVOV& d) {
+    QString f;
+    vb::CollectionPtr informe;
+    EXPECT_TRUE(d.booGenerarFicheroRIM(f, informe));
+    const QByteArray bytes = readFile(f);
+    QFile::remove(f);
+    return bytes;
+}
+
+// Base64 in the engine's alphabet packed as a document file by our service.
+void empaquetar(const TempFolder& tmp, const QByteArray& contenido, const QString& destino) {
+    const QString claro = tmp.file("claro.tmp", contenido);
+    clsB64 b;
+    b.booInicializarModoVeskor();
+    ASSERT_TRUE(b.booCodificarFichero(claro, tmp.path("cifrado.tmp"), true));
+    ServicioCompresionZip zip;
+    auto p = vb::Collection::create();
+    p->Add(tmp.path("cifrado.tmp"), "FICHERO");
+    p->Add(destino, "FIC_ZIP");
+    vb::CollectionPtr log;
+    ASSERT_TRUE(zip.booEjecutarServicio("ZIP", "COMPRIMIR", p, log));
+}
+
+}  // namespace
+
+// Saved by one manager and loaded by another whose library is empty.
+TEST(CargarDocumento, GuardadoYReabierto) {
+    for (const bool activo : {true, false}) {
+        SCOPED_TRACE(activo ? "log on" : "log off");
+        Montaje m;
+        const QString destino = m.tmp.path("DOC.VOV");
+        ASSERT_TRUE(m.doc.booGuardar(destino, m.gestor));
+        Lector l(m.gestor.objDTB());
+        l.gestor.objRegistro().booLogActivo(activo);
+        // A picture of the same size but another form is replaced.
+        l.tmp.file("lib/RED13014/1.0/P1.SVG", "<svg>9</svg>");
+        const QStringList antes = temporales();
+        ColDocumentosVOV docs;
+        ASSERT_TRUE(l.gestor.booCargar(destino, docs));
+        EXPECT_EQ(temporales(), antes);
+        ASSERT_EQ(docs.size(), 1);
+        clsDocVOV& d = *docs.first();
+        EXPECT_EQ(rim(d), rim(m.doc)) << "the print records byte for byte";
+        EXPECT_EQ(d.colPaginas()->Count(), 3);
+        EXPECT_EQ(d.strVariableInternet("IDIOMA"), "E");
+        EXPECT_EQ(d.strVariableInternet("NOMBRE"), "IBAÑEZ");
+        EXPECT_EQ(l.biblioteca(), QStringList({"RED13014/1.0/P1.SVG", "RED13014/1.0/P2.SVG", "RED13014/1.0/P3.SVG"}));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(readFile(l.tmp.path(QStringLiteral("lib/RED13014/1.0/P%1.SVG").arg(i))),
+                      readFile(m.tmp.path(QStringLiteral("lib/RED13014/1.0/P%1.SVG").arg(i))));
+        const QStringList lineas = leerLog(l.tmp.path("logs/VOV-LOAD.LOG"));
+        if (activo) {
+            ASSERT_FALSE(lineas.isEmpty());
+            EXPECT_TRUE(lineas[0].startsWith("[INF]:[booCargar]:Descompresión ")) << lineas[0].toStdString();
+            EXPECT_TRUE(lineas.contains("[INF]:[booCargar]:Decodificación B64"));
+            EXPECT_TRUE(lineas.contains("[INF]:[booCargar]:Carga VOV"));
+        } else {
+            EXPECT_TRUE(lineas.isEmpty());
+        }
+        // A second load finds everything in place and needs no FTP object.
+        ColDocumentosVOV otra;
+        EXPECT_TRUE(l.gestor.booCargar(destino, otra));
+    }
+}
+
+// Damaged files are refused without touching the library.
+TEST(CargarDocumento, FicherosDanados) {
+    Montaje m;
+    const QString bueno = m.tmp.path("DOC.VOV");
+    ASSERT_TRUE(m.doc.booGuardar(bueno, m.gestor));
+    // The container, to damage it.
+    const QString cifrado = m.tmp.file("entrada.b64", "");
+    vb::CollectionPtr log;
+    ASSERT_TRUE(m.gestor.booDescomprimir(bueno, cifrado, log));
+    clsB64 b;
+    b.booInicializarModoVeskor();
+    ASSERT_TRUE(b.booDecodificarFichero(cifrado, m.tmp.path("contenedor")));
+    QByteArray contenedor = readFile(m.tmp.path("contenedor"));
+    const auto donde = contenedor.indexOf("IBA");
+    ASSERT_GT(donde, 0);
+    contenedor[donde] = 'X';
+    const QString cambiado = m.tmp.path("CAMBIADO.VOV");
+    empaquetar(m.tmp, contenedor, cambiado);
+    const QString cortado = m.tmp.file("CORTADO.VOV", readFile(bueno).left(int(readFile(bueno).size() / 2)));
+    const QString texto = m.tmp.file("TEXTO.VOV", "esto es un texto");
+    const QString noB64 = m.tmp.path("NOB64.VOV");
+    {
+        const QString claro = m.tmp.file("claro.txt", "*** no es Base64 ***");
+        ServicioCompresionZip zip;
+        auto p = vb::Collection::create();
+        p->Add(claro, "FICHERO");
+        p->Add(noB64, "FIC_ZIP");
+        vb::CollectionPtr l;
+        ASSERT_TRUE(zip.booEjecutarServicio("ZIP", "COMPRIMIR", p, l));
+    }
+    for (const QString& fichero : {cambiado, cortado, texto, noB64}) {
+        SCOPED_TRACE(QFileInfo(fichero).fileName().toStdString());
+        Lector l(m.gestor.objDTB());
+        l.gestor.objRegistro().booLogActivo(true);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        const QStringList antes = temporales();
+        ColDocumentosVOV docs;
+        EXPECT_FALSE(l.gestor.booCargar(fichero, docs));
+        EXPECT_TRUE(docs.isEmpty());
+        EXPECT_TRUE(l.biblioteca().isEmpty());
+        EXPECT_EQ(temporales(), antes);
+        const QString lineas = leerLog(l.tmp.path("logs/VOV-LOAD.LOG")).join(" | ");
+        EXPECT_TRUE(lineas.contains("[ERR]:")) << lineas.toStdString();
+        if (fichero == cambiado) EXPECT_TRUE(lineas.contains("MD5")) << lineas.toStdString();
+    }
+}
+
+// The text variant: sections, documents and records line by line.
+TEST(CargarDocumento, TextoKVX) {
+    Montaje m;  // its library holds the pictures of pages P1 to P3
+    const QByteArray pag = "PAG: COD_PAGINA='P1' PREIMPRESO_WMF='P1.SVG' NUM_HOJA='1' DESCRIPCION='Uno'";
+    const QByteArray doc = "DOC: CODIGO_APLICACION='RED13014' VERSION_APLICACION='1.0'";
+    const QByteArray kvx =
+        "<R0>\r\n<REG NAME='0'>\r\n<SUBREG>" + doc + "</SUBREG>\r\n</R0>\r\n"
+        "<SUBREG>" + doc + "</SUBREG>\r\n"
+        "<IMPRESOS>\r\n<SUBREG ORDEN='0'>" + doc + "</SUBREG>\r\n"
+        "<REG NAME='1'>\r\n<SUBREG ORDEN='1'>" + doc + "</SUBREG>\r\n<SUBREG ORDEN='2'>" + pag + "</SUBREG>\r\n"
+        "<SUBREG ORDEN='3'>CAM: PX='1' PY='2' VALOR='a<b>c' TIPO='TXT'</SUBREG>\r\n"
+        "<SUBREG ORDEN='4'>X</SUBREG>\r\n</REG>\r\n"
+        "<REG NAME='2'>\r\n<SUBREG>" + doc + "</SUBREG>\r\n</REG>\r\n</IMPRESOS>\r\n"
+        "<REG NAME='3'>\r\n<SUBREG>" + doc + "</SUBREG>\r\n</REG>\r\n";
+    for (const char* nombre : {"DOC.KVX", "doc.kvx", "Doc.Kvx"}) {
+        SCOPED_TRACE(nombre);
+        const QString fichero = m.tmp.path(nombre);
+        empaquetar(m.tmp, kvx, fichero);
+        ColDocumentosVOV docs;
+        ASSERT_TRUE(m.gestor.booCargar(fichero, docs));
+        ASSERT_EQ(docs.size(), 3) << "a REG after </IMPRESOS> still a document";
+        EXPECT_EQ(docs[0]->lngNumRegsRIM(), 3) << "the one-character record refused";
+        EXPECT_EQ(docs[0]->colPaginas()->Count(), 1);
+        const auto campo = vb::toCollection(docs[0]->colPaginas()->collection(1)->collection("CAMPOS")->Item(1));
+        EXPECT_EQ(B_FUN_IMAGEN::strPropiedadObjeto(campo, "VALOR"), "a<b>c");
+        EXPECT_EQ(docs[1]->lngNumRegsRIM(), 1);
+        EXPECT_EQ(docs[0]->strVariableInternet("VERSION"), "V0100") << "no variables in the text variant";
     }
 }
