@@ -16,6 +16,21 @@ constexpr long kObjetoNoEstablecido = 91;
 
 clsDefinicionObjeto::clsDefinicionObjeto() : m_propiedades(vb::Collection::create()) {}
 
+template <typename T, typename F>
+T clsDefinicionObjeto::recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo,
+                                 T fallo, F&& leer) const {
+    const auto it = m_leidos.constFind(propiedad);
+    if (it != m_leidos.constEnd() && ((*it).*lectura)) return *((*it).*lectura);
+    bool leido = false;
+    const T valor = ui::trapErrors(titulo, fallo, [&] {
+        T v = leer();
+        leido = true;
+        return v;
+    });
+    if (leido) m_leidos[propiedad].*lectura = valor;
+    return valor;
+}
+
 vb::CollectionPtr clsDefinicionObjeto::fila(const QString& propiedad) const {
     return m_propiedades->collection(propiedad);
 }
@@ -31,6 +46,7 @@ bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& fila) {
         // An empty key would add the row without a key, out of every lookup's reach.
         if (campo.isEmpty()) throw vb::Error::standard(vb::err::InvalidProcedureCall);
         m_propiedades->Add(fila, campo);
+        m_leidos.clear();
         return true;
     });
 }
@@ -50,20 +66,23 @@ qint32 clsDefinicionObjeto::lngLongitudSalida(const QString& p) const {
 }
 
 qint32 clsDefinicionObjeto::lngContador(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Contador"), 0, [&] { return ReglasLectura::entero(texto(p, "CONTADOR")); });
+    return recordado<qint32>(&Leidos::contador, p, QStringLiteral("Contador"), 0,
+                             [&] { return ReglasLectura::entero(texto(p, "CONTADOR")); });
 }
 
 qint32 clsDefinicionObjeto::lngContadorAlternativo(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Contador"), 0,
-                          [&] { return ReglasLectura::entero(texto(p, "CONTADOR_ALTERNATIVO")); });
+    return recordado<qint32>(&Leidos::contadorAlternativo, p, QStringLiteral("Contador"), 0,
+                             [&] { return ReglasLectura::entero(texto(p, "CONTADOR_ALTERNATIVO")); });
 }
 
 QString clsDefinicionObjeto::strTipoMemoria(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Tipo Memoria"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO")); });
+    return recordado<QString>(&Leidos::tipoMemoria, p, QStringLiteral("Tipo Memoria"), QString(),
+                              [&] { return ReglasLectura::codigo(texto(p, "TIPO")); });
 }
 
 QString clsDefinicionObjeto::strTipoDato(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Tipo Dato"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });
+    return recordado<QString>(&Leidos::tipoDato, p, QStringLiteral("Tipo Dato"), QString(),
+                              [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });
 }
 
 QString clsDefinicionObjeto::strTipoExterno(const QString& p) const {
@@ -105,7 +124,8 @@ QString clsDefinicionObjeto::strDescripcion(const QString& p, const QString& idi
 }
 
 qint32 clsDefinicionObjeto::lngPartida(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Partida"), 0, [&] { return ReglasLectura::enteroOCero(texto(p, "PARTIDA")); });
+    return recordado<qint32>(&Leidos::partida, p, QStringLiteral("Partida"), 0,
+                             [&] { return ReglasLectura::enteroOCero(texto(p, "PARTIDA")); });
 }
 
 bool clsDefinicionObjeto::booSubPartida(const QString& p) const {
@@ -114,7 +134,8 @@ bool clsDefinicionObjeto::booSubPartida(const QString& p) const {
 }
 
 qint32 clsDefinicionObjeto::intDecimales(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Decimales"), 0, [&] { return qint32(ReglasLectura::decimales(texto(p, "DECIMALES"))); });
+    return recordado<qint32>(&Leidos::decimales, p, QStringLiteral("Decimales"), 0,
+                             [&] { return qint32(ReglasLectura::decimales(texto(p, "DECIMALES"))); });
 }
 
 void clsDefinicionObjeto::ObtenerListaPropiedades(const vb::CollectionPtr& lista) const {

@@ -2,17 +2,23 @@
 
 #include "platform/vb/collection.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The definition of one business object: its property rows as the definitions
 // table gives them (texts keyed by upper-case column name), each under its
-// CAMPO, in ORDEN order. Every query reads the row's text again and applies
-// the column's reading rule; nothing is cached. Each query traps its own
-// failures (a box titled with the query's name) and gives its empty result.
+// CAMPO, in ORDEN order. A query reads the row's text and applies the column's
+// reading rule; the readings that every instance asks for again and again
+// (memory type, data type, counters, box, decimals) are kept per property name
+// once read without error, and forgotten when a row is added or the rows are
+// replaced (rows are not changed in place). Each query traps its own failures
+// (a box titled with the query's name, shown again on every call) and gives its
+// empty result.
 //
 // Reached from outside the object manager only through clsgestorObjetos::Objetos.
 class clsDefinicionObjeto {
@@ -22,7 +28,10 @@ public:
     QString strObjeto() const { return m_objeto; }
     void strObjeto(const QString& valor) { m_objeto = valor; }
     vb::CollectionPtr Propiedades() const { return m_propiedades; }
-    void Propiedades(const vb::CollectionPtr& valor) { m_propiedades = valor; }
+    void Propiedades(const vb::CollectionPtr& valor) {
+        m_propiedades = valor;
+        m_leidos.clear();
+    }
 
     // Empties the instance and fills it with every property's typed default.
     bool booCrearObjeto(const vb::CollectionPtr& instancia) const;
@@ -78,8 +87,18 @@ private:
     bool agregarAlMapa(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa, bool contadorAlternativo,
                        const QString& titulo, const std::function<QString(const QString&)>& textoDe) const;
 
+    // The readings kept of one property (nothing until read without error).
+    struct Leidos {
+        std::optional<QString> tipoMemoria, tipoDato;
+        std::optional<qint32> contador, contadorAlternativo, partida, decimales;
+    };
+    template <typename T, typename F>
+    T recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo, T fallo,
+                F&& leer) const;
+
     QString m_objeto;
     vb::CollectionPtr m_propiedades;
+    mutable QHash<QString, Leidos> m_leidos;
 };
 
 using DefinicionObjetoPtr = std::shared_ptr<clsDefinicionObjeto>;
