@@ -1,0 +1,239 @@
+// Step 1's panel: one row per entity (name, four counters, a grid of its
+// records) above the others row, and the grids' columns and rows.
+#include "common/ControlesFormulario.h"
+
+namespace CF = ControlesFormulario;
+#include "libs/import/F_IMPORTAR.h"
+#include "libs/import/clsGesImportacion.h"
+#include "libs/screens/FlexGrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
+#include "platform/vb/rounding.h"
+#include "platform/vb/strings.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+constexpr int kOtros = 99;
+constexpr int kMaxFilasGrid = 500;
+const char* const kArraysFila[] = {"lblEntidad",    "lblProcesados",  "lblCorrectos", "lblErroneos",
+                                   "lblRechazados", "shaRectangulo", "GrdEntidad"};
+
+int top(QWidget* w) { return F_IMPORTAR::rectTwips(w).y(); }
+int alto(QWidget* w) { return F_IMPORTAR::rectTwips(w).height(); }
+
+}  // namespace
+
+void F_IMPORTAR::Sumar(QLabel* contador) {
+    contador->setText(QString::number(qint64(vb::Val(contador->text())) + 1));
+}
+
+FtoImportacionPtr F_IMPORTAR::objFormatoElegido() const {
+    const FtoImportacionPtr f = m_gestor->objFormato(m_cboFormato->currentIndex() + 1);
+    if (!f) throw vb::Error::standard(vb::err::SubscriptOutOfRange);
+    return f;
+}
+
+// Each array's element loaded at run time is made like element 0: size,
+// left, font, look and grid settings; its top, visibility and caption are
+// set by whoever loads it.
+QWidget* F_IMPORTAR::CargarElemento(const QString& nombre, int indice) {
+    if (control(nombre, indice)) throw vb::Error(360, QStringLiteral("El objeto ya está cargado"));
+    QWidget* modelo = control(nombre, 0);
+    if (!modelo) throw vb::Error::standard(vb::err::SubscriptOutOfRange);
+    QWidget* nuevo = nullptr;
+    if (auto* l = qobject_cast<QLabel*>(modelo)) {
+        auto* copia = new QLabel(modelo->parentWidget());
+        copia->setAlignment(l->alignment());
+        copia->setFrameShape(l->frameShape());
+        nuevo = copia;
+    } else if (auto* g = qobject_cast<FlexGrid*>(modelo)) {
+        auto* copia = new FlexGrid(modelo->parentWidget());
+        copia->Cols(g->Cols());
+        copia->Rows(2);
+        copia->FixedRows(g->FixedRows());
+        for (int c = 0; c < g->Cols(); ++c) copia->ColWidth(c, g->ColWidth(c));
+        nuevo = copia;
+    } else if (auto* f = qobject_cast<QFrame*>(modelo)) {
+        auto* copia = new QFrame(modelo->parentWidget());
+        copia->setFrameShape(f->frameShape());
+        nuevo = copia;
+    } else {
+        throw vb::Error::standard(vb::err::TypeMismatch);
+    }
+    nuevo->setObjectName(nombre);
+    nuevo->setProperty("Index", indice);
+    nuevo->setFont(modelo->font());
+    nuevo->setPalette(modelo->palette());
+    nuevo->setAutoFillBackground(modelo->autoFillBackground());
+    ponerTwips(nuevo, rectTwips(modelo));
+    nuevo->hide();
+    return nuevo;
+}
+
+void F_IMPORTAR::DescargarElemento(const QString& nombre, int indice) {
+    if (indice == 0) return;
+    delete control(nombre, indice);
+}
+
+void F_IMPORTAR::CargarControl(const QString& nombre, int indice, int topTw, const QString& caption) {
+    try {
+        QWidget* c = CargarElemento(nombre, indice);
+        c->show();
+        QRect r = rectTwips(c);
+        r.moveTop(topTw);
+        ponerTwips(c, r);
+        CF::Caption(c, caption);
+    } catch (...) {
+    }
+}
+
+void F_IMPORTAR::InicializarContadores() {
+    for (const char* nombre : {"lblRechazados", "lblProcesados", "lblCorrectos", "lblErroneos"})
+        for (QWidget* w : findChildren<QLabel*>(QString::fromLatin1(nombre))) static_cast<QLabel*>(w)->setText("0");
+}
+
+void F_IMPORTAR::CargarDatosImportar() {
+    const auto paso = [](auto&& cuerpo) { ui::trapErrorsVoid(QStringLiteral("Cargar Datos Importar"), cuerpo); };
+    const auto mover = [this](QWidget* w, int nuevoTop) {
+        QRect r = rectTwips(w);
+        r.moveTop(nuevoTop);
+        ponerTwips(w, r);
+    };
+    const auto crecer = [this](QWidget* w, int nuevoAlto) {
+        QRect r = rectTwips(w);
+        r.setHeight(nuevoAlto);
+        ponerTwips(w, r);
+    };
+    const auto c = [this](const char* nombre, int i) { return control(QString::fromLatin1(nombre), i); };
+    const qsizetype n = m_gestor->colEntidades->Count();
+
+    crecer(c("GrdEntidad", 0), m_lngAltoGrid);
+    crecer(c("shaRectangulo", 0), m_lngAltoRectangulo);
+    const int r0 = alto(c("shaRectangulo", 0));
+    mover(c("shaRectangulo", kOtros), top(c("shaRectangulo", 0)) + r0 + 30);
+    mover(c("lblEntidad", kOtros), top(c("shaRectangulo", kOtros)) + 50);
+    mover(c("lblRechazados", kOtros), top(c("lblEntidad", kOtros)));
+
+    const int libre = alto(c("Fra", 1)) - top(c("shaRectangulo", 0)) - (alto(c("shaRectangulo", kOtros)) + 30) - 60;
+    if (libre > 0) {
+        double parte = libre;
+        paso([&] {
+            if (n == 0) throw vb::Error::standard(vb::err::DivisionByZero);
+            parte = vb::Round(double(libre) / double(n) - 30);
+        });
+        const int extra = int(vb::Round(parte - r0));
+        if (extra >= 1) {
+            crecer(c("shaRectangulo", 0), r0 + extra);
+            crecer(c("GrdEntidad", 0), alto(c("GrdEntidad", 0)) + extra);
+            mover(c("shaRectangulo", kOtros), top(c("shaRectangulo", kOtros)) + extra);
+            mover(c("lblEntidad", kOtros), top(c("lblEntidad", kOtros)) + extra);
+            mover(c("lblRechazados", kOtros), top(c("lblEntidad", kOtros)));
+        }
+    }
+
+    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("lblEntidad"))) {
+        const int i = l->property("Index").toInt();
+        if (i == 0) continue;
+        if (i == kOtros) {
+            ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros)->setText(QStringLiteral("0"));
+            continue;
+        }
+        for (const char* nombre : kArraysFila) DescargarElemento(QString::fromLatin1(nombre), i);
+    }
+
+    const int pitch = alto(c("shaRectangulo", 0)) + 30;
+    for (qsizetype k = 1; k <= n; ++k) {
+        const int r = int(k - 1);
+        paso([&] {
+            const EntidadPtr e = m_gestor->objEntidad(k);
+            if (r == 0) {
+                ctl<QLabel>(QStringLiteral("lblEntidad"), 0)->setText(e->strDescripcionPlural);
+                for (const char* nombre : {"lblProcesados", "lblCorrectos", "lblErroneos", "lblRechazados"})
+                    ctl<QLabel>(QString::fromLatin1(nombre), 0)->setText(QStringLiteral("0"));
+            } else {
+                CargarControl(QStringLiteral("lblEntidad"), r, top(c("lblEntidad", r - 1)) + pitch,
+                              e->strDescripcionPlural);
+                for (const char* nombre : {"lblProcesados", "lblCorrectos", "lblErroneos", "lblRechazados"})
+                    CargarControl(QString::fromLatin1(nombre), r, top(c("lblEntidad", r)), QStringLiteral("0"));
+                CargarControl(QStringLiteral("shaRectangulo"), r, top(c("shaRectangulo", r - 1)) + pitch, QString());
+                if (QWidget* s = c("shaRectangulo", r)) s->hide();
+                CargarControl(QStringLiteral("GrdEntidad"), r, top(c("GrdEntidad", r - 1)) + pitch, QString());
+                mover(c("shaRectangulo", kOtros), top(c("shaRectangulo", kOtros)) + pitch);
+                mover(c("lblEntidad", kOtros), top(c("lblEntidad", kOtros)) + pitch);
+                mover(c("lblRechazados", kOtros), top(c("lblEntidad", kOtros)));
+            }
+            if (auto* grid = ctl<FlexGrid>(QStringLiteral("GrdEntidad"), r)) ConfigurarGrid(*grid, *e);
+        });
+    }
+}
+
+bool F_IMPORTAR::booCampoMostrable(const vb::Collection& p_colCampo) const {
+    try {
+        const QString visor = p_colCampo.Item(13).toString();
+        return visor != QLatin1String("IMPORTACION_OCULTO") && visor != QLatin1String("FILLER");
+    } catch (...) {
+        return false;
+    }
+}
+
+void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
+    const auto paso = [](auto&& cuerpo) { ui::trapErrorsVoid(QStringLiteral("Configurar Grid"), cuerpo); };
+    paso([&] {
+        while (grid.Rows() > 2) grid.RemoveItem(1);
+    });
+    paso([&] {
+        for (int j = 0; j < grid.Cols(); ++j) grid.TextMatrix(1, j, QString());
+    });
+    vb::Collection filas;
+    paso([&] { objFormatoElegido()->objGesFicheros->ObtenerDatosFormato(entidad.strTipoRegistro, filas); });
+    const int anchoX = QFontMetrics(font()).horizontalAdvance(QLatin1Char('X')) * 15;
+    for (int j = 0; j < grid.Cols(); ++j) {
+        paso([&] {
+            const int f = j + 1;
+            if (f <= filas.Count() && booCampoMostrable(*filas.collection(f))) {
+                const vb::Collection& campo = *filas.collection(f);
+                const QString titulo = campo.Item(9).toString();
+                grid.TextMatrix(0, j, titulo);
+                grid.ColWidth(j, titulo.isEmpty() ? 0 : std::max(500, int(anchoX * vb::Val(campo.Item(5)))));
+                grid.ColAlignment(j, vb::Trim(campo.Item(6).toString().toUpper()) == QLatin1String("NUM") ? 7 : 1);
+            } else {
+                grid.ColWidth(j, 0);
+            }
+        });
+    }
+}
+
+void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato, FlexGrid& grid,
+                                 const QString& formato2) {
+    const auto paso = [](auto&& cuerpo) { return ui::trapErrors(QStringLiteral("Configurar Grid"), false, cuerpo); };
+    if (grid.Rows() > kMaxFilasGrid) return;
+    vb::Collection filas;
+    FtoImportacionPtr fto;
+    if (!paso([&] {
+            fto = objFormatoElegido();
+            fto->objGesFicheros->ObtenerDatosFormato(formato, filas);
+            return true;
+        }))
+        return;
+    paso([&] {
+        QString fila;
+        for (const QVariant& v : filas) {
+            const vb::CollectionPtr campo = vb::toCollection(v);
+            fila += fto->objGesFicheros->strFTO_ExtraerCampo(registro, campo->Item(8).toString(), QString(), 0,
+                                                             formato2) +
+                    QLatin1Char('\t');
+        }
+        grid.AddItem(fila);
+        return true;
+    });
+    paso([&] {
+        if (vb::Trim(grid.TextMatrix(1, 0).toUpper()).isEmpty() && grid.Rows() > 2) grid.RemoveItem(1);
+        return true;
+    });
+}

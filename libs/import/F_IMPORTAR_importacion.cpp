@@ -1,0 +1,134 @@
+// The import run of step 3: every record kept by the reading pass is handed
+// to the host with its ancestors' field maps and a look at the next record.
+// The run is one unit of work for the host: it is kept whole or undone whole.
+#include "libs/filing/dialogs/F_AVANCE.h"
+#include "libs/import/F_IMPORTAR.h"
+#include "libs/import/clsGesImportacion.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kMaxMensajes = 500;
+
+QString descripcion(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const vb::Error& error) {
+        return error.description();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+void F_IMPORTAR::AvisarAntesDeImportar() {
+    try {
+        if (m_gestor->objAppImportacion) m_gestor->objAppImportacion->AntesDeImportar(*this);
+    } catch (...) {
+    }
+}
+
+void F_IMPORTAR::ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp& dato) {
+    ui::trapErrorsVoid(QStringLiteral("Obtener Datos Importación"), [&] {
+        datos.Add(dato.colMac, dato.strEntidad);
+        QString clave = dato.strClavePadre;
+        while (!clave.isEmpty()) {
+            const DatoImpPtr padre = m_colDatosImportacion->Item(clave).value<DatoImpPtr>();
+            datos.Add(padre->colMac, padre->strEntidad);
+            clave = padre->strClavePadre;
+        }
+    });
+}
+
+void F_IMPORTAR::RealizarImportacion() {
+    std::exception_ptr fallo;
+    m_lstErrores->clear();
+    bool saltarSiguiente = false;
+    AvisarAntesDeImportar();
+    lbl(9)->setText(strTextoMensaje(QStringLiteral("M_IMPORTANDO")));
+    const qsizetype n = m_colDatosImportacion->Count();
+    F_AVANCE avance;
+    avance.booVisibleCancelar(booVisibleCancelar());
+    avance.lngMaximo(qint32(n));
+    avance.lngMinimo(1);
+    avance.lngIncremento(1);
+    avance.booAutoReverse(true);
+    avance.strCancelar(strTextoMensaje(QStringLiteral("M_CANCELAR")));
+    avance.strTitulo(strTextoMensaje(QStringLiteral("M_IMPORTANDO")));
+    avance.Mostrar();
+
+    AppImportacion* host = m_gestor->objAppImportacion.get();
+    try {
+        if (!host) throw vb::Error::standard(vb::err::ObjectRequired);
+        host->IniciarImportacion();
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    bool iniciada = !fallo;
+    for (qsizetype i = 1; i <= n && !fallo; ++i) {
+        avance.Avanzar(QStringLiteral("%1/%2").arg(i).arg(n));
+        QApplication::processEvents();
+        const DatoImpPtr dato = m_colDatosImportacion->Item(i).value<DatoImpPtr>();
+        vb::Collection registro, errores, siguiente;
+        ObtenerDatosImportacion(registro, *dato);
+        QString entidadSiguiente;
+        if (i < n) {
+            const DatoImpPtr otro = m_colDatosImportacion->Item(i + 1).value<DatoImpPtr>();
+            ObtenerDatosImportacion(siguiente, *otro);
+            entidadSiguiente = otro->strEntidad;
+        }
+        bool sustituir = m_booExistenDatos && m_opt[1]->isChecked();
+        if (saltarSiguiente) {
+            saltarSiguiente = false;
+            continue;
+        }
+        try {
+            host->booImportar(registro, dato->strEntidad, siguiente, entidadSiguiente, saltarSiguiente, sustituir,
+                              true, errores);
+        } catch (...) {
+            fallo = std::current_exception();
+            break;
+        }
+        while (errores.Count() > 0) {
+            if (m_lstErrores->count() < kMaxMensajes) {
+                m_lstErrores->addItem(errores.Item(1).toString());
+                m_lstErrores->setCurrentRow(m_lstErrores->count() - 1);
+            }
+            errores.Remove(1);
+        }
+    }
+    if (iniciada) {
+        try {
+            host->TerminarImportacion(!fallo);
+        } catch (...) {
+            if (!fallo) fallo = std::current_exception();
+        }
+    }
+    avance.Descargar(true);
+    if (fallo) {
+        // One box: what failed, and that nothing of the file was kept.
+        const QString deshecha =
+            m_strIdioma == QLatin1String("E")
+                ? QStringLiteral("Inportazioa ez da amaitu eta desegin egin da: ez da fitxategiko daturik gorde.")
+                : QStringLiteral("La importación no ha terminado y se ha deshecho: no se ha guardado ningún dato "
+                                 "del fichero.");
+        const QString texto = descripcion(fallo);
+        ui::msgBox(texto.isEmpty() ? deshecha : texto + QLatin1Char('\n') + deshecha, ui::Icon::Information,
+                   ui::Buttons::OK, QStringLiteral("Realizar Importación"));
+        lbl(9)->setText(deshecha);
+    } else {
+        lbl(9)->setText(strTextoMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
+    }
+    cmd(0)->setEnabled(false);
+    cmd(1)->setEnabled(false);
+}

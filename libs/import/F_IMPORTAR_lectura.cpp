@@ -1,0 +1,409 @@
+// The reading pass of step 1: each line of the data file is identified,
+// checked, matched to its entity and validated by the host; accepted records
+// are kept for the import and shown in their entity's grid, and every record
+// that ends with a message is counted and written to the import log.
+#include "common/BFG_FIC.h"
+#include "common/BFG_STR.h"
+#include "common/FuncionesBasicas.h"
+#include "libs/filing/dialogs/F_AVANCE.h"
+#include "libs/import/F_IMPORTAR.h"
+#include "libs/import/clsGesImportacion.h"
+#include "libs/screens/FlexGrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/vb/strings.h"
+#include "platform/win/codepage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kOtros = 99;
+constexpr qint32 kMaxRegistrosLog = 500;
+const QString kRechazarTodo =
+    QStringLiteral("No se tratan más registros debido un error graves en el fichero.");
+
+QString porIdioma(const QString& idioma, const char* cas, const char* eus) {
+    return QString::fromUtf8(idioma == QLatin1String("E") ? eus : cas);
+}
+
+// Reads the file line by line, never holding more of a line than `limite`
+// bytes: what lies beyond is skipped and only counted.
+class LectorLineas {
+public:
+    LectorLineas(QFile& f, qint64 limite) : m_f(f), m_limite(limite) {}
+    bool fin() const { return m_f.atEnd(); }
+    // The line without its end; `longitud` is its full length in bytes, end excluded.
+    QByteArray siguiente(qint64& longitud) {
+        QByteArray linea = m_f.readLine(m_limite + 3);
+        QByteArray ultimo = linea;
+        qint64 total = linea.size();
+        char antes = 0;
+        while (!ultimo.endsWith('\n') && !m_f.atEnd()) {
+            if (!ultimo.isEmpty()) antes = ultimo.back();
+            ultimo = m_f.readLine(1 << 16);
+            total += ultimo.size();
+        }
+        if (ultimo.endsWith('\n')) {
+            --total;
+            const char previo = ultimo.size() >= 2 ? ultimo.at(ultimo.size() - 2) : antes;
+            if (previo == '\r') --total;
+        }
+        longitud = total;
+        if (linea.endsWith('\n')) linea.chop(1);
+        if (linea.endsWith('\r')) linea.chop(1);
+        if (linea.size() > m_limite) linea.truncate(m_limite);
+        return linea;
+    }
+
+private:
+    QFile& m_f;
+    qint64 m_limite;
+};
+
+}  // namespace
+
+struct F_IMPORTAR::Lectura {
+    FtoImportacionPtr fto;
+    QString strFichero;
+    AppImportacion* host = nullptr;
+    F_AVANCE* avance = nullptr;
+    vb::Collection claves;
+    qint32 contador = 0;
+    qint32 rechazados = 0;
+    qint64 numeroLinea = 0;
+    bool hayErrores = false;
+    bool fallo = false;
+    bool ascii = false;
+    qint64 longitud = 0;
+    qint64 leidos = 0;
+    qint32 maxLinea = 0;
+    QString tipoEspecial;
+};
+
+qint32 F_IMPORTAR::lngLongitudMaxima(const clsFtoImportacion& formato) const {
+    qint64 maximo = 0;
+    for (const QVariant& v : *formato.objGesFicheros->colFormatos())
+        maximo = std::max<qint64>(maximo, v.value<FormatoPtr>()->lnglongitud());
+    return qint32(std::max<qint64>(maximo, 1));
+}
+
+qint32 F_IMPORTAR::lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const {
+    const auto v = formato.objGesFicheros->colFormatos()->find(vb::Trim(tipo.toUpper()));
+    return v ? qint32(v->value<FormatoPtr>()->lnglongitud()) : 0;
+}
+
+// A file plainly in another encoding is refused before anything is counted:
+// reading it as single-byte text would turn it into capitals of nonsense.
+bool F_IMPORTAR::booComprobarCodificacion(const QString& ruta, QString& motivo) const {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return true;  // the open of the pass reports it
+    const QByteArray inicio = f.peek(3);
+    if (inicio.startsWith("\xEF\xBB\xBF") || inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF")) {
+        motivo = porIdioma(m_strIdioma, "empieza con una marca de orden de bytes (UTF-8 o UTF-16)",
+                           "byte-ordenaren marka batekin hasten da (UTF-8 edo UTF-16)");
+        return false;
+    }
+    int pendientes = 0;  // continuation bytes a UTF-8 sequence still needs
+    int secuencias = 0;
+    while (!f.atEnd()) {
+        const QByteArray bloque = f.read(1 << 20);
+        for (const char ch : bloque) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b == 0) {
+                motivo = porIdioma(m_strIdioma, "contiene bytes nulos", "byte nuluak ditu");
+                return false;
+            }
+            if (pendientes > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    if (--pendientes == 0) ++secuencias;
+                    continue;
+                }
+                pendientes = 0;
+            }
+            if (b >= 0xC2 && b <= 0xDF) pendientes = 1;
+            else if (b >= 0xE0 && b <= 0xEF) pendientes = 2;
+            else if (b >= 0xF0 && b <= 0xF4) pendientes = 3;
+        }
+        if (secuencias > 0) break;
+    }
+    if (secuencias > 0) {
+        motivo = porIdioma(m_strIdioma, "está escrito en UTF-8 y se eligió %1", "UTF-8 kodeketan dago eta %1 aukeratu da")
+                     .arg(m_cboJuego->currentText());
+        return false;
+    }
+    return true;
+}
+
+void F_IMPORTAR::ProcesarFichero() {
+    const auto paso = [](Lectura& l, auto&& cuerpo) {
+        if (!ui::trapErrors(QStringLiteral("Procesar Fichero"), false, [&] {
+                cuerpo();
+                return true;
+            }))
+            l.fallo = true;
+    };
+    Lectura l;
+    auto* lblProgreso = ctl<QLabel>(QStringLiteral("lblProgreso"));
+    const QString ruta = ctl<QLabel>(QStringLiteral("lblFichero"))->text();
+    m_booExistenDatos = false;
+    m_colDatosImportacion = vb::Collection::create();
+    m_booDatosImportables = false;
+    paso(l, [&] {
+        l.fto = objFormatoElegido();
+        l.strFichero = l.fto->strFichero;
+        l.maxLinea = lngLongitudMaxima(*l.fto);
+    });
+    paso(l, [&] { m_gestor->objArbolErrores->Inicializar(); });
+    paso(l, [&] {
+        l.host = m_gestor->objAppImportacion.get();
+        if (!l.host) throw vb::Error::standard(vb::err::ObjectRequired);
+        l.host->CargarFormato(l.strFichero);
+    });
+    if (!l.fallo) {
+        paso(l, [&] {
+            BFG_FIC::booBorrarFichero(m_strFicheroLog);
+            const QFileInfo info(ruta);
+            if (!info.isFile()) throw vb::Error::standard(vb::err::FileNotFound);
+            l.longitud = info.size();
+            InicializarContadores();
+        });
+    }
+    paso(l, [&] {
+        for (qsizetype i = 1; i <= m_gestor->colEntidades->Count(); ++i)
+            l.claves.Add(QString(), m_gestor->objEntidad(i)->strNombre);
+    });
+    if (l.fallo) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("cmd"))) b->setEnabled(false);
+    lblProgreso->show();
+    l.ascii = vb::Trim(m_cboJuego->currentText().toUpper()) == QLatin1String("ASCII");
+    QFile fichero(ruta);
+    QString motivo;
+    paso(l, [&] {
+        l.host->booRechazarTodo(false);
+        if (!booComprobarCodificacion(ruta, motivo)) {
+            ui::msgBox(porIdioma(m_strIdioma, "No se puede importar el fichero '%1': %2.",
+                                 "Ezin da '%1' fitxategia inportatu: %2.")
+                           .arg(ruta, motivo),
+                       ui::Icon::Information, ui::Buttons::OK, windowTitle());
+            return;
+        }
+        if (!fichero.open(QIODevice::ReadOnly)) throw vb::Error::standard(vb::err::FileNotFound);
+    });
+    if (fichero.isOpen()) {
+        F_AVANCE avance;
+        l.avance = &avance;
+        avance.strTitulo(windowTitle());
+        avance.lngMinimo(1);
+        avance.lngMaximo(qint32(std::min<qint64>(l.longitud, std::numeric_limits<qint32>::max())));
+        avance.booHabilitarCancelar(true);
+        avance.strCancelar(strTextoMensaje(QStringLiteral("M_CANCELAR")));
+        avance.Mostrar();
+        LectorLineas lector(fichero, l.maxLinea);
+        while (!lector.fin() && !l.fallo) {
+            if (avance.booCancelarPulsado()) break;
+            qint64 longitud = 0;
+            const QByteArray bytes = lector.siguiente(longitud);
+            ++l.numeroLinea;
+            const QString linea = win::fromAnsi(bytes);
+            paso(l, [&] { TratarRegistro(l, linea, longitud); });
+        }
+        fichero.close();
+        avance.Descargar(false);
+    }
+    for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("cmd"))) b->setEnabled(true);
+    cmd(0)->setEnabled(false);
+    cmd(3)->setEnabled(l.rechazados > 0);
+    cmd(4)->setEnabled(l.hayErrores);
+    cmd(1)->setEnabled(m_booDatosImportables);
+    lblProgreso->hide();
+    QApplication::restoreOverrideCursor();
+}
+
+void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida) {
+    auto* lblRech99 = ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros);
+    const qint64 cuenta = longitudLeida + 2;
+    l.leidos = std::min(l.leidos + cuenta, l.longitud);
+    const QString patron = QStringLiteral("###,###,###,###,##0");
+    l.avance->Incrementar(qint32(std::min<qint64>(cuenta, std::numeric_limits<qint32>::max())),
+                          vb::Format(double(l.leidos), patron) + QStringLiteral(" / ") +
+                              vb::Format(double(l.longitud), patron) + QStringLiteral(" Bytes."));
+    const double razon = l.longitud == 0 ? 1.0 : std::round(double(l.leidos) / double(l.longitud) * 10000) / 10000;
+    ctl<QLabel>(QStringLiteral("lblProgreso"))
+        ->setText(vb::Format(razon * 100, QStringLiteral("###,###,###,##0.00")) + QStringLiteral("%"));
+    QApplication::processEvents();
+
+    if (l.ascii) linea = FuncionesBasicas::strOemToAnsi(linea);
+    FuncionesBasicas::booNormalizarCadenaHOST(linea);
+    vb::Collection errores;
+    vb::Collection modificaciones;
+    bool verificado = false;
+    bool encontrado = false;
+    QString tipoReg;
+    if (longitudLeida > l.maxLinea) {
+        // A line longer than any record of the format is not read further.
+        errores.Add(porIdioma(m_strIdioma, "Línea %1 de %2 caracteres, más larga que el registro más largo del "
+                                           "formato (%3).",
+                              "%1. lerroak %2 karaktere ditu, formatuaren erregistro luzeenak baino gehiago (%3).")
+                        .arg(l.numeroLinea)
+                        .arg(longitudLeida)
+                        .arg(l.maxLinea));
+        encontrado = true;
+    } else if (l.host->booRechazarTodo()) {
+        errores.Add(kRechazarTodo);
+        l.tipoEspecial.clear();
+    } else {
+        if (!l.host->booIdentificarRegistrosEspeciales(linea, tipoReg, false, l.strFichero)) tipoReg.clear();
+        l.tipoEspecial = tipoReg;
+        const auto& proc = *l.fto->objGesFicheros;
+        if (tipoReg.isEmpty()) tipoReg = proc.strFormato(linea);
+        const qint32 largo = tipoReg.isEmpty() ? 0 : lngLongitudFormato(*l.fto, tipoReg);
+        if (largo > 0 && linea.size() < largo) {
+            // A record cut short would be read with its missing fields blank.
+            errores.Add(porIdioma(m_strIdioma, "Registro de %1 caracteres; los registros %2 tienen %3.",
+                                  "Erregistroak %1 karaktere ditu; %2 erregistroek %3 dituzte.")
+                            .arg(linea.size())
+                            .arg(tipoReg)
+                            .arg(largo));
+        } else if (!tipoReg.isEmpty()) {
+            const QString corregido = proc.strCorregirErroresFormato(linea, tipoReg, modificaciones);
+            if (!corregido.isEmpty()) linea = corregido;
+            verificado = proc.booVerificarRegistro_Extendida(linea, errores, tipoReg);
+        }
+        if (verificado) {
+            const QString tipo = vb::Trim(tipoReg.toUpper());
+            for (qsizetype i = 1; i <= m_gestor->colEntidades->Count() && !encontrado; ++i) {
+                const EntidadPtr e = m_gestor->objEntidad(i);
+                if (e->strTipoRegistro != tipo) continue;
+                const int fila = int(i - 1);
+                Sumar(ctl<QLabel>(QStringLiteral("lblProcesados"), fila));
+                ++l.contador;
+                QString clave = QStringLiteral("K_%1").arg(l.contador);
+                QString clavePadre;
+                if (e->booTienePadre()) {
+                    const EntidadPtr padre = m_gestor->objEntidad(e->strPadre);
+                    if (!padre) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+                    clavePadre = l.claves.Item(padre->strNombre).toString();
+                }
+                l.claves.Replace(e->strNombre, clave);
+                auto mac = vb::Collection::create();
+                proc.booFTO_MAC(linea, *mac, tipoReg);
+                bool rechazado = false;
+                bool existe = false;
+                vb::Collection datos;
+                if (booAsociarDatos(datos, *e, mac, l.claves)) {
+                    const bool correcto = l.host->booValidar(datos, e->strNombre, *m_gestor, clave, clavePadre,
+                                                             rechazado, existe, modificaciones);
+                    if (rechazado) {
+                        Sumar(ctl<QLabel>(QStringLiteral("lblRechazados"), fila));
+                        errores.Add(e->strMensajeRechazo);
+                    } else {
+                        if (existe) m_booExistenDatos = true;
+                        AlmacenarDato(mac, *e, clave, clavePadre);
+                        if (auto* grid = ctl<FlexGrid>(QStringLiteral("GrdEntidad"), fila))
+                            AgregarFilaGrid(linea, tipoReg, *grid, tipoReg);
+                        if (correcto) {
+                            Sumar(ctl<QLabel>(QStringLiteral("lblCorrectos"), fila));
+                        } else {
+                            Sumar(ctl<QLabel>(QStringLiteral("lblErroneos"), fila));
+                            l.hayErrores = true;
+                        }
+                        m_booDatosImportables = true;
+                        if (modificaciones.Count() > 0) l.hayErrores = true;
+                    }
+                } else {
+                    Sumar(ctl<QLabel>(QStringLiteral("lblRechazados"), fila));
+                    errores.Add(strTextoMensaje(QStringLiteral("M_ERROR_ASOCIAR")));
+                }
+                QApplication::processEvents();
+                encontrado = true;
+            }
+        }
+    }
+    if (!encontrado) {
+        if (!vb::Trim(l.tipoEspecial).isEmpty())
+            errores.Add(strTextoMensaje(QStringLiteral("M_FORMATO_NO_TRATABLE_ESPECIAL")));
+        else if (!vb::Trim(tipoReg).isEmpty())
+            errores.Add(strTextoMensaje(QStringLiteral("M_FORMATO_NO_TRATABLE")));
+        else
+            errores.Add(strTextoMensaje(QStringLiteral("M_FORMATO_NO_TRATABLE_BIS")));
+    }
+    if (errores.Count() > 0) {
+        ++l.rechazados;
+        Sumar(lblRech99);
+        RegistrarRechazo(l.rechazados, linea, errores);
+    }
+}
+
+bool F_IMPORTAR::booAsociarDatos(vb::Collection& datos, const clsEntidad& entidad, const vb::CollectionPtr& mac,
+                                 const vb::Collection& claves) {
+    return ui::trapErrors(QString(), false, [&] {
+        datos.Add(mac, entidad.strNombre);
+        QString clave;
+        if (entidad.booTienePadre()) {
+            clave = claves.Item(entidad.strPadre).toString();
+            if (clave.isEmpty()) return false;
+        }
+        while (!clave.isEmpty()) {
+            DatoImpPtr dato;
+            if (!booObtenerDato(dato, clave)) return false;
+            datos.Add(dato->colMac, dato->strEntidad);
+            clave.clear();
+            const EntidadPtr e = m_gestor->objEntidad(dato->strEntidad);
+            if (!e) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+            if (e->booTienePadre()) {
+                clave = claves.Item(e->strPadre).toString();
+                if (clave.isEmpty()) return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool F_IMPORTAR::booObtenerDato(DatoImpPtr& dato, const QString& clave) const {
+    const auto v = m_colDatosImportacion->find(clave);
+    if (!v) return false;
+    dato = v->value<DatoImpPtr>();
+    return true;
+}
+
+void F_IMPORTAR::AlmacenarDato(const vb::CollectionPtr& mac, const clsEntidad& entidad, const QString& clave,
+                               const QString& clavePadre) {
+    ui::trapErrorsVoid(QStringLiteral("Almacenar Dato"), [&] {
+        auto dato = std::make_shared<clsDatoImp>();
+        dato->colMac = mac;
+        dato->strClave = clave;
+        dato->strClavePadre = clavePadre;
+        dato->strEntidad = entidad.strNombre;
+        m_colDatosImportacion->Add(QVariant::fromValue(dato), clave);
+    });
+}
+
+void F_IMPORTAR::RegistrarRechazo(qint32 numero, const QString& linea, vb::Collection& errores) {
+    try {
+        if (vb::Val(ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros)->text()) > kMaxRegistrosLog) return;
+        QByteArray texto = win::toAnsi(BFG_STR::strJustificar(QString::number(numero), 31, 10, 7) +
+                                       QStringLiteral("  ") + linea) +
+                           "\r\n \r\n";
+        while (errores.Count() > 0) {
+            texto += win::toAnsi(QStringLiteral("          * ") + errores.Item(1).toString()) + "\r\n";
+            errores.Remove(1);
+        }
+        texto += " \r\n";
+        QFile f(m_strFicheroLog);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(texto);
+    } catch (...) {
+    }
+}

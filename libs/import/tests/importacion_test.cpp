@@ -1,0 +1,157 @@
+// The import run of step 3, and the run as one unit of work for the host.
+#include "libs/import/F_IMPORTAR.h"
+#include "libs/import/tests/fixtura.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString Nieto(const char* texto) { return QStringLiteral("OTR") + QString::fromLatin1(texto).leftJustified(10); }
+
+using fixtura::Hijo;
+using fixtura::Padre;
+
+class ImportacionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preparar({{"PADRE", "PADRE", "PAD", "Padres", "Gurasoak", "Existen.", 1},
+                  {"HIJO", "PADRE", "HIJ", "Hijos", "Seme-alabak", "-", 2},
+                  {"NIETO", "HIJO", "OTR", "Nietos", "Bilobak", "-", 3}});
+    }
+    void Preparar(const std::vector<fixtura::Entidad>& entidades) {
+        base = dir.path(QStringLiteral("DEF.MDB"));
+        fixtura::CrearDefiniciones(base, entidades);
+        g = std::make_unique<clsGesImportacion>();
+        g->StrFicheroINI = dir.path(QStringLiteral("Gestor Importaciones.INI"));
+        ASSERT_TRUE(g->booAgregarFormato(QStringLiteral("A"), base, QStringLiteral("FTO_A"), QStringLiteral("A"), false));
+        ASSERT_TRUE(g->booInicializar(base));
+        host = std::make_shared<fixtura::HostPrueba>(dir.path(QStringLiteral("HOST.MDB")));
+        g->objAppImportacion = host;
+    }
+    // Reads the lines and goes on to the import; `opcion` is the answer of step 2.
+    std::unique_ptr<F_IMPORTAR> Importar(const QStringList& lineas, int opcion = -1) {
+        auto w = std::make_unique<F_IMPORTAR>();
+        w->objGesImportacion(g.get());
+        w->Form_Load();
+        qobject_cast<QLineEdit*>(w->control(QStringLiteral("txt"), 0))
+            ->setText(dir.file(QStringLiteral("datos.txt"),
+                               lineas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"));
+        w->cmd_Click(1);
+        w->cmd_Click(1);
+        if (opcion >= 0) qobject_cast<QRadioButton*>(w->control(QStringLiteral("opt"), opcion))->setChecked(true);
+        w->cmd_Click(1);
+        EXPECT_EQ(w->lngPaso(), 3);
+        return w;
+    }
+    int Filas() {
+        auto rs = host->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"));
+        return rs->value(0).toInt();
+    }
+
+    testsupport::TempFolder dir;
+    QString base;
+    std::unique_ptr<clsGesImportacion> g;
+    std::shared_ptr<fixtura::HostPrueba> host;
+};
+
+TEST_F(ImportacionTest, EachRecordGoesWithItsAncestorsAndALookAtTheNext) {
+    host->saltarEn = 2;
+    auto w = Importar({Padre("A", "Uno", 1), Hijo("A", 1, "x"), Nieto("nieto"), Hijo("A", 2, "y"), Nieto("nieto2")});
+    ASSERT_EQ(host->importaciones.size(), 4u);
+    EXPECT_EQ(host->importaciones[0].claves, QStringList({"PADRE"}));
+    EXPECT_EQ(host->importaciones[0].entidadSiguiente, "HIJO");
+    EXPECT_EQ(host->importaciones[1].claves, QStringList({"HIJO", "PADRE"}));
+    // The third record was skipped at the host's request; the fourth goes again.
+    EXPECT_EQ(host->importaciones[2].entidad, "HIJO");
+    EXPECT_EQ(host->importaciones[2].v1, "A");
+    EXPECT_EQ(host->importaciones[3].claves, QStringList({"NIETO", "HIJO", "PADRE"}));
+    EXPECT_EQ(host->importaciones[3].entidadSiguiente, "");
+    EXPECT_EQ(Filas(), 4);
+    EXPECT_EQ(qobject_cast<QLabel*>(w->control(QStringLiteral("lbl"), 9))->text(), "Importación terminada.");
+    EXPECT_FALSE(w->control(QStringLiteral("cmd"), 1)->isEnabled());
+    EXPECT_TRUE(w->control(QStringLiteral("cmd"), 2)->isEnabled());
+}
+
+TEST_F(ImportacionTest, ReplaceIsPassedOnlyWhenDataExist) {
+    Importar({Padre("A", "Uno", 1)});
+    host->existentes = {"B"};
+    Importar({Padre("B", "Dos", 2)}, 1);
+    Importar({Padre("B", "Dos", 2)}, 0);
+    ASSERT_EQ(host->importaciones.size(), 3u);
+    EXPECT_FALSE(host->importaciones[0].sustituir);
+    EXPECT_TRUE(host->importaciones[1].sustituir);
+    EXPECT_FALSE(host->importaciones[2].sustituir);
+}
+
+TEST_F(ImportacionTest, TheListKeepsFiveHundredMessagesTheLastOfThemSelected) {
+    host->mensajesPorRegistro = 501;
+    auto w = Importar({Padre("A", "Uno", 1)});
+    auto* lista = qobject_cast<QListWidget*>(w->control(QStringLiteral("lstErrores")));
+    ASSERT_EQ(lista->count(), 500);
+    EXPECT_EQ(lista->currentRow(), 499);
+    EXPECT_EQ(lista->currentItem()->text(), "Mensaje 1.500");
+}
+
+TEST_F(ImportacionTest, AHostFailureUndoesTheWholeRunAndSaysSoOnce) {
+    host->db->Execute(QStringLiteral("INSERT INTO DATOS (ENTIDAD, V1) VALUES ('PREVIO', 'X')"));
+    host->fallarEnImportacion = 6000;
+    QStringList lineas;
+    for (int i = 0; i < 5000; ++i) lineas << Padre(QString::number(i), QStringLiteral("P"), i) << Hijo(QString::number(i), 1, "h");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK, "Fallo del anfitrión en el registro 6000");
+    auto w = Importar(lineas);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].title, "Realizar Importación");
+    EXPECT_TRUE(h.messages()[0].text.contains("se ha deshecho"));
+    EXPECT_EQ(host->importaciones.size(), 5999u);
+    EXPECT_EQ(Filas(), 1);
+    EXPECT_FALSE(host->db->inTransaction());
+}
+
+// Runs the helper program that imports a file into its host's table, kills it
+// with SIGKILL at a random moment and checks the table: as before or complete.
+TEST_F(ImportacionTest, AnImportKilledAtAnyMomentLeavesTheHostsTableBeforeOrComplete) {
+    const int registros = 1500;
+    QStringList lineas;
+    for (int i = 0; i < registros; ++i) lineas << Padre(QString::number(i), QStringLiteral("P"), i);
+    const QString datos = dir.file(QStringLiteral("muerte.txt"), lineas.join(QStringLiteral("\r\n")).toLatin1());
+    const QString hostBase = dir.path(QStringLiteral("HOSTK.MDB"));
+    host.reset();
+    { fixtura::HostPrueba previo(hostBase); previo.db->Execute(QStringLiteral("INSERT INTO DATOS (ENTIDAD) VALUES ('PREVIO')")); }
+    int completas = 0;
+    for (int intento = 0; intento < 4; ++intento) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(GQ_IMPORT_HELPER), {base, datos, hostBase, dir.path(QStringLiteral("k.ini"))});
+        ASSERT_TRUE(p.waitForStarted());
+        // The last trial runs to its end.
+        if (intento < 3) {
+            ASSERT_TRUE(p.waitForReadyRead(120000));
+            QThread::msleep(QRandomGenerator::global()->bounded(intento == 0 ? 5 : 400));
+            ::kill(pid_t(p.processId()), SIGKILL);
+        }
+        ASSERT_TRUE(p.waitForFinished(120000));
+        auto db = dao::DBEngine().OpenDatabase(hostBase);
+        const int filas = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"))->value(0).toInt();
+        const int previos =
+            db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE ENTIDAD = 'PREVIO'"))->value(0).toInt();
+        EXPECT_EQ(previos, 1);
+        EXPECT_TRUE(filas == 1 + completas * registros || filas == 1 + (completas + 1) * registros)
+            << "trial " << intento << ": " << filas << " rows";
+        if (filas == 1 + (completas + 1) * registros) ++completas;
+    }
+    EXPECT_GE(completas, 1);
+}
+
+}  // namespace

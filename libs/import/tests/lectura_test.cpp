@@ -1,0 +1,301 @@
+// The reading pass of step 1: counters, log, grids and refused files.
+#include "libs/filing/dialogs/F_AVANCE.h"
+#include "libs/import/F_IMPORTAR.h"
+#include "libs/import/tests/fixtura.h"
+#include "libs/screens/FlexGrid.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixtura::Hijo;
+using fixtura::Padre;
+using testsupport::readFile;
+
+QString Texto(const F_IMPORTAR& w, const char* nombre, int indice = -1) {
+    return qobject_cast<QLabel*>(w.control(QString::fromLatin1(nombre), indice))->text();
+}
+// Processed, correct, erroneous and rejected of a row.
+QStringList Fila(const F_IMPORTAR& w, int i) {
+    return {Texto(w, "lblProcesados", i), Texto(w, "lblCorrectos", i), Texto(w, "lblErroneos", i),
+            Texto(w, "lblRechazados", i)};
+}
+bool Activo(const F_IMPORTAR& w, int boton) {
+    return qobject_cast<QPushButton*>(w.control(QStringLiteral("cmd"), boton))->isEnabled();
+}
+
+class LecturaTest : public ::testing::Test {
+protected:
+    void SetUp() override { Preparar(fixtura::EntidadesPadreHijo()); }
+    void Preparar(const std::vector<fixtura::Entidad>& entidades) {
+        base = dir.path(QStringLiteral("DEF.MDB"));
+        QFile::remove(base);
+        fixtura::CrearDefiniciones(base, entidades);
+        g = std::make_unique<clsGesImportacion>();
+        g->StrFicheroINI = dir.path(QStringLiteral("Gestor Importaciones.INI"));
+        ASSERT_TRUE(g->booAgregarFormato(QStringLiteral("A"), base, QStringLiteral("FTO_A"), QStringLiteral("A"), false));
+        ASSERT_TRUE(g->booInicializar(base));
+        host = std::make_shared<fixtura::HostPrueba>(dir.path(QStringLiteral("HOST.MDB")));
+        g->objAppImportacion = host;
+    }
+    std::unique_ptr<F_IMPORTAR> Leer(const QByteArray& contenido) {
+        auto w = std::make_unique<F_IMPORTAR>();
+        w->objGesImportacion(g.get());
+        w->Form_Load();
+        qobject_cast<QLineEdit*>(w->control(QStringLiteral("txt"), 0))
+            ->setText(dir.file(QStringLiteral("datos.txt"), contenido));
+        w->cmd_Click(1);
+        EXPECT_EQ(w->lngPaso(), 1);
+        return w;
+    }
+    static QByteArray Lineas(const QStringList& l) { return l.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"; }
+    QByteArray Log(const F_IMPORTAR& w) const { return readFile(w.strFicheroLog()); }
+
+    testsupport::TempFolder dir;
+    QString base;
+    std::unique_ptr<clsGesImportacion> g;
+    std::shared_ptr<fixtura::HostPrueba> host;
+};
+
+TEST_F(LecturaTest, AnEmptyFileLeavesEveryButtonButExitDisabled) {
+    auto w = Leer("");
+    EXPECT_EQ(Fila(*w, 0), QStringList({"0", "0", "0", "0"}));
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "0");
+    for (int b : {0, 1, 3, 4}) EXPECT_FALSE(Activo(*w, b)) << b;
+    EXPECT_TRUE(Activo(*w, 2));
+    EXPECT_EQ(host->tablaCargada, "FTO_A");
+}
+
+TEST_F(LecturaTest, RecordsWhoseParentIsMissingOrRefusedAreRejectedAndLogged) {
+    host->rechazar = {"A"};
+    auto w = Leer(Lineas({Hijo("A", 1, "antes"), Padre("A", "Rechazado", 1), Hijo("A", 2, "de a"),
+                          Padre("B", "Bueno", 2), Hijo("B", 1, "de b")}));
+    EXPECT_EQ(Fila(*w, 0), QStringList({"2", "1", "0", "1"}));
+    EXPECT_EQ(Fila(*w, 1), QStringList({"3", "1", "0", "2"}));
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "3");
+    EXPECT_EQ(w->colDatosImportacion()->Keys(), QStringList({"K_4", "K_5"}));
+    ASSERT_EQ(host->validaciones.size(), 3u);
+    EXPECT_EQ(host->validaciones[2].clavePadre, "K_4");
+    EXPECT_EQ(host->validaciones[2].claves, QStringList({"HIJO", "PADRE"}));
+    const QByteArray esperado =
+        "      1  " + Hijo("A", 1, "ANTES").toLatin1() +
+        "\r\n \r\n          * No se encuentran los datos a los que pertenece el registro.\r\n \r\n"
+        "      2  " + Padre("A", "RECHAZADO", 1).toLatin1() + "\r\n \r\n          * Rechazado: PADRE\r\n \r\n"
+        "      3  " + Hijo("A", 2, "DE A").toLatin1() +
+        "\r\n \r\n          * No se encuentran los datos a los que pertenece el registro.\r\n \r\n";
+    EXPECT_EQ(Log(*w), esperado);
+    EXPECT_TRUE(Activo(*w, 3));
+    EXPECT_TRUE(Activo(*w, 1));
+}
+
+TEST_F(LecturaTest, RecordsNoEntityTakesGetTheFormatMessages) {
+    host->especiales = [](QString& r, QString& f) {
+        if (!r.startsWith(QLatin1String("ESP"))) return false;
+        f = QStringLiteral("OTR");
+        return true;
+    };
+    auto w = Leer(Lineas({QStringLiteral("ZZZ desconocido"), QStringLiteral("OTR0123456789"),
+                          QStringLiteral("ESP0123456789")}));
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "3");
+    const QByteArray log = Log(*w);
+    EXPECT_TRUE(log.contains("      1  ZZZ DESCONOCIDO\r\n \r\n          * Registro de tipo desconocido.\r\n"));
+    EXPECT_TRUE(log.contains("      2  OTR0123456789\r\n \r\n          * Registro de un tipo que no se importa.\r\n"));
+    EXPECT_TRUE(log.contains("          * Registro especial que no se importa.\r\n"));
+    EXPECT_FALSE(Activo(*w, 1));
+}
+
+TEST_F(LecturaTest, AfterTheHostRefusesEverythingEachRecordIsLoggedWithoutEntityCounts) {
+    host->rechazarTodoTrasValidaciones = 1;
+    auto w = Leer(Lineas({Padre("A", "Uno", 1), Padre("B", "Dos", 2), Hijo("A", 1, "x")}));
+    EXPECT_EQ(Fila(*w, 0), QStringList({"1", "1", "0", "0"}));
+    EXPECT_EQ(Fila(*w, 1), QStringList({"0", "0", "0", "0"}));
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "2");
+    EXPECT_TRUE(Log(*w).contains(QString::fromUtf8("No se tratan más registros debido un error graves en el "
+                                                   "fichero.\r\n          * Registro de tipo desconocido.\r\n")
+                                     .toLatin1()));
+}
+
+TEST_F(LecturaTest, OnlyFiveHundredRecordsAreLoggedButAllAreCounted) {
+    QStringList lineas;
+    for (int i = 0; i < 501; ++i) lineas << QStringLiteral("ZZZ%1").arg(i);
+    auto w = Leer(Lineas(lineas));
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "501");
+    const QByteArray log = Log(*w);
+    EXPECT_TRUE(log.contains("    500  ZZZ499\r\n"));
+    EXPECT_FALSE(log.contains("ZZZ500"));
+    EXPECT_EQ(log.count("          * "), 500);
+}
+
+TEST_F(LecturaTest, TheFirstEntityOfARecordTypeTakesItsRecords) {
+    Preparar({{"PADRE", "PADRE", "PAD", "Padres", "Gurasoak", "-", 1},
+              {"OTRO", "OTRO", "PAD", "Otros", "Besteak", "-", 2}});
+    auto w = Leer(Lineas({Padre("A", "Uno", 1), Padre("B", "Dos", 2)}));
+    EXPECT_EQ(Fila(*w, 0), QStringList({"2", "2", "0", "0"}));
+    EXPECT_EQ(Fila(*w, 1), QStringList({"0", "0", "0", "0"}));
+}
+
+TEST_F(LecturaTest, TheProgressWindowsCancelStopsBeforeTheNextRecord) {
+    host->alValidar = [&] {
+        if (host->validaciones.size() != 2) return;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<F_AVANCE*>(v); a && a->isVisible()) a->booCancelarPulsado(true);
+    };
+    auto w = Leer(Lineas({Padre("A", "Uno", 1), Padre("B", "Dos", 2), Padre("C", "Tres", 3)}));
+    EXPECT_EQ(Fila(*w, 0), QStringList({"2", "2", "0", "0"}));
+    EXPECT_TRUE(Activo(*w, 1));
+    EXPECT_TRUE(w->control(QStringLiteral("lblProgreso"))->isHidden());
+}
+
+TEST_F(LecturaTest, ALastLineWithoutLineEndEndsAtOneHundredPercent) {
+    auto w = Leer((Padre("A", "Uno", 1) + QStringLiteral("\n") + Padre("B", "Dos", 2)).toLatin1());
+    EXPECT_EQ(Fila(*w, 0), QStringList({"2", "2", "0", "0"}));
+    EXPECT_TRUE(Texto(*w, "lblProgreso", -1).startsWith(QLatin1String("100")));
+}
+
+TEST_F(LecturaTest, ACorrectedRecordIsShownCorrectedAndEnablesTheErrorList) {
+    QString linea = Padre("A", "Uno", 1);
+    linea.replace(28, 6, QStringLiteral("12A456"));
+    auto w = Leer(Lineas({linea}));
+    EXPECT_EQ(Fila(*w, 0), QStringList({"1", "1", "0", "0"}));
+    ASSERT_EQ(host->validaciones.size(), 1u);
+    EXPECT_GT(host->validaciones[0].modificaciones, 0);
+    auto* grid = qobject_cast<FlexGrid*>(w->control(QStringLiteral("GrdEntidad"), 0));
+    EXPECT_NE(grid->TextMatrix(1, 3), "12A456");
+    EXPECT_TRUE(Activo(*w, 4));
+}
+
+TEST_F(LecturaTest, LinesCutShortOrTooLongAreRejectedAndTheRestIsKept) {
+    auto w = Leer(Lineas({Padre("A", "Uno", 1).left(20), Padre("B", "Dos", 2),
+                          Padre("C", "Tres", 3) + QString(40, QLatin1Char('X'))}));
+    EXPECT_EQ(w->colDatosImportacion()->Count(), 1);
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "2");
+    const QByteArray log = Log(*w);
+    EXPECT_TRUE(log.contains("      1  PADA    UNO"));
+    EXPECT_TRUE(log.contains("Registro de 20 caracteres; los registros PAD tienen 34."));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Línea 3 de 74 caracteres").toLatin1()));
+}
+
+TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
+    std::vector<fixtura::Campo> campos = {
+        {"PAD", 1, "TIPO", "TXT", 3, "PAD", "S", "0", "", ""},
+        {"PAD", 2, "CORTO", "NUM", 2, "0", "", "1", "Corto", ""},
+        {"PAD", 3, "LARGO", "NUMN", 60, "0", "", "2", "Largo", ""},
+        {"PAD", 4, "OCULTO", "TXT", 2, "", "", "3", "Oculto", "FILLER"},
+        {"PAD", 5, "OTRO", "TXT", 2, "", "", "4", "Otro", "IMPORTACION_OCULTO"},
+        {"PAD", 6, "VISTO", "TXT", 2, "", "", "5", "Visto", "VISIBLE"},
+        {"PAD", 7, "MEZCLA", "TXT", 2, "", "", "6", "Mezcla", "FILLER X"},
+    };
+    Preparar({{"PADRE", "PADRE", "PAD", "Padres", "Gurasoak", "-", 1}});
+    {
+        auto db = dao::DBEngine().OpenDatabase(base);
+        fixtura::CrearTablaFormato(*db, QStringLiteral("FTO_G"), campos);
+    }
+    g = std::make_unique<clsGesImportacion>();
+    g->StrFicheroINI = dir.path(QStringLiteral("Gestor Importaciones.INI"));
+    ASSERT_TRUE(g->booAgregarFormato(QStringLiteral("G"), base, QStringLiteral("FTO_G"), QStringLiteral("G"), false));
+    ASSERT_TRUE(g->booInicializar(base));
+    g->objAppImportacion = host;
+    QStringList lineas;
+    for (int i = 0; i < 600; ++i) lineas << QStringLiteral("PAD12") + QString(60, QLatin1Char('0')) + "aabbccdd";
+    auto w = Leer(Lineas(lineas));
+    EXPECT_EQ(Texto(*w, "lblProcesados", 0), "600");
+    auto* grid = qobject_cast<FlexGrid*>(w->control(QStringLiteral("GrdEntidad"), 0));
+    EXPECT_EQ(grid->Rows(), 501);
+    const int x = QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('X')) * 15;
+    const int anchos[] = {0, std::max(500, 2 * x), 60 * x, 0, 0, std::max(500, 2 * x), std::max(500, 2 * x)};
+    for (int j = 0; j < 7; ++j) EXPECT_EQ(grid->ColWidth(j), anchos[j]) << j;
+    for (int j = 7; j < 100; ++j) EXPECT_EQ(grid->ColWidth(j), 0) << j;
+    EXPECT_EQ(grid->ColAlignment(1), 7);
+    EXPECT_EQ(grid->ColAlignment(2), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 1), "Corto");
+    EXPECT_EQ(grid->TextMatrix(1, 1).trimmed(), "12");
+    EXPECT_EQ(grid->TextMatrix(1, 5).trimmed(), "CC");
+
+    // A row of one record replaces the empty starting row.
+    auto w2 = Leer(Lineas({lineas.first()}));
+    EXPECT_EQ(qobject_cast<FlexGrid*>(w2->control(QStringLiteral("GrdEntidad"), 0))->Rows(), 2);
+}
+
+TEST_F(LecturaTest, OnlyTheExactHidingAttributesHideAField) {
+    F_IMPORTAR w;
+    const auto campo = [](const QString& visor) {
+        vb::Collection c;
+        for (int i = 1; i <= 12; ++i) c.Add(QString());
+        c.Add(visor);
+        return c;
+    };
+    for (const char* oculto : {"FILLER", "IMPORTACION_OCULTO"})
+        EXPECT_FALSE(w.booCampoMostrable(campo(QString::fromLatin1(oculto)))) << oculto;
+    for (const char* visible : {"filler", " FILLER", "FILLER,X", "Importacion_Oculto", ""})
+        EXPECT_TRUE(w.booCampoMostrable(campo(QString::fromLatin1(visible)))) << visible;
+    EXPECT_FALSE(w.booCampoMostrable(vb::Collection()));
+}
+
+// Files plainly in another encoding are refused before anything is counted.
+TEST_F(LecturaTest, FilesInAnotherEncodingAreRefusedWithOneMessage) {
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        const char* motivo;
+    } casos[] = {
+        {"utf8", Lineas({Padre("A", "Uno", 1)}) + "PADB    Mu\xC3\xB1oz                 000002\r\n",
+         "está escrito en UTF-8 y se eligió ANSI"},
+        {"utf16", QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"PADA"), 8),
+         "marca de orden de bytes"},
+        {"nul", Lineas({Padre("A", "Uno", 1)}) + QByteArray("PAD\0", 4) + "\r\n", "contiene bytes nulos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.motivo));
+        auto w = Leer(c.bytes);
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_TRUE(h.messages()[0].text.contains(dir.path(QStringLiteral("datos.txt"))));
+        EXPECT_EQ(Fila(*w, 0), QStringList({"0", "0", "0", "0"}));
+        EXPECT_TRUE(host->validaciones.empty());
+        EXPECT_FALSE(Activo(*w, 1));
+    }
+}
+
+long MemoriaPico() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+TEST_F(LecturaTest, AFiftyMegabyteLineIsReadNoFurtherThanTheLongestRecord) {
+    const QString ruta = dir.path(QStringLiteral("datos.txt"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((Padre("A", "Uno", 1) + QStringLiteral("\r\n")).toLatin1());
+        const QByteArray bloque(1 << 20, 'P');
+        for (int i = 0; i < 50; ++i) f.write(bloque);
+    }
+    QFile borrar(QStringLiteral("/proc/self/clear_refs"));
+    const bool medible = borrar.open(QIODevice::WriteOnly) && borrar.write("5") == 1;
+    borrar.close();
+    const long antes = MemoriaPico();
+    auto w = std::make_unique<F_IMPORTAR>();
+    w->objGesImportacion(g.get());
+    w->Form_Load();
+    qobject_cast<QLineEdit*>(w->control(QStringLiteral("txt"), 0))->setText(ruta);
+    w->cmd_Click(1);
+    if (medible && antes > 0) {
+        EXPECT_LT(MemoriaPico() - antes, 20 * 1024) << "kB";
+    }
+    EXPECT_EQ(w->colDatosImportacion()->Count(), 1);
+    EXPECT_TRUE(readFile(w->strFicheroLog()).contains(QString::fromUtf8("Línea 2 de 52428800 caracteres").toLatin1()));
+}
+
+}  // namespace
