@@ -9,6 +9,7 @@
 class ClsGestorErrores;
 class ClsProcesadorImpresion;
 class clsDocPDF;
+class clsGestor_XML;
 class clsGestorParametros;
 class clsGestorProgreso;
 class clsgestorObjetos;
@@ -39,6 +40,7 @@ public:
     clsgestorObjetos* objGestorObjetos = nullptr;
     clsProcesadorFicheros* objProcesadorPDF = nullptr;
     clsGestorParametros* objGestorParametros = nullptr;
+    clsGestor_XML* objGestorXML = nullptr;
     ClsGestorErrores* objGestorErrores = nullptr;
     KZM14_GMI::clsGestorMensajes* objGestorMensajes = nullptr;
     clsGestorProgreso* objGestorProgreso = nullptr;
@@ -75,6 +77,15 @@ public:
     virtual bool booObtenerCodigosBarras(const vb::CollectionPtr& p_colValores, QString& p_strBmpIdentificacion,
                                          QString& p_strBmpJustificante, QString& p_strBmpDatosContables);
     virtual bool booCompletarDatosBancarios(bool& p_booR03, bool& p_booRA3, const vb::CollectionPtr& p_colValores);
+
+    // The declarations of an internet run checked together (model, one NIF
+    // each, the first one's period and year) and the filing file's header
+    // values from the first; then the filing file written.
+    bool booValidarModeloEjercicioPeriodoXML(const vb::CollectionPtr& p_colDatosInternet,
+                                             const vb::CollectionPtr& p_colXML);
+    bool booGenerarFicheroInternet(const QString& p_strFicheroInternet, const vb::CollectionPtr& p_colXML);
+    // Adds the NIF, trimmed and upper-cased, to the run's set; false when it is there already.
+    static bool booAgregarNIFUnico(const QString& p_strNIF, vb::Collection& p_colNIFs);
 
     // The rows of the internet summary sheet's listing, one per declaration of
     // the run, under "LISTADO_INTERNET".
