@@ -166,6 +166,19 @@ TEST(MI130Codigos, ThreeBarcodesDecodeToTheirRecords) {
     EXPECT_EQ(lineas.size(), 9);
 }
 
+TEST(MI130Codigos, ACompanyReachesTheGeneratorAsNoNaturalPerson) {
+    Ejecucion x(false);
+    QString b1, b2, b3;
+    auto persona = x.declaracion();
+    ASSERT_TRUE(x.m.booObtenerCodigosBarras(persona, b1, b2, b3));
+    EXPECT_TRUE(x.valor(persona, "CB_DESC_IDENTIFICACION").endsWith(QStringLiteral("GARC")));
+    // Only a natural person's name gives the name code of the identification record.
+    auto sociedad = x.declaracion(QStringLiteral("A48265169"));
+    ASSERT_TRUE(x.m.booObtenerCodigosBarras(sociedad, b1, b2, b3));
+    EXPECT_TRUE(x.valor(sociedad, "CB_DESC_IDENTIFICACION").endsWith(QStringLiteral("A48265169    ")))
+        << x.valor(sociedad, "CB_DESC_IDENTIFICACION").toStdString();
+}
+
 TEST(MI130Codigos, AGeneratorThatFailsLeavesTheValuesEmpty) {
     Ejecucion x(false);
     auto d = x.declaracion();
