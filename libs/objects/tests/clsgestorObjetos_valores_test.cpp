@@ -2,6 +2,9 @@
 // and mandatory checks, the counter key.
 #include "libs/objects/clsgestorObjetos.h"
 
+#include "libs/objects/clsDefinicionObjeto.h"
+#include "platform/testmain/testsupport.h"
+
 #include "libs/objects/tests/AlmacenPrueba.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/currency.h"
@@ -163,6 +166,43 @@ TEST_F(Instancias, EmptyMandatoryAndCounterKey) {
     EXPECT_FALSE(g.booVacio("DEC130", "NADA", dec));
     EXPECT_EQ(h.messages()[0].title, "Tipo Memoria");
     EXPECT_EQ(h.messages()[1].title, "Gestor de Objetos");
+}
+
+// The readings kept per property answer as the row does, a failing one shows its
+// box every time, and rows added or replaced are read afresh.
+TEST(DefinicionObjeto, LecturasGuardadasHastaQueCambianLasFilas) {
+    const auto fila = [](const char* campo, const char* tipo, const char* contador) {
+        auto f = vb::Collection::create();
+        const std::pair<const char*, const char*> columnas[] = {
+            {"CAMPO", campo},   {"TIPO", tipo},       {"TIPO_DATO", " importe "},      {"CONTADOR", contador},
+            {"DECIMALES", "2"}, {"PARTIDA", " 7 "}, {"CONTADOR_ALTERNATIVO", ""}};
+        for (const auto& [columna, valor] : columnas) f->Add(QString::fromLatin1(valor), QString::fromLatin1(columna));
+        return f;
+    };
+    clsDefinicionObjeto d;
+    ASSERT_TRUE(d.booCargarPropiedad(fila("A", " cur", "5")));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(d.strTipoMemoria("A"), "CUR");
+        EXPECT_EQ(d.strTipoMemoria("a"), "CUR");
+        EXPECT_EQ(d.strTipoDato("A"), "IMPORTE");
+        EXPECT_EQ(d.lngContador("A"), 5);
+        EXPECT_EQ(d.lngPartida("A"), 7);
+        EXPECT_EQ(d.intDecimales("A"), 2);
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_EQ(d.lngContadorAlternativo("A"), 0);  // empty: not a number
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_EQ(d.strTipoMemoria("B"), QString());  // no such property yet
+    }
+    EXPECT_EQ(testsupport::titles(h), QStringList({"Contador", "Tipo Memoria", "Contador", "Tipo Memoria"}));
+    ASSERT_TRUE(d.booCargarPropiedad(fila("B", "str", "6")));
+    EXPECT_EQ(d.strTipoMemoria("B"), "STR");
+    auto otras = vb::Collection::create();
+    otras->Add(fila("A", "lng", "9"), "A");
+    d.Propiedades(otras);
+    EXPECT_EQ(d.strTipoMemoria("A"), "LNG");
+    EXPECT_EQ(d.lngContador("A"), 9);
 }
 
 }  // namespace
