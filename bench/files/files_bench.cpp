@@ -8,9 +8,17 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
+
+// Processor time of this process: on a shared machine it moves far less than the wall clock.
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 int kRegistros = 200000;
 constexpr int kCampos = 40;
@@ -50,6 +58,7 @@ int main(int argc, char** argv) {
     QElapsedTimer reloj;
 
     reloj.start();
+    double c0 = cpu();
     {
         QFile f(ruta);
         f.open(QIODevice::WriteOnly);
@@ -57,8 +66,10 @@ int main(int argc, char** argv) {
         for (int r = 0; r < kRegistros; ++r) out << formato.strConstruirRegistro(datos, "MAC") << "\r\n";
     }
     const double construir = reloj.elapsed() / 1000.0;
+    const double cpuConstruir = cpu() - c0;
 
     reloj.restart();
+    c0 = cpu();
     long lineas = 0;
     {
         QFile f(ruta);
@@ -70,8 +81,10 @@ int main(int argc, char** argv) {
         }
     }
     const double leer = reloj.elapsed() / 1000.0;
+    const double cpuLeer = cpu() - c0;
 
     reloj.restart();
+    c0 = cpu();
     {
         QFile f(ruta);
         f.open(QIODevice::ReadOnly);
@@ -83,12 +96,13 @@ int main(int argc, char** argv) {
         }
     }
     const double partir = reloj.elapsed() / 1000.0;
+    const double cpuPartir = cpu() - c0;
 
     std::printf("records: %d of %d fields (%ld characters)\n", kRegistros, kCampos, formato.lnglongitud());
     std::printf("build:        %8.3f s  %10.0f records/s\n", construir, kRegistros / construir);
     std::printf("read lines:   %8.3f s  %10.0f lines/s (%ld lines)\n", leer, lineas / leer, lineas);
     std::printf("parse:        %8.3f s  %10.0f records/s\n", partir, kRegistros / partir);
-    std::printf("build / read: %8.1f x\n", construir / leer);
-    std::printf("parse / read: %8.1f x\n", partir / leer);
+    std::printf("build / read: %8.1f x (processor time %.1f x)\n", construir / leer, cpuConstruir / cpuLeer);
+    std::printf("parse / read: %8.1f x (processor time %.1f x)\n", partir / leer, cpuPartir / cpuLeer);
     return 0;
 }

@@ -15,10 +15,18 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// Processor time of this process: on a shared machine it moves far less than the wall clock.
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 constexpr int kPropiedades = 60;
 
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer reloj;
     reloj.start();
+    const double cpu0 = cpu();
     qint64 textos = 0;
     for (int i = 0; i < instancias; ++i) {
         auto instancia = vb::Collection::create();
@@ -88,6 +97,7 @@ int main(int argc, char** argv) {
         textos += imp->Count() + fic->Count() + tabla->Count();
     }
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    const double cpuGestor = cpu() - cpu0;
 
     // The baseline: defaults and values in a hash by name, the three maps built
     // straight from them with the formatting functions the manager calls.
@@ -105,6 +115,7 @@ int main(int argc, char** argv) {
         return QStringLiteral("1");
     };
     reloj.restart();
+    const double cpu1 = cpu();
     qint64 textosBase = 0;
     for (int i = 0; i < instancias; ++i) {
         QHash<QString, QVariant> valores;
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
         textosBase += imp.size() + fic.size() + tabla.size();
     }
     const double base = double(reloj.nsecsElapsed()) / 1e9;
+    const double cpuBase = cpu() - cpu1;
 
     std::printf("%d instances of a %d-property object: created, %d values written, print map, file map and "
                 "table of boxes each\n",
@@ -147,6 +159,6 @@ int main(int argc, char** argv) {
                 segundos * 1e6 / instancias, static_cast<long long>(textos));
     std::printf("plain hash:     total %.3f s, %.2f us per instance (%lld texts)\n", base, base * 1e6 / instancias,
                 static_cast<long long>(textosBase));
-    std::printf("ratio manager/hash: %.2f\n", segundos / base);
+    std::printf("ratio manager/hash: %.2f (processor time %.2f)\n", segundos / base, cpuGestor / cpuBase);
     return 0;
 }
