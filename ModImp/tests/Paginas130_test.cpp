@@ -185,13 +185,36 @@ TEST_P(Paginas, EveryValueInsideItsBox) {
         copia->FinalizarDocumento();
         ASSERT_TRUE(copia->booImprimirPDF_DocFichero(copia->strFicheroDOC(), &doc, QString(), QString(), false));
     }
+    // The listing sheet with three declarations of the run.
+    auto run = vb::Collection::create();
+    for (const char* nif : {"11111111H", "22222222J", "33333333P"}) {
+        auto otra = declaracionLlena(e);
+        poner(e.objetos, otra, "DECLARANTE", "NIF", QString::fromLatin1(nif));
+        ASSERT_TRUE(m.booObtenerValoresCalculados(otra, true, true));
+        run->Add(otra);
+    }
+    auto listas = vb::Collection::create();
+    ASSERT_TRUE(m.booCargarColeccionListado(run, listas));
+    {
+        auto copia = pi.objProcesadorImpresion_ModoFichero(QStringLiteral("I"), QStringLiteral("REF"), true, QString(), nullptr);
+        bool impresa = false;
+        ASSERT_TRUE(copia->booImprimirPagina_y_Anexos(QStringLiteral("13003"), mapa, listas, false, impresa));
+        copia->FinalizarDocumento();
+        ASSERT_TRUE(copia->booImprimirPDF_DocFichero(copia->strFicheroDOC(), &doc, QString(), QString(), false));
+    }
     ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
     const auto enPdf = palabras(pdf);
-    ASSERT_EQ(enPdf.size(), paginas.size());
+    ASSERT_EQ(enPdf.size(), paginas.size() + 1);
+    QStringList listado;
+    for (const Palabra& p : enPdf.last()) listado << p.texto;
+    for (const char* nif : {"11111111H", "22222222J", "33333333P"}) EXPECT_TRUE(listado.contains(QString::fromLatin1(nif))) << nif;
     int comprobados = 0;
     for (int i = 0; i < paginas.size(); ++i) comprobados += comprobarPagina(e, paginas[i], idioma, enPdf[i], mapa);
     EXPECT_GT(comprobados, 100);
-    QFile::copy(pdf, QStringLiteral(GQ_BINARY_DIR "/ModImp/paginas_%1.pdf").arg(idioma));
+    // Kept in the build folder for whoever looks at the pages.
+    const QString guardado = QStringLiteral(GQ_BINARY_DIR "/ModImp/paginas_%1.pdf").arg(idioma);
+    QFile::remove(guardado);
+    QFile::copy(pdf, guardado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Idiomas, Paginas, ::testing::Values("C", "E"));
