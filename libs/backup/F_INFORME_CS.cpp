@@ -134,7 +134,7 @@ bool F_INFORME_CS::booInicializar(const QString& ruta) {
         bool bien = booCargarCampos(bd);
         m_objLista.strFicheroConfiguracion(strConfiguracion);
         m_objLista.Conectar(LtCS, true, false);
-        for (const clsCampoConsulta& c : std::as_const(m_campos))
+        for (const copias::clsCampoConsulta& c : std::as_const(m_campos))
             bien = m_objLista.booAgregarColumna(c.strTitulo, Twips::aPixeles(c.lngLongitud), c.lngColAlignment(), true,
                                                 0) &&
                    bien;
@@ -168,14 +168,14 @@ bool F_INFORME_CS::booCargarCampos(const std::shared_ptr<dao::Database>& bd) {
             return false;
         bool bien = true;
         for (qsizetype i = 1; i <= filas->Count(); ++i) {
-            clsCampoConsulta campo;
+            copias::clsCampoConsulta campo;
             campo.strIdioma = m_strIdioma;
             if (!campo.booCargar(*filas->collection(i))) {
                 bien = false;
                 continue;
             }
             bool repetido = false;
-            for (const clsCampoConsulta& c : std::as_const(m_campos)) repetido = repetido || c.strNombre == campo.strNombre;
+            for (const copias::clsCampoConsulta& c : std::as_const(m_campos)) repetido = repetido || c.strNombre == campo.strNombre;
             if (repetido) {
                 ui::msgBox(vb::Error::standard(457).description(), ui::Icon::Information, ui::Buttons::OK,
                            QStringLiteral("Cargar Campos"));
@@ -242,7 +242,7 @@ void F_INFORME_CS::LLenarLista() {
     try {
         m_objLista.Clear();
         bool importes = false;
-        for (const clsCampoConsulta& c : std::as_const(m_campos)) importes = importes || c.strTipo.left(2) == u"IM";
+        for (const copias::clsCampoConsulta& c : std::as_const(m_campos)) importes = importes || c.strTipo.left(2) == u"IM";
         for (qsizetype i = 1; i <= m_datos->Count(); ++i) {
             const vb::CollectionPtr fila = importes ? FormatearImportes(m_datos->collection(i)) : m_datos->collection(i);
             m_objLista.booAgregarFila(fila, QString(), QString(), false, QString(), importes);
@@ -256,7 +256,7 @@ vb::CollectionPtr F_INFORME_CS::FormatearImportes(const vb::CollectionPtr& fila)
     auto nueva = vb::Collection::create();
     for (qsizetype i = 1; i <= m_campos.size(); ++i) {
         try {
-            const clsCampoConsulta& c = m_campos.at(i - 1);
+            const copias::clsCampoConsulta& c = m_campos.at(i - 1);
             const QString valor = vb::CStr(fila->Item(i));
             nueva->Add(c.strTipo.left(2) == u"IM" ? vb::Format(vb::Val(QString(valor).replace(u',', u'.')),
                                                                QStringLiteral("##,##0.00"))

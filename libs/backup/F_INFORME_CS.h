@@ -44,7 +44,7 @@ public:
 
     void Form_Load();
     void LtCS_ColumnClick(int columna);
-    const QList<clsCampoConsulta>& colCampos() const { return m_campos; }
+    const QList<copias::clsCampoConsulta>& colCampos() const { return m_campos; }
     const vb::CollectionPtr& colDatos() const { return m_datos; }
 
     QFrame* Fra = nullptr;
@@ -75,7 +75,7 @@ private:
     QString m_tituloLista;
     QString m_tituloNum;
     qint16 m_intBaseTextos = 100;
-    QList<clsCampoConsulta> m_campos;
+    QList<copias::clsCampoConsulta> m_campos;
     vb::CollectionPtr m_datos;
     qint32 m_lngUltimaColumna = -1;
     qint32 m_lngSeparacion = 0;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace copias {
+
 bool clsCampoConsulta::booCargar(const vb::Collection& p_Valores) {
     bool bien = true;
     const auto paso = [&](auto&& cuerpo) {
@@ -45,3 +47,5 @@ QString clsCampoConsulta::strValorSQL() const {
     if (strTipo == u"STR") return QLatin1Char('\'') + QString(v).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'');
     return v;
 }
+
+}  // namespace copias

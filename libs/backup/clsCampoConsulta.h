@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// The backup library's own build of the query field: the filing library has
+// another class of this name, so this one lives in the library's namespace.
+namespace copias {
+
 // One column of the backup content report, loaded from a row of its
 // definitions table.
 class clsCampoConsulta {
@@ -27,3 +31,5 @@ public:
     qint32 lngColAlignment() const;
     QString strValorFormateado(const QString& texto) const;
 };
+
+}  // namespace copias

@@ -1,5 +1,6 @@
 // GQ130_2014: the main program. Its start-up lives in GQ130_MAIN; this file
 // hands it the services of the libraries that stand apart from the shell.
+#include "main/program/CopiasSeguridad.h"
 #include "main/program/PantallasArranque.h"
 #include "main/program/VentanasDeclarantes.h"
 #include "libs/help/clsGestorAyuda.h"
@@ -53,6 +54,15 @@ int main(int argc, char** argv) {
             return false;
         }
     };
+    // The backup commands reach the start's objects once they exist.
+    GQ130_MAIN* arrancado = nullptr;
+    servicios.crearConversor = [] { return std::make_unique<ConversorBDCopias>(); };
+    mdi.hacerCopia = [&arrancado](QString& ruta, bool& cancelado) {
+        return CopiasSeguridad::booHacerCopia(*arrancado, idiomaVentanaPrincipal(), ruta, cancelado);
+    };
+    mdi.recuperarCopia = [&arrancado](bool& cancelado) {
+        return CopiasSeguridad::booRecuperarCopia(*arrancado, idiomaVentanaPrincipal(), cancelado);
+    };
     servicios.ayuda = std::make_shared<InstaladorAyudaCIN>();
     mdi.ayuda = [] {
         clsGestorAyuda gestor;
@@ -63,6 +73,7 @@ int main(int argc, char** argv) {
     conectarVentanasDeclarantes(mdi, pantallas, modulo);
     servicios.ventanaPrincipal = std::make_shared<VentanaMdi>(std::move(mdi));
     GQ130_MAIN principal(win::programFolder(), RutasPrograma::strCarpetaLocal(), std::move(servicios));
+    arrancado = &principal;
     modulo = &principal;
     // A failed start has shown its closing message and released everything.
     if (!principal.Main()) return 1;

@@ -88,7 +88,7 @@ TEST(clsCampoConsulta, LoadsARowOfTheDefinitions) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.alineacion);
-        clsCampoConsulta campo;
+        copias::clsCampoConsulta campo;
         campo.strIdioma = c.idioma;
         ASSERT_TRUE(campo.booCargar(*definicion(c.alineacion, c.visible, c.longitud)));
         EXPECT_EQ(campo.strNombre, "NIF");
@@ -99,7 +99,7 @@ TEST(clsCampoConsulta, LoadsARowOfTheDefinitions) {
         EXPECT_EQ(campo.strTitulo, c.titulo);
         EXPECT_EQ(campo.strCampoTabla(), "");
     }
-    clsCampoConsulta campo;
+    copias::clsCampoConsulta campo;
     campo.strTipo = "STR";
     campo.strValorSeleccion = "   ";
     EXPECT_EQ(campo.strValorSQL(), "NULL");
@@ -114,7 +114,7 @@ TEST(clsCampoConsulta, LoadsARowOfTheDefinitions) {
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
     h.answerMessage(ui::Answer::OK);
-    clsCampoConsulta incompleto;
+    copias::clsCampoConsulta incompleto;
     auto sinTipo = definicion("D", "S", "1");
     sinTipo->Remove("TIPO");
     EXPECT_FALSE(incompleto.booCargar(*sinTipo));

@@ -1,0 +1,56 @@
+#include "main/program/CopiasSeguridad.h"
+
+#include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/clsGestorCopiaSeguridad.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "platform/win/folders.h"
+
+ConversorBDCopias::ConversorBDCopias() : m_conversor(std::make_shared<ClsConversionBD>()) {}
+
+std::optional<long> ConversorBDCopias::lngVersionBD(const QString& rutaBD) {
+    const std::optional<qint32> version = ClsConversionBD::optVersionBD(rutaBD);
+    if (!version) return std::nullopt;
+    return long(*version);
+}
+
+bool ConversorBDCopias::booTranspasarDatos(const QString& origen, const QString& destino) {
+    return m_conversor->booTranspasarDatos(origen, destino);
+}
+
+bool ConversorBDCopias::booAgregarTabla(const QString& tabla, bool conDatos) {
+    return m_conversor->booAgregarTabla(tabla, conDatos);
+}
+
+namespace CopiasSeguridad {
+namespace {
+
+void preparar(clsGestorCopiaSeguridad& g, const GQ130_MAIN& principal, const QString& idioma) {
+    g.strIdioma = idioma;
+    g.strClave = QStringLiteral("COP_130_") + QString::number(GQ130_MAIN::EJERCICIO);
+    g.strModelo = QStringLiteral("130");
+    g.intEjercicio = qint16(GQ130_MAIN::EJERCICIO);
+    g.strCarpetaTrabajo = principal.strCarpetaTrabajo();
+    g.strCarpetaSeleccionArchivos = principal.strCarpetaTrabajo();
+}
+
+}  // namespace
+
+bool booHacerCopia(const GQ130_MAIN& principal, const QString& idioma, QString& ruta, bool& cancelado) {
+    clsGestorCopiaSeguridad g;
+    preparar(g, principal, idioma);
+    return g.booAgregarFichero(QString(), QStringLiteral("DA130D14.MDB")) && g.booSalvar(ruta, cancelado);
+}
+
+bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool& cancelado) {
+    clsGestorCopiaSeguridad g;
+    preparar(g, principal, idioma);
+    g.strBDLectura = win::programFolder() + QStringLiteral("/DU130R14.MDB");
+    g.strFIni = principal.strFicheroINI();
+    g.colConsultas << QStringLiteral("RESUMEN_DECLARANTES");
+    if (auto* propio = dynamic_cast<ConversorBDCopias*>(principal.objConversionBD.get()))
+        g.objConversorBD = propio->conversor();
+    cancelado = false;
+    return g.booRestaurar(cancelado, true);
+}
+
+}  // namespace CopiasSeguridad
