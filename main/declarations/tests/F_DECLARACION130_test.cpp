@@ -1,0 +1,139 @@
+#include "common/ctlTextBox.h"
+#include "libs/screens/clsGestorPantallas.h"
+#include "main/declarations/F_DECLARACION130.h"
+#include "main/declarations/clsDeclaracion.h"
+#include "main/declarations/clsDeclarante.h"
+#include "main/declarations/tests/declarantesfixture.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class VentanaDeclaracion : public DeclarantesFixture {
+protected:
+    void SetUp() override {
+        DeclarantesFixture::SetUp();
+        principal->colListas = vb::Collection::create();
+        ASSERT_TRUE(principal->booCargarListas());
+        ASSERT_TRUE(pantallas.booCargarGestorPantallas(*principal->objBDLectura, GQ130_MAIN::EJERCICIO));
+        declarante("12345678Z", "GARCIA PEREZ JUAN");
+    }
+    std::unique_ptr<F_DECLARACION130> abrir(qint32 contador = 0, const QString& idioma = "C") {
+        auto v = std::make_unique<F_DECLARACION130>(*principal, &pantallas);
+        v->strIdioma = idioma;
+        auto declarante = vb::Collection::create();
+        EXPECT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
+        auto declaracion = vb::Collection::create();
+        clsDeclaracion registro(*principal);
+        if (contador > 0) {
+            EXPECT_TRUE(registro.booBAS_MEM(declaracion, declarante, 2015, "2T", contador));
+        } else {
+            registro.booNueva(declaracion);
+            principal->objGestorObjetos->AsignarValor("DEC130", "EJERCICIO", qint32(2015), declaracion);
+            principal->objGestorObjetos->AsignarValor("DEC130", "PERIODO", QStringLiteral("2T"), declaracion);
+            v->booAlta = true;
+        }
+        v->Datos->Add(declarante, "DECLARANTE");
+        v->Datos->Add(declaracion, "DEC130");
+        v->Cargar();
+        v->show();
+        return v;
+    }
+    static void teclear(F_DECLARACION130& v, int i, const QString& texto) {
+        v.txt(i)->txt()->setText(texto);
+        salir(v, i);
+    }
+    static void salir(F_DECLARACION130& v, int i) {
+        QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(v.txt(i)->txt(), &fuera);
+    }
+    // The worked declaration of fiscal year 2015, typed box by box.
+    static void ejemplo(F_DECLARACION130& v) {
+        const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},  {4, "120"},  {18, "18000"}, {19, "2"},
+                                                     {21, "410"},     {6, "3333,33"}, {7, "20"}, {28, "4002"}, {29, "0,25"}};
+        for (const auto& [i, t] : cajas) teclear(v, i, QString::fromLatin1(t));
+    }
+    static QString cajas(F_DECLARACION130& v, std::initializer_list<int> indices) {
+        QStringList t;
+        for (int i : indices) t << v.txt(i)->Text();
+        return t.join('|');
+    }
+
+    clsGestorPantallas pantallas;
+};
+
+TEST_F(VentanaDeclaracion, TheWorkedDeclarationTypedInAndPrintedThenAccepted) {
+    auto v = abrir();
+    ejemplo(*v);
+    EXPECT_EQ(cajas(*v, {3, 5, 0}), "500,18|380,18|2013");
+    EXPECT_EQ(cajas(*v, {20, 22, 8, 30}), "360,00|-50,00|666,67|10,01");
+    EXPECT_EQ(v->txt(36)->Text(), "1.006,86");
+    EXPECT_FALSE(v->txt(3)->Enabled());
+    QStringList presentado;
+    v->Presentar = [&](const vb::CollectionPtr& datos, const QString& tipo) {
+        presentado << tipo + datos->collection("DEC130")->find("CONTADOR").value_or(0).toString();
+    };
+    v->cmd(2)->click();
+    EXPECT_EQ(presentado, QStringList{"P1"});
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_FALSE(v->booAlta);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130]"), 1);
+    teclear(*v, 29, "0,5");
+    v->cmd(0)->click();
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(v->booAceptado);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130]"), 1);
+    EXPECT_EQ(texto("SELECT CAST(GP10_TOTAL AS TEXT) || ' ' || PERIODO || ' ' || EJERCICIO FROM [DECLARACION 130]"),
+              "1016.86 2T 2015");
+    EXPECT_TRUE(avisos.messages().empty());
+}
+
+TEST_F(VentanaDeclaracion, ChecksFocusTheirBoxAndSaveNothing) {
+    auto v = abrir();
+    teclear(*v, 1, "1000");
+    teclear(*v, 2, "4,99");
+    v->txt(1)->Enfocar();
+    avisos.answerMessage(ui::Answer::OK);
+    v->cmd(0)->click();
+    EXPECT_EQ(v->focusWidget(), v->txt(2)->txt());
+    teclear(*v, 2, "5");
+    teclear(*v, 1, "0");
+    avisos.answerMessage(ui::Answer::OK, "importe distinto de cero");
+    v->cmd(0)->click();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_FALSE(v->booAceptado);
+    EXPECT_FALSE(v->DatosGrabados);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130]"), 0);
+}
+
+TEST_F(VentanaDeclaracion, AStoredDeclarationOpensRecomputedAndAnUnchangedBoxDoesNotRecompute) {
+    otro->Execute("INSERT INTO [DECLARACION 130] (NIF, EJERCICIO, PERIODO, CONTADOR, GP1_RENDIMIENTO, GP1_PORCENTAJE, "
+                  "GP1_IMPORTE_PF, GP10_TOTAL) VALUES ('12345678Z', 2015, '2T', 4, 10000, 5, 1, 1)");
+    auto v = abrir(4);
+    EXPECT_EQ(cajas(*v, {3, 36}), "500,00|500,00");
+    // A box left without a change event does not recompute; a changed one does.
+    v->txt(1)->blockSignals(true);
+    v->txt(1)->txt()->setText("20000");
+    v->txt(1)->blockSignals(false);
+    salir(*v, 1);
+    EXPECT_EQ(v->txt(36)->Text(), "500,00");
+    teclear(*v, 1, "30000");
+    EXPECT_EQ(v->txt(36)->Text(), "1.500,00");
+}
+
+TEST_F(VentanaDeclaracion, GrabbedInBothLanguages) {
+    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        auto v = abrir(0, idioma);
+        ejemplo(*v);
+        for (QLabel* l : v->findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();
+        for (QPushButton* b : v->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().endsWith('_'));
+        EXPECT_EQ(v->findChild<QLabel*>("LblDato")->text().isEmpty(), false);
+        v->grab().save(QStringLiteral(GQ_BINARY_DIR) + "/F_DECLARACION130_" + idioma + ".png");
+    }
+}
+
+}  // namespace
