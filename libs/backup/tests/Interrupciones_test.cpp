@@ -1,6 +1,7 @@
 // Work killed with SIGKILL at random moments, in real child processes: what is
 // left must be the old file or a complete new one, never a part of either.
 #include "libs/backup/ClsConversionBD.h"
+#include "libs/backup/F_ELEGIR.h"
 #include "libs/backup/F_GUARDAR.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/tests/copiahijos.h"
@@ -12,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcessEnvironment>
 #include <QPushButton>
 
@@ -91,6 +93,36 @@ TEST(DISABLED_Hijo, ConversionSinFin) {
     }
 }
 
+// The child: restores the backup into the work folder, again and again.
+TEST(DISABLED_Hijo, RestauracionSinFin) {
+    const QString trabajo = entorno("GQ_HIJO_TRABAJO");
+    const QString copia = entorno("GQ_HIJO_COPIA");
+    ASSERT_FALSE(trabajo.isEmpty());
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    for (;;) {
+        clsGestorCopiaSeguridad g;
+        g.strClave = "COP_130_2015";
+        g.strCarpetaTrabajo = trabajo;
+        g.strCarpetaSeleccionArchivos = QFileInfo(copia).path();
+        g.objConversorBD->booAgregarTabla("T_VERSION", false);
+        g.objConversorBD->booAgregarTabla("DATOS", true);
+        h.answerDialog([copia](QDialog& d) {
+            auto& f = static_cast<F_ELEGIR&>(d);
+            const auto items = f.Archivo->findItems(QFileInfo(copia).fileName(), Qt::MatchExactly);
+            if (items.isEmpty()) return int(QDialog::Rejected);
+            f.Archivo->setCurrentItem(items.first());
+            emit f.Archivo->itemClicked(items.first());
+            f.cmd[0]->click();
+            return d.result();
+        });
+        bool cancelado = false;
+        g.booRestaurar(cancelado, true);
+        h.clear();
+    }
+}
+
 TEST(Interrupciones, BackupKilledLeavesTheEarlierOrAWholeCopy) {
     TempFolder dir;
     const QString trabajo = dir.path("trabajo");
@@ -130,6 +162,69 @@ TEST(Interrupciones, ConversionKilledLeavesTheOldOrTheNewDestination) {
         const bool esViejo = readFile(destino) == viejo;
         if (!esViejo) EXPECT_EQ(copiasupport::filas(destino, "SELECT COUNT(*) FROM DATOS"), filasOrigen);
     }
+}
+
+TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
+    TempFolder dir;
+    // The backup holds database A; the work folder starts with database B.
+    const QString fuente = dir.path("fuente");
+    QDir().mkpath(fuente);
+    const QByteArray a = readFile(baseGrande(fuente + "/DA130D14.MDB", 8));
+    const QString trabajo = dir.path("trabajo");
+    QDir().mkpath(trabajo);
+    const QString bd = baseGrande(trabajo + "/DA130D14.MDB", 2);
+    const QByteArray b = readFile(bd);
+    QString copia;
+    {
+        clsGestorCopiaSeguridad g;
+        g.strClave = "COP_130_2015";
+        g.strCarpetaTrabajo = fuente;
+        g.strCarpetaSeleccionArchivos = dir.path("copias");
+        QDir().mkpath(dir.path("copias"));
+        g.booAgregarFichero("", "DA130D14.MDB");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog([](QDialog& d) {
+            static_cast<F_GUARDAR&>(d).txtArchivo->setText("copia");
+            static_cast<F_GUARDAR&>(d).cmd[0]->click();
+            return d.result();
+        });
+        bool cancelado = false;
+        ASSERT_TRUE(g.booSalvar(copia, cancelado));
+    }
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ_HIJO_TRABAJO", trabajo);
+    e.insert("GQ_HIJO_COPIA", copia);
+    for (quint32 vuelta = 1; vuelta <= 3; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        copiahijos::matarAlAzar("DISABLED_Hijo.RestauracionSinFin", e, 2500, 200 + vuelta);
+        const QByteArray ahora = readFile(bd);
+        EXPECT_TRUE(ahora == a || ahora == b);
+        EXPECT_EQ(copiasupport::integridad(bd), "ok");
+    }
+    // The next restore takes over what an interrupted one left in its folder.
+    testsupport::writeFile(trabajo + "/_TmpCs/DA130D14.MDB", "a part of an earlier restore");
+    clsGestorCopiaSeguridad g;
+    g.strClave = "COP_130_2015";
+    g.strCarpetaTrabajo = trabajo;
+    g.strCarpetaSeleccionArchivos = QFileInfo(copia).path();
+    g.objConversorBD->booAgregarTabla("T_VERSION", false);
+    g.objConversorBD->booAgregarTabla("DATOS", true);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerDialog([copia](QDialog& d) {
+        auto& f = static_cast<F_ELEGIR&>(d);
+        const auto items = f.Archivo->findItems(QFileInfo(copia).fileName(), Qt::MatchExactly);
+        if (items.isEmpty()) return int(QDialog::Rejected);
+        f.Archivo->setCurrentItem(items.first());
+        emit f.Archivo->itemClicked(items.first());
+        f.cmd[0]->click();
+        return d.result();
+    });
+    bool cancelado = false;
+    EXPECT_TRUE(g.booRestaurar(cancelado, true));
+    EXPECT_EQ(readFile(bd), a);
+    EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
 }
 
 }  // namespace
