@@ -269,6 +269,7 @@ void VistaPagina::CargarPagina(qint32 lngPagina, bool booPosicionar) {
     if (booCargandoPagina) return;
     booCargandoPagina = true;
     PasosConAviso paso(QStringLiteral("CargarPagina"));
+    if (alEmpezarCarga) paso([&] { alEmpezarCarga(); });
     paso([&] {
         for (QPushButton* b : cmdPaginacion)
             if (b) b->setEnabled(false);
@@ -304,7 +305,8 @@ void VistaPagina::CargarPagina(qint32 lngPagina, bool booPosicionar) {
                     lblNumHoja->setText(B_FUN_IMAGEN::strPropiedadObjeto(propiedades, QStringLiteral("NUM_HOJA")));
                     lblDescripcionHoja->setText(B_FUN_IMAGEN::strPropiedadObjeto(propiedades, QStringLiteral("DESCRIPCION")));
                     CursorEspera espera;
-                    dibujada = B_FUN_IMAGEN::booCargarImpresoEnPictureBox(*m_caja, colPropiedadesDoc, preimpreso, pagina,
+                    dibujada = B_FUN_IMAGEN::booCargarImpresoEnPictureBox(*m_caja, colPropiedadesDoc,
+                                                                          booPreimpresoDeBiblioteca ? QString() : preimpreso, pagina,
                                                                           strCarpetaBiblioteca, QString(), false);
                 });
                 if (!fallo && dibujada) colPaginaMostrada = pagina;

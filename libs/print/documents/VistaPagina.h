@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -75,6 +76,11 @@ public:
     FuentePaginas* objFuente = nullptr;
     // The picture library that page images are looked for in when their own path fails.
     QString strCarpetaBiblioteca;
+    // Pages of a document file name their picture by file name only: it is
+    // looked for in the library alone.
+    bool booPreimpresoDeBiblioteca = false;
+    // Called as each page load starts (the viewer captions itself there).
+    std::function<void()> alEmpezarCarga;
     vb::CollectionPtr colIndicePaginas;
     vb::CollectionPtr colPropiedadesDoc;
     qint32 lngPaginaMostrada = 0;

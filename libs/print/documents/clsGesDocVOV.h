@@ -6,6 +6,7 @@
 #include "platform/vb/collection.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <memory>
 
@@ -14,6 +15,9 @@ class IServicioCompresion;
 class clsDocVOV;
 class clsFTP;
 class clsFicIMP;
+namespace MotorImpresion {
+class F_DOC_VOV;
+}
 
 using ColDocumentosVOV = QList<std::shared_ptr<clsDocVOV>>;
 
@@ -71,6 +75,12 @@ public:
     // the library folder and fetching missing ones by FTP; the run's log goes to
     // "VOV-LOAD". p_colDocumentos is replaced, and keeps what was built before a failure.
     bool booCargar(const QString& p_strArchivo, ColDocumentosVOV& p_colDocumentos);
+
+    // Shows the document file (the blank one when it cannot be opened) in the
+    // viewer and returns once the user has closed it. The log switch takes
+    // booLogActivo and keeps it. The viewer's maker can be replaced (tests).
+    void PrevisualizarDocumento(const QString& p_strDocumento, const QString& p_strDocumentoBlanco);
+    std::function<void(MotorImpresion::F_DOC_VOV&)> alMostrarVisor;
 
     // --- what the container reader asks of the manager ---
     std::shared_ptr<clsFTP> objFTP() const override { return m_ftp; }
