@@ -165,6 +165,11 @@ TEST(Previsualizacion, PaginarMoverYArrastrar) {
             EXPECT_EQ(v.fraBotones->x(), int(std::nearbyint((w.width() - v.fraBotones->width()) / 2.0)));
             EXPECT_EQ(v.picFondo->width(), w.width());
             v.cmd[0]->click();
+            // Never leave the processor waiting on a window that stayed open.
+            if (w.booActivo()) {
+                ADD_FAILURE() << "the first button did not close the window";
+                w.close();
+            }
         });
         return std::unique_ptr<IVentanaPreview>(std::move(v));
     });
