@@ -1,0 +1,90 @@
+#include "libs/tools/F_ESC_CARPETA.h"
+
+#include "common/Twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+
+F_ESC_CARPETA::F_ESC_CARPETA(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("F_ESC_CARPETA"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Seleccionar Carpeta"));
+    setFixedSize(Twips::aPixeles(5400, 3900));
+    Drive = new QComboBox(this);
+    Drive->setObjectName(QStringLiteral("Drive"));
+    Drive->setGeometry(QRect(Twips::aPixelesPunto(120, 120), Twips::aPixeles(3600, 315)));
+    Drive->addItem(QDir::homePath());
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !v.rootPath().startsWith(QLatin1String("/proc")) &&
+            !v.rootPath().startsWith(QLatin1String("/sys")) && !v.rootPath().startsWith(QLatin1String("/dev")) &&
+            !v.rootPath().startsWith(QLatin1String("/run")) && Drive->findText(v.rootPath()) < 0)
+            Drive->addItem(v.rootPath());
+    Folder = new QTreeView(this);
+    Folder->setObjectName(QStringLiteral("Folder"));
+    Folder->setGeometry(QRect(Twips::aPixelesPunto(120, 540), Twips::aPixeles(3600, 3240)));
+    auto* modelo = new QFileSystemModel(this);
+    modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    modelo->setRootPath(QDir::rootPath());
+    Folder->setModel(modelo);
+    Folder->setHeaderHidden(true);
+    for (int c = 1; c < 4; ++c) Folder->hideColumn(c);
+    for (int i = 0; i < 2; ++i) {
+        cmd[i] = new QPushButton(i == 0 ? QStringLiteral("&Aceptar") : QStringLiteral("&Cancelar"), this);
+        cmd[i]->setObjectName(QStringLiteral("cmd"));
+        cmd[i]->setProperty("Index", i);
+        cmd[i]->setGeometry(QRect(Twips::aPixelesPunto(3900, i == 0 ? 120 : 600), Twips::aPixeles(1335, 435)));
+        connect(cmd[i], &QPushButton::clicked, this, [this, i] {
+            if (i == 0) {
+                booAceptar = true;
+                const auto* m = static_cast<QFileSystemModel*>(Folder->model());
+                const QModelIndex actual = Folder->currentIndex().isValid() ? Folder->currentIndex() : Folder->rootIndex();
+                strCarpeta = m->filePath(actual);
+                accept();
+            } else {
+                reject();
+            }
+        });
+    }
+    connect(Drive, &QComboBox::currentTextChanged, this, [this](const QString& raiz) { Mostrar(raiz); });
+    Mostrar(Drive->currentText());
+}
+
+void F_ESC_CARPETA::Form_Load() {
+    if (strIdioma == u"E") {
+        setWindowTitle(QStringLiteral("Karpeta aukeratu"));
+        cmd[0]->setText(QStringLiteral("&Onartu"));
+        cmd[1]->setText(QStringLiteral("&Ezeztatu"));
+    }
+    const QString carpeta = QDir::cleanPath(QString(strCarpeta).replace(u'\\', u'/'));
+    if (strCarpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir()) return;
+    // The volume that holds the folder: the longest root it begins with.
+    int mejor = -1;
+    for (int i = 0; i < Drive->count(); ++i) {
+        const QString raiz = QDir::cleanPath(Drive->itemText(i));
+        const bool dentro = carpeta == raiz || raiz == u"/" || carpeta.startsWith(raiz + u'/');
+        if (dentro && (mejor < 0 || raiz.size() > QDir::cleanPath(Drive->itemText(mejor)).size())) mejor = i;
+    }
+    if (mejor >= 0) {
+        const QSignalBlocker bloqueo(Drive);
+        Drive->setCurrentIndex(mejor);
+        Mostrar(Drive->itemText(mejor));
+    }
+    auto* m = static_cast<QFileSystemModel*>(Folder->model());
+    const QModelIndex i = m->index(carpeta);
+    if (i.isValid()) {
+        Folder->setCurrentIndex(i);
+        Folder->scrollTo(i);
+    }
+}
+
+void F_ESC_CARPETA::Mostrar(const QString& carpeta) {
+    auto* m = static_cast<QFileSystemModel*>(Folder->model());
+    const QModelIndex raiz = m->index(QDir::cleanPath(carpeta));
+    if (!raiz.isValid()) return;
+    Folder->setRootIndex(raiz);
+    Folder->setCurrentIndex(raiz);
+}
