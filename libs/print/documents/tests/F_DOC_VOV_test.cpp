@@ -334,3 +334,50 @@ TEST(VisorDocumentos, Previsualizar) {
     ASSERT_TRUE(s.gestor.booCargar(s.tres, docs));
     EXPECT_GT(readFile(s.base.def.tmp.path("logs/VOV-LOAD.LOG")).size(), 0);
 }
+
+namespace {
+
+// Answers every box, asking the viewer to close while the box is up.
+class CerrarDuranteElAviso : public ui::Handler {
+public:
+    QWidget* ventana = nullptr;
+    bool seguiaAbierta = false;
+    ui::Answer messageBox(const ui::MessageRequest&) override {
+        if (ventana) {
+            ventana->close();
+            seguiaAbierta = ventana->isVisible();
+        }
+        return ui::Answer::OK;
+    }
+    std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
+};
+
+}  // namespace
+
+TEST(VisorDocumentos, CierreDuranteElDibujo) {
+    Visor s;
+    bool cerrado = false;
+    auto v = std::make_unique<F_DOC_VOV>();
+    v->objGesDoc = &s.gestor;
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        ASSERT_TRUE(v->booAbrirDocumento(s.tres, false));
+        v->Show([&] { cerrado = true; });
+    }
+    // Gone after the load, which put the file's pictures in the library.
+    QFile::remove(s.lib + "/RED13014/1.0/P2.SVG");
+    CerrarDuranteElAviso avisos;
+    avisos.ventana = v.get();
+    ui::Handler* antes = &ui::handler();
+    ui::setHandler(&avisos);
+    v->Vista().cmdPaginacion[2]->click();
+    ui::setHandler(antes);
+    EXPECT_TRUE(avisos.seguiaAbierta) << "no unload while a page is drawn";
+    EXPECT_TRUE(v->booActivo());
+    EXPECT_EQ(v->Vista().colPaginaMostrada, nullptr);
+    v->close();
+    EXPECT_TRUE(cerrado);
+    EXPECT_FALSE(v->booActivo());
+}

@@ -3,6 +3,7 @@
 #include "libs/print/documents/ServicioCompresionZip.h"
 #include "libs/print/documents/clsDocVOV.h"
 #include "libs/print/documents/clsGesDocVOV.h"
+#include "libs/print/formats/clsFicIMP.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/testmain/testsupport.h"
@@ -295,7 +296,7 @@ TEST(CargarDocumento, TextoKVX) {
     const QByteArray pag = "PAG: COD_PAGINA='P1' PREIMPRESO_WMF='P1.SVG' NUM_HOJA='1' DESCRIPCION='Uno'";
     const QByteArray doc = "DOC: CODIGO_APLICACION='RED13014' VERSION_APLICACION='1.0'";
     const QByteArray kvx =
-        "<R0>\r\n<REG NAME='0'>\r\n<SUBREG>" + doc + "</SUBREG>\r\n</R0>\r\n"
+        "<REG NAME='antes'>\r\n<R0>\r\n<REG NAME='0'>\r\n<SUBREG>" + doc + "</SUBREG>\r\n</R0>\r\n"
         "<SUBREG>" + doc + "</SUBREG>\r\n"
         "<IMPRESOS>\r\n<SUBREG ORDEN='0'>" + doc + "</SUBREG>\r\n"
         "<REG NAME='1'>\r\n<SUBREG ORDEN='1'>" + doc + "</SUBREG>\r\n<SUBREG ORDEN='2'>" + pag + "</SUBREG>\r\n"
@@ -317,4 +318,39 @@ TEST(CargarDocumento, TextoKVX) {
         EXPECT_EQ(docs[1]->lngNumRegsRIM(), 1);
         EXPECT_EQ(docs[0]->strVariableInternet("VERSION"), "V0100") << "no variables in the text variant";
     }
+}
+
+// A container page without its picture in the file: a line, and the library's picture.
+TEST(CargarDocumento, PaginaSinImagenEnElArchivo) {
+    Montaje m;
+    QString rim;
+    vb::CollectionPtr log;
+    ASSERT_TRUE(m.doc.booGenerarFicheroRIM(rim, log));
+    auto imagenes = vb::Collection::create();
+    for (const char* codigo : {"P1", "P3"}) {
+        auto e = vb::Collection::create();
+        e->Add(QString::fromLatin1(codigo), "CODIGO");
+        e->Add(m.tmp.path(QStringLiteral("lib/RED13014/1.0/%1.SVG").arg(codigo)), "FICHERO");
+        imagenes->Add(e, QString::fromLatin1(codigo));
+    }
+    QString contenedor;
+    {
+        clsFicIMP escritor;
+        ASSERT_TRUE(escritor.booCargarFormato(m.gestor.objDTB(), log));
+        ASSERT_TRUE(escritor.booGenerarFichero(rim, m.doc.lngNumRegsRIM(), imagenes, m.doc.colVariablesInternet(),
+                                               contenedor, log));
+    }
+    QFile::remove(rim);
+    const QString fichero = m.tmp.path("SIN_P2.VOV");
+    empaquetar(m.tmp, readFile(contenedor), fichero);
+    QFile::remove(contenedor);
+    Lector l(m.gestor.objDTB());
+    l.gestor.objRegistro().booLogActivo(true);
+    l.tmp.file("lib/RED13014/1.0/P2.SVG", "<svg>la de la biblioteca</svg>");
+    ColDocumentosVOV docs;
+    EXPECT_TRUE(l.gestor.booCargar(fichero, docs)) << "a missing picture in the file fails nothing";
+    EXPECT_TRUE(leerLog(l.tmp.path("logs/VOV-LOAD.LOG"))
+                    .contains("[ERR]:[booCargarDeColeccionVOV]:El archivo no contiene el preimpreso de la página 'P2'."));
+    EXPECT_EQ(readFile(l.tmp.path("lib/RED13014/1.0/P2.SVG")), "<svg>la de la biblioteca</svg>");
+    EXPECT_EQ(l.biblioteca().size(), 3);
 }
