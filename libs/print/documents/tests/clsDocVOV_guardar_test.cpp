@@ -3,6 +3,7 @@
 #include "libs/print/documents/ServicioCompresionZip.h"
 #include "libs/print/documents/clsDocVOV.h"
 #include "libs/print/documents/clsGesDocVOV.h"
+#include "libs/print/formats/clsFTP.h"
 #include "libs/print/formats/clsFicIMP.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -353,4 +354,34 @@ TEST(CargarDocumento, PaginaSinImagenEnElArchivo) {
                     .contains("[ERR]:[booCargarDeColeccionVOV]:El archivo no contiene el preimpreso de la página 'P2'."));
     EXPECT_EQ(readFile(l.tmp.path("lib/RED13014/1.0/P2.SVG")), "<svg>la de la biblioteca</svg>");
     EXPECT_EQ(l.biblioteca().size(), 3);
+}
+
+// A picture missing from the file and from the library is asked of the FTP
+// object: none at all, or a server that is not there, fails the load.
+TEST(CargarDocumento, ImagenQueFaltaEnTodas) {
+    Montaje m;
+    const QByteArray kvx = "<IMPRESOS>\r\n<REG>\r\n"
+                           "<SUBREG>DOC: CODIGO_APLICACION='RED13014' VERSION_APLICACION='1.0'</SUBREG>\r\n"
+                           "<SUBREG>PAG: COD_PAGINA='P7' PREIMPRESO_WMF='P7.SVG' NUM_HOJA='7' DESCRIPCION='Siete'</SUBREG>\r\n"
+                           "</REG>\r\n";
+    const QString fichero = m.tmp.path("SIETE.KVX");
+    empaquetar(m.tmp, kvx, fichero);
+    m.gestor.objRegistro().booLogActivo(true);
+    ColDocumentosVOV docs;
+    EXPECT_FALSE(m.gestor.booCargar(fichero, docs)) << "no FTP object";
+    QStringList lineas = leerLog(m.tmp.path("logs/VOV-LOAD.LOG"));
+    EXPECT_TRUE(lineas.join("\n").contains("[ERR]:[booLocalizarPreimpresos]:")) << lineas.join(" | ").toStdString();
+
+    auto ftp = std::make_shared<clsFTP>();
+    ftp->strURL = QStringLiteral("127.0.0.1:1");  // nothing listens there: refused at once
+    ftp->lngTiempoEspera = 5;
+    ftp->objRegistro = &m.gestor.objRegistro();
+    m.gestor.objFTP(ftp);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.setLenient();
+    EXPECT_FALSE(m.gestor.booCargar(fichero, docs)) << "the server is not there";
+    EXPECT_FALSE(QFile::exists(m.tmp.path("lib/RED13014/1.0/P7.SVG")));
+    lineas = leerLog(m.tmp.path("logs/VOV-LOAD.LOG"));
+    EXPECT_TRUE(lineas.last().startsWith("[ERR]:[booCargar]:Error al cargar")) << lineas.join(" | ").toStdString();
 }
