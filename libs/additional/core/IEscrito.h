@@ -30,6 +30,10 @@ public:
     // (`p_booPersona`) stores a person row.
     virtual bool booMEM_BAS(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma,
                             const QString& p_strConexion, bool p_booAlta, bool p_booPersona) = 0;
+    // Validates the writ object's instance for the screen `p_strForm` ("" the
+    // whole writ); shows the first finding and names its property.
+    virtual bool booValidar(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma, QString& p_strCampo,
+                            const QString& p_strForm) = 0;
     // The number of the writ being edited.
     virtual qint32 lngSecuencia() const = 0;
     virtual void lngSecuencia(qint32 p_lngSecuencia) = 0;

@@ -8,6 +8,7 @@
 #include "platform/vb/error.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -24,6 +25,17 @@ QComboBox* combo(QWidget* ventana, int indice) {
     auto* c = qobject_cast<QComboBox*>(ControlesFormulario::Control(ventana, QStringLiteral("cbo"), indice));
     if (!c) throw vb::Error::standard(13);
     return c;
+}
+
+// Fills a combo as the toolkit of the windows' design did: adding entries
+// selects nothing, and the selection then made is reported once, as a user's
+// would be.
+void seleccionar(QComboBox* cbo, int indice) {
+    {
+        const QSignalBlocker bloqueo(cbo);
+        cbo->setCurrentIndex(-1);
+    }
+    cbo->setCurrentIndex(indice);
 }
 
 QString texto(const vb::CollectionPtr& fila, qsizetype columna) { return fila->Item(columna).toString(); }
@@ -148,10 +160,13 @@ QString clsGestorPeriodos::strObtenerModeloporIndice(qint32 p_lngIndex) {
     });
 }
 
-void clsGestorPeriodos::CargarListaEjercicios(QWidget* p_Form, const QString& p_strEjercicio,
-                                              const QString& p_strModelo) {
+void clsGestorPeriodos::CargarListaEjercicios(QWidget* p_Form, const QString& p_strEjercicioDado,
+                                              const QString& p_strModeloDado) {
+    // Copies: the window's own variables may change while the list reports its selection.
+    const QString p_strEjercicio = p_strEjercicioDado, p_strModelo = p_strModeloDado;
     ui::trapErrorsVoid(QStringLiteral("Cargar lista ejercicios"), [&] {
         QComboBox* cbo = combo(p_Form, 1);
+        QSignalBlocker bloqueo(cbo);
         cbo->clear();
         if (p_strModelo.isEmpty()) return;
         const QString actual = QString::number(m_hoy().year());
@@ -163,15 +178,19 @@ void clsGestorPeriodos::CargarListaEjercicios(QWidget* p_Form, const QString& p_
             if (ano == actual) hoy = cbo->count();
             cbo->addItem(ano);
         }
-        if (cbo->count() == 1) cbo->setCurrentIndex(0);
-        else if (cbo->count() > 1) cbo->setCurrentIndex(dado >= 0 ? dado : hoy >= 0 ? hoy : cbo->count() - 1);
+        cbo->setCurrentIndex(-1);
+        bloqueo.unblock();
+        if (cbo->count() == 1) seleccionar(cbo, 0);
+        else if (cbo->count() > 1) seleccionar(cbo, dado >= 0 ? dado : hoy >= 0 ? hoy : cbo->count() - 1);
     });
 }
 
-void clsGestorPeriodos::CargarListaPeriodos(QWidget* p_Form, const QString& p_strPeriodo, const QString& p_strModelo,
-                                            const QString& p_strEjercicio) {
+void clsGestorPeriodos::CargarListaPeriodos(QWidget* p_Form, const QString& p_strPeriodoDado,
+                                            const QString& p_strModeloDado, const QString& p_strEjercicioDado) {
+    const QString p_strPeriodo = p_strPeriodoDado, p_strModelo = p_strModeloDado, p_strEjercicio = p_strEjercicioDado;
     ui::trapErrorsVoid(QStringLiteral("Cargar lista períodos"), [&] {
         QComboBox* cbo = combo(p_Form, 2);
+        QSignalBlocker bloqueo(cbo);
         cbo->clear();
         if (p_strModelo.isEmpty() || p_strEjercicio.isEmpty()) return;
         const auto periodos = colPeriodos->collection(p_strModelo + p_strEjercicio);
@@ -182,15 +201,21 @@ void clsGestorPeriodos::CargarListaPeriodos(QWidget* p_Form, const QString& p_st
             if (orden == p_strPeriodo) elegido = cbo->count();
             cbo->addItem(entrada->Item("VALOR").toString(), BFG_FOR::lngBAS_VAL(orden));
         }
-        if (cbo->count() == 1) cbo->setCurrentIndex(0);
-        else if (cbo->count() > 1) cbo->setCurrentIndex(elegido >= 0 ? elegido : 0);
+        cbo->setCurrentIndex(-1);
+        bloqueo.unblock();
+        if (cbo->count() == 1) seleccionar(cbo, 0);
+        else if (cbo->count() > 1) seleccionar(cbo, elegido >= 0 ? elegido : 0);
     });
 }
 
-void clsGestorPeriodos::CargarListaConceptos(QWidget* p_Form, const QString& p_strModelo, const QString& p_strIdioma) {
+void clsGestorPeriodos::CargarListaConceptos(QWidget* p_Form, const QString& p_strModeloDado,
+                                             const QString& p_strIdioma) {
+    const QString p_strModelo = p_strModeloDado;
     ui::trapErrorsVoid(QStringLiteral("Cargar lista conceptos"), [&] {
         if (colConceptos->Count() == 0) return;
         QComboBox* cbo = combo(p_Form, 0);
+        QSignalBlocker bloqueo(cbo);
+        const int antes = cbo->currentIndex();
         int elegido = -1;
         const int primero = cbo->count();
         for (const QVariant& c : *colConceptos) {
@@ -199,7 +224,9 @@ void clsGestorPeriodos::CargarListaConceptos(QWidget* p_Form, const QString& p_s
             if (concepto->Item("MOD").toString() == p_strModelo) elegido = cbo->count();
             cbo->addItem(concepto->Item(p_strIdioma == QLatin1String("E") ? "EUS" : "CAS").toString());
         }
-        cbo->setCurrentIndex(elegido >= 0 ? elegido : primero);
+        cbo->setCurrentIndex(antes);
+        bloqueo.unblock();
+        seleccionar(cbo, elegido >= 0 ? elegido : primero);
     });
 }
 

@@ -30,6 +30,8 @@ public:
     // The model of the concept at a 0-based position of the concept list.
     QString strObtenerModeloporIndice(qint32 p_lngIndex);
 
+    // The combos report each selection they make (currentIndexChanged), as a
+    // user's selection, so that the window's cascade runs.
     void CargarListaEjercicios(QWidget* p_Form, const QString& p_strEjercicio, const QString& p_strModelo);
     void CargarListaPeriodos(QWidget* p_Form, const QString& p_strPeriodo, const QString& p_strModelo,
                              const QString& p_strEjercicio);

@@ -145,18 +145,20 @@ bool clsEscrito::booEjecutar(const vb::CollectionPtr& p_colDatos, const QString&
 bool clsEscrito::booInsertarEscrito(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma,
                                     const QString& p_strConexion) {
     const auto db = m_globales.objBDEscritura->Dtb();
+    // Inside a caller's transaction (the persons window's) the caller commits.
+    const bool propia = !db->inTransaction();
     for (int intento = 0; intento < kIntentosNumero; ++intento) {
-        db->BeginTrans();
+        if (propia) db->BeginTrans();
         bool duplicada = false;
         bool hecho = false;
         try {
             m_lngSecuencia = lngSiguienteNumero();
             AsignarNumero(p_colDatos);
             hecho = m_lngSecuencia > 0 && booEjecutar(p_colDatos, p_strConexion, true, duplicada);
-            if (hecho) db->CommitTrans();
-            else db->Rollback();
+            if (propia && hecho) db->CommitTrans();
+            else if (propia) db->Rollback();
         } catch (...) {
-            if (db->inTransaction()) db->Rollback();
+            if (propia && db->inTransaction()) db->Rollback();
             throw;
         }
         if (hecho) {

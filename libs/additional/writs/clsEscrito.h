@@ -83,8 +83,8 @@ public:
                     bool p_booAlta, bool p_booPersona) override;
     // `p_colDatos` is the writ object's instance; `p_strForm` the screen
     // accepted ("" the whole writ before printing). Shows the first finding.
-    virtual bool booValidar(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma, QString& p_strCampo,
-                            const QString& p_strForm);
+    bool booValidar(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma, QString& p_strCampo,
+                    const QString& p_strForm) override;
     bool booBAS_MEM(const vb::CollectionPtr& p_colDatos) override;
 
     // The print values of the writ object in the data set.

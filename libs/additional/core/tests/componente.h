@@ -60,6 +60,11 @@ public:
                     bool persona) override {
         return guardar(c, idioma, conexion, alta, persona);
     }
+    std::function<bool(const vb::CollectionPtr&, QString&, const QString&)> validar =
+        [](const vb::CollectionPtr&, QString&, const QString&) { return true; };
+    bool booValidar(const vb::CollectionPtr& c, const QString&, QString& campo, const QString& form) override {
+        return validar(c, campo, form);
+    }
     qint32 lngSecuencia() const override { return secuencia; }
     void lngSecuencia(qint32 s) override { secuencia = s; }
     bool booPrimeraVez() const override { return primeraVez; }

@@ -9,6 +9,7 @@
 #include "platform/ui/scriptedhandler.h"
 
 #include <QProcess>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace componente {
