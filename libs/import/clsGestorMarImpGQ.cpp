@@ -54,6 +54,20 @@ bool clsGestorMarImpGQ::booMarcar(const QString& p_strIdentificador, dao::Databa
     });
 }
 
+bool clsGestorMarImpGQ::booDesMarcar(const QString& p_strIdentificador, dao::Database& p_Dtb,
+                                     bool p_booTodosLosQueComiencenPor) {
+    return ui::trapErrors(QStringLiteral("booDesMarcar"), false, [&] {
+        const QString id = strNormalizar(p_strIdentificador);
+        if (id.isEmpty()) return true;
+        if (p_booTodosLosQueComiencenPor)
+            // A prefix compared as text, so that wildcard characters in the identifier match only themselves.
+            return booEjecutar(p_Dtb,
+                               QStringLiteral("DELETE FROM MARCAS_IMPORTACION WHERE UPPER(SUBSTR(IDENTIFICADOR, 1, ?)) = ?"),
+                               {id.length(), id});
+        return booEjecutar(p_Dtb, QStringLiteral("DELETE FROM MARCAS_IMPORTACION WHERE IDENTIFICADOR = ?"), {id});
+    });
+}
+
 bool clsGestorMarImpGQ::booMarcado(const QString& p_strIdentificador, dao::Database& p_Dtb) {
     return ui::trapErrors(QStringLiteral("booMarcado"), false, [&] {
         const QString id = strNormalizar(p_strIdentificador);
