@@ -30,18 +30,29 @@ T* nombrar(T* control, const char* nombre, int indice) {
 }
 
 const F_CABECERA::Parametros kRequerimiento{"F_CAB_REQ", "CONTESTACION", "CONT_", "CABECERA_REQUERIMIENTO", true, 6810,
-                                           4575, 1800, "Pasar Clase", "(Cabecera requerimiento)MEM->PAN"};
+                                           4575, 1800, "Pasar Clase", "(Cabecera requerimiento)MEM->PAN", 3, 4, true,
+                                           "cbo_click"};
 const F_CABECERA::Parametros kRectificacion{"F_CAB_REC", "RECTIFICACION", "RECT_", "CABECERA_RECTIFICACION", false,
-                                           6840, 5055, 1680, "Inicializar", "(Cabecera rectificación)MEM->PAN"};
+                                           6840, 5055, 1680, "Inicializar", "(Cabecera rectificación)MEM->PAN", 2, 3,
+                                           true, "cbo_click"};
 
 }  // namespace
 
 F_CAB_REQ::F_CAB_REQ(QWidget* parent) : F_CABECERA(kRequerimiento, parent) {}
 F_CAB_REC::F_CAB_REC(QWidget* parent) : F_CABECERA(kRectificacion, parent) {}
 
-F_CABECERA::F_CABECERA(const Parametros& p_Parametros, QWidget* parent) : QDialog(parent), m_par(p_Parametros) {
+F_CABECERA::F_CABECERA(const Parametros& p_Parametros, QWidget* parent) : F_CABECERA(p_Parametros, false, parent) {}
+
+F_CABECERA::F_CABECERA(const Parametros& p_Parametros, bool p_booDisenoPropio, QWidget* parent)
+    : QDialog(parent), m_par(p_Parametros) {
     setObjectName(QString::fromLatin1(m_par.pantalla));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (p_booDisenoPropio) return;
+    crearControles();
+    Conectar();
+}
+
+void F_CABECERA::crearControles() {
     setFixedSize(Twips::aPixeles(m_par.ancho, 2910));
     m_fra = nombrar(new QGroupBox(this), "fra", 0);
     m_fra->setGeometry(twips(0, 0, m_par.ancho + 15, 2295));
@@ -68,8 +79,6 @@ F_CABECERA::F_CABECERA(const Parametros& p_Parametros, QWidget* parent) : QDialo
     for (int i = 0; i < 3; ++i) {
         m_cbo[i] = nombrar(new QComboBox(m_fra), "cbo", i);
         m_cbo[i]->setGeometry(combos[i]);
-        // A selection made by code runs the cascade as the user's does.
-        connect(m_cbo[i], &QComboBox::currentIndexChanged, this, [this, i] { cbo_Click(i); });
     }
     const char* botones[] = {"Aceptar_", "Cancelar_"};
     for (int i = 0; i < 2; ++i) {
@@ -84,6 +93,12 @@ F_CABECERA::F_CABECERA(const Parametros& p_Parametros, QWidget* parent) : QDialo
         if (anterior) setTabOrder(anterior, w);
         anterior = w;
     }
+}
+
+void F_CABECERA::Conectar() {
+    for (int i = 0; i < 3; ++i)
+        // A selection made by code runs the cascade as the user's does.
+        connect(m_cbo[i], &QComboBox::currentIndexChanged, this, [this, i] { cbo_Click(i); });
     connect(m_cmd[0], &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(m_cmd[1], &QPushButton::clicked, this, [this] { reject(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget*) {
@@ -130,18 +145,15 @@ void F_CABECERA::Cargar() {
         if (!modelo.toString().isEmpty()) m_modelo = modelo.toString();
         booMEM_PAN(datos);
     });
-    paso([&] {
-        PRINCIPAL::MostrarValor(g, this, prop("ORGANO"), m_clase->objPeriodo().strDescripcionOrgano(m_idioma), m_pantalla,
-                                m_par.objeto, false, false);
-        g.objGestorPantallas->DesHabilitar(m_par.objeto, prop("ORGANO"), this, m_pantalla, false);
-    });
+    paso([&] { CargarOrgano(); });
     paso([&] { m_clase->objPeriodo().CargarListaConceptos(this, m_modelo, m_idioma); });
     paso([&] {
         if (m_clase->booSinEjercicioyPeriodo()) {
-            const bool req = m_par.numeroRequerimiento;
             for (QWidget* w : {static_cast<QWidget*>(m_cbo[1]), static_cast<QWidget*>(m_cbo[2]),
-                               static_cast<QWidget*>(m_lbl[req ? 3 : 2]), static_cast<QWidget*>(m_lbl[req ? 4 : 3])})
+                               static_cast<QWidget*>(m_lbl[m_par.etiquetaEjercicio]),
+                               static_cast<QWidget*>(m_lbl[m_par.etiquetaPeriodo])})
                 w->hide();
+            if (!m_par.encoger) return;
             m_fra->resize(m_fra->width(), Twips::aPixeles(1600));
             for (QPushButton* b : m_cmd) b->move(b->x(), Twips::aPixeles(1700));
             setFixedHeight(Twips::aPixeles(2600));
@@ -152,9 +164,16 @@ void F_CABECERA::Cargar() {
     });
 }
 
+void F_CABECERA::CargarOrgano() {
+    VARGLOBAL& g = m_clase->Globales();
+    PRINCIPAL::MostrarValor(g, this, prop("ORGANO"), m_clase->objPeriodo().strDescripcionOrgano(m_idioma), m_pantalla,
+                            m_par.objeto, false, false);
+    g.objGestorPantallas->DesHabilitar(m_par.objeto, prop("ORGANO"), this, m_pantalla, false);
+}
+
 void F_CABECERA::cbo_Click(int p_intIndex) {
     if (!m_clase) return;
-    ui::trapErrorsVoid(QStringLiteral("cbo_click"), [&] {
+    ui::trapErrorsVoid(QString::fromLatin1(m_par.tituloCombos), [&] {
         clsGestorPeriodos& periodos = m_clase->objPeriodo();
         if (p_intIndex == 0) {
             if (m_cbo[0]->currentText() == m_concepto) return;

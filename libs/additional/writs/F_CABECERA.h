@@ -31,6 +31,10 @@ public:
         int izquierdaPeriodo;          // left of cbo(2) and its label
         const char* tituloInicializar;
         const char* tituloMEM_PAN;
+        int etiquetaEjercicio;         // index of the year's label
+        int etiquetaPeriodo;           // index of the period's label
+        bool encoger;                  // without year and period the window shrinks
+        const char* tituloCombos;
     };
 
     F_CABECERA(const Parametros& p_Parametros, QWidget* parent);
@@ -46,9 +50,14 @@ public:
     QLabel* lblCab(int i) const { return m_lbl[i]; }
 
 protected:
+    // A window that lays out its controls itself (the act window) builds them
+    // into the members below and then calls Conectar.
+    F_CABECERA(const Parametros& p_Parametros, bool p_booDisenoPropio, QWidget* parent);
+    void Conectar();
     void showEvent(QShowEvent* evento) override;
+    // The body on load: prefilled and locked (the act window decides by model).
+    virtual void CargarOrgano();
 
-private:
     QString prop(const char* sufijo) const { return QString::fromLatin1(m_par.prefijo) + QString::fromLatin1(sufijo); }
     void Cargar();
     void cbo_Click(int p_intIndex);
@@ -56,15 +65,17 @@ private:
     void booMEM_PAN(const vb::CollectionPtr& p_colDatos);
     void Refrescar();
     void Aceptar();
+    void crearControles();
 
+protected:
     Parametros m_par;
     clsEscrito* m_clase = nullptr;
     QString m_pantalla, m_idioma = QStringLiteral("C"), m_modelo, m_concepto, m_ejercicio, m_periodo;
     bool m_alta = false;
     bool m_cargada = false;
     QGroupBox* m_fra = nullptr;
-    ctlTextBox* m_txt[3] = {};
-    QLabel* m_lbl[5] = {};
+    ctlTextBox* m_txt[5] = {};
+    QLabel* m_lbl[8] = {};
     QComboBox* m_cbo[3] = {};
     QPushButton* m_cmd[2] = {};
 };
