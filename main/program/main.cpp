@@ -4,6 +4,7 @@
 #include "main/program/PantallasArranque.h"
 #include "main/program/VentanasDeclarantes.h"
 #include "libs/help/clsGestorAyuda.h"
+#include "libs/tools/clsGesParamApp.h"
 #include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
@@ -62,6 +63,14 @@ int main(int argc, char** argv) {
     };
     mdi.recuperarCopia = [&arrancado](bool& cancelado) {
         return CopiasSeguridad::booRecuperarCopia(*arrancado, idiomaVentanaPrincipal(), cancelado);
+    };
+    mdi.configuracion = [&arrancado] {
+        const win::Version version = win::programVersion();
+        clsGesParamApp().Gestionar(idiomaVentanaPrincipal(), arrancado->strFicheroINI(),
+                                   arrancado->strCarpetaTrabajo() + QStringLiteral("/DA130D14.MDB"),
+                                   win::programFolder() + QStringLiteral("/GQ130N14.MDB"),
+                                   win::programFolder() + QLatin1Char('/') + win::exeName(), version.major,
+                                   version.minor, version.revision, true);
     };
     servicios.ayuda = std::make_shared<InstaladorAyudaCIN>();
     mdi.ayuda = [] {
