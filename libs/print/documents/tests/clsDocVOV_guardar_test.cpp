@@ -5,9 +5,11 @@
 #include "libs/print/documents/clsGesDocVOV.h"
 #include "libs/print/formats/clsFTP.h"
 #include "libs/print/formats/clsFicIMP.h"
+#include "libs/print/formats/tests/ServidorFTP.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/zip/archive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -384,4 +386,66 @@ TEST(CargarDocumento, ImagenQueFaltaEnTodas) {
     EXPECT_FALSE(QFile::exists(m.tmp.path("lib/RED13014/1.0/P7.SVG")));
     lineas = leerLog(m.tmp.path("logs/VOV-LOAD.LOG"));
     EXPECT_TRUE(lineas.last().startsWith("[ERR]:[booCargar]:Error al cargar")) << lineas.join(" | ").toStdString();
+}
+
+// A picture missing from the file and from the library comes from the FTP
+// server: the library package of CODE_VERSION from the folder CODE, unpacked
+// into the library's CODE/VERSION; once it is there, a second load asks the
+// server nothing.
+TEST(CargarDocumento, ImagenTraidaPorFTP) {
+    Montaje m;  // its library holds P1 to P3 of RED13014/1.0
+    const QByteArray kvx = "<IMPRESOS>\r\n<REG>\r\n"
+                           "<SUBREG>DOC: CODIGO_APLICACION='RED13014' VERSION_APLICACION='1.0'</SUBREG>\r\n"
+                           "<SUBREG>PAG: COD_PAGINA='P1' PREIMPRESO_WMF='P1.SVG' NUM_HOJA='1' DESCRIPCION='Uno'</SUBREG>\r\n"
+                           "<SUBREG>PAG: COD_PAGINA='P7' PREIMPRESO_WMF='P7.SVG' NUM_HOJA='7' DESCRIPCION='Siete'</SUBREG>\r\n"
+                           "</REG>\r\n";
+    const QString fichero = m.tmp.path("SIETE.KVX");
+    empaquetar(m.tmp, kvx, fichero);
+
+    // The server's package: each picture in Base64 of the engine's alphabet.
+    TempFolder dir;
+    QByteArray siete = "<svg>";
+    for (int i = 0; i < 256; ++i) siete.append(char(i));  // bytes no text codec would keep
+    siete += "</svg>";
+    const QString bruta = m.tmp.file("bruta/P7.SVG", siete);
+    QDir().mkpath(m.tmp.path("b64"));
+    clsB64 b;
+    ASSERT_TRUE(b.booInicializarModoVeskor());
+    ASSERT_TRUE(b.booCodificarFichero(bruta, m.tmp.path("b64/P7.SVG"), true));
+    QDir().mkpath(dir.path("raiz/RED13014"));
+    ASSERT_TRUE(ziparchive::writeArchive(dir.path("raiz/RED13014/RED13014_1.0.KVL"), {m.tmp.path("b64/P7.SVG")}).ok());
+    pruebas::Servidor servidor(dir);
+    ASSERT_GT(servidor.puerto, 0);
+
+    auto ftp = std::make_shared<clsFTP>();
+    ftp->strURL = servidor.url();
+    ftp->strUsuario = QStringLiteral("gq");
+    ftp->strPassword = QStringLiteral("clave");
+    ftp->lngTiempoEspera = 10;
+    ftp->objRegistro = &m.gestor.objRegistro();
+    m.gestor.objFTP(ftp);
+    m.gestor.objRegistro().booLogActivo(true);
+    ui::ScriptedHandler h;  // no box expected
+    ui::ScopedHandler scope(h);
+
+    ColDocumentosVOV docs;
+    ASSERT_TRUE(m.gestor.booCargar(fichero, docs)) << leerLog(m.tmp.path("logs/VOV-LOAD.LOG")).join(" | ").toStdString();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(readFile(m.tmp.path("lib/RED13014/1.0/P7.SVG")), siete);
+    EXPECT_EQ(readFile(m.tmp.path("lib/RED13014/1.0/P1.SVG")), "<svg>1</svg>") << "the library's picture kept";
+    EXPECT_TRUE(QFile::exists(m.tmp.path("lib/RED13014/RED13014_1.0.KVL")));
+    const QByteArray primera = servidor.log();
+    EXPECT_TRUE(primera.contains("raiz/RED13014/RED13014_1.0.KVL completed=1")) << primera.toStdString();
+    EXPECT_EQ(primera.count("RETR"), 1) << "the package alone is fetched";
+    EXPECT_EQ(primera.count("USER"), 1) << primera.toStdString();
+    for (const QString& l : leerLog(m.tmp.path("logs/VOV-LOAD.LOG")))
+        EXPECT_FALSE(l.startsWith("[ERR]:")) << l.toStdString();
+
+    ColDocumentosVOV otra;
+    ASSERT_TRUE(m.gestor.booCargar(fichero, otra));
+    EXPECT_EQ(otra.size(), 1);
+    const QByteArray segunda = servidor.log();
+    EXPECT_EQ(segunda.count("USER"), primera.count("USER")) << "no second connection: " << segunda.toStdString();
+    EXPECT_EQ(segunda.count("RETR"), 1);
+    EXPECT_TRUE(h.messages().empty());
 }
