@@ -148,22 +148,42 @@ void clsDefinicionObjeto::ObtenerListaPropiedades(const vb::CollectionPtr& lista
 }
 
 QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
+    const auto guardado = m_leidos.constFind(p);
+    if (guardado != m_leidos.constEnd() && guardado->valorDefecto) return *guardado->valorDefecto;
+    // Kept only when worked out without a box, so that a box comes again on every call.
+    bool limpio = false;
+    const QVariant defecto = ui::trapErrors(QStringLiteral("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
         const QString valor = texto(p, "VAL_DEF").trimmed();
         const QString tipo = ReglasLectura::codigo(texto(p, "TIPO"));
         if (tipo == u"LNG") {
+            limpio = true;
             if (valor.isEmpty()) return 0;
             // A default beyond 32 bits is reported and gives 0.
-            return ui::trapErrors(QStringLiteral("Valor por defecto"), 0, [&] { return ReglasLectura::enteroInicial(valor); });
+            limpio = false;
+            return ui::trapErrors(QStringLiteral("Valor por defecto"), 0, [&] {
+                const int n = ReglasLectura::enteroInicial(valor);
+                limpio = true;
+                return n;
+            });
         }
         if (tipo == u"CUR") {
             const vb::Currency cero;
-            return QVariant::fromValue(valor.isEmpty() ? cero : FCC::curBAS_MEM_Currency(valor, intDecimales(p)));
+            if (valor.isEmpty()) {
+                limpio = true;
+                return QVariant::fromValue(cero);
+            }
+            const vb::Currency importe = FCC::curBAS_MEM_Currency(valor, intDecimales(p));
+            const auto decimales = m_leidos.constFind(p);
+            limpio = decimales != m_leidos.constEnd() && decimales->decimales.has_value();
+            return QVariant::fromValue(importe);
         }
+        limpio = true;
         if (tipo == u"BOO") return valor == u"S";
         if (tipo == u"STR") return valor;
         return QString();
     });
+    if (limpio) m_leidos[p].valorDefecto = defecto;
+    return defecto;
 }
 
 bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) const {

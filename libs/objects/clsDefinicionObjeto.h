@@ -14,7 +14,7 @@
 // table gives them (texts keyed by upper-case column name), each under its
 // CAMPO, in ORDEN order. A query reads the row's text and applies the column's
 // reading rule; the readings that every instance asks for again and again
-// (memory type, data type, counters, box, decimals) are kept per property name
+// (memory type, data type, counters, box, decimals, default value) are kept per property name
 // once read without error, and forgotten when a row is added or the rows are
 // replaced (rows are not changed in place). Each query traps its own failures
 // (a box titled with the query's name, shown again on every call) and gives its
@@ -91,6 +91,7 @@ private:
     struct Leidos {
         std::optional<QString> tipoMemoria, tipoDato;
         std::optional<qint32> contador, contadorAlternativo, partida, decimales;
+        std::optional<QVariant> valorDefecto;
     };
     template <typename T, typename F>
     T recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo, T fallo,

@@ -171,19 +171,23 @@ TEST_F(Instancias, EmptyMandatoryAndCounterKey) {
 // The readings kept per property answer as the row does, a failing one shows its
 // box every time, and rows added or replaced are read afresh.
 TEST(DefinicionObjeto, LecturasGuardadasHastaQueCambianLasFilas) {
-    const auto fila = [](const char* campo, const char* tipo, const char* contador) {
+    const auto fila = [](const char* campo, const char* tipo, const char* contador, const char* defecto = "12.345") {
         auto f = vb::Collection::create();
         const std::pair<const char*, const char*> columnas[] = {
             {"CAMPO", campo},   {"TIPO", tipo},       {"TIPO_DATO", " importe "},      {"CONTADOR", contador},
-            {"DECIMALES", "2"}, {"PARTIDA", " 7 "}, {"CONTADOR_ALTERNATIVO", ""}};
+            {"DECIMALES", "2"}, {"PARTIDA", " 7 "}, {"CONTADOR_ALTERNATIVO", ""},   {"VAL_DEF", defecto}};
         for (const auto& [columna, valor] : columnas) f->Add(QString::fromLatin1(valor), QString::fromLatin1(columna));
         return f;
     };
     clsDefinicionObjeto d;
     ASSERT_TRUE(d.booCargarPropiedad(fila("A", " cur", "5")));
+    ASSERT_TRUE(d.booCargarPropiedad(fila("N", "LNG", "8", "3000000000")));
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
     for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(d.varValorDefecto("A"), QVariant::fromValue(vb::Currency::fromDouble(12.35)));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_EQ(d.varValorDefecto("N"), QVariant(0));  // beyond 32 bits: its box every time
         EXPECT_EQ(d.strTipoMemoria("A"), "CUR");
         EXPECT_EQ(d.strTipoMemoria("a"), "CUR");
         EXPECT_EQ(d.strTipoDato("A"), "IMPORTE");
@@ -195,14 +199,16 @@ TEST(DefinicionObjeto, LecturasGuardadasHastaQueCambianLasFilas) {
         h.answerMessage(ui::Answer::OK);
         EXPECT_EQ(d.strTipoMemoria("B"), QString());  // no such property yet
     }
-    EXPECT_EQ(testsupport::titles(h), QStringList({"Contador", "Tipo Memoria", "Contador", "Tipo Memoria"}));
+    EXPECT_EQ(testsupport::titles(h), QStringList({"Valor por defecto", "Contador", "Tipo Memoria", "Valor por defecto",
+                                                   "Contador", "Tipo Memoria"}));
     ASSERT_TRUE(d.booCargarPropiedad(fila("B", "str", "6")));
     EXPECT_EQ(d.strTipoMemoria("B"), "STR");
     auto otras = vb::Collection::create();
-    otras->Add(fila("A", "lng", "9"), "A");
+    otras->Add(fila("A", "lng", "9", "41"), "A");
     d.Propiedades(otras);
     EXPECT_EQ(d.strTipoMemoria("A"), "LNG");
     EXPECT_EQ(d.lngContador("A"), 9);
+    EXPECT_EQ(d.varValorDefecto("A"), QVariant(41));
 }
 
 }  // namespace
