@@ -191,6 +191,7 @@ bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) con
     if (!ui::trapErrors(titulo, false, [&] {
             if (!instancia) throw vb::Error::standard(kObjetoNoEstablecido);
             BFG_COL::VaciarColeccion(instancia);
+            instancia->reserve(m_propiedades->Count());  // one allocation instead of one per growth
             return true;
         }))
         return false;
