@@ -4,6 +4,8 @@
 #include "main/program/PantallasArranque.h"
 #include "main/program/VentanasDeclarantes.h"
 #include "libs/help/clsGestorAyuda.h"
+#include "libs/import/clsGestorMarImpGQ.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/tools/clsGesParamApp.h"
 #include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
@@ -26,6 +28,12 @@ public:
     void GestionarArchivoCIN(const QString& paquete, const QString& destino) override {
         clsInstalacionCIN().GestionarArchivoCIN(paquete, destino);
     }
+};
+
+// The import-marks table of the write database, checked when it has been opened.
+class ComprobadorMarcas : public ComprobadorMarcasImportacion {
+public:
+    bool booComprobarBD(dao::Database& escritura) override { return clsGestorMarImpGQ().booComprobarBD(escritura); }
 };
 
 // The language the main window shows now: the user may have switched it.
@@ -71,6 +79,12 @@ int main(int argc, char** argv) {
                                    win::programFolder() + QStringLiteral("/GQ130N14.MDB"),
                                    win::programFolder() + QLatin1Char('/') + win::exeName(), version.major,
                                    version.minor, version.revision, true);
+    };
+    servicios.marcasImportacion = std::make_shared<ComprobadorMarcas>();
+    // After a restore the reopened write database gets the same check.
+    mdi.marcasImportacion = [&arrancado] {
+        if (arrancado && arrancado->objBDEscritura && arrancado->objBDEscritura->Dtb())
+            clsGestorMarImpGQ().booComprobarBD(*arrancado->objBDEscritura->Dtb());
     };
     servicios.ayuda = std::make_shared<InstaladorAyudaCIN>();
     mdi.ayuda = [] {
