@@ -1,0 +1,338 @@
+#include "libs/tools/F_VOV_FTP.h"
+#include "libs/tools/clsGesActualiz.h"
+#include "libs/tools/frmAviso.h"
+#include "common/BFG_FINI.h"
+#include "common/clsMD5.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTreeWidget>
+
+using testsupport::readFile;
+using testsupport::ScopedEnv;
+using testsupport::TempFolder;
+
+namespace {
+
+const char* kServer = R"PY(
+import http.server, sys, os
+class H(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, fmt, *args):
+        pass
+os.chdir(sys.argv[1])
+srv = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)
+print(srv.server_address[1], flush=True)
+srv.serve_forever()
+)PY";
+
+const QString kDescriptor = QStringLiteral("https://actualizaciones.example/GQ130.IAV");
+
+int puertoLibre() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
+// The update server of test mode (a loopback web server over www/), the
+// settings file naming its descriptor and a per-user Windows folder whose
+// sibling "Descargas" receives the downloads.
+struct Entorno {
+    TempFolder dir;
+    ScopedEnv w{"GQ130_WINDOWS_DIR", dir.path("usuario/WINDOWS")};
+    QString ini = dir.path("GQ130_2014.ini");
+    QString descargas = dir.path("usuario/Descargas");
+    QString marca = dir.path("actualizado.txt");
+    QProcess servidor;
+    QByteArray programa;
+
+    explicit Entorno(bool conServidor = true) {
+        QDir().mkpath(dir.path("usuario/WINDOWS"));
+        QDir().mkpath(dir.path("www"));
+        QDir().mkpath(dir.path("trabajo"));
+        int puerto = puertoLibre();
+        if (conServidor) {
+            servidor.start("python3", {dir.file("server.py", kServer), dir.path("www")});
+            servidor.waitForReadyRead(20000);
+            puerto = servidor.readLine().trimmed().toInt();
+        }
+        dir.file("usuario/WINDOWS/VOVFTP.INI",
+                 QStringLiteral("[FTP_GQ]\r\nPRUEBAS=http://127.0.0.1:%1\r\n").arg(puerto).toUtf8());
+        BFG_FINI::EscribirValorINI(ini, "GesAct", "Archivo", kDescriptor);
+        programa = "#!/bin/sh\necho hecho > '" + marca.toUtf8() + "'\n";
+        publicar(2, 1, 0);
+    }
+    ~Entorno() {
+        if (servidor.state() != QProcess::NotRunning) {
+            servidor.kill();
+            servidor.waitForFinished();
+        }
+    }
+    static QString md5(const QString& f) { return clsMD5().DigestFileToHexStr(f, 0); }
+    // Publishes the program and a descriptor offering it as the version given.
+    void publicar(int major, int minor, int revision, const QByteArray& servido = {}, bool sha = true,
+                  bool control = true) {
+        const QString limpio = dir.file("www/GQ130V21.SH", programa);
+        const QString huella = md5(limpio);
+        if (!servido.isEmpty()) dir.file("www/GQ130V21.SH", servido);
+        QByteArray d = "[CURRENT VERSION]\r\nCHECK=1330\r\n";
+        d += QStringLiteral("APPMAJOR=%1\r\nAPPMINOR=%2\r\nAPPREVISION=%3\r\n").arg(major).arg(minor).arg(revision).toUtf8();
+        d += "FILE=https://actualizaciones.example/GQ130V21.SH\r\n";
+        d += "SIZE=" + QByteArray::number(programa.size()) + "\r\n";
+        d += "CONTROL=" + (control ? huella.toUtf8() : QByteArray()) + "\r\n";
+        if (sha) d += "SHA256=" + QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex() + "\r\n";
+        d += "DATE=01/02/2015\r\n[INF/C]\r\n\r\nCambios de la 2.1\r\n\r\nfin\r\n[INF/E]\r\nAldaketak 2.1\r\n";
+        dir.file("www/GQ130.IAV", d);
+    }
+    QString guardado() const { return descargas + "/GQ130V21.SH"; }
+    // The manual search; `usar` works the wizard.
+    void gestionar(ui::ScriptedHandler& h, const std::function<void(F_VOV_FTP&)>& usar, bool& terminar, bool& copia,
+                   const QString& idioma = "C") {
+        h.answerDialog([usar](QDialog& d) {
+            usar(static_cast<F_VOV_FTP&>(d));
+            return d.result();
+        });
+        clsGesActualiz g;
+        g.strArchivoLog = dir.path("DO14_GDLL.LOG");
+        g.GestionarActualizaciones(true, idioma, ini, 2, 0, 0, dir.path("trabajo"), terminar, copia);
+    }
+    QString leer(const char* clave) const { return BFG_FINI::strLeerValorINI(ini, "Actualizacion", clave, "<falta>"); }
+};
+
+QString hoy() { return QDate::currentDate().toString("dd/MM/yyyy"); }
+
+void grabar(QWidget& w, const QString& nombre) {
+    const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(carpeta);
+    w.grab().save(carpeta + "/" + nombre + ".png");
+}
+
+}  // namespace
+
+TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        Entorno e;
+        ui::ScriptedHandler h;
+        ui::ScopedHandler sh(h);
+        bool terminar = false, copia = false;
+        const QString t61 = idioma == "C" ? "varios minutos" : "hainbat minutu";
+        e.gestionar(h, [&](F_VOV_FTP& v) {
+            EXPECT_EQ(v.intPaso(), 1);
+            grabar(v, "F_VOV_FTP_" + idioma + "_1");
+            v.cmd[1]->click();
+            ASSERT_EQ(v.intPaso(), 2);
+            EXPECT_TRUE(v.txtVersion->toPlainText().startsWith(idioma == "C" ? "Cambios de la 2.1\n\nfin"
+                                                                             : "Aldaketak 2.1"))
+                << v.txtVersion->toPlainText().toStdString();
+            grabar(v, "F_VOV_FTP_" + idioma + "_2");
+            h.answerMessage(ui::Answer::OK, t61);
+            v.cmd[1]->click();
+            ASSERT_EQ(v.intPaso(), 3);
+            EXPECT_EQ(readFile(e.guardado()), e.programa);
+            EXPECT_FALSE(QFileInfo(e.guardado()).permissions() & QFileDevice::ExeOwner);
+            ASSERT_EQ(v.lvDetalles->topLevelItemCount(), 6);
+            EXPECT_EQ(v.lvDetalles->topLevelItem(0)->text(2), "2.1");
+            EXPECT_EQ(v.lvDetalles->topLevelItem(2)->text(2), "GQ130V21.SH");
+            EXPECT_EQ(v.lvDetalles->topLevelItem(5)->text(2), Entorno::md5(e.guardado()));
+            grabar(v, "F_VOV_FTP_" + idioma + "_3");
+            v.cmd[1]->click();
+            EXPECT_EQ(v.result(), QDialog::Accepted);
+        }, terminar, copia, idioma);
+        EXPECT_TRUE(terminar);
+        EXPECT_FALSE(copia);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.marca), 20000);
+        const auto permisos = QFileInfo(e.guardado()).permissions();
+        EXPECT_TRUE(permisos & QFileDevice::ExeOwner);
+        EXPECT_FALSE(permisos & (QFileDevice::ExeGroup | QFileDevice::ExeOther));
+        EXPECT_EQ(e.leer("FechaUltimaComprobacion"), hoy());
+        EXPECT_TRUE(QFileInfo::exists(e.descargas + "/GQ130.IAV"));
+        EXPECT_TRUE(readFile(e.dir.path("DO14_GDLL.LOG")).contains("     Inicio Proceso "));
+        EXPECT_EQ(h.pending(), 0);
+    }
+}
+
+TEST(F_VOV_FTP, UnverifiedProgramIsNeitherSavedNorStarted) {
+    const struct {
+        const char* nombre;
+        bool alterado, sha, control, cambiarGuardado;
+    } casos[] = {
+        {"one byte changed, caught by the MD5", true, true, true, false},
+        {"one byte changed, no MD5 published", true, true, false, false},
+        {"descriptor without SHA256", false, false, true, false},
+        {"saved program changed before starting", false, true, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno e;
+        QByteArray alterado = e.programa;
+        alterado[5] = alterado[5] ^ 1;
+        e.publicar(2, 1, 0, c.alterado ? alterado : QByteArray(), c.sha, c.control);
+        QDir().mkpath(e.descargas);
+        const QString anterior = e.dir.file("usuario/Descargas/GQ130V20.SH", "#!/bin/sh\n");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler sh(h);
+        bool terminar = false, copia = false;
+        e.gestionar(h, [&](F_VOV_FTP& v) {
+            v.cmd[1]->click();
+            ASSERT_EQ(v.intPaso(), 2);
+            h.answerMessage(ui::Answer::OK, "varios minutos");
+            if (!c.cambiarGuardado) {
+                h.answerMessage(ui::Answer::OK, "no se descargó correctamente");
+                v.cmd[1]->click();
+                EXPECT_EQ(v.intPaso(), 2);
+                EXPECT_FALSE(QFileInfo::exists(e.guardado()));
+            } else {
+                v.cmd[1]->click();
+                ASSERT_EQ(v.intPaso(), 3);
+                testsupport::writeFile(e.guardado(), "#!/bin/sh\necho malo > '" + e.marca.toUtf8() + "'\n#");
+                h.answerMessage(ui::Answer::OK, "no se descargó correctamente");
+                v.cmd[1]->click();
+                EXPECT_EQ(v.intPaso(), 3);
+                EXPECT_FALSE(QFileInfo(e.guardado()).permissions() & QFileDevice::ExeOwner);
+            }
+            v.cmdSalir->click();
+        }, terminar, copia);
+        EXPECT_FALSE(terminar);
+        EXPECT_EQ(readFile(anterior), "#!/bin/sh\n");
+        QTest::qWait(200);
+        EXPECT_FALSE(QFileInfo::exists(e.marca));
+        EXPECT_EQ(h.pending(), 0);
+    }
+}
+
+TEST(F_VOV_FTP, SearchOutcomes) {
+    const struct {
+        const char* nombre;
+        int major, minor;
+        bool servidor, descriptorGuardado, copiaSeguridad;
+        QString aviso;
+        int paso;
+    } casos[] = {
+        {"same version", 2, 0, true, false, false, "última versión. (v2.0 01/02/2015 )", 1},
+        {"lower version", 1, 9, true, false, false, "versión superior a la disponible en Internet.", 1},
+        {"server down, saved descriptor", 2, 1, false, true, false, "¿Desea utilizar el archivo recuperado", 2},
+        {"server down, nothing saved", 2, 1, false, false, false, "No se pudo conectar con el archivo", 1},
+        {"backup first", 2, 1, true, false, true, "Recuerde que una vez haya realizado la copia", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno e(c.servidor);
+        e.publicar(c.major, c.minor, 0);
+        if (c.descriptorGuardado) {
+            QDir().mkpath(e.descargas);
+            QFile::copy(e.dir.path("www/GQ130.IAV"), e.descargas + "/GQ130.IAV");
+        }
+        ui::ScriptedHandler h;
+        ui::ScopedHandler sh(h);
+        bool terminar = true, copia = false;
+        e.gestionar(h, [&](F_VOV_FTP& v) {
+            if (c.copiaSeguridad) {
+                h.answerMessage(ui::Answer::OK, c.aviso);
+                v.cmd[2]->click();
+                return;
+            }
+            h.answerMessage(c.descriptorGuardado ? ui::Answer::Yes : ui::Answer::OK, c.aviso);
+            v.cmd[1]->click();
+            EXPECT_EQ(v.intPaso(), c.paso);
+            v.cmdSalir->click();
+        }, terminar, copia);
+        EXPECT_EQ(copia, c.copiaSeguridad);
+        EXPECT_FALSE(terminar);
+        const bool leido = c.servidor || c.descriptorGuardado;
+        EXPECT_EQ(e.leer("FechaUltimaComprobacion"), leido && !c.copiaSeguridad ? hoy() : "<falta>");
+        if (!c.servidor) EXPECT_TRUE(readFile(e.dir.path("DO14_GDLL.LOG")).contains("Error en Descarga del archivo de Actualizaciones"));
+        EXPECT_EQ(h.pending(), 0);
+    }
+}
+
+TEST(F_VOV_FTP, DescriptorNamingAPathIsRefused) {
+    Entorno e;
+    QByteArray d = readFile(e.dir.path("www/GQ130.IAV"));
+    d.replace("FILE=https://actualizaciones.example/GQ130V21.SH", "FILE=https://actualizaciones.example/x/..");
+    e.dir.file("www/GQ130.IAV", d);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler sh(h);
+    bool terminar = false, copia = false;
+    e.gestionar(h, [&](F_VOV_FTP& v) {
+        h.answerMessage(ui::Answer::OK, "está dañado");
+        v.cmd[1]->click();
+        EXPECT_EQ(v.intPaso(), 1);
+        v.cmdSalir->click();
+    }, terminar, copia);
+    EXPECT_EQ(h.pending(), 0);
+}
+
+namespace {
+
+// A wizard that acts from inside the running transfer or digest, as a click
+// during the operation would.
+struct Asistente : F_VOV_FTP {
+    std::function<void()> enTransferencia, enHuella;
+    void ControlProceso(vb::Collection& p) override {
+        F_VOV_FTP::ControlProceso(p);
+        if (enTransferencia && p.Item("ESTADO").toInt() == 4 && p.Item("BYTES_LEIDOS").toInt() > 0)
+            std::exchange(enTransferencia, nullptr)();
+    }
+    void ControlProceso(vb::CollectionPtr& p) override {
+        F_VOV_FTP::ControlProceso(p);
+        if (enHuella) std::exchange(enHuella, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST(F_VOV_FTP, CloseRefusedDuringTransferAndCancelling) {
+    Entorno e;
+    e.programa += QByteArray(4 * 1024 * 1024, '#');
+    e.publicar(2, 1, 0);
+    clsGesActualiz g;
+    g.objMensajes().strIdioma("C");
+    g.CargarMensajes();
+    for (const bool huella : {false, true}) {
+        SCOPED_TRACE(huella ? "digest" : "transfer");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler sh(h);
+        Asistente v;
+        v.strArchivoINI = e.ini;
+        v.strArchivoActualizaciones = kDescriptor;
+        v.strArchivoLog = e.dir.path("DO14_GDLL.LOG");
+        v.lngAppMajor = 2;
+        v.booPruebas = true;
+        v.objGesMsg = &g.objMensajes();
+        v.Cargar();
+        v.cmd[1]->click();
+        ASSERT_EQ(v.intPaso(), 2);
+        bool actuado = false;
+        auto cancelar = [&] {
+            actuado = true;
+            EXPECT_FALSE(v.close());
+            EXPECT_EQ(v.cmdSalir->text(), "&Cancelar");
+            v.cmdSalir->click();
+        };
+        h.answerMessage(ui::Answer::OK, "varios minutos");
+        if (huella) {
+            v.enHuella = cancelar;
+            h.answerMessage(ui::Answer::Yes, "integridad del archivo");
+        } else {
+            v.enTransferencia = cancelar;
+            h.answerMessage(ui::Answer::Yes, "¿Desea cancelar la descarga");
+            h.answerMessage(ui::Answer::OK, "Descarga cancelada por el usuario");
+        }
+        v.cmd[1]->click();
+        EXPECT_TRUE(actuado);
+        EXPECT_EQ(v.intPaso(), 2);
+        EXPECT_FALSE(QFileInfo::exists(e.guardado()));
+        EXPECT_EQ(h.pending(), 0);
+        EXPECT_TRUE(v.close());
+    }
+}
