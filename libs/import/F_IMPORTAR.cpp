@@ -134,14 +134,14 @@ void F_IMPORTAR::CrearPaso0(QFrame* fra) {
 }
 
 void F_IMPORTAR::CrearPaso1(QFrame* fra) {
-    crear<QLabel>(fra, QStringLiteral("lbl"), 4, {90, 30, 1900, 225}, QStringLiteral("Fichero de datos"),
+    crear<QLabel>(fra, QStringLiteral("lbl"), 4, {90, 0, 1900, 210}, QStringLiteral("Fichero de datos"),
                   QStringLiteral("M_FICHERO_DATOS"));
-    crear<QLabel>(fra, QStringLiteral("lblFichero"), -1, {2040, 30, 8100, 225}, QStringLiteral("Fichero"));
-    crear<QLabel>(fra, QStringLiteral("lblTama"), -1, {2040, 270, 4000, 225}, QStringLiteral("0 bytes."));
-    auto* progreso = crear<QLabel>(fra, QStringLiteral("lblProgreso"), -1, {8400, 270, 1725, 225},
+    crear<QLabel>(fra, QStringLiteral("lblFichero"), -1, {2040, 0, 8100, 210}, QStringLiteral("Fichero"));
+    crear<QLabel>(fra, QStringLiteral("lblTama"), -1, {2040, 195, 4000, 210}, QStringLiteral("0 bytes."));
+    auto* progreso = crear<QLabel>(fra, QStringLiteral("lblProgreso"), -1, {8400, 195, 1725, 210},
                                    QStringLiteral("0%"));
     progreso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* cabecera = crear<QFrame>(fra, QStringLiteral("shaRecCabecera"), -1, {90, 390, 10125, 225});
+    auto* cabecera = crear<QFrame>(fra, QStringLiteral("shaRecCabecera"), -1, {90, 405, 10125, 225});
     cabecera->setAutoFillBackground(true);
     QPalette p = cabecera->palette();
     p.setColor(QPalette::Window, p.color(QPalette::Button));
@@ -151,8 +151,9 @@ void F_IMPORTAR::CrearPaso1(QFrame* fra) {
     const char* captions[] = {"Procesados _", "Correctos _", "Erróneos _", "Rechazados _"};
     const char* tags[] = {"M_PROCESADOS", "M_CORRECTOS", "M_ERRONEOS", "M_RECHAZADOS"};
     for (int k = 0; k < 4; ++k)
-        crear<QLabel>(fra, QStringLiteral("lbl"), heads[k], {lefts[k], 405, 1605, 200},
-                      QString::fromUtf8(captions[k]), QString::fromLatin1(tags[k]));
+        crear<QLabel>(fra, QStringLiteral("lbl"), heads[k], {lefts[k], 420, 1605, 195},
+                      QString::fromUtf8(captions[k]), QString::fromLatin1(tags[k]))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* rect = crear<QFrame>(fra, QStringLiteral("shaRectangulo"), 0, {90, 630, 10125, 1455});
     rect->setFrameShape(QFrame::Box);
     crear<QLabel>(fra, QStringLiteral("lblEntidad"), 0, {210, 630, 1545, 225}, QStringLiteral("Entidad"));
