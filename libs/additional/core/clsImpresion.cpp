@@ -1,11 +1,13 @@
 #include "libs/additional/core/clsImpresion.h"
 
 #include "common/FuncionesBasicas.h"
+#include "libs/additional/core/F_IMPRESORA.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "libs/print/core/clsCampoImpresion.h"
 #include "libs/print/core/clsListaImpresion.h"
 #include "libs/print/core/clsPaginaImpresion.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
 
 namespace {
 
@@ -129,5 +131,22 @@ void clsImpresion::ImprimirPaginaAnexo(ClsProcesadorImpresion& p_objProcImp, con
         listas->Add(entrada, p_objPagAnexo.colListas()->Item(1).value<ListaImpresionPtr>()->strID_Lista);
         bool impresa = false;
         p_objProcImp.booImprimirPagina_y_Anexos(p_objPagAnexo.strCodigo, p_colMAC, listas, false, impresa);
+    });
+}
+
+bool clsImpresion::booRecuperarDatosImpresion(VARGLOBAL& p_Globales, const QString& p_strIdioma, QString& p_strLoc,
+                                              QString& p_strFecha, QString& p_strImpresora, qint16& p_intCop) {
+    return ui::trapErrors(QStringLiteral("Recuperar Datos impresión"), false, [&] {
+        F_IMPRESORA dialogo(p_Globales);
+        dialogo.strIdioma = p_strIdioma;
+        dialogo.booAdministracion = false;
+        ui::execDialog(dialogo);
+        if (!dialogo.booAceptarPulsado) return false;
+        p_strLoc = dialogo.strValorParametro(QStringLiteral("LOC"));
+        p_strFecha = dialogo.strValorParametro(QStringLiteral("FEC"));
+        p_strImpresora = dialogo.strValorParametro(QStringLiteral("IMP"));
+        ui::trapErrorsVoid(QStringLiteral("Recuperar Datos impresión"),
+                           [&] { p_intCop = vb::CInt(QVariant(dialogo.strValorParametro(QStringLiteral("INT")))); });
+        return true;
     });
 }

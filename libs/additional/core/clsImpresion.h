@@ -6,6 +6,7 @@
 
 class ClsProcesadorImpresion;
 class clsPaginaImpresion;
+struct VARGLOBAL;
 
 // Prints a writ's pages through the print engine: the long texts of a page
 // are wrapped into its lists' lines, the lines beyond a list's room are kept
@@ -21,6 +22,11 @@ public:
     void ImprimirPaginaNormal(ClsProcesadorImpresion& p_objProcImp, const clsPaginaImpresion& p_objPagina,
                               const vb::CollectionPtr& p_colMAC, const QString& p_strTitulo,
                               const vb::CollectionPtr& p_colListadosAnexos);
+
+    // Asks place, date, printer and copies (the administration's not offered);
+    // True when accepted, the four values then given back.
+    bool booRecuperarDatosImpresion(VARGLOBAL& p_Globales, const QString& p_strIdioma, QString& p_strLoc,
+                                    QString& p_strFecha, QString& p_strImpresora, qint16& p_intCop);
 
     // Appends the text's lines of at most `p_lngAncho` characters, each a
     // collection under `p_strClave`; a width below 1 wraps at one character.
