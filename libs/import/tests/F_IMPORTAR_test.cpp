@@ -371,6 +371,42 @@ TEST_F(WizardTest, NoEntityGrowsRowZeroAfterTheBoxAndCountersStartAgain) {
     EXPECT_EQ(Texto(*w, "lblProcesados", 0), "0");
 }
 
+TEST_F(WizardTest, TheManagerRunsTheWizardAndItsQuestionsGoThroughIt) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    qint32 respuesta = 0, caja = 0;
+    bool cancelar = true;
+    h.answerDialog([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "F_IMPORTAR");
+        EXPECT_EQ(g->objVentana(), &d);
+        auto& w = static_cast<F_IMPORTAR&>(d);
+        respuesta = g->PreguntaSiNo(QStringLiteral("¿Seguro?"));
+        caja = w.lngMsgBox(QStringLiteral("Texto"), 4 + 48 + 256, QStringLiteral("Título"));
+        cancelar = w.booVisibleCancelar();
+        return 0;
+    });
+    h.answerMessage(ui::Answer::Yes, "¿Seguro?").answerMessage(ui::Answer::No, "Texto");
+    g->MostrarVentana();
+    EXPECT_EQ(respuesta, 6);
+    EXPECT_EQ(caja, 7);
+    EXPECT_FALSE(cancelar);
+    ASSERT_EQ(h.messages().size(), 2u);
+    EXPECT_EQ(h.messages()[0].title, "Importación de Datos");
+    EXPECT_EQ(h.messages()[0].icon, ui::Icon::Question);
+    EXPECT_EQ(h.messages()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(h.messages()[1].title, "Título");
+    EXPECT_EQ(h.messages()[1].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(h.messages()[1].defaultButton, 2);
+    EXPECT_EQ(g->objVentana(), nullptr);
+    EXPECT_EQ(g->PreguntaSiNo(QStringLiteral("¿Otra?")), 0);
+
+    auto w = Abrir();
+    host->visibleCancelar = true;
+    EXPECT_TRUE(w->booVisibleCancelar());
+    g->objAppImportacion.reset();
+    EXPECT_FALSE(w->booVisibleCancelar());
+}
+
 TEST(FModCampo, TheBoxesKeepTheLeadingNumberAndAMissingCodeLeavesAnEmptyCaption) {
     testsupport::TempFolder dir;
     const QString base = dir.path(QStringLiteral("DEF.MDB"));
