@@ -40,9 +40,13 @@ W* poner(W* w, const char* nombre, int indice, const char* tag = nullptr) {
     return w;
 }
 
+// The Spanish text of the tag: the caption the form loader replaces.
+QString textoDeTag(const char* tag) { return QString::fromUtf8(clsGesActualiz::textoCastellano(QByteArray(tag + 1).toInt())); }
+
 QLabel* etiqueta(const char* nombre, int indice, const char* tag) {
     auto* l = poner(new QLabel, nombre, indice, tag);
     l->setWordWrap(true);
+    l->setText(textoDeTag(tag));
     return l;
 }
 
@@ -278,9 +282,10 @@ void F_VOV_FTP::Cargar() {
     m_lista = std::make_unique<clsListView>();
     m_lista->strNombre(QStringLiteral("DetallesFTP"));
     m_lista->Conectar(lvDetalles, true, false, true);
-    m_lista->booAgregarColumna(QStringLiteral("C1"), 500);
-    m_lista->booAgregarColumna(QStringLiteral("C2"), 1500);
-    m_lista->booAgregarColumna(QStringLiteral("C3"), 9000 - 500 - 2300);
+    // 500 and 1500 twips; the last column takes the rest.
+    m_lista->booAgregarColumna(QStringLiteral("C1"), 33);
+    m_lista->booAgregarColumna(QStringLiteral("C2"), 100);
+    m_lista->booAgregarColumna(QStringLiteral("C3"), lvDetalles->width() > 200 ? lvDetalles->width() - 33 - 153 : 380);
     lvDetalles->setHeaderHidden(true);
     setWindowTitle(texto(56));
     if (objGesMsg) objGesMsg->CargarMensajesFormulario(*this);

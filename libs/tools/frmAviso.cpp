@@ -19,9 +19,13 @@ W* poner(W* w, const char* nombre, const char* tag) {
     return w;
 }
 
+// The Spanish text of the tag: the caption the form loader replaces.
+QString textoDeTag(const char* tag) { return QString::fromUtf8(clsGesActualiz::textoCastellano(QByteArray(tag + 1).toInt())); }
+
 QLabel* etiqueta(const char* nombre, const char* tag) {
     auto* l = poner(new QLabel, nombre, tag);
     l->setWordWrap(true);
+    l->setText(textoDeTag(tag));
     return l;
 }
 
@@ -47,9 +51,9 @@ frmAviso::frmAviso(QWidget* parent) : QDialog(parent) {
     raiz->addWidget(etiqueta("lblPregunta", "M66"));
     auto* grupo = new QGroupBox;
     auto* lg = new QVBoxLayout(grupo);
-    optOpcion[0] = poner(new QRadioButton, "optOpcion", "M67");
+    optOpcion[0] = poner(new QRadioButton(textoDeTag("M67")), "optOpcion", "M67");
     optOpcion[0]->setProperty("Index", 0);
-    optOpcion[1] = poner(new QRadioButton, "optOpcion", "M68");
+    optOpcion[1] = poner(new QRadioButton(textoDeTag("M68")), "optOpcion", "M68");
     optOpcion[1]->setProperty("Index", 1);
     optOpcion[0]->setChecked(true);
     lg->addWidget(optOpcion[0]);
@@ -58,7 +62,7 @@ frmAviso::frmAviso(QWidget* parent) : QDialog(parent) {
     explicacion->setContentsMargins(20, 0, 0, 0);
     lg->addWidget(explicacion);
     raiz->addWidget(grupo);
-    cmdAceptar = poner(new QPushButton, "cmdAceptar", "M70");
+    cmdAceptar = poner(new QPushButton(textoDeTag("M70")), "cmdAceptar", "M70");
     raiz->addWidget(cmdAceptar, 0, Qt::AlignRight);
     setFixedWidth(520);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] {

@@ -336,3 +336,91 @@ TEST(F_VOV_FTP, CloseRefusedDuringTransferAndCancelling) {
         EXPECT_TRUE(v.close());
     }
 }
+
+TEST(clsGesActualiz, StartUpCheck) {
+    const QString antes = QDate::currentDate().addDays(-6).toString("dd/MM/yyyy");
+    const QString hace7 = QDate::currentDate().addDays(-7).toString("dd/MM/yyyy");
+    const QString dentro7 = QDate::currentDate().addDays(7).toString("dd/MM/yyyy");
+    const struct {
+        const char* nombre;
+        QString automatica, periodo, fecha, guarda;
+        bool servidor;
+        int aviso;  // -1 no notice, else the choice made in it
+        QString idioma;
+        bool busca, nueva;
+        QString automaticaDespues, guardaDespues;
+    } casos[] = {
+        {"switched off", "", "", "", "", true, -1, "C", false, false, "<falta>", "<falta>"},
+        {"'n'", "n", "0", "", "", true, -1, "C", false, false, "n", "<falta>"},
+        {"period 0 searches at each start", "S", "0", antes, "", true, -1, "C", true, true, "S", "S"},
+        {"period 7, six days ago", "S", "7", antes, "", true, -1, "C", false, false, "S", "<falta>"},
+        {"period 7, seven days ago", "S", "7", hace7, "", true, -1, "C", true, true, "S", "S"},
+        {"period 7, seven days ahead", "s", "7", dentro7, "", true, -1, "C", true, true, "S", "S"},
+        {"last date not a date", "S", "7", "ayer", "", true, -1, "C", true, true, "S", "S"},
+        {"unfinished search, retry", "S", "0", antes, " n ", true, 0, "C", true, true, "S", "S"},
+        {"unfinished search, switch off", "S", "0", antes, "N", true, 1, "C", false, false, "N", "N"},
+        {"server unreachable", "S", "0", antes, "S", false, -1, "C", false, false, "S", "S"},
+        {"Basque", "S", "0", antes, "", true, -1, "E", true, true, "S", "S"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno e(c.servidor);
+        auto poner = [&](const char* clave, const QString& valor) {
+            if (!valor.isEmpty()) BFG_FINI::EscribirValorINI(e.ini, "Actualizacion", clave, valor);
+        };
+        poner("Automatica", c.automatica);
+        poner("Periodo", c.periodo);
+        poner("FechaUltimaComprobacion", c.fecha);
+        poner("CheckAuto", c.guarda);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler sh(h);
+        if (c.aviso >= 0) {
+            h.answerDialog([&](QDialog& d) {
+                auto& a = static_cast<frmAviso&>(d);
+                EXPECT_EQ(a.windowTitle(), "Gestión de actualizaciones");
+                grabar(a, "frmAviso_" + c.idioma);
+                a.optOpcion[c.aviso]->setChecked(true);
+                a.cmdAceptar->click();
+                return d.result();
+            });
+        }
+        clsGesActualiz g;
+        g.strArchivoLog = e.dir.path("DO14_GDLL.LOG");
+        bool nueva = true;
+        QString mensaje = "x";
+        g.ComprobarActualizaciones(true, c.idioma, e.ini, 2, 0, 0, e.dir.path("trabajo"), nueva, mensaje);
+        EXPECT_EQ(nueva, c.nueva);
+        EXPECT_EQ(e.leer("FechaUltimaComprobacion"), c.busca ? hoy() : (c.fecha.isEmpty() ? "<falta>" : c.fecha));
+        EXPECT_EQ(e.leer("Automatica"), c.automaticaDespues);
+        EXPECT_EQ(e.leer("CheckAuto"), c.guardaDespues);
+        if (c.nueva) {
+            const QString esperado =
+                c.idioma == "C"
+                    ? "Tiene disponible una nueva versión de la aplicación\r\n\r\nVersión: 2.1\r\n\r\n"
+                      "Fecha de publicación: 01/02/2015\r\n\r\n"
+                      "¿Desea acceder al módulo de búsqueda y descarga de actualizaciones?"
+                    : "Aplikazioaren bertsio berria duzu erabilgarri.\r\n\r\nBertsioa: 2.1\r\n\r\n"
+                      "Argitaratze-data: 01/02/2015\r\n\r\n"
+                      "Egunerapen bilaketa eta deskarga modulura joan nahi duzu?";
+            EXPECT_EQ(mensaje, esperado);
+        } else if (!c.busca && c.guardaDespues != "S") {
+            EXPECT_EQ(mensaje, "");
+        }
+        EXPECT_EQ(h.pending(), 0);
+        EXPECT_TRUE(h.messages().empty());
+    }
+}
+
+TEST(frmAviso, Basque) {
+    clsGesActualiz g;
+    g.objMensajes().strIdioma("E");
+    g.CargarMensajes();
+    frmAviso a;
+    a.objGesMsg = &g.objMensajes();
+    a.Cargar();
+    EXPECT_EQ(a.windowTitle(), "Egunerapenen kudeaketa");
+    EXPECT_EQ(a.optOpcion[1]->text(), "Automatiko bilaketaren aukera desaktibatu");
+    grabar(a, "frmAviso_E");
+    a.close();
+    EXPECT_EQ(a.intOpcion, 0);
+}
