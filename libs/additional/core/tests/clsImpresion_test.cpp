@@ -4,6 +4,7 @@
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "libs/print/core/clsListaImpresion.h"
 #include "libs/print/core/clsPaginaImpresion.h"
+#include "platform/print/printers.h"
 
 using componente::SesionAbierta;
 
@@ -63,5 +64,16 @@ TEST_F(SesionAbierta, AnOverflowingListGoesToItsAnnexPage) {
     EXPECT_EQ(sobrantes->collection(1)->Item(1).toString(), QString("LINEA %1").arg(lista->lngLineas + 1));
     EXPECT_TRUE(h.messages().empty());
     copia->FinalizarDocumento();
+    // The page on a printer that writes PDF: its form and the kept lines.
+    testsupport::TempFolder tmp;
+    const QString pdf = tmp.path("escrito.pdf");
+    print::printers::ScopedStandIns impresoras({{"Oficina", pdf}}, "Oficina");
+    EXPECT_TRUE(motor.booImprimir_DocFichero(copia->strFicheroDOC(), "Oficina", true));
+    const QString impreso = componente::textoPdf(pdf);
+    EXPECT_TRUE(impreso.contains("LINEA 1")) << impreso.toStdString();
+    EXPECT_TRUE(impreso.contains("2014")) << impreso.toStdString();
+    EXPECT_FALSE(impreso.contains(QString("LINEA %1").arg(lista->lngLineas + 1)));
+    QProcess::execute("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", pdf,
+                                   QStringLiteral(GQ_BINARY_DIR "/grabs/additional/REQ1_impreso")});
     motor.DestruirCarpetasTemporales();
 }
