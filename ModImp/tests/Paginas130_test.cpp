@@ -217,6 +217,56 @@ TEST_P(Paginas, EveryValueInsideItsBox) {
     QFile::copy(pdf, guardado);
 }
 
+// On the printer the page image is drawn at the drawable area's origin at its
+// own size and the values at their twips from there: every value lies in its
+// box once the printer's margin is taken away, found from the NIF's box.
+TEST_P(Paginas, OnThePrinterEveryValueInsideItsBox) {
+    const QString idioma = QString::fromLatin1(GetParam());
+    Entorno e;
+    ASSERT_TRUE(e.cargado);
+    e.parametros.strParametro(QStringLiteral("IDIOMA"), idioma);
+    ClsProcesadorImpresion pi;
+    const QString impresora = e.carpeta.filePath(QStringLiteral("impresora.pdf"));
+    pi.setSuperficie(std::make_shared<print::Surface>(print::Target::printerFile(impresora)));
+    ASSERT_TRUE(pi.booIniciar(e.db, idioma, QStringLiteral("130"), kCarpetaWMF, QStringLiteral("RED13014"), 1, 0, 0));
+    clsMI130 m;
+    m.objGestorObjetos = &e.objetos;
+    m.objGestorParametros = &e.parametros;
+    m.objGestorMensajes = &e.mensajes;
+    m.objGestorErrores = &e.log;
+    auto d = declaracionLlena(e);
+    ASSERT_TRUE(m.booObtenerValoresCalculados(d, false, true));
+    auto mapa = vb::Collection::create();
+    ASSERT_TRUE(clsDeclaracion130().booObtenerMAC_IMP(e.objetos, d, mapa, false));
+    auto copia = pi.objProcesadorImpresion_ModoFichero(QStringLiteral("A"), QStringLiteral("REF"), true, QString(), nullptr);
+    bool impresa = false;
+    copia->ImprimirPagina(mapa, QStringLiteral("13001"), QStringLiteral("Prueba"), true, nullptr, &impresa);
+    copia->FinalizarDocumento();
+    ASSERT_TRUE(copia->booImprimir_DocFichero(copia->strFicheroDOC(), QStringLiteral("PRUEBA"), true));
+    const auto enPdf = palabras(impresora);
+    ASSERT_EQ(enPdf.size(), 1);
+    const auto rects = cajas(kCarpetaWMF + (idioma == u"E" ? "/13001_EUS.SVG" : "/13001_CAS.SVG"));
+    // The margin: where the NIF's word lies against its box.
+    QPointF margen;
+    for (const Palabra& p : enPdf[0])
+        if (p.texto == u"12345678Z") margen = p.caja.topLeft() - rects.value(QStringLiteral("K_1")).topLeft() / 20.0;
+    ASSERT_FALSE(margen.isNull());
+    int comprobados = 0;
+    for (const auto& [contador, tipo] : campos(e, QStringLiteral("13001"))) {
+        const QString clave = QStringLiteral("K_%1").arg(contador);
+        const QStringList trozos = vb::CStr(mapa->Item(clave)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (tipo == u"BMP" || trozos.isEmpty()) continue;
+        const QRectF r = rects.value(clave);
+        const QRectF caja(r.topLeft() / 20.0 + margen - QPointF(1, 1), r.size() / 20.0 + QSizeF(2, 2));
+        bool dentro = false;
+        for (const Palabra& p : enPdf[0])
+            if (p.texto == trozos.last() && caja.contains(p.caja)) dentro = true;
+        EXPECT_TRUE(dentro) << clave.toStdString() << " " << trozos.last().toStdString();
+        ++comprobados;
+    }
+    EXPECT_GT(comprobados, 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Idiomas, Paginas, ::testing::Values("C", "E"));
 
 }  // namespace
