@@ -64,7 +64,6 @@ frmAviso::frmAviso(QWidget* parent) : QDialog(parent) {
     raiz->addWidget(grupo);
     cmdAceptar = poner(new QPushButton(textoDeTag("M70")), "cmdAceptar", "M70");
     raiz->addWidget(cmdAceptar, 0, Qt::AlignRight);
-    setFixedWidth(520);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] {
         intOpcion = optOpcion[1]->isChecked() ? 1 : 0;
         done(QDialog::Accepted);
@@ -82,6 +81,6 @@ void frmAviso::Cargar() {
     const QString castellano = QString::fromUtf8(clsGesActualiz::textoCastellano(56));
     setWindowTitle(objGesMsg ? objGesMsg->strMensaje(56, castellano) : castellano);
     if (objGesMsg) objGesMsg->CargarMensajesFormulario(*this);
-    adjustSize();
-    setFixedSize(sizeHint());
+    const int alto = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(520) : sizeHint().height();
+    setFixedSize(520, alto);
 }

@@ -6,6 +6,7 @@
 #include "libs/help/clsGestorAyuda.h"
 #include "libs/import/clsGestorMarImpGQ.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/tools/clsGesActualiz.h"
 #include "libs/tools/clsGesParamApp.h"
 #include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
@@ -34,6 +35,17 @@ public:
 class ComprobadorMarcas : public ComprobadorMarcasImportacion {
 public:
     bool booComprobarBD(dao::Database& escritura) override { return clsGestorMarImpGQ().booComprobarBD(escritura); }
+};
+
+// The start-up's automatic update search.
+class ComprobadorActualizacionesGQ : public ComprobadorActualizaciones {
+public:
+    void ComprobarActualizaciones(bool versionPruebas, const QString& idioma, const QString& ficheroINI, int mayor,
+                                  int menor, int revision, const QString& carpetaTrabajo, bool& nuevaVersion,
+                                  QString& mensaje) override {
+        clsGesActualiz().ComprobarActualizaciones(versionPruebas, idioma, ficheroINI, mayor, menor, revision,
+                                                  carpetaTrabajo, nuevaVersion, mensaje);
+    }
 };
 
 // The language the main window shows now: the user may have switched it.
@@ -79,6 +91,14 @@ int main(int argc, char** argv) {
                                    win::programFolder() + QStringLiteral("/GQ130N14.MDB"),
                                    win::programFolder() + QLatin1Char('/') + win::exeName(), version.major,
                                    version.minor, version.revision, true);
+    };
+    servicios.actualizaciones = std::make_shared<ComprobadorActualizacionesGQ>();
+    // A build with a revision above zero searches the test server.
+    mdi.actualizaciones = [&arrancado](bool& terminar, bool& copia) {
+        const win::Version version = win::programVersion();
+        clsGesActualiz().GestionarActualizaciones(win::isTestBuild(version), idiomaVentanaPrincipal(),
+                                                  arrancado->strFicheroINI(), version.major, version.minor,
+                                                  version.revision, arrancado->strCarpetaTrabajo(), terminar, copia);
     };
     servicios.marcasImportacion = std::make_shared<ComprobadorMarcas>();
     // After a restore the reopened write database gets the same check.
