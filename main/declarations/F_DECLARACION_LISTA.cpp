@@ -65,7 +65,8 @@ void F_DECLARACION_LISTA::Construir() {
     m_grid->setObjectName(QStringLiteral("grdDEclaraciones"));
     m_grid->setMinimumSize(520, 260);
     m_grid->Cols(8);
-    m_grid->Rows(1);
+    // As the grid is drawn: one fixed row over one empty row.
+    m_grid->Rows(2);
     m_grid->FixedRows(1);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { cmd_Click(1); });
 
@@ -133,7 +134,6 @@ void F_DECLARACION_LISTA::Cargar() {
 }
 
 void F_DECLARACION_LISTA::RefrescarLista(qint32 ejercicio, qint32 contador) {
-    qint32 fila = 0;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_grid->parentWidget()->setEnabled(false);
@@ -143,14 +143,12 @@ void F_DECLARACION_LISTA::RefrescarLista(qint32 ejercicio, qint32 contador) {
         auto orden = vb::Collection::create();
         for (const char* p : {"CONTADOR", "NIF", "EJERCICIO", "PERIODO"}) orden->Add(QString::fromLatin1(p));
         m_controlador->CargarGrid(orden, false);
-        fila = m_grid->RowSel();
     } catch (...) {
     }
     QApplication::restoreOverrideCursor();
     m_grid->parentWidget()->setEnabled(true);
     QApplication::processEvents();
-    // Enabling the grid again makes its first cell current: the row found stays chosen.
-    if (fila >= 1 && m_grid->RowSel() != fila) m_controlador->SeleccionarFilaGrid(*m_grid, fila);
+
 }
 
 bool F_DECLARACION_LISTA::booFilaSeleccionada(qint32& ejercicio, QString& periodo, QString& nif, qint32& contador) {
@@ -251,14 +249,6 @@ void F_DECLARACION_LISTA::CambiarPeriodo(qint32& ejercicio, QString& periodo, co
         return;
     }
     QApplication::processEvents();
-}
-
-// Showing the grid makes its first cell current: the row chosen on loading is kept.
-void F_DECLARACION_LISTA::showEvent(QShowEvent* evento) {
-    const qint32 fila = m_grid->RowSel();
-    QWidget::showEvent(evento);
-    QApplication::processEvents();
-    if (fila >= 1 && fila <= m_controlador->lngFilas()) m_controlador->SeleccionarFilaGrid(*m_grid, fila);
 }
 
 void F_DECLARACION_LISTA::closeEvent(QCloseEvent* evento) {

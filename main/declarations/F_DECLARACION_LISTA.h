@@ -46,7 +46,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
 private:
     void Construir();

@@ -63,6 +63,8 @@ TEST_F(ListaDeclaraciones, OnlyTheDeclarantsRowsAndTheColumnOfTheLanguage) {
     for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         abrir(idioma, 3);
         EXPECT_EQ(ventana->objControladorGrid().lngFilas(), 2);
+        EXPECT_EQ(ventana->grdDEclaraciones()->Rows(), 3);
+        EXPECT_EQ(seleccion(), "3");
         FlexGrid& g = *ventana->grdDEclaraciones();
         EXPECT_EQ(g.ColWidth(4) > 0, idioma == "C");
         EXPECT_EQ(g.ColWidth(5) > 0, idioma == "E");
