@@ -285,7 +285,7 @@ void F_VOV_FTP::Cargar() {
     // 500 and 1500 twips; the last column takes the rest.
     m_lista->booAgregarColumna(QStringLiteral("C1"), 33);
     m_lista->booAgregarColumna(QStringLiteral("C2"), 100);
-    m_lista->booAgregarColumna(QStringLiteral("C3"), lvDetalles->width() > 200 ? lvDetalles->width() - 33 - 153 : 380);
+    m_lista->booAgregarColumna(QStringLiteral("C3"), 400);
     lvDetalles->setHeaderHidden(true);
     setWindowTitle(texto(56));
     if (objGesMsg) objGesMsg->CargarMensajesFormulario(*this);
