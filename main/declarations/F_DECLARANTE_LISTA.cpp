@@ -5,6 +5,7 @@
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_DECLARANTE.h"
+#include "main/declarations/clsDeclaracion.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/clsModNifPrivada.h"
 #include "main/list/clsBolsaPropiedades.h"
@@ -253,6 +254,7 @@ void F_DECLARANTE_LISTA::Declaraciones(const QString& nif) {
     auto datosDeclarante = vb::Collection::create();
     datosDeclarante->Add(declarante, kDeclarante);
     auto declaracion = vb::Collection::create();
+    clsDeclaracion(m_principal).booNueva(declaracion);
     if (m_servicios.listaDeclaraciones) m_servicios.listaDeclaraciones(datosDeclarante, declaracion);
     Descargar();
 }

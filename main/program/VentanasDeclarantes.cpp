@@ -1,5 +1,6 @@
 #include "main/program/VentanasDeclarantes.h"
 
+#include "main/declarations/F_DECLARACION_LISTA.h"
 #include "main/declarations/F_DECLARANTE_LISTA.h"
 #include "main/program/PantallasArranque.h"
 #include "main/shell/GQ130_MAIN.h"
@@ -9,24 +10,48 @@
 
 namespace {
 
-Mdi* ventanaPrincipal(QWidget& hijo) {
-    for (QWidget* w = &hijo; w; w = w->parentWidget())
-        if (auto* mdi = dynamic_cast<Mdi*>(w)) return mdi;
+Mdi* ventanaPrincipal() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* mdi = dynamic_cast<Mdi*>(w)) return mdi;
     return nullptr;
+}
+
+QString nifDe(const vb::CollectionPtr& declarante) {
+    return declarante ? declarante->find(QStringLiteral("NIF")).value_or(QString()).toString() : QString();
 }
 
 }  // namespace
 
 void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<PantallasArranque> pantallas,
                                  GQ130_MAIN* const& principal) {
-    servicios.listaDeclarantes = [pantallas, &principal](QMdiArea& area) -> QWidget* {
+    // The declarant to position on when the list is reopened from a declaration list.
+    auto pendiente = std::make_shared<QString>();
+    servicios.listaDeclarantes = [pantallas, &principal, pendiente](QMdiArea&) -> QWidget* {
         if (!principal) return nullptr;
         F_DECLARANTE_LISTA::Servicios s;
+        s.listaDeclaraciones = [pantallas, &principal, pendiente](const vb::CollectionPtr& declarante,
+                                                                  const vb::CollectionPtr& declaracion) {
+            Mdi* mdi = ventanaPrincipal();
+            if (!mdi || !principal) return;
+            F_DECLARACION_LISTA::Servicios d;
+            d.listaDeclarantes = [pendiente](const vb::CollectionPtr& elegido) {
+                *pendiente = nifDe(elegido);
+                if (Mdi* m = ventanaPrincipal()) m->ListaDeclarantes();
+            };
+            auto* lista = new F_DECLARACION_LISTA(*principal, pantallas->gestor().get(), std::move(d));
+            lista->setAttribute(Qt::WA_DeleteOnClose);
+            lista->strIdioma = mdi->strIdioma();
+            lista->Datos->Add(declarante->collection(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+            lista->Datos->Add(declaracion, QStringLiteral("DEC130"));
+            lista->Cargar();
+            mdi->ListaDeclaraciones(lista, nifDe(declarante->collection(QStringLiteral("DECLARANTE"))));
+        };
         auto* lista = new F_DECLARANTE_LISTA(*principal, pantallas->gestor().get(), std::move(s));
         lista->setAttribute(Qt::WA_DeleteOnClose);
-        if (Mdi* mdi = ventanaPrincipal(area)) lista->strIdioma = mdi->strIdioma();
+        if (Mdi* mdi = ventanaPrincipal()) lista->strIdioma = mdi->strIdioma();
+        lista->booSeleccionar = !pendiente->isEmpty();
+        lista->strNif = *pendiente;
+        pendiente->clear();
         lista->Cargar();
         return lista;
     };
