@@ -149,7 +149,14 @@ std::vector<CasoGrupo> casosGrupos() {
              l.insert(2, e.registro("R03", {"R03", "2100", "0418", "45", "0200051332"}));
              return l;
          },
-         {"177 GRV", "099 MEN"}, false},
+         {"177 GRV", "099 MEN"}, false, {},
+         // No writer of this system makes the account record: a layout of the test's own.
+         "INSERT INTO MI_FORMATO_ENTRADA (TIPO_REG, ORDEN, NOMBRE, TIPO_DATO, LONGITUD, VAL_DEF, DEFINE_REG, CONTADOR,"
+         " OBJETO, PROPIEDAD) VALUES ('R03', 1, 'TIPO_REG', 'TXT', 3, 'R03', 'S', 0, '', ''),"
+         " ('R03', 2, 'ENTIDAD', 'TXT', 4, '', 'N', 171, 'DEC130', 'ENTIDAD'),"
+         " ('R03', 3, 'SUCURSAL', 'TXT', 4, '', 'N', 172, 'DEC130', 'SUCURSAL'),"
+         " ('R03', 4, 'DC', 'TXT', 2, '', 'N', 173, 'DEC130', 'DC'),"
+         " ('R03', 5, 'CUENTA', 'TXT', 10, '', 'N', 174, 'DEC130', 'CUENTA');"},
         {"unknown box", [](E& e) { return e.lineasEjemplo() << e.importe(99, "100"); }, {"158 GRV", "099 MEN"}, false,
          {"Error en los registros de la declaración:no existe la casilla:99"}},
         {"amount over its limit",

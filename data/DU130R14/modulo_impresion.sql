@@ -221,17 +221,6 @@ INSERT INTO MI_FORMATO_PDF (TIPO_REG, ORDEN, NOMBRE, TIPO_DATO, LONGITUD, VAL_DE
   ('PDF130', 24, 'PARTIDA', 'NUM', 3, '', 'N', 0, 'N', 'Casilla'),
   ('PDF130', 25, 'VALOR', 'NUM+-', 16, '', 'N', 0, 'N', 'Valor de la casilla');
 
--- The account record the print module reads besides the IBAN record: bank,
--- branch, check digits and number of the declaration, by the counters of the
--- main program's declaration.
-INSERT OR REPLACE INTO MI_FORMATO_ENTRADA (TIPO_REG, ORDEN, NOMBRE, TIPO_DATO, LONGITUD, VAL_DEF, DEFINE_REG,
-                                           CONTADOR, OBJETO, PROPIEDAD, OBLIGATORIO, DESCRIPCION) VALUES
-  ('R03', 1, 'TIPO_REG', 'TXT', 3, 'R03', 'S', 0, '', '', 'N', 'Tipo de registro: cuenta bancaria'),
-  ('R03', 2, 'ENTIDAD', 'TXT', 4, '', 'N', 171, 'DEC130', 'ENTIDAD', 'N', 'Entidad'),
-  ('R03', 3, 'SUCURSAL', 'TXT', 4, '', 'N', 172, 'DEC130', 'SUCURSAL', 'N', 'Sucursal'),
-  ('R03', 4, 'DC', 'TXT', 2, '', 'N', 173, 'DEC130', 'DC', 'N', 'Dígitos de control'),
-  ('R03', 5, 'CUENTA', 'TXT', 10, '', 'N', 174, 'DEC130', 'CUENTA', 'N', 'Número de cuenta');
-
 -- The print document of form 130: an administration copy, a printed taxpayer
 -- copy and the taxpayer copy of the filing file, the summary sheet and the
 -- listing sheet of an internet run. Every page image is a page of library
