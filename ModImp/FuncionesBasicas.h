@@ -10,7 +10,7 @@ namespace FuncionesBasicas {
 
 // "V", major, ".", minor[, ".", revision when above 0], a blank, "1" when the
 // run's VOV flag is set or "2", then "-" and the suffix when the suffix is not
-// blank (kept as given). A piece that cannot be made stays out.
+// blank (kept as given). Whatever cannot be made stays out.
 QString strVersionModulo(const clsGestorParametros& p_objParametros, const QString& p_strSufijo);
 
 }  // namespace FuncionesBasicas
