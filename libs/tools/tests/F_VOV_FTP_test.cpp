@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -317,6 +318,10 @@ TEST(F_VOV_FTP, CloseRefusedDuringTransferAndCancelling) {
             actuado = true;
             EXPECT_FALSE(v.close());
             EXPECT_EQ(v.cmdSalir->text(), "&Cancelar");
+            if (!huella) {
+                EXPECT_TRUE(v.lblStatus->text().startsWith("Descargando archivo ... ")) << v.lblStatus->text().toStdString();
+                EXPECT_TRUE(v.lblStatus->text().endsWith(" / 4,00 Mb")) << v.lblStatus->text().toStdString();
+            }
             v.cmdSalir->click();
         };
         h.answerMessage(ui::Answer::OK, "varios minutos");
