@@ -3,6 +3,7 @@
 #include "libs/tools/frmAviso.h"
 #include "common/BFG_FINI.h"
 #include "common/clsMD5.h"
+#include "platform/net/fetch.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -26,12 +27,16 @@ using testsupport::TempFolder;
 namespace {
 
 const char* kServer = R"PY(
-import http.server, sys, os
+import http.server, ssl, sys, os
 class H(http.server.SimpleHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 os.chdir(sys.argv[1])
 srv = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)
+if len(sys.argv) > 2:
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(sys.argv[2])
+    srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
 print(srv.server_address[1], flush=True)
 srv.serve_forever()
 )PY";
@@ -44,7 +49,8 @@ int puertoLibre() {
     return s.serverPort();
 }
 
-// The update server of test mode (a loopback web server over www/), the
+// The update server (a loopback web server over www/: plain for test mode's
+// redirection, or https with the test's own certificate trusted), the
 // settings file naming its descriptor and a per-user Windows folder whose
 // sibling "Descargas" receives the downloads.
 struct Entorno {
@@ -55,24 +61,37 @@ struct Entorno {
     QString marca = dir.path("actualizado.txt");
     QProcess servidor;
     QByteArray programa;
+    bool tls = false;
+    QString base = QStringLiteral("https://actualizaciones.example");
 
-    explicit Entorno(bool conServidor = true) {
+    explicit Entorno(bool conServidor = true, bool seguro = false) : tls(seguro) {
         QDir().mkpath(dir.path("usuario/WINDOWS"));
         QDir().mkpath(dir.path("www"));
         QDir().mkpath(dir.path("trabajo"));
         int puerto = puertoLibre();
         if (conServidor) {
-            servidor.start("python3", {dir.file("server.py", kServer), dir.path("www")});
+            QStringList argumentos{dir.file("server.py", kServer), dir.path("www")};
+            if (tls) {
+                QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                              dir.path("key.pem"), "-out", dir.path("cert.pem")});
+                dir.file("server.pem", readFile(dir.path("cert.pem")) + readFile(dir.path("key.pem")));
+                argumentos << dir.path("server.pem");
+                net::setCaFile(dir.path("cert.pem"));
+            }
+            servidor.start("python3", argumentos);
             servidor.waitForReadyRead(20000);
             puerto = servidor.readLine().trimmed().toInt();
+            if (tls) base = QStringLiteral("https://127.0.0.1:%1").arg(puerto);
         }
         dir.file("usuario/WINDOWS/VOVFTP.INI",
                  QStringLiteral("[FTP_GQ]\r\nPRUEBAS=http://127.0.0.1:%1\r\n").arg(puerto).toUtf8());
-        BFG_FINI::EscribirValorINI(ini, "GesAct", "Archivo", kDescriptor);
+        BFG_FINI::EscribirValorINI(ini, "GesAct", "Archivo", base + "/GQ130.IAV");
         programa = "#!/bin/sh\necho hecho > '" + marca.toUtf8() + "'\n";
         publicar(2, 1, 0);
     }
     ~Entorno() {
+        if (tls) net::setCaFile(QString());
         if (servidor.state() != QProcess::NotRunning) {
             servidor.kill();
             servidor.waitForFinished();
@@ -87,7 +106,7 @@ struct Entorno {
         if (!servido.isEmpty()) dir.file("www/GQ130V21.SH", servido);
         QByteArray d = "[CURRENT VERSION]\r\nCHECK=1330\r\n";
         d += QStringLiteral("APPMAJOR=%1\r\nAPPMINOR=%2\r\nAPPREVISION=%3\r\n").arg(major).arg(minor).arg(revision).toUtf8();
-        d += "FILE=https://actualizaciones.example/GQ130V21.SH\r\n";
+        d += "FILE=" + base.toUtf8() + "/GQ130V21.SH\r\n";
         d += "SIZE=" + QByteArray::number(programa.size()) + "\r\n";
         d += "CONTROL=" + (control ? huella.toUtf8() : QByteArray()) + "\r\n";
         if (sha) d += "SHA256=" + QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex() + "\r\n";
@@ -104,7 +123,7 @@ struct Entorno {
         });
         clsGesActualiz g;
         g.strArchivoLog = dir.path("DO14_GDLL.LOG");
-        g.GestionarActualizaciones(true, idioma, ini, 2, 0, 0, dir.path("trabajo"), terminar, copia);
+        g.GestionarActualizaciones(!tls, idioma, ini, 2, 0, 0, dir.path("trabajo"), terminar, copia);
     }
     QString leer(const char* clave) const { return BFG_FINI::strLeerValorINI(ini, "Actualizacion", clave, "<falta>"); }
 };
@@ -122,7 +141,7 @@ void grabar(QWidget& w, const QString& nombre) {
 TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
     for (const QString idioma : {"C", "E"}) {
         SCOPED_TRACE(idioma.toStdString());
-        Entorno e;
+        Entorno e(true, true);
         ui::ScriptedHandler h;
         ui::ScopedHandler sh(h);
         bool terminar = false, copia = false;
