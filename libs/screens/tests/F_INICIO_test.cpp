@@ -50,7 +50,9 @@ TEST(F_INICIO, UnsetTextsShowTheAuthorityAndTwoEmptyLabels) {
     EXPECT_EQ(texto(w, "lblCaption"), QStringLiteral("Korvanko Foru Aldundia"));
     EXPECT_TRUE(texto(w, "lblAplicacion").isEmpty());
     EXPECT_TRUE(texto(w, "lblEjercicio").isEmpty());
-    EXPECT_TRUE(w.grab().save(QStringLiteral(GQ_BINARY_DIR "/grabs/F_INICIO_vacia.png")));
+    const QString carpeta = QStringLiteral(GQ_BINARY_DIR "/grabs");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/F_INICIO_vacia.png")));
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_F(SesionAbierta, AnOverflowingListGoesToItsAnnexPage) {
     EXPECT_TRUE(impreso.contains("LINEA 1")) << impreso.toStdString();
     EXPECT_TRUE(impreso.contains("2014")) << impreso.toStdString();
     EXPECT_FALSE(impreso.contains(QString("LINEA %1").arg(lista->lngLineas + 1)));
+    QDir().mkpath(QStringLiteral(GQ_BINARY_DIR "/grabs/additional"));
     QProcess::execute("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", pdf,
                                    QStringLiteral(GQ_BINARY_DIR "/grabs/additional/REQ1_impreso")});
     motor.DestruirCarpetasTemporales();
