@@ -61,10 +61,18 @@ QStringList carpetasDe(const QString& carpeta) {
 
 class CursorOcupado {
 public:
-    CursorOcupado() { if (qGuiApp) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CursorOcupado() { if (qGuiApp) QGuiApplication::restoreOverrideCursor(); }
+    // A tool run under a plain QCoreApplication (the help packer) has no cursor to set.
+    CursorOcupado() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            puesto = true;
+        }
+    }
+    ~CursorOcupado() { if (puesto) QGuiApplication::restoreOverrideCursor(); }
     CursorOcupado(const CursorOcupado&) = delete;
     CursorOcupado& operator=(const CursorOcupado&) = delete;
+private:
+    bool puesto = false;
 };
 
 void abrir(QFile& f, QIODevice::OpenMode modo) {
