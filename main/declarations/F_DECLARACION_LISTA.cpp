@@ -63,7 +63,7 @@ void F_DECLARACION_LISTA::Construir() {
 
     m_grid = new FlexGrid;
     m_grid->setObjectName(QStringLiteral("grdDEclaraciones"));
-    m_grid->setMinimumSize(520, 260);
+    m_grid->setMinimumSize(640, 260);
     m_grid->Cols(8);
     // As the grid is drawn: one fixed row over one empty row.
     m_grid->Rows(2);
@@ -120,8 +120,9 @@ void F_DECLARACION_LISTA::Cargar() {
         for (int i : {1, 2, 3}) c.AddControlDependiente(QStringLiteral("Cmd"), qint16(i));
         c.AddCondicionConsulta(QStringLiteral("NIF"), QStringLiteral("="), nif.toString());
         const bool castellano = strIdioma == QLatin1String("C");
-        const qint32 columnas[8][2] = {{750, 4},  {0, 1}, {0, 1}, {1000, 3}, {castellano ? 2000 : 0, 0},
-                                       {castellano ? 0 : 2000, 0}, {1000, 6}, {1500, 3}};
+        // Wide enough for the longest heading and period name of either language.
+        const qint32 columnas[8][2] = {{950, 4},  {0, 1}, {0, 1}, {1000, 3}, {castellano ? 2400 : 0, 0},
+                                       {castellano ? 0 : 2400, 0}, {2500, 6}, {2300, 3}};
         for (int i = 0; i < 8; ++i) c.AddColumna(i + 1, columnas[i][0], columnas[i][1]);
         c.Inicializar(m_pantallas, m_principal.objGestorConexSQL.get(), m_principal.objBDEscritura.get(), &objetos, this,
                       QStringLiteral("LISTA_DECLARACIONES"), kItem, strIdioma, m_grid);
