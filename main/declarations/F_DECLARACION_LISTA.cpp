@@ -110,11 +110,6 @@ void F_DECLARACION_LISTA::Cargar() {
         objetos.RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NOMBRE"), nombre, Declarante());
         objetos.RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), nif, Declarante());
         m_lblDat->setText(QStringLiteral(" ") + nombre.toString());
-        const char* cabeceras[2][8] = {
-            {"Número", "", "", "Ejercicio", "Periodo", "Aldia", "Importe", "Presentación"},
-            {"Zenbakia", "", "", "Ekitaldia", "Periodo", "Aldia", "Zenbatekoa", "Aurkezpena"}};
-        for (int i = 0; i < 8; ++i)
-            m_grid->TextMatrix(0, i, QString::fromUtf8(cabeceras[strIdioma == QLatin1String("C") ? 0 : 1][i]));
         clsControladorGrid& c = *m_controlador;
         c.AddCampoSeleccion(1);
         for (int i : {1, 2, 3}) c.AddControlDependiente(QStringLiteral("Cmd"), qint16(i));
