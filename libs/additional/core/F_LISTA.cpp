@@ -99,12 +99,14 @@ void F_LISTA::Cargar() {
         objControladorGrid.AddControlDependiente(QStringLiteral("cmd"), 0);
         objControladorGrid.AddControlDependiente(QStringLiteral("cmd"), 1);
         const bool castellano = strIdioma == QLatin1String("C");
-        objControladorGrid.AddColumna(1, 1000, 1);
-        objControladorGrid.AddColumna(2, 3000, 1);
-        objControladorGrid.AddColumna(3, 2000, 1);
+        // Within the window's fixed width: a whole NIF and the longest period name of
+        // either language shown, the name and concept giving way.
+        objControladorGrid.AddColumna(1, 1300, 1);
+        objControladorGrid.AddColumna(2, 2300, 1);
+        objControladorGrid.AddColumna(3, 1800, 1);
         objControladorGrid.AddColumna(4, 1000, 1);
-        objControladorGrid.AddColumna(5, castellano ? 1700 : 0, castellano ? 1 : 7);
-        objControladorGrid.AddColumna(6, castellano ? 0 : 1700, castellano ? 7 : 1);
+        objControladorGrid.AddColumna(5, castellano ? 2300 : 0, castellano ? 1 : 7);
+        objControladorGrid.AddColumna(6, castellano ? 0 : 2300, castellano ? 7 : 1);
         objControladorGrid.AddColumna(7, booRequerimiento ? 1500 : 0, 7);
         objControladorGrid.AddColumna(8, 0, 7);
     });
