@@ -1,5 +1,8 @@
 #include "common/Twips.h"
 
+#include <QRect>
+#include <QWidget>
+
 #include <cmath>
 
 namespace Twips {
@@ -18,6 +21,10 @@ QSize aPixeles(double anchoTwips, double altoTwips) {
 
 QPoint aPixelesPunto(double xTwips, double yTwips) {
     return QPoint(aPixeles(xTwips), aPixeles(yTwips));
+}
+
+void Colocar(QWidget* control, double x, double y, double ancho, double alto) {
+    control->setGeometry(QRect(aPixelesPunto(x, y), aPixeles(ancho, alto)));
 }
 
 }  // namespace Twips

@@ -24,9 +24,7 @@ namespace {
 
 const QString kFormLoad = QStringLiteral("Form Load");
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 // The position at which a line is cut for a width: its last blank at or before
 // the width, or the width itself when there is none.

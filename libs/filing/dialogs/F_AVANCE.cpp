@@ -13,9 +13,7 @@
 
 namespace {
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 }  // namespace
 

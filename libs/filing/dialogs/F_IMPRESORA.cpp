@@ -64,9 +64,7 @@ constexpr int kAltoPrevisualizacion = 180;
 constexpr int kAnchoVentana = 5130;
 constexpr int kAltoVentana = 3810;
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 template <typename T>
 T* Control(QWidget* padre, const char* nombre, int indice = -1) {

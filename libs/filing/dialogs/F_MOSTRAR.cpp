@@ -20,9 +20,7 @@ namespace {
 
 const QString kFormLoad = QStringLiteral("Form Load");
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 QFont Courier() {
     QFont letra(QStringLiteral("Courier New"));

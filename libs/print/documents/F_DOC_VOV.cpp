@@ -62,9 +62,7 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Opciones");
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 // Our own pictures of the toolbar's commands.
 QIcon Icono(const QString& clave) {

@@ -19,9 +19,7 @@ constexpr int kAnchoVentana = 6480;
 constexpr int kAltoVentana = 5070;
 constexpr int kAnchoColumna = 800;
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 QString valor(const vb::CollectionPtr& propiedades, const char* nombre) {
     const auto propiedad = propiedades->find(QString::fromLatin1(nombre));

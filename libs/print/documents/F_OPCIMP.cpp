@@ -28,9 +28,7 @@ namespace {
 constexpr int kAnchoVentana = 5430;
 constexpr int kAltoVentana = 3885;
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 template <typename T>
 T* Control(QWidget* padre, const char* nombre, int indice = -1, const char* tag = nullptr) {

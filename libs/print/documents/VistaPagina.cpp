@@ -32,9 +32,7 @@ constexpr int kPaso = 1500;
 constexpr int kTopCargar = 300;
 constexpr int kTopCentrar = 10;
 
-void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
-    control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
-}
+using Twips::Colocar;
 
 template <typename T>
 T* Control(QWidget* padre, const char* nombre, int indice = -1) {
