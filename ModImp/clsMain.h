@@ -1,0 +1,119 @@
+#pragma once
+
+#include "common/BFG_BAS.h"
+#include "libs/print/core/IVentanaPreview.h"
+#include "platform/vb/collection.h"
+#include "platform/win/version.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class ClsGestorErrores;
+class ClsProcesadorImpresion;
+class clsDocPDF;
+class clsGestor_XML;
+class clsGestorParametros;
+class clsGestorProgreso;
+class clsgestorObjetos;
+class clsMI130;
+class clsProcesadorFicheros;
+namespace KZM14_GMI {
+class clsGestorMensajes;
+}
+namespace print {
+class Surface;
+}
+
+// One run of the print module: the managers loaded from the definitions
+// database and the parameters file, the data file checked and copied, its
+// records grouped per declaration and each group handed to a clsMI130, then,
+// in an internet run, the filing file and its summary sheet, the run's PDF and
+// the log's closing entry. What the run did is told by its log.
+//
+// The program's entry creates one per process, hands it the database it
+// opened (and, for a window system, the preview window's maker) and calls
+// booRealizarDeclaraciones once.
+class clsMain {
+public:
+    // The command line's text after the program name, unchanged: the
+    // parameters file (empty opens the parameters entry window). The module's
+    // folder receives the run's working copies and holds "_WMF" and the icon.
+    // The version names the boxes, the progress window and the engine's jobs.
+    clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo,
+            const win::Version& p_Version = win::programVersion());
+    virtual ~clsMain();
+    clsMain(const clsMain&) = delete;
+    clsMain& operator=(const clsMain&) = delete;
+
+    // The definitions database the entry opened, read-only and shared; the
+    // run reads every table through it. Set before booRealizarDeclaraciones.
+    void dtbDefiniciones(const BFG_BAS::DatabasePtr& p_Dtb);
+    // Handed to the print engine when the run creates it: the preview window's
+    // maker and, when set, the printer the engine draws on (the system's
+    // default printer otherwise).
+    void setFabricaPreview(FabricaVentanaPreview p_fabrica);
+    void setSuperficie(std::shared_ptr<print::Surface> p_superficie);
+
+    // The whole run. True exactly when it reached the data-file loop and its
+    // log was closed and copied; the log tells whether the declarations went
+    // through.
+    bool booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso);
+
+    // The running number of the declaration in progress.
+    void lngNumeroDeclaracionProceso(qint32 p_lngNumero);
+
+protected:
+    // --- the steps of a run ---
+    bool booInicializarAplicacion();
+    bool booComprobarFicheroDatos();
+    bool booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso);
+    bool booTratarDeclaracion(const vb::CollectionPtr& p_colRegistros, const vb::CollectionPtr& p_colValores,
+                              clsGestorProgreso& p_GestorProgreso, bool p_booColectiva, clsDocPDF* p_objDocPDF);
+    // A declaration's handler; a test may watch its steps.
+    virtual std::unique_ptr<clsMI130> objNuevoMI130();
+
+    // --- the managers, created in this order; an empty one could not be made ---
+    std::unique_ptr<clsGestorParametros> objGestorParametros;
+    std::unique_ptr<clsProcesadorFicheros> objProcesadorEntrada;
+    std::unique_ptr<clsgestorObjetos> objGestorObjetos;
+    std::unique_ptr<ClsGestorErrores> objGestorErrores;
+    std::unique_ptr<clsProcesadorFicheros> objProcesadorPDF;
+    std::unique_ptr<clsGestor_XML> objGestorXML;
+    std::unique_ptr<KZM14_GMI::clsGestorMensajes> objGestorMensajes;
+    // Created on first use by the loop.
+    std::unique_ptr<ClsProcesadorImpresion> objProcesadorImpresion;
+
+    bool m_booContinuar = true;
+    qint32 m_lngNumeroDeclaracion = 0;
+    qint32 m_lngContador = 0;
+    // Every declaration's value set, in file order.
+    vb::CollectionPtr m_colDatosInternet;
+
+private:
+    // After the last declaration of an internet run: the declarations checked
+    // together, the filing file written and its summary sheet printed.
+    void booFaseInternet(clsGestorProgreso& p_GestorProgreso, clsDocPDF& p_docPDF, bool& p_booFallo,
+                         const std::function<bool()>& p_haCancelado);
+    // Lends the run's managers, engine and progress manager to a declaration's handler.
+    void prestarGestores(clsMI130& p_objMI130, clsGestorProgreso& p_GestorProgreso);
+    // "major.minor", with ".revision" when the revision is above 0.
+    QString strVersion() const;
+    QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
+    QString strRutaModulo(const QString& p_strFichero) const;
+
+    QString m_strLineaComandos;
+    QString m_strCarpetaModulo;
+    win::Version m_Version;
+    BFG_BAS::DatabasePtr m_dtb;
+    FabricaVentanaPreview m_fabricaPreview;
+    std::shared_ptr<print::Surface> m_superficie;
+    QString m_strFicheroDatos;
+    // Set when the loop closed the log with its end entry.
+    bool m_booLogCerrado = false;
+    // The print records of the declarations of an internet run, deleted at its end.
+    QStringList m_colFicherosImpresion;
+};
