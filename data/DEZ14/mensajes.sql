@@ -27,6 +27,8 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
   ('PAN', 24, 'Opciones de impresión', 'Inprimatzeko aukerak'),
   ('PAN', 25, 'Listado', 'Zerrenda'),
   ('PAN', 26, 'Falta un dato obligatorio.', 'Derrigorrezko datu bat falta da.'),
+  ('PAN', 27, 'No se ha podido leer el escrito guardado. No se imprime.',
+              'Ezin izan da gordetako idazkia irakurri. Ez da inprimatuko.'),
   ('CLS', 1,  'Ya existe un escrito con este número. Salga del escrito y vuelva a entrar.',
               'Badago zenbaki hori duen idazki bat. Irten idazkitik eta sartu berriro.'),
   ('CLS', 2,  'Recurso de reposición', 'Berraztertzeko errekurtsoa'),

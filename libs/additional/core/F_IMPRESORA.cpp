@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace adicional {
+
 namespace {
 
 QRect twips(int x, int y, int ancho, int alto) { return QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)); }
@@ -259,3 +261,5 @@ bool F_IMPRESORA::eventFilter(QObject* objeto, QEvent* evento) {
     }
     return QDialog::eventFilter(objeto, evento);
 }
+
+}  // namespace adicional

@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 struct VARGLOBAL;
 
+// The filing print dialog has the same name: the component's lives in its
+// own namespace, so that a program may hold both.
+namespace adicional {
+
 // The writ's print options: place and date of signature, copies and printer.
 // Place, copies and printer are remembered in the shared VOV.INI of the
 // Windows folder, section "OPCIONES IMPRESION", as the filing print dialog
@@ -59,3 +63,5 @@ private:
     QLabel* m_lbl[5] = {};
     QPushButton* m_cmd[2] = {};
 };
+
+}  // namespace adicional

@@ -137,7 +137,7 @@ void clsImpresion::ImprimirPaginaAnexo(ClsProcesadorImpresion& p_objProcImp, con
 bool clsImpresion::booRecuperarDatosImpresion(VARGLOBAL& p_Globales, const QString& p_strIdioma, QString& p_strLoc,
                                               QString& p_strFecha, QString& p_strImpresora, qint16& p_intCop) {
     return ui::trapErrors(QStringLiteral("Recuperar Datos impresión"), false, [&] {
-        F_IMPRESORA dialogo(p_Globales);
+        adicional::F_IMPRESORA dialogo(p_Globales);
         dialogo.strIdioma = p_strIdioma;
         dialogo.booAdministracion = false;
         ui::execDialog(dialogo);

@@ -1,5 +1,7 @@
 #include "libs/additional/writs/clsRecurso.h"
 
+#include "libs/additional/writs/F_RECURSO.h"
+
 #include "platform/ui/dialogs.h"
 
 clsRecurso::clsRecurso()
@@ -11,7 +13,9 @@ clsRecurso::clsRecurso()
                    QStringLiteral("PERSONA_REPRESENTANTE_RECURSO")},
                   2, QStringLiteral("Mostrar Recurso"), QStringLiteral("Nuevo Recurso"),
                   QStringLiteral("(Recurso)MEM->BAS"), QStringLiteral("(Recurso) BAS->MEM"),
-                  QStringLiteral("VALIDAR Recurso"), QStringLiteral("Tratar")}) {}
+                  QStringLiteral("VALIDAR Recurso"), QStringLiteral("Tratar")}) {
+    Ventana(F_ESCRITO::Fabrica<F_RECURSO>());
+}
 
 void clsRecurso::BooleanToCheck(const QString& p_strPropiedad, const vb::CollectionPtr& p_colObjeto) {
     ui::trapErrorsVoid(QStringLiteral("BooleanToCheck"), [&] {

@@ -1,5 +1,7 @@
 #include "libs/additional/writs/clsRequerimiento.h"
 
+#include "libs/additional/writs/F_REQUER.h"
+
 clsRequerimiento::clsRequerimiento()
     : clsEscrito({QStringLiteral("REQ"), QStringLiteral("CONTESTACION"), QStringLiteral("CONT_"),
                   QStringLiteral("DA_REQUERIMIENTO"), QStringLiteral("CONT_CON_"), QStringLiteral("CONT_REP_"),
@@ -9,4 +11,6 @@ clsRequerimiento::clsRequerimiento()
                    QStringLiteral("PERSONA_CONTRIBUYENTE_REQ"), QStringLiteral("PERSONA_REPRESENTANTE_REQ")},
                   3, QStringLiteral("Mostrar Requerimiento"), QStringLiteral("Nuevo Requerimiento"),
                   QStringLiteral("MEM->BAS"), QStringLiteral("(Requerimiento) BAS->MEM"),
-                  QStringLiteral("VALIDAR Requerimiento"), QStringLiteral("Tratar")}) {}
+                  QStringLiteral("VALIDAR Requerimiento"), QStringLiteral("Tratar")}) {
+    Ventana(F_ESCRITO::Fabrica<F_REQUER>());
+}

@@ -2,6 +2,8 @@
 #include "libs/additional/core/F_IMPRESORA.h"
 #include "libs/additional/core/clsImpresion.h"
 #include "libs/additional/core/tests/sesionabierta.h"
+#include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "libs/messages/clsGestorMensajes.h"
 #include "platform/print/printers.h"
 
@@ -17,8 +19,8 @@ namespace {
 
 class Impresora : public SesionAbierta {
 protected:
-    std::unique_ptr<F_IMPRESORA> abrir(const char* idioma = "C") {
-        auto v = std::make_unique<F_IMPRESORA>(globales);
+    std::unique_ptr<adicional::F_IMPRESORA> abrir(const char* idioma = "C") {
+        auto v = std::make_unique<adicional::F_IMPRESORA>(globales);
         v->strIdioma = idioma;
         v->booAdministracion = false;
         v->show();
@@ -101,7 +103,7 @@ TEST_F(Impresora, CancelWritesNothingAndKeepsTheCallersValues) {
     ui::ScopedHandler scope(h);
     h.answerDialog([](QDialog& d) {
         d.show();
-        auto& v = dynamic_cast<F_IMPRESORA&>(d);
+        auto& v = dynamic_cast<adicional::F_IMPRESORA&>(d);
         v.txt(0)->setText("otro");
         v.Cmd(1)->click();
         return int(QDialog::Rejected);
@@ -114,7 +116,7 @@ TEST_F(Impresora, CancelWritesNothingAndKeepsTheCallersValues) {
     EXPECT_EQ(opcion("Localidad"), "<nada>");
     h.answerDialog([](QDialog& d) {
         d.show();
-        auto& v = dynamic_cast<F_IMPRESORA&>(d);
+        auto& v = dynamic_cast<adicional::F_IMPRESORA&>(d);
         v.txt(0)->setText("Bilbao");
         v.txt(1)->setText("2");
         v.Cmd(0)->click();
@@ -125,4 +127,47 @@ TEST_F(Impresora, CancelWritesNothingAndKeepsTheCallersValues) {
     EXPECT_EQ(copias, 2);
     EXPECT_EQ(impresora, "Casa");
     EXPECT_EQ(fecha, QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+// The place, the copies and the printer that the writ's dialog remembers are
+// the ones the filing print dialog offers next, and the other way round.
+TEST_F(Impresora, TheFilingPrintDialogSharesTheRememberedOptions) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerDialog([](QDialog& d) {
+        d.show();
+        auto& v = dynamic_cast<adicional::F_IMPRESORA&>(d);
+        v.txt(0)->setText("getxo");
+        v.txt(1)->setText("3");
+        v.cboImpresoras()->setCurrentIndex(v.cboImpresoras()->findText("Oficina"));
+        v.Cmd(0)->click();
+        return v.result();
+    });
+    QString lugar, fecha, impresora;
+    qint16 copias = 0;
+    ASSERT_TRUE(clsImpresion().booRecuperarDatosImpresion(globales, "C", lugar, fecha, impresora, copias));
+    auto presentacion = std::make_unique<::F_IMPRESORA>(std::make_shared<clsImpresoraActual>(), [] { return true; });
+    h.answerDialog([](QDialog& d) {
+        d.show();
+        auto valor = [&](const char* nombre, int indice) {
+            for (auto* c : d.findChildren<QLineEdit*>(nombre))
+                if (c->property("Index").toInt() == indice) return c->text();
+            return QString("<none>");
+        };
+        EXPECT_EQ(valor("Txt", 0), "GETXO");
+        EXPECT_EQ(valor("Txt", 1), "3");
+        EXPECT_EQ(d.findChild<QComboBox*>("cboImpresoras")->currentText(), "Oficina");
+        // Its own choice, remembered for the writ's dialog.
+        for (auto* c : d.findChildren<QLineEdit*>("Txt"))
+            if (c->property("Index").toInt() == 0) c->setText("LEIOA");
+        for (auto* b : d.findChildren<QPushButton*>("cmd"))
+            if (b->property("Index").toInt() == 0) b->click();
+        return d.result();
+    });
+    presentacion->Mostrar();
+    ASSERT_TRUE(presentacion->booAceptarPulsado());
+    auto v = abrir();
+    EXPECT_EQ(v->txt(0)->text(), "LEIOA");
+    EXPECT_EQ(v->txt(1)->text(), "3");
+    EXPECT_EQ(v->cboImpresoras()->currentText(), "Oficina");
 }
