@@ -6,10 +6,15 @@
 namespace FuncionesBasicas {
 
 QString strVersionModulo(const clsGestorParametros& p_objParametros, const QString& p_strSufijo) {
+    return strVersionModulo(p_objParametros, p_strSufijo, win::programVersion());
+}
+
+QString strVersionModulo(const clsGestorParametros& p_objParametros, const QString& p_strSufijo,
+                         const win::Version& p_Version) {
     QString texto;
     try {
         const QString sufijo = p_strSufijo.trimmed().isEmpty() ? QString() : QStringLiteral("-") + p_strSufijo;
-        const win::Version v = win::programVersion();
+        const win::Version& v = p_Version;
         texto = QStringLiteral("V%1.%2").arg(v.major).arg(v.minor);
         if (v.revision > 0) texto += QStringLiteral(".%1").arg(v.revision);
         texto += QLatin1Char(' ');

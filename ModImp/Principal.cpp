@@ -1,0 +1,112 @@
+#include "ModImp/Principal.h"
+
+#include "ModImp/clsMain.h"
+#include "common/BFG_BAS.h"
+#include "common/BFG_ConfigRegional.h"
+#include "common/BFG_FIC.h"
+#include "common/BFG_FINI.h"
+#include "libs/printsupport/clsGestorProgreso.h"
+#include "libs/tools/clsGestorMarImpMI.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/end.h"
+#include "platform/vb/error.h"
+
+#ifndef GQ_MARCA_DESARROLLO
+#define GQ_MARCA_DESARROLLO ""
+#endif
+
+namespace Principal {
+
+namespace {
+
+const QString kDefiniciones = QStringLiteral("DU130R14.MDB");
+const QString kFicheroDesarrollo = QStringLiteral("RED13014.ini");
+
+// The regional check ends the program through vb::End; here it must end the
+// start instead, so that the exit status can say the run was refused.
+struct FinPedido {};
+
+bool booConfiguracionRegionalAdmitida() {
+    vb::ScopedEndHook fin([] { throw FinPedido{}; });
+    try {
+        BFG_ConfigRegional::ComprobarConfigRegional();
+        return true;
+    } catch (const FinPedido&) {
+        return false;
+    }
+}
+
+BFG_BAS::DatabasePtr dtbAbrir(const QString& p_strRuta, QString& p_strMotivo) {
+    try {
+        if (p_strRuta.trimmed().isEmpty()) throw vb::Error(3024, QStringLiteral("No se ha indicado el fichero."));
+        return dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strRuta), false, true);
+    } catch (const vb::Error& e) {
+        p_strMotivo = QStringLiteral("No se puede abrir la base de datos de definiciones '") + p_strRuta +
+                      QStringLiteral("': ") + e.description();
+    } catch (const std::exception& e) {
+        p_strMotivo = QStringLiteral("No se puede abrir la base de datos de definiciones '") + p_strRuta +
+                      QStringLiteral("': ") + QString::fromLocal8Bit(e.what());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
+
+QString strLineaOrdenes(const QStringList& p_colArgumentos) { return p_colArgumentos.join(QLatin1Char(' ')); }
+
+QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_strMarcaDesarrollo) {
+    QString ruta = BFG_FIC::strComponerRuta(BFG_FIC::strCarpetaPadre(p_strCarpetaModulo), kDefiniciones);
+    // An empty marker would take every folder for a development one.
+    const QString marca = p_strMarcaDesarrollo.trimmed().toUpper();
+    if (marca.isEmpty() || !p_strCarpetaModulo.trimmed().toUpper().startsWith(marca)) return ruta;
+    const QString ini = BFG_FIC::strComponerRuta(p_strCarpetaModulo, kFicheroDesarrollo);
+    if (BFG_FIC::booExisteFichero(ini))
+        ruta = BFG_FINI::strLeerValorINI(ini, QStringLiteral("Configuracion"), QStringLiteral("BdDesarrollo"),
+                                         QString());
+    return ruta;
+}
+
+Resultado Main(const Arranque& p_Arranque) {
+    if (!booConfiguracionRegionalAdmitida())
+        return {1, QStringLiteral("Configuración regional rechazada: el separador decimal no es ',' ni '.'.")};
+
+    auto driver = std::make_unique<clsMain>(p_Arranque.strLineaOrdenes, p_Arranque.strCarpetaModulo);
+    auto progreso = std::make_unique<clsGestorProgreso>();
+    auto marcas = std::make_unique<clsGestorMarImpMI>();
+    // Its own box tells of an unreadable marks file; the start goes on.
+    marcas->booCargarFicheroMarcas(p_Arranque.strLineaOrdenes);
+
+    Resultado resultado;
+    const QString ruta = strRutaDefiniciones(p_Arranque.strCarpetaModulo, p_Arranque.strMarcaDesarrollo);
+    BFG_BAS::DatabasePtr definiciones = dtbAbrir(ruta, resultado.strMotivo);
+    if (definiciones) {
+        driver->dtbDefiniciones(definiciones);
+        if (p_Arranque.fabricaPreview) driver->setFabricaPreview(p_Arranque.fabricaPreview);
+        if (driver->booRealizarDeclaraciones(*progreso)) {
+            resultado.intEstado = 0;
+        } else {
+            resultado.strMotivo = QStringLiteral("El proceso terminó sin cerrar su registro de errores: parámetros "
+                                                 "rechazados o no aceptados, o definiciones que no se pudieron cargar.");
+        }
+    }
+    progreso.reset();
+    driver.reset();
+    marcas.reset();
+    if (definiciones) definiciones->Close();
+    return resultado;
+}
+
+bool booRealizarCopia(QString p_strOrigen, QString p_strDestino) {
+    return ui::trapErrors(QStringLiteral("Realizar Copia"), false, [&] {
+        if (p_strOrigen == p_strDestino) return true;
+        // The copy shows its own box when it fails; the working copies are a courtesy.
+        BFG_FIC::booCopiarFichero(p_strOrigen, p_strDestino);
+        return true;
+    });
+}
+
+}  // namespace Principal

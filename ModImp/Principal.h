@@ -1,0 +1,55 @@
+#pragma once
+
+#include "libs/print/core/IVentanaPreview.h"
+
+#include <QString>
+#include <QStringList>
+
+// The print module's start: one run per process, from the parameters file the
+// main program names on the command line to the run's log, and the working
+// copies the run leaves in the module's folder.
+namespace Principal {
+
+// The outcome of one start: the process's exit status and, for a run that
+// never happened or was refused, one line saying why.
+struct Resultado {
+    int intEstado = 1;
+    QString strMotivo;
+};
+
+// The development-folder marker this build was made with; empty when the
+// build sets none, and then the development override is off.
+QString strMarcaDesarrollo();
+
+// The command tail as the parameters file's path: the arguments after the
+// program's own name joined with single blanks, otherwise unchanged.
+QString strLineaOrdenes(const QStringList& p_colArgumentos);
+
+// The definitions database of a print module in `p_strCarpetaModulo`: the main
+// program's "DU130R14.MDB" in the parent folder, unless the module's folder
+// lies below the development marker and holds "RED13014.ini", whose key
+// "BdDesarrollo" of section "Configuracion" then names it (empty when missing).
+QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_strMarcaDesarrollo);
+
+// What one start is given: the command tail (the parameters file; empty: the
+// entry window asks for the parameters), the module's own folder, the
+// development marker and, for a window system, the preview window's maker.
+struct Arranque {
+    QString strLineaOrdenes;
+    QString strCarpetaModulo;
+    QString strMarcaDesarrollo = Principal::strMarcaDesarrollo();
+    FabricaVentanaPreview fabricaPreview;
+};
+
+// One whole run: the regional check, the driver and its managers, the marks
+// file, the definitions database opened shared and read-only, the driver's
+// run, and everything released again. Status 0 only when the run's log was
+// closed and copied.
+Resultado Main(const Arranque& p_Arranque);
+
+// Copies the origin onto the destination unless both name the same file text
+// (compared exactly). A failed copy shows its own box and still counts as done;
+// only an unexpected failure here gives False.
+bool booRealizarCopia(QString p_strOrigen, QString p_strDestino);
+
+}  // namespace Principal

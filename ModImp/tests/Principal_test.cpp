@@ -1,0 +1,190 @@
+// The print module's start in process: where it looks for its definitions,
+// the runs it refuses with status 1 and why, the working copy and the version
+// mark.
+#include "ModImp/FuncionesBasicas.h"
+#include "ModImp/Principal.h"
+#include "libs/printsupport/clsGestorParametros.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+#include "platform/vb/regional.h"
+
+#include <QDialog>
+#include <QDir>
+
+namespace {
+
+using testsupport::TempFolder;
+
+// ---------------------------------------------------------------------------
+// The definitions database's path
+
+struct CasoRuta {
+    const char* nombre;
+    const char* modulo;  // below the test's folder; "/" starts an absolute one
+    const char* marca;   // below the test's folder; empty: off
+    const char* ini;     // RED13014.ini in the module's folder; nullptr: none
+    const char* esperado;  // "@" stands for the test's folder
+};
+
+TEST(PrincipalRuta, TheParentFolderOrTheDevelopmentOverride) {
+    const CasoRuta casos[] = {
+        {"installed", "prog/ModImp", "", nullptr, "@/prog/DU130R14.MDB"},
+        {"folder given with its separator", "prog/ModImp/", "", nullptr, "@/prog/DU130R14.MDB"},
+        {"module just below the root", "/ModImp", "", nullptr, "/DU130R14.MDB"},
+        {"no marker: the settings file is not read", "dev/ModImp", "", "[Configuracion]\r\nBdDesarrollo=/x/D.MDB\r\n",
+         "@/dev/DU130R14.MDB"},
+        {"below the marker with the key", "dev/ModImp", "dev", "[Configuracion]\r\nBdDesarrollo=/x/D.MDB\r\n",
+         "/x/D.MDB"},
+        {"marker compared without regard to case", "DEV/ModImp", "dev", "[Configuracion]\r\nBdDesarrollo=/x/D.MDB\r\n",
+         "/x/D.MDB"},
+        {"below the marker, key missing", "dev/ModImp", "dev", "[Configuracion]\r\nOtra=1\r\n", ""},
+        {"below the marker, no settings file", "dev/ModImp", "dev", nullptr, "@/dev/DU130R14.MDB"},
+        {"outside the marker", "prog/ModImp", "dev", "[Configuracion]\r\nBdDesarrollo=/x/D.MDB\r\n",
+         "@/prog/DU130R14.MDB"},
+    };
+    for (const CasoRuta& c : casos) {
+        TempFolder t;
+        const QString raiz = t.dir.path();
+        const QString modulo = c.modulo[0] == '/' ? QString::fromLatin1(c.modulo) : raiz + u'/' + QLatin1String(c.modulo);
+        if (c.ini) t.file(QString::fromLatin1(c.modulo) + QStringLiteral("/RED13014.ini"), c.ini);
+        const QString marca = c.marca[0] ? raiz + u'/' + QLatin1String(c.marca) : QString();
+        const QString esperado = QString::fromLatin1(c.esperado).replace(u'@', raiz);
+        EXPECT_EQ(Principal::strRutaDefiniciones(modulo, marca), esperado) << c.nombre;
+    }
+}
+
+TEST(PrincipalRuta, TheCommandTailIsTheArgumentsJoinedAsGiven) {
+    EXPECT_EQ(Principal::strLineaOrdenes({}), QString());
+    EXPECT_EQ(Principal::strLineaOrdenes({QStringLiteral("/tmp/a b/P.INI")}), QStringLiteral("/tmp/a b/P.INI"));
+    EXPECT_EQ(Principal::strLineaOrdenes({QStringLiteral("/tmp/a"), QStringLiteral("b/P.INI ")}),
+              QStringLiteral("/tmp/a b/P.INI "));
+}
+
+// ---------------------------------------------------------------------------
+// Runs refused before the driver's run
+
+// A print module folder of the test's own with a parameters file whose log
+// would lie beside it.
+struct Modulo {
+    Modulo() {
+        parametros = t.file(QStringLiteral("P.INI"), "[Parametros]\r\nFICHERODATOS=" + t.path("D.TXT").toUtf8() +
+                                                         "\r\nFICHEROERRORES=" + t.path("E.LOG").toUtf8() + "\r\n");
+        QDir().mkpath(t.path(QStringLiteral("prog/ModImp")));
+    }
+    Principal::Resultado ejecutar(const QString& marca = QString()) {
+        Principal::Arranque a;
+        a.strLineaOrdenes = parametros;
+        a.strCarpetaModulo = t.path(QStringLiteral("prog/ModImp"));
+        a.strMarcaDesarrollo = marca;
+        return Principal::Main(a);
+    }
+    TempFolder t;
+    QString parametros;
+};
+
+TEST(PrincipalArranque, ABadDecimalSeparatorEndsTheStartWithItsMessage) {
+    vb::RegionalSettings r = vb::regional();
+    r.decimal = QLatin1Char(';');
+    vb::ScopedRegional regional(r);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, QStringLiteral("Separador   utilizado: ';'"));
+    Modulo m;
+    const Principal::Resultado r1 = m.ejecutar();
+    EXPECT_EQ(r1.intEstado, 1);
+    EXPECT_TRUE(r1.strMotivo.contains(QStringLiteral("separador decimal"))) << r1.strMotivo.toStdString();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].icon, ui::Icon::Critical);
+}
+
+TEST(PrincipalArranque, NoDatabaseGivesStatusOneTheReasonAndNoLog) {
+    Modulo m;
+    const Principal::Resultado r = m.ejecutar();
+    EXPECT_EQ(r.intEstado, 1);
+    EXPECT_TRUE(r.strMotivo.contains(m.t.path(QStringLiteral("prog/DU130R14.MDB")))) << r.strMotivo.toStdString();
+    EXPECT_FALSE(QFile::exists(m.t.path(QStringLiteral("E.LOG"))));
+    EXPECT_TRUE(QDir(m.t.path(QStringLiteral("prog/ModImp"))).isEmpty());
+}
+
+TEST(PrincipalArranque, TheOverrideWithoutItsKeyOpensNothing) {
+    Modulo m;
+    // The installed database is there, but the override names none.
+    QFile::copy(QStringLiteral(GQ_PROGRAM_DIR "/DU130R14.MDB"), m.t.path(QStringLiteral("prog/DU130R14.MDB")));
+    m.t.file(QStringLiteral("prog/ModImp/RED13014.ini"), "[Configuracion]\r\n");
+    const Principal::Resultado r = m.ejecutar(m.t.path(QStringLiteral("prog")));
+    EXPECT_EQ(r.intEstado, 1);
+    EXPECT_TRUE(r.strMotivo.contains(QStringLiteral("''"))) << r.strMotivo.toStdString();
+    EXPECT_FALSE(QFile::exists(m.t.path(QStringLiteral("E.LOG"))));
+}
+
+TEST(PrincipalArranque, AnUnreadableMarksFileShowsItsMessageAndTheStartGoesOn) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, QStringLiteral("No se puede acceder al fichero"));
+    Modulo m;
+    testsupport::writeFile(m.parametros, testsupport::readFile(m.parametros) + "[VOV]\r\nFicheroMarcasImportacion=" +
+                                             m.t.path("no/MARCAS.TXT").toUtf8() + "\r\n");
+    // It goes on as far as the database, which is missing here.
+    const Principal::Resultado r = m.ejecutar();
+    EXPECT_EQ(r.intEstado, 1);
+    EXPECT_TRUE(r.strMotivo.contains(QStringLiteral("DU130R14.MDB"))) << r.strMotivo.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// The working copy
+
+TEST(PrincipalCopia, EqualPathsCopyNothingOtherwiseTheCopyIsMade) {
+    TempFolder t;
+    const QString origen = t.file(QStringLiteral("a.txt"), "uno");
+    // Equal texts: nothing happens, not even to a file that is not there.
+    EXPECT_TRUE(Principal::booRealizarCopia(origen, origen));
+    EXPECT_TRUE(Principal::booRealizarCopia(t.path("falta.txt"), t.path("falta.txt")));
+    EXPECT_FALSE(QFile::exists(t.path("falta.txt")));
+    // Paths differing in letter case are two files here: the copy is made.
+    EXPECT_TRUE(Principal::booRealizarCopia(origen, t.path(QStringLiteral("A.TXT"))));
+    EXPECT_EQ(testsupport::readFile(t.path(QStringLiteral("A.TXT"))), "uno");
+    // The copy replaces the previous one.
+    t.file(QStringLiteral("b.txt"), "dos");
+    EXPECT_TRUE(Principal::booRealizarCopia(t.path("b.txt"), t.path(QStringLiteral("A.TXT"))));
+    EXPECT_EQ(testsupport::readFile(t.path(QStringLiteral("A.TXT"))), "dos");
+}
+
+TEST(PrincipalCopia, AFailedCopyShowsItsBoxAndStillCountsAsDone) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, QStringLiteral("Origen: "));
+    TempFolder t;
+    EXPECT_TRUE(Principal::booRealizarCopia(t.path("falta.txt"), t.path("copia.txt")));
+    EXPECT_FALSE(QFile::exists(t.path("copia.txt")));
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_TRUE(h.messages()[0].text.contains(QStringLiteral("Destino: ") + t.path("copia.txt")));
+}
+
+// ---------------------------------------------------------------------------
+// The version mark
+
+TEST(PrincipalVersion, TheExamplesOfTheVersionMark) {
+    struct Caso {
+        win::Version version;
+        const char* vov;
+        const char* sufijo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {{1, 2, 0}, "S", "2014", "V1.2 1-2014"},
+        {{1, 2, 3}, "N", "", "V1.2.3 2"},
+        {{1, 2, 0}, "S", "   ", "V1.2 1"},
+        {{1, 2, 0}, "N", " 2014 ", "V1.2 2- 2014 "},
+        {{10, 0, 12}, "s", "X", "V10.0.12 1-X"},
+    };
+    for (const Caso& c : casos) {
+        TempFolder t;
+        clsGestorParametros p;
+        p.strFicheroParametros = t.file(QStringLiteral("P.INI"), QByteArray("[Parametros]\r\nVOV=") + c.vov + "\r\n");
+        EXPECT_EQ(FuncionesBasicas::strVersionModulo(p, QString::fromLatin1(c.sufijo), c.version),
+                  QString::fromLatin1(c.esperado))
+            << c.esperado;
+    }
+}
+
+}  // namespace
