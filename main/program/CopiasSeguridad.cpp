@@ -3,7 +3,6 @@
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "main/shell/GQ130_MAIN.h"
-#include "platform/win/folders.h"
 
 ConversorBDCopias::ConversorBDCopias() : m_conversor(std::make_shared<ClsConversionBD>()) {}
 
@@ -44,13 +43,24 @@ bool booHacerCopia(const GQ130_MAIN& principal, const QString& idioma, QString& 
 bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool& cancelado) {
     clsGestorCopiaSeguridad g;
     preparar(g, principal, idioma);
-    g.strBDLectura = win::programFolder() + QStringLiteral("/DU130R14.MDB");
+    g.strBDLectura = principal.strCarpetaPrograma() + QStringLiteral("/DU130R14.MDB");
     g.strFIni = principal.strFicheroINI();
     g.colConsultas << QStringLiteral("RESUMEN_DECLARANTES");
     if (auto* propio = dynamic_cast<ConversorBDCopias*>(principal.objConversionBD.get()))
         g.objConversorBD = propio->conversor();
     cancelado = false;
     return g.booRestaurar(cancelado, true);
+}
+
+void Conectar(GQ130_MAIN::Servicios& arranque, Mdi::Servicios& ventana, GQ130_MAIN* const& principal,
+              std::function<QString()> idioma) {
+    arranque.crearConversor = [] { return std::make_unique<ConversorBDCopias>(); };
+    ventana.hacerCopia = [&principal, idioma](QString& ruta, bool& cancelado) {
+        return booHacerCopia(*principal, idioma(), ruta, cancelado);
+    };
+    ventana.recuperarCopia = [&principal, idioma](bool& cancelado) {
+        return booRecuperarCopia(*principal, idioma(), cancelado);
+    };
 }
 
 }  // namespace CopiasSeguridad

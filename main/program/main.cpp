@@ -77,13 +77,7 @@ int main(int argc, char** argv) {
     };
     // The backup commands reach the start's objects once they exist.
     GQ130_MAIN* arrancado = nullptr;
-    servicios.crearConversor = [] { return std::make_unique<ConversorBDCopias>(); };
-    mdi.hacerCopia = [&arrancado](QString& ruta, bool& cancelado) {
-        return CopiasSeguridad::booHacerCopia(*arrancado, idiomaVentanaPrincipal(), ruta, cancelado);
-    };
-    mdi.recuperarCopia = [&arrancado](bool& cancelado) {
-        return CopiasSeguridad::booRecuperarCopia(*arrancado, idiomaVentanaPrincipal(), cancelado);
-    };
+    CopiasSeguridad::Conectar(servicios, mdi, arrancado, idiomaVentanaPrincipal);
     mdi.configuracion = [&arrancado] {
         const win::Version version = win::programVersion();
         clsGesParamApp().Gestionar(idiomaVentanaPrincipal(), arrancado->strFicheroINI(),
