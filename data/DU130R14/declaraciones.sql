@@ -117,3 +117,24 @@ INSERT INTO DEFINICIONES_PAN (PANTALLA, CONTROL, INDICE, DES_CAS, DES_EUS, TIPOC
   ('F_DECLARACION130', 'cmd', 1, '&Cancelar', '&Utzi', 'BOTON'),
   ('F_DECLARACION130', 'cmd', 2, '&Imprimir', '&Inprimatu', 'BOTON'),
   ('F_DECLARACION130', 'cmd', 3, 'I&nternet', 'I&nternet', 'BOTON');
+
+-- The presentation: the checks of a selection, the label before the account
+-- on the printed form, and what the user is told when the print module left
+-- no usable log or a declaration could not be stamped.
+INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
+  ('VAL', 9,  'Las declaraciones seleccionadas para presentar por Internet deben ser del mismo ejercicio y periodo.',
+              'Internet bidez aurkezteko hautatutako aitorpenek ekitaldi eta aldi berekoak izan behar dute.'),
+  ('VAL', 10, 'No ha seleccionado ninguna declaración.', 'Ez duzu aitorpenik hautatu.'),
+  ('VAL', 11, 'No se pueden presentar por Internet más de 100 declaraciones a la vez.',
+              'Ezin dira Internet bidez 100 aitorpen baino gehiago batera aurkeztu.'),
+  ('VAL', 16, 'Un fichero para Internet no puede llevar dos declaraciones seguidas del mismo NIF.',
+              'Internet bidezko fitxategi batek ezin ditu IFZ bereko bi aitorpen jarraian eraman.'),
+  ('VAL', 20, 'Una declaración sin domiciliación no puede superar 99.999.999,99 euros a ingresar. Indique una cuenta.',
+              'Helbideratu gabeko aitorpen batek ezin du 99.999.999,99 euro baino gehiago ordaindu. Adierazi kontu bat.'),
+  ('VAL', 21, 'Hay declaraciones sin domiciliación que superan 99.999.999,99 euros a ingresar. Indique una cuenta en ellas.',
+              'Helbideratu gabeko aitorpen batzuek 99.999.999,99 euro baino gehiago ordaindu behar dute. Adierazi kontu bat.'),
+  ('IMP', 1,  'Domiciliado en IBAN:', 'IBANean helbideratua:'),
+  ('IMP', 2,  'El módulo de impresión no ha terminado su trabajo: no ha dejado su registro. Ninguna declaración se ha marcado como presentada.',
+              'Inprimatze-moduluak ez du lana amaitu: ez du erregistrorik utzi. Ez da aitorpenik aurkeztutzat markatu.'),
+  ('IMP', 3,  'La presentación se ha realizado, pero no se han podido marcar como presentadas estas declaraciones:',
+              'Aurkezpena egin da, baina aitorpen hauek ezin izan dira aurkeztutzat markatu:');

@@ -1,0 +1,1084 @@
+#include "main/declarations/ClsPresentacion.h"
+
+#include "common/BFG_FIC.h"
+#include "common/BFG_FINI.h"
+#include "common/BFG_FOR.h"
+#include "common/B_Utilidades_Comun.h"
+#include "common/FCC.h"
+#include "common/clsGesMSG.h"
+#include "common/clsFicTemporal.h"
+#include "libs/database/storage/SentenciaSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/errors/clsGestorErrores.h"
+#include "libs/errors/clsListaErrores.h"
+#include "libs/files/clsProcesadorFicheros.h"
+#include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "libs/filing/dialogs/clsArbolErrores.h"
+#include "libs/filing/dialogs/frmProgreso.h"
+#include "libs/filing/manager/F_AVISOFORMAPAGO.h"
+#include "libs/filing/manager/F_CAMBIARFP.h"
+#include "libs/filing/manager/clsGesPresentacion.h"
+#include "libs/import/clsGestorMarImpGQ.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "libs/validation130/clsGesVal130.h"
+#include "main/declarations/ClsObjGrabarDatosBanco.h"
+#include "main/declarations/clsDeclaracion.h"
+#include "main/declarations/clsDeclarante.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "main/shell/RutasPrograma.h"
+#include "platform/dao/database.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
+#include "platform/vb/variant.h"
+#include "platform/win/codepage.h"
+#include "platform/win/version.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Realizar Presentacion");
+const QString kAutoridad = QStringLiteral("Korvanko Foru Aldundia");
+const QString kDec = QStringLiteral("DEC130");
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kOtros = QStringLiteral("OTROS");
+const QString kModelo = QStringLiteral("130");
+// The largest amount a declaration paid without direct debit may have.
+const vb::Currency kTope = vb::Currency::fromRaw(999999999900LL);
+
+QString texto(const vb::CollectionPtr& fila, const QString& clave) {
+    if (!fila) return QString();
+    const std::optional<QVariant> v = fila->find(clave);
+    return v && v->isValid() ? v->toString() : QString();
+}
+
+// The number at the start of a text, "." as its decimal point; 0 without one.
+double numero(const QString& t) { return vb::Val(t.trimmed()); }
+
+bool cuentaDomiciliada(const QString& entidad, const QString& sucursal, const QString& dc, const QString& cuenta) {
+    return numero(entidad) + numero(sucursal) + numero(dc) + numero(cuenta) != 0;
+}
+
+void procesarEventos() { QCoreApplication::processEvents(); }
+
+}  // namespace
+
+struct ClsPresentacion::Ejecucion {
+    QString tipo;
+    bool seleccion = false;
+    bool fallo = false;
+    bool validacion = false;
+    bool cancelado = false;
+    bool* refresh = nullptr;
+    clsGesPresentacion* gestor = nullptr;
+    qint16 domiciliadas = 0, cartas = 0;
+    QString datos, parametros, log, marcas;
+    qint32 ejercicio = 0;
+    QString periodo, nif, nombre;
+    qint32 contador = 0;
+    qint32 declaraciones = 0;
+    vb::Currency importe;
+    bool deudaAplaza = false;
+    QString prev, deuda = QStringLiteral("N"), aplazamiento = QStringLiteral("N"), localidad, fecha, impresora;
+    qint16 copiasInteresado = 0, copiasAdministracion = 0;
+    QString ficPdf, fin;
+    bool abrirPdf = false;
+    QString dia, mes, anyo;
+    vb::CollectionPtr otros;
+    vb::CollectionPtr entidades = vb::Collection::create();
+    QString entidadSello;
+    QStringList rechazadas;
+
+    // A step that runs only while nothing has failed; an error it raises is
+    // shown and fails the run.
+    template <typename F>
+    void paso(F&& cuerpo) {
+        if (fallo) return;
+        if (!ui::trapErrors(kTitulo, false, [&] {
+                cuerpo();
+                return true;
+            }))
+            fallo = true;
+    }
+    // A closing step: runs on every path.
+    template <typename F>
+    void siempre(F&& cuerpo) {
+        if (!ui::trapErrors(kTitulo, false, [&] {
+                cuerpo();
+                return true;
+            }))
+            fallo = true;
+    }
+};
+
+ClsPresentacion::ClsPresentacion(GQ130_MAIN& principal) : m_principal(principal) {}
+
+ClsPresentacion::~ClsPresentacion() = default;
+
+QString ClsPresentacion::strModuloImpresion(const QString& carpetaPrograma) {
+    return BFG_FIC::strComponerRuta(BFG_FIC::strComponerRuta(carpetaPrograma, QStringLiteral("ModImp")),
+                                    QStringLiteral("RED13014"));
+}
+
+vb::Currency ClsPresentacion::curImporteFila(const QVariant& valor) {
+    if (!valor.isValid() || vb::IsNull(valor)) return vb::Currency();
+    if (valor.userType() == qMetaTypeId<vb::Currency>()) return valor.value<vb::Currency>();
+    const QString t = valor.toString().trimmed();
+    if (t.isEmpty()) return vb::Currency();
+    return BFG_FOR::curBAS_VAL(t, QStringLiteral("E"));
+}
+
+QString ClsPresentacion::strMensaje(const QString& grupo, int codigo) const {
+    return m_principal.strObtenerMensaje(grupo, codigo, m_idioma);
+}
+
+QVariant ClsPresentacion::valor(const QString& objeto, const QString& propiedad, const vb::CollectionPtr& instancia,
+                                const QVariant& tipo) const {
+    QVariant v = tipo;
+    m_principal.objGestorObjetos->RecuperarValor(objeto, propiedad, v, instancia);
+    return v;
+}
+
+void ClsPresentacion::asignar(const QString& objeto, const QString& propiedad, const QVariant& v,
+                              const vb::CollectionPtr& instancia) const {
+    m_principal.objGestorObjetos->AsignarValor(objeto, propiedad, v, instancia);
+}
+
+// ---------------------------------------------------------------------------
+// The two callers
+
+bool ClsPresentacion::booPresentarDeclaracion(GQ130_MAIN& principal, const vb::CollectionPtr& p_colDatos,
+                                              const QString& p_strTipo, const QString& p_strIdioma) {
+    ClsPresentacion presentacion(principal);
+    presentacion.strIdioma(p_strIdioma);
+    auto errores = vb::Collection::create();
+    if (!presentacion.booValidarSeleccion(p_colDatos, p_strTipo, errores, true)) return false;
+    bool refrescar = false;
+    return presentacion.booRealizarPresentacion(p_colDatos, p_strTipo, refrescar);
+}
+
+// The program's settings file.
+static QString strFicheroAjustes(GQ130_MAIN& principal) {
+    return principal.strFicheroINI().isEmpty() ? RutasPrograma::strFicheroINI(principal.strCarpetaPrograma())
+                                               : principal.strFicheroINI();
+}
+
+// The user database the program has open (kept in the work folder).
+static QString strBDUsuario(GQ130_MAIN& principal) {
+    const auto& escritura = principal.objBDEscritura;
+    return escritura && escritura->Dtb()
+               ? escritura->Dtb()->Name()
+               : BFG_FIC::strComponerRuta(principal.strCarpetaTrabajo(), QStringLiteral("DA130D14.MDB"));
+}
+
+void ClsPresentacion::MostrarSeleccion(GQ130_MAIN& principal, const QString& p_strIdioma, QWidget* p_ventanaPrincipal) {
+    ui::trapErrorsVoid(QStringLiteral("Menu Impresión/Internet"), [&] {
+        ClsPresentacion presentacion(principal);
+        presentacion.strIdioma(p_strIdioma);
+        clsGesPresentacion gestor;
+        gestor.strIdioma(p_strIdioma);
+        gestor.strBD(strBDUsuario(principal));
+        gestor.strCaption(principal.strObtenerMensaje(QStringLiteral("PAN"), 20, p_strIdioma));
+        gestor.strConsulta(QStringLiteral("LST03"));
+        gestor.strFicConfiguracion(strFicheroAjustes(principal));
+        gestor.booExclusivo(false);
+        gestor.objPresentacion(&presentacion);
+        if (gestor.booCargarConfiguracion(
+                BFG_FIC::strComponerRuta(principal.strCarpetaPrograma(), QStringLiteral("DU130R14.MDB")))) {
+            if (p_ventanaPrincipal) p_ventanaPrincipal->setEnabled(false);
+            gestor.booMostrarPantallaSeleccion();
+            if (p_ventanaPrincipal) {
+                p_ventanaPrincipal->setEnabled(true);
+                p_ventanaPrincipal->activateWindow();
+            }
+        }
+        gestor.Cerrar();
+        gestor.objGrabDatosBanco(nullptr);
+    });
+}
+
+bool ClsPresentacion::booRealizarPresentacion(const vb::CollectionPtr& p_colDatos, const QString& p_strTipo,
+                                              bool& p_booRefresh) {
+    p_booRefresh = false;
+    std::unique_ptr<clsGesPresentacion> gestor;
+    bool creado = ui::trapErrors(kTitulo, false, [&] {
+        gestor = std::make_unique<clsGesPresentacion>();
+        gestor->strIdioma(m_idioma);
+        gestor->strBD(strBDUsuario(m_principal));
+        gestor->strCaption(QString());
+        gestor->strConsulta(QStringLiteral("LST03"));
+        gestor->strFicConfiguracion(strFicheroAjustes(m_principal));
+        gestor->booExclusivo(false);
+        gestor->booCargarConfiguracion(
+            BFG_FIC::strComponerRuta(m_principal.strCarpetaPrograma(), QStringLiteral("DU130R14.MDB")));
+        return true;
+    });
+    if (!creado || !gestor) return false;
+    const bool hecho = booRealizar(p_colDatos, p_strTipo, p_booRefresh, *gestor, false);
+    ui::trapErrorsVoid(kTitulo, [&] { gestor->Cerrar(); });
+    gestor->objGrabDatosBanco(nullptr);
+    gestor.reset();
+    return hecho;
+}
+
+bool ClsPresentacion::booRealizarPresentacion(const vb::CollectionPtr& p_colDatos, const QString& p_strTipo,
+                                              bool& p_booRefresh, clsGesPresentacion& p_objPresentacion) {
+    return booRealizar(p_colDatos, p_strTipo, p_booRefresh, p_objPresentacion, true);
+}
+
+// ---------------------------------------------------------------------------
+// The road
+
+bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QString& p_strTipo, bool& p_booRefresh,
+                                  clsGesPresentacion& gestor, bool seleccion) {
+    Ejecucion e;
+    e.tipo = p_strTipo;
+    e.seleccion = seleccion;
+    e.refresh = &p_booRefresh;
+    e.gestor = &gestor;
+    p_booRefresh = false;
+    m_aurkezbideMostrado = false;
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+
+    // Work files.
+    e.siempre([&] {
+        clsFicTemporal temporal;
+        e.datos = temporal.strCrear();
+        e.parametros = temporal.strCrear();
+        e.log = temporal.strCrear();
+        e.marcas = temporal.strCrear();
+        if (e.datos.isEmpty() || e.parametros.isEmpty() || e.log.isEmpty() || e.marcas.isEmpty())
+            throw vb::Error(75, QStringLiteral("No se han podido crear los ficheros de trabajo en la carpeta temporal."));
+    });
+
+    // Key values.
+    e.paso([&] {
+        if (seleccion) {
+            const vb::CollectionPtr primera = p_colDatos->Count() > 0 ? p_colDatos->collection(1) : nullptr;
+            e.ejercicio = vb::CLng(texto(primera, QStringLiteral("EJERCICIO")));
+            e.periodo = texto(primera, QStringLiteral("PER_COD"));
+            if (p_colDatos->Count() == 1) {
+                e.nif = texto(primera, QStringLiteral("NIF"));
+                e.importe = curImporteFila(primera->find(QStringLiteral("GP10_TOTAL")).value_or(QVariant()));
+            }
+            e.declaraciones = qint32(p_colDatos->Count());
+            booCalcularFormaPago(e.domiciliadas, e.cartas, p_colDatos);
+        } else {
+            const vb::CollectionPtr dec = p_colDatos->collection(kDec);
+            const vb::CollectionPtr declarante = p_colDatos->collection(kDeclarante);
+            e.ejercicio = valor(kDec, QStringLiteral("EJERCICIO"), dec, qint32(0)).toInt();
+            e.periodo = valor(kDec, QStringLiteral("PERIODO"), dec, QString()).toString();
+            e.contador = valor(kDec, QStringLiteral("CONTADOR"), dec, qint32(0)).toInt();
+            e.importe = valor(kDec, QStringLiteral("GP10_TOTAL"), dec, QVariant::fromValue(vb::Currency()))
+                            .value<vb::Currency>();
+            e.nif = valor(kDeclarante, QStringLiteral("NIF"), declarante, QString()).toString();
+            e.nombre = valor(kDeclarante, QStringLiteral("NOMBRE"), declarante, QString()).toString();
+            e.declaraciones = 1;
+        }
+        e.deudaAplaza = e.importe > vb::Currency() && (!seleccion || p_colDatos->Count() == 1);
+    });
+
+    // Print options.
+    e.paso([&] {
+        F_IMPRESORA& dialogo = *gestor.frmImpresora();
+        dialogo.strIdioma(m_idioma);
+        dialogo.booHabilDeudaAplaza(e.deudaAplaza);
+        dialogo.booHabilPrevisualizacion(e.tipo != QLatin1String("I") && (p_colDatos->Count() <= 1 || !seleccion));
+        dialogo.booImpresion(e.tipo == QLatin1String("P"));
+        QString nif = e.nif;
+        bool colectiva = false;
+        dialogo.strValorParametro(QStringLiteral("FIN"),
+                                  strNombreFichero(QStringLiteral("INTERNET"), qint16(e.ejercicio), e.periodo,
+                                                   e.declaraciones, kModelo, nif, colectiva));
+        colectiva = e.tipo == QLatin1String("P") && e.declaraciones != 1;
+        dialogo.strFicPDF(strNombreFichero(QStringLiteral("PDF"), qint16(e.ejercicio), e.periodo, e.declaraciones,
+                                           kModelo, nif, colectiva));
+        gestor.MostrarFormularioImpresion();
+        if (!dialogo.booAceptarPulsado()) {
+            e.fallo = true;
+            e.cancelado = true;
+            return;
+        }
+        auto param = [&](const char* clave) { return dialogo.strValorParametro(QString::fromLatin1(clave)); };
+        e.prev = param("PREV");
+        e.abrirPdf = param("ABRIRPDF") == QLatin1String("S");
+        e.ficPdf = param("FICPDF");
+        if (dialogo.booImpresion()) {
+            e.deuda = param("DEU");
+            e.aplazamiento = param("APL");
+            e.localidad = param("LOC");
+            e.fecha = param("FEC");
+            e.impresora = param("IMP");
+            e.copiasInteresado = qint16(vb::Val(param("INT")));
+            e.copiasAdministracion = qint16(vb::Val(param("ADM")));
+            const QStringList partes = e.fecha.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts);
+            if (partes.size() >= 3) {
+                e.dia = QString::number(partes.at(0).toInt());
+                const int mes = partes.at(1).toInt();
+                const vb::CollectionPtr meses =
+                    m_principal.colListas ? m_principal.colListas->collection(QStringLiteral("MESES")) : nullptr;
+                if (meses && mes >= 1 && mes <= meses->Count())
+                    e.mes = texto(meses->collection(mes), m_idioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
+                                                                                          : QStringLiteral("DES_EUS"));
+                e.anyo = partes.at(2);
+            }
+            e.fin.clear();
+        } else {
+            e.fin = param("FIN");
+            e.impresora = param("IMP");
+        }
+    });
+
+    // The run's shared "OTROS".
+    e.paso([&] {
+        e.otros = vb::Collection::create();
+        objetos.booCrearObjeto(kOtros, e.otros);
+        asignar(kOtros, QStringLiteral("MODELO"), kModelo, e.otros);
+        if (e.tipo == QLatin1String("P")) {
+            asignar(kOtros, QStringLiteral("LOCALIDAD"), e.localidad, e.otros);
+            asignar(kOtros, QStringLiteral("DIA"), e.dia, e.otros);
+            asignar(kOtros, QStringLiteral("MES"), e.mes, e.otros);
+            asignar(kOtros, QStringLiteral("ANYO"), e.anyo, e.otros);
+            asignar(kOtros, QStringLiteral("PIE_PAG"), QString(), e.otros);
+        }
+    });
+
+    // Progress and error tree.
+    e.paso([&] {
+        gestor.frmProgreso()->lngIncremento(1);
+        gestor.frmProgreso()->lngTotal(qint32(p_colDatos->Count()));
+        gestor.MostrarFormularioProgreso();
+    });
+    e.siempre([&] {
+        gestor.objArbolErrores()->Inicializar();
+        gestor.objArbolErrores()->strModelo(kModelo);
+    });
+
+    if (!e.fallo) {
+        if (seleccion)
+            PrepararSeleccion(e, p_colDatos);
+        else
+            PrepararUna(e, p_colDatos);
+    }
+
+    // Error tree.
+    if (e.validacion) {
+        e.fallo = true;
+        e.siempre([&] { gestor.objArbolErrores()->MostrarVentana(*gestor.objGestorMensajes(), true); });
+    }
+
+    // Parameters and marks.
+    e.paso([&] {
+        EscribirParametros(e);
+        clsGestorMarImpGQ().booGenerarFicheroMarcas(*m_principal.objBDEscritura->Dtb(), e.marcas, e.parametros);
+    });
+
+    // The print module: its program and the parameters file as its one argument.
+    e.paso([&] {
+        if (!gestor.booLlamarModuloImpresion(strModuloImpresion(m_principal.strCarpetaPrograma()), {e.parametros}))
+            e.fallo = true;
+    });
+
+    // Log check.
+    e.paso([&] {
+        bool incompleto = false;
+        if (booHayErrorGrave(e.log, incompleto)) {
+            gestor.booMostrarFichero(e.log);
+            e.fallo = true;
+        } else if (incompleto) {
+            ui::msgBox(strMensaje(QStringLiteral("IMP"), 2), ui::Icon::Information, ui::Buttons::OK, kAutoridad);
+            e.fallo = true;
+        }
+    });
+
+    // Stamp.
+    e.paso([&] {
+        p_booRefresh = true;
+        if (seleccion) {
+            for (qsizetype i = 1; i <= p_colDatos->Count(); ++i) {
+                const vb::CollectionPtr fila = p_colDatos->collection(i);
+                QString entidad;
+                if (p_colDatos->Count() == 1) {
+                    entidad = e.entidadSello;
+                } else {
+                    QString clave = texto(fila, QStringLiteral("NIF"));
+                    if (e.tipo != QLatin1String("I")) clave += QLatin1Char('_') + texto(fila, QStringLiteral("CONTADOR"));
+                    entidad = e.entidades->find(clave).value_or(QString()).toString();
+                }
+                booActualizarTabla(fila, e.tipo, entidad, e.rechazadas);
+            }
+        } else {
+            const vb::CollectionPtr dec = p_colDatos->collection(kDec);
+            const vb::CollectionPtr declarante = p_colDatos->collection(kDeclarante);
+            auto registro = vb::Collection::create();
+            registro->Add(e.nif, QStringLiteral("NIF"));
+            registro->Add(valor(kDec, QStringLiteral("PERIODO"), dec, QString()), QStringLiteral("PER_COD"));
+            registro->Add(e.ejercicio, QStringLiteral("EJERCICIO"));
+            registro->Add(e.contador, QStringLiteral("CONTADOR"));
+            registro->Add(valor(kDec, QStringLiteral("ENTIDAD"), dec, QString()), QStringLiteral("ENTIDAD"));
+            registro->Add(valor(kDeclarante, QStringLiteral("ENTIDAD"), declarante, QString()),
+                          QStringLiteral("ENT_DECLARANTE"));
+            booActualizarTabla(registro, e.tipo, QStringLiteral("E"), e.rechazadas);
+        }
+        // The run stands; the user learns which declarations keep no stamp.
+        if (!e.rechazadas.isEmpty())
+            ui::msgBox(strMensaje(QStringLiteral("IMP"), 3) + QStringLiteral("\r\n\r\n") +
+                           e.rechazadas.join(QStringLiteral("\r\n")),
+                       ui::Icon::Information, ui::Buttons::OK, kAutoridad);
+    });
+
+    // E-filing prompt.
+    if (!seleccion && e.tipo == QLatin1String("I"))
+        e.paso([&] { m_aurkezbideMostrado = gestor.booMostrarConexionAurkezbide(); });
+
+    // Copies, on every path.
+    const QString programa = m_principal.strCarpetaPrograma();
+    CopiarYBorrarFichero(e.datos, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVDAT.TXT")));
+    CopiarYBorrarFichero(e.log, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVERR.TXT")));
+    CopiarYBorrarFichero(e.parametros, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVPAR.TXT")));
+    CopiarYBorrarFichero(e.marcas, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVMAR.TXT")));
+
+    e.otros.reset();
+    if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
+    return !e.fallo;
+}
+
+void ClsPresentacion::PrepararUna(Ejecucion& e, const vb::CollectionPtr& p_colDatos) {
+    clsGesPresentacion& gestor = *e.gestor;
+    const vb::CollectionPtr dec = p_colDatos->collection(kDec);
+    const vb::CollectionPtr declarante = p_colDatos->collection(kDeclarante);
+    auto conjunto = vb::Collection::create();
+    e.paso([&] {
+        asignar(kDec, QStringLiteral("IDIOMA"), m_idioma, dec);
+        AsignarValorAplazamientoDeuda(p_colDatos, e.deuda, e.aplazamiento);
+        conjunto->Add(declarante, kDeclarante);
+        conjunto->Add(dec, kDec);
+        conjunto->Add(e.otros, kOtros);
+    });
+    bool grupoCreado = false;
+    e.paso([&] {
+        auto lista = m_principal.objGestorErrores->objCrearListaErrores();
+        if (!m_principal.objGesVal130->booValidarDeclarante(declarante, *lista, qint16(win::programVersion().revision))) {
+            e.validacion = true;
+            grupoCreado = true;
+            MostrarMensajesError(gestor, *lista, e.nif, e.nombre, 1, false);
+        }
+    });
+    e.paso([&] {
+        if (!e.validacion && win::isTestBuild())
+            asignar(kOtros, QStringLiteral("REFERENCIA"), QString::number(e.contador), e.otros);
+    });
+    e.paso([&] {
+        auto lista = m_principal.objGestorErrores->objCrearListaErrores();
+        if (!m_principal.objGesVal130->booValidarDeclaracion(dec, *lista)) {
+            e.validacion = true;
+            MostrarMensajesError(gestor, *lista, e.nif, e.nombre, 1, grupoCreado);
+        }
+    });
+    e.paso([&] {
+        if (e.validacion) return;
+        if (e.tipo == QLatin1String("I")) {
+            bool modificado = false;
+            const QVariant r =
+                booAvisoInternetDatosBancarios(gestor, conjunto, e.cancelado, modificado, gestor.frmProgreso());
+            if (modificado) *e.refresh = true;
+            if (!r.isValid() || !r.toBool()) {
+                e.validacion = true;
+                e.fallo = true;
+            }
+            if (e.cancelado) e.fallo = true;
+        } else {
+            for (const char* campo : {"ENTIDAD", "SUCURSAL", "DC", "CUENTA", "CODIBAN"})
+                asignar(kDec, QString::fromLatin1(campo), QString(), dec);
+            ClsObjGrabarDatosBanco banco(m_principal);
+            banco.strNif = e.nif;
+            banco.strIdioma = m_idioma;
+            banco.lngEjercicio = e.ejercicio;
+            banco.strPeriodo = e.periodo;
+            banco.lngContador = e.contador;
+            banco.strModelo = kModelo;
+            if (!banco.booMEM_BAS()) e.fallo = true;
+        }
+    });
+    e.paso([&] {
+        if (!e.validacion && !booCrearFichero(conjunto, e.datos, e.tipo)) e.fallo = true;
+    });
+    e.siempre([&] {
+        gestor.frmProgreso()->Descargar();
+        procesarEventos();
+    });
+}
+
+void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p_colDatos) {
+    clsGesPresentacion& gestor = *e.gestor;
+    clsDeclarante registroDeclarante(m_principal);
+    clsDeclaracion registroDeclaracion(m_principal);
+    const qsizetype filas = p_colDatos->Count();
+    for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
+        const vb::CollectionPtr fila = p_colDatos->collection(i);
+        e.cancelado = false;
+        auto declarante = vb::Collection::create();
+        auto dec = vb::Collection::create();
+        auto conjunto = vb::Collection::create();
+        QString entidad, sucursal, dc, cuenta, iban;
+        e.paso([&] {
+            e.nif = texto(fila, QStringLiteral("NIF"));
+            e.ejercicio = vb::CLng(texto(fila, QStringLiteral("EJERCICIO")));
+            e.periodo = texto(fila, QStringLiteral("PER_COD"));
+            e.nombre = texto(fila, QStringLiteral("NOMBRE"));
+            e.contador = vb::CLng(texto(fila, QStringLiteral("CONTADOR")));
+            if (!registroDeclarante.booBAS_MEM(declarante, e.nif)) e.fallo = true;
+        });
+        e.paso([&] {
+            if (e.tipo == QLatin1String("I")) {
+                entidad = valor(kDeclarante, QStringLiteral("ENTIDAD"), declarante, QString()).toString();
+                sucursal = valor(kDeclarante, QStringLiteral("SUCURSAL"), declarante, QString()).toString();
+                dc = valor(kDeclarante, QStringLiteral("DC"), declarante, QString()).toString();
+                cuenta = valor(kDeclarante, QStringLiteral("CUENTA"), declarante, QString()).toString();
+                iban = valor(kDeclarante, QStringLiteral("CODIBAN"), declarante, QString()).toString();
+            }
+            if (e.tipo == QLatin1String("P") || filas > 1) {
+                ClsObjGrabarDatosBanco banco(m_principal);
+                banco.strNif = e.nif;
+                banco.strIdioma = m_idioma;
+                banco.lngEjercicio = e.ejercicio;
+                banco.strPeriodo = e.periodo;
+                banco.lngContador = e.contador;
+                banco.strModelo = kModelo;
+                banco.strCuenta = cuenta;
+                banco.strDC = dc;
+                banco.strEntidad = entidad;
+                banco.strSucursal = sucursal;
+                banco.strCodigoIBAN = iban;
+                if (!banco.booMEM_BAS()) e.fallo = true;
+            }
+        });
+        e.paso([&] {
+            if (!registroDeclaracion.booBAS_MEM(dec, declarante, e.ejercicio, e.periodo, e.contador)) {
+                e.fallo = true;
+                return;
+            }
+            registroDeclaracion.Calcular(dec);
+        });
+        e.paso([&] {
+            asignar(kDec, QStringLiteral("IDIOMA"), m_idioma, dec);
+            conjunto->Add(declarante, kDeclarante);
+            conjunto->Add(dec, kDec);
+            conjunto->Add(e.otros, kOtros);
+            AsignarValorAplazamientoDeuda(conjunto, e.deuda, e.aplazamiento);
+        });
+        e.paso([&] {
+            if (e.tipo == QLatin1String("I")) {
+                ClsObjGrabarDatosBanco(m_principal).booBAS_MEM(conjunto);
+                // Two rows of one NIF cannot share a filing file: the key is refused.
+                e.entidades->Add(valor(kDec, QStringLiteral("ENTIDAD"), dec, QString()), e.nif);
+            } else {
+                e.entidades->Add(valor(kDeclarante, QStringLiteral("ENTIDAD"), declarante, QString()),
+                                 e.nif + QLatin1Char('_') + QString::number(e.contador));
+            }
+        });
+        bool grupoCreado = false;
+        e.paso([&] {
+            auto lista = m_principal.objGestorErrores->objCrearListaErrores();
+            if (!m_principal.objGesVal130->booValidarDeclarante(declarante, *lista,
+                                                                 qint16(win::programVersion().revision))) {
+                e.validacion = true;
+                grupoCreado = true;
+                MostrarMensajesError(gestor, *lista, e.nif, e.nombre, qint32(i), false);
+            }
+            lista = m_principal.objGestorErrores->objCrearListaErrores();
+            if (!m_principal.objGesVal130->booValidarDeclaracion(dec, *lista)) {
+                e.validacion = true;
+                MostrarMensajesError(gestor, *lista, e.nif, e.nombre, qint32(i), grupoCreado);
+            }
+        });
+        e.paso([&] {
+            if (!e.validacion && win::isTestBuild())
+                asignar(kOtros, QStringLiteral("REFERENCIA"), QString::number(e.contador), e.otros);
+        });
+        e.paso([&] {
+            if (e.validacion) return;
+            if (e.tipo == QLatin1String("I") && filas == 1) {
+                bool modificado = false;
+                const QVariant r =
+                    booAvisoInternetDatosBancarios(gestor, conjunto, e.cancelado, modificado, gestor.frmProgreso());
+                if (modificado) *e.refresh = true;
+                if (!r.isValid() || !r.toBool()) {
+                    e.validacion = true;
+                    e.fallo = true;
+                } else {
+                    e.entidadSello = valor(kDec, QStringLiteral("ENTIDAD"), dec, QString()).toString();
+                }
+            } else if (e.tipo == QLatin1String("I")) {
+                if (i == 1)
+                    gestor.MostrarMensajeDomiciliacionCartaPago(e.domiciliadas, e.cartas, e.cancelado,
+                                                                gestor.frmProgreso());
+            } else if (filas == 1) {
+                e.entidadSello = valor(kDeclarante, QStringLiteral("ENTIDAD"), declarante, QString()).toString();
+            }
+            if (e.cancelado) e.fallo = true;
+        });
+        e.paso([&] {
+            if (!e.validacion && !booCrearFichero(conjunto, e.datos, e.tipo)) e.fallo = true;
+        });
+        e.siempre([&] {
+            gestor.frmProgreso()->Avanzar(valor(kDeclarante, QStringLiteral("NOMBRE"), declarante, QString()).toString());
+            procesarEventos();
+        });
+    }
+    e.siempre([&] {
+        gestor.frmProgreso()->Descargar();
+        procesarEventos();
+    });
+}
+
+void ClsPresentacion::EscribirParametros(Ejecucion& e) {
+    const QString seccion = QStringLiteral("Parametros");
+    auto escribir = [&](const char* clave, const QString& v) {
+        B_Utilidades_Comun::EscribirINIFichero(e.parametros, seccion, QString::fromLatin1(clave), v);
+    };
+    escribir("FICHERODATOS", e.datos);
+    escribir("FICHEROERRORES", e.log);
+    escribir("FICHEROINTERNET", e.tipo == QLatin1String("P") ? QString() : e.fin);
+    escribir("COPIASINTERESADO", QString::number(e.copiasInteresado));
+    escribir("COPIASADMINISTRACION", QString::number(e.copiasAdministracion));
+    escribir("IMPRESORA", e.impresora);
+    escribir("VOV", QStringLiteral("S"));
+    escribir("IDIOMA", m_idioma);
+    escribir("PREVISUALIZAR", e.prev);
+    escribir("FicheroPDF", e.ficPdf.trimmed());
+    escribir("AbrirPDF", e.abrirPdf ? QStringLiteral("S") : QStringLiteral("N"));
+    BFG_FINI::GrabarMarcaOrigenPrograma(e.parametros);
+}
+
+bool ClsPresentacion::booActualizarTabla(const vb::CollectionPtr& p_colRegistro, const QString& p_strTipo,
+                                         const QString& p_strEntidad, QStringList& rechazadas) {
+    return ui::trapErrors(QStringLiteral("Actualizar Tabla"), false, [&] {
+        const QString nif = texto(p_colRegistro, QStringLiteral("NIF"));
+        const qint32 ejercicio = vb::CLng(texto(p_colRegistro, QStringLiteral("EJERCICIO")));
+        const QString periodo = texto(p_colRegistro, QStringLiteral("PER_COD"));
+        const qint32 contador = vb::CLng(texto(p_colRegistro, QStringLiteral("CONTADOR")));
+        const QDateTime ahora = QDateTime::currentDateTime();
+        QString entidad = p_strEntidad;
+        if (entidad == QLatin1String("E"))
+            entidad = texto(p_colRegistro, p_strTipo == QLatin1String("I") ? QStringLiteral("ENTIDAD")
+                                                                            : QStringLiteral("ENT_DECLARANTE"));
+        const QString domiciliacion = numero(entidad) == 0 ? QStringLiteral("N") : QStringLiteral("S");
+        const SentenciaSQL sentencia(
+            QStringLiteral("UPDATE [DECLARACION 130] SET FECHA = ?, HORA = ?, DESTINO = ?, DOMICILIACION = ?"
+                           " WHERE NIF = ? AND EJERCICIO = ? AND PERIODO = ? AND CONTADOR = ?"),
+            {ahora.toString(QStringLiteral("dd/MM/yyyy")), ahora.toString(QStringLiteral("HH:mm:ss")), p_strTipo,
+             domiciliacion, nif, ejercicio, periodo, contador});
+        if (!m_principal.objBDEscritura->booEjecutarSQL(sentencia, false, false)) {
+            rechazadas << nif + QLatin1Char(' ') + QString::number(ejercicio) + QLatin1Char(' ') + periodo;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booIncompleto) {
+    p_booIncompleto = true;
+    return ui::trapErrors(QStringLiteral(" Hay Error Grave"), false, [&] {
+        clsProcesadorFicheros formatos;
+        if (!formatos.booFormatos_Cargar(m_principal.objBDLectura->Dtb(), QStringLiteral("MI_FORMATO_LOG")))
+            return false;
+        QFile fichero(p_strFichero);
+        if (!fichero.open(QIODevice::ReadOnly)) return false;
+        const QString contenido = win::fromAnsi(fichero.readAll());
+        if (contenido.trimmed().isEmpty()) return false;
+        p_booIncompleto = false;
+        for (const QString& linea : contenido.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+            if (linea.trimmed().isEmpty()) continue;
+            if (formatos.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed() ==
+                QLatin1String("GRV"))
+                return true;
+        }
+        return false;
+    });
+}
+
+void ClsPresentacion::CopiarYBorrarFichero(const QString& p_strOrigen, const QString& p_strDestino) {
+    if (p_strOrigen.isEmpty()) return;
+    QFile::remove(p_strDestino);
+    QFile::copy(p_strOrigen, p_strDestino);
+    BFG_FIC::booBorrarFichero(p_strOrigen);
+}
+
+// ---------------------------------------------------------------------------
+// Selection check, payment method and bank-data notice
+
+bool ClsPresentacion::booValidarSeleccion(const vb::CollectionPtr& p_colDatos, const QString& p_strTipo,
+                                          const vb::CollectionPtr& p_colErrores) {
+    return booValidarSeleccion(p_colDatos, p_strTipo, p_colErrores, false);
+}
+
+bool ClsPresentacion::booValidarSeleccion(const vb::CollectionPtr& p_colDatos, const QString& p_strTipo,
+                                          const vb::CollectionPtr& p_colErrores, bool p_booPantalla) {
+    if (p_booPantalla) return true;
+    const qsizetype antes = p_colErrores->Count();
+    const bool bien = ui::trapErrors(QStringLiteral("Validar Seleccion"), false, [&] {
+        const bool internet = p_strTipo == QLatin1String("I");
+        const qsizetype filas = p_colDatos->Count();
+        if (internet) {
+            clsGesPresentacion gestor;
+            if (!gestor.booComprobarCampoComun(QStringLiteral("EJERCICIO"), p_colDatos))
+                p_colErrores->Add(strMensaje(QStringLiteral("VAL"), 9));
+            if (!gestor.booComprobarCampoComun(QStringLiteral("PER_COD"), p_colDatos))
+                p_colErrores->Add(strMensaje(QStringLiteral("VAL"), 9));
+            if (filas > 1) {
+                QString anterior;
+                for (qsizetype i = 1; i <= filas; ++i) {
+                    const QString nif = texto(p_colDatos->collection(i), QStringLiteral("NIF")).trimmed();
+                    if (nif == anterior) {
+                        p_colErrores->Add(strMensaje(QStringLiteral("VAL"), 16));
+                        break;
+                    }
+                    anterior = nif;
+                }
+            }
+        }
+        if (filas == 0) p_colErrores->Add(strMensaje(QStringLiteral("VAL"), 10));
+        if (internet && filas > 100) p_colErrores->Add(strMensaje(QStringLiteral("VAL"), 11));
+        if (internet && filas >= 2) {
+            for (qsizetype i = 1; i <= filas; ++i) {
+                const vb::CollectionPtr fila = p_colDatos->collection(i);
+                const bool domiciliada =
+                    cuentaDomiciliada(texto(fila, QStringLiteral("ENTIDAD")), texto(fila, QStringLiteral("SUCURSAL")),
+                                      texto(fila, QStringLiteral("DC")), texto(fila, QStringLiteral("CUENTA")));
+                if (!booValidarDeudaTributaria(domiciliada, p_colDatos, qint32(filas), p_colErrores, false, qint32(i)))
+                    break;
+            }
+        }
+        return true;
+    });
+    return bien && p_colErrores->Count() == antes;
+}
+
+bool ClsPresentacion::booValidarDeudaTributaria(bool p_booDomiciliacion, const vb::CollectionPtr& p_colDatos,
+                                                qint32 p_lngNumDeclaraciones, const vb::CollectionPtr& p_colErrores,
+                                                bool p_booPantalla, qint32 p_lngIndice) {
+    return ui::trapErrors(QStringLiteral("booValidarDeudaTributaria"), false, [&] {
+        if (p_booDomiciliacion) return true;
+        vb::Currency importe;
+        if (p_booPantalla) {
+            importe = valor(kDec, QStringLiteral("GP10_TOTAL"), p_colDatos->collection(kDec),
+                            QVariant::fromValue(vb::Currency()))
+                          .value<vb::Currency>();
+        } else {
+            importe = curImporteFila(
+                p_colDatos->collection(p_lngIndice)->find(QStringLiteral("GP10_TOTAL")).value_or(QVariant()));
+        }
+        if (importe > kTope) {
+            p_colErrores->Add(strMensaje(QStringLiteral("VAL"), p_lngNumDeclaraciones == 1 ? 20 : 21));
+            return false;
+        }
+        return true;
+    });
+}
+
+bool ClsPresentacion::booModificarFormaPago(clsGesPresentacion& p_Presentacion, const vb::CollectionPtr& p_colDatos) {
+    return ui::trapErrors(QStringLiteral("Modificar Forma  Pago"), false, [&] {
+        const vb::Currency importe = curImporteFila(p_colDatos->find(QStringLiteral("GP10_TOTAL")).value_or(QVariant()));
+        if (!(importe > vb::Currency())) {
+            p_Presentacion.MostrarMensajeSinOpcionCambioFP(QStringLiteral("M_MENSAJE3"));
+            return true;
+        }
+        F_CAMBIARFP& dialogo = *p_Presentacion.frmCambiarFP();
+        dialogo.booDomiciliacion = numero(texto(p_colDatos, QStringLiteral("ENTIDAD"))) != 0;
+        dialogo.strCuenta = texto(p_colDatos, QStringLiteral("CUENTA"));
+        dialogo.strEntidad = texto(p_colDatos, QStringLiteral("ENTIDAD"));
+        dialogo.strDC = texto(p_colDatos, QStringLiteral("DC"));
+        dialogo.strSucursal = texto(p_colDatos, QStringLiteral("SUCURSAL"));
+        dialogo.strCodigoIBAN = texto(p_colDatos, QStringLiteral("CODIBAN"));
+        dialogo.booCodigoIBAN = true;
+        dialogo.strNif = texto(p_colDatos, QStringLiteral("NIF"));
+        dialogo.lngEjercicio = vb::CLng(texto(p_colDatos, QStringLiteral("EJERCICIO")));
+        dialogo.strPeriodo = texto(p_colDatos, QStringLiteral("PERIODO"));
+        dialogo.lngContador = vb::CLng(texto(p_colDatos, QStringLiteral("CONTADOR")));
+        m_banco = std::make_unique<ClsObjGrabarDatosBanco>(m_principal);
+        p_Presentacion.objGrabDatosBanco(m_banco.get());
+        dialogo.objGesPresentacion = &p_Presentacion;
+        p_Presentacion.MostrarFormularioCambiarFP();
+        return dialogo.booAceptar;
+    });
+}
+
+void ClsPresentacion::booCalcularFormaPago(qint16& p_intDomi, qint16& p_intCP, const vb::CollectionPtr& p_colDatos) {
+    ui::trapErrorsVoid(QStringLiteral("Calculo Forma Pago"), [&] {
+        p_intDomi = 0;
+        p_intCP = 0;
+        for (qsizetype i = 1; i <= p_colDatos->Count(); ++i) {
+            const vb::CollectionPtr fila = p_colDatos->collection(i);
+            if (!(curImporteFila(fila->find(QStringLiteral("GP10_TOTAL")).value_or(QVariant())) > vb::Currency()))
+                continue;
+            qint16& cuenta = texto(fila, QStringLiteral("ENT_DECLARANTE")).trimmed().isEmpty() ? p_intCP : p_intDomi;
+            if (cuenta == 32767) throw vb::Error::standard(6);
+            ++cuenta;
+        }
+    });
+}
+
+QVariant ClsPresentacion::booAvisoInternetDatosBancarios(clsGesPresentacion& gestor, const vb::CollectionPtr& p_colDatos,
+                                                         bool& p_booCancelado, bool& p_booModificado,
+                                                         QWidget* p_Ventana) {
+    bool fallo = false;
+    ui::trapErrorsVoid(QStringLiteral("Aviso Internet-Datos Bancarios"), [&] {
+        p_booCancelado = false;
+        const vb::CollectionPtr dec = p_colDatos->collection(kDec);
+        const vb::CollectionPtr declarante = p_colDatos->collection(kDeclarante);
+        const vb::Currency importe =
+            valor(kDec, QStringLiteral("GP10_TOTAL"), dec, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+        if (!(importe > vb::Currency())) return;
+        m_banco = std::make_unique<ClsObjGrabarDatosBanco>(m_principal);
+        gestor.objGrabDatosBanco(m_banco.get());
+        auto de = [&](const char* p) { return valor(kDeclarante, QString::fromLatin1(p), declarante, QString()).toString(); };
+        QString entidad = de("ENTIDAD"), sucursal = de("SUCURSAL"), dc = de("DC"), cuenta = de("CUENTA"),
+                iban = de("CODIBAN");
+        F_AVISOFORMAPAGO& aviso = *gestor.frmAvisoCartaPago();
+        aviso.strEntidad = entidad;
+        aviso.strSucursal = sucursal;
+        aviso.strDC = dc;
+        aviso.strCuenta = cuenta;
+        aviso.strCodigoIBAN = iban;
+        aviso.strNif = valor(kDeclarante, QStringLiteral("NIF"), declarante, QString()).toString();
+        aviso.lngEjercicio = valor(kDec, QStringLiteral("EJERCICIO"), dec, qint32(0)).toInt();
+        aviso.strPeriodo = valor(kDec, QStringLiteral("PERIODO"), dec, QString()).toString();
+        aviso.lngContador = valor(kDec, QStringLiteral("CONTADOR"), dec, qint32(0)).toInt();
+        aviso.strModelo = kModelo;
+        aviso.booCodigoIBAN = true;
+        aviso.booDomiciliacion = numero(iban.mid(2)) > 0;
+        aviso.objGesPresentacion = &gestor;
+        gestor.MostrarFormularioAvisoCartaPago(p_Ventana);
+        procesarEventos();
+        p_booModificado = aviso.booModificado;
+        p_booCancelado = !aviso.booAceptar;
+        if (!p_booCancelado) {
+            entidad = aviso.strEntidad;
+            sucursal = aviso.strSucursal;
+            dc = aviso.strDC;
+            cuenta = aviso.strCuenta;
+            asignar(kDec, QStringLiteral("ENTIDAD"), entidad, dec);
+            asignar(kDec, QStringLiteral("SUCURSAL"), sucursal, dec);
+            asignar(kDec, QStringLiteral("DC"), dc, dec);
+            asignar(kDec, QStringLiteral("CUENTA"), cuenta, dec);
+            asignar(kDec, QStringLiteral("CODIBAN"), aviso.strCodigoIBAN, dec);
+        }
+        auto errores = vb::Collection::create();
+        if (!booValidarDeudaTributaria(cuentaDomiciliada(entidad, sucursal, dc, cuenta), p_colDatos, 1, errores, true, 0)) {
+            ui::msgBox(errores->Count() > 0 ? errores->Item(1).toString() : QString(), ui::Icon::Information,
+                       ui::Buttons::OK, kAutoridad);
+            fallo = true;
+        }
+    }) ;
+    // A trapped error also leaves the result empty.
+    if (fallo) return QVariant();
+    return QVariant(true);
+}
+
+void ClsPresentacion::MostrarMensajesError(clsGesPresentacion& gestor, clsListaErrores& lista, const QString& nif,
+                                           const QString& nombre, qint32 indice, bool grupoCreado) {
+    ui::trapErrorsVoid(QStringLiteral("Mostrar mensajes Error"), [&] {
+        const QString clave = QStringLiteral("K_") + QString::number(indice);
+        if (!grupoCreado)
+            gestor.objArbolErrores()->AgregarGrupo(nif + QLatin1Char(' ') + nombre, clave, QString(), true,
+                                                   QStringLiteral("INFORMATIVO"));
+        auto filas = vb::Collection::create();
+        if (!m_principal.booObtenerColeccion(lista, m_idioma, filas)) return;
+        gestor.objArbolErrores()->AgregarColeccionErrores(clave, filas);
+    });
+}
+
+bool ClsPresentacion::booDatosBancarios(const vb::CollectionPtr& p_colDatos, const QString& p_strObjeto) {
+    return ui::trapErrors(QStringLiteral("Datos Bancarios"), false, [&] {
+        return !m_principal.objGestorObjetos->booVacio(p_strObjeto, QStringLiteral("ENTIDAD"),
+                                                       p_colDatos->collection(p_strObjeto));
+    });
+}
+
+void ClsPresentacion::AsignarValorAplazamientoDeuda(const vb::CollectionPtr& p_colDatos, const QString& deuda,
+                                                    const QString& aplazamiento) {
+    ui::trapErrorsVoid(QStringLiteral("Asignar Valor Aplazamiento Deuda"), [&] {
+        const vb::CollectionPtr dec = p_colDatos->collection(kDec);
+        asignar(kDec, QStringLiteral("APLAZAMIENTO"), aplazamiento, dec);
+        asignar(kDec, QStringLiteral("DEUDA"), deuda, dec);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The data file
+
+bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, const QString& p_strFichero,
+                                      const QString& p_strTipo) {
+    bool fallo = false;
+    QStringList registros;
+    auto paso = [&](auto&& cuerpo) {
+        if (fallo) return;
+        if (!ui::trapErrors(QStringLiteral("Crear Fichero"), false, [&] {
+                cuerpo();
+                return true;
+            }))
+            fallo = true;
+    };
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+    QString objetoBanco = kDeclarante;
+    paso([&] {
+        if (p_strTipo == QLatin1String("I")) {
+            ClsObjGrabarDatosBanco(m_principal).booBAS_MEM(p_colDatos);
+            objetoBanco = kDec;
+        }
+    });
+    const bool conBanco = !fallo && booDatosBancarios(p_colDatos, objetoBanco);
+    QString iban;
+    paso([&] {
+        QString pie;
+        if (conBanco) {
+            iban = valor(objetoBanco, QStringLiteral("CODIBAN"), p_colDatos->collection(objetoBanco), QString()).toString();
+            pie = strMensaje(QStringLiteral("IMP"), 1) + QStringLiteral("  ") + GQ130_MAIN::strParteIBAN(iban, 1, false);
+            for (int n = 2; n <= 6; ++n) pie += QLatin1Char('-') + GQ130_MAIN::strParteIBAN(iban, n, false);
+        }
+        asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));
+    });
+    const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
+    auto mapa = vb::Collection::create();
+    // Every record must come out whole: the print module must never start on a broken file.
+    auto registro = [&](const char* tipo) {
+        const QString r = procesador.strGenerarRegistro(QString::fromLatin1(tipo), *mapa);
+        if (r.isEmpty()) throw vb::Error(5, QStringLiteral("No se ha podido generar el registro '") +
+                                                QString::fromLatin1(tipo) + QStringLiteral("'."));
+        return r;
+    };
+    paso([&] {
+        if (!booCargarMAC(p_colDatos, mapa))
+            throw vb::Error(5, QStringLiteral("No se han podido obtener los datos de la declaración para el fichero."));
+        registros << registro("R01");
+        const QString r02 = registro("R02");
+        if (r02.trimmed().length() > 3) registros << r02;
+        if (conBanco) {
+            for (int n = 1; n <= 6; ++n) {
+                const QString clave = QStringLiteral("K_") +
+                                      QString::number(objetos.lngContador(kDeclarante, QStringLiteral("CODIBAN_") +
+                                                                                          QString::number(n)));
+                if (mapa->Exists(clave)) mapa->Remove(clave);
+                mapa->Add(GQ130_MAIN::strParteIBAN(iban, n, true), clave);
+            }
+            registros << registro("RA3");
+        }
+        registros << registro("R04") << registro("R05");
+    });
+    paso([&] {
+        if (!booRecuperarPartidas(kDec, p_colDatos, registros)) fallo = true;
+    });
+    paso([&] {
+        if (!booGuardarRegistros(registros, p_strFichero)) fallo = true;
+    });
+    return !fallo;
+}
+
+bool ClsPresentacion::booCargarMAC(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colMAC) {
+    return ui::trapErrors(QStringLiteral("Cargar MAC"), false, [&] {
+        bool bien = true;
+        for (const QString& objeto : {kDec, kDeclarante, kOtros})
+            if (!m_principal.objGestorObjetos->booObtenerMAC_FIC(p_colDatos->collection(objeto), objeto, p_colMAC, false))
+                bien = false;
+        return bien;
+    });
+}
+
+bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb::CollectionPtr& p_colDatos,
+                                           QStringList& registros) {
+    return ui::trapErrors(QStringLiteral("Recuperar partidas"), false, [&] {
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
+        const vb::CollectionPtr instancia = p_colDatos->collection(p_strObjeto);
+        auto propiedades = vb::Collection::create();
+        objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        auto construir = [&](const QString& tipo, const QVariantList& valores) {
+            vb::Collection col;
+            for (const QVariant& v : valores) col.Add(v);
+            const QString r = procesador.strCOL_FTO(tipo, col);
+            if (r.isEmpty())
+                throw vb::Error(5, QStringLiteral("No se ha podido generar el registro '") + tipo + QStringLiteral("'."));
+            registros << r;
+        };
+        for (const QVariant& p : *propiedades) {
+            const QString propiedad = p.toString();
+            const qint32 partida = objetos.lngPartida(p_strObjeto, propiedad);
+            if (partida <= 0) continue;
+            const QString tipo = objetos.strTipoDato(p_strObjeto, propiedad);
+            if (tipo == QLatin1String("IMPORTE")) {
+                const vb::Currency v =
+                    valor(p_strObjeto, propiedad, instancia, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+                if (v == vb::Currency()) continue;
+                vb::Currency centimos = v * 100;
+                const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
+                if (centimos < vb::Currency()) centimos = -centimos;
+                construir(QStringLiteral("P00IM"),
+                          {QStringLiteral("P00IM"), partida, signo, QVariant::fromValue(centimos)});
+            } else if (tipo == QLatin1String("ENTERO")) {
+                const qint32 v = valor(p_strObjeto, propiedad, instancia, qint32(0)).toInt();
+                if (v > 0) construir(QStringLiteral("P00FE"), {QStringLiteral("P00FE"), partida, v});
+            } else if (tipo == QLatin1String("PORCENTAJE")) {
+                const vb::Currency v =
+                    valor(p_strObjeto, propiedad, instancia, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+                if (v == vb::Currency()) continue;
+                const QString t = FCC::strMEM_FIC_Currency(v, 2);
+                construir(QStringLiteral("P00P2"),
+                          {QStringLiteral("P00P2"), partida, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
+            }
+        }
+        return true;
+    });
+}
+
+bool ClsPresentacion::booGuardarRegistros(QStringList& registros, const QString& p_strFichero) {
+    return ui::trapErrors(QStringLiteral("Guardar Registros"), false, [&] {
+        QFile fichero(p_strFichero);
+        if (!fichero.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+        while (!registros.isEmpty()) {
+            const QByteArray linea = win::toAnsi(registros.takeFirst()) + "\r\n";
+            if (fichero.write(linea) != linea.size()) return false;
+        }
+        return fichero.flush();
+    });
+}
+
+QString ClsPresentacion::strNombreFichero(const QString& tipo, qint16 ejercicio, const QString& periodo,
+                                          qint32 numDeclaraciones, const QString& modelo, QString& nif,
+                                          bool& colectiva) {
+    return ui::trapErrors(QStringLiteral("Nombre de Fichero (Internet/PDF)"), QString(), [&]() -> QString {
+        QString numeroPeriodo, letra;
+        bool fallo = false;
+        for (int i = 0; i < periodo.length(); ++i) {
+            const QChar c = periodo.at(i);
+            if (i == periodo.length() - 1) {
+                letra = c;
+            } else if (c.isDigit() && c.unicode() < 128) {
+                numeroPeriodo += c;
+            } else {
+                fallo = true;
+            }
+        }
+        if (numeroPeriodo.length() > 2) fallo = true;
+        if (ejercicio < 0) fallo = true;
+        nif = nif.trimmed();
+        if (modelo.trimmed().isEmpty()) fallo = true;
+        if (fallo) return QString();
+        const qint16 numero = qint16(numeroPeriodo.isEmpty() ? 0 : numeroPeriodo.toInt());
+        clsGesPresentacion gestor;
+        const QString programa = m_principal.strCarpetaPrograma();
+        if (tipo == QLatin1String("INTERNET"))
+            return gestor.strNombreFicheroInternet(ejercicio, letra, numero, numDeclaraciones, nif, modelo.trimmed(),
+                                                   BFG_FIC::strComponerRuta(programa, QStringLiteral("Aurkezbide")));
+        if (tipo == QLatin1String("PDF"))
+            return gestor.strNombreFicheroPDF(ejercicio, letra, numero, numDeclaraciones, nif, modelo.trimmed(),
+                                              BFG_FIC::strComponerRuta(programa, QStringLiteral("Inprimaketak")),
+                                              colectiva, modelo.trimmed());
+        return QString();
+    });
+}

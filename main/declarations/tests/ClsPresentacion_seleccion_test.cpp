@@ -1,0 +1,244 @@
+// The presentation of declarations chosen on the filing manager's selection
+// screen: several declarations in one data file, the checks of a selection,
+// the error tree of a run and the change of payment method.
+#include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "libs/filing/manager/F_SELECCION.h"
+#include "libs/filing/manager/clsGesPresentacion.h"
+#include "common/clsGesMSG.h"
+#include "main/declarations/ClsPresentacion.h"
+#include "main/declarations/tests/presentacionfixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The dialog shown, as the one the script expects there.
+template <typename T>
+T* Dialogo(QDialog& d) {
+    auto* v = dynamic_cast<T*>(&d);
+    if (!v) ADD_FAILURE() << "another dialog came: " << d.objectName().toStdString();
+    return v;
+}
+
+template <typename T>
+T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
+    for (T* c : v.findChildren<T*>(QString::fromLatin1(nombre)))
+        if (indice < 0 || c->property("Index").toInt() == indice) return c;
+    ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
+    return nullptr;
+}
+
+class Seleccion : public PresentacionFixture {
+protected:
+    void SetUp() override {
+        PresentacionFixture::SetUp();
+        persona("87654321X", "ZUBIRI ARANA MIREN");
+        otro->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, CODIBAN) VALUES ('87654321X', '', '')");
+        persona("11111111H", "ETXEBERRIA LOPEZ ANE");
+        otro->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, CODIBAN) VALUES ('11111111H', '', '')");
+        objeto = std::make_unique<ClsPresentacion>(*principal);
+    }
+    void TearDown() override {
+        v.reset();
+        if (g) g->Cerrar();
+        g.reset();
+        PresentacionFixture::TearDown();
+    }
+    // A stored 2T declaration whose general-regime return gives 5% to pay.
+    void declaracion(const QString& nif, int contador, const QString& rendimiento = "10000",
+                     const QString& porcentaje = "5") {
+        otro->Execute("INSERT INTO [DECLARACION 130] (NIF, EJERCICIO, PERIODO, CONTADOR, GP1_RENDIMIENTO, "
+                      "GP1_PORCENTAJE, GP5_PORCENTAJE, GP2_PORCENTAJE, GP7_PORCENTAJE, GP8_PORCENTAJE, GP10_TOTAL) "
+                      "VALUES (?, 2015, '2T', ?, ?, ?, 2, 20, 0.5, 0.25, ?)",
+                      {nif, contador, rendimiento, porcentaje, rendimiento.toDouble() * porcentaje.toDouble() / 100});
+    }
+    void abrir() {
+        g = std::make_unique<clsGesPresentacion>();
+        g->strBD(rutaUsuario());
+        g->strConsulta("LST03");
+        g->strCaption("Declaraciones");
+        g->strModelo("130");
+        g->strFicConfiguracion(carpeta.path("GQ130_2014.ini"));
+        g->objPresentacion(objeto.get());
+        g->booHabilitarFormaPago(true);
+        ASSERT_TRUE(g->booCargarConfiguracion(programa + "/DU130R14.MDB"));
+        v = std::make_unique<F_SELECCION>();
+        v->objGesPresentacion = g.get();
+        v->Form_Load();
+        v->show();
+    }
+    QTreeWidget* lista() { return Ctl<QTreeWidget>(*v, "lstPresentacion"); }
+    // Chooses the rows of the screen at these positions.
+    void elegir(std::initializer_list<int> filas) {
+        lista()->clearSelection();
+        for (int f : filas) lista()->topLevelItem(f)->setSelected(true);
+    }
+    static std::function<int(QDialog&)> opciones() {
+        return [](QDialog& d) {
+            auto* po = Dialogo<F_IMPRESORA>(d);
+            if (!po) return int(QDialog::Rejected);
+            auto& o = *po;
+            o.show();
+            if (o.booImpresion()) {
+                Ctl<QLineEdit>(o, "Txt", 0)->setText("BILBAO");
+                Ctl<QRadioButton>(o, "optOpcionImp", 1)->click();
+            }
+            Ctl<QPushButton>(o, "cmd", 0)->click();
+            return d.result();
+        };
+    }
+    // The declaration rows the manager loaded, in the positions given.
+    vb::CollectionPtr filas(std::initializer_list<int> posiciones) {
+        auto r = vb::Collection::create();
+        for (int p : posiciones) r->Add(g->colDeclaraciones()->Item(p));
+        return r;
+    }
+
+    std::unique_ptr<ClsPresentacion> objeto;
+    ClsPresentacion& presentacion() { return *objeto; }
+    std::unique_ptr<clsGesPresentacion> g;
+    std::unique_ptr<F_SELECCION> v;
+};
+
+TEST_F(Seleccion, ThreeRowsPrintedMakeOneDataFileWithTheirBlocksInRowOrder) {
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    declaracion("11111111H", 3, "20000");
+    logCompleto();
+    abrir();
+    ASSERT_EQ(lista()->topLevelItemCount(), 3);
+    elegir({0, 1, 2});
+    avisos.answerDialog(opciones());
+    v->cmd_Click(1);
+    EXPECT_TRUE(avisos.messages().empty());
+    ASSERT_EQ(arranques().size(), 1);
+    QStringList bloques;
+    for (const QString& r : registros(modimp("datos.txt")))
+        if (campo(r, "TIPO_REG") == "R01") bloques << campo(r, "NIF");
+    QStringList orden;
+    for (int i = 1; i <= 3; ++i) orden << g->colDeclaraciones()->collection(i)->Item("NIF").toString();
+    EXPECT_EQ(bloques, orden);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE DESTINO = 'P' AND FECHA IS NOT NULL"), 3);
+    // A print run empties the stored accounts; the declarant with one pays by direct debit.
+    EXPECT_EQ(texto("SELECT DOMICILIACION || '/' || IFNULL(CODIBAN, '') FROM [DECLARACION 130] WHERE NIF = '12345678Z'"),
+              "S/");
+}
+
+TEST_F(Seleccion, InternetSelectionsAreCheckedBeforeTheRun) {
+    declaracion("12345678Z", 1);
+    declaracion("12345678Z", 2);
+    declaracion("87654321X", 3);
+    abrir();
+    // Rows A, A, B: two neighbours of one NIF.
+    elegir({0, 1, 2});
+    avisos.answerMessage(ui::Answer::OK, mensaje("VAL", 16));
+    v->cmd_Click(2);
+    EXPECT_TRUE(arranques().isEmpty());
+    // More than a hundred rows, no two neighbours of one NIF.
+    otro->Execute("DELETE FROM [DECLARACION 130] WHERE CONTADOR = 2");
+    for (int i = 0; i < 101; ++i) declaracion(QStringLiteral("X%1").arg(i, 8, 10, QChar('0')), 100 + i);
+    v->CargarLista();
+    lista()->selectAll();
+    avisos.answerMessage(ui::Answer::OK, mensaje("VAL", 11));
+    v->cmd_Click(2);
+    EXPECT_TRUE(arranques().isEmpty());
+}
+
+TEST_F(Seleccion, InternetRowsABAPassTheCheckButTheRunFailsWithoutAStart) {
+    declaracion("12345678Z", 1);
+    declaracion("12345678Z", 2);
+    declaracion("87654321X", 3);
+    logCompleto();
+    abrir();
+    const vb::CollectionPtr aba = filas({1, 3, 2});
+    auto errores = vb::Collection::create();
+    ASSERT_TRUE(presentacion().booValidarSeleccion(aba, "I", errores));
+    EXPECT_EQ(errores->Count(), 0);
+    avisos.answerDialog(opciones());
+    avisos.answerMessage(ui::Answer::OK);  // the payment methods of the run
+    avisos.answerMessage(ui::Answer::OK);  // the second declaration of one NIF
+    bool refrescar = false;
+    EXPECT_FALSE(presentacion().booRealizarPresentacion(aba, "I", refrescar, *g));
+    EXPECT_EQ(avisos.messages().back().title, "Realizar Presentacion");
+    EXPECT_FALSE(refrescar);
+    EXPECT_TRUE(arranques().isEmpty());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL"), 0);
+}
+
+TEST_F(Seleccion, AnInvalidNifAndALowPercentageListInOneGroupOfTheErrorTree) {
+    persona("12345678A", "GOMEZ RUIZ PEDRO");
+    otro->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, CODIBAN) VALUES ('12345678A', '', '')");
+    declaracion("12345678A", 1, "10000", "4");
+    logCompleto();
+    abrir();
+    elegir({0});
+    QStringList grupos, lineas;
+    avisos.answerDialog(opciones());
+    avisos.answerDialog([&](QDialog& d) {
+        auto* arbol = Ctl<QTreeWidget>(d, "Arbol");
+        for (QTreeWidgetItemIterator it(arbol); *it; ++it) {
+            if ((*it)->childCount() > 0) grupos << (*it)->text(0);
+            else lineas << (*it)->text(0);
+        }
+        return int(QDialog::Rejected);
+    });
+    v->cmd_Click(1);
+    EXPECT_TRUE(arranques().isEmpty());
+    ASSERT_FALSE(grupos.isEmpty());
+    EXPECT_TRUE(grupos.last().contains("12345678A GOMEZ RUIZ PEDRO")) << grupos.join('|').toStdString();
+    ASSERT_EQ(lineas.size(), 2) << lineas.join('|').toStdString();
+    EXPECT_TRUE(lineas.at(0).contains("12345678A")) << lineas.at(0).toStdString();
+    EXPECT_TRUE(lineas.at(1).contains("Porcentaje (régimen general)")) << lineas.at(1).toStdString();
+    EXPECT_TRUE(lineas.at(1).contains("4")) << lineas.at(1).toStdString();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL"), 0);
+}
+
+TEST_F(Seleccion, ThePaymentMethodOfARowWithoutAnAmountCannotBeChanged) {
+    declaracion("87654321X", 1, "0");
+    abrir();
+    avisos.answerMessage(ui::Answer::OK, g->objGestorMensajes()->strMensaje("M_MENSAJE3"));
+    EXPECT_TRUE(presentacion().booModificarFormaPago(*g, g->colDeclaraciones()->collection(1)));
+    EXPECT_TRUE(avisos.dialogs().empty());
+}
+
+TEST_F(Seleccion, AmountsOfTheCapAndTheEmptySelection) {
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    abrir();
+    struct Caso {
+        const char* nombre;
+        QStringList importes;
+        const char* tipo;
+        QList<int> mensajes;
+    };
+    const Caso casos[] = {
+        {"empty print selection", {}, "P", {10}},
+        {"one print row of any amount", {"100.000.000,00"}, "P", {}},
+        {"two filing rows at the cap", {"99.999.999,99", "1,00"}, "I", {}},
+        {"two filing rows above the cap", {"1,00", "100.000.000,00"}, "I", {21}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto seleccion = vb::Collection::create();
+        for (int i = 0; i < c.importes.size(); ++i) {
+            auto fila = vb::Collection::create();
+            for (const QString& k : g->colDeclaraciones()->collection(i + 1)->Keys())
+                fila->Add(g->colDeclaraciones()->collection(i + 1)->Item(k), k);
+            fila->Remove("GP10_TOTAL");
+            fila->Add(c.importes.at(i), "GP10_TOTAL");
+            seleccion->Add(fila);
+        }
+        auto errores = vb::Collection::create();
+        EXPECT_EQ(presentacion().booValidarSeleccion(seleccion, QString::fromLatin1(c.tipo), errores), c.mensajes.isEmpty());
+        QStringList esperados, obtenidos;
+        for (int m : c.mensajes) esperados << mensaje("VAL", m);
+        for (const QVariant& e : *errores) obtenidos << e.toString();
+        EXPECT_EQ(obtenidos, esperados);
+    }
+}
+
+}  // namespace
