@@ -4,6 +4,7 @@
 #include "platform/vb/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class ClsGestorErrores;
@@ -48,6 +49,9 @@ public:
     // The print module's own folder: the run's working copies (the PDF417
     // block's input, the barcode records) are written there.
     QString strCarpetaModulo;
+    // Where the run keeps the names of the declarations' print records of an
+    // internet run, to delete them when it ends; none when not set.
+    QStringList* colFicherosImpresion = nullptr;
 
     void lngNumeroDeclaracionProceso(qint32 p_lngNumero);
 
@@ -86,6 +90,13 @@ public:
     bool booGenerarFicheroInternet(const QString& p_strFicheroInternet, const vb::CollectionPtr& p_colXML);
     // Adds the NIF, trimmed and upper-cased, to the run's set; false when it is there already.
     static bool booAgregarNIFUnico(const QString& p_strNIF, vb::Collection& p_colNIFs);
+
+    // The summary sheet of an internet run, after its filing file: the file's
+    // data and the first declaration, and with several declarations their
+    // listing, through a file-mode engine; then previewed, printed or put into
+    // the run's PDF as the declarations are.
+    bool booImprimirHojaInternet(const vb::CollectionPtr& p_colValores, ClsProcesadorImpresion& p_objProcImp,
+                                 const QString& p_strReferencia, clsDocPDF* p_objDocPDF);
 
     // The rows of the internet summary sheet's listing, one per declaration of
     // the run, under "LISTADO_INTERNET".

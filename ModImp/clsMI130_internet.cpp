@@ -30,7 +30,10 @@ bool clsMI130::booAcumularDeclaracionInternet(const vb::CollectionPtr& p_colValo
             }))
             fallo = true;
     };
-    paso([&] { p_strFicheroImpresion = BFG_FIC::strNombreFicheroTemporal(QStringLiteral("VOV")); });
+    paso([&] {
+        p_strFicheroImpresion = BFG_FIC::strNombreFicheroTemporal(QStringLiteral("VOV"));
+        if (colFicherosImpresion && !p_strFicheroImpresion.isEmpty()) colFicherosImpresion->append(p_strFicheroImpresion);
+    });
     auto mapa = vb::Collection::create();
     paso([&] {
         if (!clsDeclaracion130().booObtenerMAC_IMP(*objGestorObjetos, p_colValores, mapa, true)) fallo = true;

@@ -1,37 +1,502 @@
-// The run of the print module (its body follows).
+// The run of the print module: its managers, the load, the data file's check
+// and working copies, the data-file loop that groups the records per
+// declaration, and the end of the run.
 #include "ModImp/clsMain.h"
 
 #include "ModImp/clsMI130.h"
+#include "common/BFG_FIC.h"
+#include "common/FuncionesBasicas.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
+#include "libs/print/core/clsDocPDF.h"
 #include "libs/printsupport/ClsGestorErrores.h"
 #include "libs/printsupport/clsGestorMensajes.h"
 #include "libs/printsupport/clsGestorParametros.h"
 #include "libs/printsupport/clsGestorProgreso.h"
 #include "libs/printsupport/clsGestor_XML.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/conversion.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/error.h"
+#include "platform/vb/format.h"
+#include "platform/win/codepage.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kMen = QStringLiteral("MEN");
+const QString kGrave = QStringLiteral("GRV");
+const QString kReferenciaRun = QStringLiteral("----------");
+const QString kEjercicio = QStringLiteral("2015");
+
+// The description of the exception being handled, as the boxes show it.
+QString strDescripcionError() {
+    try {
+        throw;
+    } catch (const vb::Error& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+}
+
+// A working copy: nothing to do when both name the same text; a failed copy
+// has shown its own box.
+bool booCopia(const QString& p_strOrigen, const QString& p_strDestino) {
+    if (p_strOrigen == p_strDestino) return true;
+    return BFG_FIC::booCopiarFichero(p_strOrigen, p_strDestino);
+}
+
+// A manager that refuses to be used because it could not be made.
+template <typename T>
+T& usar(const std::unique_ptr<T>& p_objeto) {
+    if (!p_objeto) throw vb::Error::standard(91);
+    return *p_objeto;
+}
+
+}  // namespace
 
 clsMain::clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo, const win::Version& p_Version)
-    : m_strLineaComandos(p_strLineaComandos), m_strCarpetaModulo(p_strCarpetaModulo), m_Version(p_Version) {}
+    : m_strLineaComandos(p_strLineaComandos), m_strCarpetaModulo(p_strCarpetaModulo), m_Version(p_Version) {
+    // A manager that cannot be made leaves its member empty; the load step
+    // that needs it fails then.
+    auto crear = [](auto& p_miembro) {
+        try {
+            p_miembro = std::make_unique<typename std::decay_t<decltype(p_miembro)>::element_type>();
+        } catch (...) {
+            ui::msgBox(strDescripcionError() + QStringLiteral("\nen clsMain130.Class_Initialize.\n"),
+                       ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Error"));
+        }
+    };
+    crear(objGestorParametros);
+    crear(objProcesadorEntrada);
+    crear(objGestorObjetos);
+    crear(objGestorErrores);
+    crear(objProcesadorPDF);
+    crear(objGestorXML);
+    crear(objGestorMensajes);
+}
 
-clsMain::~clsMain() = default;
+clsMain::~clsMain() {
+    try {
+        objGestorParametros.reset();
+        objProcesadorEntrada.reset();
+        objGestorObjetos.reset();
+        objGestorErrores.reset();
+        objProcesadorPDF.reset();
+        objGestorXML.reset();
+        objGestorMensajes.reset();
+        if (objProcesadorImpresion) objProcesadorImpresion->DestruirCarpetasTemporales();
+        objProcesadorImpresion.reset();
+    } catch (...) {
+        // Releasing the run never fails it.
+    }
+}
 
 void clsMain::dtbDefiniciones(const BFG_BAS::DatabasePtr& p_Dtb) { m_dtb = p_Dtb; }
 void clsMain::setFabricaPreview(FabricaVentanaPreview p_fabrica) { m_fabricaPreview = std::move(p_fabrica); }
 void clsMain::setSuperficie(std::shared_ptr<print::Surface> p_superficie) { m_superficie = std::move(p_superficie); }
-void clsMain::lngNumeroDeclaracionProceso(qint32 p_lngNumero) { m_lngNumeroDeclaracion = p_lngNumero; }
 
-bool clsMain::booRealizarDeclaraciones(clsGestorProgreso&) { return false; }
-bool clsMain::booInicializarAplicacion() { return false; }
-bool clsMain::booComprobarFicheroDatos() { return false; }
-bool clsMain::booLeerFicheroDatos(clsGestorProgreso&) { return false; }
-bool clsMain::booTratarDeclaracion(const vb::CollectionPtr&, const vb::CollectionPtr&, clsGestorProgreso&, bool,
-                                   clsDocPDF*) {
-    return false;
+void clsMain::lngNumeroDeclaracionProceso(qint32 p_lngNumero) {
+    ui::trapErrorsVoid(QStringLiteral("Numero Declaración en Proceso"), [&] { m_lngNumeroDeclaracion = p_lngNumero; });
 }
+
 std::unique_ptr<clsMI130> clsMain::objNuevoMI130() { return std::make_unique<clsMI130>(); }
-void clsMain::booFaseInternet(clsGestorProgreso&, clsDocPDF&, bool&, const std::function<bool()>&) {}
-void clsMain::prestarGestores(clsMI130&, clsGestorProgreso&) {}
-QString clsMain::strVersion() const { return QString(); }
-QString clsMain::strMensaje(const QString&, const QString&) const { return QString(); }
-QString clsMain::strRutaModulo(const QString&) const { return QString(); }
+
+QString clsMain::strVersion() const {
+    QString texto = QStringLiteral("%1.%2").arg(m_Version.major).arg(m_Version.minor);
+    if (m_Version.revision > 0) texto += QStringLiteral(".%1").arg(m_Version.revision);
+    return texto;
+}
+
+QString clsMain::strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const {
+    return usar(objGestorMensajes)
+        .strMensaje(p_strCodigo, p_strTipo, usar(objGestorParametros).strParametro(QStringLiteral("IDIOMA")));
+}
+
+QString clsMain::strRutaModulo(const QString& p_strFichero) const {
+    return BFG_FIC::strComponerRuta(m_strCarpetaModulo, p_strFichero);
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
+    return ui::trapErrors(QStringLiteral("Realizar Declaraciones"), false, [&] {
+        if (!booInicializarAplicacion()) {
+            ui::msgBox(QStringLiteral("Error en la inicialización de objetos"), ui::Icon::Exclamation, ui::Buttons::OK,
+                       QStringLiteral("Inicializar Objetos"));
+            return false;
+        }
+        if (!m_booContinuar) return false;
+        if (!booComprobarFicheroDatos()) return false;
+
+        const clsGestorParametros& parametros = usar(objGestorParametros);
+        booCopia(parametros.strFicheroParametros, strRutaModulo(QStringLiteral("VOVPAR.TXT")));
+        booCopia(parametros.strParametro(QStringLiteral("F_DATOS")), strRutaModulo(QStringLiteral("VOVDAT.TXT")));
+        BFG_FIC::booBorrarFichero(strRutaModulo(QStringLiteral("VOVEAN.TXT")));
+
+        m_booLogCerrado = false;
+        booLeerFicheroDatos(p_GestorProgreso);
+
+        const bool copiado =
+            booCopia(parametros.strParametro(QStringLiteral("F_ERRORES")), strRutaModulo(QStringLiteral("VOVERR.TXT")));
+        // The caller's only sign that the run happened and told its outcome.
+        return m_booLogCerrado && copiado;
+    });
+}
+
+bool clsMain::booInicializarAplicacion() {
+    QString paso;
+    bool fallo = false;
+    auto ejecutar = [&](const char* p_strPaso, auto&& p_cuerpo) {
+        if (fallo || !m_booContinuar) return;
+        paso = QString::fromUtf8(p_strPaso);
+        try {
+            if (!p_cuerpo()) fallo = true;
+        } catch (...) {
+            ui::msgBox(paso + QLatin1Char('\n') + strDescripcionError(), ui::Icon::Information, ui::Buttons::OK,
+                       QStringLiteral("Inicializando Aplicación"));
+            fallo = true;
+        }
+    };
+    QString ficheroParametros;
+    ejecutar("Inicializando variables ...", [&] {
+        ficheroParametros = m_strLineaComandos;
+        return true;
+    });
+    ejecutar("Cargando fichero de configuración ...", [&] {
+        return usar(objGestorParametros).booCargarConfiguracion(m_dtb, QStringLiteral("MI_PARAMETROS"));
+    });
+    ejecutar("Cargando fichero de parámetros ...", [&] {
+        bool aceptado = true;
+        if (!usar(objGestorParametros).booCargar_FicParametros(ficheroParametros, aceptado, false)) return false;
+        m_booContinuar = aceptado;
+        return true;
+    });
+    ejecutar("Validando Fichero de parámetros ...", [&] {
+        QString error;
+        if (usar(objGestorParametros).booValidarParametros(error)) return true;
+        ui::msgBox(error, ui::Icon::Exclamation, ui::Buttons::OK, QStringLiteral("Fichero INI"));
+        return false;
+    });
+    ejecutar("Obteniendo nombre del fichero de datos ...", [&] {
+        m_strFicheroDatos = usar(objGestorParametros).strParametro(QStringLiteral("F_DATOS"));
+        return true;
+    });
+    ejecutar("Cargando el gestor de Objetos ...", [&] {
+        return usar(objGestorObjetos).booCargarGestorObjetos(m_dtb, QStringLiteral("MI_OBJETOS"));
+    });
+    ejecutar("Cargando el gestor de Ficheros ...", [&] {
+        return usar(objProcesadorEntrada).booFormatos_Cargar(m_dtb, QStringLiteral("MI_FORMATO_ENTRADA"));
+    });
+    ejecutar("Cargando el procesador del PDF ...", [&] {
+        return usar(objProcesadorPDF).booFormatos_Cargar(m_dtb, QStringLiteral("MI_FORMATO_PDF"));
+    });
+    ejecutar("Cargando el gestor XML ...", [&] {
+        clsGestor_XML& xml = usar(objGestorXML);
+        xml.strVOVNET = strRutaModulo(QStringLiteral("VOVNET.TXT"));
+        xml.lngMaxTamano = 2000000;
+        xml.lngMaxDeclaraciones = 100;
+        return xml.booCargarFormato(m_dtb, QStringLiteral("MI_FORMATO_XML"));
+    });
+    ejecutar("Cargando el gestor de Errores ...", [&] {
+        ClsGestorErrores& log = usar(objGestorErrores);
+        log.strFicheroErrores = usar(objGestorParametros).strParametro(QStringLiteral("F_ERRORES"));
+        // The old log goes even when a later step fails: a run that stops
+        // before its loop leaves no log to be mistaken for its own.
+        if (BFG_FIC::booExisteFichero(log.strFicheroErrores)) BFG_FIC::booBorrarFichero(log.strFicheroErrores);
+        return log.booInicializar(m_dtb, QStringLiteral("MI_FORMATO_LOG"));
+    });
+    ejecutar("Cargando gestor de mensajes ...", [&] {
+        return usar(objGestorMensajes).booCargarMensajes(m_dtb, QStringLiteral("MI_MENSAJES"));
+    });
+    return !fallo;
+}
+
+bool clsMain::booComprobarFicheroDatos() {
+    const QString titulo = QStringLiteral("Korvanko Foru Aldundia 130 - ") + kEjercicio + QStringLiteral(" V.") + strVersion();
+    QString detalle;
+    bool fallo = false;
+    try {
+        const QString fichero = usar(objGestorParametros).strParametro(QStringLiteral("F_DATOS"));
+        const QString limpio = fichero.trimmed();
+        if (limpio.isEmpty() || limpio == u"-") {
+            fallo = true;
+        } else if (!BFG_FIC::booExisteFichero(fichero)) {
+            fallo = true;
+            detalle = QStringLiteral(" (") + fichero + QLatin1Char(')');
+        }
+    } catch (...) {
+        ui::msgBox(strDescripcionError(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Realizar Copia"));
+        fallo = true;
+    }
+    if (fallo) {
+        QString texto;
+        ui::trapErrorsVoid(titulo, [&] { texto = strMensaje(QStringLiteral("534"), kMen); });
+        ui::msgBox(texto + detalle, ui::Icon::Information, ui::Buttons::OK, titulo);
+    }
+    return !fallo;
+}
+
+// ---------------------------------------------------------------------------
+// The data-file loop
+
+bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
+    bool fallo = false;
+    bool cancelado = false;
+    // Every step traps on its own: a failure stops the reading and the run
+    // goes on to its end entry.
+    auto paso = [&](auto&& p_cuerpo) {
+        if (!ui::trapErrors(QStringLiteral("Leer Fichero de Datos"), true, [&] {
+                p_cuerpo();
+                return true;
+            }))
+            fallo = true;
+    };
+    auto haCancelado = [&] {
+        if (p_GestorProgreso.booCancelado()) cancelado = true;
+        return cancelado;
+    };
+    auto parametro = [&](const char* p_strNombre) {
+        return usar(objGestorParametros).strParametro(QString::fromLatin1(p_strNombre));
+    };
+
+    m_colDatosInternet = vb::Collection::create();
+    auto grupo = vb::Collection::create();
+    m_colFicherosImpresion.clear();
+    QString ficheroDatos, idioma, cancelacion;
+    paso([&] {
+        ficheroDatos = parametro("F_DATOS");
+        idioma = parametro("IDIOMA");
+        cancelacion = strMensaje(QStringLiteral("112"), kMen);
+    });
+    paso([&] {
+        p_GestorProgreso.strIdioma(idioma);
+        p_GestorProgreso.strTituloProceso(QStringLiteral("Korvanko Foru Aldundia (") + kEjercicio + QStringLiteral(") V.") +
+                                          strVersion());
+        p_GestorProgreso.strIconoAplicacion(strRutaModulo(QStringLiteral("vov.ico")));
+        p_GestorProgreso.strMensajeCancelacion(cancelacion);
+        p_GestorProgreso.curProgreso(vb::Currency());
+        p_GestorProgreso.Mostrar();
+    });
+    QFile datos(BFG_FIC::strRutaSistema(ficheroDatos));
+    paso([&] {
+        if (!datos.open(QIODevice::ReadOnly)) throw vb::Error::standard(53);
+    });
+    paso([&] {
+        ClsGestorErrores& log = usar(objGestorErrores);
+        log.booAbrirFicErrores();
+        log.booActualizarFicheroErrores(0, QStringLiteral("094"), kMen,
+                                        strMensaje(QStringLiteral("094"), kMen) + QLatin1Char(' ') +
+                                            vb::Format(vb::Now(), QStringLiteral("General Date")) + QLatin1Char(' ') +
+                                            ficheroDatos,
+                                        kReferenciaRun);
+    });
+    const qint32 gravesAntes = objGestorErrores ? objGestorErrores->lngErroresGraves() : 0;
+    paso([&] {
+        if (objProcesadorImpresion) return;
+        objProcesadorImpresion = std::make_unique<ClsProcesadorImpresion>();
+        if (m_fabricaPreview) objProcesadorImpresion->setFabricaPreview(m_fabricaPreview);
+        if (m_superficie) objProcesadorImpresion->setSuperficie(m_superficie);
+        if (!objProcesadorImpresion->booIniciar(m_dtb, idioma, QStringLiteral("130"), strRutaModulo(QStringLiteral("_WMF")),
+                                                QStringLiteral("RED13014"), m_Version.major, m_Version.minor,
+                                                m_Version.revision, QStringLiteral("MI_DEFIMP_DOCUMENTOS"),
+                                                QStringLiteral("MI_DEFIMP_PAGINAS"), QStringLiteral("MI_DEFIMP_CAMPOS"),
+                                                QStringLiteral("MI_DEFIMP_LISTAS"), QStringLiteral("MI_MENSAJES_PROIMP"),
+                                                QStringLiteral("PARTIDAS MAESTRO")))
+            fallo = true;
+    });
+    clsDocPDF docPDF;
+    paso([&] {
+        if (!parametro("F_PDF").trimmed().isEmpty() &&
+            !usar(objProcesadorImpresion).booIniciarDocumentoPDF(docPDF, QStringLiteral("DO14")))
+            fallo = true;
+    });
+
+    // Reading.
+    bool colectiva = false;
+    const bool internet = [&] {
+        bool valor = false;
+        paso([&] { valor = !parametro("F_INTERNET").isEmpty(); });
+        return valor;
+    }();
+    bool ascii = false;
+    paso([&] { ascii = parametro("TIPO_CARACTERES").toUpper() == u"ASCII"; });
+    while (!fallo && !haCancelado() && datos.isOpen() && !datos.atEnd()) {
+        paso([&] {
+            QByteArray bytes = datos.readLine();
+            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+            QString linea = win::fromAnsi(bytes);
+            if (ascii) linea = FuncionesBasicas::strOemToAnsi(linea);
+            if (!FuncionesBasicas::booNormalizarCadenaHOST(linea)) {
+                fallo = true;
+                return;
+            }
+            if (linea.trimmed().isEmpty()) return;
+            const QString tipo =
+                usar(objProcesadorEntrada).strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0);
+            if (tipo == u"R01") {
+                colectiva = grupo->Count() > 0;
+                auto valores = vb::Collection::create();
+                const bool bien = booTratarDeclaracion(grupo, valores, p_GestorProgreso, colectiva, &docPDF);
+                if (!bien && internet) fallo = true;
+                if (bien && valores->Count() > 0) m_colDatosInternet->Add(valores);
+                grupo = vb::Collection::create();
+            }
+            if (!fallo) grupo->Add(linea);
+        });
+    }
+
+    // End of the data file.
+    paso([&] {
+        if (datos.isOpen()) datos.close();
+    });
+    if (!haCancelado()) paso([&] {
+            auto valores = vb::Collection::create();
+            if (!booTratarDeclaracion(grupo, valores, p_GestorProgreso, colectiva, &docPDF)) fallo = true;
+            else m_colDatosInternet->Add(valores);
+        });
+    paso([&] {
+        if (haCancelado() || fallo || parametro("F_INTERNET").trimmed().isEmpty()) return;
+        booFaseInternet(p_GestorProgreso, docPDF, fallo, [&] { return haCancelado(); });
+    });
+    paso([&] {
+        if (fallo || docPDF.strNombreFicheroPDF().trimmed().isEmpty()) return;
+        const clsGestorParametros& parametros = usar(objGestorParametros);
+        docPDF.booGenerarDocumentoPDF(parametros.BooVov() && parametros.BooAbrirPDF());
+    });
+    if (!haCancelado()) paso([&] { p_GestorProgreso.strProcesoEnCurso(strMensaje(QStringLiteral("114"), kMen)); });
+    paso([&] {
+        // The main program stamps the declarations of a run whose log holds no
+        // grave entry: a cancelled run, or one that failed without a grave
+        // entry of its own, says so with a grave end entry.
+        ClsGestorErrores& log = usar(objGestorErrores);
+        const bool fin102 = fallo || cancelado;
+        const QString codigo = fin102 ? QStringLiteral("102") : QStringLiteral("101");
+        const bool grave = cancelado || (fallo && log.lngErroresGraves() == gravesAntes);
+        log.booActualizarFicheroErrores(0, codigo, grave ? kGrave : kMen, strMensaje(codigo, kMen), QString());
+        m_booLogCerrado = log.booCerrarFicErrores();
+    });
+    if (!cancelado) paso([&] { p_GestorProgreso.curProgreso(p_GestorProgreso.curProgreso() + vb::Currency(50)); });
+    // Each declaration's print record holds its tax data: none outlives the run.
+    for (const QString& fichero : std::as_const(m_colFicherosImpresion)) BFG_FIC::booBorrarFichero(fichero);
+    m_colFicherosImpresion.clear();
+    m_colDatosInternet.reset();
+    return !fallo;
+}
+
+void clsMain::booFaseInternet(clsGestorProgreso& p_GestorProgreso, clsDocPDF& p_docPDF, bool& p_booFallo,
+                              const std::function<bool()>& p_haCancelado) {
+    auto paso = [&](auto&& p_cuerpo) {
+        if (!ui::trapErrors(QStringLiteral("Leer Fichero de Datos"), true, [&] {
+                p_cuerpo();
+                return true;
+            }))
+            p_booFallo = true;
+    };
+    std::unique_ptr<clsMI130> mi;
+    auto cabecera = vb::Collection::create();
+    const QString ficheroInternet = usar(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"));
+    paso([&] {
+        p_GestorProgreso.curProgreso(vb::Currency());
+        p_GestorProgreso.strProcesoEnCurso(strMensaje(QStringLiteral("113"), kMen));
+    });
+    paso([&] {
+        mi = objNuevoMI130();
+        prestarGestores(*mi, p_GestorProgreso);
+    });
+    if (!p_haCancelado() && mi) paso([&] {
+            if (!mi->booValidarModeloEjercicioPeriodoXML(m_colDatosInternet, cabecera)) p_booFallo = true;
+        });
+    if (!p_haCancelado() && !p_booFallo && !ficheroInternet.trimmed().isEmpty()) paso([&] {
+            const QString modelo = cabecera->Count() > 0 ? vb::CStr(cabecera->Item(1)) : QString();
+            if (BFG_FIC::strExtraerExtension(ficheroInternet) != modelo) {
+                p_booFallo = true;
+                usar(objGestorErrores)
+                    .booActualizarFicheroErrores(0, QStringLiteral("161"), kGrave,
+                                                 strMensaje(QStringLiteral("161"), kGrave).trimmed(), kReferenciaRun);
+            }
+        });
+    if (!p_haCancelado() && !p_booFallo && mi) paso([&] {
+            mi->lngNumeroDeclaracionProceso(m_lngNumeroDeclaracion);
+            if (!mi->booGenerarFicheroInternet(ficheroInternet, cabecera)) p_booFallo = true;
+        });
+    std::unique_ptr<ClsProcesadorImpresion> hoja;
+    if (!p_haCancelado() && !p_booFallo && mi) paso([&] {
+            hoja = usar(objProcesadorImpresion)
+                       .objProcesadorImpresion_ModoFichero(QStringLiteral("I"), kReferenciaRun, true, QString(),
+                                                           vb::Collection::create());
+            if (!hoja) p_booFallo = true;
+            else if (!mi->booImprimirHojaInternet(m_colDatosInternet, *hoja, kReferenciaRun, &p_docPDF))
+                p_booFallo = true;
+        });
+    paso([&] {
+        hoja.reset();
+        mi.reset();
+        p_GestorProgreso.curProgreso(p_GestorProgreso.curProgreso() + vb::Currency(50));
+    });
+}
+
+void clsMain::prestarGestores(clsMI130& p_objMI130, clsGestorProgreso& p_GestorProgreso) {
+    p_objMI130.objGestorObjetos = objGestorObjetos.get();
+    p_objMI130.objProcesadorEntrada = objProcesadorEntrada.get();
+    p_objMI130.objProcesadorPDF = objProcesadorPDF.get();
+    p_objMI130.objGestorParametros = objGestorParametros.get();
+    p_objMI130.objGestorXML = objGestorXML.get();
+    p_objMI130.objGestorErrores = objGestorErrores.get();
+    p_objMI130.objGestorMensajes = objGestorMensajes.get();
+    p_objMI130.objGestorProgreso = &p_GestorProgreso;
+    p_objMI130.objProcesadorImpresion = objProcesadorImpresion.get();
+    p_objMI130.strCarpetaModulo = m_strCarpetaModulo;
+    p_objMI130.colFicherosImpresion = &m_colFicherosImpresion;
+}
+
+bool clsMain::booTratarDeclaracion(const vb::CollectionPtr& p_colRegistros, const vb::CollectionPtr& p_colValores,
+                                   clsGestorProgreso& p_GestorProgreso, bool p_booColectiva, clsDocPDF* p_objDocPDF) {
+    bool fallo = false;
+    auto paso = [&](auto&& p_cuerpo) {
+        ui::trapErrorsVoid(QStringLiteral("Tratar Declaración"), p_cuerpo);
+    };
+    std::unique_ptr<clsMI130> mi;
+    paso([&] {
+        mi = objNuevoMI130();
+        prestarGestores(*mi, p_GestorProgreso);
+        mi->booColectiva = p_booColectiva;
+    });
+    if (mi && p_colRegistros->Count() > 0 && !p_GestorProgreso.booCancelado()) {
+        QString referencia;
+        paso([&] {
+            ++m_lngContador;
+            lngNumeroDeclaracionProceso(m_lngContador);
+            referencia = QStringLiteral("REF") + QStringLiteral("%1").arg(m_lngContador, 7, 10, QLatin1Char('0'));
+            p_GestorProgreso.strProcesoGeneral(strMensaje(QStringLiteral("155"), kMen).trimmed() + QLatin1Char(' ') +
+                                               QString::number(m_lngContador));
+        });
+        paso([&] {
+            mi->lngNumeroDeclaracionProceso(m_lngContador);
+            const QString r04 =
+                mi->strReferenciaDeclaracion(p_colRegistros, QStringLiteral("R04"), QStringLiteral("REFERENCIA"));
+            if (!r04.trimmed().isEmpty()) referencia = r04;
+        });
+        try {
+            if (!mi->booProcesarDeclaracion(p_colRegistros, p_colValores, referencia, p_GestorProgreso, p_objDocPDF))
+                fallo = true;
+        } catch (...) {
+            ui::reportCurrentException(QStringLiteral("Tratar Declaración"));
+            fallo = true;
+        }
+    }
+    paso([&] {
+        QCoreApplication::processEvents();
+        mi.reset();
+    });
+    return !fallo;
+}
