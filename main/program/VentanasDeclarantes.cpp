@@ -1,5 +1,6 @@
 #include "main/program/VentanasDeclarantes.h"
 
+#include "main/declarations/ClsPresentacion.h"
 #include "main/declarations/F_DECLARACION_LISTA.h"
 #include "main/declarations/F_DECLARANTE_LISTA.h"
 #include "main/program/PantallasArranque.h"
@@ -24,6 +25,11 @@ QString nifDe(const vb::CollectionPtr& declarante) {
 
 void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<PantallasArranque> pantallas,
                                  GQ130_MAIN* const& principal) {
+    // Print and internet of the declarations chosen on the filing manager's selection screen.
+    servicios.seleccion = [&principal] {
+        Mdi* mdi = ventanaPrincipal();
+        if (principal) ClsPresentacion::MostrarSeleccion(*principal, mdi ? mdi->strIdioma() : QStringLiteral("C"), mdi);
+    };
     // The declarant to position on when the list is reopened from a declaration list.
     auto pendiente = std::make_shared<QString>();
     servicios.listaDeclarantes = [pantallas, &principal, pendiente](QMdiArea&) -> QWidget* {
@@ -37,6 +43,10 @@ void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<Pant
             d.listaDeclarantes = [pendiente](const vb::CollectionPtr& elegido) {
                 *pendiente = nifDe(elegido);
                 if (Mdi* m = ventanaPrincipal()) m->ListaDeclarantes();
+            };
+            // The form-130 window's print and internet commands, in the language it opened with.
+            d.presentar = [&principal, idioma = mdi->strIdioma()](const vb::CollectionPtr& datos, const QString& tipo) {
+                if (principal) ClsPresentacion::booPresentarDeclaracion(*principal, datos, tipo, idioma);
             };
             auto* lista = new F_DECLARACION_LISTA(*principal, pantallas->gestor().get(), std::move(d));
             lista->setAttribute(Qt::WA_DeleteOnClose);
