@@ -127,6 +127,8 @@ protected:
     vb::CollectionPtr m_columnas;
     qint32 m_contadorKeys = 0;
     print::Target m_destinoImpresora = print::Target::printer();
+    // The listing's title labels ("Listado", "Fecha", "Hora") are padded to this width before their colon.
+    qint32 m_lngAnchoEtiquetas = 12;
     QHash<QString, QIcon> m_imagenesPorClave;
     QList<QIcon> m_imagenes;
 };

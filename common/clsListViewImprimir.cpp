@@ -133,9 +133,12 @@ void clsListView::Imprimir(const QString& p_strTitulo, const vb::CollectionPtr& 
     if (p_colTitulos)
         for (const QVariant& t : *p_colTitulos) linea(kMargen + kMargen + vb::CStr(t));
     const QDateTime ahora = QDateTime::currentDateTime();
-    linea(kMargen + QStringLiteral("     Listado     : ") + p_strTitulo);
-    linea(kMargen + QStringLiteral("     Fecha       : ") + vb::Format(ahora.date(), QStringLiteral("dd/mm/yyyy")));
-    linea(kMargen + QStringLiteral("     Hora        : ") + vb::Format(ahora, QStringLiteral("hh:mm:ss")));
+    const auto etiqueta = [&](const char* nombre) {
+        return kMargen + kMargen + QString::fromLatin1(nombre).leftJustified(m_lngAnchoEtiquetas) + QStringLiteral(": ");
+    };
+    linea(etiqueta("Listado") + p_strTitulo);
+    linea(etiqueta("Fecha") + vb::Format(ahora.date(), QStringLiteral("dd/mm/yyyy")));
+    linea(etiqueta("Hora") + vb::Format(ahora, QStringLiteral("hh:mm:ss")));
     paso([&] { salida->negrita(false); });
     linea(QString());
     linea(separador);

@@ -46,6 +46,7 @@ public:
     void LtCS_ColumnClick(int columna);
     const QList<copias::clsCampoConsulta>& colCampos() const { return m_campos; }
     const vb::CollectionPtr& colDatos() const { return m_datos; }
+    clsListViewCopia& objLista() { return m_objLista; }
 
     QFrame* Fra = nullptr;
     QLabel* Lbl[6] = {};

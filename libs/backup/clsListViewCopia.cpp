@@ -3,8 +3,6 @@
 #include "common/BFG_FINI.h"
 #include "platform/vb/conversion.h"
 
-#include <QTreeWidget>
-
 #include <QFileInfo>
 #include <QTreeWidget>
 

@@ -8,8 +8,10 @@
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -277,6 +279,57 @@ TEST(F_INFORME_CS, AnswersAndColumnWidthsKept) {
     otra.show();
     otra.close();
     EXPECT_FALSE(otra.booAceptar);
+}
+
+// The report's list on paper, read back from the PDF: the short title block,
+// the list's own headings and present order, each column fitted to its width
+// (cut when longer, amounts right-aligned, a width of 0 leaving the column out).
+TEST(F_INFORME_CS, ListPrintedAsATextListing) {
+    Informe f;
+    F_INFORME_CS v;
+    f.preparar(v, "C");
+    v.LtCS_ColumnClick(3);  // by amount, ascending
+    const QString pdf = f.dir.path("lista.pdf");
+    v.objLista().DestinoImpresora(print::Target::pdf(pdf));
+    const auto imprimir = [&](std::initializer_list<int> anchuras) {
+        auto anchos = vb::Collection::create();
+        for (int a : anchuras) anchos->Add(a);
+        v.objLista().Imprimir("Copia ñ", anchos, 1, "Courier New", 9);
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        QStringList lineas;
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+            if (!l.trimmed().isEmpty()) lineas << l.trimmed().replace('\f', "");
+        return lineas;
+    };
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    QStringList lineas = imprimir({3, 4, 10});
+    ASSERT_EQ(lineas.size(), 11) << lineas.join('\n').toStdString();
+    const QString separador(5 + 3 + 4 + 10 + 3 + 5, '-');
+    EXPECT_EQ(lineas.at(0), separador);
+    EXPECT_EQ(lineas.at(1), "Listado: Copia ñ");
+    // The bold title lines come back with their padding squeezed.
+    EXPECT_EQ(lineas.at(2).simplified(), "Fecha : " + QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(lineas.at(3).simplified().startsWith("Hora : ")) << lineas.at(3).toStdString();
+    EXPECT_EQ(lineas.at(4), separador);
+    EXPECT_EQ(lineas.at(5), "NIF Nomb Importe");
+    EXPECT_EQ(lineas.at(6), separador);
+    EXPECT_EQ(lineas.at(7), "C   Carm       0,50");
+    EXPECT_EQ(lineas.at(8), "B   Beña   1.234,50");
+    EXPECT_EQ(lineas.at(9), "A   Ana    2.014,00");
+    EXPECT_EQ(lineas.at(10), separador);
+
+    // Kept beside the window pictures, to be looked at.
+    QDir().mkpath(QStringLiteral(GQ_BINARY_DIR) + "/screenshots");
+    QFile::remove(QStringLiteral(GQ_BINARY_DIR) + "/screenshots/LtCS.pdf");
+    QFile::copy(pdf, QStringLiteral(GQ_BINARY_DIR) + "/screenshots/LtCS.pdf");
+    lineas = imprimir({3, 0, 10});
+    ASSERT_EQ(lineas.size(), 11);
+    EXPECT_EQ(lineas.at(5), "NIF Importe");
+    EXPECT_EQ(lineas.at(7), "C         0,50");
+    EXPECT_TRUE(h.messages().empty());
 }
 
 }  // namespace
