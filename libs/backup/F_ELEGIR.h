@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "libs/backup/DialogoCarpetas.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
 class QListWidget;
-class QPushButton;
-class QTreeView;
 
 // Picks an existing backup file: a volume, a folder, and one file of the list
 // filtered by the chosen extension.
-class F_ELEGIR : public QDialog {
+class F_ELEGIR : public DialogoCarpetas {
 public:
     explicit F_ELEGIR(QWidget* padre = nullptr);
-
-    bool booAceptar = false;
-    QString strPathDefecto;
-    QString strIdioma = QStringLiteral("C");
 
     QString strArchivoEscogido() const { return NombreFichero(m_strRutaEscogida, m_strNombreEscogido); }
     static QString NombreFichero(const QString& carpeta, const QString& nombre);
@@ -26,13 +21,8 @@ public:
 
     // The opening: reads the members above once.
     void Form_Load();
-    // The volumes offered (the system's mounted ones unless replaced before the opening).
-    void PonerUnidades(const QStringList& unidades);
 
-    QComboBox* Unidad = nullptr;
-    QTreeView* Carpeta = nullptr;
     QListWidget* Archivo = nullptr;
-    QPushButton* cmd[2] = {nullptr, nullptr};
     QComboBox* cboExtension = nullptr;
 
 private:
@@ -42,11 +32,7 @@ private:
     void Unidad_Change();
     void Carpeta_Change();
     void RellenarArchivo();
-    void cmd_Click(int indice);
+    void cmd_Click(int indice) override;
 
     QList<Extension> m_extensiones;
-    QStringList m_unidades;
-    QString m_unidadMostrada;
-    QString m_strRutaEscogida;
-    QString m_strNombreEscogido;
 };

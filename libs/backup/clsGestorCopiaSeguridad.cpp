@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "common/clsFicTemporal.h"
+#include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/F_GUARDAR.h"
 #include "libs/backup/Sustitucion.h"
@@ -15,21 +16,8 @@
 
 #include <unistd.h>
 
-namespace {
-
-void caja(const QString& texto, const QString& titulo) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
-
-// A temporary file removed whatever way the step ends.
-struct Temporal {
-    QString ruta = clsFicTemporal().strCrear();
-    ~Temporal() {
-        if (!ruta.isEmpty()) QFile::remove(ruta);
-    }
-};
-
-}  // namespace
+using copias::caja;
+using copias::Temporal;
 
 clsGestorCopiaSeguridad::clsGestorCopiaSeguridad() : objConversorBD(std::make_shared<ClsConversionBD>()) {}
 clsGestorCopiaSeguridad::~clsGestorCopiaSeguridad() = default;

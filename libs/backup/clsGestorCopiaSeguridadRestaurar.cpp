@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "common/clsFicTemporal.h"
+#include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/ClsLLamarInforme.h"
 #include "libs/backup/F_ELEGIR.h"
@@ -21,16 +22,8 @@ namespace {
 
 const QString kTituloLibreria = QStringLiteral("DO14_GCS");
 
-void caja(const QString& texto, const QString& titulo) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
-}
-
-struct Temporal {
-    QString ruta = clsFicTemporal().strCrear();
-    ~Temporal() {
-        if (!ruta.isEmpty()) QFile::remove(ruta);
-    }
-};
+using copias::caja;
+using copias::Temporal;
 
 // The restore's folder goes whatever way the restore ends.
 struct CarpetaTemporal {
