@@ -210,4 +210,24 @@ TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMain
     EXPECT_FALSE(QFileInfo::exists(dos.trabajo() + "/_TMPCS"));
 }
 
+// A backup that cannot be read fails through the command: the library's box,
+// then the main window's failure message; the database is reopened untouched.
+TEST(CopiasSeguridad, DamagedBackupFailsThroughTheMainWindowLeavingTheDatabase) {
+    TempFolder dir;
+    Instalacion inst(dir.path("inst"), 3);
+    const QByteArray antes = readFile(inst.bd());
+    testsupport::writeFile(inst.trabajo() + "/roto.VOV", QByteArray("999999999 COP_130_2015"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    elegir(h, inst.trabajo() + "/roto.VOV");
+    h.answerMessage(ui::Answer::OK, "dañada");
+    h.answerMessage(ui::Answer::OK, inst.mensaje(18));
+    inst.mdi().Ejecutar("MnuRecuperarCopia");
+    EXPECT_EQ(h.pending(), 0);
+    EXPECT_TRUE(readFile(inst.bd()) == antes);
+    EXPECT_TRUE(inst.principal().objBDEscritura->Dtb()->isOpen());
+    EXPECT_FALSE(QFileInfo::exists(inst.trabajo() + "/_bak"));
+    EXPECT_FALSE(QFileInfo::exists(inst.trabajo() + "/_TmpCs"));
+}
+
 }  // namespace
