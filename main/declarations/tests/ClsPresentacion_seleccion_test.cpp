@@ -174,26 +174,36 @@ TEST_F(Seleccion, AnInvalidNifAndALowPercentageListInOneGroupOfTheErrorTree) {
     otro->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, CODIBAN) VALUES ('12345678A', '', '')");
     declaracion("12345678A", 1, "10000", "4");
     logCompleto();
-    abrir();
-    elegir({0});
-    QStringList grupos, lineas;
-    avisos.answerDialog(opciones());
-    avisos.answerDialog([&](QDialog& d) {
-        auto* arbol = Ctl<QTreeWidget>(d, "Arbol");
-        for (QTreeWidgetItemIterator it(arbol); *it; ++it) {
-            if ((*it)->childCount() > 0) grupos << (*it)->text(0);
-            else lineas << (*it)->text(0);
-        }
-        return int(QDialog::Rejected);
-    });
-    v->cmd_Click(1);
-    EXPECT_TRUE(arranques().isEmpty());
-    ASSERT_FALSE(grupos.isEmpty());
-    EXPECT_TRUE(grupos.last().contains("12345678A GOMEZ RUIZ PEDRO")) << grupos.join('|').toStdString();
-    ASSERT_EQ(lineas.size(), 2) << lineas.join('|').toStdString();
-    EXPECT_TRUE(lineas.at(0).contains("12345678A")) << lineas.at(0).toStdString();
-    EXPECT_TRUE(lineas.at(1).contains("Porcentaje (régimen general)")) << lineas.at(1).toStdString();
-    EXPECT_TRUE(lineas.at(1).contains("4")) << lineas.at(1).toStdString();
+    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        v.reset();
+        if (g) g->Cerrar();
+        abrir();
+        g->strIdioma(idioma);
+        presentacion().strIdioma(idioma);
+        elegir({0});
+        QStringList grupos, lineas;
+        avisos.answerDialog(opciones());
+        avisos.answerDialog([&](QDialog& d) {
+            auto* arbol = Ctl<QTreeWidget>(d, "Arbol");
+            for (QTreeWidgetItemIterator it(arbol); *it; ++it) {
+                if ((*it)->childCount() > 0) grupos << (*it)->text(0);
+                else lineas << (*it)->text(0);
+            }
+            d.show();
+            d.grab().save(QStringLiteral(GQ_BINARY_DIR) + "/presentacion_errores_" + idioma + ".png");
+            return int(QDialog::Rejected);
+        });
+        v->cmd_Click(1);
+        EXPECT_TRUE(arranques().isEmpty());
+        ASSERT_FALSE(grupos.isEmpty());
+        EXPECT_TRUE(grupos.last().contains("12345678A GOMEZ RUIZ PEDRO")) << grupos.join('|').toStdString();
+        ASSERT_EQ(lineas.size(), 2) << lineas.join('|').toStdString();
+        const QString porcentaje = principal->objGestorObjetos->strDescripcion("DEC130", "GP1_PORCENTAJE", idioma);
+        EXPECT_TRUE(lineas.at(0).contains("12345678A")) << lineas.at(0).toStdString();
+        EXPECT_TRUE(lineas.at(1).contains(porcentaje)) << lineas.at(1).toStdString();
+        EXPECT_TRUE(lineas.at(1).contains("4")) << lineas.at(1).toStdString();
+    }
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL"), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "main/declarations/ClsPresentacion.h"
 #include "main/declarations/F_DECLARACION130.h"
 #include "main/declarations/F_DECLARACION_LISTA.h"
+#include "main/declarations/F_DECLARANTE.h"
 #include "main/declarations/F_PERIODO.h"
 #include "main/declarations/clsDeclaracion.h"
 #include "main/declarations/clsDeclarante.h"
@@ -106,11 +107,30 @@ protected:
     QList<bool> resultados;
 };
 
-// The whole road through the real windows: the declaration list's new
-// declaration, its period, the form typed in and printed to a PDF.
+// The whole road through the real windows: a new declarant, the declaration
+// list's new declaration, its period, the form typed in and printed to a PDF.
 TEST_F(Presentacion, ThePrintRunThroughTheWindowsHandsTheModuleItsFilesAndStampsTheDeclaration) {
     logCompleto();
     const QStringList antes = trabajo();
+    otro->Execute("DELETE FROM DECLARANTES");
+    otro->Execute("DELETE FROM PERSONAS");
+    {
+        F_DECLARANTE alta(*principal, &pantallas);
+        alta.Cargar();
+        alta.show();
+        auto teclearAlta = [&](int i, const QString& t) {
+            QLineEdit* e = alta.txt(i)->txt();
+            e->selectAll();
+            e->insert(t);
+            QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(e, &fuera);
+        };
+        teclearAlta(0, "12345678Z");
+        teclearAlta(1, "GARCIA PEREZ JUAN");
+        for (int i = 7; i >= 2; --i) teclearAlta(i, QStringList{"76", "2077", "0024", "0031", "0257", "5766"}.at(i - 2));
+        alta.cmd(0)->click();
+        ASSERT_TRUE(alta.booAceptar);
+    }
     auto declarante = vb::Collection::create();
     ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
     F_DECLARACION_LISTA::Servicios s;
