@@ -222,7 +222,8 @@ bool clsMain::booInicializarAplicacion() {
 }
 
 bool clsMain::booComprobarFicheroDatos() {
-    const QString titulo = QStringLiteral("Korvanko Foru Aldundia 130 - ") + kEjercicio + QStringLiteral(" V.") + strVersion();
+    const QString titulo =
+        QStringLiteral("Korvanko Foru Aldundia 130 - ") + kEjercicio + QStringLiteral(" V.") + strVersion();
     QString detalle;
     bool fallo = false;
     try {

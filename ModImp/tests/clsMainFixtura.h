@@ -111,7 +111,9 @@ public:
     // The parameters file as the main program writes it (ANSI, CR LF).
     void escribirParametros(const QString& ruta = QString()) {
         QString s = QStringLiteral("[Parametros]\r\n");
-        auto clave = [&](const char* k, const QString& v) { s += QString::fromLatin1(k) + QLatin1Char('=') + v + QStringLiteral("\r\n"); };
+        auto clave = [&](const char* k, const QString& v) {
+            s += QString::fromLatin1(k) + QLatin1Char('=') + v + QStringLiteral("\r\n");
+        };
         clave("FICHERODATOS", p.datos);
         clave("FICHEROERRORES", p.errores);
         clave("FICHEROINTERNET", p.internet);

@@ -1,10 +1,17 @@
 #include "ModImp/tests/clsMainFixtura.h"
 #include "common/BFG_STR.h"
+#include "libs/print/documents/F_PREVIEW.h"
+#include "libs/print/documents/VistaPagina.h"
+#include "platform/print/surface.h"
 #include "platform/vb/format.h"
+
+#include <QApplication>
+#include <QTimer>
 
 
 namespace {
 
+using MotorImpresion::F_PREVIEW;
 using ejecucion::Instalacion;
 using ejecucion::nif;
 
@@ -37,7 +44,8 @@ TEST(MainInternet, ThreeDeclarationsGiveTheFilingFileAndASummarySheetWithTheirLi
     EXPECT_EQ(x.resumenLog(), QStringList({"094 MEN ----------", "098 MEN REF0000001", "098 MEN REF0000002",
                                            "098 MEN REF0000003", "101 MEN"}));
     ASSERT_TRUE(x.existe(x.p.internet));
-    EXPECT_TRUE(registrosImpresion(x.temporalesAlTerminar).isEmpty()) << x.temporalesAlTerminar.join(u' ').toStdString();
+    EXPECT_TRUE(registrosImpresion(x.temporalesAlTerminar).isEmpty())
+            << x.temporalesAlTerminar.join(u' ').toStdString();
 
     const QFileInfo fichero(x.p.internet);
     const QString tamano = vb::Format(double(fichero.size()), QStringLiteral("###,###,##0"));
@@ -54,7 +62,8 @@ TEST(MainInternet, ThreeDeclarationsGiveTheFilingFileAndASummarySheetWithTheirLi
     EXPECT_TRUE(texto.contains(QStringLiteral("DECLARANTE 1, PRUEBA")));
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(R"(\n\s*3\s*\n)")))) << "number of declarations";
     for (int i = 1; i <= 3; ++i)
-        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(R"((^|\n)\s*%1\s+%2\s)").arg(i).arg(nif(10000000 + i)))))
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QStringLiteral(R"((^|\n)\s*%1\s+%2\s)").arg(i).arg(nif(10000000 + i)))))
             << i;
 }
 
@@ -110,7 +119,53 @@ TEST(MainInternet, ARunThatCannotFileLeavesNoFileNoSheetAndNoPrintRecords) {
         EXPECT_EQ(resumen.contains(QStringLiteral("161 GRV ----------")), c.entrada161);
         EXPECT_FALSE(x.existe(x.p.internet));
         EXPECT_FALSE(x.existe(x.p.pdf));
-        EXPECT_TRUE(registrosImpresion(x.temporalesAlTerminar).isEmpty()) << x.temporalesAlTerminar.join(u' ').toStdString();
+        EXPECT_TRUE(registrosImpresion(x.temporalesAlTerminar).isEmpty())
+            << x.temporalesAlTerminar.join(u' ').toStdString();
+    }
+}
+
+TEST(MainInternet, ThePreviewOfALongSummarySheetClosedWithoutPrintingPrintsNothing) {
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        Instalacion x;
+        internet(x);
+        x.p.idioma = QString::fromLatin1(idioma);
+        // The preview needs a printer: a PDF name means no preview.
+        x.p.pdf.clear();
+        x.p.impresora = QStringLiteral("PRUEBA");
+        x.p.previsualizar = QStringLiteral("x");
+        x.escribirParametros();
+        x.escribirDatos(x.declaraciones(81));
+        const QString impresora = x.trabajo(QStringLiteral("impresora.pdf"));
+        x.superficie = std::make_shared<print::Surface>(print::Target::printerFile(impresora));
+        x.fabrica = F_PREVIEW::fabrica();
+
+        // Looks at the window while the run waits for it, then closes it.
+        int vistas = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* preview = qobject_cast<F_PREVIEW*>(w);
+                if (!preview || !preview->isVisible()) continue;
+                if (vistas++ == 0) {
+                    // The summary page and the first sheet of its listing.
+                    QDir().mkpath(QStringLiteral(GQ_BINARY_DIR "/grabs"));
+                    const QString base =
+                    QStringLiteral(GQ_BINARY_DIR "/grabs/clsMain_hoja_preview_") + QString::fromLatin1(idioma);
+                    preview->grab().save(base + QStringLiteral("_1.png"));
+                    preview->Vista().CargarPagina(2, false);
+                    preview->grab().save(base + QStringLiteral("_2.png"));
+                }
+                preview->close();
+            }
+        });
+        vigia.start(300);
+        EXPECT_TRUE(x.ejecutar());
+        vigia.stop();
+        EXPECT_GE(vistas, 1);
+        EXPECT_EQ(x.resumenLog().last(), QStringLiteral("101 MEN"));
+        EXPECT_TRUE(x.existe(x.p.internet));
+        EXPECT_FALSE(x.existe(impresora));
     }
 }
 

@@ -34,9 +34,11 @@ TEST(MainEjecucion, APdfRunOfThreeDeclarationsLogsEachAndLeavesItsWorkingCopies)
         const auto log = x.log();
         ASSERT_FALSE(log.empty());
         EXPECT_TRUE(log.front().descripcion.startsWith(QStringLiteral("Inicio del proceso ")));
-        EXPECT_TRUE(log.front().descripcion.endsWith(QStringLiteral(" ") + x.p.datos)) << log.front().descripcion.toStdString();
+        EXPECT_TRUE(log.front().descripcion.endsWith(QStringLiteral(" ") + x.p.datos))
+            << log.front().descripcion.toStdString();
         EXPECT_EQ(x.colectivas, std::vector<bool>({true, true, true}));
-        EXPECT_TRUE(x.handler.messages().empty()) << testsupport::titles(x.handler).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(x.handler.messages().empty())
+            << testsupport::titles(x.handler).join(QStringLiteral(" | ")).toStdString();
 
         EXPECT_EQ(testsupport::readFile(x.enModulo("VOVPAR.TXT")), testsupport::readFile(x.ini()));
         EXPECT_EQ(testsupport::readFile(x.enModulo("VOVDAT.TXT")), testsupport::readFile(x.p.datos));
