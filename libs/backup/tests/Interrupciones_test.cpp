@@ -6,6 +6,7 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/tests/copiahijos.h"
 #include "libs/backup/tests/copiasupport.h"
+#include "libs/backup/tests/dialogoscopia.h"
 #include "platform/dcl/explode.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
@@ -160,7 +161,9 @@ TEST(Interrupciones, ConversionKilledLeavesTheOldOrTheNewDestination) {
         copiahijos::matarAlAzar("DISABLED_Hijo.ConversionSinFin", e, 3000, 100 + vuelta);
         EXPECT_EQ(copiasupport::integridad(destino), "ok");
         const bool esViejo = readFile(destino) == viejo;
-        if (!esViejo) EXPECT_EQ(copiasupport::filas(destino, "SELECT COUNT(*) FROM DATOS"), filasOrigen);
+        if (!esViejo) {
+            EXPECT_EQ(copiasupport::filas(destino, "SELECT COUNT(*) FROM DATOS"), filasOrigen);
+        }
     }
 }
 
@@ -184,11 +187,7 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
         g.booAgregarFichero("", "DA130D14.MDB");
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
-        h.answerDialog([](QDialog& d) {
-            static_cast<F_GUARDAR&>(d).txtArchivo->setText("copia");
-            static_cast<F_GUARDAR&>(d).cmd[0]->click();
-            return d.result();
-        });
+        copiasupport::guardarComo(h, "copia");
         bool cancelado = false;
         ASSERT_TRUE(g.booSalvar(copia, cancelado));
     }

@@ -6,6 +6,7 @@
 #include "libs/backup/FicheroCopia.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/tests/copiasupport.h"
+#include "libs/backup/tests/dialogoscopia.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using copiasupport::elegir;
 using testsupport::readFile;
 using testsupport::TempFolder;
 
@@ -78,30 +80,11 @@ QString copiar(const QString& trabajo, const QString& nombre, const QString& cla
     g.booAgregarFichero("", "DA130D14.MDB");
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
-    h.answerDialog([nombre](QDialog& d) {
-        auto& f = static_cast<F_GUARDAR&>(d);
-        f.txtArchivo->setText(nombre);
-        f.cmd[0]->click();
-        return d.result();
-    });
+    copiasupport::guardarComo(h, nombre);
     QString fichero;
     bool cancelado = false;
     EXPECT_TRUE(g.booSalvar(fichero, cancelado));
     return fichero;
-}
-
-// Chooses the backup in the open dialog with a click on its name.
-void elegir(ui::ScriptedHandler& h, const QString& fichero) {
-    h.answerDialog([fichero](QDialog& d) {
-        auto& f = static_cast<F_ELEGIR&>(d);
-        f.cboExtension->setCurrentIndex(f.cboExtension->count() - 1);
-        const auto items = f.Archivo->findItems(QFileInfo(fichero).fileName(), Qt::MatchExactly);
-        if (items.isEmpty()) return int(QDialog::Rejected);
-        f.Archivo->setCurrentItem(items.first());
-        emit f.Archivo->itemClicked(items.first());
-        f.cmd[0]->click();
-        return d.result();
-    });
 }
 
 void aceptarInforme(ui::ScriptedHandler& h, ui::Answer respuesta) {
@@ -164,11 +147,7 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
     {
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
-        h.answerDialog([&](QDialog& d) {
-            static_cast<F_GUARDAR&>(d).txtArchivo->setText("anio");
-            static_cast<F_GUARDAR&>(d).cmd[0]->click();
-            return d.result();
-        });
+        copiasupport::guardarComo(h, "anio");
         QString f;
         bool c = false;
         ASSERT_TRUE(ga.booSalvar(f, c));
@@ -190,11 +169,7 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
         ui::ScriptedHandler h;
         h.setLenient();
         ui::ScopedHandler scope(h);
-        h.answerDialog([](QDialog& d) {
-            static_cast<F_GUARDAR&>(d).txtArchivo->setText("danada");
-            static_cast<F_GUARDAR&>(d).cmd[0]->click();
-            return d.result();
-        });
+        copiasupport::guardarComo(h, "danada");
         QString f;
         bool c = false;
         gd.booSalvar(f, c);
@@ -273,11 +248,7 @@ TEST(Restaurar, OlderLayoutGoesThroughTheConverter) {
     {
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
-        h.answerDialog([](QDialog& d) {
-            static_cast<F_GUARDAR&>(d).txtArchivo->setText("vieja");
-            static_cast<F_GUARDAR&>(d).cmd[0]->click();
-            return d.result();
-        });
+        copiasupport::guardarComo(h, "vieja");
         bool c = false;
         ASSERT_TRUE(gv.booSalvar(fichero, c));
     }

@@ -4,6 +4,7 @@
 #include "libs/backup/F_GUARDAR.h"
 #include "libs/backup/F_INFORME_CS.h"
 #include "libs/backup/tests/copiasupport.h"
+#include "libs/backup/tests/dialogoscopia.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/Mdi.h"
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using copiasupport::elegir;
+using copiasupport::guardarComo;
 using testsupport::readFile;
 using testsupport::TempFolder;
 
@@ -121,30 +124,6 @@ QStringList tabla(const QString& bd, const char* nombre) {
     QStringList filas = copiasupport::filas(bd, (QString("SELECT * FROM [") + nombre + "]").toUtf8().constData());
     filas.sort();
     return filas;
-}
-
-// Names the new backup in the save dialog and accepts it.
-void guardarComo(ui::ScriptedHandler& h, const QString& nombre) {
-    h.answerDialog([nombre](QDialog& d) {
-        auto& f = dynamic_cast<F_GUARDAR&>(d);
-        f.txtArchivo->setText(nombre);
-        f.cmd[0]->click();
-        return d.result();
-    });
-}
-
-// Chooses the backup in the open dialog with a click on its name.
-void elegir(ui::ScriptedHandler& h, const QString& fichero) {
-    h.answerDialog([fichero](QDialog& d) {
-        auto& f = dynamic_cast<F_ELEGIR&>(d);
-        f.cboExtension->setCurrentIndex(f.cboExtension->count() - 1);
-        const auto items = f.Archivo->findItems(QFileInfo(fichero).fileName(), Qt::MatchExactly);
-        if (items.isEmpty()) return int(QDialog::Rejected);
-        f.Archivo->setCurrentItem(items.first());
-        emit f.Archivo->itemClicked(items.first());
-        f.cmd[0]->click();
-        return d.result();
-    });
 }
 
 TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMainWindow) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "libs/backup/F_ELEGIR.h"
+#include "libs/backup/F_GUARDAR.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+// Scripted answers for the backup's file dialogs, shared by the tests that
+// make or restore backups through them.
+namespace copiasupport {
+
+// Names the new backup in the save dialog and accepts it.
+inline void guardarComo(ui::ScriptedHandler& h, const QString& nombre) {
+    h.answerDialog([nombre](QDialog& d) {
+        auto& f = dynamic_cast<F_GUARDAR&>(d);
+        f.txtArchivo->setText(nombre);
+        f.cmd[0]->click();
+        return d.result();
+    });
+}
+
+// Chooses the backup in the open dialog with a click on its name.
+inline void elegir(ui::ScriptedHandler& h, const QString& fichero) {
+    h.answerDialog([fichero](QDialog& d) {
+        auto& f = dynamic_cast<F_ELEGIR&>(d);
+        f.cboExtension->setCurrentIndex(f.cboExtension->count() - 1);
+        const auto items = f.Archivo->findItems(QFileInfo(fichero).fileName(), Qt::MatchExactly);
+        if (items.isEmpty()) return int(QDialog::Rejected);
+        f.Archivo->setCurrentItem(items.first());
+        emit f.Archivo->itemClicked(items.first());
+        f.cmd[0]->click();
+        return d.result();
+    });
+}
+
+}  // namespace copiasupport
