@@ -94,6 +94,15 @@ TEST(DISABLED_Hijo, ConversionSinFin) {
     }
 }
 
+// A restore of `copia` into the work folder, its converter carrying DATOS.
+void prepararRestauracion(clsGestorCopiaSeguridad& g, const QString& trabajo, const QString& copia) {
+    g.strClave = "COP_130_2015";
+    g.strCarpetaTrabajo = trabajo;
+    g.strCarpetaSeleccionArchivos = QFileInfo(copia).path();
+    g.objConversorBD->booAgregarTabla("T_VERSION", false);
+    g.objConversorBD->booAgregarTabla("DATOS", true);
+}
+
 // The child: restores the backup into the work folder, again and again.
 TEST(DISABLED_Hijo, RestauracionSinFin) {
     const QString trabajo = entorno("GQ_HIJO_TRABAJO");
@@ -104,20 +113,8 @@ TEST(DISABLED_Hijo, RestauracionSinFin) {
     ui::ScopedHandler scope(h);
     for (;;) {
         clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = trabajo;
-        g.strCarpetaSeleccionArchivos = QFileInfo(copia).path();
-        g.objConversorBD->booAgregarTabla("T_VERSION", false);
-        g.objConversorBD->booAgregarTabla("DATOS", true);
-        h.answerDialog([copia](QDialog& d) {
-            auto& f = static_cast<F_ELEGIR&>(d);
-            const auto items = f.Archivo->findItems(QFileInfo(copia).fileName(), Qt::MatchExactly);
-            if (items.isEmpty()) return int(QDialog::Rejected);
-            f.Archivo->setCurrentItem(items.first());
-            emit f.Archivo->itemClicked(items.first());
-            f.cmd[0]->click();
-            return d.result();
-        });
+        prepararRestauracion(g, trabajo, copia);
+        copiasupport::elegir(h, copia);
         bool cancelado = false;
         g.booRestaurar(cancelado, true);
         h.clear();
@@ -204,22 +201,10 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
     // The next restore takes over what an interrupted one left in its folder.
     testsupport::writeFile(trabajo + "/_TmpCs/DA130D14.MDB", "a part of an earlier restore");
     clsGestorCopiaSeguridad g;
-    g.strClave = "COP_130_2015";
-    g.strCarpetaTrabajo = trabajo;
-    g.strCarpetaSeleccionArchivos = QFileInfo(copia).path();
-    g.objConversorBD->booAgregarTabla("T_VERSION", false);
-    g.objConversorBD->booAgregarTabla("DATOS", true);
+    prepararRestauracion(g, trabajo, copia);
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
-    h.answerDialog([copia](QDialog& d) {
-        auto& f = static_cast<F_ELEGIR&>(d);
-        const auto items = f.Archivo->findItems(QFileInfo(copia).fileName(), Qt::MatchExactly);
-        if (items.isEmpty()) return int(QDialog::Rejected);
-        f.Archivo->setCurrentItem(items.first());
-        emit f.Archivo->itemClicked(items.first());
-        f.cmd[0]->click();
-        return d.result();
-    });
+    copiasupport::elegir(h, copia);
     bool cancelado = false;
     EXPECT_TRUE(g.booRestaurar(cancelado, true));
     EXPECT_EQ(readFile(bd), a);
