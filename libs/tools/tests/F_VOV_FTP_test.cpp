@@ -79,7 +79,7 @@ struct Entorno {
                 argumentos << dir.path("server.pem");
                 net::setCaFile(dir.path("cert.pem"));
             }
-            servidor.start("python3", argumentos);
+            servidor.start("/usr/bin/python3", argumentos);
             servidor.waitForReadyRead(20000);
             puerto = servidor.readLine().trimmed().toInt();
             if (tls) base = QStringLiteral("https://127.0.0.1:%1").arg(puerto);

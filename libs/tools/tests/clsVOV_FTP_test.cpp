@@ -27,7 +27,7 @@ srv.serve_forever()
 struct Servidor {
     explicit Servidor(const TempFolder& dir) {
         QDir().mkpath(dir.path("www"));
-        p.start("python3", {dir.file("server.py", kServer), dir.path("www")});
+        p.start("/usr/bin/python3", {dir.file("server.py", kServer), dir.path("www")});
         p.waitForReadyRead(20000);
         puerto = p.readLine().trimmed().toInt();
     }

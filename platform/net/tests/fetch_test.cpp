@@ -46,7 +46,7 @@ public:
                                           "-keyout", dir.path("key.pem"), "-out", dir.path("cert.pem")});
             testsupport::writeFile(pem, readFile(dir.path("cert.pem")) + readFile(dir.path("key.pem")));
         }
-        m_p.start("python3", {script, dir.path("www"), pem, redirect});
+        m_p.start("/usr/bin/python3", {script, dir.path("www"), pem, redirect});
         m_p.waitForReadyRead(20000);
         port = m_p.readLine().trimmed().toInt();
     }
