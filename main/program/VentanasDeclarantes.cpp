@@ -3,6 +3,7 @@
 #include "main/declarations/ClsPresentacion.h"
 #include "main/declarations/F_DECLARACION_LISTA.h"
 #include "main/declarations/F_DECLARANTE_LISTA.h"
+#include "main/program/Escritos.h"
 #include "main/program/PantallasArranque.h"
 #include "main/shell/GQ130_MAIN.h"
 
@@ -35,6 +36,11 @@ void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<Pant
     servicios.listaDeclarantes = [pantallas, &principal, pendiente](QMdiArea&) -> QWidget* {
         if (!principal) return nullptr;
         F_DECLARANTE_LISTA::Servicios s;
+        // The pop-up's writs for the chosen declarant, in the language the list opened with.
+        auto idioma = std::make_shared<QString>(QStringLiteral("C"));
+        s.escrito = [&principal, idioma](int entrada, const QString& nif, const QString& nombre) {
+            if (principal) MostrarEscritoDeclarante(*principal, entrada, nif, nombre, *idioma);
+        };
         s.listaDeclaraciones = [pantallas, &principal, pendiente](const vb::CollectionPtr& declarante,
                                                                   const vb::CollectionPtr& declaracion) {
             Mdi* mdi = ventanaPrincipal();
@@ -59,6 +65,7 @@ void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<Pant
         auto* lista = new F_DECLARANTE_LISTA(*principal, pantallas->gestor().get(), std::move(s));
         lista->setAttribute(Qt::WA_DeleteOnClose);
         if (Mdi* mdi = ventanaPrincipal()) lista->strIdioma = mdi->strIdioma();
+        *idioma = lista->strIdioma;
         lista->booSeleccionar = !pendiente->isEmpty();
         lista->strNif = *pendiente;
         pendiente->clear();

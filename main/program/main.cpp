@@ -1,6 +1,7 @@
 // GQ130_2014: the main program. Its start-up lives in GQ130_MAIN; this file
 // hands it the services of the libraries that stand apart from the shell.
 #include "main/program/CopiasSeguridad.h"
+#include "main/program/Escritos.h"
 #include "main/program/PantallasArranque.h"
 #include "main/program/VentanasDeclarantes.h"
 #include "libs/help/clsGestorAyuda.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     };
     GQ130_MAIN* modulo = nullptr;
     conectarVentanasDeclarantes(mdi, pantallas, modulo);
+    conectarEscritos(mdi, modulo);
     servicios.ventanaPrincipal = std::make_shared<VentanaMdi>(std::move(mdi));
     GQ130_MAIN principal(win::programFolder(), RutasPrograma::strCarpetaLocal(), std::move(servicios));
     arrancado = &principal;
