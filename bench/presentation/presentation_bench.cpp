@@ -1,0 +1,188 @@
+// Prints the time a print run of many declarations chosen on the selection
+// screen takes to prepare its data file (each declarant and declaration
+// loaded, recomputed, validated and written as records) and the time of the
+// raw SQLite reads of the same rows, with their ratio. The program folder has
+// no print module, so the run stops where it would start it.
+#include "libs/database/sql/clsGestorConexSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
+#include "libs/errors/clsGestorErrores.h"
+#include "libs/files/clsProcesadorFicheros.h"
+#include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "libs/filing/manager/clsGesPresentacion.h"
+#include "libs/messages/clsGestorMensajes.h"
+#include "libs/objects/clsgestorObjetos.h"
+#include "libs/validation130/clsGesVal130.h"
+#include "main/declarations/ClsPresentacion.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "platform/dao/dbengine.h"
+#include "platform/print/printers.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+
+QString nifDe(int i) {
+    const int numero = 10000000 + i;
+    return QString::number(numero) + QLatin1Char(kLetras[numero % 23]);
+}
+
+void llenar(const QString& ruta, int filas) {
+    auto bd = dao::DBEngine().OpenDatabase(ruta);
+    bd->BeginTrans();
+    for (int i = 0; i < filas; ++i) {
+        bd->Execute(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"),
+                    {nifDe(i), QStringLiteral("GARCIA PEREZ NUMERO%1").arg(i)});
+        bd->Execute(QStringLiteral("INSERT INTO DECLARANTES (NIF, ENTIDAD, SUCURSAL, DC, CUENTA, CODIBAN) VALUES "
+                                   "(?, '2077', '0024', '00', '3102575766', 'ES7620770024003102575766')"),
+                    {nifDe(i)});
+        bd->Execute(QStringLiteral("INSERT INTO [DECLARACION 130] (NIF, EJERCICIO, PERIODO, CONTADOR, GP1_RENDIMIENTO, "
+                                   "GP1_PORCENTAJE, GP5_RENDIMIENTO, GP5_PORCENTAJE, GP2_PORCENTAJE, GP7_PORCENTAJE, "
+                                   "GP8_PORCENTAJE, GP10_TOTAL) VALUES (?, 2015, '2T', ?, ?, 5, 18000, 2, 20, 0.5, 0.25, 0)"),
+                    {nifDe(i), i + 1, 10000 + i});
+    }
+    bd->CommitTrans();
+    bd->Close();
+}
+
+// The same rows read raw: the selection's view, each declarant and each declaration.
+qint64 crudo(const QString& ruta) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
+    QElapsedTimer t;
+    t.start();
+    qint64 n = 0;
+    sqlite3_stmt* lista = nullptr;
+    sqlite3_stmt* declarante = nullptr;
+    sqlite3_stmt* declaracion = nullptr;
+    sqlite3_prepare_v2(db, "SELECT NIF, CONTADOR FROM LST03 ORDER BY NIF", -1, &lista, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM PERSONAS P JOIN DECLARANTES D ON D.NIF = P.NIF WHERE P.NIF = ?", -1,
+                       &declarante, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM [DECLARACION 130] WHERE NIF = ? AND EJERCICIO = 2015 AND PERIODO = '2T' "
+                       "AND CONTADOR = ?", -1, &declaracion, nullptr);
+    while (sqlite3_step(lista) == SQLITE_ROW) {
+        const QByteArray nif(reinterpret_cast<const char*>(sqlite3_column_text(lista, 0)));
+        const int contador = sqlite3_column_int(lista, 1);
+        for (sqlite3_stmt* st : {declarante, declaracion}) {
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, nif.constData(), int(nif.size()), SQLITE_TRANSIENT);
+            if (st == declaracion) sqlite3_bind_int(st, 2, contador);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    n += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size() > 0;
+        }
+    }
+    for (sqlite3_stmt* st : {lista, declarante, declaracion}) sqlite3_finalize(st);
+    const qint64 ns = t.nsecsElapsed();
+    sqlite3_close(db);
+    if (n == 0) std::exit(1);
+    return ns;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir carpeta;
+    qputenv("GQ130_WINDOWS_DIR", QFile::encodeName(carpeta.filePath(QStringLiteral("windows"))));
+    qputenv("GQ130_TEMP_DIR", QFile::encodeName(carpeta.filePath(QStringLiteral("temp"))));
+    QDir().mkpath(carpeta.filePath(QStringLiteral("windows")));
+    QDir().mkpath(carpeta.filePath(QStringLiteral("temp")));
+    QApplication app(argc, argv);
+    const int filas = argc > 1 ? std::atoi(argv[1]) : 1000;
+    ui::ScriptedHandler respuestas;
+    respuestas.setLenient(true);
+    ui::ScopedHandler ambito(respuestas);
+    print::printers::ScopedStandIns impresoras({{QStringLiteral("Laser"), carpeta.filePath(QStringLiteral("l.pdf"))}},
+                                               QStringLiteral("Laser"));
+    const QString instalado = QStringLiteral(GQ_PROGRAM_DIR);
+    const QString programa = carpeta.filePath(QStringLiteral("programa"));
+    QDir().mkpath(programa);
+    QFile::link(instalado + QStringLiteral("/DU130R14.MDB"), programa + QStringLiteral("/DU130R14.MDB"));
+    const QString usuario = carpeta.filePath(QStringLiteral("DA130D14.MDB"));
+    const QString lectura = programa + QStringLiteral("/DU130R14.MDB");
+    QFile::copy(instalado + QStringLiteral("/DA130D14.MDB"), usuario);
+    QFile::setPermissions(usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    llenar(usuario, filas);
+
+    GQ130_MAIN p(programa, carpeta.filePath(QStringLiteral("local")), GQ130_MAIN::Servicios{});
+    p.objBDLectura = std::make_shared<clsInterfazAlmacDAO36>();
+    p.objBDEscritura = std::make_shared<clsInterfazAlmacDAO36>();
+    p.objGestorMensajes = std::make_shared<clsGestorMensajes>();
+    p.objGestorObjetos = std::make_shared<clsgestorObjetos>();
+    p.objGestorConexSQL = std::make_shared<clsGestorConexSQL>();
+    p.objGestorErrores = std::make_shared<clsGestorErrores>();
+    p.objProcesadorFicheros = std::make_shared<clsProcesadorFicheros>();
+    p.colListas = vb::Collection::create();
+    if (!p.objBDLectura->booConectar(lectura, false, true, GQ130_MAIN::EJERCICIO) ||
+        !p.objBDEscritura->booConectar(usuario, false, false, GQ130_MAIN::EJERCICIO) ||
+        !p.objGestorMensajes->booInicializar(lectura, "CON", "CON", GQ130_MAIN::EJERCICIO) ||
+        !p.objGestorObjetos->booCargarGestorObjetos(p.objBDLectura->Dtb(), "OBJETOS") ||
+        !p.objGestorConexSQL->booCargarConexiones(*p.objBDLectura) || !p.booCargarListas() ||
+        !p.objProcesadorFicheros->booFormatos_Cargar(p.objBDLectura->Dtb(), "MI_FORMATO_ENTRADA"))
+        return 1;
+    p.objGestorErrores->strTablaErrores("LISTA_ERRORES");
+    p.objGestorErrores->strTablaMaestroObjetos("MAESTRO_OBJETOS");
+    p.objGestorErrores->strTablaObjetos("OBJETOS");
+    p.objGestorErrores->strBDL(lectura);
+    if (!p.objGestorErrores->booInicializar(GQ130_MAIN::EJERCICIO)) return 1;
+    p.objGesVal130 = std::make_shared<clsGesVal130>(false);
+    if (!p.objGesVal130->booInicializar(p.objGestorObjetos, "DECLARANTE", "DEC130")) return 1;
+
+    ClsPresentacion presentacion(p);
+    clsGesPresentacion gestor;
+    gestor.strBD(usuario);
+    gestor.strConsulta(QStringLiteral("LST03"));
+    gestor.strFicConfiguracion(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
+    gestor.objPresentacion(&presentacion);
+    if (!gestor.booCargarConfiguracion(lectura) || !gestor.booCargarDeclaraciones()) return 1;
+    const vb::CollectionPtr elegidas = gestor.colDeclaraciones();
+    if (elegidas->Count() != filas) return 2;
+
+    respuestas.answerDialog([](QDialog& d) {
+        auto& o = static_cast<F_IMPRESORA&>(d);
+        o.show();
+        for (QLineEdit* e : o.findChildren<QLineEdit*>(QStringLiteral("Txt")))
+            if (e->property("Index").toInt() == 0) e->setText(QStringLiteral("BILBAO"));
+        for (QRadioButton* r : o.findChildren<QRadioButton*>(QStringLiteral("optOpcionImp")))
+            if (r->property("Index").toInt() == 1) r->click();
+        for (QPushButton* b : o.findChildren<QPushButton*>(QStringLiteral("cmd")))
+            if (b->property("Index").toInt() == 0) b->click();
+        return d.result();
+    });
+    QElapsedTimer t;
+    t.start();
+    bool refrescar = false;
+    presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor);
+    const qint64 ns = t.nsecsElapsed();
+    const QStringList datos = QString::fromLatin1(
+        [&] {
+            QFile f(programa + QStringLiteral("/VOVDAT.TXT"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
+        std::fprintf(stderr, "the data file holds %lld records, not %d blocks\n", qint64(datos.size()), filas);
+        return 3;
+    }
+    const qint64 raw = crudo(usuario);
+    std::printf("%d declarations, %lld records\n", filas, qint64(datos.size()));
+    std::printf("%-36s %10.2f ms   raw reads %8.2f ms   ratio %6.1f\n", "prepare the data file", ns / 1e6, raw / 1e6,
+                double(ns) / double(raw));
+    gestor.Cerrar();
+    return 0;
+}
