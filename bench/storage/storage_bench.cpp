@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -74,7 +75,15 @@ QString esquemaUsuario() {
 struct Tiempos {
     qint64 guardarNs = 0;
     qint64 cargarNs = 0;
+    double guardarCpu = 0;  // processor time, s: on a shared machine it moves far less than the wall clock
+    double cargarCpu = 0;
 };
+
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // The instances both sides save: the same values, made before the clock runs.
 std::vector<vb::CollectionPtr> declaraciones(clsgestorObjetos& objetos, int n) {
@@ -104,6 +113,7 @@ Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsge
     Tiempos t;
     QElapsedTimer reloj;
     reloj.start();
+    double c0 = cpu();
     almac.Dtb()->BeginTrans();
     auto sql = vb::Collection::create();
     for (const auto& instancia : lista) {
@@ -113,7 +123,9 @@ Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsge
     }
     almac.Dtb()->CommitTrans();
     t.guardarNs = reloj.nsecsElapsed();
+    t.guardarCpu = cpu() - c0;
     reloj.restart();
+    c0 = cpu();
     auto filas = vb::Collection::create();
     for (const auto& origen : lista) {
         auto leida = vb::Collection::create();
@@ -128,6 +140,7 @@ Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsge
         gestor.booBAS_MEM(QStringLiteral("DATOS_DEC130"), filas->collection(1), datos, objetos);
     }
     t.cargarNs = reloj.nsecsElapsed();
+    t.cargarCpu = cpu() - c0;
     return t;
 }
 
@@ -167,6 +180,7 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
                                 .toUtf8();
     QElapsedTimer reloj;
     reloj.start();
+    double c0 = cpu();
     sqlite3_stmt* ins = nullptr;
     comprobar(sqlite3_prepare_v2(db, insertar.constData(), -1, &ins, nullptr), db);
     comprobar(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
@@ -178,7 +192,9 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
     comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(ins);
     t.guardarNs = reloj.nsecsElapsed();
+    t.guardarCpu = cpu() - c0;
     reloj.restart();
+    c0 = cpu();
     sqlite3_stmt* sel = nullptr;
     comprobar(sqlite3_prepare_v2(db, leer.constData(), -1, &sel, nullptr), db);
     for (const auto& origen : lista) {
@@ -200,13 +216,14 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
     }
     sqlite3_finalize(sel);
     t.cargarNs = reloj.nsecsElapsed();
+    t.cargarCpu = cpu() - c0;
     sqlite3_close(db);
     return t;
 }
 
-void imprimir(const char* que, qint64 capa, qint64 crudo, int n) {
-    std::printf("%-7s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration)\n", que, capa / 1e6,
-                crudo / 1e6, double(capa) / double(crudo), capa / 1e3 / n);
+void imprimir(const char* que, qint64 capa, qint64 crudo, double cpuCapa, double cpuCrudo, int n) {
+    std::printf("%-7s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration; processor time ratio %.2f)\n",
+                que, capa / 1e6, crudo / 1e6, double(capa) / double(crudo), capa / 1e3 / n, cpuCapa / cpuCrudo);
 }
 
 }  // namespace
@@ -239,8 +256,9 @@ int main(int argc, char** argv) {
     const Tiempos r = crudas(crudo, objetos, lista);
     const Tiempos g = generadas(escritura, gestor, objetos, lista);
     std::printf("%d declarations of %d fields\n", n, kImportes + 4);
-    imprimir("save", g.guardarNs, r.guardarNs, n);
-    imprimir("load", g.cargarNs, r.cargarNs, n);
-    imprimir("both", g.guardarNs + g.cargarNs, r.guardarNs + r.cargarNs, n);
+    imprimir("save", g.guardarNs, r.guardarNs, g.guardarCpu, r.guardarCpu, n);
+    imprimir("load", g.cargarNs, r.cargarNs, g.cargarCpu, r.cargarCpu, n);
+    imprimir("both", g.guardarNs + g.cargarNs, r.guardarNs + r.cargarNs, g.guardarCpu + g.cargarCpu,
+             r.guardarCpu + r.cargarCpu, n);
     return 0;
 }
