@@ -2,9 +2,9 @@
 
 #include "common/BFG_FIC.h"
 #include "libs/print/core/B_FUN_IMAGEN.h"
+#include "libs/print/core/F_IMAGEN.h"
 #include "libs/print/core/clsBibliotecaPDF.h"
 #include "libs/print/core/clsDocPDF.h"
-#include "platform/print/picture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
@@ -20,6 +20,10 @@ void avisar(const QString& texto) { ui::msgBox(texto, ui::Icon::Information); }
 }  // namespace
 
 clsGestorImpresionPDF::clsGestorImpresionPDF() : m_bibliotecas(vb::Collection::create()) {}
+
+clsGestorImpresionPDF::~clsGestorImpresionPDF() {
+    if (m_frmImagen) m_frmImagen->Descargar();
+}
 
 double clsGestorImpresionPDF::dblConvertirX(qint32 twips) { return double(twips) * 190.0 / 10755.0 + 6.0; }
 double clsGestorImpresionPDF::dblConvertirY(qint32 twips) { return double(twips) * 277.0 / 15755.0 + 9.0; }
@@ -175,10 +179,14 @@ bool clsGestorImpresionPDF::booImprimirValor(clsDocPDF* p_objPDF, qint32 p_lngX,
             anchoMm = ancho / 57.0;
             altoMm = alto / 57.0;
         } else {
-            print::Picture imagen;
-            imagen.load(p_strValor);
-            anchoMm = imagen.pixelSize().width() / 719.0 * 190.0;
-            altoMm = imagen.pixelSize().height() / 1039.0 * 275.0;
+            // A picture that cannot be read measures 0 by 0 after the measurer's own box;
+            // drawing it then reports the failure.
+            if (!m_frmImagen) m_frmImagen = std::make_unique<F_IMAGEN>();
+            double anchoPx = 0;
+            double altoPx = 0;
+            m_frmImagen->booObtenerDimensiones(p_strValor, anchoPx, altoPx);
+            anchoMm = anchoPx / 719.0 * 190.0;
+            altoMm = altoPx / 1039.0 * 275.0;
         }
         componente->DibujarImagen(p_strValor, x, y - ComponentePDF::kAlturaTexto, anchoMm, altoMm);
         return true;

@@ -4,8 +4,10 @@
 #include "platform/vb/collection.h"
 
 #include <QString>
+#include <memory>
 
 class clsDocPDF;
+class F_IMAGEN;
 
 // Loads the PDF libraries (which page image is which library page), checks that
 // every page image of the definitions has a library page, starts PDF documents
@@ -14,6 +16,7 @@ class clsDocPDF;
 class clsGestorImpresionPDF {
 public:
     clsGestorImpresionPDF();
+    ~clsGestorImpresionPDF();
 
     // p_strCarpetaOrigen holds the libraries' folders.
     bool booInicializar(const BFG_BAS::DatabasePtr& p_Dtb, const QString& p_strCarpetaOrigen);
@@ -35,4 +38,6 @@ private:
     bool booCargarPaginas(const BFG_BAS::DatabasePtr& db);
 
     vb::CollectionPtr m_bibliotecas;
+    // Measures the pictures that carry no size in their name; made on the first one.
+    std::unique_ptr<F_IMAGEN> m_frmImagen;
 };

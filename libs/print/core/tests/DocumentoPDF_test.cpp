@@ -228,6 +228,45 @@ TEST(GestorImpresionPDF, DocumentoSobreLaBiblioteca) {
     EXPECT_EQ(paginasPdf(def.tmp.path("copia.pdf")), 3);
 }
 
+TEST(GestorImpresionPDF, ImagenMedidaEnPixeles) {
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    clsDocPDF doc;
+    ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
+    // A picture whose name carries no size is drawn at its pixels: 719 across make 190 mm, 1039 down 275 mm.
+    QImage roja(144, 208, QImage::Format_RGB32);
+    roja.fill(Qt::red);
+    const QString foto = def.tmp.path("FOTO.PNG");
+    ASSERT_TRUE(roja.save(foto));
+    EXPECT_TRUE(gestor.booImprimirValor(&doc, 5377, 7877, foto, true, 0));
+
+    // One that cannot be read: the measurer's box, then the drawing's failure.
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK);
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(gestor.booImprimirValor(&doc, 0, 0, def.tmp.path("FALTA.PNG"), true, 0));
+    EXPECT_EQ(titles(h), (QStringList{"booObtenerDimensiones", "booImprimirValor"}));
+
+    const QString pdf = def.tmp.path("foto.pdf");
+    doc.AsignarNombreFichero(pdf);
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
+    const QImage pagina = renderizar(pdf, 1, def.tmp.path("foto.png"));
+    ASSERT_FALSE(pagina.isNull());
+    QRect rojo;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) rojo |= QRect(x, y, 1, 1);
+        }
+    const double pxPorMm = 200 / 25.4;
+    EXPECT_NEAR(rojo.width() / pxPorMm, 144 / 719.0 * 190.0, 0.3);
+    EXPECT_NEAR(rojo.height() / pxPorMm, 208 / 1039.0 * 275.0, 0.3);
+    EXPECT_NEAR(rojo.left() / pxPorMm, clsGestorImpresionPDF::dblConvertirX(5377), 0.3);
+}
+
 TEST(GestorImpresionPDF, MensajesDelDocumento) {
     Definicion def;
     ui::ScriptedHandler h;
