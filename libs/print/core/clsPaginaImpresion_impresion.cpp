@@ -30,6 +30,16 @@ bool listaConDatos(const clsListaImpresion& lista, const vb::CollectionPtr& dato
     return false;
 }
 
+// A list's print data in the page's data, or null after a box titled `titulo`
+// when there is none.
+vb::CollectionPtr datosDeLista(const QString& titulo, const vb::CollectionPtr& datosListas,
+                               const clsListaImpresion& lista) {
+    return ui::trapErrors(titulo, vb::CollectionPtr(), [&] {
+        if (!datosListas) throw vb::Error::standard(91);
+        return datosListas->collection(lista.strID_Lista);
+    });
+}
+
 }  // namespace
 
 QString clsPaginaImpresion::strRutaPreimpreso(const ClsProcesadorImpresion& p_objPi) const {
@@ -81,10 +91,7 @@ void clsPaginaImpresion::ImprimirPag(ClsProcesadorImpresion& p_objPi, const vb::
     for (const QVariant& item : *m_listas) {
         const auto lista = item.value<ListaImpresionPtr>();
         if (!lista->booNuevaVersion()) continue;
-        const auto datos = ui::trapErrors(titulo, vb::CollectionPtr(), [&] {
-            if (!p_colDatosListas) throw vb::Error::standard(91);
-            return p_colDatosListas->collection(lista->strID_Lista);
-        });
+        const auto datos = datosDeLista(titulo, p_colDatosListas, *lista);
         if (!datos) {
             avisar(QStringLiteral("Página: ") + strCodigo + QStringLiteral("\r\nLista: ") + lista->strID_Lista +
                    QStringLiteral("\r\nError: No se encuentran los datos de impresión."));
@@ -118,10 +125,7 @@ void clsPaginaImpresion::ImprimirPaginaCompleta(ClsProcesadorImpresion& p_objPi,
     for (const QVariant& item : *m_listas) {
         const auto lista = item.value<ListaImpresionPtr>();
         if (!lista->booNuevaVersion()) continue;
-        const auto datos = ui::trapErrors(titulo, vb::CollectionPtr(), [&] {
-            if (!p_colDatosListas) throw vb::Error::standard(91);
-            return p_colDatosListas->collection(lista->strID_Lista);
-        });
+        const auto datos = datosDeLista(titulo, p_colDatosListas, *lista);
         if (!datos) {
             avisar(QStringLiteral("No se encuentran los datos de impresión de la lista '") + lista->strID_Lista +
                    QStringLiteral("' de la página '") + strCodigo + QStringLiteral("'."));
