@@ -1,0 +1,107 @@
+// The presentation of a declaration with the built print module in place of
+// the stand-in: the program reads what the road wrote, the PDF lands in
+// Inprimaketak, its log holds no grave entry and the declaration is stamped.
+#include "common/ctlTextBox.h"
+#include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "main/declarations/ClsPresentacion.h"
+#include "main/declarations/F_DECLARACION130.h"
+#include "main/declarations/clsDeclaracion.h"
+#include "main/declarations/clsDeclarante.h"
+#include "main/declarations/tests/presentacionfixture.h"
+#include "platform/win/profile.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace {
+
+class PresentacionPrograma : public PresentacionFixture {
+protected:
+    void SetUp() override {
+        PresentacionFixture::SetUp();
+        // The built print module and its page images in place of the stand-in.
+        QFile::remove(modimp("RED13014"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR "/ModImp/RED13014"), modimp("RED13014")));
+        QDir().mkpath(modimp("_WMF"));
+        const QDir wmf(QStringLiteral(GQ_PROGRAM_DIR "/ModImp/_WMF"));
+        for (const QString& f : wmf.entryList(QDir::Files)) QFile::copy(wmf.filePath(f), modimp("_WMF/") + f);
+    }
+
+    // The print options: the place typed and a PDF chosen.
+    static int opcionesPdf(QDialog& d) {
+        auto* v = dynamic_cast<F_IMPRESORA*>(&d);
+        if (!v) {
+            ADD_FAILURE() << "another dialog came: " << d.objectName().toStdString();
+            return int(QDialog::Rejected);
+        }
+        v->show();
+        for (QLineEdit* e : v->findChildren<QLineEdit*>(QStringLiteral("Txt")))
+            if (e->property("Index").toInt() == 0) e->setText(QStringLiteral("BILBAO"));
+        for (QRadioButton* r : v->findChildren<QRadioButton*>(QStringLiteral("optOpcionImp")))
+            if (r->property("Index").toInt() == 1) r->click();
+        for (QPushButton* b : v->findChildren<QPushButton*>(QStringLiteral("cmd")))
+            if (b->property("Index").toInt() == 0) b->click();
+        return d.result();
+    }
+    static void teclear(F_DECLARACION130& v, int i, const QString& texto) {
+        v.txt(i)->txt()->setText(texto);
+        QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(v.txt(i)->txt(), &fuera);
+    }
+
+    QList<bool> resultados;
+};
+
+TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclaration) {
+    F_DECLARACION130 v(*principal, &pantallas);
+    auto declarante = vb::Collection::create();
+    ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
+    auto declaracion = vb::Collection::create();
+    clsDeclaracion(*principal).booNueva(declaracion);
+    principal->objGestorObjetos->AsignarValor("DEC130", "EJERCICIO", qint32(2015), declaracion);
+    principal->objGestorObjetos->AsignarValor("DEC130", "PERIODO", QStringLiteral("2T"), declaracion);
+    v.booAlta = true;
+    v.Datos->Add(declarante, "DECLARANTE");
+    v.Datos->Add(declaracion, "DEC130");
+    v.Presentar = [this](const vb::CollectionPtr& datos, const QString& tipo) {
+        resultados << ClsPresentacion::booPresentarDeclaracion(*principal, datos, tipo, "C");
+    };
+    v.Cargar();
+    v.show();
+    // The worked declaration of fiscal year 2015: box 28 is 1.006,86.
+    const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},    {4, "120"},     {18, "18000"},
+                                                 {19, "2"},       {21, "410"}, {6, "3333,33"}, {7, "20"},
+                                                 {28, "4002"},    {29, "0,25"}};
+    for (const auto& [i, t] : cajas) teclear(v, i, QString::fromLatin1(t));
+    avisos.answerDialog(&opcionesPdf);
+    v.cmd(2)->click();
+    ASSERT_EQ(resultados, QList<bool>{true});
+    EXPECT_TRUE(avisos.messages().empty());
+
+    // The PDF in Inprimaketak, holding the declaration.
+    const QString pdf = win::profile::readString(programa + "/VOVPAR.TXT", "Parametros", "FicheroPDF");
+    EXPECT_TRUE(pdf.startsWith(programa + "/Inprimaketak/")) << pdf.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    QProcess extraccion;
+    extraccion.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    extraccion.waitForFinished(60000);
+    const QString t = QString::fromUtf8(extraccion.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(QStringLiteral("12345678Z")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1.006,86")));
+
+    // The module's log, copied beside the program, without a grave entry.
+    const QString log = leer(programa + "/VOVERR.TXT");
+    EXPECT_FALSE(log.isEmpty());
+    EXPECT_FALSE(log.contains(QStringLiteral("GRV"))) << log.toStdString();
+    EXPECT_TRUE(QRegularExpression("^P S \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")
+                    .match(texto("SELECT IFNULL(DESTINO, '-') || ' ' || IFNULL(DOMICILIACION, '-') || ' ' || "
+                                 "IFNULL(FECHA, '-') || ' ' || IFNULL(HORA, '-') FROM [DECLARACION 130]"))
+                    .hasMatch());
+}
+
+}  // namespace
