@@ -7,6 +7,7 @@
 #include "libs/print/core/FicheroTexto.h"
 #include "libs/print/core/RegistroMotor.h"
 #include "libs/print/core/clsCampoImpresion.h"
+#include "libs/print/formats/ErrorActual.h"
 #include "libs/print/formats/clsParserXML.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
@@ -26,18 +27,6 @@ const QString kPaso = QStringLiteral("booXRP_to_RIM");
 QString campo(const vb::CollectionPtr& fila, const QString& columna) {
     const auto v = fila->find(columna);
     return v ? v->toString() : QString();
-}
-
-QString descripcion() {
-    try {
-        throw;
-    } catch (const vb::Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return vb::Error::standardDescription(0);
-    }
 }
 
 }  // namespace
@@ -142,7 +131,7 @@ bool clsConversorFormatos::booXRP_to_RIM(const QString& p_strFicXRP, const QStri
         if (destino.fichero.abierto()) destino.fichero.cerrar();
         return correcto;
     } catch (...) {
-        Error(descripcion(), kPaso, p_colErrores, true);
+        Error(strDescripcionErrorActual(), kPaso, p_colErrores, true);
         try {
             if (destino.fichero.abierto()) destino.fichero.cerrar();
         } catch (...) {
@@ -250,7 +239,7 @@ bool clsConversorFormatos::booGenerarXML_RIM(const QString& p_strFicXRP, const Q
             return false;
         return booGenerarFicRIM_XML(p_strFicResultado, *registros, p_colInforme);
     } catch (...) {
-        Error(descripcion(), QStringLiteral("booGenerarXML_RIM"), p_colInforme, true);
+        Error(strDescripcionErrorActual(), QStringLiteral("booGenerarXML_RIM"), p_colInforme, true);
         return false;
     }
 }
@@ -261,7 +250,7 @@ bool clsConversorFormatos::booGenerarFicRIM_XML(const QString& p_strFichero, con
     bool correcto = true;
     const auto informar = [&] {
         if (!p_colInforme) p_colInforme = vb::Collection::create();
-        p_colInforme->Add(QStringLiteral("Error de ejecución: booGenerarFicRIM_XML: ") + descripcion());
+        p_colInforme->Add(QStringLiteral("Error de ejecución: booGenerarFicRIM_XML: ") + strDescripcionErrorActual());
         correcto = false;
     };
     const auto linea = [&](const QString& t) {

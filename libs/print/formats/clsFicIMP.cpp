@@ -6,6 +6,7 @@
 #include "common/clsVovMD5.h"
 #include "libs/print/core/RegistroMotor.h"
 #include "libs/print/formats/BFG_FOR_FIC.h"
+#include "libs/print/formats/ErrorActual.h"
 #include "libs/print/formats/IGesDocVOV.h"
 #include "libs/print/formats/clsFTP.h"
 #include "platform/vb/conversion.h"
@@ -17,18 +18,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString descripcion() {
-    try {
-        throw;
-    } catch (const vb::Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return vb::Error::standardDescription(0);
-    }
-}
 
 qint64 numero(const vb::CollectionPtr& valores, const char* campo) {
     const auto v = valores ? valores->find(QString::fromLatin1(campo)) : std::nullopt;
@@ -132,7 +121,7 @@ bool clsFicIMP::booCargarFormato(const std::shared_ptr<dao::Database>& p_Dtb, vb
         BFG_FOR_FIC::ObtenerValoresCalculados(m_colFormato);
         return true;
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme);
+        Error(strDescripcionErrorActual(), paso, p_colInforme);
         return false;
     }
 }
@@ -223,7 +212,7 @@ bool clsFicIMP::booGenerarFichero(const QString& p_strRIM, qint32 p_lngNumRIM, c
         Info(QStringLiteral("Fichero generado correctamente."), paso, p_colInforme);
         return true;
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme, true);
+        Error(strDescripcionErrorActual(), paso, p_colInforme, true);
         return false;
     }
 }
@@ -278,7 +267,7 @@ bool clsFicIMP::booCargar(const QString& p_strFichero, IGesDocVOV* p_objGesDoc, 
             Error(QStringLiteral("Tipo de fichero no tratable."), paso, p_colInforme);
         }
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme);
+        Error(strDescripcionErrorActual(), paso, p_colInforme);
         correcto = false;
     }
     if (lector.booAbierto()) lector.fichero.close();
@@ -316,7 +305,7 @@ bool clsFicIMP::booCargarRegistro(Lector& p_Lector, const QString& p_strTipo, vb
         }
         return true;
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme, true);
+        Error(strDescripcionErrorActual(), paso, p_colInforme, true);
         p_colValores = nullptr;
         return false;
     }
@@ -407,7 +396,7 @@ bool clsFicIMP::booCargarFichero_Formato1(const QString& p_strFichero, Lector& p
         Info(QStringLiteral("Carga correcta."), paso, p_colInforme);
         return true;
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme, true);
+        Error(strDescripcionErrorActual(), paso, p_colInforme, true);
         return false;
     }
 }
@@ -457,7 +446,7 @@ bool clsFicIMP::booCargarFichero_Formato2(const QString& p_strFichero, Lector& p
             }
         }
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme, true);
+        Error(strDescripcionErrorActual(), paso, p_colInforme, true);
         correcto = false;
     }
     if (!rim.isEmpty()) BFG_FIC::booBorrarFichero(rim);
@@ -483,7 +472,7 @@ bool clsFicIMP::booCargarVariables(Lector& p_Lector, qint32 p_lngNumero, vb::Col
             }
         }
     } catch (...) {
-        Error(descripcion(), paso, p_colInforme, true);
+        Error(strDescripcionErrorActual(), paso, p_colInforme, true);
         correcto = false;
     }
     booCargarVariable(QStringLiteral("VERSION=V0100"), p_colInforme, true);

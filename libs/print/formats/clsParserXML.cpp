@@ -4,6 +4,7 @@
 #include "common/BFG_STR.h"
 #include "common/ErrorFichero.h"
 #include "libs/print/core/RegistroMotor.h"
+#include "libs/print/formats/ErrorActual.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
@@ -20,18 +21,6 @@ constexpr qint64 kBloque = 1000;
 // time it appears, so only the tail is compared.
 bool termina(const QString& texto, QLatin1StringView etiqueta) {
     return texto.endsWith(etiqueta, Qt::CaseInsensitive);
-}
-
-QString descripcion() {
-    try {
-        throw;
-    } catch (const vb::Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return vb::Error::standardDescription(0);
-    }
 }
 
 }  // namespace
@@ -75,7 +64,7 @@ vb::CollectionPtr clsParserXML::colObtenerDatosXRP(const QString& p_strFichero, 
         }
         return campos;
     } catch (...) {
-        registro.AgregarErrorLog(descripcion(), QStringLiteral("colObtenerDatosXRP"), p_colErrores, true);
+        registro.AgregarErrorLog(strDescripcionErrorActual(), QStringLiteral("colObtenerDatosXRP"), p_colErrores, true);
         return nullptr;
     }
 }
@@ -107,7 +96,7 @@ void clsParserXML::AgregarCampoXRP(const QString& p_strElemento, vb::Collection&
             if (atributo == QLatin1String("NAME")) nombre = valorAtributo;
         }
     } catch (...) {
-        registro.AgregarErrorLog(descripcion(), QStringLiteral("AgregarCampoXRP"), p_colErrores, true);
+        registro.AgregarErrorLog(strDescripcionErrorActual(), QStringLiteral("AgregarCampoXRP"), p_colErrores, true);
         return;
     }
     if (nombre.isEmpty()) return;
