@@ -332,6 +332,38 @@ TEST_F(Presentacion, AFilingOfAHundredMillionWithoutAnAccountIsRefusedBeforeTheM
     EXPECT_EQ(sello(), "- - - -");
 }
 
+TEST_F(Presentacion, AStampTheDatabaseRefusesIsToldInOneBoxAndTheRunStands) {
+    logCompleto();
+    otro->Execute("CREATE TRIGGER SELLO BEFORE UPDATE OF FECHA ON [DECLARACION 130] "
+                  "BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
+    auto v = ventana();
+    avisos.answerDialog(opciones());
+    avisos.answerMessage(ui::Answer::OK, mensaje("IMP", 3));
+    v->cmd(2)->click();
+    EXPECT_EQ(resultados, QList<bool>{true});
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_TRUE(avisos.messages().at(0).text.contains("12345678Z 2015 2T"));
+    EXPECT_EQ(arranques().size(), 1);
+    EXPECT_EQ(sello(), "- - - -");
+}
+
+TEST_F(Presentacion, ARecordThatCannotBeBuiltKeepsTheModuleFromStarting) {
+    logCompleto();
+    ASSERT_TRUE(booCargarFormatosEntradaSin(*principal, carpeta.path(""), "R04"));
+    auto v = ventana();
+    avisos.answerDialog(opciones());
+    avisos.setLenient();
+    v->cmd(2)->click();
+    EXPECT_EQ(resultados, QList<bool>{false});
+    QStringList cajas;
+    for (const auto& m : avisos.messages()) cajas << m.title + ": " + m.text;
+    ASSERT_FALSE(cajas.isEmpty());
+    EXPECT_TRUE(cajas.last().startsWith("Crear Fichero: ")) << cajas.join(" | ").toStdString();
+    EXPECT_TRUE(cajas.last().contains("R04")) << cajas.join(" | ").toStdString();
+    EXPECT_TRUE(arranques().isEmpty());
+    EXPECT_EQ(sello(), "- - - -");
+}
+
 TEST_F(Presentacion, TheRowAmountIsReadInScreenFormAndAsANumber) {
     const std::pair<QVariant, qint64> casos[] = {
         {QStringLiteral("1.234,50"), 12345000}, {QStringLiteral("0,50"), 5000}, {QStringLiteral(""), 0},

@@ -12,6 +12,8 @@
 // The file processor's header cannot stand beside the screen manager's: these
 // two reach it from their own source file.
 bool booCargarFormatosEntrada(GQ130_MAIN& principal);
+// The record formats of the data file without those of one record type.
+bool booCargarFormatosEntradaSin(GQ130_MAIN& principal, const QString& carpeta, const QString& tipo);
 QString strCampoRegistro(GQ130_MAIN& principal, const QString& registro, const QString& nombre);
 
 // The main program's managers over a program folder of the test's own, whose
