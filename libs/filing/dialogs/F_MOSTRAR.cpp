@@ -125,13 +125,7 @@ void F_MOSTRAR::Form_Load() {
 }
 
 void F_MOSTRAR::CargarImpresoras() {
-    m_cboImpresoras->clear();
-    int elegida = -1;
-    for (const QString& nombre : m_impresora->colImpresoras()) {
-        m_cboImpresoras->addItem(nombre);
-        if (nombre == m_impresora->strNombre()) elegida = m_cboImpresoras->count() - 1;
-    }
-    m_cboImpresoras->setCurrentIndex(elegida);
+    m_impresora->CargarCombo(*m_cboImpresoras);
     if (m_cboImpresoras->count() == 0) {
         m_cboImpresoras->setEnabled(false);
         m_cmd->setEnabled(false);

@@ -3,6 +3,8 @@
 #include "platform/print/printers.h"
 #include "platform/print/surface.h"
 
+#include <QComboBox>
+
 clsImpresoraActual::clsImpresoraActual() : m_nombre(print::printers::defaultName()) {}
 
 clsImpresoraActual::~clsImpresoraActual() = default;
@@ -20,6 +22,16 @@ bool clsImpresoraActual::booSeleccionar(const QString& nombre) {
     if (encontrado.isEmpty()) return false;
     m_nombre = encontrado;
     return true;
+}
+
+void clsImpresoraActual::CargarCombo(QComboBox& combo) const {
+    combo.clear();
+    int elegida = -1;
+    for (const QString& nombre : colImpresoras()) {
+        combo.addItem(nombre);
+        if (nombre == m_nombre) elegida = combo.count() - 1;
+    }
+    combo.setCurrentIndex(elegida);
 }
 
 print::Surface& clsImpresoraActual::Impresora() {

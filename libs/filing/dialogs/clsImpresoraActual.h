@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <memory>
 
+class QComboBox;
+
 namespace print {
 class Surface;
 }
@@ -27,6 +29,9 @@ public:
     // regard to case; the last of several) current. False, and nothing changes,
     // when none is installed under that name.
     bool booSeleccionar(const QString& nombre);
+    // Lists the installed printers in the box, in place of what it held, with the
+    // current one chosen (none chosen when its name is not among them).
+    void CargarCombo(QComboBox& combo) const;
 
     // The surface printing on the current printer. It lasts from one listing to
     // the next; a change of printer gives a new one.

@@ -70,13 +70,7 @@ void F_IMP_BASICA::Form_Load() {
         m_txt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,2}")), m_txt));
     }
     m_txt->setText(QStringLiteral("1"));
-    m_cboImpresoras->clear();
-    int elegida = -1;
-    for (const QString& nombre : m_impresora->colImpresoras()) {
-        m_cboImpresoras->addItem(nombre);
-        if (nombre == m_impresora->strNombre()) elegida = m_cboImpresoras->count() - 1;
-    }
-    m_cboImpresoras->setCurrentIndex(elegida);
+    m_impresora->CargarCombo(*m_cboImpresoras);
     m_cmd[0]->setEnabled(m_cboImpresoras->count() > 0);
     m_txt->setFocus();
     m_txt->selectAll();
