@@ -22,14 +22,7 @@
 
 namespace {
 
-template <typename T>
-T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
-    for (T* c : v.findChildren<T*>(QString::fromLatin1(nombre))) {
-        if (indice < 0 || c->property("Index").toInt() == indice) return c;
-    }
-    ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
-    return nullptr;
-}
+using apoyo::Ctl;
 
 class Impresora : public ::testing::Test {
 protected:

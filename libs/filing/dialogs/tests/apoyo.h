@@ -50,6 +50,17 @@ inline QStringList PaginasPdf(const QString& ruta) {
     return paginas;
 }
 
+// A window's control of that name (and, in a control array, that index); a
+// failure of the test when there is none.
+template <typename T>
+T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
+    for (T* c : v.findChildren<T*>(QString::fromLatin1(nombre))) {
+        if (indice < 0 || c->property("Index").toInt() == indice) return c;
+    }
+    ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
+    return nullptr;
+}
+
 // Saves a window's picture for a person to look at, into the folder that
 // GQ_SHOTS_DIR names (nothing when it is not set).
 inline void Retratar(QWidget& ventana, const QString& nombre) {

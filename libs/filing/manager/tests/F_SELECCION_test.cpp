@@ -5,6 +5,7 @@
 #include "common/BFG_FINI.h"
 #include "common/Twips.h"
 #include "gestor_apoyo.h"
+#include "libs/filing/dialogs/tests/apoyo.h"
 #include "libs/filing/manager/F_ORDEN.h"
 #include "libs/filing/manager/IPresentacion.h"
 #include "libs/filing/manager/clsCampoConsulta.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-template <typename T>
-T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
-    for (T* c : v.findChildren<T*>(QString::fromLatin1(nombre))) {
-        if (indice < 0 || c->property("Index").toInt() == indice) return c;
-    }
-    ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
-    return nullptr;
-}
+using apoyo::Ctl;
 
 // The main program's presentation object, recording its calls.
 class PresentacionFalsa : public IPresentacion {

@@ -7,6 +7,7 @@
 
 #include "common/Twips.h"
 #include "gestor_apoyo.h"
+#include "libs/filing/dialogs/tests/apoyo.h"
 #include "libs/filing/manager/IGrabarDatosBanco.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -22,14 +23,7 @@
 
 namespace {
 
-template <typename T>
-T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
-    for (T* c : v.findChildren<T*>(QString::fromLatin1(nombre))) {
-        if (indice < 0 || c->property("Index").toInt() == indice) return c;
-    }
-    ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
-    return nullptr;
-}
+using apoyo::Ctl;
 
 void Retratar(QWidget& v, const QString& nombre) {
     const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
