@@ -66,6 +66,20 @@ bool cuentaDomiciliada(const QString& entidad, const QString& sucursal, const QS
 
 void procesarEventos() { QCoreApplication::processEvents(); }
 
+// The program's settings file.
+QString strFicheroAjustes(GQ130_MAIN& principal) {
+    return principal.strFicheroINI().isEmpty() ? RutasPrograma::strFicheroINI(principal.strCarpetaPrograma())
+                                               : principal.strFicheroINI();
+}
+
+// The user database the program has open (kept in the work folder).
+QString strBDUsuario(GQ130_MAIN& principal) {
+    const auto& escritura = principal.objBDEscritura;
+    return escritura && escritura->Dtb()
+               ? escritura->Dtb()->Name()
+               : BFG_FIC::strComponerRuta(principal.strCarpetaTrabajo(), QStringLiteral("DA130D14.MDB"));
+}
+
 }  // namespace
 
 struct ClsPresentacion::Ejecucion {
@@ -160,20 +174,6 @@ bool ClsPresentacion::booPresentarDeclaracion(GQ130_MAIN& principal, const vb::C
     if (!presentacion.booValidarSeleccion(p_colDatos, p_strTipo, errores, true)) return false;
     bool refrescar = false;
     return presentacion.booRealizarPresentacion(p_colDatos, p_strTipo, refrescar);
-}
-
-// The program's settings file.
-static QString strFicheroAjustes(GQ130_MAIN& principal) {
-    return principal.strFicheroINI().isEmpty() ? RutasPrograma::strFicheroINI(principal.strCarpetaPrograma())
-                                               : principal.strFicheroINI();
-}
-
-// The user database the program has open (kept in the work folder).
-static QString strBDUsuario(GQ130_MAIN& principal) {
-    const auto& escritura = principal.objBDEscritura;
-    return escritura && escritura->Dtb()
-               ? escritura->Dtb()->Name()
-               : BFG_FIC::strComponerRuta(principal.strCarpetaTrabajo(), QStringLiteral("DA130D14.MDB"));
 }
 
 void ClsPresentacion::MostrarSeleccion(GQ130_MAIN& principal, const QString& p_strIdioma, QWidget* p_ventanaPrincipal) {
@@ -875,7 +875,7 @@ QVariant ClsPresentacion::booAvisoInternetDatosBancarios(clsGesPresentacion& ges
                        ui::Buttons::OK, kAutoridad);
             fallo = true;
         }
-    }) ;
+    });
     // A trapped error also leaves the result empty.
     if (fallo) return QVariant();
     return QVariant(true);
