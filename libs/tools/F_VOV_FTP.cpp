@@ -242,6 +242,13 @@ QString F_VOV_FTP::nuevoTemporal() {
     return t;
 }
 
+void F_VOV_FTP::PrepararFTP(clsVOV_FTP& ftp) {
+    ftp.objGesMensajes = objGesMsg;
+    ftp.booPruebas = booPruebas;
+    ftp.strServidorProduccion = clsVOV_FTP::strServidorDe(strArchivoActualizaciones);
+    m_ftp = &ftp;
+}
+
 bool F_VOV_FTP::cerrable() const { return m_proceso == 0 && cmdSalir->isEnabled(); }
 
 void F_VOV_FTP::closeEvent(QCloseEvent* e) {
@@ -415,10 +422,7 @@ void F_VOV_FTP::ProcesoBusqueda(bool silencio, bool& p_booHayNuevaVersion, QStri
     bool usarGuardado = false;
     {
         clsVOV_FTP ftp;
-        ftp.objGesMensajes = objGesMsg;
-        ftp.booPruebas = booPruebas;
-        ftp.strServidorProduccion = clsVOV_FTP::strServidorDe(strArchivoActualizaciones);
-        m_ftp = &ftp;
+        PrepararFTP(ftp);
         QString error;
         qint32 estado = 0;
         if (!ftp.booDescargarFicheroFTP(strArchivoActualizaciones, temporal, error,
@@ -535,10 +539,7 @@ void F_VOV_FTP::Descargar() {
         m_proceso = 1;
         cmdSalir->setEnabled(true);
         clsVOV_FTP ftp;
-        ftp.objGesMensajes = objGesMsg;
-        ftp.booPruebas = booPruebas;
-        ftp.strServidorProduccion = clsVOV_FTP::strServidorDe(strArchivoActualizaciones);
-        m_ftp = &ftp;
+        PrepararFTP(ftp);
         QString error;
         qint32 estado = 0;
         if (!ftp.booDescargarFicheroFTP(m_descriptor->strFile, temporal, error, this, estado)) {

@@ -80,6 +80,8 @@ private:
 
     void EscribirLog(const QString& linea);
     QString nuevoTemporal();
+    // Readies a transfer from the update server and makes it the one Cancel stops.
+    void PrepararFTP(clsVOV_FTP& ftp);
     void Descargar();
     void Instalar();
     void Siguiente();
