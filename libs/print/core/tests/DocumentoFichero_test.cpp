@@ -1,11 +1,11 @@
 #include "FixturaImpresion.h"
+#include "LecturaCodigo.h"
 #include "libs/print/core/B_FUN_IMAGEN.h"
 #include "libs/print/core/clsDocPDF.h"
 #include "libs/print/core/clsPaginaImpresion.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <ZXing/ReadBarcode.h>
 #include <zint.h>
 
 using fixtura::Definicion;
@@ -25,17 +25,6 @@ void codigo128(const QString& ruta, const QByteArray& texto) {
         }
     ZBarcode_Delete(s);
     img.save(ruta, "BMP");
-}
-
-QString decodificar(const QImage& pagina) {
-    const QImage gris = pagina.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView vista(gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum,
-                           int(gris.bytesPerLine()));
-    ZXing::DecodeHints pistas;
-    pistas.setFormats(ZXing::BarcodeFormat::Code128);
-    pistas.setTryHarder(true);
-    const auto r = ZXing::ReadBarcode(vista, pistas);
-    return r.isValid() ? QString::fromStdString(r.text()) : QString();
 }
 
 QString salida(const QString& programa, const QStringList& argumentos) {

@@ -1,4 +1,5 @@
 #include "FixturaImpresion.h"
+#include "LecturaCodigo.h"
 #include "libs/print/core/B_FUN_IMAGEN.h"
 #include "libs/print/core/clsBibliotecaPDF.h"
 #include "libs/print/core/clsDocPDF.h"
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <ZXing/ReadBarcode.h>
 #include <zint.h>
 
 using fixtura::Definicion;
@@ -33,17 +33,6 @@ void codigo128(const QString& ruta, const QByteArray& texto) {
         }
     ZBarcode_Delete(s);
     ASSERT_TRUE(img.save(ruta, "BMP"));
-}
-
-QString decodificar(const QImage& pagina) {
-    const QImage gris = pagina.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView vista(gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum,
-                           int(gris.bytesPerLine()));
-    ZXing::DecodeHints pistas;
-    pistas.setFormats(ZXing::BarcodeFormat::Code128);
-    pistas.setTryHarder(true);
-    const auto r = ZXing::ReadBarcode(vista, pistas);
-    return r.isValid() ? QString::fromStdString(r.text()) : QString();
 }
 
 struct Palabra {
