@@ -4,6 +4,7 @@
 #include "common/B_IMPRESION_PDF.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/Twips.h"
+#include "libs/filing/dialogs/Controles.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "libs/general/clsValFecha.h"
 #include "platform/print/fontmap.h"
@@ -64,15 +65,8 @@ constexpr int kAltoPrevisualizacion = 180;
 constexpr int kAnchoVentana = 5130;
 constexpr int kAltoVentana = 3810;
 
+using Controles::Control;
 using Twips::Colocar;
-
-template <typename T>
-T* Control(QWidget* padre, const char* nombre, int indice = -1) {
-    auto* c = new T(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    if (indice >= 0) c->setProperty("Index", indice);
-    return c;
-}
 
 QString Numero(const QString& texto) {
     return QString::number(vb::Val(texto), 'g', 15);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Twips.h"
+#include "libs/filing/dialogs/Controles.h"
 
 #include <QRect>
 #include <QVariant>
@@ -14,13 +15,7 @@ inline void Colocar(QWidget* control, int x, int y, int ancho, int alto) {
     control->setGeometry(QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)));
 }
 
-template <typename T>
-T* Control(QWidget* padre, const char* nombre, int indice = -1) {
-    auto* c = new T(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    if (indice >= 0) c->setProperty("Index", indice);
-    return c;
-}
+using Controles::Control;
 
 // The title of the payment dialogs' boxes.
 inline QString strTituloCajas() {
