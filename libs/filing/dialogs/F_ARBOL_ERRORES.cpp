@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -116,6 +117,9 @@ void F_ARBOL_ERRORES::CrearControles() {
     m_arbol->setObjectName(QStringLiteral("Arbol"));
     m_arbol->setHeaderHidden(true);
     m_arbol->setRootIsDecorated(true);
+    // Long findings scroll sideways instead of being cut with an ellipsis.
+    m_arbol->header()->setStretchLastSection(false);
+    m_arbol->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Colocar(m_arbol, 150, 180, 8295, 5235);
     m_cboImpresoras = new QComboBox(m_fra);
     m_cboImpresoras->setObjectName(QStringLiteral("cboImpresoras"));

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,27 @@ TEST_F(ArbolVentana, NodesReadFieldMessageAndValueWithPicturesByTypeAndLevel) {
         EXPECT_EQ(combo->currentText(), QStringLiteral("Caja"));
         v.show();
         apoyo::Retratar(v, QStringLiteral("F_ARBOL_ERRORES"));
+    });
+}
+
+TEST_F(ArbolVentana, ALongFindingScrollsSidewaysInsteadOfBeingCut) {
+    auto mensajes = apoyo::Mensajes(dir);
+    arbol.AgregarGrupo(QStringLiteral("Aitorpena 1"), QStringLiteral("D1"), QString(), true,
+                       QStringLiteral("INFORMATIVO"));
+    const QString largo = QStringLiteral("Ordaindu beharreko zenbatekoa ez dator bat aurreko aitorpenetan "
+                                         "aitortutako zenbatekoekin eta ezin da aurkeztu");
+    arbol.booAgregarError(QStringLiteral("D1"), largo, QStringLiteral("ZATIKAKO ORDAINKETA"),
+                          QStringLiteral("1.234,50"));
+    Mostrar(*mensajes, [&](F_ARBOL_ERRORES& v) {
+        v.show();
+        auto* t = v.findChild<QTreeWidget*>(QStringLiteral("Arbol"));
+        QTreeWidgetItem* linea = Nodo(v, {"Aitorpena 1"})->child(0);
+        ASSERT_NE(linea, nullptr);
+        const QRect sitio = t->visualItemRect(linea);
+        const int ancho = t->fontMetrics().horizontalAdvance(linea->text(0));
+        EXPECT_GE(t->columnWidth(0), sitio.left() + ancho);
+        EXPECT_GT(t->horizontalScrollBar()->maximum(), 0);
+        apoyo::Retratar(v, QStringLiteral("F_ARBOL_ERRORES_largo"));
     });
 }
 
