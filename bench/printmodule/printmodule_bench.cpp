@@ -88,10 +88,11 @@ QList<Pagina> paginasDeclaracion(const std::shared_ptr<dao::Database>& db, const
                                                   "WHERE ID_DOCUMENTO = '130' AND ID_PAGINA = ?"),
                                    {rs->value(0)}, dao::dbOpenSnapshot);
         for (; !c->Eof(); c->MoveNext()) p.campos << Campo{c->value(0).toInt(), c->value(1).toInt(), c->value(2).toString()};
+        // A copy prints its own page; the pages marked for neither take the
+        // overflow of lists, which this declaration never has.
         const QString marcas = rs->value(2).toString();
-        if (marcas.contains(QLatin1String("NET=S"))) continue;
-        if (!marcas.contains(QLatin1String("NET=N"))) admin << p;
-        if (!marcas.contains(QLatin1String("ADM=S"))) interesado << p;
+        if (marcas.contains(QLatin1String("ADM=S"))) admin << p;
+        else if (marcas.contains(QLatin1String("NET=N"))) interesado << p;
     }
     return admin + interesado;
 }
