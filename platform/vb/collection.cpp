@@ -2,6 +2,7 @@
 
 #include "platform/vb/error.h"
 
+#include <array>
 #include <cstring>
 
 namespace vb {
@@ -49,19 +50,67 @@ QString& scratchOfSize(qsizetype n) {
     return text;
 }
 
-}  // namespace
-
-QString Collection::fold(const QString& key) {
-    switch (shapeOf(key)) {
-    case Shape::Folded: return key;
-    case Shape::AsciiCapitals: {
+QString foldNow(const QString& key, Shape shape) {
+    if (shape == Shape::AsciiCapitals) {
         QString folded(key.size(), Qt::Uninitialized);
         lowerAscii(key.constData(), key.size(), folded.data());
         return folded;
     }
-    case Shape::Other: break;
-    }
     return key.toCaseFolded();
+}
+
+// The same few keys are added over and over ("CAMPO", "VALOR", "K_12"): their
+// folded forms are kept per thread, so that each added key shares one text
+// instead of making its own. A slot keeps its own copy of the key's
+// characters, and a kept form is given only for a key whose characters equal
+// that copy, whatever text the key comes in.
+constexpr qsizetype kLongestKeptKey = 32;
+constexpr size_t kFoldSlots = 256;
+constexpr size_t kSeenSlots = 64;
+
+struct KeptFold {
+    QString key, folded;
+};
+
+// Where a key's characters were last seen and the slot that matched them: a
+// literal given again finds its slot without hashing (the slot's copy is still
+// compared, so a reused address cannot give another key's form).
+struct SeenKey {
+    const QChar* data = nullptr;
+    qsizetype size = 0;
+    size_t slot = 0;
+};
+
+bool sameCharacters(const QString& a, const QChar* data, qsizetype n) {
+    return a.size() == n && std::memcmp(a.constData(), data, size_t(n) * sizeof(QChar)) == 0;
+}
+
+}  // namespace
+
+QString Collection::fold(const QString& key) {
+    const qsizetype n = key.size();
+    if (n == 0 || n > kLongestKeptKey) {
+        const Shape shape = shapeOf(key);
+        return shape == Shape::Folded ? key : foldNow(key, shape);
+    }
+    thread_local std::array<KeptFold, kFoldSlots> kept;
+    thread_local std::array<SeenKey, kSeenSlots> seen;
+    const QChar* data = key.constData();
+    SeenKey& last = seen[(reinterpret_cast<quintptr>(data) >> 4) % kSeenSlots];
+    if (last.data == data && last.size == n && sameCharacters(kept[last.slot].key, data, n))
+        return kept[last.slot].folded;
+    const Shape shape = shapeOf(key);
+    if (shape == Shape::Folded) return key;
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i) h = (h ^ data[i].unicode()) * 16777619u;
+    const size_t j = (h ^ (h >> 16)) % kFoldSlots;
+    KeptFold& slot = kept[j];
+    if (!sameCharacters(slot.key, data, n)) {
+        slot.folded = foldNow(key, shape);
+        slot.key = QString(data, n);
+    }
+    last = SeenKey{data, n, j};
+    return slot.folded;
 }
 
 const QString& Collection::probe(const QString& key) {
@@ -88,8 +137,27 @@ const QString& Collection::probe(const char* key) {
 }
 
 qsizetype Collection::position(const QString& folded) const {
-    auto it = m_index.constFind(folded);
-    return it == m_index.constEnd() ? -1 : it.value();
+    if (m_indexed) {
+        auto it = m_index.constFind(folded);
+        return it == m_index.constEnd() ? -1 : it.value();
+    }
+    // An item without a key has an empty folded key, which no probe may match.
+    if (folded.isEmpty()) return -1;
+    const qsizetype n = folded.size();
+    const QChar* probeData = folded.constData();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const QString& f = m_items[i].folded;
+        if (f.size() == n && std::memcmp(f.constData(), probeData, size_t(n) * sizeof(QChar)) == 0)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+void Collection::buildIndex() {
+    m_index.reserve(qMax(Count(), kIndexFrom * 2));
+    for (qsizetype i = 0; i < Count(); ++i)
+        if (!m_items[size_t(i)].key.isEmpty()) m_index.insert(m_items[size_t(i)].folded, i);
+    m_indexed = true;
 }
 
 qsizetype Collection::checkedIndex(qsizetype index) const {
@@ -108,15 +176,21 @@ qsizetype Collection::resolve(const Position& where) const {
 }
 
 void Collection::reindexFrom(qsizetype zeroBased) {
+    if (!m_indexed) return;
     for (qsizetype i = zeroBased; i < Count(); ++i)
         if (!m_items[size_t(i)].key.isEmpty()) m_index[m_items[size_t(i)].folded] = i;
 }
 
 void Collection::insertAt(qsizetype zeroBased, const QVariant& item, const QString& key) {
-    const QString folded = key.isEmpty() ? QString() : fold(key);
-    if (!key.isEmpty() && m_index.contains(folded)) throw Error::standard(err::KeyAlreadyAssociated);
-    m_items.insert(m_items.begin() + zeroBased, Entry{item, key, folded});
-    if (!key.isEmpty()) m_index.insert(folded, zeroBased);
+    QString folded = key.isEmpty() ? QString() : fold(key);
+    if (!key.isEmpty() && position(folded) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
+    if (zeroBased == Count()) m_items.push_back(Entry{item, key, std::move(folded)});
+    else m_items.insert(m_items.begin() + zeroBased, Entry{item, key, std::move(folded)});
+    if (!m_indexed) {
+        if (Count() > kIndexFrom) buildIndex();
+        return;
+    }
+    if (!key.isEmpty()) m_index.insert(m_items[size_t(zeroBased)].folded, zeroBased);
     if (zeroBased + 1 < Count()) reindexFrom(zeroBased + 1);
 }
 
@@ -178,7 +252,7 @@ QStringList Collection::Keys() const {
 
 void Collection::Remove(qsizetype index) {
     qsizetype i = checkedIndex(index);
-    if (!m_items[size_t(i)].key.isEmpty()) m_index.remove(m_items[size_t(i)].folded);
+    if (m_indexed && !m_items[size_t(i)].key.isEmpty()) m_index.remove(m_items[size_t(i)].folded);
     m_items.erase(m_items.begin() + i);
     reindexFrom(i);
 }
@@ -188,11 +262,12 @@ void Collection::Remove(const QString& key) { Remove(checkedKey(key) + 1); }
 void Collection::Clear() {
     m_items.clear();
     m_index.clear();
+    m_indexed = false;
 }
 
 void Collection::reserve(qsizetype n) {
     m_items.reserve(size_t(qMax<qsizetype>(n, 0)));
-    if (n > m_index.capacity()) m_index.reserve(n);
+    if (n > kIndexFrom && n > m_index.capacity()) m_index.reserve(n);
 }
 
 void Collection::Replace(qsizetype index, const QVariant& item) { m_items[size_t(checkedIndex(index))].item = item; }

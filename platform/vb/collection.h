@@ -137,8 +137,15 @@ private:
     static const QString& probe(const QString& key);
     static const QString& probe(const char* key);
 
+    void buildIndex();
+
+    // Most collections are small (a record's pair, a definition row): for
+    // them a scan of the folded keys is cheaper than keeping a hash, which is
+    // built only once the collection grows past kIndexFrom items.
+    static constexpr qsizetype kIndexFrom = 12;
     std::vector<Entry> m_items;
-    QHash<QString, qsizetype> m_index;  // folded key -> 0-based position
+    QHash<QString, qsizetype> m_index;  // folded key -> 0-based position, when m_indexed
+    bool m_indexed = false;
 };
 
 // A collection held in a QVariant (the form every VB Variant slot takes).

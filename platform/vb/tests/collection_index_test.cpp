@@ -1,0 +1,124 @@
+// A small collection finds its keys by scanning them; a larger one through a
+// hash built once it grows. Both must answer alike, before and after items
+// are inserted in the middle and removed, and the folded forms kept per
+// thread must never give one key's match to another.
+#include "platform/vb/collection.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/vb/error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::errorOf;
+
+const QString kClaves[] = {
+    QStringLiteral("CAMPO"),
+    QStringLiteral("valor"),
+    QStringLiteral("K_12"),
+    QString::fromUtf8("AÑO"),
+    QString::fromUtf8("Importe€"),
+    QString::fromUtf8("Camión"),
+    QStringLiteral("UNA_CLAVE_MAS_LARGA_QUE_TREINTA_Y_DOS_LETRAS_X"),
+    QStringLiteral("-0.5"),
+};
+
+const QString kBuscadas[] = {
+    QStringLiteral("campo"), QStringLiteral("VALOR"), QStringLiteral("k_12"), QString::fromUtf8("año"),
+    QString::fromUtf8("IMPORTE€"), QString::fromUtf8("CAMIÓN"), QStringLiteral("camion"),
+    QStringLiteral("una_clave_mas_larga_que_treinta_y_dos_letras_x"), QStringLiteral("-0.5"),
+    QStringLiteral("0.5"), QString(), QStringLiteral("K_1"), QString::fromUtf8("€"),
+};
+
+// One item without a key and the same keyed items, behind `relleno` items of
+// their own (keyed or not): with none the collection stays small (at most
+// eleven items here), with many it is indexed.
+vb::Collection conRelleno(int relleno, bool rellenoConClave) {
+    vb::Collection c;
+    for (int i = 0; i < relleno; ++i) c.Add(i, rellenoConClave ? QStringLiteral("R_%1").arg(i) : QString());
+    c.Add(QStringLiteral("sin clave"));
+    for (int i = 0; i < int(std::size(kClaves)); ++i) c.Add(i, kClaves[i]);
+    return c;
+}
+
+void esperarIguales(const vb::Collection& pequena, const vb::Collection& grande, qsizetype relleno) {
+    for (const QString& clave : kBuscadas) {
+        SCOPED_TRACE(clave.toStdString());
+        const qsizetype a = pequena.IndexOf(clave);
+        const qsizetype b = grande.IndexOf(clave);
+        EXPECT_EQ(a == 0, b == 0);
+        if (a != 0 && b != 0) {
+            EXPECT_EQ(a, b - relleno);
+            EXPECT_EQ(pequena.Item(clave), grande.Item(clave));
+        }
+        EXPECT_EQ(pequena.Exists(clave), grande.Exists(clave));
+        EXPECT_EQ(errorOf([&] { pequena.Item(clave); }), errorOf([&] { grande.Item(clave); }));
+    }
+}
+
+TEST(CollectionIndex, ScanAndIndexAnswerAlike) {
+    for (const bool rellenoConClave : {true, false}) {
+        SCOPED_TRACE(rellenoConClave);
+        const int relleno = 40;
+        vb::Collection pequena = conRelleno(0, rellenoConClave);
+        vb::Collection grande = conRelleno(relleno, rellenoConClave);
+        esperarIguales(pequena, grande, relleno);
+
+        // A duplicate is refused alike and changes nothing.
+        for (const QString& clave : kBuscadas) {
+            if (clave.isEmpty()) continue;
+            const bool estaba = pequena.Exists(clave);
+            EXPECT_EQ(errorOf([&] { pequena.Add(5, clave); }) == vb::err::KeyAlreadyAssociated, estaba);
+            EXPECT_EQ(errorOf([&] { grande.Add(5, clave); }) == vb::err::KeyAlreadyAssociated, estaba);
+            if (estaba) continue;
+            pequena.Remove(pequena.Count());
+            grande.Remove(grande.Count());
+        }
+        esperarIguales(pequena, grande, relleno);
+
+        // Inserted in the middle, the later keys move one place in both.
+        pequena.AddBefore(QStringLiteral("nuevo"), QStringLiteral("NUEVO"), QStringLiteral("k_12"));
+        grande.AddBefore(QStringLiteral("nuevo"), QStringLiteral("NUEVO"), QStringLiteral("k_12"));
+        pequena.AddAfter(QStringLiteral("ñ"), QString::fromUtf8("Ñ"), 1);
+        grande.AddAfter(QStringLiteral("ñ"), QString::fromUtf8("Ñ"), relleno + 1);
+        esperarIguales(pequena, grande, relleno);
+        EXPECT_EQ(pequena.IndexOf("nuevo") + relleno, grande.IndexOf("nuevo"));
+        EXPECT_EQ(pequena.IndexOf(QString::fromUtf8("ñ")) + relleno, grande.IndexOf(QString::fromUtf8("ñ")));
+
+        // Removed by key and by place, the rest keep their answers.
+        pequena.Remove(QStringLiteral("camión"));
+        grande.Remove(QStringLiteral("camión"));
+        pequena.Remove(1);
+        grande.Remove(relleno + 1);
+        esperarIguales(pequena, grande, relleno);
+        EXPECT_FALSE(grande.Exists(QStringLiteral("CAMIÓN")));
+
+        // Emptied, a collection starts small again and still finds its keys.
+        grande.Clear();
+        grande.Add(1, QStringLiteral("CAMPO"));
+        EXPECT_EQ(grande.IndexOf("campo"), 1);
+        EXPECT_FALSE(grande.Exists(QStringLiteral("R_1")));
+    }
+}
+
+// Many more different keys than folded forms are kept, added twice over: each
+// key is found under its own folding only, and a copy answers as the original.
+TEST(CollectionIndex, KeptFoldedFormsNeverMixKeys) {
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        vb::Collection c;
+        for (int i = 0; i < 3000; ++i) c.Add(i, QStringLiteral("K_%1").arg(i));
+        for (int i = 0; i < 3000; ++i) ASSERT_EQ(c.IndexOf(QStringLiteral("k_%1").arg(i)), i + 1) << i;
+        EXPECT_FALSE(c.Exists(QStringLiteral("K_3000")));
+        const vb::Collection copia = c;
+        EXPECT_EQ(copia.Item("k_2999").toInt(), 2999);
+    }
+    for (int i = 0; i < 300; ++i) {
+        vb::Collection par;
+        par.Add(QStringLiteral("C%1").arg(i), QStringLiteral("CAMPO"));
+        par.Add(QStringLiteral("V%1").arg(i), QStringLiteral("VALOR"));
+        ASSERT_EQ(par.Item("campo").toString(), QStringLiteral("C%1").arg(i));
+        ASSERT_EQ(par.KeyAt(2), QStringLiteral("VALOR"));
+    }
+}
+
+}  // namespace
