@@ -39,14 +39,26 @@ constexpr std::array<TipoCampo, 15> kTipos{{
 
 // The texts of each kind made once: every record asks for them field by field.
 struct TextosTipo {
-    QString formateo, prefijo, sufijo;
+    QString formateo, prefijo, sufijo, defecto;
 };
+
+// The value a field of a format kind takes when it is given none.
+QString defectoDeFormato(const QString& tipo) {
+    if (tipo == QLatin1String("FTO_NUM")) return QStringLiteral("0");
+    if (tipo == QLatin1String("FTO_NUM+-") || tipo == QLatin1String("FTO_NUMN")) return QStringLiteral("+0");
+    if (tipo == QLatin1String("FTO_DEC3")) return QStringLiteral("+0.000");
+    if (tipo == QLatin1String("FTO_DEC3+")) return QStringLiteral("0.000");
+    return QString();
+}
+
 const std::array<TextosTipo, kTipos.size()>& textosTipos() {
     static const auto textos = [] {
         std::array<TextosTipo, kTipos.size()> t;
-        for (size_t i = 0; i < kTipos.size(); ++i)
-            t[i] = {QString::fromLatin1(kTipos[i].formateo), QString::fromLatin1(kTipos[i].prefijo),
-                    QString::fromLatin1(kTipos[i].sufijo)};
+        for (size_t i = 0; i < kTipos.size(); ++i) {
+            const QString formateo = QString::fromLatin1(kTipos[i].formateo);
+            t[i] = {formateo, QString::fromLatin1(kTipos[i].prefijo), QString::fromLatin1(kTipos[i].sufijo),
+                    defectoDeFormato(formateo)};
+        }
         return t;
     }();
     return textos;
@@ -105,13 +117,8 @@ long ClsCampo::lngLongRealCampo() const {
 QString ClsCampo::strValorDefecto() const {
     const QString& ciego = m_strCampoCiego;  // normalised when the definition was read
     if (!ciego.isEmpty() && ciego != QLatin1String("FILLER")) return m_strCampoCiego;
-    bool conocido = false;
-    const QString tipo = strTipoFormateoSilencioso(conocido);
-    if (tipo == QLatin1String("FTO_NUM")) return QStringLiteral("0");
-    if (tipo == QLatin1String("FTO_NUM+-") || tipo == QLatin1String("FTO_NUMN")) return QStringLiteral("+0");
-    if (tipo == QLatin1String("FTO_DEC3")) return QStringLiteral("+0.000");
-    if (tipo == QLatin1String("FTO_DEC3+")) return QStringLiteral("0.000");
-    return QString();
+    // An unknown kind formats as text, which has no default.
+    return m_intTipo >= 0 ? textosTipos()[size_t(m_intTipo)].defecto : QString();
 }
 
 bool ClsCampo::booCumpleObligatorio(const QString& p_strValor) const {

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,6 +29,40 @@ QString recortarBlancos(const QString& t) {
 }
 
 QString ceros(long n) { return n > 0 ? QString(n, QLatin1Char('0')) : QString(); }
+
+void agregarCeros(QString& texto, qsizetype n) {
+    if (n <= 0) return;
+    const qsizetype desde = texto.size();
+    texto.resize(desde + n);
+    std::fill(texto.data() + desde, texto.data() + desde + n, QLatin1Char('0'));
+}
+
+// Tabs and line ends never reach a field: taken out of the value, which is
+// copied only when it holds one.
+QString sinSaltos(const QString& valor) {
+    for (const QChar c : valor) {
+        if (c == QChar(9) || c == QChar(10) || c == QChar(13)) {
+            QString limpio = valor;
+            limpio.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
+            return limpio;
+        }
+    }
+    return valor;
+}
+
+bool soloDigitos(QStringView t) {
+    for (const QChar c : t)
+        if (!esDigito(c)) return false;
+    return true;
+}
+
+// recortarBlancos without a new text.
+QStringView sinBlancos(const QString& t) {
+    qsizetype a = 0, b = t.size();
+    while (a < b && t[a] == QLatin1Char(' ')) ++a;
+    while (b > a && t[b - 1] == QLatin1Char(' ')) --b;
+    return QStringView(t).mid(a, b - a);
+}
 
 QString mensajeRechazo(const QString& tipo, const QString& valor, const QString& nombre) {
     struct Texto {
@@ -174,39 +209,54 @@ long ClsCampo::lngDigitosEnteros() const {
 }
 
 bool ClsCampo::strFormatearValorTexto(const QString& p_strValor, QString& p_strTexto) const {
-    const QString v = recortarBlancos(p_strValor);
-    p_strTexto = v.size() >= m_intLongCampo ? v.left(m_intLongCampo)
-                                            : v + QString(m_intLongCampo - v.size(), QLatin1Char(' '));
+    const QStringView v = sinBlancos(p_strValor);
+    const qsizetype longitud = m_intLongCampo;
+    if (v.size() >= longitud) {
+        const QStringView cabe = longitud < 0 ? v : v.first(longitud);
+        p_strTexto = cabe.size() == p_strValor.size() ? p_strValor : cabe.toString();
+        return true;
+    }
+    QString texto;
+    texto.reserve(longitud);
+    texto.append(v);
+    const qsizetype desde = texto.size();
+    texto.resize(longitud);
+    std::fill(texto.data() + desde, texto.data() + longitud, QLatin1Char(' '));
+    p_strTexto = std::move(texto);
     return true;
 }
 
 bool ClsCampo::strFormatearValorNumerico(const QString& p_strValor, bool p_booSigno, QString& p_strTexto) const {
+    // The text is made once, straight from the value's characters: a field of
+    // every record passes here.
     const long longitud = m_intLongCampo;
-    const QString cero = p_booSigno ? QLatin1Char('+') + ceros(longitud - 1) : ceros(longitud);
-    QString v = recortarBlancos(p_strValor);
-    QString signo;
+    const QStringView v = sinBlancos(p_strValor);
+    QChar signo;
+    QStringView digitos = v;
+    bool valido = true;
     if (p_booSigno) {
-        if (v.isEmpty()) v = QStringLiteral("+0");
-        if (v[0] != QLatin1Char('+') && v[0] != QLatin1Char('-')) v.prepend(QLatin1Char('+'));
-        if (!booEsNumeroConSigno(v)) {
-            p_strTexto = cero;
-            return false;
+        signo = QLatin1Char('+');
+        if (v.isEmpty()) {
+            digitos = u"0";
+        } else if (v[0] == QLatin1Char('+') || v[0] == QLatin1Char('-')) {
+            signo = v[0];
+            digitos = v.mid(1);
+            valido = !digitos.isEmpty();
         }
-        signo = v.left(1);
-        v = strQuitarCerosIzquierda(v.mid(1));
-    } else {
-        if (!booEsNumerico(v)) {
-            p_strTexto = cero;
-            return false;
-        }
-        v = strQuitarCerosIzquierda(v);
     }
-    const long faltan = longitud - (signo.size() + v.size());
-    if (faltan < 0) {
-        p_strTexto = cero;
+    valido = valido && soloDigitos(digitos);
+    while (digitos.size() > 1 && digitos[0] == QLatin1Char('0')) digitos = digitos.mid(1);
+    const long faltan = longitud - ((p_booSigno ? 1 : 0) + long(digitos.size()));
+    if (!valido || faltan < 0) {
+        p_strTexto = p_booSigno ? QLatin1Char('+') + ceros(longitud - 1) : ceros(longitud);
         return false;
     }
-    p_strTexto = signo + ceros(faltan) + v;
+    QString texto;
+    texto.reserve(longitud);
+    if (p_booSigno) texto += signo;
+    agregarCeros(texto, faltan);
+    texto.append(digitos);
+    p_strTexto = std::move(texto);
     return true;
 }
 
@@ -220,30 +270,58 @@ bool ClsCampo::strFormatearValorNumN(const QString& p_strValor, QString& p_strTe
 
 bool ClsCampo::strFormatearValorDecimal(const QString& p_strValor, int p_intDecimales, QString& p_strTexto,
                                         bool p_booSigno, bool p_booPuntoImplicito) const {
+    // As booDescomponerNumero splits the value (a sign first, the integer
+    // digits, one point, the decimals), read in place without making texts.
     const long b = lngLongRealCampo() - p_intDecimales - (p_booSigno ? 2 : 1) + (p_booPuntoImplicito ? 1 : 0);
-    const QString punto = p_booPuntoImplicito ? QString() : QStringLiteral(".");
-    p_strTexto = (p_booSigno ? QStringLiteral("+") : QString()) + ceros(b) + punto + ceros(p_intDecimales);
-    if (b < 0) return false;
+    const auto cero = [&] {
+        QString texto;
+        if (p_booSigno) texto += QLatin1Char('+');
+        texto += ceros(b);
+        if (!p_booPuntoImplicito) texto += QLatin1Char('.');
+        texto += ceros(p_intDecimales);
+        p_strTexto = std::move(texto);
+        return false;
+    };
+    if (b < 0) return cero();
 
-    QString signo, entero, decimales;
-    if (!booDescomponerNumero(p_strValor, QStringLiteral("."), signo, entero, decimales)) return false;
-    if (decimales.size() > p_intDecimales || entero.size() > b) return false;
-    if (p_booSigno) {
-        if (signo.isEmpty()) signo = QStringLiteral("+");
-    } else {
-        if (signo == QLatin1String("-")) return false;
-        signo.clear();
+    const QStringView valor(p_strValor);
+    qsizetype i = 0;
+    QChar signo;
+    if (!valor.isEmpty() && (valor[0] == QLatin1Char('+') || valor[0] == QLatin1Char('-'))) signo = valor[i++];
+    const qsizetype inicioEntero = i;
+    while (i < valor.size() && esDigito(valor[i])) ++i;
+    QStringView entero = valor.mid(inicioEntero, i - inicioEntero);
+    QStringView decimales;
+    if (i < valor.size() && valor[i] == QLatin1Char('.')) {
+        const qsizetype inicioDecimal = ++i;
+        while (i < valor.size() && esDigito(valor[i])) ++i;
+        decimales = valor.mid(inicioDecimal, i - inicioDecimal);
     }
-    p_strTexto = signo + ceros(b - entero.size()) + entero + punto + decimales +
-                 ceros(p_intDecimales - decimales.size());
+    if (i < valor.size()) return cero();
+    while (entero.size() > 1 && entero[0] == QLatin1Char('0')) entero = entero.mid(1);
+    while (decimales.size() > 1 && decimales.back() == QLatin1Char('0')) decimales.chop(1);
+    if (decimales.size() > p_intDecimales || entero.size() > b) return cero();
+    if (p_booSigno) {
+        if (signo.isNull()) signo = QLatin1Char('+');
+    } else if (signo == QLatin1Char('-')) {
+        return cero();
+    }
+    QString texto;
+    texto.reserve(b + p_intDecimales + 2);
+    if (p_booSigno) texto += signo;
+    agregarCeros(texto, b - entero.size());
+    texto.append(entero);
+    if (!p_booPuntoImplicito) texto += QLatin1Char('.');
+    texto.append(decimales);
+    agregarCeros(texto, p_intDecimales - decimales.size());
+    p_strTexto = std::move(texto);
     return true;
 }
 
 QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_booMostrarMensaje,
                                            QString& p_strMensaje) const {
     p_strMensaje.clear();
-    QString valor = p_strValor;
-    valor.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
+    const QString valor = sinSaltos(p_strValor);
     QString cuerpo;
     try {
         const QString tipo = strTipoFormateo();
@@ -264,7 +342,10 @@ QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_boo
     } catch (...) {
         ui::reportCurrentException(QStringLiteral("Formatear Valor"));
     }
-    return strPrefijoCampo() + cuerpo + strSufijoCampo();
+    const QString prefijo = strPrefijoCampo();
+    const QString sufijo = strSufijoCampo();
+    if (prefijo.isEmpty() && sufijo.isEmpty()) return cuerpo;
+    return prefijo + cuerpo + sufijo;
 }
 
 // ---------------------------------------------------------------------------

@@ -87,7 +87,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngF
     return ui::trapErrors(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
         const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
-        const QString nombre = m_strNombreCampo + (p_lngFila != 0 ? QString::number(p_lngFila) : QString());
+        const QString nombre = p_lngFila != 0 ? m_strNombreCampo + QString::number(p_lngFila) : m_strNombreCampo;
         auto par = vb::Collection::create();
         par->reserve(2);
         par->Add(nombre, QStringLiteral("CAMPO"));

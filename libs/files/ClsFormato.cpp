@@ -277,9 +277,9 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
         try {
             bool rechazadoAqui = false;
             if (esCampo(e))
-                registro += strTextoCampo(*std::static_pointer_cast<ClsCampo>(e), p_Datos, p_strMa, numero, rechazadoAqui);
+                registro += strTextoCampo(static_cast<const ClsCampo&>(*e), p_Datos, p_strMa, numero, rechazadoAqui);
             else
-                registro += std::static_pointer_cast<clsTabla>(e)->strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
+                registro += static_cast<const clsTabla&>(*e).strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
             rechazado = rechazado || rechazadoAqui;
         } catch (...) {
             ui::reportCurrentException(QStringLiteral("Construir Registro"));
@@ -335,10 +335,11 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Col
 bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const {
     return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
         bool ok = true;
+        p_Datos.reserve(p_Datos.Count() + qsizetype(elementos().size()));
         for (const auto& e : elementos()) {
             const bool bien = esCampo(e)
-                                  ? std::static_pointer_cast<ClsCampo>(e)->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
-                                  : std::static_pointer_cast<clsTabla>(e)->booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
+                                  ? static_cast<const ClsCampo&>(*e).booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
+                                  : static_cast<const clsTabla&>(*e).booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
             if (!bien) ok = false;
         }
         return ok;

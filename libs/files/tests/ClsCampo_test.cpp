@@ -265,4 +265,120 @@ TEST(ClsCampoListings, LinesAndTypes) {
     EXPECT_EQ(linea, "    1     3    10     8    27 NUM  0         IMPORTE" + QString(33, ' '));
 }
 
+// The general composition the codec's texts are made as: the value split and
+// checked by the public number helpers, then padded. The codec builds the same
+// text straight from the value's characters; both must agree to the byte.
+QString ceros(long n) { return n > 0 ? QString(n, QLatin1Char('0')) : QString(); }
+
+QString recortar(const QString& t) {
+    qsizetype a = 0, b = t.size();
+    while (a < b && t[a] == QLatin1Char(' ')) ++a;
+    while (b > a && t[b - 1] == QLatin1Char(' ')) --b;
+    return t.mid(a, b - a);
+}
+
+QString textoGeneral(const ClsCampo& f, QString valor, bool& rechazado) {
+    valor.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
+    rechazado = false;
+    const long largo = f.intLongCampo();
+    const auto rechazo = [&](const QString& cero) {
+        rechazado = true;
+        return cero;
+    };
+    const auto numerico = [&](QString v, bool conSigno) {
+        const QString cero = conSigno ? QLatin1Char('+') + ceros(largo - 1) : ceros(largo);
+        v = recortar(v);
+        QString signo;
+        if (conSigno) {
+            if (v.isEmpty()) v = "+0";
+            if (v[0] != QLatin1Char('+') && v[0] != QLatin1Char('-')) v.prepend(QLatin1Char('+'));
+            if (!ClsCampo::booEsNumeroConSigno(v)) return rechazo(cero);
+            signo = v.left(1);
+            v = ClsCampo::strQuitarCerosIzquierda(v.mid(1));
+        } else {
+            if (!ClsCampo::booEsNumerico(v)) return rechazo(cero);
+            v = ClsCampo::strQuitarCerosIzquierda(v);
+        }
+        const long faltan = largo - (signo.size() + v.size());
+        return faltan < 0 ? rechazo(cero) : signo + ceros(faltan) + v;
+    };
+    const auto decimal = [&](int decimales, bool conSigno, bool implicito) {
+        const long b = f.lngLongRealCampo() - decimales - (conSigno ? 2 : 1) + (implicito ? 1 : 0);
+        const QString punto = implicito ? QString() : QStringLiteral(".");
+        const QString cero = (conSigno ? QStringLiteral("+") : QString()) + ceros(b) + punto + ceros(decimales);
+        QString signo, entero, parte;
+        if (b < 0 || !ClsCampo::booDescomponerNumero(valor, ".", signo, entero, parte) || parte.size() > decimales ||
+            entero.size() > b)
+            return rechazo(cero);
+        if (!conSigno && signo == "-") return rechazo(cero);
+        if (!conSigno) signo.clear();
+        else if (signo.isEmpty()) signo = "+";
+        return signo + ceros(b - entero.size()) + entero + punto + parte + ceros(decimales - parte.size());
+    };
+    const QString tipo = f.strTipoFormateo();
+    QString cuerpo;
+    if (tipo == "FTO_NUM") cuerpo = numerico(valor, false);
+    else if (tipo == "FTO_NUM+-") cuerpo = numerico(valor, true);
+    else if (tipo == "FTO_NUMN") {
+        QString v = recortar(valor);
+        if (v.isEmpty()) v = "+0";
+        if (v[0] == QLatin1Char('N')) v[0] = QLatin1Char('-');
+        else if (v[0] != QLatin1Char('+') && v[0] != QLatin1Char('-')) v.prepend(QLatin1Char('+'));
+        cuerpo = numerico(v, true);
+    } else if (tipo == "FTO_DEC3") cuerpo = decimal(3, true, false);
+    else if (tipo == "FTO_DEC3+") cuerpo = decimal(3, false, false);
+    else if (tipo == "FTO_CENT") cuerpo = decimal(2, false, true);
+    else if (tipo == "FTO_CENT+-") cuerpo = decimal(2, true, true);
+    else if (tipo == "FTO_CENT3") cuerpo = decimal(3, false, true);
+    else if (tipo == "FTO_CENT3+-") cuerpo = decimal(3, true, true);
+    else {
+        const QString v = recortar(valor);
+        cuerpo = v.size() >= largo ? v.left(largo) : v + QString(largo - v.size(), QLatin1Char(' '));
+    }
+    return f.strPrefijoCampo() + cuerpo + f.strSufijoCampo();
+}
+
+TEST(ClsCampoCodec, TextsAgreeWithTheGeneralComposition) {
+    const QString valores[] = {
+        "0.5", "-0.5", "12.5", "-12.5", "0.005", "-0.005", "1.50", "-1.50", "+2.5", "2.", ".5", "-.5", ".",
+        "0", "-0", "+0", "000", "00012.500", "0.000", "7", "-7", "0007", "N5", "N", "+", "-", "",
+        QString(), " ", "  12 ", QString("1") + QChar(9) + "2" + QChar(13) + QChar(10), "1.2.3", "1,5", "1e5",
+        "99999999999999.99", "-99999999999999.99", "123456789012345678901234567890", QString(300, 'x'),
+        QString::fromUtf8("ñ"), QString::fromUtf8("€"), QString::fromUtf8("12€"), QString::fromUtf8("Año ñandú"),
+        QString::fromUtf8("١٢"),  // digits of another script are not digits here
+    };
+    // Lengths too short for a kind are refused with a box when the field is
+    // defined: those are left out.
+    class ContarCajas : public ui::Handler {
+    public:
+        int cajas = 0;
+        ui::Answer messageBox(const ui::MessageRequest&) override {
+            ++cajas;
+            return ui::Answer::OK;
+        }
+        std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
+        int execDialog(QDialog&) override { return 0; }
+    };
+    vb::Collection tipos;
+    ClsCampo::ObtenerListaTipos(tipos);
+    for (const QVariant& t : tipos) {
+        for (const int largo : {1, 2, 3, 4, 5, 6, 8, 17, 255}) {
+            ContarCajas cajas;
+            ui::Handler* anterior = &ui::handler();
+            ui::setHandler(&cajas);
+            const CampoPtr f = campo("C", t.toString(), largo);
+            ui::setHandler(anterior);
+            if (cajas.cajas > 0) continue;
+            for (const QString& valor : valores) {
+                SCOPED_TRACE(t.toString().toStdString() + " " + std::to_string(largo) + " '" + valor.toStdString() + "'");
+                bool rechazado = false;
+                const QString esperado = textoGeneral(*f, valor, rechazado);
+                QString mensaje;
+                EXPECT_EQ(f->strFormatearValorFichero(valor, false, mensaje), esperado);
+                EXPECT_EQ(!mensaje.isEmpty(), rechazado);
+            }
+        }
+    }
+}
+
 }  // namespace
