@@ -46,7 +46,7 @@ bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& fila) {
         // An empty key would add the row without a key, out of every lookup's reach.
         if (campo.isEmpty()) throw vb::Error::standard(vb::err::InvalidProcedureCall);
         m_propiedades->Add(fila, campo);
-        m_leidos.clear();
+        olvidarLecturas();
         return true;
     });
 }
@@ -119,7 +119,7 @@ bool clsDefinicionObjeto::booAdmiteNegativo(const QString& p) const {
 
 QString clsDefinicionObjeto::strDescripcion(const QString& p, const QString& idioma) const {
     return ui::trapErrors(QStringLiteral("Descripcion"), QString(), [&] {
-        return texto(p, ReglasLectura::codigo(idioma) == u"E" ? "DES_EUS" : "DES_CAS");
+        return texto(p, ReglasLectura::codigo(idioma) == QLatin1String("E") ? "DES_EUS" : "DES_CAS");
     });
 }
 
@@ -155,7 +155,7 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
     const QVariant defecto = ui::trapErrors(QStringLiteral("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
         const QString valor = texto(p, "VAL_DEF").trimmed();
         const QString tipo = ReglasLectura::codigo(texto(p, "TIPO"));
-        if (tipo == u"LNG") {
+        if (tipo == QLatin1String("LNG")) {
             limpio = true;
             if (valor.isEmpty()) return 0;
             // A default beyond 32 bits is reported and gives 0.
@@ -166,7 +166,7 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
                 return n;
             });
         }
-        if (tipo == u"CUR") {
+        if (tipo == QLatin1String("CUR")) {
             const vb::Currency cero;
             if (valor.isEmpty()) {
                 limpio = true;
@@ -178,8 +178,8 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
             return QVariant::fromValue(importe);
         }
         limpio = true;
-        if (tipo == u"BOO") return valor == u"S";
-        if (tipo == u"STR") return valor;
+        if (tipo == QLatin1String("BOO")) return valor == QLatin1String("S");
+        if (tipo == QLatin1String("STR")) return valor;
         return QString();
     });
     if (limpio) m_leidos[p].valorDefecto = defecto;
@@ -191,24 +191,31 @@ bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) con
     if (!ui::trapErrors(titulo, false, [&] {
             if (!instancia) throw vb::Error::standard(kObjetoNoEstablecido);
             BFG_COL::VaciarColeccion(instancia);
-            instancia->reserve(m_propiedades->Count());  // one allocation instead of one per growth
+            if (m_instanciaNueva) *instancia = *m_instanciaNueva;
+            else instancia->reserve(m_propiedades->Count());  // one allocation instead of one per growth
             return true;
         }))
         return false;
+    if (m_instanciaNueva) return true;
     bool ok = true;
+    bool guardable = true;  // no box came and every reading the instance needs is kept
     for (const QVariant& f : *m_propiedades) {
         // A failing property is reported and the next one still gets its entry.
         ok = ui::trapErrors(titulo, false, [&] {
                  const QString campo = vb::toCollection(f)->Item("CAMPO").toString();
                  const QString tipo = strTipoMemoria(campo);
-                 if (tipo == u"LNG" || tipo == u"CUR" || tipo == u"BOO" || tipo == u"STR") {
+                 if (tipo == QLatin1String("LNG") || tipo == QLatin1String("CUR") || tipo == QLatin1String("BOO") || tipo == QLatin1String("STR")) {
                      instancia->Add(varValorDefecto(campo), campo);
+                     const auto leido = m_leidos.constFind(campo);
+                     guardable = guardable && leido != m_leidos.constEnd() && leido->tipoMemoria && leido->valorDefecto;
                  } else {
+                     guardable = false;
                      ui::msgBox(QStringLiteral("Propiedad de tipo desconocido '") + tipo + QLatin1Char('\''),
                                 ui::Icon::Information, ui::Buttons::OK, titulo);
                  }
                  return true;
              }) && ok;
     }
+    if (ok && guardable) m_instanciaNueva = std::make_shared<const vb::Collection>(*instancia);
     return ok;
 }

@@ -16,7 +16,7 @@
 // reading rule; the readings that every instance asks for again and again
 // (memory type, data type, counters, box, decimals, default value) are kept per property name
 // once read without error, and forgotten when a row is added or the rows are
-// replaced (rows are not changed in place). Each query traps its own failures
+// replaced (rows are not changed in place); so is a new instance made from them. Each query traps its own failures
 // (a box titled with the query's name, shown again on every call) and gives its
 // empty result.
 //
@@ -30,7 +30,7 @@ public:
     vb::CollectionPtr Propiedades() const { return m_propiedades; }
     void Propiedades(const vb::CollectionPtr& valor) {
         m_propiedades = valor;
-        m_leidos.clear();
+        olvidarLecturas();
     }
 
     // Empties the instance and fills it with every property's typed default.
@@ -97,9 +97,17 @@ private:
     T recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo, T fallo,
                 F&& leer) const;
 
+    void olvidarLecturas() {
+        m_leidos.clear();
+        m_instanciaNueva.reset();
+    }
+
     QString m_objeto;
     vb::CollectionPtr m_propiedades;
     mutable QHash<QString, Leidos> m_leidos;
+    // A new instance as the rows make it, kept once one was made without a box
+    // and with every reading kept: later instances are copies of it.
+    mutable std::shared_ptr<const vb::Collection> m_instanciaNueva;
 };
 
 using DefinicionObjetoPtr = std::shared_ptr<clsDefinicionObjeto>;

@@ -62,51 +62,51 @@ void clsDefinicionObjeto::avisarTipoDesconocido(const QString& propiedad, const 
 
 QString clsDefinicionObjeto::textoPAN(const QString& p, const QVariant& v, const QString& idioma) const {
     const QString tipo = strTipoDato(p);
-    if (tipo == u"IMPORTE") return FCC::strMEM_PAN_Currency(importe(v), true, 2, false);
-    if (tipo == u"ENTERO_EDIT") return FCC::strMEM_PAN_Currency(importe(v), true, 0, false);
-    if (tipo == u"REAL" || tipo == u"PORCENTAJE") return FCC::strMEM_PAN_Currency(importe(v), false, intDecimales(p), false);
-    if (tipo == u"FECHA") {
+    if (tipo == QLatin1String("IMPORTE")) return FCC::strMEM_PAN_Currency(importe(v), true, 2, false);
+    if (tipo == QLatin1String("ENTERO_EDIT")) return FCC::strMEM_PAN_Currency(importe(v), true, 0, false);
+    if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) return FCC::strMEM_PAN_Currency(importe(v), false, intDecimales(p), false);
+    if (tipo == QLatin1String("FECHA")) {
         const QString fecha = FCC::strFormatearFecha(vb::CStr(v));
-        return ReglasLectura::codigo(idioma) == u"E" ? anioPrimero(fecha, QStringLiteral("-")) : fecha;
+        return ReglasLectura::codigo(idioma) == QLatin1String("E") ? anioPrimero(fecha, QStringLiteral("-")) : fecha;
     }
-    if (tipo == u"TEXTO" || tipo == u"EPIGRAFE" || tipo == u"MARCA") return vb::CStr(v).trimmed();
-    if (tipo == u"LOGICO") return vb::CBool(v) ? QStringLiteral("X") : QString();
-    if (tipo == u"CODIGO") {
+    if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE") || tipo == QLatin1String("MARCA")) return vb::CStr(v).trimmed();
+    if (tipo == QLatin1String("LOGICO")) return vb::CBool(v) ? QStringLiteral("X") : QString();
+    if (tipo == QLatin1String("CODIGO")) {
         const qint32 digitos = lngNumero(p);
         return digitos > 0 ? vb::Format(v, QString(digitos, QLatin1Char('0'))) : vb::CStr(v);
     }
-    if (tipo == u"ENTERO") return esCero(v) ? QString() : textoPlano(v);
+    if (tipo == QLatin1String("ENTERO")) return esCero(v) ? QString() : textoPlano(v);
     avisarTipoDesconocido(p, tipo, QStringLiteral("Valor PAN"));
     return QString();
 }
 
 QString clsDefinicionObjeto::textoFIC(const QString& p, const QVariant& v) const {
     const QString tipo = strTipoDato(p);
-    if (tipo == u"IMPORTE") return FCC::strMEM_FIC_Currency(importe(v), 2);
-    if (tipo == u"ENTERO_EDIT") return FCC::strMEM_FIC_Currency(importe(v), 0);
-    if (tipo == u"REAL") {
+    if (tipo == QLatin1String("IMPORTE")) return FCC::strMEM_FIC_Currency(importe(v), 2);
+    if (tipo == QLatin1String("ENTERO_EDIT")) return FCC::strMEM_FIC_Currency(importe(v), 0);
+    if (tipo == QLatin1String("REAL")) {
         const qint32 decimales = intDecimales(p);
         return decimales == 6 ? textoPlano(v) : FCC::strMEM_FIC_Currency(importe(v), decimales);
     }
-    if (tipo == u"PORCENTAJE") return FCC::strMEM_FIC_Currency(importe(v), intDecimales(p));
-    if (tipo == u"FECHA") return anioPrimero(FCC::strFormatearFecha(vb::CStr(v)), QString());
-    if (tipo == u"TEXTO" || tipo == u"EPIGRAFE" || tipo == u"MARCA") return vb::CStr(v).trimmed();
-    if (tipo == u"LOGICO") return vb::CBool(v) ? QStringLiteral("X") : QString();
-    if (tipo == u"CODIGO" || tipo == u"ENTERO") return textoPlano(v);
+    if (tipo == QLatin1String("PORCENTAJE")) return FCC::strMEM_FIC_Currency(importe(v), intDecimales(p));
+    if (tipo == QLatin1String("FECHA")) return anioPrimero(FCC::strFormatearFecha(vb::CStr(v)), QString());
+    if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE") || tipo == QLatin1String("MARCA")) return vb::CStr(v).trimmed();
+    if (tipo == QLatin1String("LOGICO")) return vb::CBool(v) ? QStringLiteral("X") : QString();
+    if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) return textoPlano(v);
     avisarTipoDesconocido(p, tipo, QStringLiteral("Valor FIC"));
     return QString();
 }
 
 QString clsDefinicionObjeto::textoTablaPartidas(const QString& p, const QVariant& v, bool texto) const {
     const QString tipo = strTipoDato(p);
-    if (tipo == u"IMPORTE") return FCC::strQuitarPuntoDecimal(FCC::strMEM_FIC_Currency(importe(v), 2));
-    if (tipo == u"ENTERO_EDIT") return FCC::strMEM_FIC_Currency(importe(v), 0);
-    if (tipo == u"REAL" || tipo == u"PORCENTAJE")
+    if (tipo == QLatin1String("IMPORTE")) return FCC::strQuitarPuntoDecimal(FCC::strMEM_FIC_Currency(importe(v), 2));
+    if (tipo == QLatin1String("ENTERO_EDIT")) return FCC::strMEM_FIC_Currency(importe(v), 0);
+    if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE"))
         return FCC::strMEM_FIC_Currency(desplazado(v, intDecimales(p)), 0);
-    if (tipo == u"FECHA") return texto ? FCC::strFechaAAAAMMDD(vb::CStr(v).trimmed()) : QString();
-    if (tipo == u"TEXTO") return vb::CStr(v).trimmed();
-    if (tipo == u"LOGICO") return vb::CBool(v) ? QStringLiteral("1") : QString();
-    if (tipo == u"CODIGO" || tipo == u"ENTERO") return esCero(v) ? QString() : textoPlano(v);
+    if (tipo == QLatin1String("FECHA")) return texto ? FCC::strFechaAAAAMMDD(vb::CStr(v).trimmed()) : QString();
+    if (tipo == QLatin1String("TEXTO")) return vb::CStr(v).trimmed();
+    if (tipo == QLatin1String("LOGICO")) return vb::CBool(v) ? QStringLiteral("1") : QString();
+    if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) return esCero(v) ? QString() : textoPlano(v);
     avisarTipoDesconocido(p, tipo, QStringLiteral("Valor Tabla Partidas"));
     return QString();
 }
@@ -125,8 +125,8 @@ QString clsDefinicionObjeto::strValorFIC(const QString& p, const vb::CollectionP
         const QString texto = ui::trapErrors(QStringLiteral("Valor FIC"), QString(), [&] { return textoFIC(p, v); });
         // Amounts, numbers and codes never leave an empty field in the file.
         const QString tipo = strTipoDato(p);
-        const bool ceroSiVacio = tipo == u"IMPORTE" || tipo == u"ENTERO_EDIT" || tipo == u"REAL" ||
-                                 tipo == u"PORCENTAJE" || tipo == u"CODIGO" || tipo == u"ENTERO";
+        const bool ceroSiVacio = tipo == QLatin1String("IMPORTE") || tipo == QLatin1String("ENTERO_EDIT") || tipo == QLatin1String("REAL") ||
+                                 tipo == QLatin1String("PORCENTAJE") || tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO");
         return ceroSiVacio ? conCeroSiVacio(texto) : texto;
     });
 }
@@ -175,7 +175,7 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::CollectionPtr& insta
         ok = ui::trapErrors(QStringLiteral("Obtener Tabla de Partidas"), false, [&] {
                  const QString campo = vb::toCollection(f)->Item("CAMPO").toString();
                  const qint32 partida = lngPartida(campo);
-                 if (partida <= 0 || (!texto && strTipoMemoria(campo) == u"STR")) return true;
+                 if (partida <= 0 || (!texto && strTipoMemoria(campo) == QLatin1String("STR"))) return true;
                  return booAgregarItemTablaPartidas(partida, strValorTablaPartidas(campo, instancia, texto), tabla);
              }) && ok;
     }

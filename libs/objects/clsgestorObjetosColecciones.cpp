@@ -20,10 +20,10 @@ const QString kSaltoLinea = QStringLiteral("\r\n");
 
 // An empty variable of the memory type, for a typed read; Empty for others.
 QVariant variableDelTipo(const QString& tipo) {
-    if (tipo == u"LNG") return qint32(0);
-    if (tipo == u"CUR") return QVariant::fromValue(vb::Currency());
-    if (tipo == u"BOO") return false;
-    if (tipo == u"STR") return QString();
+    if (tipo == QLatin1String("LNG")) return qint32(0);
+    if (tipo == QLatin1String("CUR")) return QVariant::fromValue(vb::Currency());
+    if (tipo == QLatin1String("BOO")) return false;
+    if (tipo == QLatin1String("STR")) return QString();
     return QVariant();
 }
 

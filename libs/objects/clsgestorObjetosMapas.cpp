@@ -47,7 +47,7 @@ bool clsgestorObjetos::booAgregarItemTablaPartidas(qint16 p_lngPartida, const QS
                    ui::Buttons::OK, QString());
         return false;
     }
-    if (def->strTipoMemoria(p_strPropiedad) == u"STR") return true;
+    if (def->strTipoMemoria(p_strPropiedad) == QLatin1String("STR")) return true;
     const QString texto = def->strValorTablaPartidas(p_strPropiedad, p_colValoresObjeto, false);
     return def->booAgregarItemTablaPartidas(p_lngPartida, texto, p_colPartidas);
 }

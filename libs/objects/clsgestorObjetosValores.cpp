@@ -14,10 +14,10 @@ namespace {
 // not checked.
 bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
     const int tipo = vb::VarType(valor);
-    if (tipoMemoria == u"LNG") return tipo == vb::vbLong;
-    if (tipoMemoria == u"CUR") return tipo == vb::vbCurrency;
-    if (tipoMemoria == u"BOO") return tipo == vb::vbBoolean;
-    if (tipoMemoria == u"STR") return tipo == vb::vbString;
+    if (tipoMemoria == QLatin1String("LNG")) return tipo == vb::vbLong;
+    if (tipoMemoria == QLatin1String("CUR")) return tipo == vb::vbCurrency;
+    if (tipoMemoria == QLatin1String("BOO")) return tipo == vb::vbBoolean;
+    if (tipoMemoria == QLatin1String("STR")) return tipo == vb::vbString;
     return true;
 }
 
@@ -75,10 +75,10 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
     return ui::trapErrors(QStringLiteral("Comprobar campo vacío"), false, [&] {
         const QString tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
         QVariant valor;
-        if (tipo == u"CUR") valor = QVariant::fromValue(vb::Currency());
-        else if (tipo == u"LNG") valor = qint32(0);
-        else if (tipo == u"STR") valor = QString();
-        else if (tipo == u"BOO") return false;
+        if (tipo == QLatin1String("CUR")) valor = QVariant::fromValue(vb::Currency());
+        else if (tipo == QLatin1String("LNG")) valor = qint32(0);
+        else if (tipo == QLatin1String("STR")) valor = QString();
+        else if (tipo == QLatin1String("BOO")) return false;
         else {
             ui::msgBox(QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto +
                            QStringLiteral("' tiene un tipo desconocido '") + tipo + QLatin1Char('\''),
@@ -87,8 +87,8 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
         }
         // A value that cannot be read keeps the starting value: it counts as empty.
         RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
-        if (tipo == u"CUR") return valor.value<vb::Currency>() == vb::Currency();
-        if (tipo == u"LNG") return valor.toInt() == 0;
+        if (tipo == QLatin1String("CUR")) return valor.value<vb::Currency>() == vb::Currency();
+        if (tipo == QLatin1String("LNG")) return valor.toInt() == 0;
         return valor.toString().trimmed().isEmpty();
     });
 }

@@ -211,4 +211,72 @@ TEST(DefinicionObjeto, LecturasGuardadasHastaQueCambianLasFilas) {
     EXPECT_EQ(d.varValorDefecto("A"), QVariant(41));
 }
 
+// After the first instance made property by property without a box, new
+// instances are copies of it: the same keys, values and types in the same
+// order; writing into one leaves the next untouched; a row added is in the
+// next; a property of unknown type shows its box on every instance.
+TEST(DefinicionObjeto, InstanciasNuevasComoLaHechaPropiedadAPropiedad) {
+    const auto fila = [](const char* campo, const char* tipo, const char* defecto) {
+        auto f = vb::Collection::create();
+        const std::pair<const char*, const char*> columnas[] = {
+            {"CAMPO", campo}, {"TIPO", tipo}, {"TIPO_DATO", "IMPORTE"}, {"DECIMALES", "2"}, {"VAL_DEF", defecto}};
+        for (const auto& [columna, valor] : columnas) f->Add(QString::fromUtf8(valor), QString::fromLatin1(columna));
+        return f;
+    };
+    const auto texto = [](const QVariant& v) {
+        return v.metaType() == QMetaType::fromType<vb::Currency>() ? QString::number(v.value<vb::Currency>().raw())
+                                                                  : v.toString();
+    };
+    const auto iguales = [&](const vb::CollectionPtr& a, const vb::CollectionPtr& b) {
+        ASSERT_EQ(a->Count(), b->Count());
+        for (qsizetype i = 1; i <= a->Count(); ++i) {
+            SCOPED_TRACE(a->KeyAt(i).toStdString());
+            EXPECT_EQ(a->KeyAt(i), b->KeyAt(i));
+            EXPECT_EQ(a->Item(i).metaType(), b->Item(i).metaType());
+            EXPECT_EQ(texto(a->Item(i)), texto(b->Item(i)));
+        }
+    };
+    clsDefinicionObjeto d;
+    const char* filas[][3] = {{"MITAD", "CUR", "0.005"},    {"MENOS_MITAD", "CUR", "-0.005"}, {"NEGATIVO", "CUR", "-12.5"},
+                              {"SIN_IMPORTE", "CUR", ""},   {"ENTERO", "LNG", "-7"},          {"SIN_ENTERO", "LNG", ""},
+                              {"MARCA", "BOO", "S"},        {"TEXTO", "STR", "Año ñ €"},      {"VACIO", "STR", ""},
+                              {"LARGO", "STR", "123456789012345678901234567890123456789012345678901234567890"}};
+    for (const auto& f : filas) ASSERT_TRUE(d.booCargarPropiedad(fila(f[0], f[1], f[2])));
+
+    auto primera = vb::Collection::create();
+    ASSERT_TRUE(d.booCrearObjeto(primera));
+    EXPECT_EQ(primera->Item("TEXTO").toString(), QString::fromUtf8("Año ñ €"));
+    auto copia = vb::Collection::create();
+    copia->Add(1, "SOBRA");
+    ASSERT_TRUE(d.booCrearObjeto(copia));
+    iguales(primera, copia);
+    EXPECT_EQ(copia->IndexOf("largo"), 10);
+
+    copia->Replace("ENTERO", 99);
+    copia->Add(1, "OTRA");
+    auto siguiente = vb::Collection::create();
+    ASSERT_TRUE(d.booCrearObjeto(siguiente));
+    iguales(primera, siguiente);
+
+    ASSERT_TRUE(d.booCargarPropiedad(fila("NUEVA", "LNG", "3")));
+    auto tras = vb::Collection::create();
+    ASSERT_TRUE(d.booCrearObjeto(tras));
+    EXPECT_EQ(tras->Count(), 11);
+    EXPECT_EQ(tras->KeyAt(11), "NUEVA");
+    EXPECT_EQ(tras->Item("nueva").toInt(), 3);
+
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    clsDefinicionObjeto rara;
+    ASSERT_TRUE(rara.booCargarPropiedad(fila("A", "LNG", "1")));
+    ASSERT_TRUE(rara.booCargarPropiedad(fila("B", "XYZ", "1")));
+    for (int vez = 0; vez < 2; ++vez) {
+        h.answerMessage(ui::Answer::OK, "Propiedad de tipo desconocido 'XYZ'");
+        auto i = vb::Collection::create();
+        EXPECT_TRUE(rara.booCrearObjeto(i));
+        EXPECT_EQ(i->Count(), 1);
+    }
+    EXPECT_EQ(h.messages().size(), 2u);
+}
+
 }  // namespace
