@@ -25,7 +25,10 @@ const Field& Fields::operator[](int index) const {
 int Fields::indexOf(const QString& name) const {
     const QString wanted = unbracketed(name);
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].Name().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+        // Names of different lengths never match without regard to case (the
+        // comparison folds one unit at a time): skipped without comparing.
+        const QString& fieldName = m_fields[i].Name();
+        if (fieldName.size() == wanted.size() && fieldName.compare(wanted, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }

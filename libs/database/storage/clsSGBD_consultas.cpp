@@ -85,6 +85,7 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, const vb::CollectionPtr& campo
     for (const QString& nombre : nombres) columnas << columnasResultado.indexOf(nombre);
     for (; !rs->Eof(); rs->MoveNext()) {
         auto fila = vb::Collection::create();
+        fila->reserve(columnas.size());
         for (int i = 0; i < columnas.size(); ++i) {
             if (columnas[i] < 0) {
                 // A field the result lacks: the engine's own description, once.
