@@ -19,6 +19,7 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/error.h"
+#include "platform/vb/erroractual.h"
 #include "platform/vb/format.h"
 #include "platform/win/codepage.h"
 
@@ -33,19 +34,6 @@ const QString kMen = QStringLiteral("MEN");
 const QString kGrave = QStringLiteral("GRV");
 const QString kReferenciaRun = QStringLiteral("----------");
 const QString kEjercicio = QStringLiteral("2015");
-
-// The description of the exception being handled, as the boxes show it.
-QString strDescripcionError() {
-    try {
-        throw;
-    } catch (const vb::Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Error desconocido");
-    }
-}
 
 // A working copy: nothing to do when both name the same text; a failed copy
 // has shown its own box.
@@ -71,7 +59,7 @@ clsMain::clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaM
         try {
             p_miembro = std::make_unique<typename std::decay_t<decltype(p_miembro)>::element_type>();
         } catch (...) {
-            ui::msgBox(strDescripcionError() + QStringLiteral("\nen clsMain130.Class_Initialize.\n"),
+            ui::msgBox(vb::descripcionErrorActual() + QStringLiteral("\nen clsMain130.Class_Initialize.\n"),
                        ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Error"));
         }
     };
@@ -162,7 +150,7 @@ bool clsMain::booInicializarAplicacion() {
         try {
             if (!p_cuerpo()) fallo = true;
         } catch (...) {
-            ui::msgBox(paso + QLatin1Char('\n') + strDescripcionError(), ui::Icon::Information, ui::Buttons::OK,
+            ui::msgBox(paso + QLatin1Char('\n') + vb::descripcionErrorActual(), ui::Icon::Information, ui::Buttons::OK,
                        QStringLiteral("Inicializando Aplicación"));
             fallo = true;
         }
@@ -236,7 +224,8 @@ bool clsMain::booComprobarFicheroDatos() {
             detalle = QStringLiteral(" (") + fichero + QLatin1Char(')');
         }
     } catch (...) {
-        ui::msgBox(strDescripcionError(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Realizar Copia"));
+        ui::msgBox(vb::descripcionErrorActual(), ui::Icon::Information, ui::Buttons::OK,
+                   QStringLiteral("Realizar Copia"));
         fallo = true;
     }
     if (fallo) {

@@ -7,27 +7,12 @@
 
 #include <QIODevice>
 #include "platform/vb/error.h"
+#include "platform/vb/erroractual.h"
 
 #include <exception>
 
-namespace {
-
-QString descripcionActual() {
-    try {
-        throw;
-    } catch (const vb::Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Error desconocido");
-    }
-}
-
-}  // namespace
-
 void basLista::MostrarError(const QString& lugar) {
-    ui::msgBox(descripcionActual() + u'\n' + lugar + u'\n', ui::Icon::Information, ui::Buttons::OK,
+    ui::msgBox(vb::descripcionErrorActual() + u'\n' + lugar + u'\n', ui::Icon::Information, ui::Buttons::OK,
                QStringLiteral("Error"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/qthandler.h"
 #include "platform/vb/error.h"
+#include "platform/vb/erroractual.h"
 
 #include <exception>
 
@@ -35,17 +36,7 @@ std::optional<int> Handler::popupMenu(const MenuRequest&) { return std::nullopt;
 std::optional<int> popupMenu(const QStringList& items) { return handler().popupMenu({items}); }
 
 void reportCurrentException(const QString& title) {
-    QString description;
-    try {
-        throw;
-    } catch (const vb::Error& e) {
-        description = e.description();
-    } catch (const std::exception& e) {
-        description = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        description = QStringLiteral("Error desconocido");
-    }
-    msgBox(description, Icon::Information, Buttons::OK, title);
+    msgBox(vb::descripcionErrorActual(), Icon::Information, Buttons::OK, title);
 }
 
 }  // namespace ui
