@@ -4,7 +4,7 @@
 #include "common/B_IMPRESION_PDF.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/Twips.h"
-#include "libs/filing/dialogs/Controles.h"
+#include "common/Controles.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "libs/general/clsValFecha.h"
 #include "platform/print/fontmap.h"

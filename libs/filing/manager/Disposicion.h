@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Twips.h"
-#include "libs/filing/dialogs/Controles.h"
+#include "common/Controles.h"
 
 #include <QRect>
 #include <QVariant>

@@ -1,6 +1,7 @@
 #include "libs/print/documents/F_OPCIMP.h"
 
 #include "common/BFG_STR.h"
+#include "common/Controles.h"
 #include "common/PasosConAviso.h"
 #include "common/Twips.h"
 #include "common/clsGesMSG.h"
@@ -30,11 +31,10 @@ constexpr int kAltoVentana = 3885;
 
 using Twips::Colocar;
 
+// The engine's controls may carry a tag as well.
 template <typename T>
 T* Control(QWidget* padre, const char* nombre, int indice = -1, const char* tag = nullptr) {
-    auto* c = new T(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    if (indice >= 0) c->setProperty("Index", indice);
+    auto* c = Controles::Control<T>(padre, nombre, indice);
     if (tag) c->setProperty("Tag", QString::fromLatin1(tag));
     return c;
 }

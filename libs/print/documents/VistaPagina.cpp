@@ -6,6 +6,7 @@
 #include "libs/print/core/B_FUN_IMAGEN.h"
 #include "libs/print/core/PictureBox.h"
 #include "libs/print/documents/F_LISTA_PAGINAS.h"
+#include "common/Controles.h"
 #include "libs/print/documents/clsManejadorControles.h"
 #include "platform/print/fontmap.h"
 #include "platform/ui/dialogs.h"
@@ -34,13 +35,7 @@ constexpr int kTopCentrar = 10;
 
 using Twips::Colocar;
 
-template <typename T>
-T* Control(QWidget* padre, const char* nombre, int indice = -1) {
-    auto* c = new T(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    if (indice >= 0) c->setProperty("Index", indice);
-    return c;
-}
+using Controles::Control;
 
 void Fondo(QWidget* w, const QColor& color) {
     QPalette p = w->palette();

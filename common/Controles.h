@@ -6,8 +6,8 @@
 
 namespace Controles {
 
-// A control of a filing window made with its name and, in a control array, its
-// index, as the windows' tests and lookups find it.
+// A window's control made with its name and, in a control array, its index,
+// as the windows' tests and lookups find it.
 template <typename T>
 T* Control(QWidget* padre, const char* nombre, int indice = -1) {
     auto* c = new T(padre);
