@@ -2,6 +2,7 @@
 
 #include "common/BFG_FOR.h"
 #include "common/Twips.h"
+#include "libs/additional/core/ControlesVentana.h"
 #include "common/ctlTextBox.h"
 #include "libs/additional/core/EnterComoTab.h"
 #include "libs/additional/core/PRINCIPAL_procedimientos.h"
@@ -20,14 +21,8 @@
 
 namespace {
 
-QRect twips(int x, int y, int ancho, int alto) { return QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)); }
-
-template <typename T>
-T* nombrar(T* control, const char* nombre, int indice) {
-    control->setObjectName(QString::fromLatin1(nombre));
-    control->setProperty("Index", indice);
-    return control;
-}
+using controles_ventana::nombrar;
+using controles_ventana::twips;
 
 const F_CABECERA::Parametros kRequerimiento{"F_CAB_REQ", "CONTESTACION", "CONT_", "CABECERA_REQUERIMIENTO", true, 6810,
                                            4575, 1800, "Pasar Clase", "(Cabecera requerimiento)MEM->PAN", 3, 4, true,

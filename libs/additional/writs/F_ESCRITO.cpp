@@ -1,6 +1,7 @@
 #include "libs/additional/writs/F_ESCRITO.h"
 
 #include "common/Twips.h"
+#include "libs/additional/core/ControlesVentana.h"
 #include "libs/additional/core/EnterComoTab.h"
 #include "libs/additional/core/F_ALEG_DOCU.h"
 #include "libs/additional/core/F_PERSONAS.h"
@@ -22,16 +23,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <initializer_list>
+
 namespace {
 
-QRect twips(int x, int y, int ancho, int alto) { return QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)); }
-
-template <typename T>
-T* nombrar(T* control, const char* nombre, int indice) {
-    control->setObjectName(QString::fromLatin1(nombre));
-    control->setProperty("Index", indice);
-    return control;
-}
+using controles_ventana::nombrar;
+using controles_ventana::twips;
 
 constexpr int kAncho = 6900;
 constexpr int kFila = 520;
@@ -56,6 +53,16 @@ QIcon IconoImprimir() {
     return QIcon(p);
 }
 
+// A closed outline through the points, filled with the painter's brush.
+void dibujarContorno(QPainter& d, std::initializer_list<QPointF> puntos) {
+    QPainterPath contorno;
+    auto p = puntos.begin();
+    contorno.moveTo(*p);
+    for (++p; p != puntos.end(); ++p) contorno.lineTo(*p);
+    contorno.closeSubpath();
+    d.drawPath(contorno);
+}
+
 // The open button's picture: an open folder.
 QIcon IconoAbrir() {
     QPixmap p(32, 32);
@@ -64,23 +71,9 @@ QIcon IconoAbrir() {
     d.setRenderHint(QPainter::Antialiasing);
     d.setPen(QPen(QColor(120, 85, 20), 1.5));
     d.setBrush(QColor(230, 185, 80));
-    QPainterPath fondo;
-    fondo.moveTo(3.5, 8.5);
-    fondo.lineTo(11.5, 8.5);
-    fondo.lineTo(14.5, 11.5);
-    fondo.lineTo(26.5, 11.5);
-    fondo.lineTo(26.5, 25.5);
-    fondo.lineTo(3.5, 25.5);
-    fondo.closeSubpath();
-    d.drawPath(fondo);
+    dibujarContorno(d, {{3.5, 8.5}, {11.5, 8.5}, {14.5, 11.5}, {26.5, 11.5}, {26.5, 25.5}, {3.5, 25.5}});
     d.setBrush(QColor(250, 215, 120));
-    QPainterPath tapa;
-    tapa.moveTo(3.5, 25.5);
-    tapa.lineTo(8.5, 15.5);
-    tapa.lineTo(30.5, 15.5);
-    tapa.lineTo(26.5, 25.5);
-    tapa.closeSubpath();
-    d.drawPath(tapa);
+    dibujarContorno(d, {{3.5, 25.5}, {8.5, 15.5}, {30.5, 15.5}, {26.5, 25.5}});
     return QIcon(p);
 }
 

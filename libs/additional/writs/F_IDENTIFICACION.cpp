@@ -1,6 +1,7 @@
 #include "libs/additional/writs/F_IDENTIFICACION.h"
 
 #include "common/Twips.h"
+#include "libs/additional/core/ControlesVentana.h"
 #include "common/ctlTextBox.h"
 #include "libs/additional/core/PRINCIPAL_procedimientos.h"
 #include "libs/additional/writs/clsEscrito.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-QRect twips(int x, int y, int ancho, int alto) { return QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)); }
-
-template <typename T>
-T* nombrar(T* control, const char* nombre, int indice) {
-    control->setObjectName(QString::fromLatin1(nombre));
-    control->setProperty("Index", indice);
-    return control;
-}
+using controles_ventana::nombrar;
+using controles_ventana::twips;
 
 const F_CABECERA::Parametros kIdentificacion{"F_IDENTIFICACION", "RECURSO", "RECU_", "RECURSO_IDENTIFICACION", false,
                                             7350, 4335, 1920, "Pasar Clase", "(Identificación)MEM->PAN", 5, 7, false,

@@ -1,6 +1,7 @@
 #include "libs/additional/writs/F_SOL_SUSPENSION.h"
 
 #include "common/Twips.h"
+#include "libs/additional/core/ControlesVentana.h"
 #include "libs/additional/core/EnterComoTab.h"
 #include "libs/additional/writs/clsRecurso.h"
 #include "libs/screens/clsDefinicionPantalla.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-QRect twips(int x, int y, int ancho, int alto) { return QRect(Twips::aPixelesPunto(x, y), Twips::aPixeles(ancho, alto)); }
-
-template <typename T>
-T* nombrar(T* control, const char* nombre, int indice) {
-    control->setObjectName(QString::fromLatin1(nombre));
-    control->setProperty("Index", indice);
-    return control;
-}
+using controles_ventana::nombrar;
+using controles_ventana::twips;
 
 constexpr int kAncho = 11000;
 
