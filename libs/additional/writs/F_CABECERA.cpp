@@ -2,8 +2,8 @@
 
 #include "common/BFG_FOR.h"
 #include "common/Twips.h"
-#include "libs/additional/core/ControlesVentana.h"
 #include "common/ctlTextBox.h"
+#include "libs/additional/core/ControlesVentana.h"
 #include "libs/additional/core/EnterComoTab.h"
 #include "libs/additional/core/PRINCIPAL_procedimientos.h"
 #include "libs/additional/writs/clsEscrito.h"

@@ -1,8 +1,8 @@
 #include "libs/additional/writs/F_IDENTIFICACION.h"
 
 #include "common/Twips.h"
-#include "libs/additional/core/ControlesVentana.h"
 #include "common/ctlTextBox.h"
+#include "libs/additional/core/ControlesVentana.h"
 #include "libs/additional/core/PRINCIPAL_procedimientos.h"
 #include "libs/additional/writs/clsEscrito.h"
 #include "libs/screens/clsGestorPantallas.h"
