@@ -100,7 +100,12 @@ qint32 ctlTextBox::lngCodigo() const {
 
 QString ctlTextBox::Text() const { return vb::Trim(m_txt->text()); }
 
-void ctlTextBox::Text(const QString& valor) { m_txt->setText(vb::Trim(valor)); }
+void ctlTextBox::Text(const QString& valor) {
+    m_txt->setText(vb::Trim(valor));
+    // A value put in from outside shows its beginning, as a box the user is not in
+    // should; the caret of a box being typed in stays where the typing left it.
+    if (!m_txt->hasFocus()) m_txt->setCursorPosition(0);
+}
 
 void ctlTextBox::lngMaxLength(qint32 valor) { m_maxLength = valor; }
 

@@ -130,6 +130,20 @@ TEST(ctlTextBox, FocusColoursSelectionAndRememberedValue) {
     EXPECT_EQ(box.txt()->text(), "  12 ");  // a free text is never rewritten
 }
 
+TEST(ctlTextBox, AValueTooLongForTheBoxShowsItsBeginning) {
+    ctlTextBox box;
+    box.resize(80, 20);
+    box.Text("Hacienda y Finanzas - Servicio de Gestión Tributaria");
+    EXPECT_EQ(box.txt()->cursorPosition(), 0);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    box.txt()->setFocus();
+    ASSERT_TRUE(box.txt()->hasFocus());
+    box.txt()->end(false);
+    box.Text("Ogasun eta Finantza Saila - Zerga Kudeaketa Zerbitzua");
+    EXPECT_GT(box.txt()->cursorPosition(), 0);  // the box being typed in keeps its caret
+}
+
 struct CasoSalida {
     const char* formato;
     qint32 digitos;
