@@ -4,10 +4,10 @@
 
 #include "common/BFG_FIC.h"
 #include "libs/print/core/RegistroMotor.h"
+#include "libs/print/formats/ErrorActual.h"
 #include "libs/print/formats/IGesDocVOV.h"
 #include "libs/print/formats/clsConversorFormatos.h"
 #include "libs/print/formats/clsFTP.h"
-#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
 namespace {
@@ -65,7 +65,7 @@ bool clsFicIMP::booGenerarArchivoRIM(const QString& p_strFic_FXRP, std::shared_p
                                        p_strVersion, p_strModelo, p_strIdioma, online, p_colRegsRIM, p_colInforme,
                                        falta);
     } catch (...) {
-        Error(vb::Error::standardDescription(0), paso, p_colInforme, true);
+        Error(strDescripcionErrorActual(), paso, p_colInforme, true);
         return false;
     }
 }

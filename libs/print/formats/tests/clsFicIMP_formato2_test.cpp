@@ -8,6 +8,7 @@
 #include "libs/print/formats/tests/ServidorFTP.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/vb/error.h"
 #include "platform/testmain/testsupport.h"
 
 using pruebas::Servidor;
@@ -30,12 +31,14 @@ class GesDoc : public IGesDocVOV {
 public:
     QString biblioteca;
     QStringList llamadas;
+    bool fallar = false;
     std::shared_ptr<clsFTP> objFTP() const override { return nullptr; }
     QString strBiblioteca() const override { return biblioteca; }
     bool booGestionarComprimidoBiblioteca(bool p_booDescomprimir, const QString& p_strBiblioteca,
                                           const QString& p_strCodigo, const QString& p_strVersion,
                                           vb::CollectionPtr&) override {
         llamadas << QStringLiteral("%1 %2 %3").arg(p_booDescomprimir).arg(p_strCodigo, p_strVersion);
+        if (fallar) throw vb::Error(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
         const QString paquete = p_strBiblioteca + u'/' + p_strCodigo + u'/' + p_strCodigo + u'_' + p_strVersion + ".KVL";
         const QString carpeta = p_strBiblioteca + u'/' + p_strCodigo + u'/' + p_strVersion;
         if (readFile(paquete) != "package") return false;
@@ -113,4 +116,27 @@ TEST(clsFicIMP, ACodeOrVersionThatIsNoPlainNameFetchesNothing) {
         EXPECT_FALSE(servidor.log().contains("USER"));
         EXPECT_TRUE(ges.llamadas.isEmpty());
     }
+}
+
+TEST(clsFicIMP, AnErrorWhileFetchingIsReportedWithItsOwnDescription) {
+    TempFolder dir;
+    dir.file("raiz/ABC/ABC_V1.KVL", "package");
+    Servidor servidor(dir, false, QStringLiteral("s3creto"));
+    ASSERT_GT(servidor.puerto, 0);
+    auto db = dao::DBEngine().CreateDatabase(dir.path("DU.MDB"));
+    db->ExecuteScript(QString::fromUtf8(readFile(GQ_SOURCE_DIR "/data/DU130R14/fichero_telematico.sql")));
+    const QByteArray variables = "VR:URL=" + servidor.url().toLatin1() +
+                                 "\r\nVR:USUARIO=gq\r\nVR:PASSWORD=s3creto\r\nVR:CODIGO=ABC\r\nVR:VERSION=V1\r\n";
+    GesDoc ges;
+    ges.biblioteca = dir.path("bib");
+    ges.fallar = true;
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    clsFicIMP lector(&registro);
+    vb::CollectionPtr log;
+    ASSERT_TRUE(lector.booCargarFormato(db, log));
+    bool guardar = false;
+    EXPECT_FALSE(lector.booCargar(dir.file("m.vov", contenedor(variables, 5)), &ges, guardar, log));
+    const QString lineas = texts(log).join(u'\n');
+    EXPECT_TRUE(lineas.contains("Error de acceso a la ruta o el archivo")) << lineas.toStdString();
 }
