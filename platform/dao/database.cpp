@@ -103,8 +103,34 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type,
 
 namespace {
 
+bool asciiBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool asciiWordCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Whether a text is surely a statement and not a name alone: it begins
+// (after blanks) with an ASCII letter, so that a name alone would be a single
+// word, and a word character follows a blank after it, which a word with
+// blanks only after it never has.
+bool surelyStatement(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && asciiBlank(text[i])) ++i;
+    if (i == text.size() || !((text[i] >= u'a' && text[i] <= u'z') || (text[i] >= u'A' && text[i] <= u'Z')))
+        return false;
+    bool blank = false;
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == u' ') {
+            blank = true;
+        } else if (blank && asciiWordCharacter(text[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A table or stored query given by its name alone opens as all of its rows.
 QString queryText(const QString& source) {
+    if (surelyStatement(source)) return source;
     static const QRegularExpression name(QStringLiteral("^\\s*(\\[[^\\]]+\\]|\\w+)\\s*$"));
     static const QRegularExpression keyword(QStringLiteral("^(SELECT|VALUES|PRAGMA|WITH)$"),
                                             QRegularExpression::CaseInsensitiveOption);

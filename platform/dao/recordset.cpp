@@ -158,6 +158,7 @@ void Recordset::load() {
     rows->columns = int(rows->shape->names.size());
     sqlite3_stmt* stmt = lease->get();
     const auto& kinds = rows->shape->kinds;
+    rows->cells.reserve(rows->columns);  // one record, the usual answer to a look-up by key
     while (lease->step()) {
         if (first) {
             rows->rowids.append(sqlite3_column_type(stmt, 0) == SQLITE_NULL ? noRowid
@@ -324,6 +325,7 @@ int Recordset::fieldCount() const {
 dao::Fields Recordset::Fields() const {
     requireOpen();
     QList<Field> fields;
+    fields.reserve(m_rows->columns);
     for (int i = 0; i < m_rows->columns; ++i)
         fields.append(Field(this, m_rows->shape->names[i], m_rows->shape->declaredTypes[i], i));
     return dao::Fields(std::move(fields));
