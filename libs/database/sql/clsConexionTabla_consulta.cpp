@@ -64,8 +64,20 @@ QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const
     return QVariant();
 }
 
+// An amount read as a value (clsInterfazAlmacDAO36::booRecuperarValoresSQL)
+// becomes what its text would: a plain amount of at most 14 whole digits is
+// rounded for the property, anything else goes the text's way.
+QVariant valorMemoria(const QString& tipo, vb::Currency importe, qint32 n, const QString& tipoBaseDatos) {
+    constexpr qint64 kLimiteSimple = 1'000'000'000'000'000'000;  // 10^14 in ten-thousandths
+    if (tipo == QLatin1String("CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple)
+        return QVariant::fromValue(FCC::curRedondear(importe, n));
+    return valorMemoria(tipo, importe.toInvariantString(), n, tipoBaseDatos);
+}
+
 }  // namespace
 
+// A row's item is a text, or an amount's vb::Currency value when the row was
+// read with the storage interface's booRecuperarValoresSQL.
 bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::CollectionPtr& p_MEM,
                                   clsgestorObjetos& p_GestorObjetos) const {
     bool todo = true;
@@ -73,11 +85,13 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
     for (const auto& campo : m_colCampos) {
         ++i;
         const bool bien = ui::trapErrors(QStringLiteral("BAS->MEM"), false, [&] {
-            const QString texto = p_BAS.Item(i).toString();
+            const QVariant& celda = p_BAS.Item(i);
             const clsConexionCampo::Metadatos& meta = campo->metadatos(p_GestorObjetos);
             const QString& tipo = meta.strTipoMemoria;
             const qint32 n = meta.lngNumero;
-            QVariant valor = valorMemoria(tipo, texto, n, campo->strTipo());
+            QVariant valor = celda.metaType() == QMetaType::fromType<vb::Currency>()
+                                 ? valorMemoria(tipo, celda.value<vb::Currency>(), n, campo->strTipo())
+                                 : valorMemoria(tipo, celda.toString(), n, campo->strTipo());
             if (!valor.isValid()) {
                 ui::msgBox(QStringLiteral("Error en el tipo de la propiedad '") + campo->strPropiedad() +
                                QStringLiteral("' del objeto '") + campo->strObjeto() + QStringLiteral("', el tipo '") +

@@ -74,6 +74,14 @@ public:
     bool booRecuperarDatosSQL(const SentenciaSQL& p_SQL, const vb::CollectionPtr& p_Datos, bool p_booIndexar = false);
     bool booRecuperarDatosSQL(const QString& p_strSQL, const vb::CollectionPtr& p_Datos, bool p_booIndexar = false);
 
+    // The rows booRecuperarDatosSQL gives, except that an amount (a column
+    // declared CURRENCY holding a number) stays the vb::Currency it was read
+    // as instead of becoming its text: for readers that take amounts as
+    // values (clsGestorConexSQL::booBAS_MEM), so they need not be written out
+    // and read back.
+    bool booRecuperarValoresSQL(const SentenciaSQL& p_SQL, const vb::CollectionPtr& p_Datos,
+                                bool p_booIndexar = false);
+
     // 8. Rows of a stored query given named parameters ({"PARAMETRO","VALOR"}),
     // keyed by column name, untrimmed.
     bool booObtenerDatosQuery(const QString& p_strNombreQuery, const vb::CollectionPtr& p_colParametrosQuery,

@@ -31,8 +31,16 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const SentenciaSQL& p_SQL, cons
         p_Datos->Clear();
         return false;
     }
-    return m_SGBD.booRecuperarDatos_Extendida(m_Dtb, vb::Collection::create(), vb::Collection::create(),
-                                              SentenciaSQL(), vb::Collection::create(), p_Datos, p_SQL, p_booIndexar);
+    return m_SGBD.booRecuperarFilas(m_Dtb, p_Datos, p_SQL, p_booIndexar);
+}
+
+bool clsInterfazAlmacDAO36::booRecuperarValoresSQL(const SentenciaSQL& p_SQL, const vb::CollectionPtr& p_Datos,
+                                                   bool p_booIndexar) {
+    if (p_SQL.isEmpty()) {
+        p_Datos->Clear();
+        return false;
+    }
+    return m_SGBD.booRecuperarFilas(m_Dtb, p_Datos, p_SQL, p_booIndexar, true);
 }
 
 bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, const vb::CollectionPtr& p_Datos,

@@ -3,11 +3,14 @@
 #include "libs/database/storage/SentenciaSQL.h"
 #include "platform/vb/collection.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace dao {
 class Database;
+class Fields;
 }
 
 // The storage interface's working part: every operation takes the database it
@@ -48,6 +51,11 @@ public:
                                      const vb::CollectionPtr& orden, const vb::CollectionPtr& datos,
                                      const SentenciaSQL& select, bool indexar);
 
+    // The same for a SELECT given, each row holding the result's columns;
+    // with `importes` an amount stays a vb::Currency instead of its text.
+    bool booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& datos, const SentenciaSQL& select,
+                           bool indexar, bool importes = false);
+
     // "SELECT DISTINCT [A],[B] FROM [T] WHERE ... ORDER BY [A]"; empty (after a
     // box "Construir SELECT") when a name cannot be written between brackets.
     static SentenciaSQL strConstruirSELECT(const vb::Collection& campos, const vb::Collection& tablas,
@@ -67,8 +75,19 @@ public:
     bool booComprobarTabla(const DatabasePtr& db, const vb::Collection& entrada);
 
 private:
-    bool booLeerFilas(const DatabasePtr& db, const vb::CollectionPtr& campos, const vb::CollectionPtr& datos,
-                      const SentenciaSQL& select, bool indexar);
+    // Without `campos` the rows hold the result's columns and no list is filled.
+    bool booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const vb::CollectionPtr& datos,
+                      const SentenciaSQL& select, bool indexar, bool importes = false);
+    // The result's column of each name (-1 when it has none), kept for the
+    // next result with the same column names asked by the same names.
+    const QList<int>& posiciones(const dao::Fields& resultado, const QStringList& nombres);
+
+    struct Posiciones {
+        QStringList resultado;
+        QStringList nombres;
+        QList<int> columnas;
+    };
+    Posiciones m_posiciones;
 
     qint32 m_lngUltimoError = 0;
     QString m_strUltimoError;

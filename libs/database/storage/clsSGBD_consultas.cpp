@@ -7,6 +7,7 @@
 #include "platform/dao/querydef.h"
 #include "platform/dao/recordset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
 
@@ -22,6 +23,17 @@ QString strTexto(const QVariant& valor) {
     case QMetaType::LongLong: return QString::number(valor.toLongLong());
     case QMetaType::Int: return QString::number(valor.toInt());
     default: return vb::IsNull(valor) ? QString() : BFG_BAS::strValorTexto(valor);
+    }
+}
+
+// The text of a row's value, trimmed: amounts and whole numbers, whose texts
+// never hold blanks, without looking for any.
+QString strTextoRecortado(const QVariant& valor) {
+    if (valor.metaType() == QMetaType::fromType<vb::Currency>()) return valor.value<vb::Currency>().toInvariantString();
+    switch (valor.typeId()) {
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    case QMetaType::Int: return QString::number(valor.toInt());
+    default: return strTexto(valor).trimmed();
     }
 }
 
@@ -62,12 +74,35 @@ bool clsSGBD::booRecuperarDatos_Extendida(const DatabasePtr& db, const vb::Colle
         SentenciaSQL texto = select;
         if (texto.isEmpty()) texto = strConstruirSELECT(*campos, *tablas, condicion, *orden);
         if (texto.isEmpty()) return false;
-        return booLeerFilas(db, campos, datos, texto, indexar);
+        return booLeerFilas(db, campos.get(), datos, texto, indexar);
     });
 }
 
-bool clsSGBD::booLeerFilas(const DatabasePtr& db, const vb::CollectionPtr& campos, const vb::CollectionPtr& datos,
-                           const SentenciaSQL& select, bool indexar) {
+bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& datos, const SentenciaSQL& select,
+                                bool indexar, bool importes) {
+    return ui::trapErrors(QStringLiteral("booRecuperarDatos"), false, [&] {
+        datos->Clear();
+        if (select.isEmpty()) return false;
+        return booLeerFilas(db, nullptr, datos, select, indexar, importes);
+    });
+}
+
+const QList<int>& clsSGBD::posiciones(const dao::Fields& resultado, const QStringList& nombres) {
+    Posiciones& p = m_posiciones;
+    bool iguales = p.nombres == nombres && p.resultado.size() == resultado.Count();
+    for (int i = 0; iguales && i < resultado.Count(); ++i) iguales = resultado[i].Name() == p.resultado[i];
+    if (!iguales) {
+        p.resultado.clear();
+        for (const dao::Field& campo : resultado) p.resultado << campo.Name();
+        p.nombres = nombres;
+        p.columnas.clear();
+        for (const QString& nombre : nombres) p.columnas << resultado.indexOf(nombre);
+    }
+    return p.columnas;
+}
+
+bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const vb::CollectionPtr& datos,
+                           const SentenciaSQL& select, bool indexar, bool importes) {
     std::shared_ptr<dao::Recordset> rs;
     const bool abierto = ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
         rs = abrirConsulta(db, select);
@@ -75,26 +110,36 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, const vb::CollectionPtr& campo
     });
     if (!abierto) return false;
     const dao::Fields columnasResultado = rs->Fields();
-    if (!rs->Eof() && campos->isEmpty()) {
-        for (const dao::Field& campo : columnasResultado) campos->Add(campo.Name());
-    }
-    // Columns are found by name once: the same for every record.
-    QList<int> columnas;
     QStringList nombres;
-    for (const QVariant& nombre : *campos) nombres << nombre.toString();
-    for (const QString& nombre : nombres) columnas << columnasResultado.indexOf(nombre);
+    if (!campos || (!rs->Eof() && campos->isEmpty())) {
+        nombres.reserve(columnasResultado.Count());
+        for (const dao::Field& campo : columnasResultado) nombres << campo.Name();
+        if (campos)
+            for (const QString& nombre : std::as_const(nombres)) campos->Add(nombre);
+    } else {
+        for (const QVariant& nombre : *campos) nombres << nombre.toString();
+    }
+    // Columns are found by name once per result and list of names: the same
+    // for every record, and for the next query of the same columns.
+    const QList<int> columnas = posiciones(columnasResultado, nombres);
+    const QString sinClave;
     for (; !rs->Eof(); rs->MoveNext()) {
         auto fila = vb::Collection::create();
         fila->reserve(columnas.size());
         for (int i = 0; i < columnas.size(); ++i) {
             if (columnas[i] < 0) {
                 // A field the result lacks: the engine's own description, once.
-                ui::trapErrorsVoid(QStringLiteral("booObtenerValores '") + nombres[i] + QLatin1Char('\''),
-                                   [&] { rs->Fields(nombres[i]); });
+                ui::trapErrorsVoid(QStringLiteral("booObtenerValores '") + nombres.at(i) + QLatin1Char('\''),
+                                   [&] { rs->Fields(nombres.at(i)); });
                 return false;
             }
-            const QString valor = strTexto(rs->value(columnas[i])).trimmed();
-            fila->Add(valor, indexar ? nombres[i] : QString());
+            const QVariant valor = rs->value(columnas[i]);
+            const QString& clave = indexar ? nombres.at(i) : sinClave;
+            if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
+                fila->Add(valor, clave);
+            } else {
+                fila->Add(strTextoRecortado(valor), clave);
+            }
         }
         datos->Add(fila);
     }
