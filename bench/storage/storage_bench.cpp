@@ -1,6 +1,8 @@
 // Prints the time of saving and loading N declarations (one row of 30 fields
 // each) through generated statements and the storage interface, the same work
-// on raw prepared SQLite statements, and the ratio of the two.
+// on raw prepared SQLite statements, and the ratio of the two. Loading reads
+// the rows with amounts as values; the load of rows of texts (every amount
+// written out and read back) is shown beside it.
 #include "libs/database/sql/AlmacenConsultasAlmac.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
@@ -77,6 +79,8 @@ struct Tiempos {
     qint64 cargarNs = 0;
     double guardarCpu = 0;  // processor time, s: on a shared machine it moves far less than the wall clock
     double cargarCpu = 0;
+    qint64 cargarTextosNs = 0;  // generated only: the rows read as texts
+    double cargarTextosCpu = 0;
 };
 
 double cpu() {
@@ -108,12 +112,10 @@ vb::CollectionPtr conjunto(const vb::CollectionPtr& instancia) {
     return c;
 }
 
-Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsgestorObjetos& objetos,
-                  const std::vector<vb::CollectionPtr>& lista) {
-    Tiempos t;
-    QElapsedTimer reloj;
-    reloj.start();
-    double c0 = cpu();
+// Each timed part is a function of its own, kept out of line, so that a
+// profile (callgrind) shows each part's instructions as its inclusive cost.
+[[gnu::noinline]] void guardarGeneradas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor,
+                                        clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
     almac.Dtb()->BeginTrans();
     auto sql = vb::Collection::create();
     for (const auto& instancia : lista) {
@@ -122,10 +124,14 @@ Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsge
         if (!almac.booEjecutarSQL(clsGestorConexSQL::Sentencia(sql->Item(1)), true, true)) std::exit(1);
     }
     almac.Dtb()->CommitTrans();
-    t.guardarNs = reloj.nsecsElapsed();
-    t.guardarCpu = cpu() - c0;
-    reloj.restart();
-    c0 = cpu();
+}
+
+// Rows read with amounts as values (booRecuperarValoresSQL), or as texts
+// (booRecuperarDatosSQL) with `textos`.
+template <bool textos>
+[[gnu::noinline]] void cargarGeneradas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor,
+                                       clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
+    auto sql = vb::Collection::create();
     auto filas = vb::Collection::create();
     for (const auto& origen : lista) {
         auto leida = vb::Collection::create();
@@ -135,12 +141,33 @@ Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsge
         const auto datos = conjunto(leida);
         sql->Clear();
         gestor.booGenerarSELECT(QStringLiteral("DATOS_DEC130"), datos, objetos, sql);
-        if (!almac.booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sql->Item(1)), filas) || filas->Count() != 1)
+        const SentenciaSQL select = clsGestorConexSQL::Sentencia(sql->Item(1));
+        if (!(textos ? almac.booRecuperarDatosSQL(select, filas) : almac.booRecuperarValoresSQL(select, filas)) ||
+            filas->Count() != 1)
             std::exit(1);
         gestor.booBAS_MEM(QStringLiteral("DATOS_DEC130"), filas->collection(1), datos, objetos);
     }
+}
+
+Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsgestorObjetos& objetos,
+                  const std::vector<vb::CollectionPtr>& lista) {
+    Tiempos t;
+    QElapsedTimer reloj;
+    reloj.start();
+    double c0 = cpu();
+    guardarGeneradas(almac, gestor, objetos, lista);
+    t.guardarNs = reloj.nsecsElapsed();
+    t.guardarCpu = cpu() - c0;
+    reloj.restart();
+    c0 = cpu();
+    cargarGeneradas<false>(almac, gestor, objetos, lista);
     t.cargarNs = reloj.nsecsElapsed();
     t.cargarCpu = cpu() - c0;
+    reloj.restart();
+    c0 = cpu();
+    cargarGeneradas<true>(almac, gestor, objetos, lista);
+    t.cargarTextosNs = reloj.nsecsElapsed();
+    t.cargarTextosCpu = cpu() - c0;
     return t;
 }
 
@@ -162,25 +189,8 @@ void enlazar(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
-// The same work as a careful hand-written program: statements prepared once,
-// values bound from the instances and read back into them with their types.
-Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
-    Tiempos t;
-    sqlite3* db = nullptr;
-    comprobar(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-    QStringList nombres = {QStringLiteral("NIF"), QStringLiteral("EJERCICIO"), QStringLiteral("PERIODO"),
-                           QStringLiteral("CONTADOR")};
-    for (int k = 1; k <= kImportes; ++k) nombres << importe(k);
-    const QString marcas = QStringList(nombres.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    const QByteArray insertar = (QStringLiteral("INSERT INTO [DECLARACION 130] (") + nombres.join(QStringLiteral(", ")) +
-                                 QStringLiteral(") VALUES (") + marcas + QLatin1Char(')'))
-                                    .toUtf8();
-    const QByteArray leer = (QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) +
-                             QStringLiteral(" FROM [DECLARACION 130] WHERE NIF=? AND EJERCICIO=? AND PERIODO=? AND CONTADOR=?"))
-                                .toUtf8();
-    QElapsedTimer reloj;
-    reloj.start();
-    double c0 = cpu();
+[[gnu::noinline]] void guardarCrudas(sqlite3* db, const QByteArray& insertar, const QStringList& nombres,
+                                     const std::vector<vb::CollectionPtr>& lista) {
     sqlite3_stmt* ins = nullptr;
     comprobar(sqlite3_prepare_v2(db, insertar.constData(), -1, &ins, nullptr), db);
     comprobar(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
@@ -191,10 +201,10 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
     }
     comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(ins);
-    t.guardarNs = reloj.nsecsElapsed();
-    t.guardarCpu = cpu() - c0;
-    reloj.restart();
-    c0 = cpu();
+}
+
+[[gnu::noinline]] void cargarCrudas(sqlite3* db, const QByteArray& leer, const QStringList& nombres,
+                                    clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
     sqlite3_stmt* sel = nullptr;
     comprobar(sqlite3_prepare_v2(db, leer.constData(), -1, &sel, nullptr), db);
     for (const auto& origen : lista) {
@@ -215,6 +225,33 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
         sqlite3_reset(sel);
     }
     sqlite3_finalize(sel);
+}
+
+// The same work as a careful hand-written program: statements prepared once,
+// values bound from the instances and read back into them with their types.
+Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
+    Tiempos t;
+    sqlite3* db = nullptr;
+    comprobar(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    QStringList nombres = {QStringLiteral("NIF"), QStringLiteral("EJERCICIO"), QStringLiteral("PERIODO"),
+                           QStringLiteral("CONTADOR")};
+    for (int k = 1; k <= kImportes; ++k) nombres << importe(k);
+    const QString marcas = QStringList(nombres.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const QByteArray insertar = (QStringLiteral("INSERT INTO [DECLARACION 130] (") + nombres.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") VALUES (") + marcas + QLatin1Char(')'))
+                                    .toUtf8();
+    const QByteArray leer = (QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM [DECLARACION 130] WHERE NIF=? AND EJERCICIO=? AND PERIODO=? AND CONTADOR=?"))
+                                .toUtf8();
+    QElapsedTimer reloj;
+    reloj.start();
+    double c0 = cpu();
+    guardarCrudas(db, insertar, nombres, lista);
+    t.guardarNs = reloj.nsecsElapsed();
+    t.guardarCpu = cpu() - c0;
+    reloj.restart();
+    c0 = cpu();
+    cargarCrudas(db, leer, nombres, objetos, lista);
     t.cargarNs = reloj.nsecsElapsed();
     t.cargarCpu = cpu() - c0;
     sqlite3_close(db);
@@ -222,7 +259,7 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
 }
 
 void imprimir(const char* que, qint64 capa, qint64 crudo, double cpuCapa, double cpuCrudo, int n) {
-    std::printf("%-7s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration; processor time ratio %.2f)\n",
+    std::printf("%-20s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration; processor time ratio %.2f)\n",
                 que, capa / 1e6, crudo / 1e6, double(capa) / double(crudo), capa / 1e3 / n, cpuCapa / cpuCrudo);
 }
 
@@ -258,6 +295,7 @@ int main(int argc, char** argv) {
     std::printf("%d declarations of %d fields\n", n, kImportes + 4);
     imprimir("save", g.guardarNs, r.guardarNs, g.guardarCpu, r.guardarCpu, n);
     imprimir("load", g.cargarNs, r.cargarNs, g.cargarCpu, r.cargarCpu, n);
+    imprimir("load (rows of texts)", g.cargarTextosNs, r.cargarNs, g.cargarTextosCpu, r.cargarCpu, n);
     imprimir("both", g.guardarNs + g.cargarNs, r.guardarNs + r.cargarNs, g.guardarCpu + g.cargarCpu,
              r.guardarCpu + r.cargarCpu, n);
     return 0;
