@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The definition of one business object: its property rows as the definitions
 // table gives them (texts keyed by upper-case column name), each under its
@@ -77,29 +78,70 @@ public:
     qint32 numPropiedades() const { return qint32(m_propiedades->Count()); }
 
 private:
-    vb::CollectionPtr fila(const QString& propiedad) const;
-    QString texto(const QString& propiedad, const char* columna) const;
-    QVariant valorDe(const QString& propiedad, const vb::CollectionPtr& instancia) const;
-    QString textoPAN(const QString& propiedad, const QVariant& valor, const QString& idioma) const;
-    QString textoFIC(const QString& propiedad, const QVariant& valor) const;
-    QString textoTablaPartidas(const QString& propiedad, const QVariant& valor, bool texto) const;
-    void avisarTipoDesconocido(const QString& propiedad, const QString& tipo, const QString& titulo) const;
-    bool agregarAlMapa(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa, bool contadorAlternativo,
-                       const QString& titulo, const std::function<QString(const QString&)>& textoDe) const;
-
     // The readings kept of one property (nothing until read without error).
     struct Leidos {
         std::optional<QString> tipoMemoria, tipoDato;
         std::optional<qint32> contador, contadorAlternativo, partida, decimales;
         std::optional<QVariant> valorDefecto;
     };
+    // The data types the value texts tell apart.
+    enum class TipoDato : quint8 {
+        Desconocido, Importe, EnteroEdit, Real, Porcentaje, Fecha, Texto, Epigrafe, Marca, Logico, Codigo, Entero
+    };
+    // One row as the passes over a whole instance (the maps, the table of
+    // boxes) walk them: its CAMPO, copies of its readings once kept, and the
+    // texts made from them, so that a pass looks nothing up by name once the
+    // readings are kept. Rebuilt with the kept readings.
+    struct Fila {
+        QString campo;
+        Leidos leidos;
+        std::optional<TipoDato> tipoDato;  // of leidos.tipoDato
+        QString claveContador, claveContadorAlternativo, textoPartida, clavePartida;
+    };
+    using Filas = std::vector<Fila>;
+
+    vb::CollectionPtr fila(const QString& propiedad) const;
+    QString texto(const QString& propiedad, const char* columna) const;
+    QVariant valorDe(const QString& propiedad, const vb::CollectionPtr& instancia) const;
+    // `f` (may be null) is the property's row in a pass: its kept readings
+    // stand for the readings by name.
+    QString textoPAN(const QString& propiedad, Fila* f, const QVariant& valor, const QString& idioma) const;
+    QString textoFIC(const QString& propiedad, Fila* f, const QVariant& valor) const;
+    QString textoTablaPartidas(const QString& propiedad, Fila* f, const QVariant& valor, bool texto) const;
+    // strValorPAN, strValorFIC and strValorTablaPartidas with the value already
+    // found (by position) when `valor` is not null.
+    QString valorPAN(const QString& propiedad, Fila* f, const QVariant* valor, const vb::CollectionPtr& instancia,
+                     const QString& idioma) const;
+    QString valorFIC(const QString& propiedad, Fila* f, const QVariant* valor,
+                     const vb::CollectionPtr& instancia) const;
+    QString valorTablaPartidas(const QString& propiedad, Fila* f, const QVariant* valor,
+                               const vb::CollectionPtr& instancia, bool texto) const;
+    bool agregarItemTablaPartidas(qint32 partida, const QString& texto, const vb::CollectionPtr& tabla,
+                                  Fila* f) const;
+    void avisarTipoDesconocido(const QString& propiedad, const QString& tipo, const QString& titulo) const;
+    using TextoDe = std::function<QString(const QString& campo, Fila* f, const QVariant* valor)>;
+    bool agregarAlMapa(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa, bool contadorAlternativo,
+                       const QString& titulo, const TextoDe& textoDe) const;
+
     template <typename T, typename F>
     T recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo, T fallo,
                 F&& leer) const;
+    // The reading from the row's copy when kept; otherwise read by name (as
+    // the query would, box included) and copied once kept.
+    template <typename T, typename F>
+    T deFila(Fila* f, std::optional<T> Leidos::*lectura, F&& leer) const;
+    QString tipoDatoDe(Fila* f, const QString& propiedad) const;
+    TipoDato claseDe(Fila* f, const QString& tipo) const;
+    qint32 decimalesDe(Fila* f, const QString& propiedad) const;
+    // The rows in order, or null when a row's CAMPO cannot be read (the
+    // passes then go by name, with their boxes).
+    std::shared_ptr<Filas> filas() const;
 
     void olvidarLecturas() {
         m_leidos.clear();
         m_instanciaNueva.reset();
+        m_filas.reset();
+        m_sinFilas = false;
     }
 
     QString m_objeto;
@@ -108,6 +150,8 @@ private:
     // A new instance as the rows make it, kept once one was made without a box
     // and with every reading kept: later instances are copies of it.
     mutable std::shared_ptr<const vb::Collection> m_instanciaNueva;
+    mutable std::shared_ptr<Filas> m_filas;
+    mutable bool m_sinFilas = false;
 };
 
 using DefinicionObjetoPtr = std::shared_ptr<clsDefinicionObjeto>;

@@ -10,10 +10,28 @@
 namespace {
 
 
+// vb::VarType for the types instances hold, told by the type id alone: none
+// of these is ever registered as an object type, so the general answer,
+// which looks the type up among the object types first, is the same.
+int tipoVB(const QVariant& valor) {
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong: return vb::vbLong;
+    case QMetaType::Bool: return vb::vbBoolean;
+    case QMetaType::QString:
+    case QMetaType::QChar: return vb::vbString;
+    default: break;
+    }
+    if (valor.metaType() == QMetaType::fromType<vb::Currency>()) return vb::vbCurrency;
+    return vb::VarType(valor);
+}
+
 // Whether a value's type is the memory type; types other than the four are
 // not checked.
 bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
-    const int tipo = vb::VarType(valor);
+    const int tipo = tipoVB(valor);
     if (tipoMemoria == QLatin1String("LNG")) return tipo == vb::vbLong;
     if (tipoMemoria == QLatin1String("CUR")) return tipo == vb::vbCurrency;
     if (tipoMemoria == QLatin1String("BOO")) return tipo == vb::vbBoolean;
@@ -46,13 +64,14 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
                                     const QVariant& p_valor, const vb::CollectionPtr& p_Objeto) {
     return ui::trapErrors(QStringLiteral("Asignar Valor"), false, [&] {
         // An assignment never adds a property.
-        requerida(p_Objeto)->Item(p_strPropiedad);
+        const qsizetype posicion = requerida(p_Objeto)->IndexOf(p_strPropiedad);
+        if (posicion == 0) p_Objeto->Item(p_strPropiedad);  // raises the missing key's error
         const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
         if (!tipoCoincide(tipo, p_valor)) {
             avisarTipo("Intenta asignar a la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Asignar Valor");
             return false;
         }
-        p_Objeto->Replace(p_strPropiedad, p_valor);
+        p_Objeto->Replace(posicion, p_valor);
         return true;
     });
 }
