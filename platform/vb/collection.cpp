@@ -66,7 +66,7 @@ QString foldNow(const QString& key, Shape shape) {
 // that copy, whatever text the key comes in.
 constexpr qsizetype kLongestKeptKey = 32;
 constexpr size_t kFoldSlots = 256;
-constexpr size_t kSeenSlots = 64;
+constexpr size_t kSeenSlots = 256;
 
 struct KeptFold {
     QString key, folded;
@@ -85,18 +85,20 @@ bool sameCharacters(const QString& a, const QChar* data, qsizetype n) {
     return a.size() == n && std::memcmp(a.constData(), data, size_t(n) * sizeof(QChar)) == 0;
 }
 
-}  // namespace
-
-QString Collection::fold(const QString& key) {
+// The folded form of a short key: the key itself when already folded, else
+// the form kept in the key's slot (valid until the slot is taken by another
+// key on the same thread). A look-up (keep false) takes a kept form but never
+// replaces one: its key's form is folded into the scratch text instead, so
+// that looking up more keys than there are slots allocates nothing.
+const QString& keptFold(const QString& key, bool keep) {
     const qsizetype n = key.size();
-    if (n == 0 || n > kLongestKeptKey) {
-        const Shape shape = shapeOf(key);
-        return shape == Shape::Folded ? key : foldNow(key, shape);
-    }
     thread_local std::array<KeptFold, kFoldSlots> kept;
     thread_local std::array<SeenKey, kSeenSlots> seen;
     const QChar* data = key.constData();
-    SeenKey& last = seen[(reinterpret_cast<quintptr>(data) >> 4) % kSeenSlots];
+    // Texts made one after another lie a fixed step apart: the address is
+    // mixed so that the keys of a layout do not share a few places.
+    const quint64 mixed = quint64(reinterpret_cast<quintptr>(data) >> 3) * 0x9E3779B97F4A7C15ull;
+    SeenKey& last = seen[size_t(mixed >> 56) % kSeenSlots];
     if (last.data == data && last.size == n && sameCharacters(kept[last.slot].key, data, n))
         return kept[last.slot].folded;
     const Shape shape = shapeOf(key);
@@ -106,6 +108,14 @@ QString Collection::fold(const QString& key) {
     const size_t j = (h ^ (h >> 16)) % kFoldSlots;
     KeptFold& slot = kept[j];
     if (!sameCharacters(slot.key, data, n)) {
+        if (!keep) {
+            if (shape == Shape::AsciiCapitals) {
+                QString& text = scratchOfSize(n);
+                lowerAscii(data, n, text.data());
+                return text;
+            }
+            return scratch() = key.toCaseFolded();
+        }
         slot.folded = foldNow(key, shape);
         slot.key = QString(data, n);
     }
@@ -113,7 +123,21 @@ QString Collection::fold(const QString& key) {
     return slot.folded;
 }
 
+}  // namespace
+
+QString Collection::fold(const QString& key) {
+    const qsizetype n = key.size();
+    if (n == 0 || n > kLongestKeptKey) {
+        const Shape shape = shapeOf(key);
+        return shape == Shape::Folded ? key : foldNow(key, shape);
+    }
+    return keptFold(key, true);
+}
+
 const QString& Collection::probe(const QString& key) {
+    // A short key's folded form is kept, as when keys are added: the same
+    // few keys are looked up record after record ("K_12").
+    if (key.size() > 0 && key.size() <= kLongestKeptKey) return keptFold(key, false);
     switch (shapeOf(key)) {
     case Shape::Folded: return key;
     case Shape::AsciiCapitals: {
@@ -154,10 +178,16 @@ qsizetype Collection::position(const QString& folded) const {
 }
 
 void Collection::buildIndex() {
-    m_index.reserve(qMax(Count(), kIndexFrom * 2));
+    m_indexed = true;
+    // A long list without keys (a parsed record's fields) never needs the
+    // hash: it is made with the first key.
+    qsizetype keyed = 0;
+    for (const Entry& e : m_items)
+        if (!e.key.isEmpty()) ++keyed;
+    if (keyed == 0) return;
+    m_index.reserve(qMax(qsizetype(m_items.capacity()), kIndexFrom * 2));
     for (qsizetype i = 0; i < Count(); ++i)
         if (!m_items[size_t(i)].key.isEmpty()) m_index.insert(m_items[size_t(i)].folded, i);
-    m_indexed = true;
 }
 
 qsizetype Collection::checkedIndex(qsizetype index) const {
@@ -184,19 +214,30 @@ void Collection::reindexFrom(qsizetype zeroBased) {
 void Collection::insertAt(qsizetype zeroBased, const QVariant& item, const QString& key) {
     QString folded = key.isEmpty() ? QString() : fold(key);
     if (!key.isEmpty() && position(folded) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
-    if (zeroBased == Count()) m_items.push_back(Entry{item, key, std::move(folded)});
+    if (zeroBased == Count()) m_items.emplace_back(item, key, std::move(folded));
     else m_items.insert(m_items.begin() + zeroBased, Entry{item, key, std::move(folded)});
     if (!m_indexed) {
         if (Count() > kIndexFrom) buildIndex();
         return;
     }
-    if (!key.isEmpty()) m_index.insert(m_items[size_t(zeroBased)].folded, zeroBased);
+    if (!key.isEmpty()) {
+        if (m_index.isEmpty()) m_index.reserve(qMax(qsizetype(m_items.capacity()), kIndexFrom * 2));
+        m_index.insert(m_items[size_t(zeroBased)].folded, zeroBased);
+    }
     if (zeroBased + 1 < Count()) reindexFrom(zeroBased + 1);
 }
 
 void Collection::Add(const QVariant& item, const QString& key) { insertAt(Count(), item, key); }
 
-void Collection::Add(const CollectionPtr& item, const QString& key) { Add(toVariant(item), key); }
+void Collection::Add(const CollectionPtr& item, const QString& key) {
+    if (!key.isEmpty()) {
+        Add(toVariant(item), key);
+        return;
+    }
+    // Appending without a key needs no look-up: the holder is moved in.
+    m_items.emplace_back(toVariant(item), QString(), QString());
+    if (!m_indexed && Count() > kIndexFrom) buildIndex();
+}
 
 void Collection::AddBefore(const QVariant& item, const QString& key, const Position& before) {
     insertAt(resolve(before), item, key);
@@ -267,7 +308,8 @@ void Collection::Clear() {
 
 void Collection::reserve(qsizetype n) {
     m_items.reserve(size_t(qMax<qsizetype>(n, 0)));
-    if (n > kIndexFrom && n > m_index.capacity()) m_index.reserve(n);
+    // The hash, once made, is sized by the room kept for the items.
+    if (n > kIndexFrom && !m_index.isEmpty() && n > m_index.capacity()) m_index.reserve(n);
 }
 
 void Collection::Replace(qsizetype index, const QVariant& item) { m_items[size_t(checkedIndex(index))].item = item; }
