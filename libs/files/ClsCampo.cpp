@@ -1,4 +1,5 @@
 #include "libs/files/ClsCampo.h"
+#include "libs/files/ClsCampo_tipos.h"
 
 #include "libs/files/ModFunction.h"
 #include "libs/files/cajaInformacion.h"
@@ -10,32 +11,7 @@
 
 namespace {
 
-struct TipoCampo {
-    const char* codigo;
-    const char* formateo;
-    const char* prefijo;
-    const char* sufijo;
-};
-
-// The fifteen type codes. The two 3-decimal kinds cross their names on purpose:
-// "DEC3" (no sign) formats as "FTO_DEC3+", "DEC3+-" (signed) as "FTO_DEC3".
-constexpr std::array<TipoCampo, 15> kTipos{{
-    {"TXT", "FTO_TXT", "", ""},
-    {"NUM", "FTO_NUM", "", ""},
-    {"NUM+-", "FTO_NUM+-", "", ""},
-    {"NUMN", "FTO_NUMN", "", ""},
-    {"DEC3", "FTO_DEC3+", "", ""},
-    {"DEC3+-", "FTO_DEC3", "", ""},
-    {"CENT", "FTO_CENT", "", ""},
-    {"CENT+-", "FTO_CENT+-", "", ""},
-    {"CENT3", "FTO_CENT3", "", ""},
-    {"CENT3+-", "FTO_CENT3+-", "", ""},
-    {"NE+", "FTO_NUM", "*@+", "#"},
-    {"NNE+", "FTO_NUM", "*&+", "#"},
-    {"INE+", "FTO_NUM", "*\\+", "#"},
-    {"NE+-", "FTO_NUM+-", "*@", "#"},
-    {"NNE+-", "FTO_NUM+-", "*&", "#"},
-}};
+using campo_tipos::kTipos;
 
 // The texts of each kind made once: every record asks for them field by field.
 struct TextosTipo {
@@ -110,8 +86,7 @@ void ClsCampo::ObtenerListaTipos(vb::Collection& p_Tipos) {
 
 long ClsCampo::lngLongRealCampo() const {
     if (m_intTipo < 0) return long(m_intLongCampo);
-    const TextosTipo& t = textosTipos()[size_t(m_intTipo)];
-    return long(m_intLongCampo) + t.prefijo.size() + t.sufijo.size();
+    return long(m_intLongCampo) + campo_tipos::kAdornos[size_t(m_intTipo)];
 }
 
 QString ClsCampo::strValorDefecto() const {
@@ -154,7 +129,12 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_Fila, const QString
             ok = false;
         }
     };
-    paso([&] { m_strNombreCampo = normalizar(leer("NOMBRE")); });
+    paso([&] {
+        m_strNombreCampo = normalizar(leer("NOMBRE"));
+        m_colParCampoValor.Clear();
+        m_colParCampoValor.Add(m_strNombreCampo, QStringLiteral("CAMPO"));
+        m_colParCampoValor.Add(QString(), QStringLiteral("VALOR"));
+    });
     paso([&] {
         m_strTipoCampo = normalizar(leer("TIPO_DATO"));
         m_intTipo = indiceTipo(m_strTipoCampo);

@@ -50,6 +50,10 @@ public:
                                 bool* p_booRechazado = nullptr) const;
     QString strValorFichero_ValDefect(bool* p_booRechazado = nullptr) const;
     QString strValorFichero_PorNombre(const vb::Collection& p_Datos, bool* p_booRechazado = nullptr) const;
+    // As strValorFichero_PorContador, with the text appended to the record
+    // being built instead of made on its own.
+    void AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
+                                         bool* p_booRechazado = nullptr) const;
 
     // --- filling from a format-table row -------------------------------------
     bool booAsignarPropiedades(const vb::Collection& p_Fila, const QString& p_strFormato,
@@ -116,6 +120,12 @@ private:
     // True, after the notice titled as given, when a mandatory field has no value.
     bool booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const;
     QString strTextoDeValor(const QString& p_strValor, bool* p_booRechazado) const;
+    // The value a counter layout holds for the field (its default when absent, after the notices).
+    QString strValorPorContador(const vb::Collection& p_Datos) const;
+    // strFormatearValorFichero's text appended to p_strDestino; the formatters
+    // below append their body too.
+    void AgregarValorFichero(QString& p_strDestino, const QString& p_strValor, bool p_booMostrarMensaje,
+                             QString& p_strMensaje) const;
     void AvisoNoEncontrado(const QString& p_strQue, const QString& p_strNombre) const;
     QString strTipoFormateoSilencioso(bool& p_booConocido) const;
     // Integer digits a decimal kind leaves room for (a large number for the other kinds).
@@ -143,6 +153,10 @@ private:
     bool m_booEnTabla = false;
     long m_lngInicio = 0;
     long m_lngLongFila = 0;
+    // The pair a parsed record gives for the field outside a table ("CAMPO"
+    // the name, "VALOR" empty), made with the name: each record's pair is a
+    // copy with its value put in.
+    vb::Collection m_colParCampoValor;
 };
 
 using CampoPtr = std::shared_ptr<ClsCampo>;

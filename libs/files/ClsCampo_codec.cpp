@@ -2,6 +2,7 @@
 // that a record holds. The codec never rounds: a value that does not fit is
 // refused and the field gets its zero text.
 #include "libs/files/ClsCampo.h"
+#include "libs/files/ClsCampo_tipos.h"
 #include "libs/files/clsInformeErrores.h"
 
 #include "platform/ui/dialogs.h"
@@ -28,7 +29,20 @@ QString recortarBlancos(const QString& t) {
     return t.mid(a, b - a);
 }
 
-QString ceros(long n) { return n > 0 ? QString(n, QLatin1Char('0')) : QString(); }
+// Room for a body made on its own; a record being built keeps the room its
+// builder gave it (reserving per field there would regrow it every time).
+void reservar(QString& texto, qsizetype n) {
+    if (texto.isEmpty() && n > 0) texto.reserve(n);
+}
+
+// Room for n more characters at the end of the text: where they start.
+QChar* alargar(QString& texto, qsizetype n) {
+    const qsizetype desde = texto.size();
+    texto.resize(desde + n);
+    return texto.data() + desde;
+}
+
+QChar* copiar(QStringView v, QChar* destino) { return std::copy(v.begin(), v.end(), destino); }
 
 void agregarCeros(QString& texto, qsizetype n) {
     if (n <= 0) return;
@@ -208,21 +222,23 @@ long ClsCampo::lngDigitosEnteros() const {
     return lngLongRealCampo() - f.decimales - (f.signo ? 2 : 1) + (f.puntoImplicito ? 1 : 0);
 }
 
+// The formatters append the body to p_strTexto: the record builder hands
+// them the record itself.
 bool ClsCampo::strFormatearValorTexto(const QString& p_strValor, QString& p_strTexto) const {
     const QStringView v = sinBlancos(p_strValor);
     const qsizetype longitud = m_intLongCampo;
     if (v.size() >= longitud) {
         const QStringView cabe = longitud < 0 ? v : v.first(longitud);
-        p_strTexto = cabe.size() == p_strValor.size() ? p_strValor : cabe.toString();
+        if (p_strTexto.isNull() && cabe.size() == p_strValor.size()) p_strTexto = p_strValor;
+        else p_strTexto.append(cabe);
         return true;
     }
-    QString texto;
-    texto.reserve(longitud);
-    texto.append(v);
-    const qsizetype desde = texto.size();
-    texto.resize(longitud);
-    std::fill(texto.data() + desde, texto.data() + longitud, QLatin1Char(' '));
-    p_strTexto = std::move(texto);
+    const qsizetype inicio = p_strTexto.size();
+    reservar(p_strTexto, longitud);
+    p_strTexto.append(v);
+    const qsizetype desde = p_strTexto.size();
+    p_strTexto.resize(inicio + longitud);
+    std::fill(p_strTexto.data() + desde, p_strTexto.data() + inicio + longitud, QLatin1Char(' '));
     return true;
 }
 
@@ -247,16 +263,15 @@ bool ClsCampo::strFormatearValorNumerico(const QString& p_strValor, bool p_booSi
     valido = valido && soloDigitos(digitos);
     while (digitos.size() > 1 && digitos[0] == QLatin1Char('0')) digitos = digitos.mid(1);
     const long faltan = longitud - ((p_booSigno ? 1 : 0) + long(digitos.size()));
+    reservar(p_strTexto, longitud);
     if (!valido || faltan < 0) {
-        p_strTexto = p_booSigno ? QLatin1Char('+') + ceros(longitud - 1) : ceros(longitud);
+        if (p_booSigno) p_strTexto += QLatin1Char('+');
+        agregarCeros(p_strTexto, p_booSigno ? longitud - 1 : longitud);
         return false;
     }
-    QString texto;
-    texto.reserve(longitud);
-    if (p_booSigno) texto += signo;
-    agregarCeros(texto, faltan);
-    texto.append(digitos);
-    p_strTexto = std::move(texto);
+    QChar* p = alargar(p_strTexto, (p_booSigno ? 1 : 0) + faltan + digitos.size());
+    if (p_booSigno) *p++ = signo;
+    copiar(digitos, std::fill_n(p, faltan, QLatin1Char('0')));
     return true;
 }
 
@@ -274,12 +289,10 @@ bool ClsCampo::strFormatearValorDecimal(const QString& p_strValor, int p_intDeci
     // digits, one point, the decimals), read in place without making texts.
     const long b = lngLongRealCampo() - p_intDecimales - (p_booSigno ? 2 : 1) + (p_booPuntoImplicito ? 1 : 0);
     const auto cero = [&] {
-        QString texto;
-        if (p_booSigno) texto += QLatin1Char('+');
-        texto += ceros(b);
-        if (!p_booPuntoImplicito) texto += QLatin1Char('.');
-        texto += ceros(p_intDecimales);
-        p_strTexto = std::move(texto);
+        if (p_booSigno) p_strTexto += QLatin1Char('+');
+        agregarCeros(p_strTexto, b);
+        if (!p_booPuntoImplicito) p_strTexto += QLatin1Char('.');
+        agregarCeros(p_strTexto, p_intDecimales);
         return false;
     };
     if (b < 0) return cero();
@@ -306,46 +319,60 @@ bool ClsCampo::strFormatearValorDecimal(const QString& p_strValor, int p_intDeci
     } else if (signo == QLatin1Char('-')) {
         return cero();
     }
-    QString texto;
-    texto.reserve(b + p_intDecimales + 2);
-    if (p_booSigno) texto += signo;
-    agregarCeros(texto, b - entero.size());
-    texto.append(entero);
-    if (!p_booPuntoImplicito) texto += QLatin1Char('.');
-    texto.append(decimales);
-    agregarCeros(texto, p_intDecimales - decimales.size());
-    p_strTexto = std::move(texto);
+    reservar(p_strTexto, b + p_intDecimales + 2);
+    QChar* p = alargar(p_strTexto, (p_booSigno ? 1 : 0) + b + (p_booPuntoImplicito ? 0 : 1) + p_intDecimales);
+    if (p_booSigno) *p++ = signo;
+    p = copiar(entero, std::fill_n(p, b - entero.size(), QLatin1Char('0')));
+    if (!p_booPuntoImplicito) *p++ = QLatin1Char('.');
+    std::fill_n(copiar(decimales, p), p_intDecimales - decimales.size(), QLatin1Char('0'));
     return true;
 }
 
 QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_booMostrarMensaje,
                                            QString& p_strMensaje) const {
+    QString texto;
+    AgregarValorFichero(texto, p_strValor, p_booMostrarMensaje, p_strMensaje);
+    return texto;
+}
+
+void ClsCampo::AgregarValorFichero(QString& p_strDestino, const QString& p_strValor, bool p_booMostrarMensaje,
+                                   QString& p_strMensaje) const {
     p_strMensaje.clear();
     const QString valor = sinSaltos(p_strValor);
-    QString cuerpo;
+    // The body is chosen by the kind's place, known since the definition was
+    // read; an unknown kind formats as text after its notice.
+    const campo_tipos::TipoCampo* tipo = m_intTipo >= 0 ? &campo_tipos::kTipos[size_t(m_intTipo)] : nullptr;
+    if (tipo && tipo->prefijo[0] != '\0') p_strDestino.append(QLatin1String(tipo->prefijo));
+    const qsizetype cuerpoDesde = p_strDestino.size();
+    bool hecho = false;
     try {
-        const QString tipo = strTipoFormateo();
+        if (!tipo) strTipoFormateo();
         bool aceptado = true;
-        FormatoDecimal dec;
-        if (tipo == QLatin1String("FTO_NUM")) aceptado = strFormatearValorNumerico(valor, false, cuerpo);
-        else if (tipo == QLatin1String("FTO_NUM+-")) aceptado = strFormatearValorNumerico(valor, true, cuerpo);
-        else if (tipo == QLatin1String("FTO_NUMN")) aceptado = strFormatearValorNumN(valor, cuerpo);
-        else if (booFormatoDecimal(tipo, dec))
-            aceptado = strFormatearValorDecimal(valor, dec.decimales, cuerpo, dec.signo, dec.puntoImplicito);
-        else aceptado = strFormatearValorTexto(valor, cuerpo);
+        using campo_tipos::Cuerpo;
+        switch (tipo ? tipo->cuerpo : Cuerpo::Texto) {
+        case Cuerpo::Numero: aceptado = strFormatearValorNumerico(valor, false, p_strDestino); break;
+        case Cuerpo::NumeroConSigno: aceptado = strFormatearValorNumerico(valor, true, p_strDestino); break;
+        case Cuerpo::NumN: aceptado = strFormatearValorNumN(valor, p_strDestino); break;
+        case Cuerpo::Decimal:
+            aceptado =
+                strFormatearValorDecimal(valor, tipo->decimales, p_strDestino, tipo->signo, tipo->puntoImplicito);
+            break;
+        case Cuerpo::Texto: aceptado = strFormatearValorTexto(valor, p_strDestino); break;
+        }
+        hecho = true;
         if (!aceptado) {
-            p_strMensaje = mensajeRechazo(tipo, valor, m_strNombreCampo);
+            p_strMensaje =
+                mensajeRechazo(QString::fromLatin1(tipo ? tipo->formateo : "FTO_TXT"), valor, m_strNombreCampo);
             if (p_booMostrarMensaje)
                 ui::msgBox(p_strMensaje, ui::Icon::Information, ui::Buttons::OK,
                            QStringLiteral("Formatear Valor Fichero"));
         }
     } catch (...) {
+        // As when the body was made apart: a body that failed half made leaves none.
+        if (!hecho) p_strDestino.truncate(cuerpoDesde);
         ui::reportCurrentException(QStringLiteral("Formatear Valor"));
     }
-    const QString prefijo = strPrefijoCampo();
-    const QString sufijo = strSufijoCampo();
-    if (prefijo.isEmpty() && sufijo.isEmpty()) return cuerpo;
-    return prefijo + cuerpo + sufijo;
+    if (tipo && tipo->sufijo[0] != '\0') p_strDestino.append(QLatin1String(tipo->sufijo));
 }
 
 // ---------------------------------------------------------------------------

@@ -87,6 +87,12 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngF
     return ui::trapErrors(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
         const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
+        if (p_lngFila == 0 && m_colParCampoValor.Count() == 2) {
+            auto par = std::make_shared<vb::Collection>(m_colParCampoValor);
+            par->Replace(qsizetype(2), texto);
+            p_Lista.Add(par);
+            return true;
+        }
         const QString nombre = p_lngFila != 0 ? m_strNombreCampo + QString::number(p_lngFila) : m_strNombreCampo;
         auto par = vb::Collection::create();
         par->reserve(2);
@@ -155,15 +161,26 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Da
     return strTextoDeValor(valor, p_booRechazado);
 }
 
-QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, bool* p_booRechazado) const {
+QString ClsCampo::strValorPorContador(const vb::Collection& p_Datos) const {
     QString valor = strValorDefecto();
-    if (m_lngContador == 0) return strTextoDeValor(valor, p_booRechazado);
+    if (m_lngContador == 0) return valor;
     bool noEncontrado = false;
-    if (const auto v = p_Datos.find(m_strClaveContador)) valor = textoDe(*v);
+    if (const qsizetype i = p_Datos.IndexOf(m_strClaveContador)) valor = textoDe(p_Datos.Item(i));
     else noEncontrado = true;
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));
-    return strTextoDeValor(valor, p_booRechazado);
+    return valor;
+}
+
+QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, bool* p_booRechazado) const {
+    return strTextoDeValor(strValorPorContador(p_Datos), p_booRechazado);
+}
+
+void ClsCampo::AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
+                                               bool* p_booRechazado) const {
+    QString mensaje;
+    AgregarValorFichero(p_strRegistro, strValorPorContador(p_Datos), true, mensaje);
+    if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
 }
 
 QString ClsCampo::strValorFichero_ValDefect(bool* p_booRechazado) const {

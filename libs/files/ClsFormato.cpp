@@ -4,6 +4,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <typeinfo>
+
 namespace {
 
 const QString kVacio = QStringLiteral("CPO_KKK");
@@ -13,6 +15,23 @@ using ficheros::cajaInformacion;
 QString lineaRaya() { return QString(100, QLatin1Char('-')); }
 
 bool esCampo(const ElementoPtr& e) { return e && e->strTipoObjeto() == QLatin1String("CAMPO"); }
+
+// The element an item of the format's list holds, read in place: the record
+// builder and parser walk the list for every record, so no shared pointer is
+// copied there.
+const ElementoFormato* elementoEn(const QVariant& v) {
+    if (v.metaType() != QMetaType::fromType<ElementoPtr>()) return nullptr;
+    return static_cast<const ElementoPtr*>(v.constData())->get();
+}
+
+// The field an element is, or null for a table: as esCampo, without comparing
+// texts for the two kinds the list holds.
+const ClsCampo* campoEn(const ElementoFormato* e) {
+    if (!e) return nullptr;
+    if (typeid(*e) == typeid(ClsCampo)) return static_cast<const ClsCampo*>(e);
+    if (typeid(*e) == typeid(clsTabla)) return nullptr;
+    return dynamic_cast<const ClsCampo*>(e);
+}
 
 vb::Error sinElemento(const QString& nombre) {
     return vb::Error(vb::err::InvalidProcedureCall,
@@ -133,8 +152,8 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre) {
 
 long ClsFormato::lnglongitud() const {
     long total = 0;
-    for (const auto& e : elementos())
-        if (e) total += e->lngLongitudReal();
+    for (const QVariant& v : m_colCampos)
+        if (const ElementoFormato* e = elementoEn(v)) total += e->lngLongitudReal();
     return total;
 }
 
@@ -271,14 +290,19 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
     bool fallo = false;
     bool rechazado = false;
     QString registro;
+    registro.reserve(lnglongitud());
+    // A counter layout's field texts are appended to the record as they are made.
+    const bool porContador = p_strMa == QLatin1String("MAC");
     qint16 numero = 0;
-    for (const auto& e : elementos()) {
+    for (const QVariant& v : m_colCampos) {
+        const ElementoFormato* e = elementoEn(v);
         ++numero;
         try {
             bool rechazadoAqui = false;
-            if (esCampo(e))
-                registro += strTextoCampo(static_cast<const ClsCampo&>(*e), p_Datos, p_strMa, numero, rechazadoAqui);
-            else
+            if (const ClsCampo* c = campoEn(e)) {
+                if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui);
+                else registro += strTextoCampo(*c, p_Datos, p_strMa, numero, rechazadoAqui);
+            } else
                 registro += static_cast<const clsTabla&>(*e).strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
             rechazado = rechazado || rechazadoAqui;
         } catch (...) {
@@ -335,10 +359,11 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Col
 bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const {
     return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
         bool ok = true;
-        p_Datos.reserve(p_Datos.Count() + qsizetype(elementos().size()));
-        for (const auto& e : elementos()) {
-            const bool bien = esCampo(e)
-                                  ? static_cast<const ClsCampo&>(*e).booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
+        p_Datos.reserve(p_Datos.Count() + m_colCampos.Count());
+        for (const QVariant& v : m_colCampos) {
+            const ElementoFormato* e = elementoEn(v);
+            const ClsCampo* c = campoEn(e);
+            const bool bien = c ? c->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
                                   : static_cast<const clsTabla&>(*e).booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
             if (!bien) ok = false;
         }

@@ -260,4 +260,114 @@ TEST(ClsTabla, DeclarationAndRows) {
     EXPECT_TRUE(texts(informe).at(0).startsWith("    5"));
 }
 
+// The record builder appends each field's text to the record as it is made;
+// the field's own reader makes the same text apart. Both must give the same
+// record, the same refusal and the same notices, for every kind of field and
+// the values that reach the edges of the codec.
+TEST(ClsFormato, CounterRecordEqualsTheFieldTextsJoined) {
+    ClsFormato f;
+    f.strNombre("TODOS");
+    vb::Collection tipos;
+    ClsCampo::ObtenerListaTipos(tipos);
+    QStringList nombres;
+    int contador = 0;
+    for (const QVariant& t : tipos) {
+        const QString tipo = t.toString();
+        ++contador;
+        const QString nombre = QStringLiteral("C_") + tipo;
+        nombres << nombre;
+        const QString largo = tipo == "TXT" ? "255" : tipo.contains("NE+") ? "6" : "17";
+        EXPECT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", nombre}, {"TIPO_DATO", tipo}, {"LONGITUD", largo},
+                                              {"CONTADOR", QString::number(contador)},
+                                              {"OBLIGATORIO", tipo == "TXT" ? "S" : ""}}),
+                                      "F", "T"));
+    }
+    // Besides: a field without counter (its default), one whose counter the
+    // layout lacks (a notice) and a short text field.
+    EXPECT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", "FIJO"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "3"}, {"VAL_DEF", "r01"}}),
+                                  "F", "T"));
+    EXPECT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", "AUSENTE"}, {"TIPO_DATO", "NUM+-"}, {"LONGITUD", "5"},
+                                        {"CONTADOR", "99"}}),
+                                  "F", "T"));
+    EXPECT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", "CORTO"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "2"}, {"CONTADOR", "1"}}),
+                                  "F", "T"));
+    nombres << "FIJO" << "AUSENTE" << "CORTO";
+    EXPECT_TRUE(f.booAgregar_LngIni_Campos());
+
+    const QVariant valores[] = {
+        QString("0.5"), QString("-0.5"), QString("12.5"), QString("-12.5"), QString("0.005"), QString("-0.005"),
+        QString("7"), QString("-7"), QString("+0"), QString("N5"), QString(""), QString(), QVariant(), QVariant(-12),
+        QString("99999999999999.99"), QString("-99999999999999.99"), QString(300, QLatin1Char('x')),
+        QString::fromUtf8("ñ"), QString::fromUtf8("€"), QString::fromUtf8("12,5€"), QString::fromUtf8("Año ñandú"),
+        QString("1") + QChar(9) + "2" + QChar(13) + QChar(10), QString("  12 "),
+    };
+    for (const QVariant& valor : valores) {
+        SCOPED_TRACE(valor.toString().toStdString());
+        vb::Collection mac;
+        for (int i = 1; i <= contador; ++i) mac.Add(valor, QStringLiteral("K_%1").arg(i));
+
+        ui::ScriptedHandler apartes;
+        apartes.setLenient();
+        QString unidos;
+        bool algunoRechazado = false;
+        {
+            ui::ScopedHandler s(apartes);
+            for (const QString& nombre : nombres) {
+                bool rechazado = false;
+                unidos += f.campo(nombre)->strValorFichero_PorContador(mac, &rechazado);
+                algunoRechazado = algunoRechazado || rechazado;
+            }
+        }
+        ui::ScriptedHandler registro;
+        registro.setLenient();
+        bool rechazado = false;
+        QString construido;
+        {
+            ui::ScopedHandler s(registro);
+            construido = f.strConstruirRegistro(mac, "MAC", &rechazado);
+        }
+        EXPECT_EQ(rechazado, algunoRechazado);
+        EXPECT_EQ(construido, algunoRechazado ? QString() : unidos);
+        if (!algunoRechazado) EXPECT_EQ(construido.size(), f.lnglongitud());
+        EXPECT_EQ(filas::textosDeCajas(registro), filas::textosDeCajas(apartes));
+    }
+}
+
+// Each parsed field is its own pair ("CAMPO", "VALOR"), as a pair made key by
+// key: what one caller does to its pairs never reaches another record's.
+TEST(ClsFormato, ParsedPairsAreEachRecordsOwn) {
+    Fixture x;
+    vb::Collection primero, segundo;
+    EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(kRegistro, primero));
+    const QStringList campos{"TIPO", "NIF", "IMPORTE", "CASILLA1", "VALOR1", "CASILLA2", "VALOR2",
+                             "CASILLA3", "VALOR3", "PIE"};
+    const QStringList valores{"R01", "12345678Z", "+0001250", "01", "001", "02", "002", "03", "003", "PI"};
+    ASSERT_EQ(primero.Count(), campos.size());
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        SCOPED_TRACE(campos[i].toStdString());
+        const vb::CollectionPtr par = primero.collection(i + 1);
+        EXPECT_EQ(par->Keys(), (QStringList{"CAMPO", "VALOR"}));
+        EXPECT_EQ(par->Item("campo"), QVariant(campos[i]));
+        EXPECT_EQ(par->Item("Valor"), QVariant(valores[i]));
+        EXPECT_EQ(par->Item(2).typeId(), QMetaType::QString);
+        par->Replace(QStringLiteral("VALOR"), QStringLiteral("cambiado"));
+        par->Add(1, QStringLiteral("OTRA"));
+    }
+    EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(QString(kRegistro).replace("PI", "QZ"), segundo));
+    ASSERT_EQ(segundo.Count(), campos.size());
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const vb::CollectionPtr par = segundo.collection(i + 1);
+        EXPECT_EQ(par->Count(), 2);
+        EXPECT_EQ(par->Item("CAMPO").toString(), campos[i]);
+        EXPECT_EQ(par->Item("VALOR").toString(), i + 1 == campos.size() ? "QZ" : valores[i]);
+        EXPECT_EQ(primero.collection(i + 1)->Item("VALOR").toString(), "cambiado");
+    }
+    // A field copied keeps giving its pairs.
+    const ClsCampo copia = *x.f.campo("NIF");
+    vb::Collection tercero;
+    EXPECT_TRUE(copia.booFTO_CamposValoresCOL(kRegistro, 0, tercero));
+    EXPECT_EQ(tercero.collection(1)->Item("CAMPO").toString(), "NIF");
+    EXPECT_EQ(tercero.collection(1)->Item("VALOR").toString(), "12345678Z");
+}
+
 }  // namespace
