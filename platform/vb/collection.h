@@ -18,6 +18,15 @@ class Collection;
 // holder. Scalars (QVariant values) are copied.
 using CollectionPtr = std::shared_ptr<Collection>;
 
+}  // namespace vb
+
+// A shared pointer moves as its bytes: declared so, a QVariant keeps it inside
+// itself instead of allocating a holder for every collection it carries. Seen
+// before any use of the pointer in a list or a QVariant.
+Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
+
+namespace vb {
+
 // Where to insert: a 1-based position or a key.
 class Position {
 public:
