@@ -167,7 +167,7 @@ bool clsControladorGrid::CargaLista(const vb::CollectionPtr& p_Filas, const vb::
         if (!m_gestorConexiones->booGenerarCONSULTA(m_conexion, valores, p_CamposOrden, m_condiciones, *m_objetos, sql))
             return false;
         auto resultado = vb::Collection::create();
-        if (!m_almacen->booRecuperarDatosSQL(sql, resultado)) return false;
+        if (!m_almacen->booRecuperarValoresSQL(sql, resultado)) return false;
         bool todo = true;
         while (!resultado->isEmpty()) {
             todo = ui::trapErrors(QStringLiteral("Carga de una lista"), false, [&] {

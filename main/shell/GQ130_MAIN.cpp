@@ -365,7 +365,7 @@ bool GQ130_MAIN::booRecuperarDatosConexion(const QString& conexion, const vb::Co
         if (sentencias->Count() < 1) return false;
         clsInterfazAlmacDAO36& origen = almacen ? *almacen : *objBDEscritura;
         auto filas = vb::Collection::create();
-        if (!origen.booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas, false)) return false;
+        if (!origen.booRecuperarValoresSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas, false)) return false;
         if (filas->Count() < 1) return false;
         objGestorConexSQL->booBAS_MEM(conexion, filas->Item(1).value<vb::CollectionPtr>(), datos, *objGestorObjetos);
         return true;

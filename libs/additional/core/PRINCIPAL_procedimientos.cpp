@@ -25,7 +25,7 @@ bool booRecuperarDatosConexion(VARGLOBAL& g, const QString& p_strConexion, const
         if (!g.objGestorConexSQL->booGenerarSELECT(p_strConexion, p_colDatos, *g.objGestorObjetos, sentencias))
             return false;
         auto filas = vb::Collection::create();
-        if (!g.objBDEscritura->booRecuperarDatosSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas))
+        if (!g.objBDEscritura->booRecuperarValoresSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas))
             return false;
         if (filas->Count() == 0) return false;
         g.objGestorConexSQL->booBAS_MEM(p_strConexion, filas->collection(1), p_colDatos, *g.objGestorObjetos);
