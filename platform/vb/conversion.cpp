@@ -110,6 +110,13 @@ bool readPlainNumber(const QString& s, qsizetype& pos, QChar decimal, QChar thou
 // A double rounded half to even to a whole number within [low, high].
 qint64 wholeInRange(double value, qint64 low, qint64 high) {
     if (!std::isfinite(value)) raise(err::Overflow);
+    // A whole number of at most 15 digits (a count read from the database)
+    // is its own 15-digit form with nothing to round: taken as it is.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        const qint64 whole = qint64(value);
+        if (whole < low || whole > high) raise(err::Overflow);
+        return whole;
+    }
     detail::DecimalNumber d = detail::DecimalNumber::fromDouble(value);
     d.roundAt(0, Rounding::HalfEven);
     qint64 whole = 0;

@@ -1,10 +1,15 @@
 #include "platform/vb/conversion.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/decimalnumber.h"
 #include "platform/vb/regional.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/vb/variant.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -189,3 +194,32 @@ TEST(CDate, FollowsTheRegionalOrder) {
 }
 
 }  // namespace
+
+// Whole numbers taken straight from a double give what the 15-digit form
+// rounded half to even gives, overflow included.
+TEST(CLng, WholeDoublesAsTheirFifteenDigitForm) {
+    auto general = [](double v, qint64 low, qint64 high, qint64& whole) {
+        vb::detail::DecimalNumber d = vb::detail::DecimalNumber::fromDouble(v);
+        d.roundAt(0, vb::Rounding::HalfEven);
+        return d.toInteger(whole) && whole >= low && whole <= high;
+    };
+    std::vector<double> values = {0.0, -0.0, 1, -1, 7, 2147483647.0, 2147483648.0, -2147483648.0, -2147483649.0,
+                                  999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e15 + 2, 9007199254740993.0,
+                                  123456789012345678.0, -123456789012345678.0, 9.2233720368547e18, 1e19, -1e19,
+                                  0.5, -0.5, 2.5, 1e14 + 0.5, 123456.25, -0.0001, 4503599627370495.5};
+    for (double p = 1; p < 1e19; p *= 3) values.insert(values.end(), {p, -p, p - 1, 1 - p, std::floor(p / 7)});
+    const qint64 lows[] = {std::numeric_limits<qint32>::min(), std::numeric_limits<qint64>::min()};
+    const qint64 highs[] = {std::numeric_limits<qint32>::max(), std::numeric_limits<qint64>::max()};
+    for (double v : values) {
+        for (int r = 0; r < 2; ++r) {
+            qint64 expected = 0;
+            const bool fits = general(v, lows[r], highs[r], expected);
+            qint64 result = 0;
+            const long error = errorOf([&] { result = r == 0 ? vb::CLng(v) : vb::CLngLng(QVariant(v)); });
+            EXPECT_EQ(error, fits ? 0 : vb::err::Overflow) << v << " range " << r;
+            if (fits) {
+                EXPECT_EQ(result, expected) << v << " range " << r;
+            }
+        }
+    }
+}
