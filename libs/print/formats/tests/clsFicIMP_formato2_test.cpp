@@ -57,37 +57,50 @@ QByteArray contenedor(const QByteArray& variables, int numVars) {
            "Z" + QByteArray(32, '0') + "\r\n";
 }
 
+// A library folder on a loopback FTP server, the definitions database and a
+// reader with its log switched on.
+struct Carpeta {
+    TempFolder dir;
+    Carpeta() { dir.file("raiz/ABC/ABC_V1.KVL", "package"); }
+};
+
+struct Montaje : Carpeta {
+    Servidor servidor;
+    std::shared_ptr<dao::Database> db;
+    GesDoc ges;
+    RegistroMotor registro;
+    clsFicIMP lector{&registro};
+    vb::CollectionPtr log;
+
+    explicit Montaje(const QString& clave = QStringLiteral("clave")) : servidor(dir, false, clave) {
+        db = dao::DBEngine().CreateDatabase(dir.path("DU.MDB"));
+        db->ExecuteScript(QString::fromUtf8(readFile(GQ_SOURCE_DIR "/data/DU130R14/fichero_telematico.sql")));
+        ges.biblioteca = dir.path("bib");
+        registro.booLogActivo(true);
+    }
+};
+
 }  // namespace
 
 TEST(clsFicIMP, AReportFormContainerEndToEnd) {
-    TempFolder dir;
-    dir.file("raiz/ABC/ABC_V1.KVL", "package");
-    Servidor servidor(dir, false, QStringLiteral("s3creto"));
-    ASSERT_GT(servidor.puerto, 0);
-    auto db = dao::DBEngine().CreateDatabase(dir.path("DU.MDB"));
-    db->ExecuteScript(QString::fromUtf8(readFile(GQ_SOURCE_DIR "/data/DU130R14/fichero_telematico.sql")));
-    const QByteArray variables = "VR:URL=" + servidor.url().toLatin1() +
+    Montaje m(QStringLiteral("s3creto"));
+    ASSERT_GT(m.servidor.puerto, 0);
+    const QByteArray variables = "VR:URL=" + m.servidor.url().toLatin1() +
                                  "\r\nVR:USUARIO=gq\r\nVR:PASSWORD=s3creto\r\nVR:CODIGO=ABC\r\nVR:VERSION=V1\r\n"
                                  "VR:MODELO=130\r\nVR:ONLINE=S\r\n";
-    const QString fichero = dir.file("informe.vov", contenedor(variables, 7));
-    GesDoc ges;
-    ges.biblioteca = dir.path("bib");
-    RegistroMotor registro;
-    registro.booLogActivo(true);
-    clsFicIMP lector(&registro);
-    vb::CollectionPtr log;
-    ASSERT_TRUE(lector.booCargarFormato(db, log));
+    const QString fichero = m.dir.file("informe.vov", contenedor(variables, 7));
+    ASSERT_TRUE(m.lector.booCargarFormato(m.db, m.log));
     bool guardar = false;
-    ASSERT_TRUE(lector.booCargar(fichero, &ges, guardar, log)) << texts(log).join(u'\n').toStdString();
+    ASSERT_TRUE(m.lector.booCargar(fichero, &m.ges, guardar, m.log)) << texts(m.log).join(u'\n').toStdString();
     EXPECT_TRUE(guardar);
-    EXPECT_EQ(ges.llamadas, QStringList{"1 ABC V1"});
-    EXPECT_TRUE(servidor.log().contains("raiz/ABC/ABC_V1.KVL completed=1"));
-    ASSERT_EQ(lector.colRegsRIM->Count(), 3);
-    EXPECT_TRUE(lector.colRegsRIM->Item(1).toString().startsWith("DOC: CODIGO_APLICACION='ABC' VERSION_APLICACION='V1'"));
-    EXPECT_TRUE(lector.colRegsRIM->Item(3).toString().startsWith("CAM: PX='10' PY='20' VALOR='12345678Z'"));
-    ASSERT_TRUE(lector.objFTP);
-    EXPECT_EQ(lector.objFTP->strUsuario, "gq");
-    const QString lineas = texts(log).join(u'\n');
+    EXPECT_EQ(m.ges.llamadas, QStringList{"1 ABC V1"});
+    EXPECT_TRUE(m.servidor.log().contains("raiz/ABC/ABC_V1.KVL completed=1"));
+    ASSERT_EQ(m.lector.colRegsRIM->Count(), 3);
+    EXPECT_TRUE(m.lector.colRegsRIM->Item(1).toString().startsWith("DOC: CODIGO_APLICACION='ABC' VERSION_APLICACION='V1'"));
+    EXPECT_TRUE(m.lector.colRegsRIM->Item(3).toString().startsWith("CAM: PX='10' PY='20' VALOR='12345678Z'"));
+    ASSERT_TRUE(m.lector.objFTP);
+    EXPECT_EQ(m.lector.objFTP->strUsuario, "gq");
+    const QString lineas = texts(m.log).join(u'\n');
     EXPECT_TRUE(lineas.contains("[ERR]:[booCargar]:Error MD5: "));
     EXPECT_TRUE(lineas.contains("- Valor: ***"));
     EXPECT_FALSE(lineas.contains("s3creto")) << lineas.toStdString();
@@ -97,46 +110,26 @@ TEST(clsFicIMP, ACodeOrVersionThatIsNoPlainNameFetchesNothing) {
     for (const char* malo : {"VR:CODIGO=../ABC\r\nVR:VERSION=V1\r\n", "VR:CODIGO=ABC\r\nVR:VERSION=..\r\n",
                              "VR:CODIGO=ABC\r\nVR:VERSION=a\\b\r\n"}) {
         SCOPED_TRACE(malo);
-        TempFolder dir;
-        dir.file("raiz/ABC/ABC_V1.KVL", "package");
-        Servidor servidor(dir);
-        auto db = dao::DBEngine().CreateDatabase(dir.path("DU.MDB"));
-        db->ExecuteScript(QString::fromUtf8(readFile(GQ_SOURCE_DIR "/data/DU130R14/fichero_telematico.sql")));
-        const QByteArray variables = "VR:URL=" + servidor.url().toLatin1() + "\r\nVR:USUARIO=gq\r\n" + malo;
-        GesDoc ges;
-        ges.biblioteca = dir.path("bib");
-        RegistroMotor registro;
-        registro.booLogActivo(true);
-        clsFicIMP lector(&registro);
-        vb::CollectionPtr log;
-        ASSERT_TRUE(lector.booCargarFormato(db, log));
+        Montaje m;
+        const QByteArray variables = "VR:URL=" + m.servidor.url().toLatin1() + "\r\nVR:USUARIO=gq\r\n" + malo;
+        ASSERT_TRUE(m.lector.booCargarFormato(m.db, m.log));
         bool guardar = false;
-        EXPECT_FALSE(lector.booCargar(dir.file("m.vov", contenedor(variables, 4)), &ges, guardar, log));
-        EXPECT_TRUE(texts(log).contains("[ERR]:[booGenerarArchivoRIM]:No se pudo recuperar los archivos de definición."));
-        EXPECT_FALSE(servidor.log().contains("USER"));
-        EXPECT_TRUE(ges.llamadas.isEmpty());
+        EXPECT_FALSE(m.lector.booCargar(m.dir.file("m.vov", contenedor(variables, 4)), &m.ges, guardar, m.log));
+        EXPECT_TRUE(texts(m.log).contains("[ERR]:[booGenerarArchivoRIM]:No se pudo recuperar los archivos de definición."));
+        EXPECT_FALSE(m.servidor.log().contains("USER"));
+        EXPECT_TRUE(m.ges.llamadas.isEmpty());
     }
 }
 
 TEST(clsFicIMP, AnErrorWhileFetchingIsReportedWithItsOwnDescription) {
-    TempFolder dir;
-    dir.file("raiz/ABC/ABC_V1.KVL", "package");
-    Servidor servidor(dir, false, QStringLiteral("s3creto"));
-    ASSERT_GT(servidor.puerto, 0);
-    auto db = dao::DBEngine().CreateDatabase(dir.path("DU.MDB"));
-    db->ExecuteScript(QString::fromUtf8(readFile(GQ_SOURCE_DIR "/data/DU130R14/fichero_telematico.sql")));
-    const QByteArray variables = "VR:URL=" + servidor.url().toLatin1() +
+    Montaje m(QStringLiteral("s3creto"));
+    ASSERT_GT(m.servidor.puerto, 0);
+    const QByteArray variables = "VR:URL=" + m.servidor.url().toLatin1() +
                                  "\r\nVR:USUARIO=gq\r\nVR:PASSWORD=s3creto\r\nVR:CODIGO=ABC\r\nVR:VERSION=V1\r\n";
-    GesDoc ges;
-    ges.biblioteca = dir.path("bib");
-    ges.fallar = true;
-    RegistroMotor registro;
-    registro.booLogActivo(true);
-    clsFicIMP lector(&registro);
-    vb::CollectionPtr log;
-    ASSERT_TRUE(lector.booCargarFormato(db, log));
+    m.ges.fallar = true;
+    ASSERT_TRUE(m.lector.booCargarFormato(m.db, m.log));
     bool guardar = false;
-    EXPECT_FALSE(lector.booCargar(dir.file("m.vov", contenedor(variables, 5)), &ges, guardar, log));
-    const QString lineas = texts(log).join(u'\n');
+    EXPECT_FALSE(m.lector.booCargar(m.dir.file("m.vov", contenedor(variables, 5)), &m.ges, guardar, m.log));
+    const QString lineas = texts(m.log).join(u'\n');
     EXPECT_TRUE(lineas.contains("Error de acceso a la ruta o el archivo")) << lineas.toStdString();
 }
