@@ -82,6 +82,10 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
                                   clsgestorObjetos& p_GestorObjetos) const {
     bool todo = true;
     qsizetype i = 0;
+    // The fields of a table mostly fill one instance: the one found for the
+    // previous field serves while the object's name is the same.
+    QString objetoHallado;
+    vb::CollectionPtr instanciaHallada;
     for (const auto& campo : m_colCampos) {
         ++i;
         const bool bien = ui::trapErrors(QStringLiteral("BAS->MEM"), false, [&] {
@@ -99,8 +103,12 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
                            ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Gestor de Conexiones SQL"));
                 valor = QString();
             }
-            const vb::CollectionPtr instancia = vb::toCollection(p_MEM->Item(campo->strObjeto()));
-            p_GestorObjetos.AsignarValor(campo->strObjeto(), campo->strPropiedad(), valor, instancia);
+            if (!instanciaHallada || objetoHallado != campo->strObjeto()) {
+                instanciaHallada.reset();
+                instanciaHallada = vb::toCollection(p_MEM->Item(campo->strObjeto()));
+                objetoHallado = campo->strObjeto();
+            }
+            p_GestorObjetos.AsignarValor(campo->strObjeto(), campo->strPropiedad(), valor, instanciaHallada);
             return true;
         });
         todo = todo && bien;

@@ -293,4 +293,24 @@ TEST_F(Conexiones, LoadingRefusesUnknownKindsAndKeepsEarlierConnections) {
     EXPECT_EQ(h.messages().back().title, QStringLiteral("Cargar Propiedades"));
 }
 
+// Each field of the row looks for its instance: when the object is missing,
+// every field says so, and an instance put in between is filled from then on.
+TEST_F(Conexiones, RowTransferWithoutItsInstanceTellsEachField) {
+    auto fila = vb::Collection::create();
+    for (const QString& v : {QStringLiteral("-1"), QString(), QStringLiteral("2015"), QStringLiteral("12.5"),
+                             QStringLiteral("11111111H"), QStringLiteral("ANA")})
+        fila->Add(v);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.setLenient();
+    auto vacio = vb::Collection::create();
+    EXPECT_FALSE(gestor.booBAS_MEM(QStringLiteral("DATOS_PERSONA"), fila, vacio, objetos));
+    EXPECT_EQ(h.messages().size(), 6u);
+    auto d = datos({"PERSONA"});
+    EXPECT_TRUE(gestor.booBAS_MEM(QStringLiteral("DATOS_PERSONA"), fila, d, objetos));
+    EXPECT_EQ(h.messages().size(), 6u);
+    EXPECT_EQ(valor(d, "PERSONA", "NOMBRE").toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(valor(d, "PERSONA", "EJERCICIO").toInt(), 2015);
+}
+
 }  // namespace
