@@ -28,14 +28,20 @@ int tipoVB(const QVariant& valor) {
     return vb::VarType(valor);
 }
 
+// Whether a type code is the three-letter code given, exactly.
+bool esTipo(const QString& tipo, const char (&codigo)[4]) {
+    return tipo.size() == 3 && tipo[0] == QLatin1Char(codigo[0]) && tipo[1] == QLatin1Char(codigo[1]) &&
+           tipo[2] == QLatin1Char(codigo[2]);
+}
+
 // Whether a value's type is the memory type; types other than the four are
 // not checked.
 bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
     const int tipo = tipoVB(valor);
-    if (tipoMemoria == QLatin1String("LNG")) return tipo == vb::vbLong;
-    if (tipoMemoria == QLatin1String("CUR")) return tipo == vb::vbCurrency;
-    if (tipoMemoria == QLatin1String("BOO")) return tipo == vb::vbBoolean;
-    if (tipoMemoria == QLatin1String("STR")) return tipo == vb::vbString;
+    if (esTipo(tipoMemoria, "LNG")) return tipo == vb::vbLong;
+    if (esTipo(tipoMemoria, "CUR")) return tipo == vb::vbCurrency;
+    if (esTipo(tipoMemoria, "BOO")) return tipo == vb::vbBoolean;
+    if (esTipo(tipoMemoria, "STR")) return tipo == vb::vbString;
     return true;
 }
 

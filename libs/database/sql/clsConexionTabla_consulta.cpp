@@ -52,15 +52,21 @@ bool booImporteSimple(const QString& texto, qint32 n, vb::Currency& importe) {
     return true;
 }
 
+// Whether a type code is the three-letter code given, exactly.
+bool esTipo(const QString& tipo, const char (&codigo)[4]) {
+    return tipo.size() == 3 && tipo[0] == QLatin1Char(codigo[0]) && tipo[1] == QLatin1Char(codigo[1]) &&
+           tipo[2] == QLatin1Char(codigo[2]);
+}
+
 QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const QString& tipoBaseDatos) {
-    if (tipo == QLatin1String("CUR")) {
+    if (esTipo(tipo, "CUR")) {
         vb::Currency importe;
         if (booImporteSimple(texto, n, importe)) return QVariant::fromValue(importe);
         return QVariant::fromValue(FCC::curBAS_MEM_Currency(texto, n));
     }
-    if (tipo == QLatin1String("LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
-    if (tipo == QLatin1String("BOO")) return QVariant(FCC::booBAS_MEM_Boolean(texto));
-    if (tipo == QLatin1String("STR")) return QVariant(FCC::strBAS_MEM_String(texto, n, tipoBaseDatos));
+    if (esTipo(tipo, "LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
+    if (esTipo(tipo, "BOO")) return QVariant(FCC::booBAS_MEM_Boolean(texto));
+    if (esTipo(tipo, "STR")) return QVariant(FCC::strBAS_MEM_String(texto, n, tipoBaseDatos));
     return QVariant();
 }
 
@@ -69,7 +75,7 @@ QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const
 // rounded for the property, anything else goes the text's way.
 QVariant valorMemoria(const QString& tipo, vb::Currency importe, qint32 n, const QString& tipoBaseDatos) {
     constexpr qint64 kLimiteSimple = 1'000'000'000'000'000'000;  // 10^14 in ten-thousandths
-    if (tipo == QLatin1String("CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple)
+    if (esTipo(tipo, "CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple)
         return QVariant::fromValue(FCC::curRedondear(importe, n));
     return valorMemoria(tipo, importe.toInvariantString(), n, tipoBaseDatos);
 }
