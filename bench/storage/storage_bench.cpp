@@ -89,6 +89,17 @@ double cpu() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Runs one timed part: its wall time in ns and its processor time in s.
+template <typename F>
+void medir(qint64& ns, double& proceso, F&& parte) {
+    QElapsedTimer reloj;
+    reloj.start();
+    const double c0 = cpu();
+    parte();
+    ns = reloj.nsecsElapsed();
+    proceso = cpu() - c0;
+}
+
 // The instances both sides save: the same values, made before the clock runs.
 std::vector<vb::CollectionPtr> declaraciones(clsgestorObjetos& objetos, int n) {
     std::vector<vb::CollectionPtr> lista;
@@ -152,22 +163,9 @@ template <bool textos>
 Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsgestorObjetos& objetos,
                   const std::vector<vb::CollectionPtr>& lista) {
     Tiempos t;
-    QElapsedTimer reloj;
-    reloj.start();
-    double c0 = cpu();
-    guardarGeneradas(almac, gestor, objetos, lista);
-    t.guardarNs = reloj.nsecsElapsed();
-    t.guardarCpu = cpu() - c0;
-    reloj.restart();
-    c0 = cpu();
-    cargarGeneradas<false>(almac, gestor, objetos, lista);
-    t.cargarNs = reloj.nsecsElapsed();
-    t.cargarCpu = cpu() - c0;
-    reloj.restart();
-    c0 = cpu();
-    cargarGeneradas<true>(almac, gestor, objetos, lista);
-    t.cargarTextosNs = reloj.nsecsElapsed();
-    t.cargarTextosCpu = cpu() - c0;
+    medir(t.guardarNs, t.guardarCpu, [&] { guardarGeneradas(almac, gestor, objetos, lista); });
+    medir(t.cargarNs, t.cargarCpu, [&] { cargarGeneradas<false>(almac, gestor, objetos, lista); });
+    medir(t.cargarTextosNs, t.cargarTextosCpu, [&] { cargarGeneradas<true>(almac, gestor, objetos, lista); });
     return t;
 }
 
@@ -243,17 +241,8 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
     const QByteArray leer = (QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) +
                              QStringLiteral(" FROM [DECLARACION 130] WHERE NIF=? AND EJERCICIO=? AND PERIODO=? AND CONTADOR=?"))
                                 .toUtf8();
-    QElapsedTimer reloj;
-    reloj.start();
-    double c0 = cpu();
-    guardarCrudas(db, insertar, nombres, lista);
-    t.guardarNs = reloj.nsecsElapsed();
-    t.guardarCpu = cpu() - c0;
-    reloj.restart();
-    c0 = cpu();
-    cargarCrudas(db, leer, nombres, objetos, lista);
-    t.cargarNs = reloj.nsecsElapsed();
-    t.cargarCpu = cpu() - c0;
+    medir(t.guardarNs, t.guardarCpu, [&] { guardarCrudas(db, insertar, nombres, lista); });
+    medir(t.cargarNs, t.cargarCpu, [&] { cargarCrudas(db, leer, nombres, objetos, lista); });
     sqlite3_close(db);
     return t;
 }
