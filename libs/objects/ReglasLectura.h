@@ -8,6 +8,12 @@ namespace ReglasLectura {
 
 // Trimmed and upper-cased.
 QString codigo(const QString& texto);
+// Whether a code is exactly the three-letter code given ("CUR", "LNG"...):
+// compared unit by unit, for the look-ups made once per value.
+inline bool esCodigo(const QString& texto, const char (&codigo)[4]) {
+    return texto.size() == 3 && texto[0] == QLatin1Char(codigo[0]) && texto[1] == QLatin1Char(codigo[1]) &&
+           texto[2] == QLatin1Char(codigo[2]);
+}
 // The code equals the flag letter ("S" or "X"), in any case.
 bool bandera(const QString& texto, QChar letra);
 // A 32-bit integer in database form ("7", "-3", "12.0"); halves go to the

@@ -2,6 +2,7 @@
 // and mandatory checks and the counter key.
 #include "libs/objects/clsgestorObjetos.h"
 
+#include "libs/objects/ReglasLectura.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/error.h"
@@ -28,20 +29,14 @@ int tipoVB(const QVariant& valor) {
     return vb::VarType(valor);
 }
 
-// Whether a type code is the three-letter code given, exactly.
-bool esTipo(const QString& tipo, const char (&codigo)[4]) {
-    return tipo.size() == 3 && tipo[0] == QLatin1Char(codigo[0]) && tipo[1] == QLatin1Char(codigo[1]) &&
-           tipo[2] == QLatin1Char(codigo[2]);
-}
-
 // Whether a value's type is the memory type; types other than the four are
 // not checked.
 bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
     const int tipo = tipoVB(valor);
-    if (esTipo(tipoMemoria, "LNG")) return tipo == vb::vbLong;
-    if (esTipo(tipoMemoria, "CUR")) return tipo == vb::vbCurrency;
-    if (esTipo(tipoMemoria, "BOO")) return tipo == vb::vbBoolean;
-    if (esTipo(tipoMemoria, "STR")) return tipo == vb::vbString;
+    if (ReglasLectura::esCodigo(tipoMemoria, "LNG")) return tipo == vb::vbLong;
+    if (ReglasLectura::esCodigo(tipoMemoria, "CUR")) return tipo == vb::vbCurrency;
+    if (ReglasLectura::esCodigo(tipoMemoria, "BOO")) return tipo == vb::vbBoolean;
+    if (ReglasLectura::esCodigo(tipoMemoria, "STR")) return tipo == vb::vbString;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // A table's row transfer into objects, its filtered query and its design entry.
 #include "common/FCC.h"
 #include "libs/database/sql/clsConexionTabla.h"
+#include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/currency.h"
@@ -52,21 +53,15 @@ bool booImporteSimple(const QString& texto, qint32 n, vb::Currency& importe) {
     return true;
 }
 
-// Whether a type code is the three-letter code given, exactly.
-bool esTipo(const QString& tipo, const char (&codigo)[4]) {
-    return tipo.size() == 3 && tipo[0] == QLatin1Char(codigo[0]) && tipo[1] == QLatin1Char(codigo[1]) &&
-           tipo[2] == QLatin1Char(codigo[2]);
-}
-
 QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const QString& tipoBaseDatos) {
-    if (esTipo(tipo, "CUR")) {
+    if (ReglasLectura::esCodigo(tipo, "CUR")) {
         vb::Currency importe;
         if (booImporteSimple(texto, n, importe)) return QVariant::fromValue(importe);
         return QVariant::fromValue(FCC::curBAS_MEM_Currency(texto, n));
     }
-    if (esTipo(tipo, "LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
-    if (esTipo(tipo, "BOO")) return QVariant(FCC::booBAS_MEM_Boolean(texto));
-    if (esTipo(tipo, "STR")) return QVariant(FCC::strBAS_MEM_String(texto, n, tipoBaseDatos));
+    if (ReglasLectura::esCodigo(tipo, "LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
+    if (ReglasLectura::esCodigo(tipo, "BOO")) return QVariant(FCC::booBAS_MEM_Boolean(texto));
+    if (ReglasLectura::esCodigo(tipo, "STR")) return QVariant(FCC::strBAS_MEM_String(texto, n, tipoBaseDatos));
     return QVariant();
 }
 
@@ -75,7 +70,7 @@ QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const
 // rounded for the property, anything else goes the text's way.
 QVariant valorMemoria(const QString& tipo, vb::Currency importe, qint32 n, const QString& tipoBaseDatos) {
     constexpr qint64 kLimiteSimple = 1'000'000'000'000'000'000;  // 10^14 in ten-thousandths
-    if (esTipo(tipo, "CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple)
+    if (ReglasLectura::esCodigo(tipo, "CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple)
         return QVariant::fromValue(FCC::curRedondear(importe, n));
     return valorMemoria(tipo, importe.toInvariantString(), n, tipoBaseDatos);
 }
@@ -110,7 +105,6 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
                 valor = QString();
             }
             if (!instanciaHallada || objetoHallado != campo->strObjeto()) {
-                instanciaHallada.reset();
                 instanciaHallada = vb::toCollection(p_MEM->Item(campo->strObjeto()));
                 objetoHallado = campo->strObjeto();
             }
