@@ -3,6 +3,7 @@
 // nothing of the one that was cut short.
 #include "daofixture.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -56,5 +57,32 @@ TEST_F(DaoTest, KilledWriterLeavesOnlyWholeCommittedTransactions) {
         EXPECT_EQ(number(*db, "SELECT MAX(TRANSACCION) FROM MOVIMIENTOS"), counter);
         EXPECT_EQ(number(*db, "SELECT COUNT(*) FROM MOVIMIENTOS"), counter * rowsPerTransaction);
         committed = counter;
+    }
+}
+
+// A writer killed inside its commit, after changed pages reached the file: the
+// journal is hot. Every later open, the read-only ones included, finds the data
+// of the last committed transaction; the journal is gone after the first.
+TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindOfOpen) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only open" : "read-write open");
+        QFile::remove(path());
+        makeDatabase(QStringLiteral(
+                         "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO FILAS SELECT i, i, hex(randomblob(60)) FROM n;"))
+            ->Close();
+        QProcess writer;
+        writer.start(QStringLiteral(GQ_DAO_HELPER),
+                     {QStringLiteral("dieincommit"), path(), QStringLiteral("UPDATE FILAS SET VALOR = VALOR + 100000")});
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer did not die inside its commit";
+        ASSERT_TRUE(QFileInfo(path() + "-journal").size() > 0) << "no hot journal was left";
+
+        auto db = engine.OpenDatabase(path(), false, readOnly);
+        EXPECT_EQ(number(*db, "SELECT SUM(VALOR) FROM FILAS"), 3000LL * 3001 / 2);
+        EXPECT_EQ(db->OpenRecordset("PRAGMA integrity_check")->value(0).toString(), "ok");
+        db->Close();
+        EXPECT_FALSE(QFileInfo::exists(path() + "-journal"));
     }
 }
