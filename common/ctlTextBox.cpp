@@ -70,10 +70,10 @@ QString ctlTextBox::strCaracteresAceptados() const {
     return aceptados + m_otrosCaracteres;
 }
 
+// Runs no events of its own: a window may call it while it is being shown.
 void ctlTextBox::Enfocar() {
     m_txt->setFocus(Qt::OtherFocusReason);
     GotFocus();
-    QCoreApplication::processEvents();
 }
 
 void ctlTextBox::strCodigo(const QString& valor) { m_codigo = vb::UCase(vb::Trim(valor)); }
@@ -188,17 +188,19 @@ bool ctlTextBox::teclaPulsada(QKeyEvent* evento) {
         PegarDesde(QClipboard::Clipboard);
         return true;
     }
+    // The box's own shortcuts (select all, copy, cut, undo) insert nothing: they
+    // pass before any character is weighed. Ctrl with Alt is AltGr on some
+    // keyboards and writes characters, so it goes through the filter.
+    const Qt::KeyboardModifiers mandos = evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (mandos && !(evento->modifiers() & Qt::AltModifier)) return false;
     const QString texto = evento->text();
     if (texto.size() != 1) return false;  // cursor keys, function keys: no character
     const QChar c = texto[0];
-    if (c == u'\b' || c == u'\t' || evento->key() == Qt::Key_Backspace || evento->key() == Qt::Key_Tab)
-        return false;
-    // Enter inserts nothing in the box; it still reaches the window's default button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) return false;
+    // Control characters (backspace, tab, delete, Enter, which still reaches
+    // the window's default button) are editing keys, not text.
+    if (c.unicode() < 32 || c.unicode() == 127) return false;
     const std::optional<QChar> aceptado = filtrar(c, m_txt->text(), m_txt->hasSelectedText());
     if (!aceptado) return true;
-    // Other control characters are the box's own shortcuts (copy, cut, select all).
-    if (aceptado->unicode() < 32) return false;
     if (excedeLimites(textoConInsercion(QString(*aceptado)))) return true;
     m_txt->insert(QString(*aceptado));
     return true;
@@ -252,6 +254,13 @@ bool ctlTextBox::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::ContextMenu:
         menuContextual(static_cast<QContextMenuEvent*>(evento)->globalPos());
         return true;
+    case QEvent::MouseButtonPress: {
+        // The click that brings the focus in keeps the text selected, as tabbing
+        // in does: typing then replaces the value instead of adding to it.
+        const bool entrada = m_clicEntrada;
+        m_clicEntrada = false;
+        return entrada && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton;
+    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(evento)->button() != Qt::MiddleButton) return false;
         PegarDesde(QClipboard::Selection);
@@ -259,11 +268,13 @@ bool ctlTextBox::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::FocusIn: {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) GotFocus();
+        m_clicEntrada = razon == Qt::MouseFocusReason;
         return false;
     }
     case QEvent::FocusOut: {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) LostFocus();
+        m_clicEntrada = false;
         return false;
     }
     default:

@@ -128,4 +128,6 @@ private:
     qint32 m_maxLength = 0;
     qint16 m_alineacion = 0;
     qint32 m_backColor = 0xFFFFFF;
+    // The focus came with a click whose press is still to arrive.
+    bool m_clicEntrada = false;
 };

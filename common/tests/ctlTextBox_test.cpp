@@ -314,3 +314,85 @@ TEST(ctlTextBox, EnfocarTakesTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box in a shown, active window beside another box that holds the focus.
+struct VentanaConCaja {
+    QWidget ventana;
+    ctlTextBox* box = new ctlTextBox(&ventana);
+    QLineEdit* otro = new QLineEdit(&ventana);
+    VentanaConCaja() {
+        box->setGeometry(10, 10, 150, 24);
+        box->lngMaxLength(20);
+        otro->setGeometry(10, 50, 150, 24);
+        ventana.resize(200, 100);
+        ventana.show();
+        ventana.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        otro->setFocus();
+    }
+};
+
+TEST(ctlTextBox, AClickIntoTheBoxSelectsItsTextAsTabbingInDoes) {
+    struct Caso { const char* formato; QString valor; QString tecleado; QString esperado; };
+    for (const Caso& c : {Caso{"IMPORTE", "0,00", "30000", "30000"}, Caso{"TEXTO", "ANTIGUO", "NUEVO", "NUEVO"},
+                          Caso{"NUMERO", "12", "7", "7"}}) {
+        SCOPED_TRACE(c.formato);
+        VentanaConCaja v;
+        v.box->strFormato(c.formato);
+        v.box->lngNumeroMaximoDigitos(15);
+        v.box->lngDecimales(2);
+        v.box->Text(c.valor);
+        QTest::mouseClick(v.box->txt(), Qt::LeftButton, {}, QPoint(100, 12));
+        ASSERT_TRUE(v.box->txt()->hasFocus());
+        EXPECT_EQ(v.box->txt()->selectedText(), c.valor);
+        teclear(*v.box, c.tecleado);
+        EXPECT_EQ(v.box->txt()->text(), c.esperado);
+        // Once in, a click places the caret as usual.
+        QTest::mouseClick(v.box->txt(), Qt::LeftButton, {}, QPoint(2, 12));
+        EXPECT_FALSE(v.box->txt()->hasSelectedText());
+    }
+}
+
+TEST(ctlTextBox, TheBoxShortcutsPassTheKeyFilterOfRestrictedBoxes) {
+    // Each kind refuses the letters of the shortcuts as characters.
+    for (const char* formato : {"IMPORTE", "NUMERO", "CODIGO"}) {
+        SCOPED_TRACE(formato);
+        VentanaConCaja v;
+        v.box->strFormato(formato);
+        v.box->Text("1234");
+        v.box->Enfocar();
+        v.box->txt()->deselect();
+        QTest::keyClick(v.box->txt(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(v.box->txt()->selectedText(), "1234");
+        QApplication::clipboard()->clear();
+        QTest::keyClick(v.box->txt(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), "1234");
+        QTest::keyClick(v.box->txt(), Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(v.box->txt()->text(), "");
+        QTest::keyClick(v.box->txt(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(v.box->txt()->text(), "1234");
+        // Delete and the letters themselves: an editing key passes, a letter does not.
+        v.box->txt()->setCursorPosition(0);
+        v.box->Text("56");
+        v.box->txt()->setCursorPosition(0);
+        QTest::keyClick(v.box->txt(), Qt::Key_Delete);
+        QTest::keyClick(v.box->txt(), Qt::Key_A);
+        EXPECT_EQ(v.box->txt()->text(), "6");
+    }
+}
+
+TEST(ctlTextBox, EnfocarRunsNoEventsOfItsOwn) {
+    // A call from a window being shown must not deliver the events waiting behind it.
+    VentanaConCaja v;
+    bool entregado = false;
+    QMetaObject::invokeMethod(&v.ventana, [&] { entregado = true; }, Qt::QueuedConnection);
+    v.box->Enfocar();
+    EXPECT_TRUE(v.box->txt()->hasFocus());
+    EXPECT_FALSE(entregado);
+    QApplication::processEvents();
+    EXPECT_TRUE(entregado);
+}
+
+}  // namespace
