@@ -1,0 +1,216 @@
+#pragma once
+
+// Whether every text a window shows fits its control, with each of the fonts the
+// program installs, and the window grabbed to a PNG for a look. The window is
+// measured as it stands: fill its boxes with their longest values and set its
+// language before asking.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegion>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace testsupport {
+
+// The sans-serif families the installation provides; the desktop may give a
+// window any of them.
+inline const QStringList& installedFontFamilies() {
+    static const QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+    return families;
+}
+
+namespace textfit_detail {
+
+// The text as drawn: "&x" marks a mnemonic, "&&" is one "&".
+inline QString shown(QString text, bool mnemonics) {
+    if (!mnemonics) return text;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(1), QLatin1Char('&'));
+    return text;
+}
+
+inline QString name(const QWidget* w) {
+    QString n = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+    const QVariant index = w->property("Index");
+    if (index.isValid()) n += QStringLiteral("(%1)").arg(index.toInt());
+    // A bare box inside a composite control goes by its owner's name.
+    if (w->objectName().isEmpty() || w->objectName() == u"txt")
+        if (w->parentWidget() && w->parentWidget()->metaObject()->className() != QByteArray("QWidget"))
+            n += QStringLiteral(" in ") + QString::fromLatin1(w->parentWidget()->metaObject()->className()) + u' ' +
+                 w->parentWidget()->objectName() +
+                 (w->parentWidget()->property("Index").isValid()
+                      ? QStringLiteral("(%1)").arg(w->parentWidget()->property("Index").toInt())
+                      : QString());
+    return n;
+}
+
+// The part of the control the user sees: what its frames and the controls
+// above it leave uncovered (all of it when the window is not shown).
+inline QRect visibleArea(const QWidget* w) {
+    QRegion seen(w->rect());
+    for (const QWidget* x = w; x && !x->isWindow(); x = x->parentWidget()) {
+        const QWidget* parent = x->parentWidget();
+        if (!parent) break;
+        const QPoint origin = w->mapTo(parent, QPoint(0, 0));
+        seen &= parent->rect().translated(-origin);
+        // Siblings created after it are drawn over it.
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i < siblings.size(); ++i) {
+            const auto* other = qobject_cast<const QWidget*>(siblings.at(i));
+            if (other && !other->isWindow() && other->isVisibleTo(parent))
+                seen -= other->geometry().translated(-origin);
+        }
+    }
+    return seen.boundingRect();
+}
+
+inline int widest(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+}  // namespace textfit_detail
+
+// One line for each label, box, button, check box, group title or list whose
+// text is wider (or, wrapped, taller) than the part of its control the user
+// sees (a frame too small or a control on top of it hides the rest) with one of the
+// installed fonts (or with the face a window names for itself): "QLabel lbl(2) 'text' [DejaVu Sans]: needs 240 px, has 216".
+// Hidden controls are passed over.
+inline QStringList textsThatDoNotFit(const QWidget& window, const QStringList& families = installedFontFamilies()) {
+    using namespace textfit_detail;
+    QStringList out;
+    auto report = [&](const QWidget* w, const QString& text, const QString& family, const QString& what, int need,
+                      int has) {
+        out << QStringLiteral("%1 '%2' [%3]: %4 needs %5 px, has %6")
+                   .arg(name(w), text, family, what)
+                   .arg(need)
+                   .arg(has);
+    };
+    QList<const QWidget*> widgets;
+    for (const QWidget* w : window.findChildren<QWidget*>()) widgets << w;
+    for (const QWidget* w : widgets) {
+        if (!w->isVisibleTo(&window)) continue;
+        // A window that names its face gets that face; the others get whatever
+        // the desktop's default is, any of the installed ones.
+        const bool named = w->font().resolveMask() & (QFont::FamilyResolved | QFont::FamiliesResolved);
+        const QStringList tried = named ? QStringList{QFontInfo(w->font()).family()} : families;
+        for (const QString& family : tried) {
+            QFont font = w->font();
+            font.setFamily(family);
+            const QFontMetrics fm(font);
+            const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+            if (auto* l = qobject_cast<const QLabel*>(w)) {
+                if (l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+                    (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+                    continue;
+                const QString text = shown(l->text(), l->buddy() != nullptr);
+                const QRect area = l->contentsRect()
+                                       .adjusted(l->margin(), l->margin(), -l->margin(), -l->margin())
+                                       .intersected(visibleArea(l));
+                int indent = l->indent();
+                if (indent < 0) indent = l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+                const int width = area.width() - (l->alignment().testFlag(Qt::AlignHCenter) ? 0 : indent);
+                if (l->wordWrap()) {
+                    const QRect r = fm.boundingRect(QRect(0, 0, std::max(width, 1), 100000),
+                                                    Qt::TextWordWrap | int(l->alignment()), text);
+                    if (r.width() > width) report(l, text, family, QStringLiteral("a word"), r.width(), width);
+                    else if (r.height() > area.height())
+                        report(l, text, family, QStringLiteral("wrapped, the height"), r.height(), area.height());
+                } else {
+                    const int need = widest(fm, text);
+                    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+                    const int height = fm.height() + (lines - 1) * fm.lineSpacing();
+                    if (need > width) report(l, text, family, QStringLiteral("the width"), need, width);
+                    else if (height > area.height())
+                        report(l, text, family, QStringLiteral("the height"), height, area.height());
+                }
+            } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+                if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) continue;
+                const QMargins m = e->textMargins();
+                const int need = fm.horizontalAdvance(e->text()) + 2 * 2 + 1 + m.left() + m.right() +
+                                 (e->hasFrame() ? 2 * frame : 0);
+                const QRect shown = visibleArea(e);
+                if (need > shown.width()) report(e, e->text(), family, QStringLiteral("the width"), need, shown.width());
+                const int height = fm.height() + (e->hasFrame() ? 2 * frame : 0);
+                if (height > shown.height())
+                    report(e, e->text(), family, QStringLiteral("the height"), height, shown.height());
+            } else if (auto* b = qobject_cast<const QPushButton*>(w)) {
+                const QString text = shown(b->text(), true);
+                if (text.isEmpty()) continue;
+                const int margin = w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+                const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+                const int need = widest(fm, text) + icon + 2 * margin + 2 * frame;
+                const QRect shown = visibleArea(b);
+                if (need > shown.width()) report(b, text, family, QStringLiteral("the width"), need, shown.width());
+                if (fm.height() > shown.height())
+                    report(b, text, family, QStringLiteral("the height"), fm.height(), shown.height());
+            } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+                auto* b = static_cast<const QAbstractButton*>(w);
+                const QString text = shown(b->text(), true);
+                if (text.isEmpty()) continue;
+                const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+                const int indicator = w->style()->pixelMetric(
+                    check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+                const int spacing = w->style()->pixelMetric(
+                    check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+                const int need = indicator + spacing + widest(fm, text) + 2;
+                const QRect shown = visibleArea(b);
+                if (need > shown.width()) report(b, text, family, QStringLiteral("the width"), need, shown.width());
+                if (fm.height() > shown.height())
+                    report(b, text, family, QStringLiteral("the height"), fm.height(), shown.height());
+            } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+                const QString text = shown(g->title(), true);
+                if (text.isEmpty()) continue;
+                const int need = fm.horizontalAdvance(text) + 2 * 8;
+                const int has = visibleArea(g).width();
+                if (need > has) report(g, text, family, QStringLiteral("the title"), need, has);
+            } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+                if (c->isEditable() && c->lineEdit()) continue;  // its box is measured as a box
+                const int arrow = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+                for (int i = 0; i < c->count(); ++i) {
+                    const int need = fm.horizontalAdvance(c->itemText(i)) + arrow + 2 * frame + 8;
+                    const int has = visibleArea(c).width();
+                    if (need > has) {
+                        report(c, c->itemText(i), family, QStringLiteral("the width"), need, has);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// Grabs the window into "<folder>/<name>.png" (the test build folder unless
+// given) for a look, and returns the path.
+inline QString grabWindow(QWidget& window, const QString& name, const QString& folder = QString()) {
+#ifdef GQ_BINARY_DIR
+    const QString where = folder.isEmpty() ? QStringLiteral(GQ_BINARY_DIR "/grabs") : folder;
+#else
+    const QString where = folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/grabs") : folder;
+#endif
+    QDir().mkpath(where);
+    const QString path = where + u'/' + name + QStringLiteral(".png");
+    window.grab().save(path);
+    return path;
+}
+
+}  // namespace testsupport
