@@ -18,7 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,12 +36,61 @@ void cajaInformacion(const QString& texto, const QString& titulo) {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
 }
 
-// Removes a work file on every way out of the scope.
+// A private copy of a database and what the engine makes beside it once it
+// has been opened: its journal and its lock file.
+void BorrarCopia(const QString& ruta) {
+    QFile::remove(ruta);
+    QFile::remove(ruta + QStringLiteral("-journal"));
+    QFile::remove(dao::DBEngine::lockFilePath(ruta));
+}
+
+// Removes a private copy on every way out of the scope.
 struct BorrarAlSalir {
     QString ruta;
     ~BorrarAlSalir() {
-        if (!ruta.isEmpty()) QFile::remove(ruta);
+        if (!ruta.isEmpty()) BorrarCopia(ruta);
     }
+};
+
+// A rename is only lasting once the folder that holds the name is written.
+void SincronizarCarpeta(const QString& fichero) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(fichero).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool MismoFichero(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The use of the work folder's databases, taken as every open of them takes
+// it (a lock on each one's lock file): held, no other process has any of them
+// open, nor an upgrade, restore or backup under way.
+class UsoExclusivo {
+public:
+    explicit UsoExclusivo(const QStringList& bases) {
+        for (const QString& bd : bases) {
+            const int fd = ::open(QFile::encodeName(dao::DBEngine::lockFilePath(bd)).constData(),
+                                  O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                if (fd >= 0) ::close(fd);
+                m_tomado = false;
+                return;
+            }
+            m_fds << fd;
+        }
+    }
+    ~UsoExclusivo() {
+        for (int fd : std::as_const(m_fds)) ::close(fd);
+    }
+    bool tomado() const { return m_tomado; }
+
+private:
+    QList<int> m_fds;
+    bool m_tomado = true;
 };
 
 }  // namespace
@@ -186,6 +240,7 @@ bool ClsConfInstalacion::booActualizarVersion() {
         }
         const QString rutaBD =
             BFG_FIC::strComponerRuta(strCarpetaTrabajo(), BFG_FIC::strExtraerNombreFichero(escritura->ruta));
+        RecuperarInterrupciones(rutaBD);
         bool actualizar = false;
         if (!booComprobarVersion(rutaBD, actualizar)) return false;
         return !actualizar || booActualizarBD(rutaBD);
@@ -290,16 +345,88 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
         return false;
     }
     if (!m_conversor->booTranspasarDatos(origen.ruta, nueva.ruta)) return false;
+    // The old file gets its kept name as a second name (a copy where the folder
+    // has no links), then the new one is renamed over the live name: at every
+    // moment the live name holds the old database or the new one.
     const QString conservada = strNombreConservado(rutaBD, *version);
-    if (std::rename(QFile::encodeName(rutaBD).constData(), QFile::encodeName(conservada).constData()) != 0) {
+    if (::link(QFile::encodeName(rutaBD).constData(), QFile::encodeName(conservada).constData()) != 0 &&
+        !BFG_FIC::booCopiarFichero(rutaBD, conservada)) {
+        QFile::remove(conservada);
         cajaInformacion(QStringLiteral("No se puede conservar la base de datos anterior como ") + conservada, titulo);
         return false;
     }
+    SincronizarCarpeta(conservada);
     if (std::rename(QFile::encodeName(nueva.ruta).constData(), QFile::encodeName(rutaBD).constData()) != 0) {
-        std::rename(QFile::encodeName(conservada).constData(), QFile::encodeName(rutaBD).constData());
+        QFile::remove(conservada);
         cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD, titulo);
         return false;
     }
+    SincronizarCarpeta(rutaBD);
+    QFile::remove(dao::DBEngine::lockFilePath(nueva.ruta));
     nueva.ruta.clear();
     return true;
+}
+
+// What an interrupted upgrade or restore, or a killed backup, left in the work
+// folder is settled before the write database is read, and only while no other
+// process uses the folder's databases (another workstation's operation under
+// way is none of this start's business). An old file that still shares the
+// live file's bytes under its kept name is an upgrade or restore cut between
+// its two steps: the live file is the old one, and the kept name goes. A live
+// file missing beside its kept one is an upgrade cut by an earlier program
+// between its two renames: the kept file goes back. Private copies and work
+// folders of the program's own operations go. One box says what was undone.
+void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
+    const QFileInfo bd(rutaBD);
+    const QString carpeta = bd.absolutePath();
+    QStringList bases{rutaBD};
+    for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
+        const QString otra = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
+        if (otra != rutaBD && QFileInfo::exists(otra)) bases << otra;
+    }
+    const UsoExclusivo uso(bases);
+    if (!uso.tomado()) return;
+
+    QStringList hecho;
+    const QDir dir(carpeta);
+    const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
+    const QStringList conservadas =
+        dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files, QDir::Time);
+    if (bd.exists()) {
+        for (const QString& nombre : conservadas) {
+            const QString ruta = dir.filePath(nombre);
+            if (MismoFichero(ruta, rutaBD) && QFile::remove(ruta))
+                hecho << QStringLiteral("Se ha deshecho una actualización interrumpida de la base de datos ") + rutaBD +
+                             QStringLiteral(": sigue la base de datos anterior.");
+        }
+        const QDir bak(carpeta + QStringLiteral("/_bak"));
+        for (const QString& nombre :
+             bak.entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files)) {
+            const QString ruta = bak.filePath(nombre);
+            if (MismoFichero(ruta, rutaBD) && QFile::remove(ruta))
+                hecho << QStringLiteral("Se ha deshecho una restauración interrumpida de la base de datos ") + rutaBD +
+                             QStringLiteral(": siguen los datos anteriores a ella.");
+        }
+    } else if (!conservadas.isEmpty()) {
+        const QString ruta = dir.filePath(conservadas.first());  // the newest
+        if (std::rename(QFile::encodeName(ruta).constData(), QFile::encodeName(rutaBD).constData()) == 0) {
+            SincronizarCarpeta(rutaBD);
+            hecho << QStringLiteral("Se ha recuperado la base de datos ") + rutaBD +
+                         QStringLiteral(" que una actualización interrumpida dejó como ") + ruta + QLatin1Char('.');
+        }
+    }
+    // Private copies beside the database: "~XXXXXX_<name>" and "<name>.XXXXXX.part",
+    // with their journals and lock files, and backups being written beside
+    // their name ("~XXXXXX_<backup>.VOV").
+    const QString nombre = bd.fileName();
+    for (const QString& resto :
+         dir.entryList({QStringLiteral("~??????_") + nombre + QLatin1Char('*'),
+                        QStringLiteral("~??????_") + bd.completeBaseName() + QStringLiteral(".ldb"),
+                        nombre + QStringLiteral(".??????.part*"), nombre + QStringLiteral(".??????.ldb"),
+                        QStringLiteral("~??????_*.VOV")},
+                       QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(resto));
+    for (const QString& trabajo : {QStringLiteral("_TmpCs"), QStringLiteral("_TmpCopia")})
+        QDir(dir.filePath(trabajo)).removeRecursively();
+    if (!hecho.isEmpty()) cajaInformacion(hecho.join(QStringLiteral("\r\n")), QStringLiteral("Completar Instalacion"));
 }

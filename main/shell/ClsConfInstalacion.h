@@ -55,6 +55,7 @@ private:
     bool booAsignarValoresBD(const QString& nombre);
     bool booActualizarBD(const QString& rutaBD);
     bool booConvertirBajoUsoExclusivo(const QString& rutaBD);
+    void RecuperarInterrupciones(const QString& rutaBD);
 
     QString m_carpetaPrograma;
     QString m_carpetaLocal;
