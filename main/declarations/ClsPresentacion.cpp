@@ -190,12 +190,18 @@ void ClsPresentacion::MostrarSeleccion(GQ130_MAIN& principal, const QString& p_s
         gestor.objPresentacion(&presentacion);
         if (gestor.booCargarConfiguracion(
                 BFG_FIC::strComponerRuta(principal.strCarpetaPrograma(), QStringLiteral("DU130R14.MDB")))) {
+            // The main window comes back enabled also when the screen fails with
+            // an error: a window left disabled would not open its menus again.
+            struct Habilitar {
+                QWidget* ventana;
+                ~Habilitar() {
+                    if (!ventana) return;
+                    ventana->setEnabled(true);
+                    ventana->activateWindow();
+                }
+            } habilitar{p_ventanaPrincipal};
             if (p_ventanaPrincipal) p_ventanaPrincipal->setEnabled(false);
             gestor.booMostrarPantallaSeleccion();
-            if (p_ventanaPrincipal) {
-                p_ventanaPrincipal->setEnabled(true);
-                p_ventanaPrincipal->activateWindow();
-            }
         }
         gestor.Cerrar();
         gestor.objGrabDatosBanco(nullptr);

@@ -156,7 +156,7 @@ void Mdi::Ejecutar(const QString& nombre, int indice) {
     else if (nombre == QLatin1String("mnuIdEus")) CambiarIdioma(QStringLiteral("E"));
     else if (nombre == QLatin1String("mnuInternet")) {
         if (!m_servicios.seleccion) NoDisponible();
-        else booUsoExclusivo(m_servicios.seleccion);
+        else booUsoExclusivo(m_servicios.seleccion, false);
     } else if (nombre == QLatin1String("mnuEscrito")) servicio(m_servicios.escrito);
     else if (nombre == QLatin1String("mnuContestacion")) servicio(m_servicios.contestacion);
     else if (nombre == QLatin1String("mnuRecurso")) servicio(m_servicios.recurso);
@@ -214,10 +214,12 @@ void Mdi::CambiarIdioma(const QString& idioma) {
 }
 
 // Backup, restore and the selection run alone: exclusive use of the lock
-// database, the child windows closed first (one kept across a restore could
-// save old data over it), the write database closed while the work runs and
-// reopened after. A reopen that fails ends the program: nothing could be saved.
-bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo) {
+// database and the child windows closed first (one kept across a restore could
+// save old data over it). Backup and restore also close the write database
+// while they work and reopen it after; a reopen that fails ends the program:
+// nothing could be saved. The selection keeps it open: its screen and the
+// presentation road read and stamp the declarations through it.
+bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscritura) {
     clsGestorRed* red = m_principal.objGestorRed.get();
     if (red && !red->booConectarAccesoExclusivo()) {
         Informar(strMensaje(6));
@@ -227,6 +229,11 @@ bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo) {
     if (!m_area->subWindowList().isEmpty()) {
         if (red) red->booConectarAccesoCompartido();
         return false;
+    }
+    if (!cerrarEscritura) {
+        trabajo();
+        if (red) red->booConectarAccesoCompartido();
+        return true;
     }
     if (m_principal.objBDEscritura) m_principal.objBDEscritura->CerrarBD();
     trabajo();

@@ -59,7 +59,7 @@ private:
     void PonerCaptions();
     void PrimeraActivacion();
     void CambiarIdioma(const QString& idioma);
-    bool booUsoExclusivo(const std::function<void()>& trabajo);
+    bool booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscritura = true);
     void HacerCopia();
     void RecuperarCopia();
     void NoDisponible();

@@ -258,6 +258,37 @@ TEST_F(MdiPrueba, BackupAndRestoreRunAloneWithTheWriteDatabaseClosed) {
     EXPECT_TRUE(escrituraAbierta());
 }
 
+// The selection runs alone too, but reads and stamps the declarations through
+// the write database: it stays open while the selection screen works.
+TEST_F(MdiPrueba, TheSelectionRunsAloneWithTheWriteDatabaseOpen) {
+    int selecciones = 0;
+    bool abiertaDurante = false;
+    bool otroRechazado = false;
+    Mdi::Servicios s;
+    s.seleccion = [&] {
+        ++selecciones;
+        abiertaDurante = escrituraAbierta();
+        // Exclusive use meanwhile: another workstation cannot start.
+        Puesto otro(programa(), local() + "/_Usuarios", local() + "/GQ130N14.MDB");
+        otroRechazado = !otro.linea().startsWith("SLOT ");
+        otro.terminar();
+    };
+    Mdi mdi(*principal, s);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.setLenient();
+    mdi.Ejecutar("mnuInternet");
+    EXPECT_EQ(selecciones, 1);
+    EXPECT_TRUE(abiertaDurante);
+    EXPECT_TRUE(otroRechazado);
+    EXPECT_TRUE(escrituraAbierta());
+    EXPECT_TRUE(h.messages().empty());
+    // Shared use is given back afterwards.
+    Puesto despues(programa(), local() + "/_Usuarios", local() + "/GQ130N14.MDB");
+    EXPECT_TRUE(despues.linea().startsWith("SLOT "));
+    despues.terminar();
+}
+
 TEST_F(MdiPrueba, EmptySlotsSayNotAvailableAndClosingWaitsForTheChildren) {
     auto* mdi = new Mdi(*principal, {});
     mdi->setAttribute(Qt::WA_DeleteOnClose);
