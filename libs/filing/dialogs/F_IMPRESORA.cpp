@@ -509,6 +509,12 @@ bool F_IMPRESORA::booValidarDatos() {
             Avisar(5);
             return false;
         }
+        // The print and the filing summary of one declaration share the PDF's
+        // name: one run must not replace the other's document unasked.
+        if (BFG_FIC::booExisteFichero(m_txtFicPDF->text().trimmed()) &&
+            ui::msgBox(strTextoMensaje(2), ui::Icon::Information, ui::Buttons::YesNo, windowTitle()) == ui::Answer::No) {
+            return false;
+        }
     }
     if (!m_impresion) return true;
     clsValFecha fecha(clsValFecha::ReglaSiglo::Archivo);

@@ -216,6 +216,38 @@ TEST_F(Impresora, InternetModeAsksBeforeOverwritingAndChecksOnlyTheOutput) {
     }));
 }
 
+// The print and the filing summary of one declaration share the PDF's name:
+// an existing PDF is replaced only when the user says so, in both modes.
+TEST_F(Impresora, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
+    const QString pdf = dir.filePath(QStringLiteral("2014T03_X_130.PDF"));
+    testsupport::writeFile(pdf, "x");
+    for (const bool impresion : {true, false}) {
+        SCOPED_TRACE(impresion ? "print" : "filing");
+        auto d = Dialogo();
+        d->booImpresion(impresion);
+        d->strValorParametro(QStringLiteral("FIN"), dir.filePath(QStringLiteral("nuevo.130")));
+        d->strFicPDF(pdf);
+        auto aceptar = [&](F_IMPRESORA& v) {
+            Ctl<QLineEdit>(v, "Txt", 0)->setText(QStringLiteral("GETXO"));
+            Ctl<QRadioButton>(v, "optOpcionImp", 1)->click();
+            Ctl<QPushButton>(v, "cmd", 0)->click();
+            if (v.isVisible()) v.reject();
+        };
+        h.answerMessage(ui::Answer::No, QStringLiteral("El Fichero ya existe"));
+        EXPECT_FALSE(Mostrar(*d, aceptar));
+        h.answerMessage(ui::Answer::Yes, QStringLiteral("El Fichero ya existe"));
+        EXPECT_TRUE(Mostrar(*d, aceptar));
+    }
+    QFile::remove(pdf);
+    auto d = Dialogo();
+    d->strFicPDF(pdf);
+    EXPECT_TRUE(Mostrar(*d, [&](F_IMPRESORA& v) {
+        Ctl<QLineEdit>(v, "Txt", 0)->setText(QStringLiteral("GETXO"));
+        Ctl<QRadioButton>(v, "optOpcionImp", 1)->click();
+        Ctl<QPushButton>(v, "cmd", 0)->click();
+    }));
+}
+
 TEST_F(Impresora, WithoutPrintersAceptarWaitsForThePdfOption) {
     impresoras.reset();
     print::printers::ScopedStandIns ninguna({}, QString());
