@@ -130,9 +130,10 @@ bool clsInterfazPantalla::Transferencia(QWidget* p_Form, const vb::CollectionPtr
                 const QVariant valor =
                     FCC::PAN_MEM(texto, p_GestorObjetos.strTipoMemoria(v.objeto, v.propiedad), f.lngLongitud(),
                                  f.lngDecimales(), f.strFormatoGenerico(), f.booPuntoComa(), f.booSigno());
-                // A text that could not become a value has been reported and is not stored.
-                if (valor.isValid())
-                    p_GestorObjetos.AsignarValor(v.objeto, v.propiedad, valor, p_Valores->collection(v.objeto));
+                // A text that could not become a value has been reported; it is not
+                // stored, and the transfer as a whole has failed.
+                if (!valor.isValid()) return false;
+                p_GestorObjetos.AsignarValor(v.objeto, v.propiedad, valor, p_Valores->collection(v.objeto));
                 break;
             }
             }

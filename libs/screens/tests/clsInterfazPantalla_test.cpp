@@ -66,6 +66,24 @@ TEST_F(Transferencia, ScreenTextIsStoredWithoutAccents) {
     EXPECT_EQ(valor(d, "IMPORTE").value<vb::Currency>(), testsupport::currency("12.5"));
 }
 
+// An amount the screen text cannot give fails the transfer and keeps the old
+// value; the rows after it are still read.
+TEST_F(Transferencia, ATextThatIsNoAmountFailsTheTransferAndKeepsTheValue) {
+    auto d = datos();
+    asignar(d, "IMPORTE", QVariant::fromValue(testsupport::currency("7")));
+    w.txtNombre->setText(QStringLiteral("Ana"));
+    w.txt[0]->Text(QStringLiteral("99999999999999999999999"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, QStringLiteral("Importe demasiado grande"));
+    EXPECT_FALSE(interfaz->booPAN_MEM(&w, d, objetos, QStringLiteral("C")));
+    EXPECT_EQ(valor(d, "IMPORTE").value<vb::Currency>(), testsupport::currency("7"));
+    EXPECT_EQ(valor(d, "NOMBRE").toString(), QStringLiteral("Ana"));
+    w.txt[0]->Text(QStringLiteral("8"));
+    EXPECT_TRUE(interfaz->booPAN_MEM(&w, d, objetos, QStringLiteral("C")));
+    EXPECT_EQ(valor(d, "IMPORTE").value<vb::Currency>(), testsupport::currency("8"));
+}
+
 TEST_F(Transferencia, PreparingSetsLengthsDigitsAlignmentAndTooltips) {
     pantallas.InicializarInterfaz(&w, objetos, QStringLiteral("F_PRUEBA"), QStringLiteral("E"));
     // A number of length 0 with 2 decimals on a property of length 8: room for the comma.
