@@ -38,6 +38,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -711,8 +712,13 @@ bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booI
 
 void ClsPresentacion::CopiarYBorrarFichero(const QString& p_strOrigen, const QString& p_strDestino) {
     if (p_strOrigen.isEmpty()) return;
-    QFile::remove(p_strDestino);
-    QFile::copy(p_strOrigen, p_strDestino);
+    // Written aside and renamed over the last copy: a copy that fails keeps
+    // the previous one instead of losing both.
+    QFile entrada(p_strOrigen);
+    if (entrada.open(QIODevice::ReadOnly)) {
+        QSaveFile salida(p_strDestino);
+        if (salida.open(QIODevice::WriteOnly) && salida.write(entrada.readAll()) >= 0) salida.commit();
+    }
     BFG_FIC::booBorrarFichero(p_strOrigen);
 }
 
