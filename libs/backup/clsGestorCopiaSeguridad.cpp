@@ -23,6 +23,7 @@ clsGestorCopiaSeguridad::clsGestorCopiaSeguridad() : objConversorBD(std::make_sh
 clsGestorCopiaSeguridad::~clsGestorCopiaSeguridad() = default;
 
 bool clsGestorCopiaSeguridad::booEspanol() const { return strIdioma.toUpper().trimmed() == u"C"; }
+bool clsGestorCopiaSeguridad::booEspanolExacto() const { return strIdioma == u"C"; }
 bool clsGestorCopiaSeguridad::booEuskera() const { return strIdioma.toUpper().trimmed() == u"E"; }
 
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo) {
@@ -109,7 +110,7 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const QString& cuerpo) {
         const QString ruta = strRutaContenida(strCarpetaTrabajo, {f.subRuta, f.nombre, {}, {}});
         Temporal comprimido;
         if (comprimido.ruta.isEmpty() || !clsCompresorPkware().bPKWCompress(ruta, comprimido.ruta)) {
-            caja(booEspanol() ? QStringLiteral("No se ha podido comprimir el fichero")
+            caja(booEspanolExacto() ? QStringLiteral("No se ha podido comprimir el fichero")
                               : QStringLiteral("Fitxategia ezin izan da konprimatu"),
                  QStringLiteral("VOV"));
             return false;

@@ -61,6 +61,8 @@ private:
     bool booComprobarArchivo(const QString& cuerpo, const QString& ruta);
     QString strRutaContenida(const QString& base, const FicheroCopia::Entrada& e) const;
     bool booEspanol() const;
+    // Some messages are Spanish only for the code exactly "C", Basque otherwise.
+    bool booEspanolExacto() const;
     bool booEuskera() const;
 
     // Restore steps.

@@ -138,7 +138,7 @@ bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& 
 bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, const QString& comprimido, bool) {
     QDir().mkpath(QFileInfo(BFG_FIC::strRutaSistema(destino)).absolutePath());
     if (clsCompresorPkware().bPKWExtract(comprimido, BFG_FIC::strRutaSistema(destino))) return true;
-    caja(booEspanol() ? QStringLiteral("No se ha podido descomprimir el fichero")
+    caja(booEspanolExacto() ? QStringLiteral("No se ha podido descomprimir el fichero")
                       : QStringLiteral("Fitxategia ezin izan da deskonprimatu"),
          QStringLiteral("VOV"));
     return false;
@@ -164,7 +164,7 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
         }
         if (colConsultas.isEmpty()) return true;
         if (!tieneResumen) {
-            caja(booEspanol() ? QStringLiteral("No se recuperarán los datos por no ser una copia de seguridad de este ejercicio")
+            caja(booEspanolExacto() ? QStringLiteral("No se recuperarán los datos por no ser una copia de seguridad de este ejercicio")
                               : QStringLiteral("Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
                  QStringLiteral("VOV"));
             return false;

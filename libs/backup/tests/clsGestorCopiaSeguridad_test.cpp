@@ -192,6 +192,39 @@ TEST(clsGestorCopiaSeguridad, FailuresAndCancelsWriteNothing) {
     }
 }
 
+// The compression failure is Spanish only for the code exactly "C"; the key
+// mismatch takes "C" in any case and with blanks.
+TEST(clsGestorCopiaSeguridad, EachMessageTakesItsOwnLanguageTest) {
+    struct Caso {
+        const char* idioma;
+        const char* compresion;
+        const char* clave;
+    } casos[] = {
+        {"C", "No se ha podido comprimir el fichero", "La clave no coincide"},
+        {"c", "Fitxategia ezin izan da konprimatu", "La clave no coincide"},
+        {" C", "Fitxategia ezin izan da konprimatu", "La clave no coincide"},
+        {"E", "Fitxategia ezin izan da konprimatu", "gakoa ez dator bat"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        for (const bool clave : {false, true}) {
+            TempFolder dir;
+            const QString trabajo = dir.path("trabajo");
+            testsupport::writeFile(trabajo + "/a.txt", datos(300));
+            auto g = gestor(trabajo, clave ? QString(41, 'K') : QStringLiteral("COP_130_2015"));
+            g.strIdioma = QString::fromLatin1(c.idioma);
+            g.booAgregarFichero("", clave ? "a.txt" : "no-hay.txt");
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            guardarComo(h, "copia");
+            h.answerMessage(ui::Answer::OK, QString::fromUtf8(clave ? c.clave : c.compresion));
+            QString fichero;
+            bool cancelado = false;
+            EXPECT_FALSE(g.booSalvar(fichero, cancelado));
+        }
+    }
+}
+
 TEST(clsGestorCopiaSeguridad, DefaultNameAndBasqueQuestion) {
     clsGestorCopiaSeguridad g;
     g.strModelo = "130";
