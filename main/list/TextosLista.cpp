@@ -36,6 +36,7 @@ constexpr Texto kTextos[] = {
     {120, "Fecha", "Data"},
     {121, "Hora", "Ordua"},
     {122, "Modelo", "Eredua"},
+    {123, "No hay ninguna impresora instalada.", "Ez dago inprimagailurik instalatuta."},
 };
 // clang-format on
 

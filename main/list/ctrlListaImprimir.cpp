@@ -4,6 +4,7 @@
 
 #include "main/list/TextosLista.h"
 #include "main/list/basLista.h"
+#include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/currency.h"
@@ -64,6 +65,12 @@ void ctrlLista::cmdImprimirLista_Click() {
     [&] {
         if (!m_rsLista || booCancelarImpresion) return;
         if (booVacio(strFicheroImpresion)) {
+            // With no printer the listing could go nowhere: the user is told so.
+            if (m_destinoImpresion.kind == print::Target::Kind::Printer && !print::printers::any()) {
+                ui::msgBox(TextosLista::strTexto(123 + m_baseTextos), ui::Icon::Information, ui::Buttons::OK,
+                           m_tituloImpresion);
+                return;
+            }
             QCoreApplication::processEvents();
             if (ui::msgBox(TextosLista::strTexto(119 + m_baseTextos), ui::Icon::None, ui::Buttons::YesNo,
                            m_tituloImpresion) == ui::Answer::No)

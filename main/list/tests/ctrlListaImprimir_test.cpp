@@ -2,6 +2,7 @@
 #include "main/list/tests/ctrlListaFixture.h"
 
 #include "main/list/basLista.h"
+#include "platform/print/printers.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -198,4 +199,26 @@ TEST_F(ImprimirFixture, TotalCeroEnBlanco) {
         if (t.contains(QStringLiteral("1.244,50"))) totalesImpresos << t.trimmed();
     EXPECT_EQ(totalesImpresos, QStringList({"1.244,50"}));
     EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("0,00")));
+}
+
+TEST_F(ImprimirFixture, WithoutAPrinterTheUserIsToldAndNothingIsAsked) {
+    l->strTituloImpresion(QStringLiteral("Lista de declarantes"));
+    struct Caso { const char* idioma; const char* texto; };
+    for (const Caso c : {Caso{"C", "No hay ninguna impresora instalada."}, Caso{"E", "Ez dago inprimagailurik instalatuta."}}) {
+        print::printers::ScopedStandIns ninguna({}, QString());
+        l->DestinoImpresion(print::Target::printer());
+        l->Idioma(c.idioma);
+        const size_t antes = avisos.messages().size();
+        avisos.answerMessage(ui::Answer::OK, QString::fromUtf8(c.texto));
+        imprimir();
+        ASSERT_EQ(avisos.messages().size(), antes + 1);
+        EXPECT_EQ(avisos.messages().back().title, "Lista de declarantes");
+    }
+    // A printer there: the usual question comes.
+    const QString pdf = carpeta.path(QStringLiteral("lista.pdf"));
+    print::printers::ScopedStandIns una({{QStringLiteral("Oficina"), pdf}}, QStringLiteral("Oficina"));
+    l->Idioma("C");
+    avisos.answerMessage(ui::Answer::Yes, "Va a imprimir los datos. ¿Está Vd. seguro?");
+    imprimir();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
