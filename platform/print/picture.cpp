@@ -1,5 +1,6 @@
 #include "platform/print/picture.h"
 
+#include "platform/print/svgpage.h"
 #include "platform/print/units.h"
 
 #include <QFile>
@@ -83,6 +84,7 @@ Picture& Picture::operator=(const Picture&) = default;
 bool Picture::load(const QString& path, QString* error) {
     m_image = QImage();
     m_svg.reset();
+    m_page.reset();
     m_natural = QSizeF();
     auto fail = [&](const QString& why) {
         if (error) *error = why;
@@ -90,9 +92,15 @@ bool Picture::load(const QString& path, QString* error) {
     };
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("file not found: '%1'").arg(path));
     if (looksLikeSvg(path)) {
-        auto renderer = std::make_shared<QSvgRenderer>(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("not a picture: '%1'").arg(path));
+        QByteArray bytes = file.readAll();
+        // A compressed SVG, or one that links files beside it, is left to the renderer as it is.
+        if (bytes.startsWith("\x1f\x8b") || bytes.contains("<image")) bytes.clear();
+        auto renderer = bytes.isEmpty() ? std::make_shared<QSvgRenderer>(path) : std::make_shared<QSvgRenderer>(bytes);
         if (!renderer->isValid()) return fail(QStringLiteral("not a picture: '%1'").arg(path));
         m_svg = renderer;
+        if (!bytes.isEmpty()) m_page = SvgPage::from(bytes);
         m_natural = svgNaturalSize(path, *renderer);
         return true;
     }
@@ -103,6 +111,13 @@ bool Picture::load(const QString& path, QString* error) {
     m_image = image;
     m_natural = QSizeF(image.width(), image.height()) * units::TwipsPerScreenPixel;
     return true;
+}
+
+Picture Picture::fromImage(const QImage& image) {
+    Picture p;
+    p.m_image = image;
+    p.m_natural = QSizeF(image.width(), image.height()) * units::TwipsPerScreenPixel;
+    return p;
 }
 
 bool Picture::isNull() const {
@@ -122,6 +137,10 @@ QSize Picture::pixelSize() const {
 }
 
 void Picture::draw(QPainter& painter, const QRectF& rect, bool whiteTransparent) const {
+    if (m_page) {
+        m_page->draw(painter, rect);
+        return;
+    }
     if (m_svg) {
         m_svg->render(&painter, rect);
         return;

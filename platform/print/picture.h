@@ -12,6 +12,8 @@ class QSvgRenderer;
 
 namespace print {
 
+class SvgPage;
+
 // A picture read from a file (PNG, BMP, JPEG or SVG) to be drawn on a page.
 class Picture {
 public:
@@ -22,8 +24,12 @@ public:
 
     // Reads the file; false, with the reason in error, when it is missing or not a picture.
     bool load(const QString& path, QString* error = nullptr);
+    // A bitmap already in memory, measured as one read from a file.
+    static Picture fromImage(const QImage& image);
     bool isNull() const;
     bool isVector() const;
+    // A bitmap's pixels (null for an SVG).
+    QImage image() const { return m_image; }
 
     // The size the file declares, in twips: an SVG's width and height in their own
     // units; a bitmap's pixels as a Windows screen counts them (15 twips each).
@@ -38,6 +44,8 @@ public:
 private:
     QImage m_image;
     std::shared_ptr<QSvgRenderer> m_svg;
+    // The same SVG with its texts drawn as text; null when it has none of them.
+    std::shared_ptr<const SvgPage> m_page;
     QSizeF m_natural;
 };
 

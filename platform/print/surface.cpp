@@ -6,8 +6,10 @@
 #include "platform/print/printerdevice.h"
 #include "platform/vb/error.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 
 namespace print {
 
@@ -37,6 +39,15 @@ QStringList linesOf(const QString& text) {
 }
 
 }  // namespace
+
+struct Surface::PictureCache {
+    struct Kept {
+        Picture picture;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    QHash<QString, Kept> kept;
+};
 
 Target Target::printer(const QString& name) {
     Target t;
@@ -68,7 +79,8 @@ Target Target::picture(double dpi, const QMarginsF& margins) {
     return t;
 }
 
-Surface::Surface(const Target& target) : m_target(target), m_device(makeDevice(target)) {}
+Surface::Surface(const Target& target)
+    : m_pictures(std::make_unique<PictureCache>()), m_target(target), m_device(makeDevice(target)) {}
 
 Surface::~Surface() {
     // A job left open still goes out whole, as the printer object sends it when the program ends.
@@ -292,10 +304,18 @@ void Surface::box(double x1, double y1, double x2, double y2, bool filled) {
 
 void Surface::paintPicture(const QString& path, double x, double y, double width, double height,
                            PictureMode mode) {
-    if (!QFileInfo(path).isFile()) throw vb::Error(vb::err::FileNotFound, QStringLiteral("File not found"), path);
+    const QFileInfo info(path);
+    if (!info.isFile()) throw vb::Error(vb::err::FileNotFound, QStringLiteral("File not found"), path);
+    const QString key = info.absoluteFilePath();
+    const auto it = m_pictures->kept.constFind(key);
+    if (it != m_pictures->kept.cend() && it->size == info.size() && it->modified == info.lastModified()) {
+        paintPicture(it->picture, x, y, width, height, mode);
+        return;
+    }
     Picture picture;
     QString error;
     if (!picture.load(path, &error)) throw vb::Error(InvalidPicture, QStringLiteral("Invalid picture"), error);
+    if (picture.isVector()) m_pictures->kept.insert(key, {picture, info.size(), info.lastModified()});
     paintPicture(picture, x, y, width, height, mode);
 }
 

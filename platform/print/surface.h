@@ -145,7 +145,8 @@ public:
     // A rectangle with corners (x1, y1) and (x2, y2), filled with the fore colour when asked.
     void box(double x1, double y1, double x2, double y2, bool filled = false);
     // A picture file with its top-left corner at (x, y), stretched to width x height;
-    // a width or height of 0 or less takes the picture's own.
+    // a width or height of 0 or less takes the picture's own. A vector picture is
+    // read once and kept while its file does not change; a bitmap is read each time.
     void paintPicture(const QString& path, double x, double y, double width = 0, double height = 0,
                       PictureMode mode = PictureMode::Opaque);
     void paintPicture(const Picture& picture, double x, double y, double width = 0, double height = 0,
@@ -161,6 +162,10 @@ private:
     QPainter& paintOn();
     void startPage(bool first);
     [[noreturn]] void fail(const QString& detail);
+
+    // Page images (SVG) read once and drawn again while their file stays the same.
+    struct PictureCache;
+    std::unique_ptr<PictureCache> m_pictures;
 
     Target m_target;
     std::unique_ptr<Device> m_device;
