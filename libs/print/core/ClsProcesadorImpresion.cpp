@@ -29,7 +29,6 @@ double ClsProcesadorImpresion::Comun::sortear() {
 ClsProcesadorImpresion::ClsProcesadorImpresion()
     : m_comun(std::make_shared<Comun>()),
       m_carpetasTemporales(vb::Collection::create()),
-      m_imagenes(std::make_unique<F_IMAGENES>()),
       m_paginas(vb::Collection::create()) {}
 
 ClsProcesadorImpresion::~ClsProcesadorImpresion() = default;
@@ -247,10 +246,15 @@ bool ClsProcesadorImpresion::booIniciarImpresionPDF(const QString& codigoBibliot
                           [&] { return m_gestorPDF && m_gestorPDF->booIniciarDocPDF(documento, codigoBiblioteca); });
 }
 
+const F_IMAGENES* ClsProcesadorImpresion::objImagenes() const {
+    if (!m_comun->imagenes) m_comun->imagenes = std::make_shared<F_IMAGENES>();
+    return m_comun->imagenes.get();
+}
+
 QImage ClsProcesadorImpresion::picEjemplarNoValido() const {
-    return m_imagenes ? m_imagenes->picEjemplarNoValido() : QImage();
+    return objImagenes()->picEjemplarNoValido();
 }
 
 QImage ClsProcesadorImpresion::picEjemplarNoValidoDesarrollo() const {
-    return m_imagenes ? m_imagenes->picEjemplarNoValidoDesarrollo() : QImage();
+    return objImagenes()->picEjemplarNoValidoDesarrollo();
 }

@@ -181,7 +181,8 @@ public:
     qint32 lngModoDOC() const { return m_modo; }
     QImage picEjemplarNoValido() const;
     QImage picEjemplarNoValidoDesarrollo() const;
-    const F_IMAGENES* objImagenes() const { return m_imagenes.get(); }
+    // The watermark pictures, drawn on first use and shared by the master and its copies.
+    const F_IMAGENES* objImagenes() const;
     // The uniform draw in [0, 1) that names temporary folders. Unseeded, it repeats
     // VB's sequence; tests put their own.
     void setSorteo(std::function<double()> sorteo);
@@ -210,7 +211,6 @@ private:
 
     std::shared_ptr<Comun> m_comun;
     vb::CollectionPtr m_carpetasTemporales;
-    std::unique_ptr<F_IMAGENES> m_imagenes;
     std::shared_ptr<clsGesMSG> m_mensajes;
     BFG_BAS::DatabasePtr m_db;
     QString m_tablaDocumentos, m_tablaPaginas, m_tablaCampos, m_tablaListas, m_tablaMensajes, m_tablaPartidas;

@@ -3,6 +3,7 @@
 // What a processor's copies share with their master, and the arguments of a
 // start; private to the processor's sources.
 #include "libs/print/core/ClsProcesadorImpresion.h"
+#include "libs/print/core/F_IMAGENES.h"
 #include "libs/print/core/IFicFC_XML.h"
 #include "libs/print/core/IVentanaPreview.h"
 
@@ -17,6 +18,7 @@ struct ClsProcesadorImpresion::Comun {
     QString titulo;
     std::function<std::unique_ptr<IFicFC_XML>()> fabricaXML;
     std::function<std::unique_ptr<IVentanaPreview>()> fabricaPreview;
+    std::shared_ptr<F_IMAGENES> imagenes;
 
     double sortear();
 };

@@ -1,23 +1,137 @@
 #include "libs/print/core/ComponentePDF.h"
 
+#include "common/BFG_FIC.h"
 #include "platform/print/surface.h"
 #include "platform/vb/error.h"
 
-#include <QFile>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
+namespace {
+
+constexpr long kRutaNoEncontrada = 76;
+constexpr long kFicheroNoEncontrado = 53;
+constexpr long kImagenNoValida = 481;
+constexpr long kSinObjeto = 91;
+constexpr long kErrorEscritura = 75;
+// Distinct pictures kept for drawing again; a run's barcodes differ from one
+// declaration to the next, so only the last few are worth keeping.
+constexpr int kImagenesGuardadas = 32;
+
+[[noreturn]] void noSePudo(long numero, const QString& detalle) {
+    throw vb::Error(numero, QStringLiteral("No se pudo escribir el documento PDF"), detalle);
+}
+
+}  // namespace
+
+ComponentePDF::ComponentePDF() = default;
+
+ComponentePDF::~ComponentePDF() {
+    if (m_salida) m_salida->killDoc();
+}
+
 void ComponentePDF::AbrirBiblioteca(const QString& carpeta) {
-    if (!QFileInfo(carpeta).isDir()) throw vb::Error::standard(76);
+    if (!QFileInfo(carpeta).isDir()) throw vb::Error::standard(kRutaNoEncontrada);
     m_carpeta = carpeta;
 }
 
+print::Picture ComponentePDF::imagenPagina(const QString& ruta) {
+    const auto it = m_imagenesPagina.constFind(ruta);
+    if (it != m_imagenesPagina.cend()) return *it;
+    print::Picture fondo;
+    if (!fondo.load(ruta))
+        throw vb::Error::standard(QFileInfo::exists(ruta) ? kImagenNoValida : kFicheroNoEncontrado);
+    return *m_imagenesPagina.insert(ruta, fondo);
+}
+
+void ComponentePDF::abrirSalida() {
+    if (!m_trabajo) {
+        m_trabajo = std::make_unique<QTemporaryDir>(
+            QDir(BFG_FIC::strDirectorioTemporal()).filePath(QStringLiteral("pdfXXXXXX")));
+        if (!m_trabajo->isValid()) {
+            const QString motivo = m_trabajo->errorString();
+            m_trabajo.reset();
+            noSePudo(kErrorEscritura, motivo);
+        }
+        m_notas.setFileName(m_trabajo->filePath(QStringLiteral("notas")));
+        if (!m_notas.open(QIODevice::WriteOnly)) noSePudo(kErrorEscritura, m_notas.errorString());
+        m_escritor.setDevice(&m_notas);
+        m_escritor.setVersion(QDataStream::Qt_6_0);
+    }
+    m_salida = std::make_unique<print::Surface>(print::Target::pdf(m_trabajo->filePath(QStringLiteral("documento.pdf"))));
+    m_salida->setScaleMode(print::ScaleMode::Millimetres);
+    m_paginasSalida = 0;
+    m_completo = false;
+}
+
+void ComponentePDF::pagina(int orientacion, const print::Picture& fondo) {
+    m_salida->setOrientation(orientacion == 2 ? print::Orientation::Landscape : print::Orientation::Portrait);
+    if (m_paginasSalida > 0) m_salida->newPage();
+    ++m_paginasSalida;
+    const QSizeF natural = fondo.naturalSizeTwips();
+    m_salida->paintPicture(fondo, kOrigenX, kOrigenY, natural.width() * kMmPorTwipX, natural.height() * kMmPorTwipY);
+}
+
+void ComponentePDF::texto(double x, double y, const QString& texto, double angulo, const QString& fuente,
+                          double puntos) {
+    m_salida->setFont({fuente, puntos});
+    m_salida->setFontRotation(angulo);
+    // The text sits on its baseline at the point; a turned text turns about it.
+    m_salida->printAt(x, y - kAlturaTexto, texto);
+}
+
+void ComponentePDF::imagen(const QImage& imagen, double x, double y, double ancho, double alto) {
+    m_salida->paintPicture(print::Picture::fromImage(imagen), x, y, ancho, alto);
+}
+
+QImage ComponentePDF::imagenCompartida(const QImage& imagen) {
+    // The PDF writer stores an image once for all its drawings, by its identity:
+    // the same pixels read again are handed over as the image drawn before.
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const qint32 medidas[3] = {imagen.width(), imagen.height(), qint32(imagen.format())};
+    h.addData(QByteArrayView(reinterpret_cast<const char*>(medidas), sizeof medidas));
+    h.addData(QByteArrayView(reinterpret_cast<const char*>(imagen.constBits()), imagen.sizeInBytes()));
+    const QByteArray clave = h.result();
+    const auto it = m_imagenes.constFind(clave);
+    if (it != m_imagenes.cend()) return *it;
+    if (m_imagenes.size() >= kImagenesGuardadas) m_imagenes.clear();
+    m_imagenes.insert(clave, imagen);
+    return imagen;
+}
+
+QByteArray ComponentePDF::empaquetar(const QImage& imagen) {
+    QByteArray datos;
+    QDataStream s(&datos, QIODevice::WriteOnly);
+    s << qint32(imagen.width()) << qint32(imagen.height()) << qint32(imagen.format())
+      << qint32(imagen.bytesPerLine()) << imagen.colorTable()
+      << qCompress(imagen.constBits(), int(imagen.sizeInBytes()), 1);
+    return datos;
+}
+
+QImage ComponentePDF::desempaquetar(const QByteArray& datos) {
+    QDataStream s(datos);
+    qint32 ancho = 0, alto = 0, formato = 0, porLinea = 0;
+    QList<QRgb> colores;
+    QByteArray bits;
+    s >> ancho >> alto >> formato >> porLinea >> colores >> bits;
+    bits = qUncompress(bits);
+    QImage imagen(ancho, alto, QImage::Format(formato));
+    if (imagen.isNull() || imagen.bytesPerLine() != porLinea || bits.size() != imagen.sizeInBytes()) return QImage();
+    std::memcpy(imagen.bits(), bits.constData(), size_t(bits.size()));
+    imagen.setColorTable(colores);
+    return imagen;
+}
+
 void ComponentePDF::NuevaPagina(int orientacion, const QString& imagen) {
-    Pagina pagina;
-    pagina.orientacion = orientacion;
-    QString error;
-    if (!pagina.fondo.load(imagen, &error)) throw vb::Error::standard(QFileInfo::exists(imagen) ? 481 : 53);
-    pagina.conFondo = true;
-    m_paginas.append(pagina);
+    const print::Picture fondo = imagenPagina(imagen);
+    if (m_completo) redibujar();
+    else if (!m_salida) abrirSalida();
+    pagina(orientacion, fondo);
+    ++m_numPaginas;
+    m_escritor << qint8(NotaPagina) << qint32(orientacion) << imagen;
 }
 
 void ComponentePDF::SeleccionarFuente(const QString& nombre, double puntos) {
@@ -25,60 +139,85 @@ void ComponentePDF::SeleccionarFuente(const QString& nombre, double puntos) {
     m_puntos = puntos;
 }
 
-ComponentePDF::Pagina& ComponentePDF::ultimaPagina() {
-    if (m_paginas.isEmpty()) throw vb::Error::standard(91);
-    return m_paginas.last();
-}
-
 void ComponentePDF::EscribirTexto(double x, double y, const QString& texto, double angulo) {
-    Elemento e;
-    e.texto = texto;
-    e.posicion = QPointF(x, y);
-    e.angulo = angulo;
-    e.fuente = m_fuente;
-    e.puntos = m_puntos;
-    ultimaPagina().elementos.append(e);
+    if (m_numPaginas == 0) throw vb::Error::standard(kSinObjeto);
+    if (m_completo) redibujar();
+    this->texto(x, y, texto, angulo, m_fuente, m_puntos);
+    m_escritor << qint8(NotaTexto) << x << y << texto << angulo << m_fuente << m_puntos;
 }
 
 void ComponentePDF::DibujarImagen(const QString& ruta, double x, double y, double ancho, double alto) {
-    Elemento e;
-    e.esImagen = true;
-    if (!e.imagen.load(ruta)) throw vb::Error::standard(QFileInfo::exists(ruta) ? 481 : 53);
-    e.posicion = QPointF(x, y);
-    e.tamano = QSizeF(ancho, alto);
-    ultimaPagina().elementos.append(e);
+    print::Picture leida;
+    if (!leida.load(ruta)) throw vb::Error::standard(QFileInfo::exists(ruta) ? kImagenNoValida : kFicheroNoEncontrado);
+    if (m_numPaginas == 0) throw vb::Error::standard(kSinObjeto);
+    if (m_completo) redibujar();
+    if (leida.isVector()) {
+        // A drawing kept as the file it came from, for the page to be drawn again.
+        QFile f(ruta);
+        const QByteArray datos = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        m_salida->paintPicture(leida, x, y, ancho, alto);
+        m_escritor << qint8(NotaImagen) << true << qCompress(datos, 1) << x << y << ancho << alto;
+        return;
+    }
+    const QImage pixeles = imagenCompartida(leida.image());
+    imagen(pixeles, x, y, ancho, alto);
+    m_escritor << qint8(NotaImagen) << false << empaquetar(pixeles) << x << y << ancho << alto;
 }
 
-bool ComponentePDF::Guardar(const QString& ruta) const {
+void ComponentePDF::redibujar() {
+    m_notas.flush();
+    abrirSalida();
+    QFile notas(m_notas.fileName());
+    if (!notas.open(QIODevice::ReadOnly)) noSePudo(kErrorEscritura, notas.errorString());
+    QDataStream lector(&notas);
+    lector.setVersion(QDataStream::Qt_6_0);
+    while (!lector.atEnd()) {
+        qint8 nota = 0;
+        lector >> nota;
+        if (nota == NotaPagina) {
+            qint32 orientacion = 1;
+            QString ruta;
+            lector >> orientacion >> ruta;
+            pagina(orientacion, imagenPagina(ruta));
+        } else if (nota == NotaTexto) {
+            double x = 0, y = 0, angulo = 0, puntos = 0;
+            QString texto, fuente;
+            lector >> x >> y >> texto >> angulo >> fuente >> puntos;
+            this->texto(x, y, texto, angulo, fuente, puntos);
+        } else if (nota == NotaImagen) {
+            bool vectorial = false;
+            QByteArray datos;
+            double x = 0, y = 0, ancho = 0, alto = 0;
+            lector >> vectorial >> datos >> x >> y >> ancho >> alto;
+            if (vectorial) {
+                const QString copia = m_trabajo->filePath(QStringLiteral("imagen.svg"));
+                QFile f(copia);
+                if (!f.open(QIODevice::WriteOnly) || f.write(qUncompress(datos)) < 0) noSePudo(kErrorEscritura, copia);
+                f.close();
+                print::Picture dibujo;
+                if (dibujo.load(copia)) m_salida->paintPicture(dibujo, x, y, ancho, alto);
+                QFile::remove(copia);
+            } else {
+                imagen(imagenCompartida(desempaquetar(datos)), x, y, ancho, alto);
+            }
+        } else {
+            noSePudo(kErrorEscritura, notas.fileName());
+        }
+        if (lector.status() != QDataStream::Ok) noSePudo(kErrorEscritura, notas.fileName());
+    }
+}
+
+bool ComponentePDF::Guardar(const QString& ruta) {
     const QString temporal = ruta + QStringLiteral(".part");
     QFile::remove(temporal);
-    {
-        print::Surface superficie(print::Target::pdf(temporal));
-        superficie.setScaleMode(print::ScaleMode::Millimetres);
-        bool primera = true;
-        for (const Pagina& pagina : m_paginas) {
-            superficie.setOrientation(pagina.orientacion == 2 ? print::Orientation::Landscape
-                                                              : print::Orientation::Portrait);
-            if (!primera) superficie.newPage();
-            primera = false;
-            const QSizeF natural = pagina.fondo.naturalSizeTwips();
-            superficie.paintPicture(pagina.fondo, kOrigenX, kOrigenY, natural.width() * kMmPorTwipX,
-                                    natural.height() * kMmPorTwipY);
-            for (const Elemento& e : pagina.elementos) {
-                if (e.esImagen) {
-                    superficie.paintPicture(e.imagen, e.posicion.x(), e.posicion.y(), e.tamano.width(),
-                                            e.tamano.height());
-                    continue;
-                }
-                superficie.setFont({e.fuente, e.puntos});
-                superficie.setFontRotation(e.angulo);
-                // The text sits on its baseline at the point; a turned text turns about it.
-                superficie.printAt(e.posicion.x(), e.posicion.y() - kAlturaTexto, e.texto);
-            }
-        }
-        superficie.endDoc();
+    if (m_numPaginas == 0) return false;
+    if (!m_completo) {
+        m_salida->endDoc();
+        m_salida.reset();
+        m_completo = true;
     }
-    if (!QFileInfo(temporal).isFile() || QFileInfo(temporal).size() == 0) {
+    const QString documento = m_trabajo->filePath(QStringLiteral("documento.pdf"));
+    if (QFileInfo(documento).size() == 0 || !QFile::copy(documento, temporal)) {
         QFile::remove(temporal);
         return false;
     }

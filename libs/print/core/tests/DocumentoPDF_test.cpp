@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <zint.h>
 
 using fixtura::Definicion;
@@ -212,9 +213,49 @@ TEST(GestorImpresionPDF, DocumentoSobreLaBiblioteca) {
     QFile::setPermissions(pdf, QFileDevice::ReadOwner);
     ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
     EXPECT_EQ(paginasPdf(pdf), 3);
+    // The pages written before are drawn again whole, their bitmap long deleted.
+    EXPECT_EQ(decodificar(renderizar(pdf, 1, def.tmp.path("otra1.png"))), "130-1234567");
+    EXPECT_TRUE(palabras(pdf).size() >= 4);
     ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(def.tmp.path("copia.pdf"), false));
     EXPECT_EQ(doc.strNombreFicheroPDF(), pdf);
     EXPECT_EQ(paginasPdf(def.tmp.path("copia.pdf")), 3);
+}
+
+TEST(GestorImpresionPDF, PaginasLargasPequenas) {
+    // Page after page of the same page image, the same barcode and a few values:
+    // the page image's texts reach the PDF as text and every picture drawn the
+    // same is stored once, so that a long run's pages stay small.
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    clsDocPDF doc;
+    ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+    constexpr int kPaginas = 40;
+    for (int i = 1; i <= kPaginas; ++i) {
+        // The print module writes each copy's bitmap afresh, under the same name.
+        const QString codigo = def.tmp.path("VOVBMPRBC_A_2850_570_1.BMP");
+        codigo128(codigo, "130-7654321");
+        ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
+        EXPECT_TRUE(gestor.booImprimirValor(&doc, 1000, 3000, codigo, true, 0));
+        EXPECT_TRUE(gestor.booImprimirValor(&doc, 500, 500, QStringLiteral("PAGINA %1").arg(i), false, 0));
+        QFile::remove(codigo);
+    }
+    const QString pdf = def.tmp.path("largo.pdf");
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(pdf, false));
+    EXPECT_EQ(paginasPdf(pdf), kPaginas);
+    QProcess imagenes;
+    imagenes.start("pdfimages", {"-list", pdf});
+    imagenes.waitForFinished();
+    QSet<QString> objetos;
+    const QStringList filas = QString::fromUtf8(imagenes.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (const QString& fila : filas.mid(2)) {
+        const QStringList c = fila.split(' ', Qt::SkipEmptyParts);
+        if (c.size() > 11) objetos.insert(c[10]);
+    }
+    EXPECT_EQ(filas.size() - 2, kPaginas);
+    EXPECT_EQ(objetos.size(), 1);
+    EXPECT_EQ(decodificar(renderizar(pdf, kPaginas, def.tmp.path("ultima.png"))), "130-7654321");
+    EXPECT_LT(QFileInfo(pdf).size() / kPaginas, 60 * 1024);
 }
 
 TEST(GestorImpresionPDF, ImagenMedidaEnPixeles) {
