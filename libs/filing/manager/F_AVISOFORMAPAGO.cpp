@@ -17,10 +17,11 @@ using Disposicion::Control;
 F_AVISOFORMAPAGO::F_AVISOFORMAPAGO(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_AVISOFORMAPAGO"));
     setModal(true);
-    setFixedSize(Twips::aPixeles(5820, 2550));
+    // Wide enough for the method's name and the whole IBAN, in bold, in either language.
+    setFixedSize(Twips::aPixeles(6600, 2550));
     m_frame1 = Control<QFrame>(this, "Frame1");
     m_frame1->setFrameShape(QFrame::Box);
-    Colocar(m_frame1, 60, 60, 5700, 1860);
+    Colocar(m_frame1, 60, 60, 6480, 1860);
     m_image1 = Control<QLabel>(m_frame1, "Image1");
     m_image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     Colocar(m_image1, 120, 480, 480, 480);
@@ -32,13 +33,13 @@ F_AVISOFORMAPAGO::F_AVISOFORMAPAGO(QWidget* parent) : QDialog(parent) {
     negrita.setBold(true);
     m_lbl[1]->setFont(negrita);
     m_lbl[2]->setFont(negrita);
-    Colocar(m_lbl[0], 120, 90, 5460, 450);
-    Colocar(m_lbl[1], 720, 600, 1680, 300);
-    Colocar(m_lbl[2], 2400, 600, 3240, 300);
+    Colocar(m_lbl[0], 120, 90, 6240, 450);
+    Colocar(m_lbl[1], 720, 600, 2160, 300);
+    Colocar(m_lbl[2], 2940, 600, 3420, 300);
     m_lbl[2]->setWordWrap(false);
-    Colocar(m_lbl[3], 720, 1020, 4860, 720);
-    const int izquierdas[] = {120, 1740, 4140};
-    const int anchos[] = {1500, 2280, 1500};
+    Colocar(m_lbl[3], 720, 1020, 5640, 720);
+    const int izquierdas[] = {120, 1740, 4980};
+    const int anchos[] = {1500, 2640, 1500};
     for (int i = 0; i < 3; ++i) {
         m_cmd[i] = Control<QPushButton>(this, "Cmd", i);
         Colocar(m_cmd[i], izquierdas[i], 2040, anchos[i], 405);

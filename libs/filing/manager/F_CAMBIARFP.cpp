@@ -22,45 +22,47 @@ using Disposicion::Control;
 F_CAMBIARFP::F_CAMBIARFP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_CAMBIARFP"));
     setModal(true);
-    setFixedSize(Twips::aPixeles(4200, 2370));
+    // Every group of the IBAN shows its four digits, with "ES" and both buttons clear of them.
+    setFixedSize(Twips::aPixeles(5640, 2370));
     m_fra = Control<QFrame>(this, "Fra");
     m_fra->setFrameShape(QFrame::Box);
-    Colocar(m_fra, 60, 0, 4080, 1800);
+    Colocar(m_fra, 60, 0, 5520, 1800);
     m_opt[0] = Control<QRadioButton>(m_fra, "Opt", 0);
     Colocar(m_opt[0], 120, 120, 2400, 255);
     m_opt[1] = Control<QRadioButton>(m_fra, "Opt", 1);
     Colocar(m_opt[1], 120, 1380, 2400, 255);
-    const int izquierdas[] = {360, 1020, 1680, 2100};
-    const int anchos[] = {600, 600, 360, 1500};
+    const int izquierdas[] = {360, 1320, 2280, 2880};
+    const int anchos[] = {660, 660, 420, 1500};
+    const int anchosEtiqueta[] = {900, 900, 540, 2040};
     const int longitudes[] = {4, 4, 2, 10, 2, 4, 4, 4, 4, 4};
     // Digits only, typed or pasted.
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     for (int i = 0; i < 4; ++i) {
         m_lbl[i] = Control<QLabel>(m_fra, "Lbl", i);
-        Colocar(m_lbl[i], izquierdas[i], 450, anchos[i] + (i == 3 ? 400 : 0), 225);
+        Colocar(m_lbl[i], izquierdas[i], 450, anchosEtiqueta[i], 225);
         m_txt[i] = Control<QLineEdit>(m_fra, "Txt", i);
         Colocar(m_txt[i], izquierdas[i], 690, anchos[i], 285);
     }
     m_fraIBAN = Control<QFrame>(m_fra, "fraIBAN");
-    Colocar(m_fraIBAN, 4200, 420, 3375, 840);
+    Colocar(m_fraIBAN, 5600, 420, 5100, 840);
     m_lbl[4] = Control<QLabel>(m_fraIBAN, "Lbl", 4);
     Colocar(m_lbl[4], 0, 30, 2000, 225);
     m_cmdL[1] = Control<QPushButton>(m_fraIBAN, "cmdL", 1);
     m_cmdL[1]->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Colocar(m_cmdL[1], 0, 270, 300, 285);
+    Colocar(m_cmdL[1], 0, 270, 330, 285);
     m_lblIBAN = Control<QLabel>(m_fraIBAN, "lblIBAN");
     m_lblIBAN->setText(QStringLiteral("ES"));
-    Colocar(m_lblIBAN, 330, 300, 240, 225);
-    int x = 570;
+    Colocar(m_lblIBAN, 390, 300, 300, 225);
+    int x = 720;
     for (int i = 4; i < 10; ++i) {
         m_txt[i] = Control<QLineEdit>(m_fraIBAN, "Txt", i);
-        const int ancho = i == 4 ? 300 : 480;
+        const int ancho = i == 4 ? 420 : 660;
         Colocar(m_txt[i], x, 270, ancho, 285);
         x += ancho + 30;
     }
     m_cmdL[0] = Control<QPushButton>(m_fraIBAN, "cmdL", 0);
     m_cmdL[0]->setText(QStringLiteral("..."));
-    Colocar(m_cmdL[0], 3500, 270, 300, 285);
+    Colocar(m_cmdL[0], x + 30, 270, 450, 285);
     for (int i = 0; i < 10; ++i) {
         m_txt[i]->setMaxLength(longitudes[i]);
         m_txt[i]->setValidator(digitos);
@@ -71,8 +73,8 @@ F_CAMBIARFP::F_CAMBIARFP(QWidget* parent) : QDialog(parent) {
         m_cmd[i] = Control<QPushButton>(this, "cmd", i);
         connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
     }
-    Colocar(m_cmd[0], 1740, 1890, 1155, 375);
-    Colocar(m_cmd[1], 2985, 1890, 1155, 375);
+    Colocar(m_cmd[0], 3180, 1890, 1155, 375);
+    Colocar(m_cmd[1], 4425, 1890, 1155, 375);
     // Tab from top to bottom as the window shows it: "Carta de Pago" stands below the account.
     QWidget* orden[] = {m_opt[0], m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_cmdL[1], m_txt[4], m_txt[5], m_txt[6],
                         m_txt[7],  m_txt[8], m_txt[9], m_cmdL[0], m_opt[1], m_cmd[0], m_cmd[1]};
@@ -107,7 +109,7 @@ void F_CAMBIARFP::Form_Load() {
         m_txt[i]->setVisible(!booCodigoIBAN);
     }
     m_fraIBAN->setVisible(booCodigoIBAN);
-    if (booCodigoIBAN) m_fraIBAN->move(Twips::aPixeles(400), m_fraIBAN->y());
+    if (booCodigoIBAN) m_fraIBAN->move(Twips::aPixeles(360), m_fraIBAN->y());
     const int elegida = booDomiciliacion ? 0 : 1;
     m_opt[elegida]->setChecked(true);
     Opt_Click(elegida);

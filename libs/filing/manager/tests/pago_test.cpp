@@ -9,6 +9,7 @@
 #include "gestor_apoyo.h"
 #include "libs/filing/dialogs/tests/apoyo.h"
 #include "libs/filing/manager/IGrabarDatosBanco.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
@@ -363,6 +364,47 @@ TEST_F(Pago, TheConfirmationListsItsRowsAndGivesTheButton) {
         EXPECT_EQ(d.intBoton(), k.boton);
         EXPECT_EQ(d.lngAltoLista() - 555, (k.filas - 1) * (255 + 50));
         EXPECT_EQ(d.lngAltoVentana() - 3200, (k.filas - 1) * (255 + 50));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption, label, box and button of the payment dialogs shows its whole
+// text in both languages, with the installed fonts; each is grabbed for a look.
+TEST_F(Pago, EveryTextOfThePaymentDialogsFitsInBothLanguages) {
+    for (const char* idioma : {"C", "E"}) {
+        g.strIdioma(QString::fromLatin1(idioma));
+        for (const bool domiciliacion : {true, false}) {
+            for (const bool iban : {true, false}) {
+                const QString caso = QStringLiteral("%1_%2_%3")
+                                         .arg(QString::fromLatin1(idioma),
+                                              QString::fromLatin1(domiciliacion ? "domiciliacion" : "carta"),
+                                              QString::fromLatin1(iban ? "iban" : "ccc"));
+                SCOPED_TRACE(caso.toStdString());
+                F_AVISOFORMAPAGO a;
+                Aviso(a, domiciliacion);
+                a.booCodigoIBAN = iban;
+                a.strEntidad = QStringLiteral("2077");
+                a.strSucursal = QStringLiteral("0024");
+                a.strDC = QStringLiteral("00");
+                a.strCuenta = QStringLiteral("3102575766");
+                Siguiente([&](QDialog& d) {
+                    EXPECT_EQ(testsupport::textsThatDoNotFit(d).join('\n'), "");
+                    testsupport::grabWindow(d, "F_AVISOFORMAPAGO_" + caso);
+                    // The change dialog, as the notice opens it, filled with the same account.
+                    Siguiente([&](QDialog& c) {
+                        EXPECT_EQ(testsupport::textsThatDoNotFit(c).join('\n'), "");
+                        testsupport::grabWindow(c, "F_CAMBIARFP_" + caso);
+                        Ctl<QPushButton>(c, "cmd", 1)->click();
+                    });
+                    Ctl<QPushButton>(d, "Cmd", 1)->click();
+                    Ctl<QPushButton>(d, "Cmd", 2)->click();
+                });
+                a.Mostrar();
+            }
+        }
     }
 }
 
