@@ -21,11 +21,27 @@ void avisarTipoNoTratable(const QString& tipo) {
 }
 
 // A date or time field with a length gets its memory form; other texts are cut.
+// Lengths count characters, not UTF-16 units: a character outside the basic
+// plane counts one and is never split by a cut.
+qsizetype caracteres(const QString& texto) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i, ++n)
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ++i;
+    return n;
+}
+
+QString primeros(const QString& texto, qsizetype longitud) {
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < longitud && i < texto.size(); ++n, ++i)
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ++i;
+    return texto.left(i);
+}
+
 QString textoConFormato(const QString& recortado, int longitud, const QString& formatoGenerico) {
     const QString formato = normalizado(formatoGenerico);
     if (formato == kFecha) return FCC::strFormatearFecha(recortado);
     if (formato == kHora) return FCC::strFormatearHora(recortado);
-    if (recortado.size() > longitud) return recortado.left(longitud).trimmed();
+    if (caracteres(recortado) > longitud) return primeros(recortado, longitud).trimmed();
     return recortado;
 }
 
@@ -72,9 +88,9 @@ QString strMEM_PAN_String(const QString& texto, int longitud, const QString& for
     const QString recortado = texto.trimmed();
     if (longitud <= 0) return recortado;
     const QString formato = normalizado(formatoGenerico);
-    if (formato == kFecha || formato == kHora || recortado.size() > longitud)
+    if (formato == kFecha || formato == kHora || caracteres(recortado) > longitud)
         return textoConFormato(recortado, longitud, formato);
-    if (recortado.isEmpty() || recortado.size() == longitud || !rellenarCeros || !booSoloDigitos(recortado))
+    if (recortado.isEmpty() || caracteres(recortado) == longitud || !rellenarCeros || !booSoloDigitos(recortado))
         return recortado;
     // The fill is made once and put on each side the flags ask for.
     const QString ceros(longitud - recortado.size(), u'0');
@@ -93,7 +109,7 @@ QString strPAN_MEM_String(const QString& texto, int longitud, const QString& for
 QString strBAS_MEM_String(const QString& texto, int longitud, const QString& tipoBaseDatos) {
     const QString recortado = texto.trimmed();
     if (normalizado(tipoBaseDatos) == u"FEC") return strFechaBAS_MEM(recortado);
-    if (longitud > 0 && longitud < recortado.size()) return recortado.left(longitud).trimmed();
+    if (longitud > 0 && longitud < caracteres(recortado)) return primeros(recortado, longitud).trimmed();
     return recortado;
 }
 

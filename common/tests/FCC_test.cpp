@@ -237,6 +237,35 @@ TEST(FCC, Texts) {
     EXPECT_FALSE(FCC::booSoloDigitos("1 2"));
 }
 
+// Cuts count characters: one outside the basic plane is one character, kept
+// whole within the length or left out whole, never half of it stored as "?".
+TEST(FCC, CutsAtCharacterBoundaries) {
+    const QString clave = QString::fromUtf8("\xF0\x9D\x84\x9E");  // one character, two UTF-16 units
+    const QString sesenta = QString(59, QLatin1Char('A')) + QStringLiteral("B");
+    struct Caso {
+        const char* nombre;
+        QString texto;
+        int longitud;
+        QString esperado;
+    } casos[] = {
+        {"61 characters, the last outside the plane", sesenta + clave, 60, sesenta},
+        {"60 characters, the last outside the plane", sesenta.left(59) + clave, 60, sesenta.left(59) + clave},
+        {"cut falls on the character", QString(58, QLatin1Char('A')) + clave + QStringLiteral("CD"), 59,
+         QString(58, QLatin1Char('A')) + clave},
+        {"only such characters", clave + clave + clave, 2, clave + clave},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& r : {FCC::strMEM_PAN_String(c.texto, c.longitud, ""),
+                                 FCC::strPAN_MEM_String(c.texto, c.longitud, ""),
+                                 FCC::strBAS_MEM_String(c.texto, c.longitud, "TXT")}) {
+            EXPECT_EQ(r, c.esperado);
+            EXPECT_FALSE(r.endsWith(clave.at(0)));  // no lone half
+            EXPECT_EQ(r.toUtf8(), c.esperado.toUtf8());
+        }
+    }
+}
+
 TEST(FCC, Booleans) {
     EXPECT_EQ(FCC::strMEM_PAN_Boolean(true), "S");
     EXPECT_EQ(FCC::strMEM_PAN_Boolean(false), "N");
