@@ -8,6 +8,7 @@
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
+#include "platform/win/codepage.h"
 #include "platform/win/version.h"
 
 #include <algorithm>
@@ -94,9 +95,30 @@ bool clsGesVal130::booComprobarNombre(const Datos& datos, Lista& lista, bool ext
     // Words are what stands between blanks: blanks around the name or doubled
     // between words make no empty words.
     const qsizetype palabras = nombre.trimmed().split(u' ', Qt::SkipEmptyParts).size();
-    if (palabras > 2 || (palabras == 2 && extranjero)) return true;
-    Registrar(lista, 3, strObjDeclarante, QStringLiteral("NOMBRE"), nombre);
+    if (palabras < 3 && !(palabras == 2 && extranjero)) {
+        Registrar(lista, 3, strObjDeclarante, QStringLiteral("NOMBRE"), nombre);
+        return false;
+    }
+    // The filing data is written in Windows-1252: a character it cannot carry
+    // would reach the tax authority as "?". The finding names the character.
+    const QString caracter = strCaracterNoPresentable(nombre);
+    if (caracter.isEmpty()) return true;
+    lista.booAgregarError(3, strObjDeclarante, 0, QStringLiteral("NOMBRE"), QString(), 0, 0, nombre, QString(),
+                          QStringLiteral("El carácter '") + caracter +
+                              QStringLiteral("' no se puede presentar: escríbalo con otra letra"),
+                          nullptr, true, true);
     return false;
+}
+
+QString clsGesVal130::strCaracterNoPresentable(const QString& texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            return texto.mid(i, 2);
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        if (win::charCode(win::CodePage::Ansi1252, c) < 0) return QString(c);
+    }
+    return QString();
 }
 
 bool clsGesVal130::booComprobarCuenta(const Datos& datos, Lista& lista) {

@@ -18,7 +18,7 @@ class clsListaErrores;
 // none recorded anything or failed.
 //
 // Codes: 1 mandatory property empty, 2 percentage below its default, 3 name
-// with too few words, 4 percentage above 100, 7 NIF not valid, 8 NIF not of a
+// with too few words or with a character the filing data cannot carry, 4 percentage above 100, 7 NIF not valid, 8 NIF not of a
 // natural person, 9 bank account or IBAN rejected, 16 amount beyond the limit
 // of its length, 18 no amount other than zero.
 class clsGesVal130 {
@@ -36,6 +36,10 @@ public:
     // True when every character is a decimal digit (also for the empty text).
     bool booSoloNumeros(const QString& p_strCadena) const;
     bool booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores);
+    // The first character of the text that the filing data (Windows-1252, one
+    // line a record) cannot carry, as it is or as "U+000A" for a control
+    // character; "" when there is none.
+    static QString strCaracterNoPresentable(const QString& p_strTexto);
 
 private:
     using Lista = clsListaErrores;

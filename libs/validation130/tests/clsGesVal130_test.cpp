@@ -149,6 +149,42 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeclarante{"IbanOfAnotherCountry", {{"CODIBAN", "GB82WEST12345698765432"}}, {"9 DECLARANTE CODIBAN "}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+// The filing data is Windows-1252: a name with a character it cannot carry is
+// refused, and the finding names the character; what it holds is accepted.
+TEST_F(Validacion, NameCharactersTheFilingDataCannotCarry) {
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        const char* caracter;  // nullptr: accepted
+    } casos[] = {
+        {"accented vowels and enye", "ÑANDÚ PÉREZ ÁLVARO ÍÑIGO ÓSCAR ÜLLER", nullptr},
+        {"Basque and Catalan letters", "ÇARRA L·LEGAT ÏÑAKI", nullptr},
+        {"Greek letter", "ÑANDÚ Ω ŒMEGA", "Ω"},
+        {"Polish letter", "ŁUKASZ NOWAK JAN", "Ł"},
+        {"outside the basic plane", "GARCIA LOPEZ 𝄞JUAN", "𝄞"},
+        {"Cyrillic", "ИВАНОВ ПЕТР ИВАН", "И"},
+        {"line break", "GARCIA LOPEZ\nJUAN X", "U+000A"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        lista = errores->objCrearListaErrores();
+        auto d = declarante();
+        poner("DECLARANTE", d, "NOMBRE", QString::fromUtf8(c.texto));
+        EXPECT_EQ(val.booValidarDeclarante(d, *lista), c.caracter == nullptr);
+        if (!c.caracter) {
+            EXPECT_EQ(hallazgos(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(lista->lngNumErrores(), 1);
+        const RegErrorPtr e = lista->colErrores()->Item(1).value<RegErrorPtr>();
+        EXPECT_EQ(e->lngCodigo, 3);
+        EXPECT_EQ(e->objCampo->strNombre, "NOMBRE");
+        EXPECT_EQ(e->strTextoComplementario,
+                  QString::fromUtf8("El carácter '%1' no se puede presentar: escríbalo con otra letra")
+                      .arg(QString::fromUtf8(c.caracter)));
+    }
+}
+
 TEST_F(Validacion, OnlyDigitsTest) {
     const std::pair<const char*, bool> casos[] = {{"", true}, {"0123", true}, {"12.5", false}, {"12 4", false},
                                                   {"-1", false}, {"+1", false}, {"1a", false}};
