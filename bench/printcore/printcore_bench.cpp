@@ -1,8 +1,11 @@
 // Prints pages per second of the engine's road for declarations, each of two
 // copies of two pages (one landscape) with texts, amounts and a barcode bitmap:
 // every copy printed into a print file in file mode, then that file printed into
-// one PDF through the printer surface; and of QPainter drawing the same page
-// images, texts and bitmaps straight into a QPdfWriter. Then their ratio.
+// one PDF through the printer surface; and of QPainter drawing the same pages
+// straight into a QPdfWriter at the printer's resolution: the page image's boxes
+// and title (as text), the texts, and the bitmap read from its file as the engine
+// reads it and stored without loss as the engine stores it. Both PDFs are synced
+// to disk. Then their ratio and the size of a page.
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -10,16 +13,17 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +77,33 @@ vb::CollectionPtr datos(const QList<Campo>& campos, int declaracion, const QStri
     auto d = vb::Collection::create();
     for (const Campo& c : campos) d->Add(valor(c, declaracion, barras), QStringLiteral("K_%1").arg(c.contador));
     return d;
+}
+
+void sincronizar(const QString& ruta) {
+    QFile f(ruta);
+    if (f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+}
+
+// The page image of paginaSvg drawn by hand, in millimetres.
+void dibujarPagina(QPainter& p, const QString& titulo, bool apaisada) {
+    const double w = apaisada ? 297 : 210;
+    const double h = apaisada ? 210 : 297;
+    const QColor azul(0x1a, 0x4f, 0x8b);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(azul, 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawRect(QRectF(5, 5, w - 10, h - 10));
+    p.save();
+    p.translate(10, 14);
+    p.scale(0.05, 0.05);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(100);
+    p.setFont(f);
+    p.setPen(azul);
+    p.drawText(QPointF(0, 0), titulo);
+    p.restore();
+    p.setPen(QPen(azul, 0.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(QColor(0xe8, 0xee, 0xf7));
+    for (int i = 0; i < 12; ++i) p.drawRect(QRectF(15, 30 + i * 12, 80, 8));
 }
 
 QString barrasEn(const QString& ruta) {
@@ -149,23 +180,27 @@ int main(int argc, char** argv) {
         pi.DestruirCarpetasTemporales();
     }
     pi.FinImpresionDocFichero();
-    const double tMotor = double(reloj.nsecsElapsed()) / 1e9;
 
     // --- the same pages drawn straight into a PDF ---
+    sincronizar(pdfMotor);
+    const double tMotorSincronizado = double(reloj.nsecsElapsed()) / 1e9;
     const QString pdfDirecto = ruta(QStringLiteral("directo.pdf"));
-    QSvgRenderer imagen[2] = {QSvgRenderer(svg[0]), QSvgRenderer(svg[1])};
-    const QImage barras(barrasEn(ruta(QStringLiteral("barras.bmp"))));
     reloj.restart();
     {
         QPdfWriter pdf(pdfDirecto);
-        pdf.setResolution(1440);  // one unit a twip
+        pdf.setResolution(1200);  // the printer's resolution
         pdf.setPageMargins(QMarginsF());
         pdf.setPageSize(QPageSize(QPageSize::A4));
         QPainter pintor;
-        QFont letra(QStringLiteral("Courier New"), 10);
+        QFont letra(QStringLiteral("Liberation Mono"));
+        letra.setPixelSize(200);  // 10 points in twips
         bool primera = true;
         for (int d = 1; d <= declaraciones; ++d)
-            for (int copia = 0; copia < 2; ++copia)
+            for (int copia = 0; copia < 2; ++copia) {
+                // Each copy's bitmap is a file of its own, read when it is printed.
+                const QString fichero = barrasEn(ruta(QStringLiteral("barras.bmp")));
+                const QImage barras(fichero);
+                QFile::remove(fichero);
                 for (int p = 0; p < 2; ++p) {
                     pdf.setPageOrientation(p == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
                     if (primera) {
@@ -174,10 +209,17 @@ int main(int argc, char** argv) {
                     } else {
                         pdf.newPage();
                     }
-                    const QSizeF tam = p == 1 ? QSizeF(297, 210) : QSizeF(210, 297);
-                    imagen[p].render(&pintor, QRectF(0, 0, tam.width() / 25.4 * 1440, tam.height() / 25.4 * 1440));
+                    pintor.resetTransform();
+                    pintor.setRenderHint(QPainter::Antialiasing, true);
+                    pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+                    pintor.save();
+                    pintor.scale(1200 / 25.4, 1200 / 25.4);
+                    dibujarPagina(pintor, QStringLiteral("Hoja %1").arg(p + 1), p == 1);
+                    pintor.restore();
+                    pintor.scale(1200 / 1440.0, 1200 / 1440.0);  // twips
                     pintor.setFont(letra);
-                    const QFontMetricsF m(letra, &pdf);
+                    pintor.setPen(Qt::black);
+                    const QFontMetricsF m(letra);
                     for (const Campo& c : campos[p]) {
                         if (c.tipo == 'B') {
                             pintor.drawImage(QRectF(c.px, c.py, 2850, 570), barras);
@@ -185,19 +227,22 @@ int main(int argc, char** argv) {
                         }
                         QString v = valor(c, d, QString());
                         if (c.tipo == 'I') v = v.rightJustified(16);
-                        pintor.drawText(QPointF(c.px, c.py + 171 - m.descent()), v);
+                        pintor.drawText(QPointF(c.px, c.py + m.ascent()), v);
                     }
                 }
+            }
         pintor.end();
     }
+    sincronizar(pdfDirecto);
     const double tDirecto = double(reloj.nsecsElapsed()) / 1e9;
 
     const int paginas = declaraciones * 4;
+    const double tMotor = tMotorSincronizado;
     std::printf("%d declarations, 2 copies of 2 pages each: %d pages\n", declaraciones, paginas);
-    std::printf("engine (file mode, then print file into a PDF): %.3f s, %.1f pages/s, %lld bytes\n", tMotor,
-                paginas / tMotor, static_cast<long long>(QFileInfo(pdfMotor).size()));
-    std::printf("QPainter straight into QPdfWriter:              %.3f s, %.1f pages/s, %lld bytes\n", tDirecto,
-                paginas / tDirecto, static_cast<long long>(QFileInfo(pdfDirecto).size()));
+    std::printf("engine (file mode, then print file into a PDF): %.3f s, %.1f pages/s, %.1f KB a page\n", tMotor,
+                paginas / tMotor, QFileInfo(pdfMotor).size() / 1024.0 / paginas);
+    std::printf("QPainter straight into QPdfWriter:              %.3f s, %.1f pages/s, %.1f KB a page\n", tDirecto,
+                paginas / tDirecto, QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
     std::printf("ratio engine/direct: %.2f\n", tMotor / tDirecto);
     if (avisos.cuenta) std::printf("boxes shown: %d\n", avisos.cuenta);
     ui::setHandler(nullptr);

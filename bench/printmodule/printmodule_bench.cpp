@@ -1,16 +1,27 @@
 // A print run through the whole print module: the program started on a data
 // file of N declarations that writes one PDF, as the main program starts it;
-// against QPainter drawing the same pages (the page images, each page's texts
-// and amounts at their places, the barcode bitmaps) straight into a QPdfWriter.
-// Prints both times, their ratio, declarations a second, the program's peak
-// memory and both PDF sizes.
+// against QPainter drawing the same pages straight into a QPdfWriter at the same
+// resolution: the page images' boxes, rules and texts (as text), each page's
+// values at their places and each declaration's own 1-bit barcode bitmaps,
+// written, read back and deleted as the module does; both PDFs synced to disk.
+// Prints both times, their ratio, declarations a second, the size of a page and
+// the program's own peak memory. Usage:
+//   gq_printmodule_bench [declarations] [program...] [--keep=folder]
+// where each program is a build of the print module to run on the same data
+// (the one built here when none is named), and --keep copies the PDFs made.
 #include "libs/files/clsProcesadorFicheros.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
+#include "platform/barcode/pdf417.h"
 #include "platform/win/codepage.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLineF>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,13 +29,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 namespace {
 
@@ -73,17 +87,18 @@ struct Campo {
 
 struct Pagina {
     QString svg;
+    bool apaisada = false;
     QList<Campo> campos;
 };
 
 // The pages of one declaration's administration and taxpayer copies, in print order.
 QList<Pagina> paginasDeclaracion(const std::shared_ptr<dao::Database>& db, const QString& wmf) {
     QList<Pagina> admin, interesado;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT ID_PAGINA, FIC_CAS, MARCAS FROM MI_DEFIMP_PAGINAS "
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT ID_PAGINA, FIC_CAS, MARCAS, ORIENTACION FROM MI_DEFIMP_PAGINAS "
                                                "WHERE ID_DOCUMENTO = '130' ORDER BY ORDEN"),
                                 dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        Pagina p{wmf + QLatin1Char('/') + rs->value(1).toString(), {}};
+        Pagina p{wmf + QLatin1Char('/') + rs->value(1).toString(), rs->value(3).toString().trimmed() == u"H", {}};
         auto c = db->OpenRecordset(QStringLiteral("SELECT PX, PY, TIPO FROM MI_DEFIMP_CAMPOS "
                                                   "WHERE ID_DOCUMENTO = '130' AND ID_PAGINA = ?"),
                                    {rs->value(0)}, dao::dbOpenSnapshot);
@@ -97,54 +112,188 @@ QList<Pagina> paginasDeclaracion(const std::shared_ptr<dao::Database>& db, const
     return admin + interesado;
 }
 
-QImage barras(int ancho, int alto) {
-    QImage img(ancho, alto, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int x = 4; x < ancho - 4; x += 3 + (x % 7 == 0))
-        for (int y = 0; y < alto; ++y) img.setPixel(x, y, qRgb(0, 0, 0));
+// A page image as QPainter draws it by hand: its boxes and rules as paths, its
+// texts as text in the font they name.
+struct Dibujo {
+    QRectF vista;
+    struct Trazo {
+        bool linea;
+        QRectF caja;
+        QLineF recta;
+        QBrush relleno;
+        QPen pluma;
+    };
+    struct Texto {
+        QPointF en;
+        QFont fuente;
+        QColor color;
+        int ancla;
+        QString texto;
+    };
+    QList<std::variant<Trazo, Texto>> partes;
+};
+
+Dibujo leerDibujo(const QString& ruta) {
+    Dibujo d;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return d;
+    QXmlStreamReader r(&f);
+    const auto num = [&](const char* n) { return r.attributes().value(QLatin1String(n)).toDouble(); };
+    const auto txt = [&](const char* n) { return r.attributes().value(QLatin1String(n)).toString(); };
+    const auto color = [&](const char* n) {
+        const QString v = txt(n);
+        return v.isEmpty() || v == u"none" ? QColor() : QColor::fromString(v);
+    };
+    const auto pluma = [&] {
+        const QColor c = color("stroke");
+        if (!c.isValid()) return QPen(Qt::NoPen);
+        QPen p(c, num("stroke-width"), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        const QString dash = txt("stroke-dasharray");
+        if (!dash.isEmpty() && dash != u"none") {
+            QList<qreal> pat;
+            for (const QString& v : dash.split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
+                pat << v.toDouble() / std::max(1.0, p.widthF());
+            p.setDashPattern(pat);
+        }
+        return p;
+    };
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == u"svg") {
+            const QStringList v = txt("viewBox").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (v.size() == 4) d.vista = QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
+        } else if (r.name() == u"rect") {
+            const QColor c = color("fill");
+            d.partes << Dibujo::Trazo{false, QRectF(num("x"), num("y"), num("width"), num("height")),
+                                      {}, c.isValid() ? QBrush(c) : QBrush(), pluma()};
+        } else if (r.name() == u"line") {
+            d.partes << Dibujo::Trazo{true, {}, QLineF(num("x1"), num("y1"), num("x2"), num("y2")), {}, pluma()};
+        } else if (r.name() == u"text") {
+            QFont fuente(txt("font-family"));
+            fuente.setPixelSize(std::max(1, int(num("font-size"))));
+            fuente.setBold(txt("font-weight") == u"bold");
+            const QString ancla = txt("text-anchor");
+            const QPointF en(num("x"), num("y"));
+            const QColor c = color("fill");
+            d.partes << Dibujo::Texto{en, fuente, c.isValid() ? c : QColor(Qt::black),
+                                      ancla == u"middle" ? 1 : ancla == u"end" ? 2 : 0, r.readElementText().simplified()};
+        }
+    }
+    return d;
+}
+
+void dibujar(QPainter& p, const Dibujo& d, const QRectF& donde) {
+    p.save();
+    p.translate(donde.topLeft());
+    p.scale(donde.width() / d.vista.width(), donde.height() / d.vista.height());
+    p.translate(-d.vista.topLeft());
+    for (const auto& parte : d.partes) {
+        if (const auto* t = std::get_if<Dibujo::Trazo>(&parte)) {
+            p.setPen(t->pluma);
+            p.setBrush(t->relleno);
+            if (t->linea) p.drawLine(t->recta);
+            else p.drawRect(t->caja);
+        } else {
+            const auto& x = std::get<Dibujo::Texto>(parte);
+            p.setFont(x.fuente);
+            p.setPen(x.color);
+            const double ancho = x.ancla ? QFontMetricsF(x.fuente).horizontalAdvance(x.texto) : 0.0;
+            p.drawText(x.en - QPointF(x.ancla == 1 ? ancho / 2 : x.ancla == 2 ? ancho : 0, 0), x.texto);
+        }
+    }
+    p.restore();
+}
+
+// The declaration's bitmaps as the module makes them: 1-bit files, written,
+// read back and deleted, one set for each declaration.
+QImage bloquePdf417(int declaracion, const QString& ruta) {
+    pdf417::Encoder e;
+    QByteArray datos = QByteArray("<T1300>").append(QByteArray::number(declaracion).rightJustified(9, '0'));
+    while (datos.size() < 560) datos += QByteArray::number(declaracion * 7919 + datos.size());
+    if (e.plan(datos.left(560)) < 1 || !e.writeBlock(0, ruta)) return QImage();
+    QImage img(ruta);
+    QFile::remove(ruta);
     return img;
 }
 
-double dibujarDirecto(const QList<Pagina>& paginas, int declaraciones, const QString& destino) {
+QImage barras(int declaracion, int ancho, int alto, const QString& ruta) {
+    QImage img(ancho, alto, QImage::Format_Mono);
+    img.setColor(0, qRgb(255, 255, 255));
+    img.setColor(1, qRgb(0, 0, 0));
+    img.fill(0);
+    for (int x = 4, k = declaracion; x < ancho - 4; x += 2 + (k % 3), k = k * 31 + 7)
+        for (int y = 0; y < alto; ++y) img.setPixel(x, y, 1);
+    img.save(ruta, "BMP");
+    QImage leida(ruta);
+    QFile::remove(ruta);
+    return leida;
+}
+
+void sincronizar(const QString& ruta) {
+    QFile f(ruta);
+    if (f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+}
+
+// The page images drawn as the print module places them: the image's twip
+// (0, 0) at 6 mm, 6.2 mm and a twip 190/10755 mm across, 277/15755 mm down; the
+// values in 8-point Courier New at their twips, the bitmaps at their field.
+double dibujarDirecto(const QList<Pagina>& paginas, int declaraciones, const QString& destino, const QString& tmp) {
     QElapsedTimer reloj;
     reloj.start();
-    QHash<QString, std::shared_ptr<QSvgRenderer>> imagenes;
+    QHash<QString, Dibujo> imagenes;
     for (const Pagina& p : paginas)
-        if (!imagenes.contains(p.svg)) imagenes.insert(p.svg, std::make_shared<QSvgRenderer>(p.svg));
-    const QImage ean = barras(380, 76);
-    const QImage bloque = barras(600, 300);
-    QPdfWriter pdf(destino);
-    pdf.setResolution(1440);  // one unit a twip
-    pdf.setPageMargins(QMarginsF());
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    QPainter pintor;
-    const QFont letra(QStringLiteral("Courier New"), 10);
-    bool primera = true;
-    for (int d = 1; d <= declaraciones; ++d) {
-        for (const Pagina& p : paginas) {
-            if (primera) {
-                pintor.begin(&pdf);
-                primera = false;
-            } else {
-                pdf.newPage();
-            }
-            imagenes.value(p.svg)->render(&pintor, QRectF(0, 0, 210 / 25.4 * 1440, 297 / 25.4 * 1440));
-            pintor.setFont(letra);
-            int n = 0;
-            for (const Campo& c : p.campos) {
-                if (c.tipo.compare(QLatin1String("BMP"), Qt::CaseInsensitive) == 0) {
-                    const bool esBloque = ++n == 4;
-                    pintor.drawImage(QRectF(c.px, c.py, esBloque ? 4000 : 2850, esBloque ? 2000 : 570),
-                                     esBloque ? bloque : ean);
-                } else if (c.tipo.compare(QLatin1String("IMP"), Qt::CaseInsensitive) == 0) {
-                    pintor.drawText(QPointF(c.px, c.py + 171), QStringLiteral("%1,50").arg(d * 37 + n++).rightJustified(16));
+        if (!imagenes.contains(p.svg)) imagenes.insert(p.svg, leerDibujo(p.svg));
+    {
+        QPdfWriter pdf(destino);
+        pdf.setResolution(1200);  // as the print module's PDFs
+        pdf.setPageMargins(QMarginsF());
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPainter pintor;
+        QFont letra(QStringLiteral("Liberation Mono"));
+        letra.setPixelSize(160);  // 8 points in twips
+        const double mm = 1200 / 25.4;
+        bool primera = true;
+        for (int d = 1; d <= declaraciones; ++d) {
+            const QImage bloque = bloquePdf417(d, tmp + QStringLiteral("/bloque.bmp"));
+            const QImage ean = barras(d, 190, 38, tmp + QStringLiteral("/barras.bmp"));
+            for (const Pagina& p : paginas) {
+                pdf.setPageOrientation(p.apaisada ? QPageLayout::Landscape : QPageLayout::Portrait);
+                if (primera) {
+                    pintor.begin(&pdf);
+                    primera = false;
                 } else {
-                    pintor.drawText(QPointF(c.px, c.py + 171), QStringLiteral("VALOR %1 DE %2").arg(n++).arg(d));
+                    pdf.newPage();
+                }
+                pintor.resetTransform();
+                pintor.scale(mm, mm);
+                pintor.setRenderHint(QPainter::Antialiasing, true);
+                pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+                const Dibujo& dibujo = imagenes[p.svg];
+                dibujar(pintor, dibujo, QRectF(6.0, 6.2, dibujo.vista.width() * 190.0 / 10755.0,
+                                               dibujo.vista.height() * 277.0 / 15755.0));
+                // Twips from here on.
+                pintor.translate(6.0, 9.0);
+                pintor.scale(190.0 / 10755.0, 277.0 / 15755.0);
+                pintor.setFont(letra);
+                pintor.setPen(Qt::black);
+                int n = 0;
+                for (const Campo& c : p.campos) {
+                    if (c.tipo.compare(QLatin1String("BMP"), Qt::CaseInsensitive) == 0) {
+                        const bool esBloque = ++n == 4;
+                        const QImage& img = esBloque ? bloque : ean;
+                        pintor.drawImage(QRectF(c.px, c.py - 160, img.width() * 15.0, img.height() * 15.0), img);
+                    } else if (c.tipo.compare(QLatin1String("IMP"), Qt::CaseInsensitive) == 0) {
+                        pintor.drawText(QPointF(c.px, c.py), QStringLiteral("%1,50").arg(d * 37 + n++).rightJustified(16));
+                    } else {
+                        pintor.drawText(QPointF(c.px, c.py), QStringLiteral("VALOR %1 DE %2").arg(n++).arg(d));
+                    }
                 }
             }
         }
+        pintor.end();
     }
-    pintor.end();
+    sincronizar(destino);
     return double(reloj.nsecsElapsed()) / 1e9;
 }
 
@@ -157,18 +306,52 @@ int paginasPdf(const QString& pdf) {
     return 0;
 }
 
+struct Ejecucion {
+    bool bien = false;
+    double segundos = 0;
+    long picoKiB = 0;
+};
+
+// Runs a program to its end; its own peak memory comes from its own accounting.
+Ejecucion ejecutar(const QString& programa, const QString& argumento) {
+    Ejecucion e;
+    QElapsedTimer reloj;
+    reloj.start();
+    const QByteArray p = programa.toLocal8Bit();
+    const QByteArray a = argumento.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(p.constData()), const_cast<char*>(a.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, p.constData(), nullptr, nullptr, argv, environ) != 0) return e;
+    int estado = 0;
+    rusage uso{};
+    if (wait4(pid, &estado, 0, &uso) != pid) return e;
+    e.segundos = double(reloj.nsecsElapsed()) / 1e9;
+    e.picoKiB = uso.ru_maxrss;
+    e.bien = WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    return e;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int declaraciones = argc > 1 ? std::atoi(argv[1]) : 1000;
+    // Further arguments: other builds of the print module to run on the same data
+    // (a build of an earlier version, say); the one built here when none is named.
+    QStringList programas;
+    QString guardar;
+    for (int i = 2; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--keep="))) guardar = a.mid(7);
+        else programas << a;
+    }
+    if (programas.isEmpty()) programas << kConstruido + QStringLiteral("/ModImp/RED13014");
     QTemporaryDir dir;
     const auto ruta = [&](const QString& n) { return dir.filePath(n); };
 
-    // A program folder of its own: the definitions, the print module and its page images.
-    if (!copiar(kConstruido + QStringLiteral("/DU130R14.MDB"), ruta(QStringLiteral("prog/DU130R14.MDB"))) ||
-        !copiar(kConstruido + QStringLiteral("/ModImp/RED13014"), ruta(QStringLiteral("prog/ModImp/RED13014")))) {
+    // A program folder of its own: the definitions and the page images.
+    if (!copiar(kConstruido + QStringLiteral("/DU130R14.MDB"), ruta(QStringLiteral("prog/DU130R14.MDB")))) {
         std::fprintf(stderr, "build the program folder first (targets gq_databases and RED13014)\n");
         return 1;
     }
@@ -195,33 +378,51 @@ int main(int argc, char** argv) {
              "IDIOMA=C\r\nPREVISUALIZAR= \r\nFicheroPDF=" + pdfPrograma.toUtf8() + "\r\nAbrirPDF=N\r\nTIPO_ORIGEN=I\r\n");
     fp.close();
 
-    // --- the print module ---
-    QElapsedTimer reloj;
-    reloj.start();
-    QProcess modulo;
-    modulo.setProcessChannelMode(QProcess::ForwardedChannels);
-    modulo.start(ruta(QStringLiteral("prog/ModImp/RED13014")), {ruta(QStringLiteral("VOV2.tmp"))});
-    if (!modulo.waitForFinished(-1) || modulo.exitCode() != 0) {
-        std::fprintf(stderr, "the print module failed (status %d)\n", modulo.exitCode());
-        return 1;
-    }
-    const double tPrograma = double(reloj.nsecsElapsed()) / 1e9;
-    rusage uso{};
-    getrusage(RUSAGE_CHILDREN, &uso);
-    const int paginas = paginasPdf(pdfPrograma);
-
-    // --- the same pages straight into a PDF ---
+    // --- the same pages drawn straight into a PDF ---
     const QList<Pagina> pagDeclaracion = paginasDeclaracion(db, ruta(QStringLiteral("prog/ModImp/_WMF")));
+    db.reset();
     const QString pdfDirecto = ruta(QStringLiteral("directo.pdf"));
-    const double tDirecto = dibujarDirecto(pagDeclaracion, declaraciones, pdfDirecto);
+    const double tDirecto = dibujarDirecto(pagDeclaracion, declaraciones, pdfDirecto, dir.path());
+    const long long paginasDirecto = static_cast<long long>(pagDeclaracion.size()) * declaraciones;
+    const double kbDirecto = QFileInfo(pdfDirecto).size() / 1024.0 / std::max(1LL, paginasDirecto);
+    std::printf("%d declarations\n", declaraciones);
+    std::printf("QPainter straight into QPdfWriter: %8.3f s, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
+                tDirecto, declaraciones / tDirecto, paginasDirecto, kbDirecto);
 
-    std::printf("%d declarations: the program's PDF %d pages, the direct one %lld pages\n", declaraciones, paginas,
-                static_cast<long long>(pagDeclaracion.size()) * declaraciones);
-    std::printf("print module program (data file to PDF): %.3f s, %.1f declarations/s, peak memory %ld MB, PDF %lld bytes\n",
-                tPrograma, declaraciones / tPrograma, uso.ru_maxrss / 1024,
-                static_cast<long long>(QFileInfo(pdfPrograma).size()));
-    std::printf("QPainter straight into QPdfWriter:       %.3f s, %.1f declarations/s, PDF %lld bytes\n", tDirecto,
-                declaraciones / tDirecto, static_cast<long long>(QFileInfo(pdfDirecto).size()));
-    std::printf("ratio program / direct: %.1f\n", tPrograma / tDirecto);
+    // --- the print module, from the data file to one PDF ---
+    int numero = 0;
+    for (const QString& programa : std::as_const(programas)) {
+        ++numero;
+        const QString destino = ruta(QStringLiteral("prog/ModImp/RED13014"));
+        QFile::remove(destino);
+        if (!copiar(programa, destino)) {
+            std::fprintf(stderr, "no print module at %s\n", qPrintable(programa));
+            return 1;
+        }
+        QFile::remove(pdfPrograma);
+        const Ejecucion e = ejecutar(destino, ruta(QStringLiteral("VOV2.tmp")));
+        if (!e.bien) {
+            std::fprintf(stderr, "the print module %s failed\n", qPrintable(programa));
+            return 1;
+        }
+        sincronizar(pdfPrograma);
+        const int paginas = paginasPdf(pdfPrograma);
+        const qint64 bytes = QFileInfo(pdfPrograma).size();
+        std::printf("print module %d (%s):\n", numero, qPrintable(programa));
+        std::printf("  %8.3f s, %7.1f declarations/s, %d pages, %7.1f KB a page (PDF %.1f MB), peak memory %.1f MiB\n",
+                    e.segundos, declaraciones / e.segundos, paginas, bytes / 1024.0 / std::max(1, paginas),
+                    bytes / 1048576.0, e.picoKiB / 1024.0);
+        std::printf("  ratio print module / direct: %.2f\n", e.segundos / tDirecto);
+        if (!guardar.isEmpty()) {
+            QDir().mkpath(guardar);
+            const QString copia = QDir(guardar).filePath(QStringLiteral("modulo%1.pdf").arg(numero));
+            QFile::remove(copia);
+            QFile::copy(pdfPrograma, copia);
+        }
+    }
+    if (!guardar.isEmpty()) {
+        QFile::remove(QDir(guardar).filePath(QStringLiteral("directo.pdf")));
+        QFile::copy(pdfDirecto, QDir(guardar).filePath(QStringLiteral("directo.pdf")));
+    }
     return 0;
 }
