@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,8 +94,12 @@ double timeBest(const std::function<void()> &run)
     return best;
 }
 
+// Decompression seconds by codec, for the ratios printed at the end.
+std::vector<std::pair<std::string, double>> unpackTimes;
+
 void report(const char *what, std::size_t original, std::size_t packed, double packSeconds, double unpackSeconds)
 {
+    unpackTimes.emplace_back(what, unpackSeconds);
     const double mb = static_cast<double>(original) / (1024.0 * 1024.0);
     std::printf("%-28s %10zu %7.1f%% %12.1f %12.1f\n", what, packed,
                 100.0 * static_cast<double>(packed) / static_cast<double>(original), mb / packSeconds,
@@ -216,5 +222,12 @@ int main(int argc, char **argv)
     ok &= benchDcl(input, dcl::Mode::Binary, 1024, "dcl binary 1024");
     ok &= benchDclFiles(folder, sample, input.size());
     ok &= benchZlib(input);
+    const double inflateSeconds = unpackTimes.back().second;
+    std::printf("\nexplode speed against inflate's (in memory, the same data):\n");
+    for (const auto &[what, seconds] : unpackTimes) {
+        if (what.rfind("dcl", 0) == 0) {
+            std::printf("%-28s %6.2f\n", what.c_str(), inflateSeconds / seconds);
+        }
+    }
     return ok ? 0 : 1;
 }

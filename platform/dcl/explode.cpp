@@ -64,10 +64,72 @@ private:
     std::uint64_t m_total = 0; // bytes already handed to the sink
 };
 
+// The whole output in one vector, written in place: copies read their history
+// from the vector itself, so nothing is gathered and passed on. The vector
+// grows by doubling and is cut to the bytes written at the end.
+class VectorOutput {
+public:
+    VectorOutput(std::vector<std::uint8_t> &output, std::size_t expected)
+        : m_output(output)
+    {
+        m_output.resize(std::max<std::size_t>(expected, 64 * 1024));
+        m_data = m_output.data();
+    }
+
+    void put(std::uint8_t byte)
+    {
+        if (m_size == m_output.size()) {
+            grow(1);
+        }
+        m_data[m_size++] = byte;
+    }
+
+    void copy(unsigned distance, unsigned length)
+    {
+        if (m_output.size() - m_size < length) {
+            grow(length);
+        }
+        std::uint8_t *to = m_data + m_size;
+        const std::uint8_t *from = to - distance;
+        if (distance >= length) {
+            std::memcpy(to, from, length);
+        } else {
+            for (unsigned i = 0; i < length; ++i) {
+                to[i] = from[i];
+            }
+        }
+        m_size += length;
+    }
+
+    bool reaches(unsigned distance) const { return distance <= m_size; }
+    bool drainIfFull() { return true; }
+    bool finish()
+    {
+        m_output.resize(m_size);
+        return true;
+    }
+
+private:
+    void grow(std::size_t needed)
+    {
+        m_output.resize(std::max(m_output.size() * 2, m_size + needed));
+        m_data = m_output.data();
+    }
+
+    std::vector<std::uint8_t> &m_output;
+    std::uint8_t *m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
+template <class Output>
 class Exploder {
 public:
     Exploder(const ByteSource &source, const ByteSink &sink)
         : m_in(source), m_out(sink)
+    {
+    }
+    Exploder(const ByteSource &source, std::vector<std::uint8_t> &output, std::size_t expected)
+        : m_in(source), m_out(output, expected)
     {
     }
 
@@ -176,7 +238,7 @@ private:
     }
 
     BitReader m_in;
-    OutputWindow m_out;
+    Output m_out;
     bool m_codedLiterals = false;
     unsigned m_dictionaryBits = 0;
     bool m_ended = false;
@@ -186,13 +248,16 @@ private:
 
 Status explode(const ByteSource &source, const ByteSink &sink)
 {
-    return Exploder(source, sink).run();
+    return Exploder<OutputWindow>(source, sink).run();
 }
 
 Status explode(std::span<const std::uint8_t> input, std::vector<std::uint8_t> &output)
 {
     output.clear();
-    const Status status = explode(memorySource(input), vectorSink(output));
+    // A guess at the output's size (most data packs to a third or more); the
+    // vector grows past it when needed.
+    const ByteSource source = memorySource(input);
+    const Status status = Exploder<VectorOutput>(source, output, std::min<std::size_t>(input.size() * 4, 64u << 20)).run();
     if (status != Status::Ok) {
         output.clear();
     }

@@ -169,4 +169,49 @@ TEST(Explode, DamagedStreamsFailCleanly)
     EXPECT_GT(failures, 0);
 }
 
+// The in-memory decoder writes straight into its vector; the streaming one
+// gathers chunks for a sink. On every stream, whole, cut or damaged, both give
+// the same status and, when it is Ok, the same bytes.
+TEST(Explode, InMemoryAgreesWithStreaming)
+{
+    std::mt19937 engine(15);
+    std::vector<std::pair<std::string, Bytes>> streams;
+    for (dcl::Mode mode : {dcl::Mode::Binary, dcl::Mode::Ascii}) {
+        for (unsigned dictionary : {1024u, 2048u, 4096u}) {
+            for (const auto &[name, input] : std::vector<std::pair<std::string, Bytes>>{
+                     {"empty", {}},
+                     {"text", dcltest::text(200'000, dictionary)},
+                     {"random", dcltest::randomBytes(150'000, dictionary)},
+                     {"run past the first guess", Bytes(3'000'000, 'z')},
+                     {"short pattern", dcltest::repeated(dcltest::fromText("AIAIAB"), 40'000)}}) {
+                Bytes stream;
+                ASSERT_EQ(dcl::implode(input, stream, mode, dictionary), dcl::Status::Ok);
+                const std::string label = name + " " + std::to_string(dictionary);
+                streams.emplace_back(label, stream);
+                streams.emplace_back(label + " cut", Bytes(stream.begin(), stream.begin() + stream.size() / 2));
+                Bytes damaged = stream;
+                for (int i = 0; i < 3 && damaged.size() > 2; ++i) {
+                    damaged[2 + engine() % (damaged.size() - 2)] ^= static_cast<std::uint8_t>(1u << (engine() % 8));
+                }
+                streams.emplace_back(label + " damaged", damaged);
+            }
+        }
+    }
+    streams.emplace_back("no header", Bytes{});
+    streams.emplace_back("bad mode", Bytes{7, 4, 0});
+    for (const auto &[name, stream] : streams) {
+        SCOPED_TRACE(name);
+        Bytes inMemory{1, 2, 3};
+        const dcl::Status memoryStatus = dcl::explode(stream, inMemory);
+        Bytes streamed;
+        const dcl::Status streamStatus = dcl::explode(dcl::memorySource(stream), dcl::vectorSink(streamed));
+        EXPECT_EQ(memoryStatus, streamStatus);
+        if (streamStatus == dcl::Status::Ok) {
+            EXPECT_EQ(inMemory, streamed);
+        } else {
+            EXPECT_TRUE(inMemory.empty());
+        }
+    }
+}
+
 } // namespace
