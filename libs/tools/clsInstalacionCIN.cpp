@@ -55,8 +55,11 @@ QString clsInstalacionCIN::strCarpetaPaginas(const QString& archivoCIN, const QS
                                     BFG_FIC::strExtraerNombreSinExtension(archivoCIN));
 }
 
-QString clsInstalacionCIN::strFicheroCompanero(const QString& archivoCIN) {
-    return BFG_FIC::strCambiarExtension(archivoCIN, QStringLiteral("ini"));
+QString clsInstalacionCIN::strFicheroCompanero(const QString& archivoCIN, const QString& rutaMetafiles) {
+    QString paginas = strCarpetaPaginas(archivoCIN, rutaMetafiles);
+    while (paginas.size() > 1 && BFG_FIC::booEsSeparador(paginas.back())) paginas.chop(1);
+    return BFG_FIC::strComponerRuta(BFG_FIC::strExtraerRuta(paginas),
+                                    BFG_FIC::strExtraerNombreSinExtension(archivoCIN) + QStringLiteral(".ini"));
 }
 
 bool clsInstalacionCIN::booGuardaDesarrollo() {
@@ -124,7 +127,7 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN, c
             aviso(QStringLiteral("No se encontró el paquete de instalación: '%1'.").arg(p_strArchivoCIN));
             fallo = true;
         }
-        const QString companero = strFicheroCompanero(p_strArchivoCIN);
+        const QString companero = strFicheroCompanero(p_strArchivoCIN, p_strRutaMetafiles);
         if (BFG_FIC::booExisteFichero(companero) &&
             BFG_FINI::strLeerValorINI(companero, "CIN", "HASH", QString()) == strFirmaPaquete(p_strArchivoCIN))
             return !fallo;
@@ -143,7 +146,8 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN, c
         aviso(QStringLiteral("No se pudo instalar correctamente el paquete '%1'.").arg(p_strArchivoCIN));
         return false;
     }
-    BFG_FINI::EscribirValorINI(strFicheroCompanero(p_strArchivoCIN), "CIN", "HASH", strFirmaPaquete(p_strArchivoCIN));
+    BFG_FINI::EscribirValorINI(strFicheroCompanero(p_strArchivoCIN, p_strRutaMetafiles), "CIN", "HASH",
+                               strFirmaPaquete(p_strArchivoCIN));
     return true;
 }
 

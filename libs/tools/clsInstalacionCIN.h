@@ -24,7 +24,12 @@ public:
     // "yyyymmdd-hhnnss-" and the size in 12 digits; 2000-01-01 and 0 for a missing file.
     static QString strFirmaPaquete(const QString& archivo);
     static QString strCarpetaPaginas(const QString& archivoCIN, const QString& rutaMetafiles);
-    static QString strFicheroCompanero(const QString& archivoCIN);
+    // The settings file that records the package last installed: beside the
+    // folder of pages, named as the package with the extension "ini" (beside
+    // the package itself when the pages go to their default folder). A package
+    // in a read-only program folder installs into a folder of the user's and
+    // keeps its record there.
+    static QString strFicheroCompanero(const QString& archivoCIN, const QString& rutaMetafiles = QString());
     static bool booGuardaDesarrollo();
 
 private:

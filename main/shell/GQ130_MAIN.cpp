@@ -59,6 +59,10 @@ QString GQ130_MAIN::ruta(const QString& carpeta, const QString& nombre) const {
     return BFG_FIC::strComponerRuta(carpeta, nombre);
 }
 
+QString GQ130_MAIN::strFicheroINI() const {
+    return m_strFicheroINI.isEmpty() ? RutasPrograma::strFicheroINI(m_carpetaLocal) : m_strFicheroINI;
+}
+
 void GQ130_MAIN::paso(const std::function<bool()>& cuerpo) {
     if (m_booErrorCarga) return;
     try {
@@ -96,8 +100,11 @@ bool GQ130_MAIN::Main() {
     if (!m_booErrorCarga) CompletarInstalacion();
     paso([&] { return booCopiaAutomatica(); });
     paso([&] { return booCompletarInstalacionPrograma(); });
+    // The package stays in the program folder; its pages go to the user's folder.
     paso([&] {
-        if (m_servicios.ayuda) m_servicios.ayuda->GestionarArchivoCIN(ruta(m_carpetaPrograma, "_HTML.CIN"), QString());
+        if (m_servicios.ayuda)
+            m_servicios.ayuda->GestionarArchivoCIN(ruta(m_carpetaPrograma, "_HTML.CIN"),
+                                                   RutasPrograma::strCarpetaAyuda(m_carpetaLocal));
         return true;
     });
     objGestorPantallas = m_servicios.pantallas;
@@ -202,7 +209,8 @@ void GQ130_MAIN::MostrarInicio() {
 
 bool GQ130_MAIN::booConectarRed() {
     mensaje(QStringLiteral("Abriendo el Interfaz de Red"));
-    objGestorRed = std::make_shared<clsGestorRed>(m_carpetaPrograma);
+    // The network switch is a setting of the user's settings file.
+    objGestorRed = std::make_shared<clsGestorRed>(m_carpetaLocal);
     QString usuarios = m_strCarpetaTrabajo + QStringLiteral("/_Usuarios");
     if (!objGestorRed->booInicializar(usuarios)) return false;
     const QString bdRed = ruta(m_strCarpetaTrabajo, kBDRed);

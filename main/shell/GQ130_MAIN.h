@@ -78,7 +78,12 @@ public:
     // --- the managers ---
     QString strCarpetaPrograma() const { return m_carpetaPrograma; }
     QString strCarpetaTrabajo() const { return m_strCarpetaTrabajo; }
-    QString strFicheroINI() const { return m_strFicheroINI; }
+    // The user's own folder: settings, help pages, PDF and filing files and the
+    // print runs' working files (RutasPrograma names its folders).
+    QString strCarpetaLocal() const { return m_carpetaLocal; }
+    // The user's settings file; before the start has found it, the one its
+    // local folder would hold.
+    QString strFicheroINI() const;
     QString strIdioma() const { return m_strIdioma; }
     std::shared_ptr<GestorPantallasArranque> objGestorPantallas;
     std::shared_ptr<clsgestorObjetos> objGestorObjetos;

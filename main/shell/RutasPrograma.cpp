@@ -14,6 +14,44 @@ QString strCarpetaLocal() {
     return QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014");
 }
 
+QString strCarpetaAyuda(const QString& carpetaUsuario) {
+    return BFG_FIC::strComponerRuta(carpetaUsuario, QStringLiteral("_HTML"));
+}
+
+QString strCarpetaPDF(const QString& carpetaUsuario) {
+    return BFG_FIC::strComponerRuta(carpetaUsuario, QStringLiteral("Inprimaketak"));
+}
+
+QString strCarpetaPresentaciones(const QString& carpetaUsuario) {
+    return BFG_FIC::strComponerRuta(carpetaUsuario, QStringLiteral("Aurkezbide"));
+}
+
+QString strCarpetaEjecuciones(const QString& carpetaUsuario) {
+    return BFG_FIC::strComponerRuta(carpetaUsuario, QStringLiteral("Ejecuciones"));
+}
+
+bool booCrearCarpeta(const QString& carpeta, QString* motivo) {
+    if (carpeta.trimmed().isEmpty()) {
+        if (motivo) *motivo = QStringLiteral("No se ha indicado la carpeta.");
+        return false;
+    }
+    if (QFileInfo(carpeta).isDir()) return true;
+    if (QDir().mkpath(carpeta) && QFileInfo(carpeta).isDir()) return true;
+    // mkpath says only yes or no: the nearest level that exists tells why.
+    if (motivo) {
+        QString existente = carpeta;
+        while (!existente.isEmpty() && !QFileInfo::exists(existente)) existente = QFileInfo(existente).path();
+        const QFileInfo padre(existente);
+        if (!padre.isDir())
+            *motivo = QStringLiteral("'") + existente + QStringLiteral("' no es una carpeta.");
+        else if (!padre.isWritable())
+            *motivo = QStringLiteral("No se puede escribir en la carpeta '") + existente + QStringLiteral("'.");
+        else
+            *motivo = QStringLiteral("No se pudo crear la carpeta '") + carpeta + QStringLiteral("'.");
+    }
+    return false;
+}
+
 QString strBuscarSinMayusculas(const QString& carpeta, const QString& nombre) {
     const QDir dir(carpeta);
     if (QFileInfo::exists(dir.filePath(nombre))) return nombre;

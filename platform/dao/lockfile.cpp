@@ -14,8 +14,8 @@ namespace dao::detail {
 
 namespace {
 
-int openLockFile(const QByteArray& path) {
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+int openLockFile(const QByteArray& path, bool create) {
+    int fd = ::open(path.constData(), O_RDWR | (create ? O_CREAT : 0) | O_CLOEXEC, 0666);
     if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     return fd;
 }
@@ -45,7 +45,12 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept {
 
 LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool readOnly) {
     LockFile lock;
-    const int fd = openLockFile(QFile::encodeName(DBEngine::lockFilePath(databasePath)));
+    // A shared read-only open leaves no lock file behind: the definitions
+    // databases are only ever read, often from a folder the user may not
+    // write. It shares the lock of a file that is there, so an exclusive
+    // open still waits for it.
+    const bool create = exclusive || !readOnly;
+    const int fd = openLockFile(QFile::encodeName(DBEngine::lockFilePath(databasePath)), create);
     if (fd < 0) {
         if (readOnly) return lock;
         throw jetError(jet::CannotOpenFile, databasePath);

@@ -18,8 +18,9 @@ public:
     LockFile& operator=(const LockFile&) = delete;
 
     // Takes the lock without waiting. Raises 3356 when another open stands in
-    // the way and 3051 when the lock file cannot be made. A read-only open in a
-    // folder where no lock file exists or can be made goes without one.
+    // the way and 3051 when the lock file cannot be made. A shared read-only
+    // open never makes a lock file: it shares one that exists, else goes
+    // without (an exclusive read-only open makes one as any other open).
     static LockFile acquire(const QString& databasePath, bool exclusive, bool readOnly);
 
     void release();

@@ -173,3 +173,35 @@ TEST(clsInstalacionCIN, TheShippedPackageHoldsBothMainPages) {
 }
 
 }  // namespace
+
+// The package lies in a program folder that may be read-only: its pages and
+// the record of what was installed go to a folder of the user's, and the
+// package's folder is left as it was.
+TEST(clsInstalacionCIN, PagesInstalledIntoAnotherFolderKeepTheirRecordBesideThem) {
+    Maquina m;
+    TempFolder usuario;
+    const QByteArray indice = "A00001.DAT | Kz00_C.HTML\r\n";
+    paquete(m.cin(), &indice, {{"A00001.DAT", "ayuda"}});
+    const QStringList antes = QDir(m.programa.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString paginas = usuario.path("trabajo/_HTML");
+    const QString registro = usuario.path("trabajo/_HTML.ini");
+    EXPECT_EQ(clsInstalacionCIN::strFicheroCompanero(m.cin(), paginas), registro);
+    EXPECT_EQ(clsInstalacionCIN::strFicheroCompanero(m.cin(), paginas + "/"), registro);
+
+    ASSERT_TRUE(clsInstalacionCIN().booInstalarPaquete_CIN(m.cin(), paginas));
+    EXPECT_EQ(readFile(paginas + "/Kz00_C.HTML"), "ayuda");
+    EXPECT_TRUE(readFile(registro).contains("HASH=" + clsInstalacionCIN::strFirmaPaquete(m.cin()).toLatin1()));
+    EXPECT_EQ(QDir(m.programa.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+
+    // Installed once: the same package leaves the pages alone; a newer one replaces them.
+    testsupport::writeFile(paginas + "/Kz00_C.HTML", "editada");
+    EXPECT_TRUE(clsInstalacionCIN().booInstalarPaquete_CIN(m.cin(), paginas));
+    EXPECT_EQ(readFile(paginas + "/Kz00_C.HTML"), "editada");
+    QFile f(m.cin());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_TRUE(clsInstalacionCIN().booInstalarPaquete_CIN(m.cin(), paginas));
+    EXPECT_EQ(readFile(paginas + "/Kz00_C.HTML"), "ayuda");
+    EXPECT_EQ(QDir(m.programa.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+}

@@ -2,8 +2,11 @@
 // (gq_dao_helper) that opens the database and keeps it until told to let go.
 #include "daofixture.h"
 
+#include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/recordset.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace jet = dao::jet;
@@ -76,4 +79,28 @@ TEST_F(DaoTest, TwoOpensInOneProcessExcludeEachOtherToo) {
     auto shared = engine.OpenDatabase(path());
     EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), jet::DatabaseInUse);
     EXPECT_NO_THROW(engine.OpenDatabase(path()));  // a second shared open of its own
+}
+
+// A definitions database is only read: reading it leaves no lock file beside
+// it, and where one is there the reader shares it as any other open does.
+TEST_F(DaoTest, ASharedReadOnlyOpenMakesNoLockFileButSharesOneThatIsThere) {
+    makeDatabase()->Close();
+    const QString lock = dao::DBEngine::lockFilePath(path());
+    ASSERT_TRUE(QFile::remove(lock));
+    {
+        auto db = engine.OpenDatabase(path(), false, true);
+        EXPECT_EQ(db->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot)->value(0).toInt(), 0);
+        EXPECT_FALSE(QFile::exists(lock));
+        OtherProcess reader;
+        EXPECT_EQ(reader.open(path(), "readonly"), "OPEN");
+        EXPECT_FALSE(QFile::exists(lock));
+    }
+    // Written once, the lock file stays; a reader then holds it like anyone.
+    engine.OpenDatabase(path())->Close();
+    ASSERT_TRUE(QFile::exists(lock));
+    OtherProcess reader;
+    ASSERT_EQ(reader.open(path(), "readonly"), "OPEN");
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), jet::DatabaseInUse);
+    reader.close();
+    EXPECT_NO_THROW(engine.OpenDatabase(path(), true));
 }

@@ -1,0 +1,106 @@
+#include "main/shell/CarpetaEjecucion.h"
+
+#include "main/shell/RutasPrograma.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".bloqueo");
+
+bool booBloquear(int fd) {
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+// The lock is the open file's: it counts only while the name still leads to
+// that file (a run that cleaned up may have removed it in between).
+bool booMismoFichero(int fd, const QByteArray& ruta) {
+    struct stat abierto {}, nombrado {};
+    return ::fstat(fd, &abierto) == 0 && ::stat(ruta.constData(), &nombrado) == 0 &&
+           abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
+}
+
+}  // namespace
+
+QString CarpetaEjecucion::strBloqueo(const QString& carpeta) { return carpeta + kExtension; }
+
+CarpetaEjecucion::CarpetaEjecucion(const QString& base) {
+    if (!RutasPrograma::booCrearCarpeta(base, &m_motivo)) return;
+    Limpiar(base);
+    booTomar(base);
+}
+
+CarpetaEjecucion::~CarpetaEjecucion() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QString CarpetaEjecucion::strRuta(const QString& nombre) const { return QDir(m_ruta).filePath(nombre); }
+
+void CarpetaEjecucion::Limpiar(const QString& base) {
+    const QDir dir(base);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (e.isDir()) {
+            // A folder whose lock is gone was being removed when that run stopped.
+            if (!QFileInfo::exists(strBloqueo(e.absoluteFilePath()))) QDir(e.absoluteFilePath()).removeRecursively();
+            continue;
+        }
+        if (!e.fileName().endsWith(kExtension)) continue;
+        const QByteArray ruta = QFile::encodeName(e.absoluteFilePath());
+        const int fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (booBloquear(fd) && booMismoFichero(fd, ruta)) {
+            const QString carpeta = e.absoluteFilePath().chopped(kExtension.size());
+            // The folder first: a lock without its folder is harmless, a folder
+            // without its lock is removed by the next run.
+            if (!QFileInfo::exists(carpeta) || QDir(carpeta).removeRecursively()) ::unlink(ruta.constData());
+        }
+        ::close(fd);
+    }
+}
+
+bool CarpetaEjecucion::booTomar(const QString& base) {
+    const QString sello = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (int intento = 0; intento < 1000; ++intento) {
+        const QString carpeta =
+            QDir(base).filePath(QStringLiteral("%1-%2-%3").arg(sello).arg(::getpid()).arg(intento));
+        const QByteArray bloqueo = QFile::encodeName(strBloqueo(carpeta));
+        const int fd = ::open(bloqueo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            m_motivo = QStringLiteral("No se pudo crear '") + strBloqueo(carpeta) + QStringLiteral("': ") +
+                       QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        if (!booBloquear(fd) || !booMismoFichero(fd, bloqueo)) {
+            ::close(fd);
+            continue;
+        }
+        if (::mkdir(QFile::encodeName(carpeta).constData(), 0700) != 0) {
+            m_motivo = QStringLiteral("No se pudo crear la carpeta '") + carpeta + QStringLiteral("': ") +
+                       QString::fromLocal8Bit(std::strerror(errno));
+            ::unlink(bloqueo.constData());
+            ::close(fd);
+            return false;
+        }
+        m_fd = fd;
+        m_ruta = carpeta;
+        m_motivo.clear();
+        return true;
+    }
+    m_motivo = QStringLiteral("No se pudo crear una carpeta de trabajo en '") + base + QStringLiteral("'.");
+    return false;
+}

@@ -1,0 +1,131 @@
+// The user's folders that take what the program writes, and the folders of
+// the print runs: one a run, never shared, removed once their run has ended.
+#include "main/shell/CarpetaEjecucion.h"
+#include "main/shell/RutasPrograma.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using testsupport::TempFolder;
+
+namespace {
+
+// Whether some open holds the lock file (a try of our own fails).
+bool booRetenido(const QString& bloqueo) {
+    const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool libre = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return !libre;
+}
+
+QStringList carpetas(const QString& base) {
+    return QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(RutasPrograma, FoldersAreMadeWithEveryLevelOrSaidWhyNot) {
+    TempFolder t;
+    t.file("fichero", "x");
+    struct Caso {
+        const char* carpeta;
+        bool creada;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"uno", true, ""},
+        {"dos/niveles/mas", true, ""},
+        {"uno", true, ""},  // one that is there
+        {"fichero/debajo", false, "no es una carpeta"},
+        {"fichero", false, "no es una carpeta"},
+    };
+    for (const Caso& c : casos) {
+        QString motivo;
+        const QString carpeta = t.path(QString::fromLatin1(c.carpeta));
+        EXPECT_EQ(RutasPrograma::booCrearCarpeta(carpeta, &motivo), c.creada) << c.carpeta;
+        EXPECT_EQ(QFileInfo(carpeta).isDir(), c.creada) << c.carpeta;
+        EXPECT_TRUE(motivo.contains(QString::fromLatin1(c.motivo))) << c.carpeta << ": " << motivo.toStdString();
+    }
+    QString motivo;
+    EXPECT_FALSE(RutasPrograma::booCrearCarpeta(QString(), &motivo));
+    EXPECT_FALSE(motivo.isEmpty());
+}
+
+TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunsFolderGoesWithTheNextRun) {
+    TempFolder t;
+    const QString base = t.path("usuario/Ejecuciones");
+    auto primera = std::make_unique<CarpetaEjecucion>(base);
+    CarpetaEjecucion segunda(base);
+    ASSERT_TRUE(primera->booCreada()) << primera->strMotivo().toStdString();
+    ASSERT_TRUE(segunda.booCreada()) << segunda.strMotivo().toStdString();
+    EXPECT_NE(primera->strRuta(), segunda.strRuta());
+    EXPECT_TRUE(primera->strRuta().startsWith(base + "/"));
+    EXPECT_TRUE(booRetenido(CarpetaEjecucion::strBloqueo(primera->strRuta())));
+    testsupport::writeFile(primera->strRuta("VOVDAT.TXT"), "uno");
+    testsupport::writeFile(segunda.strRuta("ModImp/VOVDAT.TXT"), "dos");
+    const QString ruta1 = primera->strRuta();
+
+    // The first run ends: its files stay until another run starts.
+    primera.reset();
+    EXPECT_EQ(testsupport::readFile(ruta1 + "/VOVDAT.TXT"), "uno");
+    CarpetaEjecucion tercera(base);
+    ASSERT_TRUE(tercera.booCreada());
+    EXPECT_FALSE(QFileInfo::exists(ruta1));
+    EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta1)));
+    EXPECT_EQ(testsupport::readFile(segunda.strRuta("ModImp/VOVDAT.TXT")), "dos");
+    EXPECT_EQ(carpetas(base).size(), 2);
+}
+
+TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
+    TempFolder t;
+    const QString base = t.path("Ejecuciones");
+    QString ruta;
+    {
+        CarpetaEjecucion suelta(base);
+        ASSERT_TRUE(suelta.booCreada());
+        ruta = suelta.strRuta();
+    }
+    // Another process holds it (as a print run of another program would);
+    // killed, it lets go without a word.
+    // flock holds it itself (-o: the command it waits on, reading its input
+    // until the test closes it, does not inherit the lock).
+    QProcess otro;
+    otro.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), CarpetaEjecucion::strBloqueo(ruta),
+                                         QStringLiteral("cat")});
+    ASSERT_TRUE(otro.waitForStarted(10000));
+    for (int i = 0; i < 500 && !booRetenido(CarpetaEjecucion::strBloqueo(ruta)); ++i) QThread::msleep(20);
+    ASSERT_TRUE(booRetenido(CarpetaEjecucion::strBloqueo(ruta)));
+    {
+        CarpetaEjecucion nueva(base);
+        ASSERT_TRUE(nueva.booCreada());
+        EXPECT_TRUE(QFileInfo(ruta).isDir());
+    }
+    otro.kill();
+    otro.closeWriteChannel();
+    otro.waitForFinished(10000);
+    // A folder whose lock file went (a removal cut short) goes too.
+    QDir().mkpath(base + "/huerfana");
+    CarpetaEjecucion otra(base);
+    ASSERT_TRUE(otra.booCreada());
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(QFileInfo::exists(base + "/huerfana"));
+    EXPECT_EQ(carpetas(base), QStringList{QFileInfo(otra.strRuta()).fileName()});
+}
+
+TEST(CarpetaEjecucion, ABaseThatCannotBeMadeIsSaid) {
+    TempFolder t;
+    t.file("usuario", "no soy una carpeta");
+    CarpetaEjecucion carpeta(t.path("usuario/Ejecuciones"));
+    EXPECT_FALSE(carpeta.booCreada());
+    EXPECT_TRUE(carpeta.strRuta().isEmpty());
+    EXPECT_TRUE(carpeta.strMotivo().contains(t.path("usuario"))) << carpeta.strMotivo().toStdString();
+}
+
+}  // namespace
