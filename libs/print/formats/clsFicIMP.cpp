@@ -19,9 +19,16 @@
 
 namespace {
 
+// A count or length of the container. One that no file can hold (negative,
+// not a number, beyond a Long) is a damaged file, never a number to loop over.
 qint64 numero(const vb::CollectionPtr& valores, const char* campo) {
     const auto v = valores ? valores->find(QString::fromLatin1(campo)) : std::nullopt;
-    return v ? qint64(vb::Val(v->toString())) : 0;
+    if (!v) return 0;
+    const double valor = vb::Val(v->toString());
+    if (!(valor >= 0 && valor <= 2147483647.0))
+        throw vb::Error(5, QStringLiteral("El fichero está dañado: el valor de %1 está fuera de rango.")
+                               .arg(QString::fromLatin1(campo)));
+    return qint64(valor);
 }
 
 QString texto(const vb::CollectionPtr& c, const char* clave) {

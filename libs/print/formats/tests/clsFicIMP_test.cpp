@@ -179,6 +179,13 @@ TEST(clsFicIMP, LoadFailures) {
          "[ERR]:[booCargarFichero_Formato1]:Error al extraer el metafile."},
         {"LONG_RIM past the end", def1 + cf1(0, rim.size() + 1, 1, 0).toLatin1() + "\r\n" + rim, true,
          "[ERR]:[booCargarFichero_Formato1]:Error al extraer los registros RIM."},
+        // Counts no file can hold are a damaged file (the first overflows a 64-bit number).
+        {"a count overflowing a 64-bit number", def1 + "CF100:0200D0", true,
+         "[ERR]:[booCargarFichero_Formato1]:[EJEC]:El fichero está dañado: el valor de NUM_VARS está fuera de rango."},
+        {"NUM_WMF beyond a Long", def1 + cf1(0, rim.size(), 1, 0).toLatin1().replace(3, 5, "9E+99") + "\r\n" + rim,
+         true, "[ERR]:[booCargarFichero_Formato1]:[EJEC]:El fichero está dañado: el valor de NUM_WMF"},
+        {"LONG_RIM negative", def1 + cf1(0, 0, 1, 0).toLatin1().replace(8, 10, "-000000001") + "\r\n" + rim, true,
+         "[ERR]:[booCargarFichero_Formato1]:[EJEC]:El fichero está dañado: el valor de LONG_RIM"},
         {"LON_XML past the end", def2 + "CF20000000100" + QByteArray("00000\r\n<FIELDS>"), false,
          "[ERR]:[booCargarFichero_Formato2]:Error al extraer los campos XML."},
     };
