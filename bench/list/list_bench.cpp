@@ -1,6 +1,7 @@
 // Prints the time of the record list's main operations over a table of
-// declarants and the time of the raw SQLite query that reads the same rows,
-// with the ratio of the two, in one run.
+// declarants and the time of raw SQLite work doing the same (reading every
+// row, searching the rows for a name, reading them in a new order, writing
+// them to a file), with the ratio of the two, in one run.
 #include "main/list/clsBolsaPropiedades.h"
 #include "main/list/ctrlLista.h"
 #include "main/list/frmListaBuscar.h"
@@ -16,13 +17,16 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTextStream>
 #include <QTreeWidget>
 
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -49,39 +53,76 @@ void crear(const QString& rutaDef, const QString& rutaDatos, int filas) {
     datos->Close();
 }
 
-// The rows of the list's query read through the SQLite C API into Qt values.
-qint64 crudo(const QString& ruta) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "Select LISTA.C010_NIF,LISTA.C020_NOMBRE,LISTA.C030_IMPORTE from LISTA", -1, &st, nullptr);
-    qint64 n = 0;
-    double suma = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString nif = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        suma += sqlite3_column_double(st, 2) + nif.size() + nombre.size();
-        ++n;
+// The raw side: the same rows through the SQLite C API into Qt values, on a
+// connection kept open (warm, as the list's own is), each part doing the work
+// of the operation it is set beside.
+class Crudo {
+public:
+    explicit Crudo(const QString& ruta) {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            std::exit(1);
     }
-    sqlite3_finalize(st);
-    const qint64 ns = t.nsecsElapsed();
-    sqlite3_close(db);
-    if (suma < 0 || n == 0) std::puts("");
-    return ns;
+    ~Crudo() { sqlite3_close(m_db); }
+
+    // Every row read: what opening the list and reading its count needs.
+    void leer(const char* orden = "") { recorrer(orden, [](const QString&, const QString&, double) { return false; }); }
+    // Every row read until the first whose name holds the text, compared in capitals.
+    void buscar(const QString& texto) {
+        const QString buscado = texto.trimmed().toUpper();
+        recorrer("", [&](const QString&, const QString& nombre, double) {
+            return nombre.trimmed().toUpper().contains(buscado);
+        });
+    }
+    // Every row read and written as a line of text to a file.
+    void listar(const QString& fichero) {
+        QFile f(fichero);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::exit(1);
+        QTextStream out(&f);
+        recorrer("", [&](const QString& nif, const QString& nombre, double importe) {
+            out << nif << ' ' << nombre.leftJustified(40) << ' ' << QString::number(importe, 'f', 2) << "\r\n";
+            return false;
+        });
+    }
+
+private:
+    void recorrer(const char* orden, const std::function<bool(const QString&, const QString&, double)>& fila) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql =
+            QByteArray("Select LISTA.C010_NIF,LISTA.C020_NOMBRE,LISTA.C030_IMPORTE from LISTA") + orden;
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+        qint64 n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString nif = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            ++n;
+            if (fila(nif, nombre, sqlite3_column_double(st, 2))) break;
+        }
+        sqlite3_finalize(st);
+        if (n == 0) std::exit(1);
+    }
+
+    sqlite3* m_db = nullptr;
+};
+
+constexpr int kVeces = 5;
+
+// The median of kVeces runs, each run prepared by `antes` outside the time.
+qint64 mediana(const std::function<void()>& f, const std::function<void()>& antes = [] {}) {
+    std::vector<qint64> tiempos;
+    for (int i = 0; i < kVeces; ++i) {
+        antes();
+        QElapsedTimer t;
+        t.start();
+        f();
+        tiempos.push_back(t.nsecsElapsed());
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    return tiempos[kVeces / 2];
 }
 
 void informe(const char* que, qint64 ns, qint64 crudoNs) {
-    std::printf("%-44s %10.2f ms   raw query %8.2f ms   ratio %6.1f\n", que, ns / 1e6, crudoNs / 1e6,
+    std::printf("%-44s %10.2f ms   raw %8.2f ms   ratio %6.1f\n", que, ns / 1e6, crudoNs / 1e6,
                 double(ns) / double(crudoNs));
-}
-
-qint64 medir(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed();
 }
 
 }  // namespace
@@ -108,31 +149,34 @@ int main(int argc, char** argv) {
     lista.BDWrite(datos);
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
 
-    const qint64 base = crudo(rutaDatos);
-    std::printf("%d declarants\n", filas);
-    informe("first load with its count", medir([&] {
+    Crudo crudo(rutaDatos);
+    std::printf("%d declarants, median of %d runs each side\n", filas, kVeces);
+    const qint64 leerTodo = mediana([&] { crudo.leer(); });
+    informe("first load with its count", mediana([&] {
                 lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
                 lista.CargarDatos(true, true);
                 if (lista.lngNumRegistros() != filas) std::exit(2);
             }),
-            base);
-    informe("last page", medir([&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); }),
-            crudo(rutaDatos));
+            leerTodo);
+    auto* primero = lista.findChild<QToolButton*>(QStringLiteral("cmdPrimero"));
+    informe("last page", mediana([&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); },
+                                 [&] { primero->click(); }),
+            leerTodo);
     QTreeWidget* arbol = lista.findChild<QTreeWidget*>(QStringLiteral("lsvLista"));
-    informe("select its last record (three element reads)", medir([&] {
+    informe("select its last record (three element reads)", mediana([&] {
                 QTreeWidgetItem* ultima = arbol->topLevelItem(arbol->topLevelItemCount() - 1);
                 emit arbol->itemClicked(ultima, 0);
                 if (lista.lngRegistroSeleccionado() != filas) std::exit(3);
             }),
-            crudo(rutaDatos));
+            leerTodo);
     auto seleccion = vb::Collection::create();
     lista.InicializarColeccionSeleccion(seleccion);
     lista.ModificarCampoElementoSel(seleccion, QStringLiteral("C010_NIF"), nifDe(filas / 2));
-    informe("Posicionar by NIF", medir([&] {
+    informe("Posicionar by NIF", mediana([&] {
                 lista.Posicionar(seleccion);
                 if (lista.lngRegistroSeleccionado() != filas / 2 + 1) std::exit(4);
             }),
-            crudo(rutaDatos));
+            leerTodo);
 
     // Only the last declarant's name holds this word.
     datos->Execute(QStringLiteral("UPDATE LISTA SET C020_NOMBRE = 'Zubiaurre' WHERE C010_NIF = ?"), {nifDe(filas - 1)});
@@ -142,37 +186,39 @@ int main(int argc, char** argv) {
     buscar->txtBuscar()->setText(QStringLiteral("zubiaurre"));
     buscar->cboBuscar(0)->setCurrentIndex(1);
     buscar->cboBuscar(1)->setCurrentIndex(0);
-    informe("search matching only the last", medir([&] {
+    informe("search matching only the last", mediana([&] {
                 buscar->cmdBuscar(0)->click();
                 if (lista.lngRegistroSeleccionado() != filas) std::exit(5);
             }),
-            crudo(rutaDatos));
+            mediana([&] { crudo.buscar(QStringLiteral("zubiaurre")); }));
     buscar->cmdBuscar(2)->click();
 
     // A new order through the sort dialog: by name, descending.
     ui::ScriptedHandler respuestas;
     respuestas.setLenient(true);
     ui::ScopedHandler ambito(respuestas);
-    respuestas.answerMenu(2);
-    respuestas.answerDialog([](QDialog& d) {
-        auto& o = static_cast<frmListaOrdenar&>(d);
-        for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
-            if (o.lvCampos()->topLevelItem(i)->text(0) == u"Nombre") o.lvCampos()->topLevelItem(i)->setSelected(true);
-        o.cmdOrden_Click(1);
-        o.cmdOrdenar_Click(0);
-        return int(QDialog::Accepted);
-    });
+    const auto pedirOrden = [&] {
+        respuestas.answerMenu(2);
+        respuestas.answerDialog([](QDialog& d) {
+            auto& o = static_cast<frmListaOrdenar&>(d);
+            for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
+                if (o.lvCampos()->topLevelItem(i)->text(0) == u"Nombre") o.lvCampos()->topLevelItem(i)->setSelected(true);
+            o.cmdOrden_Click(1);
+            o.cmdOrdenar_Click(0);
+            return int(QDialog::Accepted);
+        });
+    };
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
-    informe("a new order (name descending)", medir([&] {
+    informe("a new order (name descending)", mediana([&] {
                 lista.findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();
                 if (lista.lngNumRegistros() != filas) std::exit(6);
-            }),
-            crudo(rutaDatos));
+            }, pedirOrden),
+            mediana([&] { crudo.leer(" ORDER BY LISTA.C020_NOMBRE DESC"); }));
 
-    informe("listing to a file", medir([&] {
+    informe("listing to a file", mediana([&] {
                 lista.strFicheroImpresion = carpeta.filePath(QStringLiteral("declarantes.txt"));
                 lista.findChild<QToolButton*>(QStringLiteral("cmdImprimirLista"))->click();
             }),
-            crudo(rutaDatos));
+            mediana([&] { crudo.listar(carpeta.filePath(QStringLiteral("crudo.txt"))); }));
     return 0;
 }

@@ -21,7 +21,27 @@ namespace dao {
 
 namespace {
 constexpr qint64 noRowid = std::numeric_limits<qint64>::min();
+
+// What tells whether the database may have changed since a row was read: the
+// change counter in the file's header. In rollback-journal mode every commit
+// raises it, whoever makes it (this connection, another one of this process or
+// another process), and reading it takes no lock. Unknown (nothing can be
+// trusted) inside a transaction of this connection, whose changes are not in
+// the file yet and may still be rolled back, and for a database kept in memory
+// or in WAL mode, where commits do not raise the counter.
+std::optional<quint32> changeCounter(sqlite3* db) {
+    if (!db || sqlite3_get_autocommit(db) == 0) return std::nullopt;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return std::nullopt;
+    unsigned char header[28];
+    if (file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK) return std::nullopt;
+    if (header[18] != 1 || header[19] != 1) return std::nullopt;  // 1/1: a rollback journal
+    return (quint32(header[24]) << 24) | (quint32(header[25]) << 16) | (quint32(header[26]) << 8) |
+           quint32(header[27]);
 }
+}  // namespace
 
 struct Recordset::Rows {
     std::shared_ptr<const detail::ResultShape> shape;
@@ -33,6 +53,13 @@ struct Recordset::Rows {
     QString refetchSql;
     QVector<int> refetchColumns;  // result column of the refetch -> recordset column
     long freshRow = -1;
+    // When each row was read: the change counter then (readAt), and for each
+    // row the number of the counter's value its cells were read under (-1:
+    // under none known). A row read under the counter's current value needs no
+    // new read.
+    std::optional<quint32> readAt;
+    int generation = 0;
+    QVector<int> generationOf;
 
     bool keyed() const { return !refetchSql.isEmpty(); }
 };
@@ -149,6 +176,8 @@ bool sameValue(const QVariant& stored, const QVariant& wanted) {
 
 void Recordset::load() {
     auto rows = std::make_unique<Rows>();
+    // Taken before the query runs: a commit in between only makes a row read again.
+    rows->readAt = changeCounter(m_connection->handle());
     std::optional<detail::Lease> lease =
         m_type == dbOpenDynaset ? keyedLease(*m_connection, m_sql, m_params, rows->refetchSql, rows->refetchColumns)
                                 : std::nullopt;
@@ -167,6 +196,7 @@ void Recordset::load() {
         for (int c = 0; c < rows->columns; ++c) rows->cells.append(detail::columnValue(stmt, c + first, kinds[c]));
         ++rows->count;
     }
+    if (rows->keyed()) rows->generationOf.fill(rows->readAt ? 0 : -1, rows->count);
     m_rows = std::move(rows);
     m_position = m_rows->count > 0 ? 0 : -1;
     m_noMatch = false;
@@ -349,6 +379,15 @@ void Recordset::refreshCurrent() const {
     if (!rows.keyed() || rows.freshRow == m_position) return;
     const qint64 id = rows.rowids[m_position];
     if (id == noRowid) return;
+    const std::optional<quint32> now = changeCounter(m_connection->handle());
+    if (now && now == rows.readAt && rows.generationOf[m_position] == rows.generation) {
+        rows.freshRow = m_position;  // nothing committed since the row was read
+        return;
+    }
+    if (now != rows.readAt) {
+        rows.readAt = now;
+        ++rows.generation;
+    }
     detail::Lease lease = m_connection->prepare(rows.refetchSql, {QVariant(id)});
     if (!lease.step()) throw jetError(jet::RecordDeleted);
     for (int k = 0; k < rows.refetchColumns.size(); ++k) {
@@ -356,6 +395,7 @@ void Recordset::refreshCurrent() const {
         rows.cells[m_position * rows.columns + column] =
             detail::columnValue(lease.get(), k, rows.shape->kinds[column]);
     }
+    rows.generationOf[m_position] = now ? rows.generation : -1;
     rows.freshRow = m_position;
 }
 

@@ -134,3 +134,78 @@ TEST_F(DaoTest, JoinsAndDistinctOpenAsSnapshots) {
     auto byNumber = db->OpenRecordset("SELECT NOMBRE, NIF FROM PERSONAS ORDER BY 2 DESC");
     EXPECT_EQ(byNumber->value("NIF").toString(), "P10");
 }
+
+// A dynaset keeps the rows it read while nothing was committed since; each
+// change below, made after every row was read once, must show in the rows read
+// again exactly as a new snapshot of the table reads them.
+TEST_F(DaoTest, DynasetRowsReadAgainAgreeWithANewSnapshotAfterEachKindOfChange) {
+    struct Caso {
+        const char* nombre;
+        long borrada;  // the position whose row is gone (3167), -1 for none
+        std::function<void(dao::Database& propia, dao::Database& otra, dao::Recordset& rs)> cambio;
+    };
+    const std::vector<Caso> casos = {
+        {"nothing", -1, [](dao::Database&, dao::Database&, dao::Recordset&) {}},
+        {"own update", -1, [](dao::Database& p, dao::Database&, dao::Recordset&) { p.Execute("UPDATE PERSONAS SET NOMBRE = 'a' WHERE NIF = 'P03'"); }},
+        {"own update of every row", -1, [](dao::Database& p, dao::Database&, dao::Recordset&) { p.Execute("UPDATE PERSONAS SET NOMBRE = NOMBRE || 'x'"); }},
+        {"other connection's update", -1,
+         [](dao::Database&, dao::Database& o, dao::Recordset&) { o.Execute("UPDATE PERSONAS SET NOMBRE = 'b' WHERE NIF = 'P07'"); }},
+        {"other connection's committed transaction", -1,
+         [](dao::Database&, dao::Database& o, dao::Recordset&) {
+             o.BeginTrans();
+             o.Execute("UPDATE PERSONAS SET NOMBRE = 'c' WHERE NIF = 'P01'");
+             o.Execute("UPDATE PERSONAS SET NOMBRE = 'd' WHERE NIF = 'P10'");
+             o.CommitTrans();
+         }},
+        {"other connection's rolled back transaction", -1,
+         [](dao::Database&, dao::Database& o, dao::Recordset&) {
+             o.BeginTrans();
+             o.Execute("UPDATE PERSONAS SET NOMBRE = 'e' WHERE NIF = 'P02'");
+             o.Rollback();
+         }},
+        {"own open transaction", -1,
+         [](dao::Database& p, dao::Database&, dao::Recordset&) {
+             p.BeginTrans();
+             p.Execute("UPDATE PERSONAS SET NOMBRE = 'f' WHERE NIF = 'P05'");
+         }},
+        {"own rolled back transaction after reading inside it", -1,
+         [](dao::Database& p, dao::Database&, dao::Recordset& rs) {
+             p.BeginTrans();
+             p.Execute("UPDATE PERSONAS SET NOMBRE = 'g' WHERE NIF = 'P05'");
+             rs.setAbsolutePosition(4);
+             EXPECT_EQ(rs.value("NOMBRE").toString(), "g");
+             rs.MoveFirst();
+             p.Rollback();
+         }},
+        {"other connection's delete", 3, [](dao::Database&, dao::Database& o, dao::Recordset&) { o.Execute("DELETE FROM PERSONAS WHERE NIF = 'P04'"); }},
+        {"other connection's delete and insert again", 5,
+         [](dao::Database&, dao::Database& o, dao::Recordset&) {
+             o.Execute("DELETE FROM PERSONAS WHERE NIF = 'P06'");
+             o.Execute("INSERT INTO PERSONAS VALUES ('P06', 'h')");
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QFile::remove(path());
+        auto db = withTenPersons(makeDatabase());
+        auto otra = engine.OpenDatabase(path());
+        auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
+        // Every row read once (and the walk back, so that each row is moved onto again).
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) rs->value("NOMBRE");
+        rs->MoveLast();
+        caso.cambio(*db, *otra, *rs);
+        auto nuevo = db->OpenRecordset("SELECT rowid, NIF, NOMBRE FROM PERSONAS", dao::dbOpenSnapshot);
+        QHash<QString, QString> esperado;
+        for (; !nuevo->Eof(); nuevo->MoveNext()) esperado.insert(nuevo->value(1).toString(), nuevo->value(2).toString());
+        for (long fila = 0; fila < rs->RecordCount(); ++fila) {
+            rs->setAbsolutePosition(fila);
+            const long error = errorOf([&] {
+                const QString nif = rs->value("NIF").toString();
+                if (!esperado.contains(nif)) ADD_FAILURE() << nif.toStdString();
+                EXPECT_EQ(rs->value("NOMBRE").toString(), esperado.value(nif)) << nif.toStdString();
+            });
+            EXPECT_EQ(error, fila == caso.borrada ? long(jet::RecordDeleted) : 0L) << fila;
+        }
+        if (std::string(caso.nombre).starts_with("own open")) db->Rollback();
+    }
+}
