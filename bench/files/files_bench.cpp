@@ -1,5 +1,6 @@
 // Building and then parsing 200,000 records of a 40-field format, beside the
-// time it takes merely to read the same file's lines.
+// time it takes merely to write the same lines (for building) and to read them
+// (for parsing).
 #include "libs/files/ClsFormato.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,19 @@ int main(int argc, char** argv) {
     const double construir = reloj.elapsed() / 1000.0;
     const double cpuConstruir = cpu() - c0;
 
+    // The baseline of building: the same lines written, each already made.
+    const QString hecho = formato.strConstruirRegistro(datos, "MAC");
+    reloj.restart();
+    c0 = cpu();
+    {
+        QFile f(dir.filePath("escrito.txt"));
+        f.open(QIODevice::WriteOnly);
+        QTextStream out(&f);
+        for (int r = 0; r < kRegistros; ++r) out << hecho << "\r\n";
+    }
+    const double escribir = reloj.elapsed() / 1000.0;
+    const double cpuEscribir = cpu() - c0;
+
     reloj.restart();
     c0 = cpu();
     long lineas = 0;
@@ -100,9 +114,10 @@ int main(int argc, char** argv) {
 
     std::printf("records: %d of %d fields (%ld characters)\n", kRegistros, kCampos, formato.lnglongitud());
     std::printf("build:        %8.3f s  %10.0f records/s\n", construir, kRegistros / construir);
+    std::printf("write lines:  %8.3f s  %10.0f lines/s\n", escribir, kRegistros / escribir);
     std::printf("read lines:   %8.3f s  %10.0f lines/s (%ld lines)\n", leer, lineas / leer, lineas);
     std::printf("parse:        %8.3f s  %10.0f records/s\n", partir, kRegistros / partir);
-    std::printf("build / read: %8.1f x (processor time %.1f x)\n", construir / leer, cpuConstruir / cpuLeer);
+    std::printf("build / write: %7.1f x (processor time %.1f x)\n", construir / escribir, cpuConstruir / cpuEscribir);
     std::printf("parse / read: %8.1f x (processor time %.1f x)\n", partir / leer, cpuPartir / cpuLeer);
     return 0;
 }

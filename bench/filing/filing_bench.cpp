@@ -14,7 +14,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 
 namespace {
@@ -75,6 +78,7 @@ double Directo(const QString& ruta, const QString& sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ImprimirCajas cajas;
     ui::setHandler(&cajas);
@@ -98,11 +102,20 @@ int main(int argc, char** argv) {
     g.strFicConfiguracion(dir.filePath(QStringLiteral("bench.ini")));
     if (!g.booCargarConfiguracion(def)) return 1;
     const QString sql = g.strSQL_SELECT();
+    // Medians of five runs each side, the database's pages warm for both.
+    const auto mediana = [](const std::function<double()>& f) {
+        std::vector<double> v;
+        for (int i = 0; i < 5; ++i) v.push_back(f());
+        std::sort(v.begin(), v.end());
+        return v[2];
+    };
     QElapsedTimer t;
-    t.start();
-    g.booCargarDeclaraciones();
-    const double gestor = t.nsecsElapsed() / 1e6;
-    const double directo = Directo(datos, sql);
+    const double gestor = mediana([&] {
+        t.restart();
+        g.booCargarDeclaraciones();
+        return t.nsecsElapsed() / 1e6;
+    });
+    const double directo = mediana([&] { return Directo(datos, sql); });
     t.restart();
     auto filas = vb::Collection::create();
     BFG_BAS::booConsultaBaseDatos(g.dtbW(), filas, sql);
