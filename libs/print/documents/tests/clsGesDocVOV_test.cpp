@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <list>
 #include <zip.h>
 
 using testsupport::readFile;
@@ -42,9 +43,11 @@ void archivo(const QString& ruta, const QList<std::pair<QString, QByteArray>>& e
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(z, nullptr);
+    // The buffers are read at zip_close: they live until the end of this function.
+    std::list<QByteArray> copias;
     for (const auto& [nombre, datos] : entradas) {
-        auto* copia = new QByteArray(datos);
-        zip_source_t* s = zip_source_buffer(z, copia->constData(), zip_uint64_t(copia->size()), 0);
+        const QByteArray& copia = copias.emplace_back(datos);
+        zip_source_t* s = zip_source_buffer(z, copia.constData(), zip_uint64_t(copia.size()), 0);
         ASSERT_GE(zip_file_add(z, nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8), 0);
     }
     ASSERT_EQ(zip_close(z), 0);
