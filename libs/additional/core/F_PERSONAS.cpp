@@ -67,7 +67,11 @@ F_PERSONAS::F_PERSONAS(VARGLOBAL& p_Globales, QWidget* parent) : QDialog(parent)
     });
 }
 
-F_PERSONAS::~F_PERSONAS() = default;
+F_PERSONAS::~F_PERSONAS() {
+    // The focus leaves the boxes while the base class tears the children down:
+    // the handler must not run on a window that is no longer an F_PERSONAS.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 QLabel* F_PERSONAS::lbl(int i) const {
     for (QLabel* l : findChildren<QLabel*>(QStringLiteral("lbl")))

@@ -107,7 +107,11 @@ void F_CABECERA::Conectar() {
     InstalarEnterComoTab(this);
 }
 
-F_CABECERA::~F_CABECERA() = default;
+F_CABECERA::~F_CABECERA() {
+    // The focus leaves the boxes while the base class tears the children down:
+    // the handler must not run on a window that is no longer an F_CABECERA.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void F_CABECERA::Inicializar(clsEscrito* p_objClase, const QString& p_strIdioma, const QString& p_strModelo,
                              bool p_booAlta) {
