@@ -123,6 +123,7 @@ private:
     void RegistrarRechazo(qint32 numero, const QString& linea, vb::Collection& errores);
     struct Lectura;
     void TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida);
+    void MostrarLeido(const Lectura& l);
     bool booComprobarCodificacion(const QString& ruta, QString& motivo) const;
     qint32 lngLongitudMaxima(const clsFtoImportacion& formato) const;
     qint32 lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const;

@@ -2,6 +2,7 @@
 // to the host with its ancestors' field maps and a look at the next record.
 // The run is one unit of work for the host: it is kept whole or undone whole.
 #include "libs/filing/dialogs/F_AVANCE.h"
+#include "libs/import/AvanceEspaciado.h"
 #include "libs/import/F_IMPORTAR.h"
 #include "libs/import/clsGesImportacion.h"
 #include "platform/ui/dialogs.h"
@@ -75,9 +76,12 @@ void F_IMPORTAR::RealizarImportacion() {
         fallo = std::current_exception();
     }
     bool iniciada = !fallo;
+    AvanceEspaciado pasos(avance);
+    qsizetype mostrado = 0;  // the record the window's text names
+    const auto texto = [&] { return QStringLiteral("%1/%2").arg(mostrado).arg(n); };
     for (qsizetype i = 1; i <= n && !fallo; ++i) {
-        avance.Avanzar(QStringLiteral("%1/%2").arg(i).arg(n));
-        QApplication::processEvents();
+        mostrado = i;
+        pasos.Incrementar(avance.lngIncremento(), texto);
         const DatoImpPtr dato = m_colDatosImportacion->Item(i).value<DatoImpPtr>();
         vb::Collection registro, errores, siguiente;
         ObtenerDatosImportacion(registro, *dato);
@@ -114,6 +118,7 @@ void F_IMPORTAR::RealizarImportacion() {
             if (!fallo) fallo = std::current_exception();
         }
     }
+    pasos.Flush();
     avance.Descargar(true);
     if (fallo) {
         // One box: what failed, and that nothing of the file was kept.

@@ -6,6 +6,7 @@
 #include "common/BFG_STR.h"
 #include "common/FuncionesBasicas.h"
 #include "libs/filing/dialogs/F_AVANCE.h"
+#include "libs/import/AvanceEspaciado.h"
 #include "libs/import/F_IMPORTAR.h"
 #include "libs/import/clsGesImportacion.h"
 #include "libs/screens/FlexGrid.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -78,6 +80,8 @@ struct F_IMPORTAR::Lectura {
     QString strFichero;
     AppImportacion* host = nullptr;
     F_AVANCE* avance = nullptr;
+    AvanceEspaciado* pasos = nullptr;
+    std::function<QString()> textoAvance;  // the window's text for the bytes read so far
     vb::Collection claves;
     qint32 contador = 0;
     qint32 rechazados = 0;
@@ -205,6 +209,13 @@ void F_IMPORTAR::ProcesarFichero() {
     if (fichero.isOpen()) {
         F_AVANCE avance;
         l.avance = &avance;
+        AvanceEspaciado pasos(avance);
+        l.pasos = &pasos;
+        l.textoAvance = [&l] {
+            const QString patron = QStringLiteral("###,###,###,###,##0");
+            return vb::Format(double(l.leidos), patron) + QStringLiteral(" / ") + vb::Format(double(l.longitud), patron) +
+                   QStringLiteral(" Bytes.");
+        };
         avance.strTitulo(windowTitle());
         avance.lngMinimo(1);
         avance.lngMaximo(qint32(std::min<qint64>(l.longitud, std::numeric_limits<qint32>::max())));
@@ -221,7 +232,10 @@ void F_IMPORTAR::ProcesarFichero() {
             paso(l, [&] { TratarRegistro(l, linea, longitud); });
         }
         fichero.close();
+        pasos.Flush();
+        MostrarLeido(l);
         avance.Descargar(false);
+        l.pasos = nullptr;
     }
     for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("cmd"))) b->setEnabled(true);
     cmd(0)->setEnabled(false);
@@ -232,18 +246,19 @@ void F_IMPORTAR::ProcesarFichero() {
     QApplication::restoreOverrideCursor();
 }
 
+// The share of the file read so far, beside the progress window.
+void F_IMPORTAR::MostrarLeido(const Lectura& l) {
+    const double razon = l.longitud == 0 ? 1.0 : std::round(double(l.leidos) / double(l.longitud) * 10000) / 10000;
+    ctl<QLabel>(QStringLiteral("lblProgreso"))
+        ->setText(vb::Format(razon * 100, QStringLiteral("###,###,###,##0.00")) + QStringLiteral("%"));
+}
+
 void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida) {
     auto* lblRech99 = ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros);
     const qint64 cuenta = longitudLeida + 2;
     l.leidos = std::min(l.leidos + cuenta, l.longitud);
-    const QString patron = QStringLiteral("###,###,###,###,##0");
-    l.avance->Incrementar(qint32(std::min<qint64>(cuenta, std::numeric_limits<qint32>::max())),
-                          vb::Format(double(l.leidos), patron) + QStringLiteral(" / ") +
-                              vb::Format(double(l.longitud), patron) + QStringLiteral(" Bytes."));
-    const double razon = l.longitud == 0 ? 1.0 : std::round(double(l.leidos) / double(l.longitud) * 10000) / 10000;
-    ctl<QLabel>(QStringLiteral("lblProgreso"))
-        ->setText(vb::Format(razon * 100, QStringLiteral("###,###,###,##0.00")) + QStringLiteral("%"));
-    QApplication::processEvents();
+    if (l.pasos->Incrementar(qint32(std::min<qint64>(cuenta, std::numeric_limits<qint32>::max())), l.textoAvance))
+        MostrarLeido(l);
 
     if (l.ascii) linea = FuncionesBasicas::strOemToAnsi(linea);
     FuncionesBasicas::booNormalizarCadenaHOST(linea);
@@ -327,7 +342,7 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                     Sumar(ctl<QLabel>(QStringLiteral("lblRechazados"), fila));
                     errores.Add(strTextoMensaje(QStringLiteral("M_ERROR_ASOCIAR")));
                 }
-                QApplication::processEvents();
+                // Pending events run with the progress window's steps.
                 encontrado = true;
             }
         }

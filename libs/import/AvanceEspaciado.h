@@ -1,0 +1,62 @@
+#pragma once
+
+#include "libs/filing/dialogs/F_AVANCE.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+
+// The steps of a long run shown in its progress window at most once every
+// interval: a repaint and a round of pending events for each of thousands of
+// records took more time than the records. Steps in between are gathered and
+// given to the window as one, which leaves its bar where the single steps would
+// have left it; a step that could reach the bar's end (where the window may
+// start over) is given on its own, as are all steps after a negative one.
+// Flush() gives what is gathered, before the window is closed or its value read.
+class AvanceEspaciado {
+public:
+    explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50) : m_avance(avance), m_intervalo(intervaloMs) {}
+
+    // One step of `valor`; `mensaje` makes the window's text, only when it is
+    // shown. True when the step was shown (and pending events were run).
+    bool Incrementar(qint32 valor, const std::function<QString()>& mensaje) {
+        m_mensaje = mensaje;
+        const bool juntable = valor >= 0 && m_pendiente >= 0 &&
+                              qint64(m_avance.lngValorBarra()) + m_pendiente + valor < qint64(m_avance.lngMaximo());
+        if (!juntable) {
+            Flush();
+            Mostrar(valor);
+            return true;
+        }
+        m_pendiente += valor;
+        ++m_pasos;
+        if (m_reloj.isValid() && m_reloj.elapsed() < m_intervalo) return false;
+        Flush();
+        return true;
+    }
+
+    // Gives the gathered steps to the window, if any.
+    void Flush() {
+        if (m_pasos == 0) return;
+        const qint64 pendiente = m_pendiente;
+        m_pendiente = 0;
+        m_pasos = 0;
+        Mostrar(qint32(pendiente));
+    }
+
+private:
+    void Mostrar(qint32 valor) {
+        m_avance.Incrementar(valor, m_mensaje ? m_mensaje() : QString());
+        QApplication::processEvents();
+        m_reloj.start();
+    }
+
+    F_AVANCE& m_avance;
+    int m_intervalo;
+    QElapsedTimer m_reloj;
+    qint64 m_pendiente = 0;
+    int m_pasos = 0;
+    std::function<QString()> m_mensaje;
+};
