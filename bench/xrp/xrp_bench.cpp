@@ -10,6 +10,22 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The process's resident size now and at its peak, from /proc.
+long campoStatus(const char* nombre) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith(nombre)) return linea.mid(int(std::strlen(nombre))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+long rssKiB() { return campoStatus("VmRSS:"); }
+long picoKiB() { return campoStatus("VmHWM:"); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -37,6 +53,7 @@ int main(int argc, char** argv) {
     while (!plano.atEnd()) bytes += plano.read(1000).size();
     const double msPlano = double(t.nsecsElapsed()) / 1e6;
 
+    const long antes = rssKiB();
     t.restart();
     vb::CollectionPtr log;
     const vb::CollectionPtr campos = clsParserXML().colObtenerDatosXRP(ruta, log);
@@ -44,5 +61,8 @@ int main(int argc, char** argv) {
 
     std::printf("report %lld bytes, %lld fields\n", bytes, campos ? qint64(campos->Count()) : -1LL);
     std::printf("plain read %.1f ms, report reader %.1f ms, ratio %.1f\n", msPlano, msLector, msLector / msPlano);
+    const double mb = double(picoKiB() - antes) / 1024.0;
+    std::printf("reader's memory (peak over the process's size before it) %.1f MB, %.1f times the report\n", mb,
+                mb * 1024.0 * 1024.0 / double(bytes));
     return campos ? 0 : 1;
 }
