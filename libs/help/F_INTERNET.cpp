@@ -1,5 +1,6 @@
 #include "libs/help/F_INTERNET.h"
 
+#include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAction>
@@ -372,6 +373,13 @@ void F_INTERNET::ButtonMenuClick(QMenu* menu, int k) {
 }
 
 void F_INTERNET::Imprimir() {
+    // The page goes to a printer only: with none installed the user is told so.
+    if (!print::printers::any()) {
+        ui::msgBox(strIdioma.startsWith(u'E') ? QStringLiteral("Ez dago inprimagailurik instalatuta.")
+                                              : QStringLiteral("No hay ninguna impresora instalada."),
+                   ui::Icon::Information, ui::Buttons::OK, windowTitle());
+        return;
+    }
     QPrinter impresora(QPrinter::HighResolution);
     QPrintDialog dialogo(&impresora, this);
     dialogo.setObjectName(QStringLiteral("dlgImprimir"));

@@ -1,5 +1,6 @@
 #include "libs/help/F_INTERNET.h"
 
+#include "platform/print/printers.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -196,6 +197,7 @@ TEST(F_INTERNET, FormatAddressDropsOneTrailingHash) {
 TEST(F_INTERNET, PrintsThePageThroughThePrintDialog) {
     Ventana w;
     const QString pdf = w.paginas.carpeta.path("pagina.pdf");
+    print::printers::ScopedStandIns impresora({{QStringLiteral("Oficina"), pdf}}, QStringLiteral("Oficina"));
     w.h.answerDialog([&](QDialog& d) {
         auto& dialogo = dynamic_cast<QPrintDialog&>(d);
         dialogo.printer()->setOutputFormat(QPrinter::PdfFormat);
@@ -212,6 +214,19 @@ TEST(F_INTERNET, PrintsThePageThroughThePrintDialog) {
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains("Inicio"));
     EXPECT_TRUE(texto.contains("Ir a p1"));
+}
+
+TEST(F_INTERNET, WithoutAPrinterTheUserIsToldAndNoDialogOpens) {
+    print::printers::ScopedStandIns ninguna({}, QString());
+    for (const auto& [idioma, texto] : {std::pair{"C", "No hay ninguna impresora instalada."},
+                                        std::pair{"E", "Ez dago inprimagailurik instalatuta."}}) {
+        Ventana w(idioma);
+        w.h.answerMessage(ui::Answer::OK, QString::fromUtf8(texto));
+        w.v.ButtonClick("IMPRIMIR");
+        ASSERT_EQ(w.h.messages().size(), 1u);
+        EXPECT_EQ(w.h.messages().at(0).title, w.v.windowTitle());
+        EXPECT_TRUE(w.h.dialogs().empty());
+    }
 }
 
 TEST(F_INTERNET, ExitClosesTheWindow) {
