@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -42,7 +43,9 @@ F_MOSTRAR::~F_MOSTRAR() = default;
 
 void F_MOSTRAR::CrearControles() {
     setObjectName(QStringLiteral("F_MOSTRAR"));
-    setWindowFlag(Qt::Tool, true);
+    // A sizable window with its own close box, whatever the desktop does with tool windows.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(Twips::aPixeles(6045, 4710));
     m_fra = new QFrame(this);
@@ -118,10 +121,26 @@ void F_MOSTRAR::Form_Load() {
         m_lstMensajes->show();
         m_lstMensajes->clear();
     }
-    setWindowTitle(m_titulo);
+    // An empty caption stays empty: the desktop would put the program's name in its place.
+    setWindowTitle(m_titulo.isEmpty() ? QStringLiteral(" ") : m_titulo);
     ui::trapErrorsVoid(kFormLoad, [&] { CargarImpresoras(); });
     ui::trapErrorsVoid(kFormLoad, [&] { CargarFichero(); });
     ui::trapErrorsVoid(kFormLoad, [&] { MostrarLineas(); });
+    AnchoParaLineas();
+}
+
+// The window opens wide enough for its longest line, as far as the screen allows;
+// the controls follow through the resize.
+void F_MOSTRAR::AnchoParaLineas() {
+    if (!m_mensajes) return;
+    const QFontMetrics medida(Courier());
+    int mayor = 0;
+    for (const QVariant& linea : *m_mensajes) mayor = std::max(mayor, medida.horizontalAdvance(linea.toString()));
+    QWidget* lista = m_estilo == 1 ? static_cast<QWidget*>(m_txtMensajes) : static_cast<QWidget*>(m_lstMensajes);
+    const int margen = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12;
+    int ancho = width() + mayor + margen - lista->width();
+    if (const QScreen* pantalla = screen()) ancho = std::min(ancho, pantalla->availableGeometry().width() * 9 / 10);
+    if (ancho > width()) resize(ancho, height());
 }
 
 void F_MOSTRAR::CargarImpresoras() {

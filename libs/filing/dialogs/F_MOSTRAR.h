@@ -50,6 +50,7 @@ private:
     void CrearControles();
     void CargarImpresoras();
     void MostrarLineas();
+    void AnchoParaLineas();
 
     std::shared_ptr<clsImpresoraActual> m_impresora;
     QString m_titulo;

@@ -3,12 +3,14 @@
 
 #include "apoyo.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +94,41 @@ TEST_F(Visor, NothingToPrintAndNoPrinter) {
     sin.Form_Load();
     EXPECT_FALSE(sin.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->isEnabled());
     EXPECT_FALSE(sin.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled());
+}
+
+// The print module's log as the filing road shows it: long descriptions shown
+// whole, a window that can be closed, and no caption of the desktop's own.
+TEST_F(Visor, TheLogOpensWideEnoughForItsLinesWithACloseBox) {
+    const QString larga = QStringLiteral(
+        "15/12/2026 03:46:08 GRAVE  El fichero de presentación supera el tamaño máximo y se ha borrado: "
+        "Aurkezbide/11111111H_2014_1T_130.TXT");
+    for (const bool lista : {false, true}) {
+        SCOPED_TRACE(lista);
+        F_MOSTRAR v(actual);
+        v.AddMensaje(QStringLiteral("Inicio del proceso"));
+        v.AddMensaje(larga);
+        if (lista) v.EstiloLista();
+        else v.EstiloTexto();
+        h.answerDialog([&](QDialog& d) {
+            d.show();
+            EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_NE(d.windowType(), Qt::Tool);
+            EXPECT_EQ(d.windowTitle().trimmed(), "");
+            auto* vista = lista ? static_cast<QAbstractScrollArea*>(d.findChild<QListWidget*>("lstMensajes"))
+                                : static_cast<QAbstractScrollArea*>(d.findChild<QPlainTextEdit*>("txtMensajes"));
+            // The whole line, or as wide as the screen lets the window open.
+            const int pantalla = d.screen()->availableGeometry().width() * 9 / 10;
+            EXPECT_TRUE(vista->viewport()->width() >= QFontMetrics(vista->font()).horizontalAdvance(larga) ||
+                        d.width() >= pantalla)
+                << vista->viewport()->width() << " " << d.width() << " " << pantalla;
+            EXPECT_GT(d.width(), 403);
+            EXPECT_LE(vista->geometry().right(), d.width());
+            EXPECT_EQ(testsupport::textsThatDoNotFit(d).join('\n'), "");
+            testsupport::grabWindow(d, lista ? "F_MOSTRAR_lista" : "F_MOSTRAR_texto");
+            return int(QDialog::Rejected);
+        });
+        v.Mostrar();
+    }
 }
 
 }  // namespace

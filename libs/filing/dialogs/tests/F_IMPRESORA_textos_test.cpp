@@ -1,0 +1,53 @@
+// The print-options dialog in each of its modes and both languages: every
+// caption and box shows its whole text; each is grabbed for a look.
+#include "libs/filing/dialogs/F_IMPRESORA.h"
+
+#include "apoyo.h"
+#include "libs/filing/dialogs/clsImpresoraActual.h"
+#include "platform/testmain/textfit.h"
+#include "platform/ui/scriptedhandler.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ImpresoraTextos, EveryTextFitsInEachModeAndBothLanguages) {
+    QTemporaryDir dir;
+    testsupport::ScopedEnv windows{"GQ130_WINDOWS_DIR", dir.filePath(QStringLiteral("windows"))};
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope{h};
+    print::printers::ScopedStandIns impresoras({{QStringLiteral("Laser"),
+                                                 dir.filePath(QStringLiteral("l.pdf"))}},
+                                               QStringLiteral("Laser"));
+    // The modes with each of the form's optional frames.
+    struct Modo {
+        const char* nombre;
+        bool impresion, deuda, comple, hojas;
+    };
+    for (const char* idioma : {"C", "E"}) {
+        for (const Modo m : {Modo{"impresion", true, false, false, false}, Modo{"impresion_deuda", true, true, false, false},
+                             Modo{"impresion_complementaria", true, false, true, false},
+                             Modo{"impresion_hojas", true, false, false, true}, Modo{"internet", false, false, false, true}}) {
+            const QString nombre = QStringLiteral("F_IMPRESORA_%1_%2").arg(QString::fromLatin1(m.nombre), idioma);
+            SCOPED_TRACE(nombre.toStdString());
+            F_IMPRESORA d(std::make_shared<clsImpresoraActual>(), [] { return true; });
+            d.strIdioma(QString::fromLatin1(idioma));
+            d.booImpresion(m.impresion);
+            d.booHabilDeudaAplaza(m.deuda);
+            d.booHabilCompleSustit(m.comple);
+            d.booHabilImpHojasInternas(m.hojas);
+            d.strFicPDF(QStringLiteral("/home/ana/GQ130/PDF/11111111H_130.PDF"));
+            d.strValorParametro(QStringLiteral("FIN"), QStringLiteral("/home/ana/GQ130/Aurkezbide/130.130"));
+            h.answerDialog([&](QDialog& dlg) {
+                dlg.show();
+                EXPECT_EQ(testsupport::textsThatDoNotFit(dlg).join('\n'), "");
+                testsupport::grabWindow(dlg, nombre);
+                return int(QDialog::Rejected);
+            });
+            d.Mostrar();
+        }
+    }
+}
+
+}  // namespace
