@@ -102,19 +102,20 @@ TEST_F(ImportacionTest, TheListKeepsFiveHundredMessagesTheLastOfThemSelected) {
     EXPECT_EQ(lista->currentItem()->text(), "Mensaje 1.500");
 }
 
+// The same run over ten thousand records is in bench/longtrials.
 TEST_F(ImportacionTest, AHostFailureUndoesTheWholeRunAndSaysSoOnce) {
     host->db->Execute(QStringLiteral("INSERT INTO DATOS (ENTIDAD, V1) VALUES ('PREVIO', 'X')"));
-    host->fallarEnImportacion = 6000;
+    host->fallarEnImportacion = 6;
     QStringList lineas;
-    for (int i = 0; i < 5000; ++i) lineas << Padre(QString::number(i), QStringLiteral("P"), i) << Hijo(QString::number(i), 1, "h");
+    for (int i = 0; i < 5; ++i) lineas << Padre(QString::number(i), QStringLiteral("P"), i) << Hijo(QString::number(i), 1, "h");
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
-    h.answerMessage(ui::Answer::OK, "Fallo del anfitrión en el registro 6000");
+    h.answerMessage(ui::Answer::OK, "Fallo del anfitrión en el registro 6");
     auto w = Importar(lineas);
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0].title, "Realizar Importación");
     EXPECT_TRUE(h.messages()[0].text.contains("se ha deshecho"));
-    EXPECT_EQ(host->importaciones.size(), 5999u);
+    EXPECT_EQ(host->importaciones.size(), 5u);
     EXPECT_EQ(Filas(), 1);
     EXPECT_FALSE(host->db->inTransaction());
 }
