@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace win {
 namespace {
@@ -26,12 +27,19 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+const char kBom[] = "\xEF\xBB\xBF";
+
 // Settings files are ANSI. One saved by a text editor as UTF-8 with its byte
-// order mark is read as such (and written back as ANSI), rather than showing
-// the mark and every accent as ANSI garbage.
-QString decodeFile(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    return fromAnsi(bytes);
+// order mark is read as such, rather than showing the mark and every accent as
+// ANSI garbage; valid tells whether its bytes really are UTF-8.
+QString decodeFile(const QByteArray& bytes, bool& utf8, bool& valid) {
+    utf8 = bytes.startsWith(kBom);
+    valid = true;
+    if (!utf8) return fromAnsi(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(bytes.constData() + 3, bytes.size() - 3));
+    valid = !decoder.hasError();
+    return text;
 }
 
 }  // namespace
@@ -47,14 +55,16 @@ ProfileFile ProfileFile::load(const QString& path, bool* readable) {
     ProfileFile file;
     QFile f(path);
     const bool opened = f.open(QIODevice::ReadOnly);
-    if (opened) file.m_lines = splitLines(decodeFile(f.readAll()));
-    if (readable) *readable = opened ? f.error() == QFileDevice::NoError : !f.exists();
+    bool valid = true;
+    if (opened) file.m_lines = splitLines(decodeFile(f.readAll(), file.m_utf8, valid));
+    if (readable) *readable = opened ? f.error() == QFileDevice::NoError && valid : !f.exists();
     return file;
 }
 
 bool ProfileFile::save(const QString& path) const {
     QByteArray bytes;
-    for (const QString& line : m_lines) bytes += toAnsi(line) + "\r\n";
+    if (m_utf8) bytes += kBom;
+    for (const QString& line : m_lines) bytes += (m_utf8 ? line.toUtf8() : toAnsi(line)) + "\r\n";
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes) != bytes.size()) {

@@ -13,12 +13,15 @@ namespace win {
 // and key names are matched without regard to case and blanks around them; the
 // first match wins. Every line that an edit does not touch is written back as it
 // was read, so comments, blank lines and unknown lines survive. The file on disk
-// is Windows-1252 with CRLF line ends. Used by the functions of profile.h.
+// is Windows-1252 with CRLF line ends, or UTF-8 with its byte order mark when it
+// was read so, and is written back in the encoding it was read in. Used by the
+// functions of profile.h.
 class ProfileFile {
 public:
     // Reads the file; a missing or unreadable file reads as an empty one.
     // readable tells whether an edit may be written back: false when the file
-    // exists but could not be read, whose content would otherwise be lost.
+    // exists but could not be read, or claims UTF-8 but is not (its content
+    // would otherwise be lost or changed).
     static ProfileFile load(const QString& path, bool* readable = nullptr);
     // Writes the file in one piece (a half-written file never replaces the old one).
     bool save(const QString& path) const;
@@ -58,6 +61,7 @@ private:
     bool sameName(const QString& a, const QString& b) const;
 
     QStringList m_lines;
+    bool m_utf8 = false;  // read as UTF-8 with its byte order mark: written back so
 };
 
 }  // namespace win

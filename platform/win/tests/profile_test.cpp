@@ -201,11 +201,41 @@ TEST_F(ProfileTest, WriteThatCannotReplaceTheFileFails) {
     EXPECT_TRUE(QFileInfo(dir.filePath("carpeta.ini")).isDir());
 }
 
-TEST_F(ProfileTest, Utf8FileWithByteOrderMarkIsReadAndWrittenBackAsAnsi) {
-    writeFile("\xEF\xBB\xBF[Secci\xC3\xB3n]\r\nA\xC3\xB1o=\xE2\x82\xAC\r\n");
-    EXPECT_EQ(win::profile::readString(path, "SECCIÓN", "AÑO"), "€");
-    EXPECT_TRUE(win::profile::writeString(path, "Sección", "k", "v"));
-    EXPECT_EQ(readFile(), "[Secci\xF3n]\r\nA\xF1o=\x80\r\nk=v\r\n");
+// A file saved as UTF-8 with its byte order mark stays UTF-8: text outside
+// Windows-1252 is written and read back unchanged, in sections of such names too.
+TEST_F(ProfileTest, Utf8FileWithByteOrderMarkKeepsItsEncoding) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QString section, key, value;
+        QByteArray after;
+    } cases[] = {
+        {"accents and euro", "\xEF\xBB\xBF[Secci\xC3\xB3n]\r\nA\xC3\xB1o=\xE2\x82\xAC\r\n", "SECCIÓN", "k", "v",
+         "\xEF\xBB\xBF[Secci\xC3\xB3n]\r\nA\xC3\xB1o=\xE2\x82\xAC\r\nk=v\r\n"},
+        {"Greek and Cyrillic", "\xEF\xBB\xBF[A]\r\n", QString::fromUtf8("Ωμέγα"), QString::fromUtf8("ключ"), QString::fromUtf8("значение ŁŻ 𝄞"),
+         "\xEF\xBB\xBF[A]\r\n[\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1]\r\n"
+         "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87=\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5 "
+         "\xC5\x81\xC5\xBB \xF0\x9D\x84\x9E\r\n"},
+        {"section of a non-Latin-1 name", "\xEF\xBB\xBF[\xC5\x93]\r\n", QString::fromUtf8("œ"), "k", QString::fromUtf8("ő"),
+         "\xEF\xBB\xBF[\xC5\x93]\r\nk=\xC5\x91\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.before);
+        EXPECT_TRUE(win::profile::writeString(path, c.section, c.key, c.value));
+        EXPECT_EQ(readFile(), c.after);
+        EXPECT_EQ(win::profile::readString(path, c.section, c.key), c.value);
+    }
+}
+
+// A file that claims UTF-8 but is not cannot be written back as it was: it is
+// left alone rather than have its bytes replaced by "?".
+TEST_F(ProfileTest, FileClaimingUtf8ThatIsNotIsNotRewritten) {
+    const QByteArray bytes("\xEF\xBB\xBF[\xF3]", 6);
+    writeFile(bytes);
+    EXPECT_FALSE(win::profile::writeString(path, QString(QChar(0xF3)), "k", "v"));
+    EXPECT_FALSE(win::profile::deleteSection(path, "A"));
+    EXPECT_EQ(readFile(), bytes);
 }
 
 TEST_F(ProfileTest, FileNamesKeepTheirCase) {
