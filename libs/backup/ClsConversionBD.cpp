@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 const QString kTituloTranspasar = QStringLiteral("Transpasar Datos");
@@ -42,7 +44,115 @@ qint32 versionDe(dao::Database& bd) {
     return version;
 }
 
+bool booVersionLegible(dao::Database& bd) {
+    try {
+        versionDe(bd);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+// What a database is made of, keyed by kind and upper-cased name: each table's
+// columns as the engine describes them, each index, view and trigger by its
+// statement (the indexes a table's constraints make, by name alone).
+std::map<QString, QString> esquemaDe(dao::Database& bd) {
+    std::map<QString, QString> esquema;
+    QStringList tablas;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT type, name, sql FROM sqlite_master"), dao::dbOpenSnapshot,
+                               dao::dbReadOnly | dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString tipo = rs->value(0).toString();
+        const QString nombre = rs->value(1).toString();
+        if (tipo == u"table") {
+            // The engine's own tables (sequences, statistics) hold no definitions.
+            if (!nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) tablas << nombre;
+            continue;
+        }
+        esquema[tipo + QLatin1Char(' ') + nombre.toUpper()] = rs->value(2).toString().simplified();
+    }
+    rs->Close();
+    for (const QString& tabla : std::as_const(tablas)) {
+        QStringList columnas;
+        auto c = bd.OpenRecordset(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
+                                  {tabla}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !c->Eof(); c->MoveNext()) {
+            QStringList partes;
+            for (int i = 0; i < 5; ++i) partes << c->value(i).toString();
+            columnas << partes.join(QLatin1Char(' ')).toUpper();
+        }
+        c->Close();
+        columnas.sort();
+        esquema[QStringLiteral("table ") + tabla.toUpper()] = columnas.join(QLatin1Char(';'));
+    }
+    return esquema;
+}
+
+QString strClase(const QString& clave) {
+    const QString tipo = clave.section(QLatin1Char(' '), 0, 0);
+    const QString nombre = clave.section(QLatin1Char(' '), 1);
+    const QString clase = tipo == u"table"   ? QStringLiteral("la tabla")
+                          : tipo == u"view"  ? QStringLiteral("la consulta")
+                          : tipo == u"index" ? QStringLiteral("el índice")
+                                             : QStringLiteral("el desencadenador");
+    return clase + QStringLiteral(" '") + nombre + QLatin1Char('\'');
+}
+
+// The first difference between two schemas, or nothing.
+QString strDiferencia(const std::map<QString, QString>& bd, const std::map<QString, QString>& modelo) {
+    for (const auto& [clave, definicion] : bd) {
+        const auto otra = modelo.find(clave);
+        if (otra == modelo.end()) return QStringLiteral("sobra ") + strClase(clave) + QLatin1Char('.');
+        if (otra->second != definicion)
+            return strClase(clave) + (clave.startsWith(QLatin1String("table")) || clave.startsWith(QLatin1String("view"))
+                                          ? QStringLiteral(" es distinta.")
+                                          : QStringLiteral(" es distinto."));
+    }
+    for (const auto& [clave, definicion] : modelo)
+        if (!bd.count(clave)) return QStringLiteral("falta ") + strClase(clave) + QLatin1Char('.');
+    return QString();
+}
+
 }  // namespace
+
+std::optional<qint32> ClsConversionBD::optVersionLegible(const QString& p_strBD) {
+    if (!QFileInfo(BFG_FIC::strRutaSistema(p_strBD)).isFile()) return std::nullopt;
+    try {
+        auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strBD), false, true);
+        bd->DistrustSchema();
+        if (!bd->hasTableDef(QStringLiteral("T_VERSION"))) return std::nullopt;
+        return versionDe(*bd);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+bool ClsConversionBD::booEsBaseDelPrograma(const QString& p_strBD, const QString& p_strModelo,
+                                           QString& motivo) const {
+    return booEsBaseDelPrograma(p_strBD, nullptr, p_strModelo, motivo);
+}
+
+bool ClsConversionBD::booEsBaseDelPrograma(const QString& p_strBD, dao::Database* modelo,
+                                           const QString& rutaModelo, QString& motivo) const {
+    try {
+        std::map<QString, QString> esperado;
+        if (!strPlantilla.isEmpty() || !modelo) {
+            const QString ruta = strPlantilla.isEmpty() ? rutaModelo : strPlantilla;
+            auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(ruta), false, true);
+            esperado = esquemaDe(*bd);
+            bd->Close();
+        } else {
+            esperado = esquemaDe(*modelo);
+        }
+        auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strBD), false, true);
+        bd->DistrustSchema();
+        motivo = strDiferencia(esquemaDe(*bd), esperado);
+        bd->Close();
+    } catch (const vb::Error& e) {
+        motivo = e.description();
+    }
+    return motivo.isEmpty();
+}
 
 bool ClsConversionBD::booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos) {
     const QString nombre = p_strTabla.toUpper().trimmed();
@@ -144,11 +254,25 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     if (!op.fallo && !op.booTomarDestino()) return false;
 
     if (!op.fallo) {
+        // A version that cannot be read equals none: such a file never
+        // replaces the destination whole.
         const qint32 vOrigen = lngVersionBD(op.origen);
         const qint32 vDestino = op.uso ? lngVersionDe(*op.uso) : lngVersionBD(op.destino);
-        if (vOrigen == vDestino) {
-            op.copia = strCopia(op.origen, op.destino);
-            op.fallo = op.copia.isEmpty() || !booReemplazar(op.copia, op.destino);
+        const bool legibles = optVersionLegible(op.origen).has_value() &&
+                              (op.uso ? booVersionLegible(*op.uso) : optVersionLegible(op.destino).has_value());
+        if (legibles && vOrigen == vDestino) {
+            // Only a database made exactly as the program makes its own may
+            // replace it whole: nothing the program does not define comes in.
+            QString motivo;
+            if (!booEsBaseDelPrograma(op.origen, op.uso.get(), op.destino, motivo)) {
+                caja(QStringLiteral("La base de datos '") + op.origen +
+                         QStringLiteral("' no es una base de datos de este programa: ") + motivo,
+                     kTituloTranspasar);
+                op.fallo = true;
+            } else {
+                op.copia = strCopia(op.origen, op.destino);
+                op.fallo = op.copia.isEmpty() || !booReemplazar(op.copia, op.destino);
+            }
             op.hecho = true;
         }
     }

@@ -33,6 +33,10 @@ public:
     // Where the replaced destination is kept (empty: nothing is kept). Set for
     // each call by the caller that wants the earlier file.
     QString strConservarDestino;
+    // The empty database of the current layout as the program ships it. A
+    // database of the same version must match it exactly to replace the
+    // destination whole; without it the destination itself is the model.
+    QString strPlantilla;
 
     bool booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos);
     // The layout version; 0 with a box when it cannot be read.
@@ -41,6 +45,14 @@ public:
     // or has no T_VERSION; 0 when the table is empty.
     static std::optional<qint32> optVersionBD(const QString& p_strBD);
     bool booTranspasarDatos(const QString& p_strBD_Origen, const QString& p_strBD_Destino);
+
+    // The layout version, or nothing when it cannot be read (missing file, no
+    // database, no T_VERSION, no row or no number in it), without boxes.
+    static std::optional<qint32> optVersionLegible(const QString& p_strBD);
+    // True when `p_strBD` holds exactly the tables, columns, indexes, views and
+    // triggers of the template (`strPlantilla`, or `p_strModelo` without one);
+    // otherwise `motivo` says the first difference. No boxes.
+    bool booEsBaseDelPrograma(const QString& p_strBD, const QString& p_strModelo, QString& motivo) const;
 
     struct Tabla {
         QString nombre;
@@ -56,6 +68,8 @@ private:
     void CopiarTabla(dao::Database& copia, const QString& tabla);
     bool booReemplazar(const QString& nueva, const QString& destino);
     qint32 lngVersionDe(dao::Database& bd);
+    bool booEsBaseDelPrograma(const QString& p_strBD, dao::Database* modelo, const QString& rutaModelo,
+                              QString& motivo) const;
 
     QList<Tabla> m_tablas;
 };

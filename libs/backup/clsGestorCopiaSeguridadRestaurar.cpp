@@ -185,9 +185,32 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
     return aceptada ? Aceptacion::Aceptada : Aceptacion::Rechazada;
 }
 
+// Besides being whole, the restored file must be one of the program's
+// databases: a name of its own (".MDB"), a version that can be read, and, when
+// it is of the version of the database it replaces whole, exactly the tables,
+// columns, indexes, views and triggers of the program's own database.
 bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) {
     QString error;
-    if (booBaseSana(restaurada, error)) return true;
+    const QString nombre = BFG_FIC::strExtraerNombreFichero(restaurada);
+    const QString destino = BFG_FIC::strComponerRuta(strCarpetaTrabajo, nombre);
+    if (!booBaseSana(restaurada, error)) {
+        if (error.isEmpty()) error = QStringLiteral("no se puede comprobar su integridad.");
+    } else if (!nombre.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) || nombre.size() <= 4) {
+        error = QStringLiteral("'") + nombre + QStringLiteral("' no es una base de datos del programa.");
+    } else if (const auto version = ClsConversionBD::optVersionLegible(restaurada); !version) {
+        error = QStringLiteral("no se puede leer la versión de la base de datos.");
+    } else if (BFG_FIC::booExisteFichero(destino)) {
+        const auto actual = ClsConversionBD::optVersionLegible(destino);
+        if (!actual) {
+            error = QStringLiteral("'") + destino + QStringLiteral("' no es una base de datos del programa.");
+        } else if (*actual == *version) {
+            ClsConversionBD modelo;
+            if (objConversorBD) modelo.strPlantilla = objConversorBD->strPlantilla;
+            QString motivo;
+            if (!modelo.booEsBaseDelPrograma(restaurada, destino, motivo)) error = motivo;
+        }
+    }
+    if (error.isEmpty()) return true;
     caja(QStringLiteral("La base de datos de la copia de seguridad está dañada: ") + error, kTituloLibreria);
     return false;
 }

@@ -46,8 +46,11 @@ bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool&
     g.strBDLectura = principal.strCarpetaPrograma() + QStringLiteral("/DU130R14.MDB");
     g.strFIni = principal.strFicheroINI();
     g.colConsultas << QStringLiteral("RESUMEN_DECLARANTES");
-    if (auto* propio = dynamic_cast<ConversorBDCopias*>(principal.objConversionBD.get()))
+    if (auto* propio = dynamic_cast<ConversorBDCopias*>(principal.objConversionBD.get())) {
         g.objConversorBD = propio->conversor();
+        // A backup of this version must be exactly a database made from the shipped template.
+        g.objConversorBD->strPlantilla = principal.strCarpetaPrograma() + QStringLiteral("/DA130D14VB.mdb");
+    }
     cancelado = false;
     return g.booRestaurar(cancelado, true);
 }

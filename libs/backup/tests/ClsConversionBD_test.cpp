@@ -120,6 +120,76 @@ TEST(ClsConversionBD, RefusalsLeaveTheDestinationUntouched) {
     }
 }
 
+// A database of the same version replaces the destination whole only when it
+// is made exactly like it (or like the template): anything more or less in it
+// is refused and the destination stays byte for byte as it was. A version that
+// cannot be read equals none, so an unreadable file never replaces another.
+TEST(ClsConversionBD, SameVersionOriginMustMatchTheLayout) {
+    struct Caso {
+        const char* nombre;
+        const char* cambioOrigen;
+        bool plantilla;     // compared with a template instead of the destination
+        const char* texto;  // nullptr: replaced
+    } casos[] = {
+        {"trigger", "CREATE TRIGGER B AFTER INSERT ON PERSONAS BEGIN DELETE FROM EJERCICIO; END", false,
+         "sobra el desencadenador 'B'"},
+        {"view", "CREATE VIEW V AS SELECT 1", false, "sobra la consulta 'V'"},
+        {"index", "CREATE INDEX I ON PERSONAS (NIF)", false, "sobra el índice 'I'"},
+        {"extra column", "ALTER TABLE PERSONAS ADD COLUMN APODO TEXT", false, "la tabla 'PERSONAS' es distinta"},
+        {"column of another type", "DROP TABLE EJERCICIO; CREATE TABLE EJERCICIO (ANIO TEXT)", false,
+         "la tabla 'EJERCICIO' es distinta"},
+        {"missing table", "DROP TABLE EJERCICIO", false, "falta la tabla 'EJERCICIO'"},
+        {"extra table", "CREATE TABLE OTRA (X)", false, "sobra la tabla 'OTRA'"},
+        {"template with a trigger the origin lacks", "", true, "falta el desencadenador 'PLANTILLA'"},
+        {"same layout", "INSERT INTO EJERCICIO VALUES (1999)", false, nullptr},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        TempFolder dir;
+        const QString origen = copiasupport::crearBD(dir.path("a.mdb"), kDestinoV2);
+        if (*k.cambioOrigen) copiasupport::ejecutar(origen, k.cambioOrigen);
+        const QString destino = copiasupport::crearBD(dir.path("b.mdb"), kDestinoV2);
+        const QByteArray antes = readFile(destino);
+        ClsConversionBD c;
+        if (k.plantilla) {
+            c.strPlantilla = copiasupport::crearBD(dir.path("plantilla.mdb"), kDestinoV2);
+            copiasupport::ejecutar(c.strPlantilla,
+                                   "CREATE TRIGGER PLANTILLA AFTER DELETE ON PERSONAS BEGIN SELECT 1; END");
+        }
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        const bool bien = c.booTranspasarDatos(origen, destino);
+        if (!k.texto) {
+            EXPECT_TRUE(bien);
+            EXPECT_EQ(readFile(destino), readFile(origen));
+            continue;
+        }
+        EXPECT_FALSE(bien);
+        EXPECT_EQ(readFile(destino), antes);
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_TRUE(h.messages().at(0).text.contains(QString::fromUtf8(k.texto))) << h.messages().at(0).text.toStdString();
+        EXPECT_EQ(h.messages().at(0).title, "Transpasar Datos");
+    }
+}
+
+TEST(ClsConversionBD, UnreadableVersionsNeverCompareEqual) {
+    TempFolder dir;
+    const QString origen = copiasupport::crearBD(dir.path("a.mdb"), "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+    const QString notas = dir.file("NOTAS.TXT", "mis notas\n");
+    ClsConversionBD c;
+    listar(c);
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    EXPECT_FALSE(c.booTranspasarDatos(origen, notas));
+    EXPECT_EQ(readFile(notas), "mis notas\n");
+    // Neither version can be read: both count as 0, yet nothing is copied whole.
+    EXPECT_FALSE(ClsConversionBD::optVersionLegible(origen).has_value());
+    EXPECT_FALSE(ClsConversionBD::optVersionLegible(notas).has_value());
+    EXPECT_EQ(ClsConversionBD::optVersionLegible(copiasupport::crearBD(dir.path("v.mdb"), kDestinoV2)), 2);
+}
+
 TEST(ClsConversionBD, ListAndVersionEdges) {
     ui::ScriptedHandler h;
     h.setLenient();

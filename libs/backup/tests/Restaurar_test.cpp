@@ -231,6 +231,146 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
     }
 }
 
+// A backup made in `carpeta` of the file `entrada`, which is the installed
+// database changed by `script`.
+QByteArray copiaAlterada(const QString& carpeta, const QString& entrada, const char* script) {
+    QDir().mkpath(carpeta);
+    const QString bd = carpeta + "/" + entrada;
+    QFile::remove(bd);
+    QFile::copy(kPlantilla, bd);
+    QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copiasupport::ejecutar(bd, "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'Copia');"
+                               "INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z');");
+    if (*script) copiasupport::ejecutar(bd, script);
+    auto g = gestor(carpeta);
+    g.booAgregarFichero("", entrada);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    static int numero = 0;
+    copiasupport::guardarComo(h, QString("alterada%1").arg(++numero));
+    QString f;
+    bool c = false;
+    EXPECT_TRUE(g.booSalvar(f, c));
+    return readFile(f);
+}
+
+// A backup of the same version replaces the database whole, so it is taken only
+// when it is exactly a database of this program; anything else is a damaged
+// backup and the database stays byte for byte as it was.
+TEST(Restaurar, SameVersionBackupMustBeExactlyTheProgramsDatabase) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 201);
+    struct Caso {
+        const char* nombre;
+        const char* script;
+        const char* mensaje;  // empty: restored
+    } casos[] = {
+        {"trigger", "CREATE TRIGGER BORRAR AFTER INSERT ON PERSONAS BEGIN DELETE FROM DECLARANTES; END;",
+         "sobra el desencadenador 'BORRAR'"},
+        {"extra view", "CREATE VIEW OTRA AS SELECT NIF FROM PERSONAS;", "sobra la consulta 'OTRA'"},
+        {"extra index", "CREATE INDEX IDX_NOMBRE ON PERSONAS (NOMBRE);", "sobra el índice 'IDX_NOMBRE'"},
+        {"changed trigger",
+         "DROP TRIGGER DECLARANTES_CAMBIO_NIF; CREATE TRIGGER DECLARANTES_CAMBIO_NIF AFTER UPDATE OF NIF ON "
+         "DECLARANTES BEGIN DELETE FROM PERSONAS; END;",
+         "el desencadenador 'DECLARANTES_CAMBIO_NIF' es distinto"},
+        {"missing table", "DROP TABLE EJERCICIO;", "falta la tabla 'EJERCICIO'"},
+        {"extra table", "CREATE TABLE OTRA (X TEXT);", "sobra la tabla 'OTRA'"},
+        {"extra column", "ALTER TABLE PERSONAS ADD COLUMN OTRA TEXT;", "la tabla 'PERSONAS' es distinta"},
+        {"no version", "DELETE FROM T_VERSION;", "no se puede leer la versión"},
+        {"version not a number", "UPDATE T_VERSION SET NUMERO = 'uno';", "no se puede leer la versión"},
+        {"no version table", "DROP TABLE T_VERSION;", "no se puede leer la versión"},
+        {"integrity failure", "", "está dañada"},
+        {"genuine", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QByteArray copia = copiaAlterada(dir.path("o"), "DA130D14.MDB", c.script);
+        if (QByteArray(c.nombre) == "integrity failure") {
+            // Pages of the database damaged, the body compressed again whole.
+            QByteArray base = readFile(dir.path("o/DA130D14.MDB"));
+            for (qint64 i = 4096; i < base.size(); i += 97) base[i] = char(0x5A);
+            dir.file("o/DA130D14.MDB", base);
+            auto g = gestor(dir.path("o"));
+            g.booAgregarFichero("", "DA130D14.MDB");
+            ui::ScriptedHandler h;
+            h.setLenient();
+            ui::ScopedHandler scope(h);
+            copiasupport::guardarComo(h, "danada");
+            QString f;
+            bool cc = false;
+            g.booSalvar(f, cc);
+            copia = readFile(f);
+        }
+        const QString fichero = dir.file("t/prueba.VOV", copia);
+        const QByteArray antes = readFile(bd);
+        auto g = gestor(trabajo);
+        g.objConversorBD->strPlantilla = kPlantilla;
+        ui::ScriptedHandler h;
+        h.setLenient();  // a damaged database may not show its report
+        ui::ScopedHandler scope(h);
+        elegir(h, fichero);
+        aceptarInforme(h, ui::Answer::Yes);
+        bool cancelado = false;
+        const bool bien = g.booRestaurar(cancelado, true);
+        EXPECT_FALSE(cancelado);
+        EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
+        if (*c.mensaje) {
+            EXPECT_FALSE(bien);
+            EXPECT_EQ(readFile(bd), antes);
+            QStringList textos;
+            for (const auto& m : h.messages()) textos << m.text;
+            const QString todos = textos.join("\n");
+            EXPECT_TRUE(todos.contains("La base de datos de la copia de seguridad está dañada")) << todos.toStdString();
+            EXPECT_TRUE(todos.contains(QString::fromUtf8(c.mensaje))) << todos.toStdString();
+            EXPECT_EQ(copiasupport::filas(bd, "SELECT COUNT(*) FROM DECLARANTES"), QStringList({"201"}));
+        } else {
+            EXPECT_TRUE(bien);
+            EXPECT_EQ(copiasupport::filas(bd, "SELECT NOMBRE FROM PERSONAS"), QStringList({"Copia"}));
+        }
+    }
+}
+
+// Restore writes only the program's own databases: an entry named like another
+// file of the work folder is a damaged backup and that file stays as it was,
+// even when neither its version nor the backup's can be read.
+TEST(Restaurar, EntryNamedLikeAnotherFileIsRefused) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 3);
+    const QString notas = dir.file("t/NOTAS.TXT", QByteArray("mis notas\n"));
+    struct Caso {
+        const char* entrada;
+        const char* script;
+        const char* mensaje;
+    } casos[] = {
+        {"NOTAS.TXT", "DELETE FROM T_VERSION;", "'NOTAS.TXT' no es una base de datos del programa"},
+        {"NOTAS.TXT", "", "'NOTAS.TXT' no es una base de datos del programa"},
+        {"NOTAS.MDB", "DELETE FROM T_VERSION;", "no se puede leer la versión"},
+    };
+    const QByteArray antesBD = readFile(bd);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + " " + c.script);
+        if (QByteArray(c.entrada) == "NOTAS.MDB") dir.file("t/NOTAS.MDB", QByteArray("mis notas\n"));
+        const QString fichero = dir.file("t/prueba.VOV", copiaAlterada(dir.path("o"), c.entrada, c.script));
+        const QByteArray antes = readFile(trabajo + "/" + c.entrada);
+        auto g = gestor(trabajo);
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        elegir(h, fichero);
+        aceptarInforme(h, ui::Answer::Yes);
+        bool cancelado = false;
+        EXPECT_FALSE(g.booRestaurar(cancelado, true));
+        EXPECT_EQ(readFile(trabajo + "/" + c.entrada), antes);
+        EXPECT_EQ(readFile(bd), antesBD);
+        QStringList textos;
+        for (const auto& m : h.messages()) textos << m.text;
+        EXPECT_TRUE(textos.join("\n").contains(QString::fromUtf8(c.mensaje))) << textos.join("\n").toStdString();
+    }
+    EXPECT_EQ(readFile(notas), QByteArray("mis notas\n"));
+}
+
 TEST(Restaurar, OlderLayoutGoesThroughTheConverter) {
     TempFolder dir;
     const QString trabajo = dir.path("t");
