@@ -15,6 +15,14 @@ namespace {
 const QString kTabla = QStringLiteral("MARCAS_IMPORTACION");
 const QString kCampo = QStringLiteral("IDENTIFICADOR");
 
+// The marks file holds one identifier a line: one with a line break or another
+// control character would split into lines that mark something else.
+bool booCabeEnUnaLinea(const QString& id) {
+    for (const QChar c : id)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    return true;
+}
+
 }  // namespace
 
 QString clsGestorMarImpGQ::strNormalizar(const QString& p_strIdentificador) {
@@ -36,6 +44,7 @@ bool clsGestorMarImpGQ::booMarcar(const QString& p_strIdentificador, dao::Databa
     return ui::trapErrors(QStringLiteral("booMarcar"), false, [&] {
         const QString id = strNormalizar(p_strIdentificador);
         if (id.isEmpty()) return true;
+        if (!booCabeEnUnaLinea(id)) return false;
         // Insert first and then drop the extra copies, so that a refused insert
         // (too long, a locked table) never takes away a mark that was there.
         const bool propia = !p_Dtb.inTransaction();
@@ -124,7 +133,7 @@ bool clsGestorMarImpGQ::booGenerarFicheroMarcas(dao::Database& p_Dtb, const QStr
             const QVariant v = rs->value(0);
             if (vb::IsNull(v)) continue;
             const QString id = strNormalizar(v.toString());
-            if (!id.isEmpty()) contenido += win::toAnsi(id) + "\r\n";
+            if (!id.isEmpty() && booCabeEnUnaLinea(id)) contenido += win::toAnsi(id) + "\r\n";
         }
         rs->Close();
         QFile f(p_strFicheroMarcas);

@@ -129,6 +129,34 @@ TEST_F(MarcasTest, TheMarksFileIsWrittenSortedInAnsiAndItsPathRecorded) {
     for (const char* id : {"B1", "ZETA", "ñandú"}) EXPECT_TRUE(lector.booMarcado(QString::fromUtf8(id))) << id;
 }
 
+// An identifier with a line break would write two lines of the marks file:
+// it is never marked, and one that reached the table otherwise is left out.
+TEST_F(MarcasTest, IdentifiersWithLineBreaksAreRefusedAndLeftOutOfTheMarksFile) {
+    const QString parametros = dir.file(QStringLiteral("PARAM.INI"), "[Parametros]\r\n");
+    const QString fichero = dir.path(QStringLiteral("MARCAS.TXT"));
+    struct Caso {
+        const char* nombre;
+        QString id;
+    } casos[] = {
+        {"CR LF", QStringLiteral("A1\r\nB2")},
+        {"LF", QStringLiteral("A1\nB2")},
+        {"CR", QStringLiteral("A1\rB2")},
+        {"NUL", QStringLiteral("A1") + QChar(0) + QStringLiteral("B2")},
+        {"tab", QStringLiteral("A1\tB2")},
+    };
+    ASSERT_TRUE(marcas.booMarcar(QStringLiteral("C3"), *db));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_FALSE(marcas.booMarcar(c.id, *db));
+        EXPECT_FALSE(marcas.booMarcado(c.id, *db));
+        EXPECT_EQ(filas(), QStringList({QStringLiteral("C3")}));
+        insertar(c.id);
+        ASSERT_TRUE(marcas.booGenerarFicheroMarcas(*db, fichero, parametros));
+        EXPECT_EQ(readFile(fichero), QByteArray("C3\r\n"));
+        db->Execute(QStringLiteral("DELETE FROM MARCAS_IMPORTACION WHERE IDENTIFICADOR <> 'C3'"));
+    }
+}
+
 TEST_F(MarcasTest, AFailedMarksFileLeavesTheParametersFileAsItWas) {
     const QByteArray antes = "[Parametros]\r\nA=1\r\n";
     const QString parametros = dir.file(QStringLiteral("PARAM.INI"), antes);
