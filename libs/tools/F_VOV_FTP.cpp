@@ -9,6 +9,7 @@
 #include "libs/tools/clsGesMsgDll.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
+#include "platform/win/userfiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -217,9 +218,8 @@ QString F_VOV_FTP::strIdioma() const {
 }
 
 QString F_VOV_FTP::strCarpetaDescargas() const {
-    const QString carpeta = BFG_FIC::strComponerRuta(BFG_FIC::strCarpetaPadre(BFG_FIC::strDirectorioWindows()),
-                                                     QStringLiteral("Descargas"));
-    if (!BFG_FIC::booExisteCarpeta(carpeta)) BFG_FIC::booCrearRuta(carpeta);
+    const QString carpeta = BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("Descargas"));
+    if (!BFG_FIC::booExisteCarpeta(carpeta)) win::makePrivateFolder(BFG_FIC::strRutaSistema(carpeta));
     return carpeta;
 }
 
@@ -501,14 +501,22 @@ void F_VOV_FTP::ProcesoBusqueda(bool silencio, bool& p_booHayNuevaVersion, QStri
     EstablecerEstado();
 }
 
+// The program matches the descriptor's own digest ("CONTROL", exactly) and,
+// when the descriptor gives one, its SHA-256 as well. Checked again before it is
+// started, since the saved file may have changed since it was downloaded.
 bool F_VOV_FTP::booHuellaCorrecta(const QString& fichero) const {
-    const QString esperada = m_descriptor ? m_descriptor->strSha256.trimmed() : QString();
-    if (esperada.size() != 64) return false;
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return false;
-    return QString::fromLatin1(h.result().toHex()).compare(esperada, Qt::CaseInsensitive) == 0;
+    if (!m_descriptor) return false;
+    const auto huella = [&](QCryptographicHash::Algorithm algoritmo) {
+        QFile f(fichero);
+        QCryptographicHash h(algoritmo);
+        if (!f.open(QIODevice::ReadOnly) || !h.addData(&f)) return QString();
+        return QString::fromLatin1(h.result().toHex());
+    };
+    if (!m_descriptor->strControl.isEmpty() && huella(QCryptographicHash::Md5).toUpper() != m_descriptor->strControl)
+        return false;
+    const QString sha = m_descriptor->strSha256.trimmed();
+    if (sha.isEmpty()) return true;
+    return sha.size() == 64 && huella(QCryptographicHash::Sha256).compare(sha, Qt::CaseInsensitive) == 0;
 }
 
 void F_VOV_FTP::Siguiente() {
@@ -578,8 +586,8 @@ void F_VOV_FTP::Descargar() {
             fallo = true;
         }
     }
-    // The SHA-256 is required: a package without it, or not matching it, is
-    // neither saved nor ever started, whether fresh or saved by an earlier run.
+    // A package that does not match its descriptor is neither saved nor ever
+    // started, whether fresh or saved by an earlier run.
     if (!fallo && !booHuellaCorrecta(fichero)) {
         aviso(texto(22) + QStringLiteral("."));
         fallo = true;

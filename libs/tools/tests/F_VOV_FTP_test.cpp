@@ -51,13 +51,13 @@ int puertoLibre() {
 
 // The update server (a loopback web server over www/: plain for test mode's
 // redirection, or https with the test's own certificate trusted), the
-// settings file naming its descriptor and a per-user Windows folder whose
-// sibling "Descargas" receives the downloads.
+// settings file naming its descriptor and a work folder whose "Descargas"
+// receives the downloads.
 struct Entorno {
     TempFolder dir;
     ScopedEnv w{"GQ130_WINDOWS_DIR", dir.path("usuario/WINDOWS")};
     QString ini = dir.path("GQ130_2014.ini");
-    QString descargas = dir.path("usuario/Descargas");
+    QString descargas = dir.path("trabajo/Descargas");
     QString marca = dir.path("actualizado.txt");
     QProcess servidor;
     QByteArray programa;
@@ -188,7 +188,7 @@ TEST(F_VOV_FTP, UnverifiedProgramIsNeitherSavedNorStarted) {
     } casos[] = {
         {"one byte changed, caught by the MD5", true, true, true, false},
         {"one byte changed, no MD5 published", true, true, false, false},
-        {"descriptor without SHA256", false, false, true, false},
+        {"descriptor without SHA256, the MD5 differing", true, false, true, false},
         {"saved program changed before starting", false, true, true, true},
     };
     for (const auto& c : casos) {
@@ -198,7 +198,7 @@ TEST(F_VOV_FTP, UnverifiedProgramIsNeitherSavedNorStarted) {
         alterado[5] = alterado[5] ^ 1;
         e.publicar(2, 1, 0, c.alterado ? alterado : QByteArray(), c.sha, c.control);
         QDir().mkpath(e.descargas);
-        const QString anterior = e.dir.file("usuario/Descargas/GQ130V20.SH", "#!/bin/sh\n");
+        const QString anterior = e.dir.file("trabajo/Descargas/GQ130V20.SH", "#!/bin/sh\n");
         ui::ScriptedHandler h;
         ui::ScopedHandler sh(h);
         bool terminar = false, copia = false;
@@ -226,6 +226,40 @@ TEST(F_VOV_FTP, UnverifiedProgramIsNeitherSavedNorStarted) {
         EXPECT_EQ(readFile(anterior), "#!/bin/sh\n");
         QTest::qWait(200);
         EXPECT_FALSE(QFileInfo::exists(e.marca));
+        EXPECT_EQ(h.pending(), 0);
+    }
+}
+
+// The descriptor's own digest is enough to install; a SHA-256 is checked too
+// when the descriptor gives one.
+TEST(F_VOV_FTP, ProgramMatchingItsDescriptorIsInstalled) {
+    const struct {
+        const char* nombre;
+        bool sha, control;
+    } casos[] = {
+        {"MD5 only, as the descriptor's format has it", false, true},
+        {"MD5 and SHA256", true, true},
+        {"SHA256 only", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno e;
+        e.publicar(2, 1, 0, QByteArray(), c.sha, c.control);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler sh(h);
+        bool terminar = false, copia = false;
+        e.gestionar(h, [&](F_VOV_FTP& v) {
+            v.cmd[1]->click();
+            ASSERT_EQ(v.intPaso(), 2);
+            h.answerMessage(ui::Answer::OK, "varios minutos");
+            v.cmd[1]->click();
+            ASSERT_EQ(v.intPaso(), 3);
+            EXPECT_EQ(readFile(e.guardado()), e.programa);
+            v.cmd[1]->click();
+            EXPECT_EQ(v.result(), QDialog::Accepted);
+        }, terminar, copia);
+        EXPECT_TRUE(terminar);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.marca), 20000);
         EXPECT_EQ(h.pending(), 0);
     }
 }
