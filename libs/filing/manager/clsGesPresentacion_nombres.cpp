@@ -59,9 +59,33 @@ Partes PartesNombre(qint16 ejercicio, const QString& periodicidad, qint16 period
 // The folder and the name; for several declarations the first free sequence
 // number. Every number taken gives an empty name after a box: the run would
 // otherwise overwrite an earlier file.
+// A name built from data (a NIF that came from a restore or last year's
+// database was never validated) must name a file of its folder: no separator,
+// no line break or other control character, not "." or "..".
+bool booNombrePlano(const QString& nombre) {
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) return false;
+    for (const QChar c : nombre)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    return true;
+}
+
+bool booNombreAdmitido(const QString& nombre, const QString& clase) {
+    if (booNombrePlano(nombre)) return true;
+    QString visible = nombre;
+    for (QChar& c : visible)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0xFFFD);
+    ui::msgBox(QStringLiteral("Nombre de fichero ") + clase + QStringLiteral("incorrecto: '") + visible + QLatin1Char('\''),
+               ui::Icon::Exclamation);
+    return false;
+}
+
 QString strNombreLibre(const QString& ruta, const QString& raiz, const QString& declarante, const QString& fin,
                        bool una) {
-    if (una) return BFG_FIC::strComponerRuta(ruta, raiz + declarante + fin);
+    if (una) {
+        if (!booNombreAdmitido(raiz + declarante + fin, QString())) return QString();
+        return BFG_FIC::strComponerRuta(ruta, raiz + declarante + fin);
+    }
+    if (!booNombreAdmitido(raiz + QStringLiteral("E000001") + fin, QString())) return QString();
     for (int n = 1; n <= kUltimaSecuencia; ++n) {
         const QString candidato =
             BFG_FIC::strComponerRuta(ruta, raiz + QStringLiteral("E%1").arg(n, 6, 10, QLatin1Char('0')) + fin);
@@ -93,13 +117,8 @@ QString clsGesPresentacion::strNombreFicheroPDF(qint16 p_intEjercicio, const QSt
     const bool una = p_lngNumDeclaraciones == 1;
     if (p_booImpColectiva) {
         // Taken as the caller passed them: a separator would lead the name out of its folder.
-        for (const QString& parte : {p_strPrefijo, p_strNif}) {
-            if (parte.contains(QLatin1Char('/')) || parte.contains(QLatin1Char('\\'))) {
-                ui::msgBox(QStringLiteral("Nombre de fichero PDF incorrecto: '") + parte + QLatin1Char('\''),
-                           ui::Icon::Exclamation);
-                return QString();
-            }
-        }
+        for (const QString& parte : {p_strPrefijo, p_strNif})
+            if (!parte.isEmpty() && !booNombreAdmitido(parte, QStringLiteral("PDF "))) return QString();
         return strNombreLibre(p_strRuta, p_strPrefijo + QLatin1Char('_'), una ? p_strNif : QString(),
                               QStringLiteral(".PDF"), una);
     }

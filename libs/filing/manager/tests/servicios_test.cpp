@@ -198,6 +198,33 @@ TEST_F(Servicios, FileNames) {
               QStringLiteral("2014T03iZ.130"));
 }
 
+// A NIF that came from data never validated may not lead a name out of its
+// folder: every name built from it is refused with a box, and nothing is named.
+TEST_F(Servicios, HostileNifsBuildNoFileName) {
+    const QString ruta = dir.filePath(QStringLiteral("salida"));
+    QDir().mkpath(ruta);
+    const QString nifs[] = {QStringLiteral("/../../../H6N"), QStringLiteral("../x"),    QStringLiteral("a/b"),
+                            QStringLiteral("a\\b"),        QStringLiteral("12\r\n34"), QStringLiteral("12\n34"),
+                            QStringLiteral("12") + QChar(0) + QStringLiteral("34"), QStringLiteral("/")};
+    enum Nombre { Internet, PDF, PDFColectivo };
+    for (const QString& nif : nifs) {
+        for (const Nombre n : {Internet, PDF, PDFColectivo}) {
+            SCOPED_TRACE(nif.toStdString() + " " + std::to_string(n));
+            h.answerMessage(ui::Answer::OK, QStringLiteral("incorrecto"));
+            const size_t antes = h.messages().size();
+            const QString nombre =
+                n == Internet ? g->strNombreFicheroInternet(2014, QStringLiteral("T"), 1, 1, nif, QStringLiteral("130"), ruta)
+                : n == PDF    ? g->strNombreFicheroPDF(2014, QStringLiteral("T"), 1, 1, nif, QStringLiteral("130"), ruta)
+                              : g->strNombreFicheroPDF(2014, QStringLiteral("T"), 1, 1, nif, QStringLiteral("130"), ruta,
+                                                       true, QStringLiteral("130"));
+            EXPECT_EQ(nombre, QString());
+            ASSERT_EQ(h.messages().size(), antes + 1);
+            EXPECT_EQ(h.messages().back().icon, ui::Icon::Exclamation);
+        }
+    }
+    EXPECT_TRUE(QDir(ruta).isEmpty());
+}
+
 TEST_F(Servicios, EveryNumberTakenGivesNoName) {
     const QString ruta = dir.filePath(QStringLiteral("llena"));
     QDir().mkpath(ruta);
