@@ -36,6 +36,33 @@ QString propiedad(const vb::CollectionPtr& registro, const QString& nombre) {
     return textoValor(vb::toCollection(*entrada)->Item("VALOR"));
 }
 
+// A print record as it goes into the filing file: a value that names a file of
+// this machine (the page image, a barcode picture) keeps the file's own name
+// only, since the receiver cannot open a path of the sender's machine and the
+// user's folder names are not sent.
+QString strSinRutasLocales(const QString& linea) {
+    QString salida;
+    QString valor;
+    QChar abierta;
+    for (const QChar c : linea) {
+        if (abierta.isNull()) {
+            salida += c;
+            if (c == u'\'' || c == u'"') abierta = c;
+            continue;
+        }
+        if (c != u'\'' && c != u'"') {
+            valor += c;
+            continue;
+        }
+        const QFileInfo fichero(valor);
+        salida += valor.contains(u'/') && fichero.isAbsolute() && fichero.exists() ? fichero.fileName() : valor;
+        salida += c;
+        valor.clear();
+        abierta = QChar();
+    }
+    return salida + valor;
+}
+
 }  // namespace
 
 // --- Writing ---------------------------------------------------------------------
@@ -181,7 +208,7 @@ bool clsGestor_XML::booAgregarInfoImpresos(Escritor& p_Escritor, const QString& 
         bool correcto = true;
         QStringList cola;
         while (!impresos.finFichero()) {
-            const QString linea = impresos.leerLinea();
+            const QString linea = strSinRutasLocales(impresos.leerLinea());
             QString tipo;
             QString resto;
             if (!B_FUN_IMAGEN::booDescomponerRegistroImpresion(linea, tipo, resto)) {
