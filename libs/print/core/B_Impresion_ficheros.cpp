@@ -99,6 +99,12 @@ bool booImprimirDocumentoFichero(ClsProcesadorImpresion& procesador, const QStri
                                  bool abrir, bool endDoc, const QString& paginaAdic,
                                  const vb::CollectionPtr& datoAdic) {
     const bool enPDF = impresora.isEmpty();
+    // A printer run on a machine without printers comes with neither a printer
+    // nor a PDF file: say so rather than fail on a file without a name.
+    if (enPDF && !documento && ficheroPDF.trimmed().isEmpty()) {
+        avisar(QStringLiteral("No hay ninguna impresora instalada."));
+        return false;
+    }
     bool fallo = false;
     std::unique_ptr<clsDocPDF> propio;
     clsDocPDF* destino = documento;

@@ -174,3 +174,18 @@ TEST(DocumentoFichero, PaginasNoImprimiblesYDosRegistrosDOC) {
     EXPECT_FALSE(d.pi->booImprimirPDF_DocFichero(dos, nullptr, "DO14", d.tmp.path("dos.pdf"), false));
     EXPECT_FALSE(QFile::exists(d.tmp.path("dos.pdf")));
 }
+
+// A printer run without any printer installed (no printer, no PDF file) says so.
+TEST(DocumentoFichero, SinImpresoraInstalada) {
+    Declaracion d;
+    const QString fichero = d.tmp.file(
+        "sin.txt", ("DOC: A='1'\r\nPAG: COD_PAGINA='P9' PREIMPRESO_WMF='" + d.carpetaWMF() +
+                    "/P9.SVG' NUM_CAMPOS='1' ORIENTACION='V'\r\nCAM: PX='1000' PY='2000' VALOR='V' TIPO='TXT'\r\n")
+                       .toUtf8());
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "No hay ninguna impresora instalada.");
+    EXPECT_FALSE(d.pi->booImprimir_DocFichero(fichero, QString(), true));
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_FALSE(h.messages().at(0).text.contains("fichero PDF"));
+}
