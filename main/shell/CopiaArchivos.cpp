@@ -38,8 +38,8 @@ bool volcar(const QString& origen, QTemporaryFile& destino, QString* error) {
         decir(error, destino.errorString());
         return false;
     }
-    destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    // The copies hold the user's data: for the user alone.
+    destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

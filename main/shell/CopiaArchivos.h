@@ -11,8 +11,8 @@ namespace CopiaArchivos {
 enum class Resultado { Copiado, YaExistia, Fallo };
 
 // Copies origin to destination when the destination does not exist. The copy is
-// writable by its owner whatever the origin's rights (the program folder may be
-// read-only). `error` says why a copy failed.
+// readable and writable by its owner alone whatever the origin's rights (the
+// program folder may be read-only; the copies hold the user's data). `error` says why a copy failed.
 Resultado copiarSiAusente(const QString& origen, const QString& destino, QString* error = nullptr);
 
 // Copies origin over a new private file beside `junto` and returns its path
