@@ -214,7 +214,7 @@ void Collection::reindexFrom(qsizetype zeroBased) {
 void Collection::insertAt(qsizetype zeroBased, const QVariant& item, const QString& key) {
     QString folded = key.isEmpty() ? QString() : fold(key);
     if (!key.isEmpty() && position(folded) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
-    if (zeroBased == Count()) m_items.emplace_back(item, key, std::move(folded));
+    if (zeroBased == Count()) m_items.push_back(Entry{item, key, std::move(folded)});
     else m_items.insert(m_items.begin() + zeroBased, Entry{item, key, std::move(folded)});
     if (!m_indexed) {
         if (Count() > kIndexFrom) buildIndex();
@@ -235,7 +235,7 @@ void Collection::Add(const CollectionPtr& item, const QString& key) {
         return;
     }
     // Appending without a key needs no look-up: the holder is moved in.
-    m_items.emplace_back(toVariant(item), QString(), QString());
+    m_items.push_back(Entry{toVariant(item), QString(), QString()});
     if (!m_indexed && Count() > kIndexFrom) buildIndex();
 }
 

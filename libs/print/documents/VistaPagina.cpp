@@ -220,7 +220,7 @@ void VistaPagina::CrearControles() {
         cmdPaginacion[i]->setIconSize(QSize(20, 20));
         cmdPaginacion[i]->setAutoDefault(false);
         Colocar(cmdPaginacion[i], x, 30, 435, 435);
-        if (i != 4) connect(cmdPaginacion[i], &QPushButton::clicked, this, [this, i] { cmdPaginacion_Click(i); });
+        if (i != 4) connect(cmdPaginacion[i], &QPushButton::clicked, this, [this, n = i] { cmdPaginacion_Click(n); });
     }
     txtPagina = Control<QLineEdit>(fraBotones, "txtPagina");
     txtPagina->setText(QStringLiteral("0 "));
