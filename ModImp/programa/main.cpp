@@ -7,6 +7,7 @@
 #include "libs/print/documents/F_PREVIEW.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The user's data goes into files for the user alone, whoever creates them.
+    win::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("RED13014"));
     QCoreApplication::setApplicationVersion(win::versionText());

@@ -18,6 +18,7 @@
 #include "main/shell/VentanaMdi.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ QString idiomaVentanaPrincipal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The user's data goes into files for the user alone, whoever creates them.
+    win::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
