@@ -18,7 +18,8 @@ constexpr qint64 kBloque = 1000;
 
 // The report's tags are found when they stand at the end of what was read:
 // checked after every character, the first time a tag is there is the first
-// time it appears, so only the tail is compared.
+// time it appears, so only the tail is compared. Every tag ends in '>', so the
+// tail is compared only when that character has just been read.
 bool termina(const QString& texto, QLatin1StringView etiqueta) {
     return texto.endsWith(etiqueta, Qt::CaseInsensitive);
 }
@@ -43,7 +44,9 @@ vb::CollectionPtr clsParserXML::colObtenerDatosXRP(const QString& p_strFichero, 
             resto -= bloque.size();
             for (const QChar c : win::fromAnsi(bloque)) {
                 if (c == u'\0' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+                if (estado == 3) continue;  // what follows the fields is not kept
                 acumulado += c;
+                if (c != u'>') continue;
                 if (estado == 1) {
                     if (termina(acumulado, QLatin1StringView("<FIELDS>"))) {
                         estado = 2;
