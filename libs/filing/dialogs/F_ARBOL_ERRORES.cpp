@@ -184,6 +184,9 @@ void F_ARBOL_ERRORES::CargarGrupos() {
         avance.strCancelar(m_mensajes->strMensaje(QStringLiteral("M_CANCELAR")));
     }
     avance.Mostrar();
+    // The column is fitted to its contents once, when every node is in: fitted
+    // while loading, each pass of the event loop would measure the whole tree again.
+    m_arbol->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     qint32 indice = 0;
     for (const QVariant& item : *m_grupos) {
         ++indice;
@@ -192,6 +195,7 @@ void F_ARBOL_ERRORES::CargarGrupos() {
         QCoreApplication::processEvents();
         AgregarNodoGrupo(indice, item);
     }
+    m_arbol->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     avance.Descargar(true);
 }
 
