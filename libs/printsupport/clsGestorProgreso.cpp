@@ -23,7 +23,7 @@ void redibujar(QWidget* w) {
 
 }  // namespace
 
-clsGestorProgreso::clsGestorProgreso() : m_frm(std::make_unique<frmProgreso>()) {
+clsGestorProgreso::clsGestorProgreso() : m_frm(std::make_unique<impresion::frmProgreso>()) {
     m_frm->strMensajeCancelacion = QStringLiteral("¿Está Vd. seguro que desea cancelar el proceso?");
 }
 

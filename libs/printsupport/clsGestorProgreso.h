@@ -6,7 +6,9 @@
 
 #include <memory>
 
+namespace impresion {
 class frmProgreso;
+}
 
 // Drives the progress window of a long run: texts and a percentage set from the
 // working loop, each drawn before the call returns, and a cancel flag that the
@@ -31,13 +33,13 @@ public:
     bool booCancelado() const;
 
     // The window, for whoever looks at it.
-    frmProgreso& frmVentana() const { return *m_frm; }
+    impresion::frmProgreso& frmVentana() const { return *m_frm; }
 
 private:
     void Preparar();
     void colocarPorcentaje(double p_dblIzquierda);
 
-    std::unique_ptr<frmProgreso> m_frm;
+    std::unique_ptr<impresion::frmProgreso> m_frm;
     bool m_booPreparada = false;
     bool m_booCursorOcupado = false;
     // The bar's full and current width in twips.

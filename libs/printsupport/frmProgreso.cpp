@@ -30,6 +30,8 @@ QLabel* etiqueta(QWidget* padre, const char* nombre) {
 
 }  // namespace
 
+namespace impresion {
+
 frmProgreso::frmProgreso(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("frmProgreso"));
     // A fixed dialog border without a control box: the run is cancelled with the button.
@@ -97,3 +99,5 @@ void frmProgreso::closeEvent(QCloseEvent* event) {
     if (m_cierreDelPrograma || booConfirmarCancelacion()) event->accept();
     else event->ignore();
 }
+
+}  // namespace impresion

@@ -6,10 +6,13 @@
 class QLabel;
 class QPushButton;
 
+namespace impresion {
+
 // The small window of a long print-module run: a step line, a bar with its
 // percentage, the overall line and a cancel button whose confirmation the run
-// polls. Not the filing dialogs' window of the same name: this one belongs to
-// the progress manager of the print module, which drives every part of it.
+// polls. Not the filing dialogs' window of the same name (presentacion::): this
+// one belongs to the progress manager of the print module, which drives every
+// part of it.
 class frmProgreso : public QWidget {
     Q_OBJECT
 
@@ -41,3 +44,5 @@ private:
 
     bool m_cierreDelPrograma = false;
 };
+
+}  // namespace impresion

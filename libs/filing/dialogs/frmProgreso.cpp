@@ -20,6 +20,8 @@ const char* const kGrisClaro = "background-color: rgb(224, 224, 224);";
 
 }  // namespace
 
+namespace presentacion {
+
 frmProgreso::frmProgreso(QWidget* parent) : QDialog(parent) {
     CrearControles();
     Inicializar();
@@ -153,3 +155,5 @@ void frmProgreso::reject() {
     m_cargado = false;
     QDialog::reject();
 }
+
+}  // namespace presentacion

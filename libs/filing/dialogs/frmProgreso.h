@@ -7,6 +7,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace presentacion {
+
 // A modeless progress window that counts steps toward a known total and draws
 // its bar as a coloured label in a track. Its texts are kept while it is not
 // shown and applied each time it is shown; steps made while it is not shown are
@@ -69,3 +71,5 @@ private:
     bool m_cargado = false;
     double m_anchoBarra = 0;
 };
+
+}  // namespace presentacion

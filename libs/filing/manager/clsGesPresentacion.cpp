@@ -46,7 +46,7 @@ clsGesPresentacion::clsGesPresentacion()
       m_impresora(std::make_shared<clsImpresoraActual>()),
       m_frmImpresora(std::make_unique<F_IMPRESORA>(m_impresora)),
       m_frmAvance(std::make_unique<F_AVANCE>()),
-      m_frmProgreso(std::make_unique<::frmProgreso>()),
+      m_frmProgreso(std::make_unique<presentacion::frmProgreso>()),
       m_frmAvisoCartaPago(std::make_unique<F_AVISOFORMAPAGO>()),
       m_frmCambiarFP(std::make_unique<F_CAMBIARFP>()),
       m_mensajes(std::make_unique<clsGesMSG>()),

@@ -20,7 +20,9 @@ class IPresentacion;
 class clsArbolErrores;
 class clsGesMSG;
 class clsImpresoraActual;
+namespace presentacion {
 class frmProgreso;
+}
 class QWidget;
 
 // The filing manager: the configuration of the selection screen (query fields,
@@ -76,7 +78,7 @@ public:
     void colOrden(const vb::CollectionPtr& v) { m_orden = v; }
     F_IMPRESORA* frmImpresora() const { return m_frmImpresora.get(); }
     F_AVANCE* frmAvance() const { return m_frmAvance.get(); }
-    ::frmProgreso* frmProgreso() const { return m_frmProgreso.get(); }
+    presentacion::frmProgreso* frmProgreso() const { return m_frmProgreso.get(); }
     F_AVISOFORMAPAGO* frmAvisoCartaPago() const { return m_frmAvisoCartaPago.get(); }
     F_CAMBIARFP* frmCambiarFP() const { return m_frmCambiarFP.get(); }
     // The IBAN dialog of the last booMostrarPantallaIBAN, closed, for its results.
@@ -165,7 +167,7 @@ private:
     std::shared_ptr<clsImpresoraActual> m_impresora;
     std::unique_ptr<F_IMPRESORA> m_frmImpresora;
     std::unique_ptr<F_AVANCE> m_frmAvance;
-    std::unique_ptr<::frmProgreso> m_frmProgreso;
+    std::unique_ptr<presentacion::frmProgreso> m_frmProgreso;
     std::unique_ptr<F_AVISOFORMAPAGO> m_frmAvisoCartaPago;
     std::unique_ptr<F_CAMBIARFP> m_frmCambiarFP;
     std::unique_ptr<F_IBAN> m_frmIBAN;

@@ -17,7 +17,7 @@ TEST(clsGestorProgreso, PercentageMovesTheBarAndItsLabel) {
     clsGestorProgreso gestor;
     gestor.strIdioma(QStringLiteral("C"));
     gestor.Mostrar();
-    const frmProgreso& f = gestor.frmVentana();
+    const impresion::frmProgreso& f = gestor.frmVentana();
     struct Caso {
         const char* valor;
         double anchoTwips;
@@ -63,7 +63,7 @@ TEST(clsGestorProgreso, CancelButtonCaptionFollowsTheLanguage) {
 TEST(clsGestorProgreso, CancellingAsksUnderTheCaptionAndKeepsTheWindowUntilRelease) {
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
-    QPointer<frmProgreso> ventana;
+    QPointer<impresion::frmProgreso> ventana;
     {
         clsGestorProgreso gestor;
         gestor.strIdioma(QStringLiteral("C"));

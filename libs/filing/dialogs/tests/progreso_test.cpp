@@ -79,7 +79,7 @@ TEST(Avance, ARefusedMaximumKeepsThePreviousOneAndCancelOnlyRaisesTheFlag) {
 }
 
 TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
-    frmProgreso v;
+    presentacion::frmProgreso v;
     v.lngIncremento(1);
     v.lngTotal(2);
     v.strTitulo(QStringLiteral("Presentación"));
@@ -88,7 +88,7 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Presentación"));
     EXPECT_EQ(Texto(v, "lblProcesoGeneral"), QString());
     EXPECT_TRUE(v.findChild<QLabel*>(QStringLiteral("lblProgreso"))->isHidden());
-    const double lleno = frmProgreso::kAnchoPista - 100;
+    const double lleno = presentacion::frmProgreso::kAnchoPista - 100;
     v.Avanzar(QStringLiteral("uno"));
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), lleno / 2);
     EXPECT_FALSE(v.findChild<QLabel*>(QStringLiteral("lblProgreso"))->isHidden());
@@ -96,7 +96,7 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), lleno);
     apoyo::Retratar(v, QStringLiteral("frmProgreso"));
     v.Avanzar(QStringLiteral("tres"));
-    EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), frmProgreso::kAnchoPista - 50);
+    EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), presentacion::frmProgreso::kAnchoPista - 50);
     v.Incrementar(-4, QStringLiteral("negativo"));
     EXPECT_EQ(v.lngCuenta(), 3);
     EXPECT_EQ(Texto(v, "lblProceso"), QStringLiteral("negativo"));
@@ -106,7 +106,7 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
 }
 
 TEST(Progreso, ATotalOfZeroKeepsAnEmptyBar) {
-    frmProgreso v;
+    presentacion::frmProgreso v;
     v.lngIncremento(1);
     v.Mostrar();
     for (int i = 0; i < 3; ++i) v.Avanzar(QStringLiteral("paso"));
