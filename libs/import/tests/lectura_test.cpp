@@ -12,6 +12,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <atomic>
+#include <cstddef>
+// The allocator's hooks of the sanitizer runtime (gcc ships no header for them).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t), void (*)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void*);
+}
+#endif
 
 namespace {
 
@@ -265,6 +274,37 @@ TEST_F(LecturaTest, FilesInAnotherEncodingAreRefusedWithOneMessage) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer freed blocks wait in a quarantine before their memory
+// is used again, so the process's peak size grows with everything freed on the
+// way. What the reader holds at once is measured instead: the peak of the
+// bytes allocated and not yet freed, counted by the allocator's hooks.
+std::atomic<long long> g_vivos{0}, g_pico{0};
+std::atomic<bool> g_contar{false};
+void AlReservar(const volatile void*, size_t bytes) {
+    if (!g_contar.load(std::memory_order_relaxed)) return;
+    const long long ahora = g_vivos.fetch_add((long long)bytes) + (long long)bytes;
+    long long pico = g_pico.load();
+    while (ahora > pico && !g_pico.compare_exchange_weak(pico, ahora)) {
+    }
+}
+void AlLiberar(const volatile void* p) {
+    if (!g_contar.load(std::memory_order_relaxed) || !p) return;
+    g_vivos.fetch_sub((long long)__sanitizer_get_allocated_size(p));
+}
+// Starts counting from zero and gives 0; afterwards, the peak in kB.
+long MemoriaPico() {
+    static const bool instalados = __sanitizer_install_malloc_and_free_hooks(AlReservar, AlLiberar) != 0;
+    if (!instalados) return -1;
+    if (!g_contar.exchange(true)) {
+        g_vivos = 0;
+        g_pico = 0;
+        return 0;
+    }
+    g_contar = false;
+    return long(g_pico.load() / 1024);
+}
+#else
 long MemoriaPico() {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -272,6 +312,7 @@ long MemoriaPico() {
         if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLong();
     return -1;
 }
+#endif
 
 TEST_F(LecturaTest, AFiftyMegabyteLineIsReadNoFurtherThanTheLongestRecord) {
     const QString ruta = dir.path(QStringLiteral("datos.txt"));
@@ -282,16 +323,20 @@ TEST_F(LecturaTest, AFiftyMegabyteLineIsReadNoFurtherThanTheLongestRecord) {
         const QByteArray bloque(1 << 20, 'P');
         for (int i = 0; i < 50; ++i) f.write(bloque);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    const bool medible = true;
+#else
     QFile borrar(QStringLiteral("/proc/self/clear_refs"));
     const bool medible = borrar.open(QIODevice::WriteOnly) && borrar.write("5") == 1;
     borrar.close();
+#endif
     const long antes = MemoriaPico();
     auto w = std::make_unique<F_IMPORTAR>();
     w->objGesImportacion(g.get());
     w->Form_Load();
     qobject_cast<QLineEdit*>(w->control(QStringLiteral("txt"), 0))->setText(ruta);
     w->cmd_Click(1);
-    if (medible && antes > 0) {
+    if (medible && antes >= 0) {
         EXPECT_LT(MemoriaPico() - antes, 20 * 1024) << "kB";
     }
     EXPECT_EQ(w->colDatosImportacion()->Count(), 1);
