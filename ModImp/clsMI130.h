@@ -46,8 +46,8 @@ public:
     KZM14_GMI::clsGestorMensajes* objGestorMensajes = nullptr;
     clsGestorProgreso* objGestorProgreso = nullptr;
     bool booColectiva = false;
-    // The print module's own folder: the run's working copies (the PDF417
-    // block's input, the barcode records) are written there.
+    // The run's working folder: the run's working copies (the PDF417 block's
+    // input, the barcode records) are written there.
     QString strCarpetaModulo;
     // Where the run keeps the names of the declarations' print records of an
     // internet run, to delete them when it ends; none when not set.

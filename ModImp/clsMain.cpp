@@ -52,7 +52,10 @@ T& usar(const std::unique_ptr<T>& p_objeto) {
 }  // namespace
 
 clsMain::clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo, const win::Version& p_Version)
-    : m_strLineaComandos(p_strLineaComandos), m_strCarpetaModulo(p_strCarpetaModulo), m_Version(p_Version) {
+    : m_strLineaComandos(p_strLineaComandos),
+      m_strCarpetaModulo(p_strCarpetaModulo),
+      m_strCarpetaTrabajo(p_strCarpetaModulo),
+      m_Version(p_Version) {
     // A manager that cannot be made leaves its member empty; the load step
     // that needs it fails then.
     auto crear = [](auto& p_miembro) {
@@ -113,6 +116,12 @@ QString clsMain::strRutaModulo(const QString& p_strFichero) const {
     return BFG_FIC::strComponerRuta(m_strCarpetaModulo, p_strFichero);
 }
 
+void clsMain::strCarpetaTrabajo(const QString& p_strCarpeta) { m_strCarpetaTrabajo = p_strCarpeta; }
+
+QString clsMain::strRutaTrabajo(const QString& p_strFichero) const {
+    return BFG_FIC::strComponerRuta(m_strCarpetaTrabajo, p_strFichero);
+}
+
 // ---------------------------------------------------------------------------
 // The run
 
@@ -127,15 +136,15 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
         if (!booComprobarFicheroDatos()) return false;
 
         const clsGestorParametros& parametros = usar(objGestorParametros);
-        booCopia(parametros.strFicheroParametros, strRutaModulo(QStringLiteral("VOVPAR.TXT")));
-        booCopia(parametros.strParametro(QStringLiteral("F_DATOS")), strRutaModulo(QStringLiteral("VOVDAT.TXT")));
-        BFG_FIC::booBorrarFichero(strRutaModulo(QStringLiteral("VOVEAN.TXT")));
+        booCopia(parametros.strFicheroParametros, strRutaTrabajo(QStringLiteral("VOVPAR.TXT")));
+        booCopia(parametros.strParametro(QStringLiteral("F_DATOS")), strRutaTrabajo(QStringLiteral("VOVDAT.TXT")));
+        BFG_FIC::booBorrarFichero(strRutaTrabajo(QStringLiteral("VOVEAN.TXT")));
 
         m_booLogCerrado = false;
         booLeerFicheroDatos(p_GestorProgreso);
 
         const bool copiado =
-            booCopia(parametros.strParametro(QStringLiteral("F_ERRORES")), strRutaModulo(QStringLiteral("VOVERR.TXT")));
+            booCopia(parametros.strParametro(QStringLiteral("F_ERRORES")), strRutaTrabajo(QStringLiteral("VOVERR.TXT")));
         // The caller's only sign that the run happened and told its outcome.
         return m_booLogCerrado && copiado;
     });
@@ -190,7 +199,7 @@ bool clsMain::booInicializarAplicacion() {
     });
     ejecutar("Cargando el gestor XML ...", [&] {
         clsGestor_XML& xml = usar(objGestorXML);
-        xml.strVOVNET = strRutaModulo(QStringLiteral("VOVNET.TXT"));
+        xml.strVOVNET = strRutaTrabajo(QStringLiteral("VOVNET.TXT"));
         xml.lngMaxTamano = 2000000;
         xml.lngMaxDeclaraciones = 100;
         return xml.booCargarFormato(m_dtb, QStringLiteral("MI_FORMATO_XML"));
@@ -445,7 +454,7 @@ void clsMain::prestarGestores(clsMI130& p_objMI130, clsGestorProgreso& p_GestorP
     p_objMI130.objGestorMensajes = objGestorMensajes.get();
     p_objMI130.objGestorProgreso = &p_GestorProgreso;
     p_objMI130.objProcesadorImpresion = objProcesadorImpresion.get();
-    p_objMI130.strCarpetaModulo = m_strCarpetaModulo;
+    p_objMI130.strCarpetaModulo = m_strCarpetaTrabajo;
     p_objMI130.colFicherosImpresion = &m_colFicherosImpresion;
 }
 

@@ -7,16 +7,15 @@
 #include "libs/print/documents/F_PREVIEW.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
-#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // The user's data goes into files for the user alone, whoever creates them.
-    win::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("RED13014"));
     QCoreApplication::setApplicationVersion(win::versionText());
@@ -25,6 +24,11 @@ int main(int argc, char** argv) {
     Principal::Arranque arranque;
     arranque.strLineaOrdenes = Principal::strLineaOrdenes(QCoreApplication::arguments().mid(1));
     arranque.strCarpetaModulo = win::programFolder();
+    // The run writes only into a folder of its own: its working copies, and as
+    // its temporary folder the barcode pictures and the engine's scratch
+    // folders, so that two runs at once never share a file.
+    arranque.strCarpetaTrabajo = Principal::strCarpetaTrabajoEjecucion(arranque.strLineaOrdenes);
+    qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     arranque.fabricaPreview = MotorImpresion::F_PREVIEW::fabrica();
     const Principal::Resultado resultado = Principal::Main(arranque);
     if (!resultado.strMotivo.isEmpty())

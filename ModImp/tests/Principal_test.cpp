@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -128,6 +129,46 @@ TEST(PrincipalArranque, AnUnreadableMarksFileShowsItsMessageAndTheStartGoesOn) {
     const Principal::Resultado r = m.ejecutar();
     EXPECT_EQ(r.intEstado, 1);
     EXPECT_TRUE(r.strMotivo.contains(QStringLiteral("DU130R14.MDB"))) << r.strMotivo.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// The run's working folder
+
+// The folder the parameters file names, made when missing; otherwise a new one
+// of the run's own in the temporary folder, never the module's.
+TEST(PrincipalCarpetaTrabajo, TheNamedFolderOrANewOneInTheTemporaryFolder) {
+    TempFolder t;
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", t.path(QStringLiteral("tmp")));
+    t.file(QStringLiteral("estorbo"), "un fichero");
+    auto parametros = [&](const char* nombre, const QByteArray& vov) {
+        return t.file(QString::fromLatin1(nombre), "[Parametros]\r\nVOV=S\r\n" + vov);
+    };
+    struct Caso {
+        const char* nombre;
+        QString fichero;
+        QString esperado;  // empty: a new folder in the temporary folder
+    };
+    const Caso casos[] = {
+        {"named", parametros("a.ini", "[VOV]\r\nCarpetaTrabajo=" + t.path("u/Ejecuciones/1/ModImp").toUtf8() + "\r\n"),
+         t.path(QStringLiteral("u/Ejecuciones/1/ModImp"))},
+        {"none named", parametros("b.ini", ""), QString()},
+        {"cannot be made", parametros("c.ini", "[VOV]\r\nCarpetaTrabajo=" + t.path("estorbo/x").toUtf8() + "\r\n"),
+         QString()},
+        {"no parameters file", QString(), QString()},
+        {"missing parameters file", t.path(QStringLiteral("falta.ini")), QString()},
+    };
+    QStringList propias;
+    for (const Caso& c : casos) {
+        const QString carpeta = Principal::strCarpetaTrabajoEjecucion(c.fichero);
+        EXPECT_TRUE(QFileInfo(carpeta).isDir()) << c.nombre;
+        if (!c.esperado.isEmpty()) {
+            EXPECT_EQ(carpeta, c.esperado) << c.nombre;
+            continue;
+        }
+        EXPECT_EQ(QFileInfo(carpeta).path(), t.path(QStringLiteral("tmp"))) << c.nombre << ": " << carpeta.toStdString();
+        EXPECT_FALSE(propias.contains(carpeta)) << c.nombre;
+        propias << carpeta;
+    }
 }
 
 // ---------------------------------------------------------------------------

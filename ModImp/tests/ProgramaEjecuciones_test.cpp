@@ -154,10 +154,12 @@ TEST(ProgramaPdf, FourDeclarationsIntoOnePdfTheFailedOneLeftOut) {
     for (const auto& entrada : log)
         if (entrada.tipo == u"GRV") EXPECT_EQ(entrada.declaracion, 2) << entrada.descripcion.toStdString();
 
-    // The working copies in the module's folder.
-    EXPECT_EQ(testsupport::readFile(x.modulo() + QStringLiteral("/VOVPAR.TXT")), testsupport::readFile(parametros));
-    EXPECT_EQ(testsupport::readFile(x.modulo() + QStringLiteral("/VOVDAT.TXT")), testsupport::readFile(x.datos()));
-    EXPECT_EQ(testsupport::readFile(x.modulo() + QStringLiteral("/VOVERR.TXT")), testsupport::readFile(x.log()));
+    // The working copies in the folder the parameters file names, none in the module's folder.
+    EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVPAR.TXT"))), testsupport::readFile(parametros));
+    EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVDAT.TXT"))), testsupport::readFile(x.datos()));
+    EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVERR.TXT"))), testsupport::readFile(x.log()));
+    EXPECT_EQ(QDir(x.modulo()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("RED13014"), QStringLiteral("_WMF")}));
 
     // The PDF: each good declaration's two copies, nothing of the failed one.
     const int paginas = programa::paginasPdf(p.pdf);
@@ -187,10 +189,10 @@ TEST(ProgramaPdf, FourDeclarationsIntoOnePdfTheFailedOneLeftOut) {
 
     // The barcodes as printed: each copy's three EAN-128 agree with VOVEAN.TXT,
     // three lines a declaration that went through, in run order.
-    const QStringList ean = win::fromAnsi(testsupport::readFile(x.modulo() + QStringLiteral("/VOVEAN.TXT")))
+    const QStringList ean = win::fromAnsi(testsupport::readFile(x.ejecucion(QStringLiteral("VOVEAN.TXT"))))
                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(ean.size(), 9) << ean.join(QLatin1Char(10)).toStdString();
-    const QByteArray vovpdf = testsupport::readFile(x.modulo() + QStringLiteral("/VOVPDF.TXT"));
+    const QByteArray vovpdf = testsupport::readFile(x.ejecucion(QStringLiteral("VOVPDF.TXT")));
     testsupport::TempFolder imagenes;
     int correcta = -1, paginasConCodigos = 0, bloques = 0;
     QString nifAnterior;
@@ -301,7 +303,7 @@ TEST(ProgramaInternet, TwoDeclarationsIntoTheZippedFilingFileAndItsSummarySheet)
     const QStringList resumen = programa::resumenLog(programa::leerLog(e, x.log()));
     EXPECT_EQ(resumen.last(), QStringLiteral("0  101 MEN")) << resumen.join('\n').toStdString();
 
-    // The ZIP holds one entry, equal to the unzipped copy in the module's folder.
+    // The ZIP holds one entry, equal to the unzipped copy in the run's working folder.
     int entradas = 0;
     ASSERT_TRUE(ziparchive::countEntries(p.internet, entradas).ok());
     EXPECT_EQ(entradas, 1);
@@ -309,7 +311,7 @@ TEST(ProgramaInternet, TwoDeclarationsIntoTheZippedFilingFileAndItsSummarySheet)
     ASSERT_TRUE(ziparchive::extractAll(p.internet, fuera.dir.path()).ok());
     const QStringList extraidos = QDir(fuera.dir.path()).entryList(QDir::Files);
     ASSERT_EQ(extraidos.size(), 1);
-    const QByteArray vovnet = testsupport::readFile(x.modulo() + QStringLiteral("/VOVNET.TXT"));
+    const QByteArray vovnet = testsupport::readFile(x.ejecucion(QStringLiteral("VOVNET.TXT")));
     EXPECT_EQ(testsupport::readFile(fuera.path(extraidos[0])), vovnet);
 
     // Line by line as the format table and the layout of the file say, up to
@@ -369,7 +371,7 @@ TEST(ProgramaInternet, TwoDeclarationsIntoTheZippedFilingFileAndItsSummarySheet)
     EXPECT_TRUE(vovnet.contains("<DECLAR NAME='2'>"));
     EXPECT_TRUE(vovnet.contains("<IMPRESOS>"));
     // The second declaration's data block is the record left in VOVPDF.TXT.
-    const QByteArray bloque = testsupport::readFile(x.modulo() + QStringLiteral("/VOVPDF.TXT")).chopped(2);
+    const QByteArray bloque = testsupport::readFile(x.ejecucion(QStringLiteral("VOVPDF.TXT"))).chopped(2);
     EXPECT_TRUE(vovnet.contains("<REG NAME='2'>\r\n<SUBREG ORDEN='1'>" + bloque + "</SUBREG>\r\n</REG>"));
 
     // The summary sheet in the PDF, naming the filing file and both declarants.

@@ -24,6 +24,7 @@
 #include "main/declarations/ClsObjGrabarDatosBanco.h"
 #include "main/declarations/clsDeclaracion.h"
 #include "main/declarations/clsDeclarante.h"
+#include "main/shell/CarpetaEjecucion.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
 #include "platform/dao/database.h"
@@ -67,11 +68,14 @@ bool cuentaDomiciliada(const QString& entidad, const QString& sucursal, const QS
 
 void procesarEventos() { QCoreApplication::processEvents(); }
 
-// The program's settings file.
-QString strFicheroAjustes(GQ130_MAIN& principal) {
-    return principal.strFicheroINI().isEmpty() ? RutasPrograma::strFicheroINI(principal.strCarpetaPrograma())
-                                               : principal.strFicheroINI();
-}
+// The program's settings file, in the user's folder.
+QString strFicheroAjustes(GQ130_MAIN& principal) { return principal.strFicheroINI(); }
+
+// The print module's working files go to a folder of the run's own; the
+// parameters file names it.
+const QString kSeccionVOV = QStringLiteral("VOV");
+const QString kClaveCarpetaTrabajo = QStringLiteral("CarpetaTrabajo");
+const QString kCarpetaModulo = QStringLiteral("ModImp");
 
 // The user database the program has open (kept in the work folder).
 QString strBDUsuario(GQ130_MAIN& principal) {
@@ -108,6 +112,9 @@ struct ClsPresentacion::Ejecucion {
     vb::CollectionPtr entidades = vb::Collection::create();
     QString entidadSello;
     QStringList rechazadas;
+    // The run's own folder: the print module's working files and the copies
+    // of the run's work files.
+    std::unique_ptr<CarpetaEjecucion> carpeta;
 
     // A step that runs only while nothing has failed; an error it raises is
     // shown and fails the run.
@@ -252,7 +259,12 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     m_aurkezbideMostrado = false;
     clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
 
-    // Work files.
+    // Work files, and the run's folder for what the run leaves behind.
+    e.siempre([&] {
+        e.carpeta = std::make_unique<CarpetaEjecucion>(
+            RutasPrograma::strCarpetaEjecuciones(m_principal.strCarpetaLocal()));
+        if (!e.carpeta->booCreada()) throw vb::Error(75, e.carpeta->strMotivo());
+    });
     e.siempre([&] {
         clsFicTemporal temporal;
         e.datos = temporal.strCrear();
@@ -305,6 +317,9 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         colectiva = e.tipo == QLatin1String("P") && e.declaraciones != 1;
         dialogo.strFicPDF(strNombreFichero(QStringLiteral("PDF"), qint16(e.ejercicio), e.periodo, e.declaraciones,
                                            kModelo, nif, colectiva));
+        // The folders proposed are there before the dialog checks them; one
+        // that cannot be made is said once the user has chosen (below).
+        PrepararCarpetasSalida(e.tipo);
         gestor.MostrarFormularioImpresion();
         if (!dialogo.booAceptarPulsado()) {
             e.fallo = true;
@@ -339,6 +354,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
             e.fin = param("FIN");
             e.impresora = param("IMP");
         }
+        if (!booCarpetasSalida(e, dialogo)) e.fallo = true;
     });
 
     // The run's shared "OTROS".
@@ -379,10 +395,12 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         e.siempre([&] { gestor.objArbolErrores()->MostrarVentana(*gestor.objGestorMensajes(), true); });
     }
 
-    // Parameters and marks.
+    // Parameters and marks, then the print module's working folder.
     e.paso([&] {
         EscribirParametros(e);
         clsGestorMarImpGQ().booGenerarFicheroMarcas(*m_principal.objBDEscritura->Dtb(), e.marcas, e.parametros);
+        B_Utilidades_Comun::EscribirINIFichero(e.parametros, kSeccionVOV, kClaveCarpetaTrabajo,
+                                               e.carpeta->strRuta(kCarpetaModulo));
     });
 
     // The print module: its program and the parameters file as its one argument.
@@ -443,12 +461,16 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     if (!seleccion && e.tipo == QLatin1String("I"))
         e.paso([&] { m_aurkezbideMostrado = gestor.booMostrarConexionAurkezbide(); });
 
-    // Copies, on every path.
-    const QString programa = m_principal.strCarpetaPrograma();
-    CopiarYBorrarFichero(e.datos, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVDAT.TXT")));
-    CopiarYBorrarFichero(e.log, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVERR.TXT")));
-    CopiarYBorrarFichero(e.parametros, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVPAR.TXT")));
-    CopiarYBorrarFichero(e.marcas, BFG_FIC::strComponerRuta(programa, QStringLiteral("VOVMAR.TXT")));
+    // Copies, on every path, into the run's folder: they stay there until a
+    // later run starts.
+    const std::pair<QString*, const char*> copias[] = {
+        {&e.datos, "VOVDAT.TXT"}, {&e.log, "VOVERR.TXT"}, {&e.parametros, "VOVPAR.TXT"}, {&e.marcas, "VOVMAR.TXT"}};
+    for (const auto& [trabajo, copia] : copias) {
+        if (e.carpeta && e.carpeta->booCreada())
+            CopiarYBorrarFichero(*trabajo, e.carpeta->strRuta(QString::fromLatin1(copia)));
+        else if (!trabajo->isEmpty())
+            BFG_FIC::booBorrarFichero(*trabajo);
+    }
 
     e.otros.reset();
     if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
@@ -642,6 +664,27 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         gestor.frmProgreso()->Descargar();
         procesarEventos();
     });
+}
+
+void ClsPresentacion::PrepararCarpetasSalida(const QString& p_strTipo) const {
+    const QString usuario = m_principal.strCarpetaLocal();
+    RutasPrograma::booCrearCarpeta(RutasPrograma::strCarpetaPDF(usuario));
+    if (p_strTipo == QLatin1String("I")) RutasPrograma::booCrearCarpeta(RutasPrograma::strCarpetaPresentaciones(usuario));
+}
+
+bool ClsPresentacion::booCarpetasSalida(const Ejecucion& e, const F_IMPRESORA& dialogo) const {
+    // The filing file of an internet run, and the PDF wherever one is written.
+    QStringList ficheros;
+    if (e.tipo == QLatin1String("I")) ficheros << e.fin;
+    if (!e.ficPdf.trimmed().isEmpty()) ficheros << e.ficPdf.trimmed();
+    for (const QString& fichero : ficheros) {
+        const QString carpeta = BFG_FIC::strExtraerRuta(fichero);
+        if (carpeta.isEmpty() || RutasPrograma::booCrearCarpeta(carpeta)) continue;
+        // The print options dialog's own words for a PDF folder it cannot make.
+        ui::msgBox(dialogo.strTextoMensaje(5), ui::Icon::Information, ui::Buttons::OK, dialogo.windowTitle());
+        return false;
+    }
+    return true;
 }
 
 void ClsPresentacion::EscribirParametros(Ejecucion& e) {
@@ -1083,14 +1126,13 @@ QString ClsPresentacion::strNombreFichero(const QString& tipo, qint16 ejercicio,
         if (fallo) return QString();
         const qint16 numero = qint16(numeroPeriodo.isEmpty() ? 0 : numeroPeriodo.toInt());
         clsGesPresentacion gestor;
-        const QString programa = m_principal.strCarpetaPrograma();
+        const QString usuario = m_principal.strCarpetaLocal();
         if (tipo == QLatin1String("INTERNET"))
             return gestor.strNombreFicheroInternet(ejercicio, letra, numero, numDeclaraciones, nif, modelo.trimmed(),
-                                                   BFG_FIC::strComponerRuta(programa, QStringLiteral("Aurkezbide")));
+                                                   RutasPrograma::strCarpetaPresentaciones(usuario));
         if (tipo == QLatin1String("PDF"))
             return gestor.strNombreFicheroPDF(ejercicio, letra, numero, numDeclaraciones, nif, modelo.trimmed(),
-                                              BFG_FIC::strComponerRuta(programa, QStringLiteral("Inprimaketak")),
-                                              colectiva, modelo.trimmed());
+                                              RutasPrograma::strCarpetaPDF(usuario), colectiva, modelo.trimmed());
         return QString();
     });
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ClsObjGrabarDatosBanco;
+class F_IMPRESORA;
 class GQ130_MAIN;
 class QWidget;
 class clsListaErrores;
@@ -67,6 +68,11 @@ private:
                      clsGesPresentacion& gestor, bool seleccion);
     void PrepararUna(Ejecucion& e, const vb::CollectionPtr& p_colDatos);
     void PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p_colDatos);
+    // The output folders in the user's folder: made before the print options
+    // are asked for, and the ones the user chose made (or said to be missing,
+    // False) once accepted.
+    void PrepararCarpetasSalida(const QString& p_strTipo) const;
+    bool booCarpetasSalida(const Ejecucion& e, const F_IMPRESORA& dialogo) const;
     void EscribirParametros(Ejecucion& e);
     bool booActualizarTabla(const vb::CollectionPtr& p_colRegistro, const QString& p_strTipo, const QString& p_strEntidad,
                             QStringList& rechazadas);

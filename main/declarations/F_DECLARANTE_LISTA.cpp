@@ -1,6 +1,5 @@
 #include "main/declarations/F_DECLARANTE_LISTA.h"
 
-#include "common/BFG_FIC.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/screens/clsGestorPantallas.h"
@@ -135,7 +134,8 @@ void F_DECLARANTE_LISTA::Cargar() {
         m_lista->Idioma(strIdioma);
         m_lista->ConfigurarLista(QStringLiteral("LST01_ITEM"));
         for (int i : {1, 2, 5, 3, 6}) m_lista->AddControlDependiente(QStringLiteral("cmd"), qint16(i));
-        m_lista->FicheroINI(BFG_FIC::strComponerRuta(m_principal.strCarpetaPrograma(), win::exeName() + ".INI"));
+        // The list's columns and order are remembered in the user's settings file.
+        m_lista->FicheroINI(m_principal.strFicheroINI());
         m_lista->booEstablecerOrden(QStringLiteral("C020_NOMBRE"), nullptr, QStringLiteral("ASC"));
         m_lista->CargarDatos(true, true);
     });

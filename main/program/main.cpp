@@ -18,7 +18,6 @@
 #include "main/shell/VentanaMdi.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
-#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
@@ -60,8 +59,6 @@ QString idiomaVentanaPrincipal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The user's data goes into files for the user alone, whoever creates them.
-    win::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
@@ -105,9 +102,10 @@ int main(int argc, char** argv) {
             clsGestorMarImpGQ().booComprobarBD(*arrancado->objBDEscritura->Dtb());
     };
     servicios.ayuda = std::make_shared<InstaladorAyudaCIN>();
-    mdi.ayuda = [] {
+    // The start installed the help pages into the user's folder.
+    mdi.ayuda = [&arrancado] {
         clsGestorAyuda gestor;
-        gestor.strRuta = win::programFolder() + QStringLiteral("/_HTML");
+        gestor.strRuta = RutasPrograma::strCarpetaAyuda(arrancado->strCarpetaLocal());
         gestor.MostrarAyuda(QStringLiteral("Kz00"), idiomaVentanaPrincipal());
     };
     GQ130_MAIN* modulo = nullptr;

@@ -83,9 +83,9 @@ TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclara
     ASSERT_EQ(resultados, QList<bool>{true});
     EXPECT_TRUE(avisos.messages().empty());
 
-    // The PDF in Inprimaketak, holding the declaration.
-    const QString pdf = win::profile::readString(programa + "/VOVPAR.TXT", "Parametros", "FicheroPDF");
-    EXPECT_TRUE(pdf.startsWith(programa + "/Inprimaketak/")) << pdf.toStdString();
+    // The PDF in the user's Inprimaketak, holding the declaration.
+    const QString pdf = win::profile::readString(ejecucion("VOVPAR.TXT"), "Parametros", "FicheroPDF");
+    EXPECT_TRUE(pdf.startsWith(usuario("Inprimaketak/"))) << pdf.toStdString();
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
     QProcess extraccion;
     extraccion.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -94,8 +94,10 @@ TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclara
     EXPECT_TRUE(t.contains(QStringLiteral("12345678Z")));
     EXPECT_TRUE(t.contains(QStringLiteral("1.006,86")));
 
-    // The module's log, copied beside the program, without a grave entry.
-    const QString log = leer(programa + "/VOVERR.TXT");
+    // The module's log, copied into the run's folder, without a grave entry;
+    // the module's own copy of it in the folder the run gave it.
+    const QString log = leer(ejecucion("VOVERR.TXT"));
+    EXPECT_EQ(leer(ejecucion("ModImp/VOVERR.TXT")), log);
     EXPECT_FALSE(log.isEmpty());
     EXPECT_FALSE(log.contains(QStringLiteral("GRV"))) << log.toStdString();
     EXPECT_TRUE(QRegularExpression("^P S \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,7 +101,8 @@ protected:
     }
     QStringList copias() {
         QStringList r;
-        for (const char* c : {"VOVDAT.TXT", "VOVERR.TXT", "VOVPAR.TXT", "VOVMAR.TXT"}) r << leer(programa + "/" + c);
+        for (const char* c : {"VOVDAT.TXT", "VOVERR.TXT", "VOVPAR.TXT", "VOVMAR.TXT"})
+            r << leer(ejecucion(QString::fromLatin1(c)));
         return r;
     }
 
@@ -183,8 +185,10 @@ TEST_F(Presentacion, ThePrintRunThroughTheWindowsHandsTheModuleItsFilesAndStamps
     EXPECT_EQ(param("TIPO_ORIGEN"), "I");
     EXPECT_EQ(param("VOV"), "S");
     EXPECT_EQ(param("IDIOMA"), "C");
-    EXPECT_TRUE(param("FicheroPDF").startsWith(programa + "/Inprimaketak/")) << param("FicheroPDF").toStdString();
+    EXPECT_TRUE(param("FicheroPDF").startsWith(usuario("Inprimaketak/"))) << param("FicheroPDF").toStdString();
     EXPECT_FALSE(win::profile::readString(parametros, "VOV", "FicheroMarcasImportacion").isEmpty());
+    // The print module's working files go to the run's own folder.
+    EXPECT_EQ(win::profile::readString(parametros, "VOV", "CarpetaTrabajo"), ejecucion("ModImp"));
 
     // The data file, read back through the file processor.
     const QStringList datos = registros(modimp("datos.txt"));
@@ -261,6 +265,33 @@ TEST_F(Presentacion, ALogWithAGraveErrorIsShownAndALogLeftEmptyIsToldNeitherStam
     }
 }
 
+// An output folder that cannot be made is said as the print options dialog
+// says a PDF folder it cannot make; nothing is started or stamped.
+TEST_F(Presentacion, AnOutputFolderThatCannotBeMadeIsToldAndStopsTheRun) {
+    logCompleto();
+    struct Caso {
+        const char* tipo;
+        const char* carpeta;
+        int boton;
+    };
+    // The print run first: the filing run makes the PDF folder before it asks.
+    for (const Caso& c : {Caso{"P", "Inprimaketak", 2}, Caso{"I", "Aurkezbide", 3}}) {
+        SCOPED_TRACE(c.tipo);
+        testsupport::writeFile(usuario(QString::fromLatin1(c.carpeta)), "un fichero en su lugar");
+        avisos.clear();
+        resultados.clear();
+        auto v = ventana();
+        avisos.answerDialog(opciones());
+        avisos.answerMessage(ui::Answer::OK, "No se encuentra la carpeta donde de generan los ficheros con los impresos");
+        v->cmd(c.boton)->click();
+        EXPECT_EQ(resultados, QList<bool>{false});
+        EXPECT_EQ(avisos.messages().size(), 1u);
+        EXPECT_TRUE(arranques().isEmpty());
+        EXPECT_EQ(sello(), "- - - -");
+        QFile::remove(usuario(QString::fromLatin1(c.carpeta)));
+    }
+}
+
 TEST_F(Presentacion, ACancelledPrintDialogStartsNothingAndLeavesFourEmptyCopies) {
     logCompleto();
     auto v = ventana();
@@ -297,7 +328,8 @@ TEST_F(Presentacion, AFilingStoresTheAccountOfTheNoticeFilesItAndOffersTheServic
     auto param = [&](const char* clave) {
         return win::profile::readString(parametros, "Parametros", QString::fromLatin1(clave), "<none>");
     };
-    EXPECT_EQ(param("FICHEROINTERNET"), programa + "/Aurkezbide/2015T02i12345678.130");
+    EXPECT_EQ(param("FICHEROINTERNET"), usuario("Aurkezbide/2015T02i12345678.130"));
+    EXPECT_TRUE(QFileInfo(usuario("Aurkezbide")).isDir());  // nothing had made it before
     EXPECT_EQ(param("COPIASINTERESADO"), "0");
     EXPECT_EQ(param("COPIASADMINISTRACION"), "0");
     const QStringList datos = registros(modimp("datos.txt"));

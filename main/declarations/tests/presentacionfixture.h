@@ -58,6 +58,18 @@ protected:
     }
 
     QString modimp(const char* nombre) const { return programa + "/ModImp/" + QString::fromLatin1(nombre); }
+    // The user's folder, where the run's output and working folders go.
+    QString usuario(const QString& nombre = QString()) const {
+        return nombre.isEmpty() ? carpeta.path("local") : carpeta.path("local/" + nombre);
+    }
+    // The folder of the last run (an earlier run's goes when a run starts).
+    QString ejecucion(const QString& nombre = QString()) const {
+        const QDir base(usuario("Ejecuciones"));
+        const QStringList hechas = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (hechas.isEmpty()) return QStringLiteral("<no run folder>");
+        const QString ruta = base.filePath(hechas.last());
+        return nombre.isEmpty() ? ruta : ruta + u'/' + nombre;
+    }
     QString leer(const QString& ruta) const {
         QFile f(ruta);
         return f.open(QIODevice::ReadOnly) ? win::fromAnsi(f.readAll()) : QStringLiteral("<none>");
