@@ -8,9 +8,13 @@
 #include "libs/backup/Sustitucion.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -41,22 +45,48 @@ QString clsGestorCopiaSeguridad::strRutaContenida(const QString& base, const Fic
     return BFG_FIC::strComponerRuta(base, BFG_FIC::strComponerRuta(e.subRuta.trimmed(), e.nombre.trimmed()));
 }
 
+// The backup's work files lie in a folder of the work folder, named by the
+// program, which they leave when the backup ends; the next start of the
+// program removes what a backup that was killed left there.
+QString clsGestorCopiaSeguridad::strCarpetaTemporal() const {
+    return BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("_TmpCopia"));
+}
+
 // The backup is written beside the chosen name and verified there; only a
 // verified file replaces an earlier backup of that name, and a failed one goes.
 bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancelado) {
-    Temporal cuerpo;
     p_booCancelado = false;
     m_cabeceras.clear();
-    if (cuerpo.ruta.isEmpty()) {
-        caja(QStringLiteral("No se puede crear un fichero temporal en ") + clsFicTemporal().strGetTempPath(),
-             QStringLiteral("Salvar fichero"));
-        return false;
-    }
-    if (!booElegirDestino(p_strFichero, p_booCancelado)) return false;
-    if (p_booCancelado) return true;
+    const QString carpeta = BFG_FIC::strRutaSistema(strCarpetaTemporal());
+    QDir().mkpath(carpeta);
+    // Whatever way the backup ends, its work files go, and their folder with
+    // them once no other backup uses it.
+    struct Fin {
+        clsGestorCopiaSeguridad& g;
+        QString carpeta;
+        ~Fin() {
+            g.m_tomadas.clear();
+            g.m_usos.clear();
+            QDir().rmdir(carpeta);
+        }
+    } fin{*this, carpeta};
+    const bool bien = [&] {
+        Temporal cuerpo(carpeta);
+        if (cuerpo.ruta.isEmpty()) {
+            caja(QStringLiteral("No se puede crear un fichero temporal en ") + carpeta, QStringLiteral("Salvar fichero"));
+            return false;
+        }
+        if (!booElegirDestino(p_strFichero, p_booCancelado)) return false;
+        if (p_booCancelado) return true;
+        const BusyCursor ocupado;
+        return booEscribirCopia(cuerpo.ruta, p_strFichero);
+    }();
+    return bien;
+}
 
-    const BusyCursor ocupado;
-    if (!booComprimirFicheros(cuerpo.ruta)) return false;
+bool clsGestorCopiaSeguridad::booEscribirCopia(const QString& cuerpo, QString& p_strFichero) {
+    if (!booTomarFicheros()) return false;
+    if (!booComprimirFicheros(cuerpo)) return false;
     QString error;
     const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error);
     if (nuevo.isEmpty()) {
@@ -64,7 +94,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         p_strFichero.clear();
         return false;
     }
-    const bool bien = booCrearFicheroCopia(cuerpo.ruta, nuevo) && booComprobarCopiaSeguridad(nuevo) &&
+    const bool bien = booCrearFicheroCopia(cuerpo, nuevo) && booComprobarCopiaSeguridad(nuevo) &&
                       Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error);
     if (!bien) {
         QFile::remove(nuevo);
@@ -98,8 +128,46 @@ bool clsGestorCopiaSeguridad::booElegirDestino(QString& p_strFichero, bool& p_bo
     });
 }
 
-// Each file is compressed and appended to the body file, its entry recorded;
-// the first failure stops the walk.
+// What is compressed is a copy of each file taken first: a database is copied
+// as one consistent moment of it by the engine (its committed data, never a
+// part of a transaction, also when a writer died and left its journal), and
+// stays open for shared use until the backup ends, so that no start of the
+// program takes its folder's work files away meanwhile; any other file is
+// copied as it stands. The verification compares with the same copies.
+bool clsGestorCopiaSeguridad::booTomarFicheros() {
+    const QString carpeta = BFG_FIC::strRutaSistema(strCarpetaTemporal());
+    for (const Fichero& f : std::as_const(m_ficheros)) {
+        const QString ruta = strRutaContenida(strCarpetaTrabajo, {f.subRuta, f.nombre, {}, {}});
+        const QString sistema = BFG_FIC::strRutaSistema(ruta);
+        // A file that cannot be read is told as such when it is compressed.
+        if (m_tomadas.contains(ruta) || !QFileInfo(sistema).isFile()) continue;
+        auto tomada = std::make_shared<Temporal>(carpeta);
+        if (tomada->ruta.isEmpty()) {
+            caja(QStringLiteral("No se puede crear un fichero temporal en ") + carpeta, QStringLiteral("Salvar fichero"));
+            return false;
+        }
+        QFile cabecera(sistema);
+        const bool esBase = cabecera.open(QIODevice::ReadOnly) && cabecera.read(16) == QByteArray("SQLite format 3", 16);
+        cabecera.close();
+        if (esBase) {
+            try {
+                auto uso = dao::DBEngine().OpenDatabase(sistema, false, true);
+                dao::DBEngine().SnapshotDatabase(sistema, tomada->ruta);
+                m_usos.append(uso);
+            } catch (const vb::Error& e) {
+                caja(e.description() + QStringLiteral("\r\n") + ruta, QStringLiteral("Salvar fichero"));
+                return false;
+            }
+        } else if (!BFG_FIC::booCopiarFichero(sistema, tomada->ruta)) {
+            return false;
+        }
+        m_tomadas.insert(ruta, tomada);
+    }
+    return true;
+}
+
+// Each file's copy is compressed and appended to the body file, its entry
+// recorded; the first failure stops the walk.
 bool clsGestorCopiaSeguridad::booComprimirFicheros(const QString& cuerpo) {
     QFile salida(cuerpo);
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -107,8 +175,8 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const QString& cuerpo) {
         return false;
     }
     for (const Fichero& f : std::as_const(m_ficheros)) {
-        const QString ruta = strRutaContenida(strCarpetaTrabajo, {f.subRuta, f.nombre, {}, {}});
-        Temporal comprimido;
+        const QString ruta = strRutaTomada(strRutaContenida(strCarpetaTrabajo, {f.subRuta, f.nombre, {}, {}}));
+        Temporal comprimido(BFG_FIC::strRutaSistema(strCarpetaTemporal()));
         if (comprimido.ruta.isEmpty() || !clsCompresorPkware().bPKWCompress(ruta, comprimido.ruta)) {
             caja(booEspanolExacto() ? QStringLiteral("No se ha podido comprimir el fichero")
                               : QStringLiteral("Fitxategia ezin izan da konprimatu"),
@@ -184,20 +252,26 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString& fichero)
         caja(entrada.errorString(), QStringLiteral("Comprobar Copia Seguridad"));
         return false;
     }
-    Temporal cuerpo;
+    Temporal cuerpo(BFG_FIC::strRutaSistema(strCarpetaTemporal()));
     QString error;
     const bool bien = FicheroCopia::booRecorrerCuerpos(
         entrada, cabecera, cuerpo.ruta,
         [&](const FicheroCopia::Entrada& e, int) {
-            return booComprobarArchivo(cuerpo.ruta, strRutaContenida(strCarpetaTrabajo, e));
+            return booComprobarArchivo(cuerpo.ruta, strRutaTomada(strRutaContenida(strCarpetaTrabajo, e)));
         },
         error);
     if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
     return bien;
 }
 
+// The copy of the file that was compressed; the file itself when none was taken.
+QString clsGestorCopiaSeguridad::strRutaTomada(const QString& ruta) const {
+    const auto tomada = m_tomadas.constFind(ruta);
+    return tomada == m_tomadas.constEnd() ? ruta : (*tomada)->ruta;
+}
+
 bool clsGestorCopiaSeguridad::booComprobarArchivo(const QString& cuerpo, const QString& ruta) {
-    Temporal expandido;
+    Temporal expandido(BFG_FIC::strRutaSistema(strCarpetaTemporal()));
     if (expandido.ruta.isEmpty() || !clsCompresorPkware().bPKWExtract(cuerpo, expandido.ruta)) return false;
     QString veredicto, detalle;
     return BFG_FIC::booCompararFicheros(expandido.ruta, ruta, veredicto, detalle);

@@ -2,6 +2,7 @@
 
 #include "libs/backup/FicheroCopia.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,12 @@
 #include <memory>
 
 class ClsConversionBD;
+namespace copias {
+struct Temporal;
+}
+namespace dao {
+class Database;
+}
 class F_GUARDAR;
 class F_ELEGIR;
 class ClsLLamarInforme;
@@ -54,6 +61,10 @@ private:
         QString nombre;
     };
     bool booElegirDestino(QString& p_strFichero, bool& p_booCancelado);
+    QString strCarpetaTemporal() const;
+    bool booEscribirCopia(const QString& cuerpo, QString& p_strFichero);
+    bool booTomarFicheros();
+    QString strRutaTomada(const QString& ruta) const;
     bool booComprimirFicheros(const QString& cuerpo);
     bool booCrearFicheroCopia(const QString& cuerpo, const QString& destino);
     bool booComprobarCopiaSeguridad(const QString& fichero);
@@ -76,4 +87,8 @@ private:
 
     QList<Fichero> m_ficheros;
     QList<FicheroCopia::Entrada> m_cabeceras;
+    // While a backup is written: the copy taken of each file (by its path), and
+    // the databases held open for shared use meanwhile.
+    QHash<QString, std::shared_ptr<copias::Temporal>> m_tomadas;
+    QList<std::shared_ptr<dao::Database>> m_usos;
 };

@@ -99,22 +99,23 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclu
 void DBEngine::SnapshotDatabase(const QString& source, const QString& target) const {
     if (!QFileInfo(source).isFile()) throw jetError(jet::FileNotFound, source);
     const std::shared_ptr<detail::Connection> from = connect(source, false, true, false, m_busyTimeoutMs);
-    sqlite3* to = openHandle(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyTimeoutMs);
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from->handle(), "main");
-    int rc = SQLITE_ERROR;
-    if (backup) {
-        // One step copies every page under one read transaction of the source.
-        // A writer of the source holds it up to the usual waiting time.
-        for (int espera = 0;; espera += 20) {
-            rc = sqlite3_backup_step(backup, -1);
-            if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || espera >= m_busyTimeoutMs) break;
-            sqlite3_sleep(20);
-        }
-        sqlite3_backup_finish(backup);
+    // A read transaction holds the file's shared lock: no writer can change
+    // the file's bytes until it ends (with a rollback journal a writer needs
+    // the exclusive lock for that), so the bytes copied meanwhile are one
+    // committed state of the database, byte for byte.
+    run(*from, "BEGIN");
+    run(*from, "PRAGMA schema_version");  // reads the header only: a damaged schema is copied too
+    QFile in(source), out(target);
+    bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    while (copied && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        copied = !block.isEmpty() && out.write(block) == block.size();
     }
-    sqlite3_close_v2(to);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw jetError(jet::LockedByOther, source);
-    if (rc != SQLITE_DONE) throw jetError(jet::CannotOpenFile, target);
+    copied = copied && out.flush();
+    out.close();
+    in.close();  // after the copy: closing a descriptor of the file drops the process's locks on it
+    sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
+    if (!copied) throw jetError(jet::CannotOpenFile, target);
 }
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {

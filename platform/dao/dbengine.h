@@ -27,11 +27,11 @@ public:
     std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false,
                                            bool readOnly = false, const QString& connect = QString()) const;
     // Writes a copy of the database as one consistent moment of it into
-    // `target` (made or overwritten), through SQLite's online backup: the
-    // source is opened shared and read-only (a journal left hot by a writer
-    // that died is settled first), so the copy holds every committed
-    // transaction whole and nothing of one under way. Failures as OpenDatabase;
-    // 3051 when the target cannot be written.
+    // `target` (made or overwritten): the source is opened shared and
+    // read-only (a journal left hot by a writer that died is settled first)
+    // and its bytes are copied inside a read transaction, so the copy holds
+    // every committed transaction whole and nothing of one under way.
+    // Failures as OpenDatabase; 3051 when the target cannot be written.
     void SnapshotDatabase(const QString& source, const QString& target) const;
     // Makes a new empty database (it must not exist) and opens it exclusively.
     std::shared_ptr<Database> CreateDatabase(const QString& path) const;
