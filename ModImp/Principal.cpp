@@ -12,10 +12,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
-#include "platform/win/folders.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QDialog>
+#include <QGuiApplication>
 
 #ifndef GQ_MARCA_DESARROLLO
 #define GQ_MARCA_DESARROLLO ""
@@ -60,18 +59,6 @@ BFG_BAS::DatabasePtr dtbAbrir(const QString& p_strRuta, QString& p_strMotivo) {
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
 
-QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros) {
-    QString carpeta;
-    if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros))
-        carpeta = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
-                                            QStringLiteral("CarpetaTrabajo"), QString())
-                      .trimmed();
-    if (!carpeta.isEmpty() && QDir().mkpath(BFG_FIC::strRutaSistema(carpeta))) return carpeta;
-    QTemporaryDir propia(QDir(win::tempFolder()).filePath(QStringLiteral("RED13014-XXXXXX")));
-    propia.setAutoRemove(false);
-    return propia.isValid() ? propia.path() : win::tempFolder();
-}
-
 QString strLineaOrdenes(const QStringList& p_colArgumentos) { return p_colArgumentos.join(QLatin1Char(' ')); }
 
 QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_strMarcaDesarrollo) {
@@ -91,9 +78,6 @@ Resultado Main(const Arranque& p_Arranque) {
         return {1, QStringLiteral("Configuración regional rechazada: el separador decimal no es ',' ni '.'.")};
 
     auto driver = std::make_unique<clsMain>(p_Arranque.strLineaOrdenes, p_Arranque.strCarpetaModulo);
-    driver->strCarpetaTrabajo(p_Arranque.strCarpetaTrabajo.isEmpty()
-                                  ? strCarpetaTrabajoEjecucion(p_Arranque.strLineaOrdenes)
-                                  : p_Arranque.strCarpetaTrabajo);
     auto progreso = std::make_unique<clsGestorProgreso>();
     auto marcas = std::make_unique<clsGestorMarImpMI>();
     // Its own box tells of an unreadable marks file; the start goes on.
@@ -107,9 +91,11 @@ Resultado Main(const Arranque& p_Arranque) {
         if (p_Arranque.fabricaPreview) driver->setFabricaPreview(p_Arranque.fabricaPreview);
         if (driver->booRealizarDeclaraciones(*progreso)) {
             resultado.intEstado = 0;
+            resultado.strMotivo = driver->strMotivo();
         } else {
-            resultado.strMotivo = QStringLiteral("El proceso terminó sin cerrar su registro de errores: parámetros "
-                                                 "rechazados o no aceptados, o definiciones que no se pudieron cargar.");
+            resultado.strMotivo = driver->strMotivo();
+            if (resultado.strMotivo.isEmpty())
+                resultado.strMotivo = QStringLiteral("El proceso terminó sin cerrar su registro de errores.");
         }
     }
     progreso.reset();
@@ -117,6 +103,69 @@ Resultado Main(const Arranque& p_Arranque) {
     marcas.reset();
     if (definiciones) definiciones->Close();
     return resultado;
+}
+
+QString strUso() {
+    return QStringLiteral(
+        "Uso: RED13014 FICHERO_DE_PARAMETROS\n"
+        "Imprime, pasa a PDF o prepara para su presentación por Internet las declaraciones del fichero de datos que\n"
+        "nombra el fichero de parámetros, y escribe lo ocurrido en el registro de errores que este nombra\n"
+        "(FICHEROERRORES). Sin argumentos pide los parámetros en una ventana.\n"
+        "\n"
+        "Estado de salida:\n"
+        "  0  el proceso llegó a su fin y cerró su registro de errores: es el registro el que dice si las\n"
+        "     declaraciones se hicieron (termina en 101 sin errores o en 102 con errores; una entrada GRV marca\n"
+        "     lo que no se hizo). Si no se pudo copiar el registro junto al módulo, la salida de errores lo dice.\n"
+        "  1  el proceso no llegó a leer el fichero de datos o no pudo escribir su registro: parámetros\n"
+        "     rechazados o no aceptados, fichero de datos inexistente, definiciones que no se pudieron cargar,\n"
+        "     registro que no se pudo escribir. Nada se imprimió y no hay registro que leer; la salida de\n"
+        "     errores da el motivo en una línea que empieza por \"RED13014: \".\n");
+}
+
+void PrepararPlataforma() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return;
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    // A platform chosen that needs no display server stays.
+    if (!plataforma.isEmpty() && !plataforma.startsWith("xcb") && !plataforma.startsWith("wayland")) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool booHayPantalla() {
+    const QString plataforma = QGuiApplication::platformName();
+    return !plataforma.isEmpty() && plataforma != u"offscreen" && plataforma != u"minimal";
+}
+
+void ManejadorSinPantalla::Escribir(const QString& p_strLinea) {
+    if (!m_salida) return;
+    QString linea = p_strLinea;
+    linea.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(m_salida, "RED13014 (sin pantalla) %s\n", linea.toLocal8Bit().constData());
+    std::fflush(m_salida);
+}
+
+ui::Answer ManejadorSinPantalla::messageBox(const ui::MessageRequest& p_Peticion) {
+    Escribir(p_Peticion.title + QStringLiteral(": ") + p_Peticion.text);
+    // As closing the box would answer: Cancel where it has one, else the answer
+    // that agrees to nothing.
+    switch (p_Peticion.buttons) {
+    case ui::Buttons::OK: return ui::Answer::OK;
+    case ui::Buttons::OKCancel:
+    case ui::Buttons::YesNoCancel:
+    case ui::Buttons::RetryCancel: return ui::Answer::Cancel;
+    case ui::Buttons::AbortRetryIgnore: return ui::Answer::Abort;
+    case ui::Buttons::YesNo: return ui::Answer::No;
+    }
+    return ui::Answer::Cancel;
+}
+
+std::optional<QString> ManejadorSinPantalla::inputBox(const ui::InputRequest& p_Peticion) {
+    Escribir(p_Peticion.title + QStringLiteral(": ") + p_Peticion.prompt);
+    return std::nullopt;
+}
+
+int ManejadorSinPantalla::execDialog(QDialog& p_Dialogo) {
+    Escribir(p_Dialogo.objectName() + QStringLiteral(": ") + p_Dialogo.windowTitle());
+    return int(QDialog::Rejected);
 }
 
 bool booRealizarCopia(QString p_strOrigen, QString p_strDestino) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "libs/print/core/IVentanaPreview.h"
+#include "platform/ui/dialogs.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <cstdio>
 
 // The print module's start: one run per process, from the parameters file the
 // main program names on the command line to the run's log, and the working
@@ -31,31 +34,51 @@ QString strLineaOrdenes(const QStringList& p_colArgumentos);
 // "BdDesarrollo" of section "Configuracion" then names it (empty when missing).
 QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_strMarcaDesarrollo);
 
-// The folder that takes a run's working files (the copies of its parameters,
-// data and log files, the barcode records, the PDF417 text, the filing file's
-// working copy): the one the parameters file names in section "VOV", key
-// "CarpetaTrabajo", made when missing; without one, or when it cannot be made,
-// a new folder in the temporary folder. Never the module's own folder, which
-// may be read-only and would be shared by every run.
-QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros);
-
 // What one start is given: the command tail (the parameters file; empty: the
-// entry window asks for the parameters), the module's own folder, the folder
-// of the run's working files (empty: strCarpetaTrabajoEjecucion), the
+// entry window asks for the parameters), the module's own folder, the
 // development marker and, for a window system, the preview window's maker.
 struct Arranque {
     QString strLineaOrdenes;
     QString strCarpetaModulo;
-    QString strCarpetaTrabajo;
     QString strMarcaDesarrollo = Principal::strMarcaDesarrollo();
     FabricaVentanaPreview fabricaPreview;
 };
 
 // One whole run: the regional check, the driver and its managers, the marks
 // file, the definitions database opened shared and read-only, the driver's
-// run, and everything released again. Status 0 only when the run's log was
-// closed and copied.
+// run, and everything released again. Status 0 only when the run reached its
+// end and closed its log (the log tells whether the declarations went
+// through); the reason goes with any other status, and with a 0 whose end
+// could not copy the log beside the module.
 Resultado Main(const Arranque& p_Arranque);
+
+// The program's usage text, with what its exit status tells the caller.
+QString strUso();
+
+// Before the application object is made: a process with neither a display
+// (DISPLAY, WAYLAND_DISPLAY) nor a platform that needs none runs on the
+// offscreen platform rather than failing to start.
+void PrepararPlataforma();
+
+// Whether someone can answer a box: false on the platforms without a screen
+// ("offscreen", "minimal"). Read after the application object is made.
+bool booHayPantalla();
+
+// The boxes of a run without a display: each one is written as one line to
+// the stream (the run's log holds the findings) and answered as closing it
+// would be, or with its only button; dialogs are rejected, input boxes
+// cancelled, menus dismissed. Nothing ever waits.
+class ManejadorSinPantalla : public ui::Handler {
+public:
+    explicit ManejadorSinPantalla(std::FILE* p_salida) : m_salida(p_salida) {}
+    ui::Answer messageBox(const ui::MessageRequest& p_Peticion) override;
+    std::optional<QString> inputBox(const ui::InputRequest& p_Peticion) override;
+    int execDialog(QDialog& p_Dialogo) override;
+
+private:
+    void Escribir(const QString& p_strLinea);
+    std::FILE* m_salida;
+};
 
 // Copies the origin onto the destination unless both name the same file text
 // (compared exactly). A failed copy shows its own box and still counts as done;

@@ -2,6 +2,7 @@
 
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
+#include "platform/win/version.h"
 
 #include <QString>
 #include <QVariant>
@@ -31,6 +32,9 @@ public:
     clsgestorObjetos* objGestorObjetos = nullptr;
     KZM14_GMI::clsGestorMensajes* objGestorMensajes = nullptr;
     clsGestorParametros* objGestorParametros = nullptr;
+    // The print module's version: its revision goes to the identifier
+    // validator, which takes the test identifiers only from a test build.
+    win::Version Version = win::programVersion();
 
     void lngNumeroDeclaracionProceso(qint32 p_lngNumeroDeclaracion);
 

@@ -131,9 +131,15 @@ bool clsDeclaracion130::booValidarImportes(clsgestorObjetos& p_GestorObjetos,
         auto partida = [&](int n) { return partidas[size_t(n - 1)]; };
         int nombrada = 0;
         for (const Producto& r : kProductos) {
-            const double producto = vb::CDbl(partida(r.base)) / 100 * vb::CDbl(porcentajes[size_t(r.porcentaje)]);
-            const vb::Currency calculado = FCC::curRedondear(vb::CCur(producto), 2);
-            if (!booImportesIguales(partida(r.resultado), calculado)) {
+            // A product beyond the currency range is shown as the error it is
+            // and counts as a rule that does not hold; the rules after the
+            // products still run.
+            const bool cumple = ui::trapErrors(titulo, false, [&] {
+                const double producto = vb::CDbl(partida(r.base)) / 100 * vb::CDbl(porcentajes[size_t(r.porcentaje)]);
+                const vb::Currency calculado = FCC::curRedondear(vb::CCur(producto), 2);
+                return booImportesIguales(partida(r.resultado), calculado);
+            });
+            if (!cumple) {
                 nombrada = r.resultado;
                 break;
             }
@@ -160,7 +166,7 @@ bool clsDeclaracion130::booValidarImportes(clsgestorObjetos& p_GestorObjetos,
         const bool domiciliada = vb::Val(strPartesIBAN(p_GestorObjetos, p_colDeclaracion).mid(2)) > 0;
         if (!booInternet() || domiciliada) return;
         const vb::Currency total = curValor(p_GestorObjetos, p_colDeclaracion, kDec130, QStringLiteral("GP10_TOTAL"));
-        if (total > vb::Currency::fromRaw(Q_INT64_C(999999999999))) {
+        if (total > vb::Currency::fromRaw(Q_INT64_C(999999999900))) {
             Registrar(QStringLiteral("163"), kGrave, QString(), referencia);
             correcto = false;
         }

@@ -18,9 +18,6 @@ const QString kOtros = QStringLiteral("OTROS");
 const QString kGrave = QStringLiteral("GRV");
 const QString kAviso = QStringLiteral("AVI");
 
-// The revision of this print module given to the identifier validator.
-constexpr qint16 kRevisionModulo = 0;
-
 // VB's Format of a text with a zero pattern: numbers are padded, other texts
 // stay as they are.
 QString conCeros(const QString& texto, int digitos) {
@@ -96,8 +93,8 @@ bool clsDeclaracion130::booValidarNIFNombre(clsgestorObjetos& p_GestorObjetos,
     return ui::trapErrors(QStringLiteral("Validar Declarante"), false, [&] {
         const QString referencia = strReferencia(p_GestorObjetos, p_colDeclaracion);
         const QString nif = strValor(p_GestorObjetos, p_colDeclaracion, kDeclarante, QStringLiteral("NIF"));
-        clsValNIF validador;
-        validador.intAppRevision(kRevisionModulo);
+        clsValNIF validador(win::isTestBuild(Version));
+        validador.intAppRevision(qint16(Version.revision));
         validador.strValor(nif);
         bool correcto = true;
         if (!(validador.booVal_Correcto() && validador.booPF())) {

@@ -8,8 +8,12 @@
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/tools/clsVovCode1D.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
+
+#include "platform/win/codepage.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace ValoresDeclaracion;
 
@@ -63,11 +67,26 @@ bool clsMI130::booObtenerCodigosBarras(const vb::CollectionPtr& p_colValores, QS
     p_strBmpIdentificacion = bmp[0];
     p_strBmpJustificante = bmp[1];
     p_strBmpDatosContables = bmp[2];
-    try {
+    // The run's working copy of the records: one that cannot be written fails
+    // the declaration, named in its grave entry.
+    paso([&] {
         const QString fichero = QDir(strCarpetaModulo).filePath(QStringLiteral("VOVEAN.TXT"));
-        for (const QString& r : reg) BFG_FIC::AgregarTextoFichero(fichero, r.trimmed(), false);
-    } catch (...) {
-        // The run's copy of the records is for whoever looks; it never fails a declaration.
-    }
+        QFile copia(BFG_FIC::strRutaSistema(fichero));
+        bool escrito = copia.open(QIODevice::WriteOnly | QIODevice::Append);
+        for (const QString& r : reg)
+            if (escrito) {
+                const QByteArray linea = win::toAnsi(r.trimmed()) + "\r\n";
+                escrito = copia.write(linea) == linea.size();
+            }
+        if (escrito) escrito = copia.flush();
+        if (!escrito) {
+            const QString texto = strMensaje(QStringLiteral("167"), QStringLiteral("GRV")).trimmed() + QLatin1Char(' ') +
+                                  fichero + QStringLiteral(" (") + copia.errorString() + QLatin1Char(')');
+            // Logged with the reference the declaration's findings carry, and shown.
+            booRegistrar(QStringLiteral("167"), QStringLiteral("GRV"), texto,
+                         strValor(g, p_colValores, kOtros, QStringLiteral("IMP_REFERENCIA")));
+            throw vb::Error(75, texto);
+        }
+    });
     return !fallo;
 }

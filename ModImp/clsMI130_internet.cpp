@@ -74,7 +74,7 @@ bool clsMI130::booValidarModeloEjercicioPeriodoXML(const vb::CollectionPtr& p_co
                 const QString periodo = strValor(g, d, kXmlImp, QStringLiteral("XML_PERIODO"));
                 const QString nif = strValor(g, d, kXmlImp, QStringLiteral("XML_NIF"));
                 if (!booAgregarNIFUnico(nif, nifs))
-                    hallazgo("110", nif + QStringLiteral(" -> ") + strMensaje(QStringLiteral("110"), kGrave));
+                    hallazgo("110", strMensaje(QStringLiteral("110"), kGrave) + QStringLiteral(" -> ") + nif);
                 if (modelo != u"130") hallazgo("005", strMensaje(QStringLiteral("005"), kGrave) + modelo);
                 if (primera) {
                     periodoRun = periodo;
@@ -115,9 +115,15 @@ bool clsMI130::booGenerarFicheroInternet(const QString& p_strFicheroInternet, co
         const QString error = objGestorXML->strCodigoError;
         const QString codigo = error == u"E1"   ? QStringLiteral("105")
                                : error == u"E2" ? QStringLiteral("106")
+                               : error == u"E4" ? QStringLiteral("167")
                                                 : QStringLiteral("107");
-        objGestorErrores->booActualizarFicheroErrores(m_lngNumeroDeclaracion, codigo, kGrave,
-                                                      strMensaje(codigo, kGrave), QStringLiteral("----------"));
+        QString texto = strMensaje(codigo, kGrave);
+        // A file that could not be written is named, with why.
+        if (error == u"E4")
+            texto = texto.trimmed() + QLatin1Char(' ') + objGestorXML->strFicheroNoEscrito + QStringLiteral(" (") +
+                    objGestorXML->strMotivoNoEscrito + QLatin1Char(')');
+        objGestorErrores->booActualizarFicheroErrores(m_lngNumeroDeclaracion, codigo, kGrave, texto,
+                                                      QStringLiteral("----------"));
         return false;
     });
 }

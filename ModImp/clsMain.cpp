@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -42,6 +44,19 @@ bool booCopia(const QString& p_strOrigen, const QString& p_strDestino) {
     return BFG_FIC::booCopiarFichero(p_strOrigen, p_strDestino);
 }
 
+// Why a file cannot be written there, as the system tells it; empty when it can.
+QString strPorQueNoSeEscribe(const QString& p_strFichero) {
+    const QString ruta = BFG_FIC::strRutaSistema(p_strFichero);
+    const QFileInfo info(ruta);
+    if (info.isDir()) return QStringLiteral("es una carpeta");
+    const QFileInfo carpeta(info.absolutePath());
+    if (!carpeta.isDir()) return QStringLiteral("no existe la carpeta '") + info.absolutePath() + QLatin1Char('\'');
+    QSaveFile prueba(ruta);
+    if (!prueba.open(QIODevice::WriteOnly)) return prueba.errorString();
+    prueba.cancelWriting();
+    return QString();
+}
+
 // A manager that refuses to be used because it could not be made.
 template <typename T>
 T& usar(const std::unique_ptr<T>& p_objeto) {
@@ -52,10 +67,7 @@ T& usar(const std::unique_ptr<T>& p_objeto) {
 }  // namespace
 
 clsMain::clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo, const win::Version& p_Version)
-    : m_strLineaComandos(p_strLineaComandos),
-      m_strCarpetaModulo(p_strCarpetaModulo),
-      m_strCarpetaTrabajo(p_strCarpetaModulo),
-      m_Version(p_Version) {
+    : m_strLineaComandos(p_strLineaComandos), m_strCarpetaModulo(p_strCarpetaModulo), m_Version(p_Version) {
     // A manager that cannot be made leaves its member empty; the load step
     // that needs it fails then.
     auto crear = [](auto& p_miembro) {
@@ -116,10 +128,18 @@ QString clsMain::strRutaModulo(const QString& p_strFichero) const {
     return BFG_FIC::strComponerRuta(m_strCarpetaModulo, p_strFichero);
 }
 
-void clsMain::strCarpetaTrabajo(const QString& p_strCarpeta) { m_strCarpetaTrabajo = p_strCarpeta; }
+QString clsMain::strNoEscrito(const QString& p_strFichero, const QString& p_strMotivo) const {
+    QString texto = strMensaje(QStringLiteral("167"), kGrave).trimmed() + QLatin1Char(' ') + p_strFichero;
+    if (!p_strMotivo.isEmpty()) texto += QStringLiteral(" (") + p_strMotivo + QLatin1Char(')');
+    return texto;
+}
 
-QString clsMain::strRutaTrabajo(const QString& p_strFichero) const {
-    return BFG_FIC::strComponerRuta(m_strCarpetaTrabajo, p_strFichero);
+void clsMain::FallarSalida(const QString& p_strFichero, const QString& p_strMotivo) {
+    ClsGestorErrores& log = usar(objGestorErrores);
+    const QString texto = strNoEscrito(p_strFichero, p_strMotivo);
+    if (m_colHechas.empty()) log.booActualizarFicheroErrores(0, QStringLiteral("167"), kGrave, texto, kReferenciaRun);
+    for (const Hecha& d : m_colHechas)
+        log.booActualizarFicheroErrores(d.lngNumero, QStringLiteral("167"), kGrave, texto, d.strReferencia);
 }
 
 // ---------------------------------------------------------------------------
@@ -127,26 +147,48 @@ QString clsMain::strRutaTrabajo(const QString& p_strFichero) const {
 
 bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
     return ui::trapErrors(QStringLiteral("Realizar Declaraciones"), false, [&] {
+        m_strMotivo.clear();
         if (!booInicializarAplicacion()) {
             ui::msgBox(QStringLiteral("Error en la inicialización de objetos"), ui::Icon::Exclamation, ui::Buttons::OK,
                        QStringLiteral("Inicializar Objetos"));
             return false;
         }
-        if (!m_booContinuar) return false;
+        if (!m_booContinuar) {
+            m_strMotivo = QStringLiteral("Los parámetros no se aceptaron en la ventana de entrada.");
+            return false;
+        }
         if (!booComprobarFicheroDatos()) return false;
 
         const clsGestorParametros& parametros = usar(objGestorParametros);
-        booCopia(parametros.strFicheroParametros, strRutaTrabajo(QStringLiteral("VOVPAR.TXT")));
-        booCopia(parametros.strParametro(QStringLiteral("F_DATOS")), strRutaTrabajo(QStringLiteral("VOVDAT.TXT")));
-        BFG_FIC::booBorrarFichero(strRutaTrabajo(QStringLiteral("VOVEAN.TXT")));
+        // A working copy that cannot be made fails the run: the loop logs it.
+        m_colCopiasFallidas.clear();
+        const std::pair<QString, QString> copias[] = {
+            {parametros.strFicheroParametros, strRutaModulo(QStringLiteral("VOVPAR.TXT"))},
+            {parametros.strParametro(QStringLiteral("F_DATOS")), strRutaModulo(QStringLiteral("VOVDAT.TXT"))},
+        };
+        for (const auto& [origen, destino] : copias)
+            if (!booCopia(origen, destino)) m_colCopiasFallidas << destino << strPorQueNoSeEscribe(destino);
+        BFG_FIC::booBorrarFichero(strRutaModulo(QStringLiteral("VOVEAN.TXT")));
 
         m_booLogCerrado = false;
         booLeerFicheroDatos(p_GestorProgreso);
+        if (!m_booLogCerrado) {
+            if (m_strMotivo.isEmpty())
+                m_strMotivo = QStringLiteral("No se pudo escribir el registro de errores '") +
+                              parametros.strParametro(QStringLiteral("F_ERRORES")) + QLatin1Char('\'');
+            return false;
+        }
 
-        const bool copiado =
-            booCopia(parametros.strParametro(QStringLiteral("F_ERRORES")), strRutaTrabajo(QStringLiteral("VOVERR.TXT")));
+        // The log's copy is a convenience: the loop has logged a copy that
+        // cannot be made, and its failure is told to the caller, not a failed run.
+        const QString copiaLog = strRutaModulo(QStringLiteral("VOVERR.TXT"));
+        if (!booCopia(parametros.strParametro(QStringLiteral("F_ERRORES")), copiaLog)) {
+            const QString motivo = strPorQueNoSeEscribe(copiaLog);
+            m_strMotivo = QStringLiteral("No se pudo copiar el registro de errores a '") + copiaLog + QLatin1Char('\'') +
+                          (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo);
+        }
         // The caller's only sign that the run happened and told its outcome.
-        return m_booLogCerrado && copiado;
+        return true;
     });
 }
 
@@ -157,11 +199,15 @@ bool clsMain::booInicializarAplicacion() {
         if (fallo || !m_booContinuar) return;
         paso = QString::fromUtf8(p_strPaso);
         try {
-            if (!p_cuerpo()) fallo = true;
+            if (!p_cuerpo()) {
+                fallo = true;
+                if (m_strMotivo.isEmpty()) m_strMotivo = paso + QStringLiteral(" falló.");
+            }
         } catch (...) {
             ui::msgBox(paso + QLatin1Char('\n') + vb::descripcionErrorActual(), ui::Icon::Information, ui::Buttons::OK,
                        QStringLiteral("Inicializando Aplicación"));
             fallo = true;
+            m_strMotivo = paso + QLatin1Char(' ') + vb::descripcionErrorActual();
         }
     };
     QString ficheroParametros;
@@ -182,6 +228,7 @@ bool clsMain::booInicializarAplicacion() {
         QString error;
         if (usar(objGestorParametros).booValidarParametros(error)) return true;
         ui::msgBox(error, ui::Icon::Exclamation, ui::Buttons::OK, QStringLiteral("Fichero INI"));
+        m_strMotivo = QStringLiteral("Fichero de parámetros no válido: ") + error;
         return false;
     });
     ejecutar("Obteniendo nombre del fichero de datos ...", [&] {
@@ -199,7 +246,7 @@ bool clsMain::booInicializarAplicacion() {
     });
     ejecutar("Cargando el gestor XML ...", [&] {
         clsGestor_XML& xml = usar(objGestorXML);
-        xml.strVOVNET = strRutaTrabajo(QStringLiteral("VOVNET.TXT"));
+        xml.strVOVNET = strRutaModulo(QStringLiteral("VOVNET.TXT"));
         xml.lngMaxTamano = 2000000;
         xml.lngMaxDeclaraciones = 100;
         return xml.booCargarFormato(m_dtb, QStringLiteral("MI_FORMATO_XML"));
@@ -241,6 +288,7 @@ bool clsMain::booComprobarFicheroDatos() {
         QString texto;
         ui::trapErrorsVoid(titulo, [&] { texto = strMensaje(QStringLiteral("534"), kMen); });
         ui::msgBox(texto + detalle, ui::Icon::Information, ui::Buttons::OK, titulo);
+        m_strMotivo = (texto.isEmpty() ? QStringLiteral("No existe el fichero de datos") : texto) + detalle;
     }
     return !fallo;
 }
@@ -290,16 +338,35 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     paso([&] {
         if (!datos.open(QIODevice::ReadOnly)) throw vb::Error::standard(53);
     });
+    bool logAbierto = false;
     paso([&] {
         ClsGestorErrores& log = usar(objGestorErrores);
-        log.booAbrirFicErrores();
+        logAbierto = log.booAbrirFicErrores();
         log.booActualizarFicheroErrores(0, QStringLiteral("094"), kMen,
                                         strMensaje(QStringLiteral("094"), kMen) + QLatin1Char(' ') +
                                             vb::Format(vb::Now(), QStringLiteral("General Date")) + QLatin1Char(' ') +
                                             ficheroDatos,
                                         kReferenciaRun);
     });
+    // Nothing a run without its log does could be told: it reads nothing.
+    if (!logAbierto) fallo = true;
     const qint32 gravesAntes = objGestorErrores ? objGestorErrores->lngErroresGraves() : 0;
+    m_colHechas.clear();
+    // A working copy that could not be made: the run writes nothing more.
+    for (qsizetype i = 0; i + 1 < m_colCopiasFallidas.size(); i += 2)
+        paso([&] {
+            fallo = true;
+            FallarSalida(m_colCopiasFallidas.at(i), m_colCopiasFallidas.at(i + 1));
+        });
+    // Copies with neither a printer nor a PDF to go to would be lost: the run
+    // stops, told in a box and in the log.
+    paso([&] {
+        if (!parametro("F_PDF").trimmed().isEmpty() || !parametro("IMPRESORA").trimmed().isEmpty()) return;
+        fallo = true;
+        const QString texto = strMensaje(QStringLiteral("168"), kGrave).trimmed();
+        usar(objGestorErrores).booActualizarFicheroErrores(0, QStringLiteral("168"), kGrave, texto, kReferenciaRun);
+        ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Leer Fichero de Datos"));
+    });
     paso([&] {
         if (objProcesadorImpresion) return;
         objProcesadorImpresion = std::make_unique<ClsProcesadorImpresion>();
@@ -370,7 +437,23 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     paso([&] {
         if (fallo || docPDF.strNombreFicheroPDF().trimmed().isEmpty()) return;
         const clsGestorParametros& parametros = usar(objGestorParametros);
-        docPDF.booGenerarDocumentoPDF(parametros.BooVov() && parametros.BooAbrirPDF());
+        // A document that cannot be written fails every declaration it holds.
+        if (!docPDF.booGenerarDocumentoPDF(parametros.BooVov() && parametros.BooAbrirPDF())) {
+            fallo = true;
+            FallarSalida(docPDF.strNombreFicheroPDF(), strPorQueNoSeEscribe(docPDF.strNombreFicheroPDF()));
+        }
+    });
+    // The log's copy beside the module is made after the log is closed: one
+    // that cannot be made is a finding of the run, not a failure.
+    paso([&] {
+        const QString origen = parametro("F_ERRORES");
+        const QString copia = strRutaModulo(QStringLiteral("VOVERR.TXT"));
+        if (origen == copia) return;
+        const QString motivo = strPorQueNoSeEscribe(copia);
+        if (motivo.isEmpty()) return;
+        usar(objGestorErrores)
+            .booActualizarFicheroErrores(0, QStringLiteral("167"), QStringLiteral("AVI"), strNoEscrito(copia, motivo),
+                                         kReferenciaRun);
     });
     if (!haCancelado()) paso([&] { p_GestorProgreso.strProcesoEnCurso(strMensaje(QStringLiteral("114"), kMen)); });
     paso([&] {
@@ -381,8 +464,10 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         const bool fin102 = fallo || cancelado;
         const QString codigo = fin102 ? QStringLiteral("102") : QStringLiteral("101");
         const bool grave = cancelado || (fallo && log.lngErroresGraves() == gravesAntes);
-        log.booActualizarFicheroErrores(0, codigo, grave ? kGrave : kMen, strMensaje(codigo, kMen), QString());
-        m_booLogCerrado = log.booCerrarFicErrores();
+        const bool fin =
+            log.booActualizarFicheroErrores(0, codigo, grave ? kGrave : kMen, strMensaje(codigo, kMen), QString());
+        // A log that could not be opened holds nothing the main program could read.
+        m_booLogCerrado = log.booCerrarFicErrores() && logAbierto && fin;
     });
     if (!cancelado) paso([&] { p_GestorProgreso.curProgreso(p_GestorProgreso.curProgreso() + vb::Currency(50)); });
     // Each declaration's print record holds its tax data: none outlives the run.
@@ -426,7 +511,11 @@ void clsMain::booFaseInternet(clsGestorProgreso& p_GestorProgreso, clsDocPDF& p_
         });
     if (!p_haCancelado() && !p_booFallo && mi) paso([&] {
             mi->lngNumeroDeclaracionProceso(m_lngNumeroDeclaracion);
-            if (!mi->booGenerarFicheroInternet(ficheroInternet, cabecera)) p_booFallo = true;
+            if (mi->booGenerarFicheroInternet(ficheroInternet, cabecera)) return;
+            p_booFallo = true;
+            // The declarations of a filing file that could not be written are not filed.
+            const clsGestor_XML& xml = usar(objGestorXML);
+            if (xml.strCodigoError == u"E4") FallarSalida(xml.strFicheroNoEscrito, xml.strMotivoNoEscrito);
         });
     std::unique_ptr<ClsProcesadorImpresion> hoja;
     if (!p_haCancelado() && !p_booFallo && mi) paso([&] {
@@ -454,7 +543,7 @@ void clsMain::prestarGestores(clsMI130& p_objMI130, clsGestorProgreso& p_GestorP
     p_objMI130.objGestorMensajes = objGestorMensajes.get();
     p_objMI130.objGestorProgreso = &p_GestorProgreso;
     p_objMI130.objProcesadorImpresion = objProcesadorImpresion.get();
-    p_objMI130.strCarpetaModulo = m_strCarpetaTrabajo;
+    p_objMI130.strCarpetaModulo = m_strCarpetaModulo;
     p_objMI130.colFicherosImpresion = &m_colFicherosImpresion;
 }
 
@@ -492,6 +581,7 @@ bool clsMain::booTratarDeclaracion(const vb::CollectionPtr& p_colRegistros, cons
             ui::reportCurrentException(QStringLiteral("Tratar Declaración"));
             fallo = true;
         }
+        if (!fallo) m_colHechas.push_back({m_lngContador, referencia});
     }
     paso([&] {
         QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ClsGestorErrores;
 class ClsProcesadorImpresion;
@@ -41,8 +42,7 @@ class clsMain {
 public:
     // The command line's text after the program name, unchanged: the
     // parameters file (empty opens the parameters entry window). The module's
-    // folder holds "_WMF" and the icon; it is only read once a working folder
-    // is set (strCarpetaTrabajo).
+    // folder receives the run's working copies and holds "_WMF" and the icon.
     // The version names the boxes, the progress window and the engine's jobs.
     clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo,
             const win::Version& p_Version = win::programVersion());
@@ -53,11 +53,6 @@ public:
     // The definitions database the entry opened, read-only and shared; the
     // run reads every table through it. Set before booRealizarDeclaraciones.
     void dtbDefiniciones(const BFG_BAS::DatabasePtr& p_Dtb);
-    // The folder of this run's working copies (parameters, data and log
-    // files, barcode records, PDF417 text, the filing file's working copy);
-    // the module's folder until set. The program's start gives every run a
-    // folder of its own.
-    void strCarpetaTrabajo(const QString& p_strCarpeta);
     // Handed to the print engine when the run creates it: the preview window's
     // maker and, when set, the printer the engine draws on (the system's
     // default printer otherwise).
@@ -71,6 +66,10 @@ public:
 
     // The running number of the declaration in progress.
     void lngNumeroDeclaracionProceso(qint32 p_lngNumero);
+
+    // One line for the caller: why the run did not reach its end, or what its
+    // end could not do (the log's copy); empty when there is nothing to tell.
+    QString strMotivo() const { return m_strMotivo; }
 
 protected:
     // --- the steps of a run ---
@@ -110,11 +109,15 @@ private:
     QString strVersion() const;
     QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
     QString strRutaModulo(const QString& p_strFichero) const;
-    QString strRutaTrabajo(const QString& p_strFichero) const;
+    // An output of the run that could not be written: every declaration it was
+    // to hold gets a grave entry naming the file (the run's own entry when it
+    // holds none), so that the main program stamps none of them.
+    void FallarSalida(const QString& p_strFichero, const QString& p_strMotivo);
+    // The text of a grave entry naming a file that could not be written.
+    QString strNoEscrito(const QString& p_strFichero, const QString& p_strMotivo) const;
 
     QString m_strLineaComandos;
     QString m_strCarpetaModulo;
-    QString m_strCarpetaTrabajo;
     win::Version m_Version;
     BFG_BAS::DatabasePtr m_dtb;
     FabricaVentanaPreview m_fabricaPreview;
@@ -124,4 +127,13 @@ private:
     bool m_booLogCerrado = false;
     // The print records of the declarations of an internet run, deleted at its end.
     QStringList m_colFicherosImpresion;
+    // The working copies that could not be made, with why; the loop logs them.
+    QStringList m_colCopiasFallidas;
+    // The declarations handled without failure, in order: the run's outputs hold them.
+    struct Hecha {
+        qint32 lngNumero;
+        QString strReferencia;
+    };
+    std::vector<Hecha> m_colHechas;
+    QString m_strMotivo;
 };

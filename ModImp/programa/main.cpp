@@ -2,35 +2,45 @@
 // folder. It opens no main window: the progress window, the parameters entry
 // window, the preview and message boxes are all it shows. The main program
 // reads its exit status; the reason of a run that never happened goes to
-// standard error as one line.
+// standard error as one line. `RED13014 --help` tells what its exit status means.
 #include "ModImp/Principal.h"
 #include "libs/print/documents/F_PREVIEW.h"
+#include "platform/ui/dialogs.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Started where no display is, it still runs, and never waits on a box.
+    Principal::PrepararPlataforma();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("RED13014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
 
+    const QStringList argumentos = QCoreApplication::arguments().mid(1);
+    if (argumentos == QStringList{QStringLiteral("--help")} || argumentos == QStringList{QStringLiteral("-h")}) {
+        std::fputs(Principal::strUso().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     Principal::Arranque arranque;
-    arranque.strLineaOrdenes = Principal::strLineaOrdenes(QCoreApplication::arguments().mid(1));
+    arranque.strLineaOrdenes = Principal::strLineaOrdenes(argumentos);
     arranque.strCarpetaModulo = win::programFolder();
-    // The run writes only into a folder of its own: its working copies, and as
-    // its temporary folder the barcode pictures and the engine's scratch
-    // folders, so that two runs at once never share a file.
-    arranque.strCarpetaTrabajo = Principal::strCarpetaTrabajoEjecucion(arranque.strLineaOrdenes);
-    qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
-    arranque.fabricaPreview = MotorImpresion::F_PREVIEW::fabrica();
+    // Without a display nobody can answer a box or close a preview: the boxes
+    // go to standard error and the findings to the run's log.
+    Principal::ManejadorSinPantalla sinPantalla(stderr);
+    if (Principal::booHayPantalla()) {
+        arranque.fabricaPreview = MotorImpresion::F_PREVIEW::fabrica();
+    } else {
+        ui::setHandler(&sinPantalla);
+    }
     const Principal::Resultado resultado = Principal::Main(arranque);
+    ui::setHandler(nullptr);
     if (!resultado.strMotivo.isEmpty())
         std::fprintf(stderr, "RED13014: %s\n", resultado.strMotivo.toLocal8Bit().constData());
     return resultado.intEstado;

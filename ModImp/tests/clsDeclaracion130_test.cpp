@@ -401,6 +401,43 @@ TEST(Declaracion130Reglas, ABoxWithoutAPropertyFailsTheRulesButNotTheInternetLim
     EXPECT_TRUE(testsupport::titles(h).contains(QStringLiteral("Obtener Valores Partidas")));
 }
 
+// Box 1 at the top of the currency range, at 100 %: the product cannot be
+// held. The box shows the error, the rule counts as not holding, and the
+// difference and total rules after it still run.
+TEST(Declaracion130Reglas, AProductBeyondTheCurrencyRangeFailsItsRuleAndTheLaterRulesRun) {
+    struct Caso {
+        const char* nombre;
+        const char* total;
+        const char* cuota;
+        QString casilla;
+    };
+    const Caso casos[] = {
+        {"the product's own box", "0", "0", QStringLiteral("casilla 2")},
+        {"a difference after it", "1", "1", QStringLiteral("casilla 4")},
+        {"the total after it", "0.01", "0", QStringLiteral("casilla 28")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        Entorno e;
+        ASSERT_TRUE(e.cargado);
+        Declaracion d = entorno::declaracionEjemplo(e.objetos);
+        ceros(e.objetos, d);
+        importe(e.objetos, d, "GP1_PORCENTAJE", "100");
+        importe(e.objetos, d, "GP1_RENDIMIENTO", "922337203685477.5807");
+        importe(e.objetos, d, "GP1_CUOTA", c.cuota);
+        importe(e.objetos, d, "GP10_TOTAL", c.total);
+        EXPECT_FALSE(e.declaracion().booValidar(e.objetos, d));
+        const auto entradas = e.entradas();
+        ASSERT_EQ(entradas.size(), 1u);
+        EXPECT_EQ(entradas[0].codigo + QLatin1Char(' ') + entradas[0].tipo, QStringLiteral("120 GRV"));
+        EXPECT_TRUE(entradas[0].descripcion.endsWith(c.casilla)) << entradas[0].descripcion.toStdString();
+        EXPECT_TRUE(testsupport::titles(h).contains(QStringLiteral("Validar Importes")));
+    }
+}
+
 TEST(Declaracion130Reglas, ToleranceBoundsIncluded) {
     const vb::Currency ref = entorno::cur("10.00");
     EXPECT_TRUE(clsDeclaracion130::booImportesIguales(entorno::cur("9.99"), ref));

@@ -1,3 +1,4 @@
+#include "ModImp/clsDeclaracion130.h"
 #include "ModImp/clsMI130.h"
 #include "ModImp/tests/Entorno130.h"
 #include "libs/printsupport/clsGestor_XML.h"
@@ -213,7 +214,7 @@ TEST(MI130Internet, ChecksOfTheRunsDeclarations) {
          [](Ejecucion& x, const vb::CollectionPtr& d, int i) {
              if (i == 1) poner(x.e.objetos, d, "XMLIMP", "XML_NIF", QStringLiteral(" 12345678z "));
          },
-         {"110 GRV"}, QStringLiteral("12345678z  -> NIF repetido")},
+         {"110 GRV"}, QStringLiteral("NIF repetido en el fichero de presentación ->  12345678z")},
         {"another model",
          [](Ejecucion& x, const vb::CollectionPtr& d, int i) {
              if (i == 2) poner(x.e.objetos, d, "XMLIMP", "XML_MODELO", QStringLiteral("131"));
@@ -354,6 +355,66 @@ TEST(MI130Internet, ADeclarationReachesTheWriterEvenWhenItsPrintValuesFail) {
     EXPECT_TRUE(QFile::exists(impreso));
     EXPECT_EQ(QFileInfo(impreso).size(), 0);
     EXPECT_TRUE(x.xml.colObtenerMAC_RP(false, 1));
+}
+
+// ---------------------------------------------------------------------------
+// Three small texts and values of the checks
+
+// What each case gives, as one text, against what it must give.
+TEST(MI130Internet, TheNifEntryTheValidatorsRevisionAndTheInternetCap) {
+    // The declaration checked alone in an internet run with the module's version.
+    const auto comprobar = [](const win::Version& version, const std::function<void(Ejecucion&, const vb::CollectionPtr&)>& cambiar) {
+        Ejecucion x(true);
+        auto d = entorno::declaracionEjemplo(x.e.objetos);
+        cambiar(x, d);
+        clsDeclaracion130 c = x.e.declaracion();
+        c.Version = version;
+        c.booValidar(x.e.objetos, d);
+        return x.e.codigos().join(QLatin1Char(','));
+    };
+    // A total paid without direct debit, every other box 0 and the rules holding.
+    const auto total = [](const char* importe) {
+        return [importe](Ejecucion& x, const vb::CollectionPtr& d) {
+            for (const char* p : {"GP1_RENDIMIENTO", "GP1_IMPORTE_PF", "GP5_RENDIMIENTO", "GP5_IMPORTE_PF",
+                                  "GP5_RETENCION", "GP5_CUOTA", "GP2_RENDIMIENTO", "GP2_IMPORTE_PF", "GP2_CUOTA",
+                                  "GP8_RENDIMIENTO", "GP8_IMPORTE_PF"})
+                entorno::importe(x.e.objetos, d, p, "0");
+            entorno::importe(x.e.objetos, d, "GP1_RETENCION", (QByteArray("-") + importe).constData());
+            entorno::importe(x.e.objetos, d, "GP1_CUOTA", importe);
+            entorno::importe(x.e.objetos, d, "GP10_TOTAL", importe);
+        };
+    };
+    const auto nif = [](const char* valor) {
+        return [valor](Ejecucion& x, const vb::CollectionPtr& d) {
+            poner(x.e.objetos, d, "DECLARANTE", "NIF", QString::fromLatin1(valor));
+        };
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<QString()> obtener;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"entry 110: the message, \" -> \", the NIF",
+         [] {
+             Ejecucion x(true);
+             auto run = vb::Collection::create();
+             for (int i = 0; i < 2; ++i) run->Add(x.declaracion(QStringLiteral("12345678Z"), true));
+             auto cabecera = vb::Collection::create();
+             x.m.booValidarModeloEjercicioPeriodoXML(run, cabecera);
+             const auto e = x.e.entradas();
+             return e.empty() ? QString() : e[0].codigo + QLatin1Char(' ') + e[0].descripcion;
+         },
+         QStringLiteral("110 NIF repetido en el fichero de presentación -> 12345678Z")},
+        {"a test build of revision 1 takes a test identifier",
+         [&] { return comprobar({1, 0, 1}, nif("AZBD20578")); }, QString()},
+        {"a build of revision 0 does not", [&] { return comprobar({1, 0, 0}, nif("AZBD20578")); },
+         QStringLiteral("010 GRV")},
+        {"the internet cap itself passes", [&] { return comprobar({1, 0, 0}, total("99999999.99")); }, QString()},
+        {"a hundredth of a cent above the cap fails",
+         [&] { return comprobar({1, 0, 0}, total("99999999.9901")); }, QStringLiteral("163 GRV")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(c.obtener(), c.esperado) << c.nombre;
 }
 
 }  // namespace

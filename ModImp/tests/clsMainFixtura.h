@@ -164,6 +164,7 @@ public:
         const QStringList antes = QDir(temporal()).entryList(QDir::Files);
         const bool r = m.booRealizarDeclaraciones(progreso);
         colectivas = m.colectivas;
+        motivo = m.strMotivo();
         
         temporalesAlTerminar = QDir(temporal()).entryList(QDir::Files);
         for (const QString& f : antes) temporalesAlTerminar.removeAll(f);
@@ -221,6 +222,8 @@ public:
     std::shared_ptr<print::Surface> superficie;
     std::function<void(int)> alCalcular;
     std::vector<bool> colectivas;
+    // What the run told its caller besides its result.
+    QString motivo;
     // The files the run left in the temporary folder, before its driver is released.
     QStringList temporalesAlTerminar;
 };

@@ -67,8 +67,11 @@ INSERT INTO MI_MENSAJES (TIPO, CODIGO, DES_CAS, DES_EUS) VALUES
   ('GRV', '163', 'Un total superior a 99.999.999,99 exige domiciliación bancaria', '99.999.999,99 baino handiagoko guztizkoak banku-helbideratzea eskatzen du'),
   ('GRV', '164', 'Revise la casilla', 'Berrikusi laukia'),
   ('GRV', '165', 'Longitud incorrecta en la casilla', 'Luzera okerra laukian'),
+  ('GRV', '167', 'No se ha podido escribir el fichero:', 'Ezin izan da fitxategia idatzi:'),
+  ('GRV', '168', 'No se ha indicado ni impresora ni fichero PDF: no se imprime nada', 'Ez da inprimagailurik ez PDF fitxategirik adierazi: ez da ezer inprimatzen'),
   ('GRV', '177', 'Los registros R03 y RA3 no pueden figurar en la misma declaración', 'R03 eta RA3 erregistroak ezin dira aitorpen berean egon'),
   ('GRV', '203', 'Una declaración con aplazamiento o reconocimiento de deuda no puede presentarse por Internet', 'Gerorapena edo zor-aitorpena duen aitorpena ezin da Internet bidez aurkeztu'),
   ('AVI', '026', 'Lugar o fecha de firma incompletos: no se imprimen', 'Sinadura-lekua edo -data osatu gabe: ez dira inprimatzen'),
   ('AVI', '028', 'La fecha de firma no es válida: no se imprime', 'Sinadura-data ez da baliozkoa: ez da inprimatzen'),
-  ('AVI', '166', 'Longitud incorrecta en la casilla', 'Luzera okerra laukian');
+  ('AVI', '166', 'Longitud incorrecta en la casilla', 'Luzera okerra laukian'),
+  ('AVI', '167', 'No se ha podido escribir el fichero:', 'Ezin izan da fitxategia idatzi:');

@@ -332,7 +332,13 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
                 escritor.Linea(QStringLiteral("</ENVIO>"));
                 if (!escritor.booAbierto()) return false;
             }
-            BFG_FIC::booCopiarFichero(sobre, strVOVNET);
+            // The working copy of what is filed: one that cannot be written
+            // fails the filing as the filing file itself would.
+            if (!strVOVNET.isEmpty() && !BFG_FIC::booCopiarFichero(sobre, strVOVNET)) {
+                NoEscrito(strVOVNET);
+                borrar(sobre);
+                return false;
+            }
             if (p_booComprimir) {
                 clsCompresorZip zip;
                 zip.AddFile(sobre);
@@ -353,19 +359,29 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
 
 bool clsGestor_XML::booComprobarTamano(const QString& p_strFicNet) {
     const QFileInfo info(BFG_FIC::strRutaSistema(p_strFicNet));
-    const bool medido = info.isFile();
-    if (medido && info.size() <= lngMaxTamano) return true;
-    // A file that was not written cannot be measured, and counts as too long;
-    // both the measuring and the deletion then report it.
-    const auto noEncontrado = [] {
-        ui::msgBox(vb::Error::standardDescription(vb::err::FileNotFound), ui::Icon::Information, ui::Buttons::OK,
-                   QStringLiteral("Crear fichero"));
-    };
-    if (!medido) noEncontrado();
+    // A file that is not there was never written: that is told, not its size.
+    if (!info.isFile()) {
+        NoEscrito(p_strFicNet);
+        ui::msgBox(QStringLiteral("No se pudo escribir el fichero '") + p_strFicNet + QStringLiteral("': ") +
+                       strMotivoNoEscrito,
+                   ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Crear fichero"));
+        return false;
+    }
+    if (info.size() <= lngMaxTamano) return true;
     strCodigoError = QStringLiteral("E2");
-    if (medido) BFG_FIC::booBorrarFichero(p_strFicNet);
-    else noEncontrado();
+    BFG_FIC::booBorrarFichero(p_strFicNet);
     return false;
+}
+
+void clsGestor_XML::NoEscrito(const QString& p_strFichero) {
+    strCodigoError = QStringLiteral("E4");
+    strFicheroNoEscrito = p_strFichero;
+    const QFileInfo info(BFG_FIC::strRutaSistema(p_strFichero));
+    const QFileInfo carpeta(info.absolutePath());
+    if (info.isDir()) strMotivoNoEscrito = QStringLiteral("es una carpeta");
+    else if (!carpeta.isDir()) strMotivoNoEscrito = QStringLiteral("no existe la carpeta '") + info.absolutePath() + u'\'';
+    else if (!carpeta.isWritable()) strMotivoNoEscrito = QStringLiteral("no se puede escribir en la carpeta");
+    else strMotivoNoEscrito = QStringLiteral("no se creó");
 }
 
 bool clsGestor_XML::booConcatenarFicheros(const QString& p_strDestino, const QString& p_strOrigen) {

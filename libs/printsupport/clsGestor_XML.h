@@ -35,8 +35,12 @@ public:
     qint32 lngMaxTamano = 10000;
     QString strNomRegistroP = QStringLiteral("RP");
     // "E1" too many declarations, "E2" file too large, "E3" print records that
-    // do not match the declarations; the last one set, never cleared.
+    // do not match the declarations, "E4" a file that could not be written
+    // (the filing file or its working copy); the last one set, never cleared.
     QString strCodigoError;
+    // With "E4": the file that could not be written and why.
+    QString strFicheroNoEscrito;
+    QString strMotivoNoEscrito;
     QString strVOVNET;
 
     // The date and time written into "FCREAC" and "HCREAC"; the machine's clock
@@ -97,6 +101,8 @@ private:
     void AgregarMAC_RP(const vb::CollectionPtr& p_Datos, bool p_booPresentador);
     void BorrarFicherosImpresos();
     bool booComprobarTamano(const QString& p_strFicNet);
+    // Notes a file that could not be written ("E4") and why.
+    void NoEscrito(const QString& p_strFichero);
 
     vb::CollectionPtr m_colFormatos;
     vb::CollectionPtr m_colBloquesPDF;

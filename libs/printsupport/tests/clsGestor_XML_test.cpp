@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <string_view>
+
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::titles;
@@ -242,6 +244,22 @@ TEST(clsGestor_XML, Limits) {
         {"no declarations, no print files",
          [&](Escenario& e) { return e.generar(0); },
          true, "", true, true, {"<RD NUMERO='0'>\r\n</RD>", "</DATOS>\r\n\r\n</ENVIO>\r\n"}, {"<IMPRESOS>"}, {}},
+        // A folder below a regular file: not even root writes there.
+        {"a filing folder that cannot be written is no file too large",
+         [&](Escenario& e) {
+             e.ficNet = e.dir.file("carpeta", "no es una carpeta") + QStringLiteral("/2015_T_1_12345678Z.130");
+             e.dos(e.impresos("impresos_1.txt"), e.impresos("impresos_2.txt"));
+             return e.generar(2);
+         },
+         false, "E4", false, true, {"</IMPRESOS>"}, {},
+         {"Funciones generales de ficheros:booCopiarFichero", "Crear fichero"}},
+        {"a working copy that cannot be written fails the filing",
+         [&](Escenario& e) {
+             e.gestor.strVOVNET = e.dir.file("modulo", "no es una carpeta") + QStringLiteral("/VOVNET.TXT");
+             e.dos(e.impresos("impresos_1.txt"), e.impresos("impresos_2.txt"));
+             return e.generar(2);
+         },
+         false, "E4", false, false, {}, {}, {"Funciones generales de ficheros:booCopiarFichero"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -257,6 +275,11 @@ TEST(clsGestor_XML, Limits) {
         for (const QByteArray& t : c.contiene) EXPECT_TRUE(copia.contains(t)) << t.toStdString();
         for (const QByteArray& t : c.falta) EXPECT_FALSE(copia.contains(t)) << t.toStdString();
         EXPECT_EQ(titles(h), c.cajas);
+        if (c.codigo == std::string_view("E4")) {
+            EXPECT_TRUE(e.gestor.strFicheroNoEscrito == e.ficNet || e.gestor.strFicheroNoEscrito == e.gestor.strVOVNET);
+            EXPECT_TRUE(e.gestor.strMotivoNoEscrito.contains(QStringLiteral("no existe la carpeta")))
+                << e.gestor.strMotivoNoEscrito.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,144 @@
+// Runs whose output cannot be written (the PDF, the filing file, a working
+// copy) or has nowhere to go: none of them ends as a success. Every
+// declaration the output was to hold gets a grave entry naming the file, and
+// the log ends "102", so that the main program stamps none of them.
+#include "ModImp/tests/clsMainFixtura.h"
+
+namespace {
+
+using ejecucion::Instalacion;
+
+// A path below a regular file: nobody, root included, can create it.
+QString bajoUnFichero(Instalacion& x, const QString& nombre) {
+    return x.t.file(QStringLiteral("no_es_una_carpeta"), "x") + QLatin1Char('/') + nombre;
+}
+
+// "declaration reference code type" of the entries of that code.
+QStringList entradas(const Instalacion& x, const QString& codigo) {
+    QStringList out;
+    for (const auto& e : x.log())
+        if (e.codigo == codigo) out << QStringLiteral("%1 %2 %3 %4").arg(e.declaracion).arg(e.referencia, e.codigo, e.tipo);
+    return out;
+}
+
+// The descriptions of the entries of that code, blanks left out: a long text
+// continues on lines of its own, joined back with a blank.
+QStringList textos(const Instalacion& x, const QString& codigo) {
+    QStringList out;
+    for (const auto& e : x.log())
+        if (e.codigo == codigo) out << QString(e.descripcion).remove(QLatin1Char(' '));
+    return out;
+}
+
+TEST(MainSalidas, AnOutputThatCannotBeWrittenFailsTheDeclarationsItWasToHold) {
+    const QStringList lasTres = {"1 REF0000001 167 GRV", "2 REF0000002 167 GRV", "3 REF0000003 167 GRV"};
+    struct Caso {
+        const char* nombre;
+        // Prepares the run and gives the file that cannot be written.
+        std::function<QString(Instalacion&)> preparar;
+        QString codigo;
+        QStringList esperadas;
+    };
+    const Caso casos[] = {
+        {"a PDF folder that cannot be written",
+         [](Instalacion& x) {
+             x.p.pdf = bajoUnFichero(x, QStringLiteral("salida.pdf"));
+             return x.p.pdf;
+         },
+         QStringLiteral("167"), lasTres},
+        {"a filing folder that cannot be written",
+         [](Instalacion& x) {
+             x.p.internet = bajoUnFichero(x, QStringLiteral("2015_T_1.130"));
+             x.p.copiasInteresado = x.p.copiasAdministracion = QStringLiteral("0");
+             x.p.pdf = x.trabajo(QStringLiteral("hoja.pdf"));
+             return x.p.internet;
+         },
+         // The writer's own entry for the run, then each declaration's.
+         QStringLiteral("167"), QStringList{"3 ---------- 167 GRV"} + lasTres},
+        // Logged as the declaration's own findings are, with the reference its data gave (none here).
+        {"a working copy of the barcode records that cannot be written",
+         [](Instalacion& x) {
+             x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+             QDir().mkpath(x.enModulo("VOVEAN.TXT"));
+             return x.enModulo("VOVEAN.TXT");
+         },
+         QStringLiteral("167"), {"1  167 GRV", "2  167 GRV", "3  167 GRV"}},
+        {"a working copy of the parameters that cannot be written",
+         [](Instalacion& x) {
+             x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+             QDir().mkpath(x.enModulo("VOVPAR.TXT"));
+             return x.enModulo("VOVPAR.TXT");
+         },
+         QStringLiteral("167"), {"0 ---------- 167 GRV"}},
+        {"neither a printer nor a PDF",
+         [](Instalacion& x) {
+             x.p.pdf.clear();
+             x.p.impresora.clear();
+             return QString();
+         },
+         QStringLiteral("168"), {"0 ---------- 168 GRV"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Instalacion x;
+        const QString fichero = c.preparar(x);
+        x.escribirParametros();
+        x.escribirDatos(x.declaraciones(3));
+        // The run reached its end and closed its log: the log tells the failure.
+        EXPECT_TRUE(x.ejecutar());
+        const QStringList resumen = x.resumenLog();
+        ASSERT_FALSE(resumen.isEmpty());
+        EXPECT_TRUE(resumen.last().startsWith(QStringLiteral("102 "))) << x.textoLog();
+        EXPECT_EQ(entradas(x, c.codigo), c.esperadas) << x.textoLog();
+        for (const QString& t : textos(x, c.codigo))
+            EXPECT_TRUE(t.contains(QString(fichero).remove(QLatin1Char(' ')))) << t.toStdString();
+        // Nothing was written where the run was to write, and the user saw a box.
+        if (!x.p.pdf.isEmpty() && !fichero.endsWith(QLatin1String(".pdf"))) {
+            EXPECT_FALSE(x.existe(x.p.pdf));
+        }
+        EXPECT_FALSE(x.handler.messages().empty());
+    }
+}
+
+TEST(MainSalidas, ALogCopyThatCannotBeMadeIsAFindingAndTheRunStands) {
+    Instalacion x;
+    x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+    x.escribirParametros();
+    x.escribirDatos(x.declaraciones(1));
+    const QString copia = x.enModulo("VOVERR.TXT");
+    QDir().mkpath(copia);
+    EXPECT_TRUE(x.ejecutar());
+    EXPECT_EQ(x.resumenLog().last(), QStringLiteral("101 MEN"));
+    EXPECT_EQ(entradas(x, QStringLiteral("167")), QStringList{"0 ---------- 167 AVI"}) << x.textoLog();
+    EXPECT_TRUE(x.existe(x.p.pdf));
+    // The caller hears which copy and why.
+    EXPECT_TRUE(x.motivo.contains(copia)) << x.motivo.toStdString();
+    EXPECT_TRUE(x.motivo.contains(QStringLiteral("carpeta"))) << x.motivo.toStdString();
+}
+
+TEST(MainSalidas, ARunThatStopsBeforeItsLoopSaysWhy) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Instalacion&)> preparar;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"no data file", [](Instalacion& x) { x.p.datos = x.t.path(QStringLiteral("no/existe/VOV9.tmp")); },
+         QStringLiteral("No existe el fichero de datos (")},
+        {"a log that cannot be written",
+         [](Instalacion& x) { x.p.errores = bajoUnFichero(x, QStringLiteral("ERRORES.LOG")); },
+         QStringLiteral("No se pudo escribir el registro de errores")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Instalacion x;
+        x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+        x.escribirDatos(x.declaraciones(1));
+        c.preparar(x);
+        x.escribirParametros();
+        EXPECT_FALSE(x.ejecutar());
+        EXPECT_TRUE(x.motivo.startsWith(c.motivo)) << x.motivo.toStdString();
+    }
+}
+
+}  // namespace
