@@ -10,7 +10,10 @@
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
+#include "platform/vb/error.h"
 #include "platform/vb/variant.h"
+
+#include <limits>
 
 const QString clsDeclaracion::OBJETO = QStringLiteral("DEC130");
 
@@ -138,8 +141,10 @@ void clsDeclaracion::Calcular(const vb::CollectionPtr& p_colDatos) {
                            Importe(p_colDatos, "GP1_RETENCION") == vb::Currency();
         QVariant ejercicio{qint32(0)};
         m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("EJERCICIO"), ejercicio, p_colDatos);
-        const qint32 anio = vacio ? 0 : ejercicio.toInt() - 2;
-        Asignar(p_colDatos, "GP1_ANIO", anio);
+        // A year two below the Long range does not wrap: the step fails as an overflow.
+        const qint64 anio = vacio ? 0 : qint64(ejercicio.toInt()) - 2;
+        if (anio < std::numeric_limits<qint32>::min()) throw vb::Error::standard(6);
+        Asignar(p_colDatos, "GP1_ANIO", qint32(anio));
     });
     for (int grupo : {2, 5, 7, 8}) CalcularGrupo(p_colDatos, grupo);
     ui::trapErrorsVoid(titulo, [&] {
