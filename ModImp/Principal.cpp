@@ -12,9 +12,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
+#include "platform/win/folders.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #ifndef GQ_MARCA_DESARROLLO
 #define GQ_MARCA_DESARROLLO ""
@@ -59,6 +62,18 @@ BFG_BAS::DatabasePtr dtbAbrir(const QString& p_strRuta, QString& p_strMotivo) {
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
 
+QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros) {
+    QString carpeta;
+    if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros))
+        carpeta = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
+                                            QStringLiteral("CarpetaTrabajo"), QString())
+                      .trimmed();
+    if (!carpeta.isEmpty() && QDir().mkpath(BFG_FIC::strRutaSistema(carpeta))) return carpeta;
+    QTemporaryDir propia(QDir(win::tempFolder()).filePath(QStringLiteral("RED13014-XXXXXX")));
+    propia.setAutoRemove(false);
+    return propia.isValid() ? propia.path() : win::tempFolder();
+}
+
 QString strLineaOrdenes(const QStringList& p_colArgumentos) { return p_colArgumentos.join(QLatin1Char(' ')); }
 
 QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_strMarcaDesarrollo) {
@@ -78,6 +93,9 @@ Resultado Main(const Arranque& p_Arranque) {
         return {1, QStringLiteral("Configuración regional rechazada: el separador decimal no es ',' ni '.'.")};
 
     auto driver = std::make_unique<clsMain>(p_Arranque.strLineaOrdenes, p_Arranque.strCarpetaModulo);
+    driver->strCarpetaTrabajo(p_Arranque.strCarpetaTrabajo.isEmpty()
+                                  ? strCarpetaTrabajoEjecucion(p_Arranque.strLineaOrdenes)
+                                  : p_Arranque.strCarpetaTrabajo);
     auto progreso = std::make_unique<clsGestorProgreso>();
     auto marcas = std::make_unique<clsGestorMarImpMI>();
     // Its own box tells of an unreadable marks file; the start goes on.

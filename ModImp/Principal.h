@@ -34,12 +34,22 @@ QString strLineaOrdenes(const QStringList& p_colArgumentos);
 // "BdDesarrollo" of section "Configuracion" then names it (empty when missing).
 QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_strMarcaDesarrollo);
 
+// The folder that takes a run's working files (the copies of its parameters,
+// data and log files, the barcode records, the PDF417 text, the filing file's
+// working copy): the one the parameters file names in section "VOV", key
+// "CarpetaTrabajo", made when missing; without one, or when it cannot be made,
+// a new folder in the temporary folder. Never the module's own folder, which
+// may be read-only and would be shared by every run.
+QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros);
+
 // What one start is given: the command tail (the parameters file; empty: the
-// entry window asks for the parameters), the module's own folder, the
+// entry window asks for the parameters), the module's own folder, the folder
+// of the run's working files (empty: strCarpetaTrabajoEjecucion), the
 // development marker and, for a window system, the preview window's maker.
 struct Arranque {
     QString strLineaOrdenes;
     QString strCarpetaModulo;
+    QString strCarpetaTrabajo;
     QString strMarcaDesarrollo = Principal::strMarcaDesarrollo();
     FabricaVentanaPreview fabricaPreview;
 };

@@ -67,7 +67,10 @@ T& usar(const std::unique_ptr<T>& p_objeto) {
 }  // namespace
 
 clsMain::clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo, const win::Version& p_Version)
-    : m_strLineaComandos(p_strLineaComandos), m_strCarpetaModulo(p_strCarpetaModulo), m_Version(p_Version) {
+    : m_strLineaComandos(p_strLineaComandos),
+      m_strCarpetaModulo(p_strCarpetaModulo),
+      m_strCarpetaTrabajo(p_strCarpetaModulo),
+      m_Version(p_Version) {
     // A manager that cannot be made leaves its member empty; the load step
     // that needs it fails then.
     auto crear = [](auto& p_miembro) {
@@ -128,6 +131,12 @@ QString clsMain::strRutaModulo(const QString& p_strFichero) const {
     return BFG_FIC::strComponerRuta(m_strCarpetaModulo, p_strFichero);
 }
 
+void clsMain::strCarpetaTrabajo(const QString& p_strCarpeta) { m_strCarpetaTrabajo = p_strCarpeta; }
+
+QString clsMain::strRutaTrabajo(const QString& p_strFichero) const {
+    return BFG_FIC::strComponerRuta(m_strCarpetaTrabajo, p_strFichero);
+}
+
 QString clsMain::strNoEscrito(const QString& p_strFichero, const QString& p_strMotivo) const {
     QString texto = strMensaje(QStringLiteral("167"), kGrave).trimmed() + QLatin1Char(' ') + p_strFichero;
     if (!p_strMotivo.isEmpty()) texto += QStringLiteral(" (") + p_strMotivo + QLatin1Char(')');
@@ -163,12 +172,12 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
         // A working copy that cannot be made fails the run: the loop logs it.
         m_colCopiasFallidas.clear();
         const std::pair<QString, QString> copias[] = {
-            {parametros.strFicheroParametros, strRutaModulo(QStringLiteral("VOVPAR.TXT"))},
-            {parametros.strParametro(QStringLiteral("F_DATOS")), strRutaModulo(QStringLiteral("VOVDAT.TXT"))},
+            {parametros.strFicheroParametros, strRutaTrabajo(QStringLiteral("VOVPAR.TXT"))},
+            {parametros.strParametro(QStringLiteral("F_DATOS")), strRutaTrabajo(QStringLiteral("VOVDAT.TXT"))},
         };
         for (const auto& [origen, destino] : copias)
             if (!booCopia(origen, destino)) m_colCopiasFallidas << destino << strPorQueNoSeEscribe(destino);
-        BFG_FIC::booBorrarFichero(strRutaModulo(QStringLiteral("VOVEAN.TXT")));
+        BFG_FIC::booBorrarFichero(strRutaTrabajo(QStringLiteral("VOVEAN.TXT")));
 
         m_booLogCerrado = false;
         booLeerFicheroDatos(p_GestorProgreso);
@@ -181,7 +190,7 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
 
         // The log's copy is a convenience: the loop has logged a copy that
         // cannot be made, and its failure is told to the caller, not a failed run.
-        const QString copiaLog = strRutaModulo(QStringLiteral("VOVERR.TXT"));
+        const QString copiaLog = strRutaTrabajo(QStringLiteral("VOVERR.TXT"));
         if (!booCopia(parametros.strParametro(QStringLiteral("F_ERRORES")), copiaLog)) {
             const QString motivo = strPorQueNoSeEscribe(copiaLog);
             m_strMotivo = QStringLiteral("No se pudo copiar el registro de errores a '") + copiaLog + QLatin1Char('\'') +
@@ -246,7 +255,7 @@ bool clsMain::booInicializarAplicacion() {
     });
     ejecutar("Cargando el gestor XML ...", [&] {
         clsGestor_XML& xml = usar(objGestorXML);
-        xml.strVOVNET = strRutaModulo(QStringLiteral("VOVNET.TXT"));
+        xml.strVOVNET = strRutaTrabajo(QStringLiteral("VOVNET.TXT"));
         xml.lngMaxTamano = 2000000;
         xml.lngMaxDeclaraciones = 100;
         return xml.booCargarFormato(m_dtb, QStringLiteral("MI_FORMATO_XML"));
@@ -447,7 +456,7 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     // that cannot be made is a finding of the run, not a failure.
     paso([&] {
         const QString origen = parametro("F_ERRORES");
-        const QString copia = strRutaModulo(QStringLiteral("VOVERR.TXT"));
+        const QString copia = strRutaTrabajo(QStringLiteral("VOVERR.TXT"));
         if (origen == copia) return;
         const QString motivo = strPorQueNoSeEscribe(copia);
         if (motivo.isEmpty()) return;
@@ -543,7 +552,7 @@ void clsMain::prestarGestores(clsMI130& p_objMI130, clsGestorProgreso& p_GestorP
     p_objMI130.objGestorMensajes = objGestorMensajes.get();
     p_objMI130.objGestorProgreso = &p_GestorProgreso;
     p_objMI130.objProcesadorImpresion = objProcesadorImpresion.get();
-    p_objMI130.strCarpetaModulo = m_strCarpetaModulo;
+    p_objMI130.strCarpetaModulo = m_strCarpetaTrabajo;
     p_objMI130.colFicherosImpresion = &m_colFicherosImpresion;
 }
 

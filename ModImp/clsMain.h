@@ -42,7 +42,8 @@ class clsMain {
 public:
     // The command line's text after the program name, unchanged: the
     // parameters file (empty opens the parameters entry window). The module's
-    // folder receives the run's working copies and holds "_WMF" and the icon.
+    // folder holds "_WMF" and the icon; it is only read once a working folder
+    // is set (strCarpetaTrabajo).
     // The version names the boxes, the progress window and the engine's jobs.
     clsMain(const QString& p_strLineaComandos, const QString& p_strCarpetaModulo,
             const win::Version& p_Version = win::programVersion());
@@ -53,6 +54,11 @@ public:
     // The definitions database the entry opened, read-only and shared; the
     // run reads every table through it. Set before booRealizarDeclaraciones.
     void dtbDefiniciones(const BFG_BAS::DatabasePtr& p_Dtb);
+    // The folder of this run's working copies (parameters, data and log
+    // files, barcode records, PDF417 text, the filing file's working copy);
+    // the module's folder until set. The program's start gives every run a
+    // folder of its own.
+    void strCarpetaTrabajo(const QString& p_strCarpeta);
     // Handed to the print engine when the run creates it: the preview window's
     // maker and, when set, the printer the engine draws on (the system's
     // default printer otherwise).
@@ -109,6 +115,7 @@ private:
     QString strVersion() const;
     QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
     QString strRutaModulo(const QString& p_strFichero) const;
+    QString strRutaTrabajo(const QString& p_strFichero) const;
     // An output of the run that could not be written: every declaration it was
     // to hold gets a grave entry naming the file (the run's own entry when it
     // holds none), so that the main program stamps none of them.
@@ -118,6 +125,7 @@ private:
 
     QString m_strLineaComandos;
     QString m_strCarpetaModulo;
+    QString m_strCarpetaTrabajo;
     win::Version m_Version;
     BFG_BAS::DatabasePtr m_dtb;
     FabricaVentanaPreview m_fabricaPreview;

@@ -8,13 +8,18 @@
 #include "platform/ui/dialogs.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The user's data goes into files for the user alone, whoever creates them.
+    win::keepNewFilesPrivate();
     // Started where no display is, it still runs, and never waits on a box.
     Principal::PrepararPlataforma();
     QApplication app(argc, argv);
@@ -31,6 +36,11 @@ int main(int argc, char** argv) {
     Principal::Arranque arranque;
     arranque.strLineaOrdenes = Principal::strLineaOrdenes(argumentos);
     arranque.strCarpetaModulo = win::programFolder();
+    // The run writes only into a folder of its own: its working copies, and as
+    // its temporary folder the barcode pictures and the engine's scratch
+    // folders, so that two runs at once never share a file.
+    arranque.strCarpetaTrabajo = Principal::strCarpetaTrabajoEjecucion(arranque.strLineaOrdenes);
+    qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     // Without a display nobody can answer a box or close a preview: the boxes
     // go to standard error and the findings to the run's log.
     Principal::ManejadorSinPantalla sinPantalla(stderr);

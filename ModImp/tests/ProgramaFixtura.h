@@ -30,6 +30,9 @@ struct Parametros {
     QString pdf;
     QString abrirPdf = QStringLiteral("N");
     QString soloUnDoc;  // not written by the main program: empty leaves it out
+    // The run's working folder the main program names (section "VOV"); off
+    // leaves the key out.
+    bool carpetaTrabajo = true;
 };
 
 struct Salida {
@@ -57,6 +60,11 @@ public:
     QString modulo() const { return ruta(QStringLiteral("ModImp")); }
     QString programa() const { return modulo() + QStringLiteral("/RED13014"); }
     QString trabajo(const QString& nombre) const { return ruta(QStringLiteral("trabajo/") + nombre); }
+    // The folder of the run's working files, as the main program names it.
+    QString ejecucion(const QString& nombre = QString()) const {
+        const QString carpeta = t.path(QStringLiteral("usuario/Ejecuciones/una/ModImp"));
+        return nombre.isEmpty() ? carpeta : carpeta + u'/' + nombre;
+    }
     QString datos() const { return trabajo(QStringLiteral("VOV1.tmp")); }
     QString log() const { return trabajo(QStringLiteral("VOV3.tmp")); }
 
@@ -83,6 +91,9 @@ public:
         if (!p.soloUnDoc.isEmpty())
             B_Utilidades_Comun::EscribirINIFichero(fichero, QStringLiteral("Parametros"), QStringLiteral("SOLO_UN_DOC"),
                                                    p.soloUnDoc);
+        if (p.carpetaTrabajo)
+            B_Utilidades_Comun::EscribirINIFichero(fichero, QStringLiteral("VOV"), QStringLiteral("CarpetaTrabajo"),
+                                                   ejecucion());
         return fichero;
     }
 
