@@ -158,8 +158,9 @@ TEST(ProgramaPdf, FourDeclarationsIntoOnePdfTheFailedOneLeftOut) {
     EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVPAR.TXT"))), testsupport::readFile(parametros));
     EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVDAT.TXT"))), testsupport::readFile(x.datos()));
     EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVERR.TXT"))), testsupport::readFile(x.log()));
-    EXPECT_EQ(QDir(x.modulo()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({QStringLiteral("RED13014"), QStringLiteral("_WMF")}));
+    QStringList modulo = QDir(x.modulo()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    modulo.sort();
+    EXPECT_EQ(modulo, QStringList({QStringLiteral("RED13014"), QStringLiteral("_WMF")}));
 
     // The PDF: each good declaration's two copies, nothing of the failed one.
     const int paginas = programa::paginasPdf(p.pdf);
