@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
+  qt6-translations-l10n      # Qt's own texts (file dialog, standard buttons) in Spanish
   libsqlite3-dev
   libzint-dev
   libzip-dev
