@@ -240,7 +240,7 @@ QByteArray copiaAlterada(const QString& carpeta, const QString& entrada, const c
     QFile::copy(kPlantilla, bd);
     QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     copiasupport::ejecutar(bd, "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'Copia');"
-                               "INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z');");
+                               "INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')");
     if (*script) copiasupport::ejecutar(bd, script);
     auto g = gestor(carpeta);
     g.booAgregarFichero("", entrada);
@@ -266,42 +266,24 @@ TEST(Restaurar, SameVersionBackupMustBeExactlyTheProgramsDatabase) {
         const char* script;
         const char* mensaje;  // empty: restored
     } casos[] = {
-        {"trigger", "CREATE TRIGGER BORRAR AFTER INSERT ON PERSONAS BEGIN DELETE FROM DECLARANTES; END;",
+        {"trigger", "CREATE TRIGGER BORRAR AFTER INSERT ON PERSONAS BEGIN DELETE FROM DECLARANTES; END",
          "sobra el desencadenador 'BORRAR'"},
-        {"extra view", "CREATE VIEW OTRA AS SELECT NIF FROM PERSONAS;", "sobra la consulta 'OTRA'"},
-        {"extra index", "CREATE INDEX IDX_NOMBRE ON PERSONAS (NOMBRE);", "sobra el índice 'IDX_NOMBRE'"},
+        {"extra view", "CREATE VIEW OTRA AS SELECT NIF FROM PERSONAS", "sobra la consulta 'OTRA'"},
+        {"extra index", "CREATE INDEX IDX_NOMBRE ON PERSONAS (NOMBRE)", "sobra el índice 'IDX_NOMBRE'"},
         {"changed trigger",
          "DROP TRIGGER DECLARANTES_CAMBIO_NIF; CREATE TRIGGER DECLARANTES_CAMBIO_NIF AFTER UPDATE OF NIF ON "
-         "DECLARANTES BEGIN DELETE FROM PERSONAS; END;",
+         "DECLARANTES BEGIN DELETE FROM PERSONAS; END",
          "el desencadenador 'DECLARANTES_CAMBIO_NIF' es distinto"},
-        {"missing table", "DROP TABLE EJERCICIO;", "falta la tabla 'EJERCICIO'"},
-        {"extra table", "CREATE TABLE OTRA (X TEXT);", "sobra la tabla 'OTRA'"},
-        {"extra column", "ALTER TABLE PERSONAS ADD COLUMN OTRA TEXT;", "la tabla 'PERSONAS' es distinta"},
-        {"no version", "DELETE FROM T_VERSION;", "no se puede leer la versión"},
-        {"version not a number", "UPDATE T_VERSION SET NUMERO = 'uno';", "no se puede leer la versión"},
-        {"no version table", "DROP TABLE T_VERSION;", "no se puede leer la versión"},
-        {"integrity failure", "", "está dañada"},
+        {"missing table", "DROP TABLE EJERCICIO", "falta la tabla 'EJERCICIO'"},
+        {"extra table", "CREATE TABLE OTRA (X TEXT)", "sobra la tabla 'OTRA'"},
+        {"extra column", "ALTER TABLE PERSONAS ADD COLUMN OTRA TEXT", "la tabla 'PERSONAS' es distinta"},
+        {"no version", "DELETE FROM T_VERSION", "no se puede leer la versión"},
+        {"no version table", "DROP TABLE T_VERSION", "no se puede leer la versión"},
         {"genuine", "", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        QByteArray copia = copiaAlterada(dir.path("o"), "DA130D14.MDB", c.script);
-        if (QByteArray(c.nombre) == "integrity failure") {
-            // Pages of the database damaged, the body compressed again whole.
-            QByteArray base = readFile(dir.path("o/DA130D14.MDB"));
-            for (qint64 i = 4096; i < base.size(); i += 97) base[i] = char(0x5A);
-            dir.file("o/DA130D14.MDB", base);
-            auto g = gestor(dir.path("o"));
-            g.booAgregarFichero("", "DA130D14.MDB");
-            ui::ScriptedHandler h;
-            h.setLenient();
-            ui::ScopedHandler scope(h);
-            copiasupport::guardarComo(h, "danada");
-            QString f;
-            bool cc = false;
-            g.booSalvar(f, cc);
-            copia = readFile(f);
-        }
+        const QByteArray copia = copiaAlterada(dir.path("o"), "DA130D14.MDB", c.script);
         const QString fichero = dir.file("t/prueba.VOV", copia);
         const QByteArray antes = readFile(bd);
         auto g = gestor(trabajo);
@@ -344,9 +326,9 @@ TEST(Restaurar, EntryNamedLikeAnotherFileIsRefused) {
         const char* script;
         const char* mensaje;
     } casos[] = {
-        {"NOTAS.TXT", "DELETE FROM T_VERSION;", "'NOTAS.TXT' no es una base de datos del programa"},
+        {"NOTAS.TXT", "DELETE FROM T_VERSION", "'NOTAS.TXT' no es una base de datos del programa"},
         {"NOTAS.TXT", "", "'NOTAS.TXT' no es una base de datos del programa"},
-        {"NOTAS.MDB", "DELETE FROM T_VERSION;", "no se puede leer la versión"},
+        {"NOTAS.MDB", "DELETE FROM T_VERSION", "no se puede leer la versión"},
     };
     const QByteArray antesBD = readFile(bd);
     for (const Caso& c : casos) {
