@@ -421,9 +421,10 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         }
     });
 
-    // Stamp.
+    // Stamp: the run's declarations are stamped together, in one transaction.
     e.paso([&] {
         p_booRefresh = true;
+        QList<std::pair<vb::CollectionPtr, QString>> sellos;
         if (seleccion) {
             for (qsizetype i = 1; i <= p_colDatos->Count(); ++i) {
                 const vb::CollectionPtr fila = p_colDatos->collection(i);
@@ -435,7 +436,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
                     if (e.tipo != QLatin1String("I")) clave += QLatin1Char('_') + texto(fila, QStringLiteral("CONTADOR"));
                     entidad = e.entidades->find(clave).value_or(QString()).toString();
                 }
-                booActualizarTabla(fila, e.tipo, entidad, e.rechazadas);
+                sellos.append({fila, entidad});
             }
         } else {
             const vb::CollectionPtr dec = p_colDatos->collection(kDec);
@@ -448,8 +449,9 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
             registro->Add(valor(kDec, QStringLiteral("ENTIDAD"), dec, QString()), QStringLiteral("ENTIDAD"));
             registro->Add(valor(kDeclarante, QStringLiteral("ENTIDAD"), declarante, QString()),
                           QStringLiteral("ENT_DECLARANTE"));
-            booActualizarTabla(registro, e.tipo, QStringLiteral("E"), e.rechazadas);
+            sellos.append({registro, QStringLiteral("E")});
         }
+        SellarEjecucion(sellos, e.tipo, e.rechazadas);
         // The run stands; the user learns which declarations keep no stamp.
         if (!e.rechazadas.isEmpty())
             ui::msgBox(strMensaje(QStringLiteral("IMP"), 3) + QStringLiteral("\r\n\r\n") +
@@ -704,6 +706,38 @@ void ClsPresentacion::EscribirParametros(Ejecucion& e) {
     escribir("FicheroPDF", e.ficPdf.trimmed());
     escribir("AbrirPDF", e.abrirPdf ? QStringLiteral("S") : QStringLiteral("N"));
     BFG_FINI::GrabarMarcaOrigenPrograma(e.parametros);
+}
+
+// A printed run is stamped whole or not at all: every declaration of the run
+// in one transaction, so that a refused stamp, a failed commit or a program
+// killed half way never leaves some of the run looking presented and the rest
+// not. When the run keeps no stamp, every one of its declarations is named.
+void ClsPresentacion::SellarEjecucion(const QList<std::pair<vb::CollectionPtr, QString>>& sellos,
+                                      const QString& p_strTipo, QStringList& rechazadas) {
+    QStringList todas;
+    for (const auto& [registro, entidad] : sellos)
+        todas << texto(registro, QStringLiteral("NIF")) + QLatin1Char(' ') + texto(registro, QStringLiteral("EJERCICIO")) +
+                     QLatin1Char(' ') + texto(registro, QStringLiteral("PER_COD"));
+    const std::shared_ptr<dao::Database> bd =
+        m_principal.objBDEscritura ? m_principal.objBDEscritura->Dtb() : std::shared_ptr<dao::Database>();
+    const bool bien = ui::trapErrors(QStringLiteral("Actualizar Tabla"), false, [&] {
+        if (!bd) throw vb::Error(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        bd->BeginTrans();
+        try {
+            QStringList refusadas;
+            for (const auto& [registro, entidad] : sellos) booActualizarTabla(registro, p_strTipo, entidad, refusadas);
+            if (!refusadas.isEmpty()) {
+                bd->Rollback();
+                return false;
+            }
+            bd->CommitTrans();
+        } catch (...) {
+            if (bd->inTransaction()) bd->Rollback();
+            throw;
+        }
+        return true;
+    });
+    if (!bien) rechazadas = todas;
 }
 
 bool ClsPresentacion::booActualizarTabla(const vb::CollectionPtr& p_colRegistro, const QString& p_strTipo,

@@ -76,6 +76,8 @@ private:
     void EscribirParametros(Ejecucion& e);
     bool booActualizarTabla(const vb::CollectionPtr& p_colRegistro, const QString& p_strTipo, const QString& p_strEntidad,
                             QStringList& rechazadas);
+    void SellarEjecucion(const QList<std::pair<vb::CollectionPtr, QString>>& sellos, const QString& p_strTipo,
+                         QStringList& rechazadas);
     // True when the log holds a grave error; a log that is missing, empty or
     // unreadable, or whose formats cannot be loaded, counts as failed too
     // (p_booIncompleto), since a print module that stops early leaves just that.

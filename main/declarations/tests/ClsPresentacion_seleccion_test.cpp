@@ -251,4 +251,26 @@ TEST_F(Seleccion, AmountsOfTheCapAndTheEmptySelection) {
     }
 }
 
+
+// A run's declarations are stamped together: when the database refuses the
+// stamp of one of them, none of the run keeps a stamp, and the box names them all.
+TEST_F(Seleccion, AStampRefusedInTheMiddleOfARunLeavesNoneOfTheRunStamped) {
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    declaracion("11111111H", 3, "20000");
+    otro->Execute("CREATE TRIGGER SELLO_RECHAZADO BEFORE UPDATE OF FECHA ON [DECLARACION 130] "
+                  "WHEN NEW.CONTADOR = 2 BEGIN SELECT RAISE(ABORT, 'sello rechazado'); END");
+    logCompleto();
+    abrir();
+    elegir({0, 1, 2});
+    avisos.answerDialog(opciones());
+    avisos.answerMessage(ui::Answer::OK, mensaje("IMP", 3));
+    v->cmd_Click(1);
+    ASSERT_EQ(arranques().size(), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL OR DESTINO IS NOT NULL"), 0);
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    for (const char* nif : {"12345678Z", "87654321X", "11111111H"})
+        EXPECT_TRUE(avisos.messages().at(0).text.contains(QString::fromLatin1(nif) + " 2015 2T")) << nif;
+}
+
 }  // namespace
