@@ -19,12 +19,13 @@ WMF = os.path.join(AQUI, '..', '_WMF')
 ANCHO, ALTO = 10755, 15755
 CAR = 96          # Courier 8 pt: one character in twips
 LINEA = 171       # text height in twips
-MARGEN = 60       # room around a value inside its box
+MARGEN = 60       # room left and right of a value inside its box
+MARGEN_V = 45     # room above and below it: boxes of rows 290 twips apart stay apart
 
 
 def caja(px, py, num):
     """The rectangle drawn around a value of num characters written at (px, py)."""
-    return (px - MARGEN, py - MARGEN, num * CAR + 2 * MARGEN, LINEA + 2 * MARGEN)
+    return (px - MARGEN, py - MARGEN_V, num * CAR + 2 * MARGEN, LINEA + 2 * MARGEN_V)
 
 
 class Pagina:
@@ -161,20 +162,23 @@ def formulario(codigo, orden, des_cas, des_eus, marcas, inicio, administracion):
     p.campo(900, y + 900, 315, 1)
     p.campo(1400, y + 900, 319, 20)
     p.campo(3700, y + 900, 318, 60)
-    # Boxes
-    y = 2700
+    # Boxes: each group's shaded heading stands in the gap between the group
+    # above and its own first row, clear of both rows' boxes.
     etiqueta_x, casilla_x, valor_x = 250, 7650, 8300
+    fila, banda, holgura = 290, 190, 25
+    arriba = 2610          # the first heading's top, below the identification boxes
     for titulo_cas, titulo_eus, cajas in GRUPOS:
-        y += 60
-        p.marco(150, y - 170, ANCHO - 300, 230, relleno='#dfe8f3', grosor=0)
-        p.texto(200, y, titulo_cas, titulo_eus, tam=125, negrita=True)
-        y += 90
+        p.marco(150, arriba, ANCHO - 300, banda, relleno='#dfe8f3', grosor=0)
+        p.texto(200, arriba + 145, titulo_cas, titulo_eus, tam=125, negrita=True)
+        # A row's box reaches 200 twips above its baseline and 71 below (stroke included).
+        y = arriba + banda + holgura + 200 - fila
         for casilla, contador, cas, eus, num, clase in cajas:
-            y += 290
+            y += fila
             p.texto(etiqueta_x, y, cas, eus, tam=120)
             p.texto(casilla_x + 350, y, f'[{casilla:02d}]', tam=120, ancla='end')
             px = valor_x + (19 - num) * CAR
             p.campo(px, y - 150, contador, num, tipo='TXT' if clase != 'IMP' else 'IMP', alineacion='D')
+        arriba = y + 71 + holgura
     # Signature, bank and marks
     y += 420
     p.linea(150, y - 230, ANCHO - 150, y - 230)
@@ -188,13 +192,14 @@ def formulario(codigo, orden, des_cas, des_eus, marcas, inicio, administracion):
     y += 300
     if administracion:
         p.imagen(250, y, 344, 4800, 2000)
+    # The text under each barcode keeps its box clear of the barcode's area.
     p.imagen(5550, y, 335, 4900, 600)
-    p.campo(5550, y + 650, 338, 23)
+    p.campo(5550, y + 680, 338, 23)
     p.imagen(5550, y + 1050, 337, 4100, 600)
-    p.campo(5550, y + 1700, 340, 13)
+    p.campo(5550, y + 1730, 340, 13)
     y += 2150
     p.imagen(250, y, 336, 7700, 800)
-    p.campo(250, y + 850, 339, 55)
+    p.campo(250, y + 880, 339, 55)
     p.texto(8200, y + 200, 'Sello', 'Zigilua', tam=110)
     p.campo(8200, y + 300, 182, 13)
     p.campo(8200, y + 700, 311, 17)
