@@ -130,6 +130,8 @@ void F_DECLARANTE::Construir() {
     todo->addWidget(fra0);
     todo->addLayout(botones);
     todo->addStretch();
+    // The window always opens at the size its contents ask for, in either language.
+    todo->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 ctlTextBox* F_DECLARANTE::txt(int indice) const {
@@ -164,6 +166,8 @@ void F_DECLARANTE::Cargar() {
     });
 }
 
+// The first box takes the focus as the window shows; nothing here runs events
+// of its own, so the window is laid out and painted before anything else happens.
 void F_DECLARANTE::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (m_booActivado) return;

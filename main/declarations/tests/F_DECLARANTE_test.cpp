@@ -3,12 +3,16 @@
 #include "main/declarations/F_DECLARANTE.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/tests/declarantesfixture.h"
+#include "platform/testmain/textfit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QWindow>
 
 namespace {
 
@@ -164,6 +168,55 @@ TEST_F(VentanaDeclarante, TheIbanDialogFillsEveryPartAndACancelledOneNothing) {
     });
     v->cmdL()->click();
     EXPECT_EQ(textos(*v, {2, 3, 17}), "76|2077|3102575766");
+}
+
+TEST_F(VentanaDeclarante, TheWindowOpensAtItsLaidOutSizeEveryTime) {
+    declarante("12345678Z", "ACTUAL");
+    for (int vez = 0; vez < 50; ++vez) {
+        SCOPED_TRACE(vez);
+        F_DECLARANTE v(*principal, &pantallas);
+        v.strIdioma = vez % 2 ? "E" : "C";
+        if (vez % 3 == 0) {
+            auto instancia = vb::Collection::create();
+            ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(instancia, "12345678Z"));
+            v.Datos->Add(instancia, "DECLARANTE");
+        }
+        QSize visto, pedido;
+        bool cajasVisibles = true, enfocada = false;
+        avisos.answerDialog([&](QDialog& d) {
+            d.show();
+            QElapsedTimer reloj;
+            reloj.start();
+            auto expuesta = [&] { return d.windowHandle() && d.windowHandle()->isExposed(); };
+            while (!expuesta() && reloj.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_TRUE(expuesta());
+            visto = d.size();
+            pedido = d.layout()->totalSizeHint();
+            for (ctlTextBox* t : d.findChildren<ctlTextBox*>())
+                cajasVisibles = cajasVisibles && t->isVisible() && t->width() >= 30 && t->height() >= 20;
+            enfocada = d.focusWidget() == v.txt(vez % 3 == 0 ? 1 : 0)->txt();
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        v.Mostrar();
+        EXPECT_EQ(visto, pedido);
+        EXPECT_GT(visto.width(), 500);
+        EXPECT_GT(visto.height(), 250);
+        EXPECT_TRUE(cajasVisibles);
+        EXPECT_TRUE(enfocada);
+    }
+}
+
+TEST_F(VentanaDeclarante, EveryTextFitsInBothLanguages) {
+    declarante("12345678Z", "GARCIA PEREZ JUAN");
+    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        auto v = abrir("12345678Z", idioma);
+        for (int i = 2; i <= 7; ++i) v->txt(i)->Text(QStringList{"76", "2077", "0024", "0031", "0257", "5766"}.at(i - 2));
+        v->txt(1)->Text("ETXEBERRIA ZUBIZARRETA MARIA ARANTZAZU");
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*v).join('\n'), "") << idioma.toStdString();
+        testsupport::grabWindow(*v, "F_DECLARANTE_" + idioma);
+        v->reject();
+    }
 }
 
 }  // namespace
