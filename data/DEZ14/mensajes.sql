@@ -29,6 +29,7 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
   ('PAN', 26, 'Falta un dato obligatorio.', 'Derrigorrezko datu bat falta da.'),
   ('PAN', 27, 'No se ha podido leer el escrito guardado. No se imprime.',
               'Ezin izan da gordetako idazkia irakurri. Ez da inprimatuko.'),
+  ('PAN', 28, 'No hay ninguna impresora instalada.', 'Ez dago inprimagailurik instalatuta.'),
   ('CLS', 1,  'Ya existe un escrito con este número. Salga del escrito y vuelva a entrar.',
               'Badago zenbaki hori duen idazki bat. Irten idazkitik eta sartu berriro.'),
   ('CLS', 2,  'Recurso de reposición', 'Berraztertzeko errekurtsoa'),

@@ -171,3 +171,24 @@ TEST_F(Impresora, TheFilingPrintDialogSharesTheRememberedOptions) {
     EXPECT_EQ(v->txt(1)->text(), "3");
     EXPECT_EQ(v->cboImpresoras()->currentText(), "Oficina");
 }
+
+// With no printer installed the writ cannot be printed: the user is told so in
+// the writ's language, and no dialog opens with an Aceptar that stays grey.
+TEST_F(Impresora, WithoutAPrinterTheUserIsToldAndNoDialogOpens) {
+    print::printers::ScopedStandIns ninguna({}, QString());
+    for (const auto& [idioma, texto, titulo] :
+         {std::tuple{"C", "No hay ninguna impresora instalada.", "Opciones de impresión"},
+          std::tuple{"E", "Ez dago inprimagailurik instalatuta.", "Inprimatzeko aukerak"}}) {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(texto));
+        QString lugar = "L", fecha, impresora;
+        qint16 copias = 7;
+        EXPECT_FALSE(clsImpresion().booRecuperarDatosImpresion(globales, idioma, lugar, fecha, impresora, copias));
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).title, QString::fromUtf8(titulo));
+        EXPECT_TRUE(h.dialogs().empty());
+        EXPECT_EQ(lugar, "L");
+        EXPECT_EQ(copias, 7);
+    }
+}
