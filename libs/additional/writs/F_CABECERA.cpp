@@ -24,11 +24,13 @@ namespace {
 using controles_ventana::nombrar;
 using controles_ventana::twips;
 
-const F_CABECERA::Parametros kRequerimiento{"F_CAB_REQ", "CONTESTACION", "CONT_", "CABECERA_REQUERIMIENTO", true, 6810,
-                                           4575, 1800, "Pasar Clase", "(Cabecera requerimiento)MEM->PAN", 3, 4, true,
+// The body's box holds its whole name in either language; the requirement
+// number stands to its right.
+const F_CABECERA::Parametros kRequerimiento{"F_CAB_REQ", "CONTESTACION", "CONT_", "CABECERA_REQUERIMIENTO", true, 8730,
+                                           6480, 1800, "Pasar Clase", "(Cabecera requerimiento)MEM->PAN", 3, 4, true,
                                            "cbo_click"};
 const F_CABECERA::Parametros kRectificacion{"F_CAB_REC", "RECTIFICACION", "RECT_", "CABECERA_RECTIFICACION", false,
-                                           6840, 5055, 1680, "Inicializar", "(Cabecera rectificación)MEM->PAN", 2, 3,
+                                           6960, 6480, 1680, "Inicializar", "(Cabecera rectificación)MEM->PAN", 2, 3,
                                            true, "cbo_click"};
 
 }  // namespace
@@ -60,16 +62,18 @@ void F_CABECERA::crearControles() {
     };
     etiqueta(0, "Organo_", 240, 240);
     etiqueta(1, "Concepto Impositivo_", 240, 840);
-    if (req) etiqueta(2, "NºRequerimiento_", 4920, 240);
+    const int izquierdaNumero = 240 + m_par.anchoOrgano + 120;
+    if (req) etiqueta(2, "NºRequerimiento_", izquierdaNumero, 240);
     etiqueta(lEjercicio, "Ejercicio_", 240, 1560);
     etiqueta(lPeriodo, "Período_", m_par.izquierdaPeriodo, 1560);
     m_txt[0] = nombrar(new ctlTextBox(m_fra), "txt", 0);
     m_txt[0]->setGeometry(twips(240, 480, m_par.anchoOrgano, 315));
     if (req) {
         m_txt[2] = nombrar(new ctlTextBox(m_fra), "txt", 2);
-        m_txt[2]->setGeometry(twips(4920, 480, 1695, 315));
+        m_txt[2]->setGeometry(twips(izquierdaNumero, 480, 1695, 315));
+        m_lbl[2]->resize(Twips::aPixeles(m_par.ancho - izquierdaNumero - 60), m_lbl[2]->height());
     }
-    const QRect combos[] = {twips(240, 1080, 6375, 315), twips(240, 1800, 1335, 315),
+    const QRect combos[] = {twips(240, 1080, m_par.anchoOrgano, 315), twips(240, 1800, 1335, 315),
                             twips(m_par.izquierdaPeriodo, 1800, 3735, 315)};
     for (int i = 0; i < 3; ++i) {
         m_cbo[i] = nombrar(new QComboBox(m_fra), "cbo", i);

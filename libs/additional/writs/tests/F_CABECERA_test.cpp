@@ -9,6 +9,7 @@
 #include "libs/additional/writs/clsRequerimiento.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
@@ -150,4 +151,25 @@ TEST_F(Cabecera, EnterMovesOnAndBothLanguagesArePictured) {
     auto x = abrir(d, "E");
     componente::Fotografiar(*x, "F_CAB_REC_E");
     for (QPushButton* b : x->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().endsWith('_'));
+}
+
+// Both headers show the body's whole name and every caption, in both
+// languages, with the installed fonts; each is grabbed for a look.
+TEST_F(Cabecera, EveryTextFitsInBothLanguages) {
+    for (const char* idioma : {"C", "E"}) {
+        clsRequerimiento r;
+        clsRectificacion c;
+        for (clsEscrito* e : {static_cast<clsEscrito*>(&r), static_cast<clsEscrito*>(&c)}) {
+            abrirSesion(*e, idioma);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            auto v = abrir(*e, idioma);
+            ASSERT_FALSE(v->txt(0)->Text().isEmpty());
+            if (v->txt(2)) v->txt(2)->Text("R-2015/000777");
+            const QString nombre = v->objectName() + "_" + idioma;
+            EXPECT_EQ(testsupport::textsThatDoNotFit(*v).join('\n'), "") << nombre.toStdString();
+            testsupport::grabWindow(*v, nombre);
+            v->reject();
+        }
+    }
 }
