@@ -16,8 +16,10 @@
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/shell/Mdi.h"
 #include "main/shell/VentanaMdi.h"
+#include "platform/ui/qttranslations.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
@@ -59,17 +61,24 @@ QString idiomaVentanaPrincipal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The user's data goes into files for the user alone, whoever creates them.
+    win::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
+    // Qt's own texts (file dialogs, standard buttons) speak the program's language:
+    // Spanish until the main window knows the user's, then each language it changes to.
+    ui::QtTranslations traduccionesQt;
+    traduccionesQt.setLanguage(QStringLiteral("C"));
 
     GQ130_MAIN::Servicios servicios;
     auto pantallas = std::make_shared<PantallasArranque>();
     servicios.pantallas = pantallas;
     Mdi::Servicios mdi;
     // The main window's captions come from the screen definition "MDI" when it has one.
-    mdi.captions = [pantallas](QWidget& ventana, const QString& idioma) {
+    mdi.captions = [pantallas, &traduccionesQt](QWidget& ventana, const QString& idioma) {
+        traduccionesQt.setLanguage(idioma);
         try {
             return pantallas->gestor()->Definicion(QStringLiteral("MDI"))->booInicializarPantalla(&ventana, idioma, false);
         } catch (...) {
