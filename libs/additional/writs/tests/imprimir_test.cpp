@@ -138,7 +138,9 @@ TEST_F(EscritoImpreso, EachWritFromTheCommandToPaper) {
         for (const char* valor : {"12345678Z", "87654321X", "VITORIA 2014/12/25", "ALEGACION LINEA 1\n",
                                   "IRPF - Pagos fraccionados", "Departamento de Hacienda y Finanzas"})
             EXPECT_TRUE(texto.contains(valor)) << c.ventana << " " << valor << "\n" << texto.toStdString();
-        for (const char* ausente : {"Alegación", "línea", "Zatikako", "Ogasun"})
+        // The Basque texts of the values stay out (the page image's own Basque
+        // labels, drawn as text, name "Foru Ogasuna").
+        for (const char* ausente : {"Alegación", "línea", "Zatikako", "Ogasun eta"})
             EXPECT_FALSE(texto.contains(ausente)) << c.ventana << " " << ausente;
         // The lines the list holds on its page, the rest on the two annex sheets after the ordinary pages.
         EXPECT_TRUE(hojas.value(c.paginaLista - 1).contains("ALEGACION LINEA 1\n"));
