@@ -82,7 +82,8 @@ TEST(ProgramaFicherosPrivados, EveryFileOfAFilingRunIsTheUsersAloneAndTheFilingF
         << impresos.left(3000).toStdString();
     for (const QString& carpeta : {x.t.path(QString()), qEnvironmentVariable("GQ130_TEMP_DIR"), QDir::homePath(),
                                    QStringLiteral("='/"), QStringLiteral("=\"/")})
-        EXPECT_FALSE(impresos.contains(carpeta)) << carpeta.toStdString();
+        EXPECT_FALSE(impresos.contains(carpeta))
+            << carpeta.toStdString() << "\n" << impresos.mid(std::max<qsizetype>(0, impresos.indexOf(carpeta) - 300), 600).toStdString();
     EXPECT_FALSE(impresos.contains(QRegularExpression(QStringLiteral("='[^']*/[^']*\\.(SVG|BMP|PNG)'"),
                                                       QRegularExpression::CaseInsensitiveOption)));
 }

@@ -60,7 +60,9 @@ TEST(MainInternet, ThreeDeclarationsGiveTheFilingFileAndASummarySheetWithTheirLi
     EXPECT_TRUE(texto.contains(tamano));
     EXPECT_TRUE(texto.contains(version())) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("DECLARANTE 1, PRUEBA")));
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(R"(\n\s*3\s*\n)")))) << "number of declarations";
+    // The sheet's labels are text in the PDF: the count stands beside its own.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(R"(Declaraciones\s+3\s*\n)"))))
+            << "number of declarations\n" << texto.toStdString();
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(texto.contains(
             QRegularExpression(QStringLiteral(R"((^|\n)\s*%1\s+%2\s)").arg(i).arg(nif(10000000 + i)))))

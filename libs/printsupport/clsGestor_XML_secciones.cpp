@@ -54,8 +54,14 @@ QString strSinRutasLocales(const QString& linea) {
             valor += c;
             continue;
         }
+        // A picture's working copy may be gone by now: a path to a picture
+        // counts by its extension as well.
         const QFileInfo fichero(valor);
-        salida += valor.contains(u'/') && fichero.isAbsolute() && fichero.exists() ? fichero.fileName() : valor;
+        static const QStringList imagenes = {QStringLiteral("BMP"), QStringLiteral("SVG"), QStringLiteral("PNG"),
+                                             QStringLiteral("JPG"), QStringLiteral("WMF")};
+        const bool local = valor.contains(u'/') && fichero.isAbsolute() &&
+                           (fichero.exists() || imagenes.contains(fichero.suffix(), Qt::CaseInsensitive));
+        salida += local ? fichero.fileName() : valor;
         salida += c;
         valor.clear();
         abierta = QChar();
