@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,6 +105,59 @@ TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclara
                     .match(texto("SELECT IFNULL(DESTINO, '-') || ' ' || IFNULL(DOMICILIACION, '-') || ' ' || "
                                  "IFNULL(FECHA, '-') || ' ' || IFNULL(HORA, '-') FROM [DECLARACION 130]"))
                     .hasMatch());
+}
+
+// A PDF the print module cannot write (its name taken by a folder): the run
+// ends with grave entries, the main program stamps nothing and shows the log.
+TEST_F(PresentacionPrograma, APdfThatCannotBeWrittenStampsNothingAndTheUserSeesTheLog) {
+    F_DECLARACION130 v(*principal, &pantallas);
+    auto declarante = vb::Collection::create();
+    ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
+    auto declaracion = vb::Collection::create();
+    clsDeclaracion(*principal).booNueva(declaracion);
+    principal->objGestorObjetos->AsignarValor("DEC130", "EJERCICIO", qint32(2015), declaracion);
+    principal->objGestorObjetos->AsignarValor("DEC130", "PERIODO", QStringLiteral("2T"), declaracion);
+    v.booAlta = true;
+    v.Datos->Add(declarante, "DECLARANTE");
+    v.Datos->Add(declaracion, "DEC130");
+    v.Presentar = [this](const vb::CollectionPtr& datos, const QString& tipo) {
+        resultados << ClsPresentacion::booPresentarDeclaracion(*principal, datos, tipo, "C");
+    };
+    v.Cargar();
+    v.show();
+    const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},    {4, "120"},     {18, "18000"},
+                                                 {19, "2"},       {21, "410"}, {6, "3333,33"}, {7, "20"},
+                                                 {28, "4002"},    {29, "0,25"}};
+    for (const auto& [i, t] : cajas) teclear(v, i, QString::fromLatin1(t));
+    const QString ocupado = programa + "/ocupado.pdf";
+    ASSERT_TRUE(QDir().mkpath(ocupado));
+    // The print options: the place typed, a PDF chosen, its name the folder's.
+    avisos.answerDialog([&](QDialog& d) {
+        d.show();
+        for (QLineEdit* e : d.findChildren<QLineEdit*>(QStringLiteral("Txt")))
+            if (e->property("Index").toInt() == 0) e->setText(QStringLiteral("BILBAO"));
+        for (QRadioButton* r : d.findChildren<QRadioButton*>(QStringLiteral("optOpcionImp")))
+            if (r->property("Index").toInt() == 1) r->click();
+        for (QLineEdit* e : d.findChildren<QLineEdit*>(QStringLiteral("txtFicPDF"))) e->setText(ocupado);
+        for (QPushButton* b : d.findChildren<QPushButton*>(QStringLiteral("cmd")))
+            if (b->property("Index").toInt() == 0) b->click();
+        return d.result();
+    });
+    QString log;
+    avisos.answerDialog([&](QDialog& d) {
+        for (QPlainTextEdit* e : d.findChildren<QPlainTextEdit*>()) log += e->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    v.cmd(2)->click();
+    ASSERT_EQ(resultados, QList<bool>{false});
+
+    // The user saw the module's log, its grave entry naming the PDF.
+    EXPECT_TRUE(log.contains(QStringLiteral("GRV"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("No se ha podido escribir el fichero"))) << log.toStdString();
+    EXPECT_TRUE(QFileInfo(ocupado).isDir());
+    // No stamp.
+    EXPECT_EQ(texto("SELECT IFNULL(DESTINO, '-') || ' ' || IFNULL(FECHA, '-') FROM [DECLARACION 130]"),
+              QStringLiteral("- -"));
 }
 
 }  // namespace

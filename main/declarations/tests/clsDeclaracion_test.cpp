@@ -4,6 +4,8 @@
 
 #include "platform/vb/conversion.h"
 
+#include <limits>
+
 namespace {
 
 vb::Currency cur(const char* texto) {
@@ -77,6 +79,35 @@ TEST_F(DeclaracionTest, DerivedBoxesOfTheWorkedFigures) {
     auto z = nueva({{"GP1_RENDIMIENTO", "5000"}, {"GP1_PORCENTAJE", "0"}});
     registro->Calcular(z);
     EXPECT_EQ(leer(z, "GP1_IMPORTE_PF") + "|" + leer(z, "GP1_ANIO") + "|" + leer(z, "GP10_TOTAL"), "0.00|0|0.00");
+}
+
+// The year of group 1 is the fiscal year less two in the Long range: at its
+// lower end the step fails as an overflow instead of wrapping to a high year.
+TEST_F(DeclaracionTest, TheYearOfGroupOneAtTheEndsOfTheLongRange) {
+    struct Caso {
+        qint32 ejercicio;
+        QString anio;
+        bool caja;
+    };
+    const Caso casos[] = {
+        {2015, QStringLiteral("2013"), false},
+        {std::numeric_limits<qint32>::max(), QString::number(std::numeric_limits<qint32>::max() - 2), false},
+        {std::numeric_limits<qint32>::min() + 2, QString::number(std::numeric_limits<qint32>::min()), false},
+        {std::numeric_limits<qint32>::min() + 1, QStringLiteral("7"), true},
+        {std::numeric_limits<qint32>::min(), QStringLiteral("7"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ejercicio);
+        avisos.setLenient();
+        const size_t antes = avisos.messages().size();
+        auto d = nueva({{"GP1_RENDIMIENTO", "10003.50"}, {"GP1_PORCENTAJE", "5"}, {"GP1_RETENCION", "120"}}, c.ejercicio);
+        asignar(d, "GP1_ANIO", qint32(7));
+        registro->Calcular(d);
+        EXPECT_EQ(leer(d, "GP1_ANIO"), c.anio);
+        EXPECT_EQ(avisos.messages().size() > antes, c.caja);
+        // The steps after it still ran.
+        EXPECT_EQ(leer(d, "GP10_TOTAL"), "380.18");
+    }
 }
 
 TEST_F(DeclaracionTest, PercentageIsTakenToFourDecimalsBeforeCents) {
