@@ -1,0 +1,371 @@
+// The road of a user through the real program (its own start, main window and
+// print module), in a copy of the program folder that the user cannot write:
+// as the owner of no file there (the test, run as root, drops to another
+// user). Everything the road writes lands in the user's own folder, and the
+// program folder is the same, file by file, before and after.
+//
+// Not yet part of the suite: the script does not yet answer the first start's
+// question about last year's installation, expects the help pages from the
+// user's folder where the viewer reports none, finds no barcode in the filing
+// run's PDF, and the two runs at once end by the script's time limit. Each of
+// these is to be told apart as a fault of the script or of the program.
+#include "libs/tools/clsCompresorPkware.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/dao/recordset.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/win/codepage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The user the road runs as when the test runs as root: one that owns nothing
+// of the program folder.
+constexpr uid_t kUsuario = 65534;
+const QString kNif1 = QStringLiteral("12345678Z");
+const QString kNif2 = QStringLiteral("87654321X");
+
+QString salidaDe(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void copiarCarpeta(const QString& origen, const QString& destino) {
+    QDir().mkpath(destino);
+    QDirIterator it(origen, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString a = destino + f.absoluteFilePath().mid(origen.size());
+        if (f.isDir()) QDir().mkpath(a);
+        else ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), a)) << a.toStdString();
+    }
+}
+
+// Read-only for everyone: files r--, programs r-x, folders r-x.
+void soloLectura(const QString& carpeta) {
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList rutas{carpeta};
+    while (it.hasNext()) rutas << it.next();
+    for (const QString& r : rutas) {
+        const QFileInfo f(r);
+        ::chmod(QFile::encodeName(r).constData(), f.isDir() || f.isExecutable() ? 0555 : 0444);
+    }
+}
+
+// Every entry below the folder with its kind, mode, size and modification time.
+QStringList listado(const QString& carpeta) {
+    QStringList l;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        struct stat st {};
+        ::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st);
+        l << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(f.absoluteFilePath().mid(carpeta.size()))
+                 .arg(f.isDir() ? QStringLiteral("d") : QStringLiteral("f"))
+                 .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                 .arg(f.isDir() ? 0 : f.size())
+                 .arg(QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec));
+    }
+    l.sort();
+    return l;
+}
+
+QImage paginaRenderizada(const QString& pdf, int pagina, const QString& carpeta) {
+    const QString base = carpeta + QStringLiteral("/pagina%1").arg(pagina);
+    salidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                                          QString::number(pagina), QStringLiteral("-r"), QStringLiteral("300"),
+                                          QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+std::vector<ZXing::Result> leerCodigos(const QImage& img, ZXing::BarcodeFormat formato) {
+    ZXing::ImageView vista(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, int(img.bytesPerLine()));
+    ZXing::DecodeHints pistas;
+    pistas.setFormats(formato);
+    pistas.setTryHarder(true);
+    pistas.setMaxNumberOfSymbols(8);
+    std::vector<ZXing::Result> out;
+    for (const auto& r : ZXing::ReadBarcodes(vista, pistas))
+        if (r.isValid()) out.push_back(r);
+    return out;
+}
+
+int paginasPdf(const QString& pdf) {
+    static const QRegularExpression re(QStringLiteral(R"(Pages:\s+(\d+))"));
+    const auto m = re.match(salidaDe(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString textoPdf(const QString& pdf) {
+    return salidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// What the barcodes of a printed form say: the EAN-128 codes of every page and
+// the PDF417 blocks, expanded, of the pages that carry one.
+struct Codigos {
+    QStringList ean;
+    QList<QByteArray> bloques;
+    int paginasConCodigos = 0;
+};
+
+Codigos leerPdf(const QString& pdf) {
+    Codigos c;
+    testsupport::TempFolder imagenes;
+    for (int i = 1; i <= paginasPdf(pdf); ++i) {
+        const QImage img = paginaRenderizada(pdf, i, imagenes.dir.path());
+        const auto ean = leerCodigos(img, ZXing::BarcodeFormat::Code128);
+        if (!ean.empty()) ++c.paginasConCodigos;
+        for (const auto& r : ean) c.ean << QString::fromStdString(r.text());
+        for (const auto& r : leerCodigos(img, ZXing::BarcodeFormat::PDF417)) {
+            const QString pk = imagenes.file(QStringLiteral("bloque.pk"),
+                                             QByteArray(reinterpret_cast<const char*>(r.bytes().data()),
+                                                        int(r.bytes().size())));
+            QFile::remove(imagenes.path(QStringLiteral("bloque.txt")));
+            if (clsCompresorPkware().bPKWExtract(pk, imagenes.path(QStringLiteral("bloque.txt"))))
+                c.bloques << testsupport::readFile(imagenes.path(QStringLiteral("bloque.txt")));
+        }
+    }
+    return c;
+}
+
+// A copy of the built program folder, read-only, and a user's home: the road's
+// driver stands beside the program as GQ130_2014 does, so that both find the
+// same program folder.
+class Recorrido : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Everyone may walk to the folders below; only root writes them.
+        ::chmod(QFile::encodeName(raiz.dir.path()).constData(), 0755);
+        copiarCarpeta(QStringLiteral(GQ_PROGRAM_DIR), programa());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_RECORRIDO), programa("recorrido")));
+        soloLectura(programa());
+        QDir().mkpath(casa("tmp"));
+        QDir().mkpath(casa("run"));
+        ::chmod(QFile::encodeName(casa("run")).constData(), 0700);
+        if (::getuid() == 0) {
+            QDirIterator it(casa(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList rutas{casa()};
+            while (it.hasNext()) rutas << it.next();
+            for (const QString& r : rutas) {
+                ASSERT_EQ(::chown(QFile::encodeName(r).constData(), kUsuario, kUsuario), 0);
+            }
+        }
+        antes = listado(programa());
+        ASSERT_FALSE(antes.isEmpty());
+    }
+
+    QString programa(const QString& nombre = QString()) const {
+        return nombre.isEmpty() ? raiz.path("programa") : raiz.path("programa/" + nombre);
+    }
+    QString casa(const QString& nombre = QString()) const {
+        return nombre.isEmpty() ? raiz.path("casa") : raiz.path("casa/" + nombre);
+    }
+    // The user's own folder of the program, where it is when nothing says otherwise.
+    QString usuario(const QString& nombre = QString()) const {
+        const QString u = casa(".local/share/gq130/GQ130_2014");
+        return nombre.isEmpty() ? u : u + u'/' + nombre;
+    }
+    QStringList enCarpeta(const QString& carpeta, const QString& patron = QStringLiteral("*")) const {
+        return QDir(usuario(carpeta)).entryList({patron}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Starts the driver as the user, in the user's environment only.
+    std::unique_ptr<QProcess> iniciar(const QString& informe, const QStringList& orden) const {
+        QProcessEnvironment entorno;
+        for (const char* v : {"PATH", "LANG", "LC_ALL"})
+            if (qEnvironmentVariableIsSet(v)) entorno.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
+        entorno.insert(QStringLiteral("HOME"), casa());
+        entorno.insert(QStringLiteral("TMPDIR"), casa("tmp"));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa("run"));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(entorno);
+        p->setWorkingDirectory(casa());
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        const QStringList argumentos = QStringList{casa(informe)} + orden;
+        if (::getuid() == 0) {
+            p->start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(kUsuario),
+                                                            QStringLiteral("--regid=%1").arg(kUsuario),
+                                                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                                                            programa("recorrido")} +
+                                                    argumentos);
+        } else {
+            p->start(programa("recorrido"), argumentos);
+        }
+        return p;
+    }
+    // Runs the driver to its end; its report, line by line.
+    QStringList recorrer(const QString& informe, const QStringList& orden) {
+        auto p = iniciar(informe, orden);
+        return terminar(*p, informe);
+    }
+    QStringList terminar(QProcess& p, const QString& informe) {
+        EXPECT_TRUE(p.waitForStarted(30000));
+        const bool acabado = p.waitForFinished(280000);
+        if (!acabado) p.kill();
+        p.waitForFinished(10000);
+        const QStringList lineas = QString::fromUtf8(testsupport::readFile(casa(informe))).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(acabado);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAll()).toStdString() << "\n"
+                                   << lineas.join(u'\n').toStdString();
+        EXPECT_TRUE(lineas.contains(QStringLiteral("FIN"))) << lineas.join(u'\n').toStdString();
+        return lineas;
+    }
+    // The boxes the road showed, but the start's notice of a workstation without
+    // network management, which a local installation always shows.
+    static QStringList cajas(const QStringList& informe) {
+        QStringList c;
+        for (const QString& l : informe)
+            if (l.startsWith(QLatin1String("CAJA|")) && !l.contains(QLatin1String("sin gestión de usuarios en Red")))
+                c << l;
+        return c;
+    }
+    QString sellos() {
+        auto bd = dao::DBEngine().OpenDatabase(usuario("DA130D14.MDB"), false, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT NIF || ' ' || IFNULL(DESTINO, '-') || ' ' || "
+                                                   "IFNULL(FECHA, '-') FROM [DECLARACION 130] ORDER BY NIF"),
+                                    dao::dbOpenSnapshot);
+        QStringList l;
+        for (; !rs->Eof(); rs->MoveNext()) l << rs->value(0).toString();
+        return l.join(u'\n');
+    }
+
+    testsupport::TempFolder raiz;
+    QStringList antes;
+};
+
+// Start, help, a declarant and a declaration typed in, printed into a PDF and
+// filed from its window, then printed and filed from the selection screen: all
+// through the real print module, on a fresh user folder with no output folder.
+TEST_F(Recorrido, DISABLED_AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad) {
+    const QStringList informe = recorrer(QStringLiteral("informe.txt"),
+                                         {QStringLiteral("--ayuda"), QStringLiteral("--alta"), kNif1,
+                                          QStringLiteral("GARCIA PEREZ JUAN"), QStringLiteral("--imprimir"), kNif1,
+                                          QStringLiteral("--internet"), kNif1, QStringLiteral("--seleccion")});
+    const QString todo = informe.join(u'\n');
+    EXPECT_TRUE(cajas(informe).isEmpty()) << todo.toStdString();
+
+    // The help pages, installed into the user's folder, shown by the viewer.
+    EXPECT_TRUE(QFileInfo::exists(usuario("_HTML/Kz00_C.HTML")));
+    EXPECT_TRUE(QFileInfo::exists(usuario("_HTML.ini")));
+    const auto ayuda = std::find_if(informe.begin(), informe.end(), [](const QString& l) { return l.startsWith("AYUDA|"); });
+    ASSERT_NE(ayuda, informe.end()) << todo.toStdString();
+    EXPECT_TRUE(ayuda->section(u'|', 1, 1).startsWith(usuario("_HTML/Kz00_C.HTML"))) << ayuda->toStdString();
+    EXPECT_GT(ayuda->section(u'|', 2).trimmed().size(), 20) << ayuda->toStdString();
+    EXPECT_TRUE(QFileInfo::exists(usuario("GQ130_2014.ini")));
+
+    // Two print runs into PDFs and two filings, in the user's output folders.
+    EXPECT_EQ(informe.filter(QRegularExpression("^OPCIONES\\|P")).size(), 2) << todo.toStdString();
+    EXPECT_EQ(informe.filter(QRegularExpression("^OPCIONES\\|I")).size(), 2) << todo.toStdString();
+    const QStringList pdfs = enCarpeta(QStringLiteral("Inprimaketak"), QStringLiteral("*.pdf"));
+    ASSERT_FALSE(pdfs.isEmpty()) << todo.toStdString();
+    const QStringList presentaciones = enCarpeta(QStringLiteral("Aurkezbide"));
+    ASSERT_EQ(presentaciones.size(), 1) << todo.toStdString();
+    EXPECT_GT(QFileInfo(usuario("Aurkezbide/" + presentaciones[0])).size(), 100);
+
+    // The printed form: the declaration's figures and its barcodes, read back.
+    bool formulario = false;
+    for (const QString& pdf : pdfs) {
+        const QString ruta = usuario("Inprimaketak/" + pdf);
+        const QString t = textoPdf(ruta);
+        if (!t.contains(QStringLiteral("1.006,86"))) continue;
+        formulario = true;
+        SCOPED_TRACE(pdf.toStdString());
+        EXPECT_TRUE(t.contains(kNif1));
+        const Codigos c = leerPdf(ruta);
+        EXPECT_GT(c.paginasConCodigos, 0);
+        EXPECT_EQ(c.ean.size(), 3 * c.paginasConCodigos) << c.ean.join(u' ').toStdString();
+        EXPECT_FALSE(c.bloques.isEmpty());
+        for (const QByteArray& b : c.bloques) EXPECT_TRUE(b.contains(kNif1.toLatin1())) << b.left(200).constData();
+    }
+    EXPECT_TRUE(formulario) << pdfs.join(u' ').toStdString();
+
+    // Stamped, the last time as filed.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^12345678Z I \\d\\d/\\d\\d/\\d{4}$")).match(sellos()).hasMatch())
+        << sellos().toStdString();
+
+    // The last run's files in a folder of its own; nothing in the program folder.
+    const QStringList ejecuciones = enCarpeta(QStringLiteral("Ejecuciones"), QStringLiteral("*"));
+    EXPECT_FALSE(ejecuciones.filter(QRegularExpression("^[^.]+$")).isEmpty()) << ejecuciones.join(u' ').toStdString();
+    EXPECT_EQ(listado(programa()), antes);
+}
+
+// Two print runs of one user started at once on two declarations: each its
+// own PDF, its own log and working files.
+TEST_F(Recorrido, DISABLED_TwoPrintRunsAtOnceKeepTheirFilesApart) {
+    recorrer(QStringLiteral("alta1.txt"),
+             {QStringLiteral("--alta"), kNif1, QStringLiteral("GARCIA PEREZ JUAN")});
+    recorrer(QStringLiteral("alta2.txt"),
+             {QStringLiteral("--alta"), kNif2, QStringLiteral("LOPEZ GIL MARIA")});
+    const QString barrera = casa("barrera");
+    QDir().mkpath(barrera);
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(barrera).constData(), kUsuario, kUsuario), 0);
+    }
+    auto uno = iniciar(QStringLiteral("uno.txt"),
+                       {QStringLiteral("--imprimir"), kNif1, QStringLiteral("--barrera"), barrera, QStringLiteral("2")});
+    auto dos = iniciar(QStringLiteral("dos.txt"),
+                       {QStringLiteral("--imprimir"), kNif2, QStringLiteral("--barrera"), barrera, QStringLiteral("2")});
+    const QStringList i1 = terminar(*uno, QStringLiteral("uno.txt"));
+    const QStringList i2 = terminar(*dos, QStringLiteral("dos.txt"));
+    EXPECT_TRUE(i1.contains(QStringLiteral("BARRERA|pasada")));
+    EXPECT_TRUE(i2.contains(QStringLiteral("BARRERA|pasada")));
+    EXPECT_TRUE(cajas(i1).isEmpty()) << i1.join(u'\n').toStdString();
+    EXPECT_TRUE(cajas(i2).isEmpty()) << i2.join(u'\n').toStdString();
+
+    // Each PDF holds its own declaration and no other.
+    const QStringList pdfs = enCarpeta(QStringLiteral("Inprimaketak"), QStringLiteral("*.pdf"));
+    ASSERT_EQ(pdfs.size(), 2) << pdfs.join(u' ').toStdString();
+    QStringList dueños;
+    for (const QString& pdf : pdfs) {
+        const QString t = textoPdf(usuario("Inprimaketak/" + pdf));
+        EXPECT_NE(t.contains(kNif1), t.contains(kNif2)) << pdf.toStdString();
+        dueños << (t.contains(kNif1) ? kNif1 : kNif2);
+        EXPECT_TRUE(t.contains(QStringLiteral("1.006,86"))) << pdf.toStdString();
+    }
+    dueños.sort();
+    EXPECT_EQ(dueños, (QStringList{kNif1, kNif2}));
+
+    // Two runs at once: two folders, neither removed by the other; in each,
+    // the run's data and log name only its own declaration, and the print
+    // module's copies in it are of that run.
+    QStringList carpetas = enCarpeta(QStringLiteral("Ejecuciones"));
+    carpetas = carpetas.filter(QRegularExpression("^[^.]+$"));
+    ASSERT_EQ(carpetas.size(), 2) << carpetas.join(u' ').toStdString();
+    QStringList nifs;
+    for (const QString& c : carpetas) {
+        const QString e = usuario("Ejecuciones/" + c);
+        const QString datos = win::fromAnsi(testsupport::readFile(e + "/VOVDAT.TXT"));
+        const QString log = win::fromAnsi(testsupport::readFile(e + "/VOVERR.TXT"));
+        EXPECT_NE(datos.contains(kNif1), datos.contains(kNif2)) << c.toStdString();
+        nifs << (datos.contains(kNif1) ? kNif1 : kNif2);
+        EXPECT_FALSE(log.isEmpty());
+        EXPECT_FALSE(log.contains(QStringLiteral(" GRV "))) << log.toStdString();
+        EXPECT_EQ(testsupport::readFile(e + "/ModImp/VOVERR.TXT"), testsupport::readFile(e + "/VOVERR.TXT"));
+        EXPECT_EQ(testsupport::readFile(e + "/ModImp/VOVDAT.TXT"), testsupport::readFile(e + "/VOVDAT.TXT"));
+    }
+    nifs.sort();
+    EXPECT_EQ(nifs, (QStringList{kNif1, kNif2}));
+    EXPECT_EQ(listado(programa()), antes);
+}
+
+}  // namespace
