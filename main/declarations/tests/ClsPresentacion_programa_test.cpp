@@ -55,30 +55,36 @@ protected:
         QApplication::sendEvent(v.txt(i)->txt(), &fuera);
     }
 
+    // A new declaration of the declarant 12345678Z for 2015 2T in its window,
+    // its boxes typed as the worked declaration of that year (box 28 1.006,86);
+    // the window's print and filing commands run the presentation road.
+    void abrirDeclaracionEjemplo(F_DECLARACION130& v) {
+        auto declarante = vb::Collection::create();
+        ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
+        auto declaracion = vb::Collection::create();
+        clsDeclaracion(*principal).booNueva(declaracion);
+        principal->objGestorObjetos->AsignarValor("DEC130", "EJERCICIO", qint32(2015), declaracion);
+        principal->objGestorObjetos->AsignarValor("DEC130", "PERIODO", QStringLiteral("2T"), declaracion);
+        v.booAlta = true;
+        v.Datos->Add(declarante, "DECLARANTE");
+        v.Datos->Add(declaracion, "DEC130");
+        v.Presentar = [this](const vb::CollectionPtr& datos, const QString& tipo) {
+            resultados << ClsPresentacion::booPresentarDeclaracion(*principal, datos, tipo, "C");
+        };
+        v.Cargar();
+        v.show();
+        const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},    {4, "120"},     {18, "18000"},
+                                                     {19, "2"},       {21, "410"}, {6, "3333,33"}, {7, "20"},
+                                                     {28, "4002"},    {29, "0,25"}};
+        for (const auto& [i, t] : cajas) teclear(v, i, QString::fromLatin1(t));
+    }
+
     QList<bool> resultados;
 };
 
 TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclaration) {
     F_DECLARACION130 v(*principal, &pantallas);
-    auto declarante = vb::Collection::create();
-    ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
-    auto declaracion = vb::Collection::create();
-    clsDeclaracion(*principal).booNueva(declaracion);
-    principal->objGestorObjetos->AsignarValor("DEC130", "EJERCICIO", qint32(2015), declaracion);
-    principal->objGestorObjetos->AsignarValor("DEC130", "PERIODO", QStringLiteral("2T"), declaracion);
-    v.booAlta = true;
-    v.Datos->Add(declarante, "DECLARANTE");
-    v.Datos->Add(declaracion, "DEC130");
-    v.Presentar = [this](const vb::CollectionPtr& datos, const QString& tipo) {
-        resultados << ClsPresentacion::booPresentarDeclaracion(*principal, datos, tipo, "C");
-    };
-    v.Cargar();
-    v.show();
-    // The worked declaration of fiscal year 2015: box 28 is 1.006,86.
-    const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},    {4, "120"},     {18, "18000"},
-                                                 {19, "2"},       {21, "410"}, {6, "3333,33"}, {7, "20"},
-                                                 {28, "4002"},    {29, "0,25"}};
-    for (const auto& [i, t] : cajas) teclear(v, i, QString::fromLatin1(t));
+    ASSERT_NO_FATAL_FAILURE(abrirDeclaracionEjemplo(v));
     avisos.answerDialog(&opcionesPdf);
     v.cmd(2)->click();
     ASSERT_EQ(resultados, QList<bool>{true});
@@ -111,24 +117,7 @@ TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclara
 // ends with grave entries, the main program stamps nothing and shows the log.
 TEST_F(PresentacionPrograma, APdfThatCannotBeWrittenStampsNothingAndTheUserSeesTheLog) {
     F_DECLARACION130 v(*principal, &pantallas);
-    auto declarante = vb::Collection::create();
-    ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
-    auto declaracion = vb::Collection::create();
-    clsDeclaracion(*principal).booNueva(declaracion);
-    principal->objGestorObjetos->AsignarValor("DEC130", "EJERCICIO", qint32(2015), declaracion);
-    principal->objGestorObjetos->AsignarValor("DEC130", "PERIODO", QStringLiteral("2T"), declaracion);
-    v.booAlta = true;
-    v.Datos->Add(declarante, "DECLARANTE");
-    v.Datos->Add(declaracion, "DEC130");
-    v.Presentar = [this](const vb::CollectionPtr& datos, const QString& tipo) {
-        resultados << ClsPresentacion::booPresentarDeclaracion(*principal, datos, tipo, "C");
-    };
-    v.Cargar();
-    v.show();
-    const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},    {4, "120"},     {18, "18000"},
-                                                 {19, "2"},       {21, "410"}, {6, "3333,33"}, {7, "20"},
-                                                 {28, "4002"},    {29, "0,25"}};
-    for (const auto& [i, t] : cajas) teclear(v, i, QString::fromLatin1(t));
+    ASSERT_NO_FATAL_FAILURE(abrirDeclaracionEjemplo(v));
     const QString ocupado = programa + "/ocupado.pdf";
     ASSERT_TRUE(QDir().mkpath(ocupado));
     // The print options: the place typed, a PDF chosen, its name the folder's.
