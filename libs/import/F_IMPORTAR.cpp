@@ -63,6 +63,7 @@ QRect F_IMPORTAR::rectTwips(const QWidget* control) {
 template <typename T>
 T* F_IMPORTAR::crear(QWidget* padre, const QString& nombre, int indice, const QRect& tw, const QString& caption,
                      const QString& tag) {
+    m_controles.clear();  // the new control may come first among those of its name
     auto* c = new T(padre);
     c->setObjectName(nombre);
     if (indice >= 0) c->setProperty("Index", indice);
@@ -72,10 +73,27 @@ T* F_IMPORTAR::crear(QWidget* padre, const QString& nombre, int indice, const QR
     return c;
 }
 
+namespace {
+
+bool esElControl(const QWidget* w, const QString& nombre, int indice) {
+    if (w->objectName() != nombre) return false;
+    const QVariant i = w->property("Index");
+    return indice < 0 ? !i.isValid() : (i.isValid() && i.toInt() == indice);
+}
+
+}  // namespace
+
 QWidget* F_IMPORTAR::control(const QString& nombre, int indice) const {
+    // The reading pass asks for the same few controls for every record; a
+    // search of the window's children each time cost more than the record.
+    const auto clave = qMakePair(nombre, indice);
+    const auto guardado = m_controles.constFind(clave);
+    if (guardado != m_controles.cend() && guardado.value() && esElControl(guardado.value(), nombre, indice))
+        return guardado.value();
     for (QWidget* w : findChildren<QWidget*>(nombre)) {
-        const QVariant i = w->property("Index");
-        if (indice < 0 ? !i.isValid() : (i.isValid() && i.toInt() == indice)) return w;
+        if (!esElControl(w, nombre, indice)) continue;
+        m_controles.insert(clave, w);
+        return w;
     }
     return nullptr;
 }

@@ -6,6 +6,9 @@
 #include "platform/vb/collection.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QPair>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -144,6 +147,8 @@ private:
     bool m_booPrimeraActivacion = false;
     bool m_booCargado = false;
     QString m_strFicheroLog;
+    // Controls found by name and index, checked again at each use.
+    mutable QHash<QPair<QString, int>, QPointer<QWidget>> m_controles;
     qint32 m_lngAltoGrid = 0, m_lngAltoRectangulo = 0;
     vb::CollectionPtr m_colDatosImportacion = vb::Collection::create();
 

@@ -66,6 +66,7 @@ QWidget* F_IMPORTAR::CargarElemento(const QString& nombre, int indice) {
     } else {
         throw vb::Error::standard(vb::err::TypeMismatch);
     }
+    m_controles.clear();  // the new control may come first among those of its name
     nuevo->setObjectName(nombre);
     nuevo->setProperty("Index", indice);
     nuevo->setFont(modelo->font());

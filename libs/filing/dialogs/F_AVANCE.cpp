@@ -152,11 +152,19 @@ void F_AVANCE::Descargar(bool p_booAvanceRapido) {
         m_cmdCancelar->setEnabled(false);
         m_autoReverse = false;
         m_autoIncremento = false;
-        // A step that does not raise the value (an increment below 1) would never end.
-        while (m_cargado && m_valor < m_barraMaximo) {
-            const qint32 antes = m_valor;
-            Avanzar(QLatin1String(VentanaProgreso::kMensajeSinCambio));
-            if (m_valor <= antes) break;
+        // The bar goes to its end in the window's own steps, drawn once at the
+        // end: a repaint per step took seconds over a long run. A step that does
+        // not raise the value (an increment below 1) would never end.
+        const qint32 antes = m_valor;
+        while (m_valor < m_barraMaximo) {
+            double n = std::round(double(m_valor) + double(m_incremento));
+            if (n >= m_barraMaximo) n = m_barraMaximo;
+            if (n < m_barraMinimo || qint32(n) <= m_valor) break;
+            m_valor = qint32(n);
+        }
+        if (m_valor != antes) {
+            MostrarValor();
+            VentanaProgreso::Refrescar(*this);
         }
     }
     hide();
