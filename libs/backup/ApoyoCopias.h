@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/clsFicTemporal.h"
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
 
@@ -16,11 +15,12 @@ inline void caja(const QString& texto, const QString& titulo) {
 }
 
 // A temporary file removed whatever way the step ends, with the journal and
-// the lock file the database engine makes beside a file it has opened.
+// the lock file the database engine makes beside a file it has opened. It is
+// made in a work folder of the backup's own (never the system's temporary
+// folder), which the program's next start removes after a killed run.
 struct Temporal {
-    QString ruta = clsFicTemporal().strCrear();
-    Temporal() = default;
-    // A new private file in `carpeta` instead of the temporary folder.
+    QString ruta;
+    // A new private file in `carpeta`.
     explicit Temporal(const QString& carpeta) : ruta(nuevoEn(carpeta)) {}
     Temporal(const Temporal&) = delete;
     Temporal& operator=(const Temporal&) = delete;

@@ -1,7 +1,6 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 
 #include "common/BFG_FIC.h"
-#include "common/clsFicTemporal.h"
 #include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/ClsLLamarInforme.h"
@@ -24,6 +23,14 @@ const QString kTituloLibreria = QStringLiteral("DO14_GCS");
 
 using copias::caja;
 using copias::Temporal;
+
+// The restore's own folder in the work folder: the backup's bodies and the
+// databases taken out of it are made there, never in the system's temporary
+// folder, so that what a killed restore left is found and removed by the
+// program's next start.
+QString strCarpetaRestauracion(const QString& trabajo) {
+    return BFG_FIC::strComponerRuta(trabajo, QStringLiteral("_TmpCs"));
+}
 
 // The restore's folder goes whatever way the restore ends.
 struct CarpetaTemporal {
@@ -57,7 +64,7 @@ bool booBaseSana(const QString& ruta, QString& error) {
 // then the live one is kept in "_bak" and the new one renamed in.
 bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor) {
     const bool cancelarAntes = p_booCancelado;
-    CarpetaTemporal temporal{BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("_TmpCs"))};
+    CarpetaTemporal temporal{strCarpetaRestauracion(strCarpetaTrabajo)};
     if (!BFG_FIC::booExisteCarpeta(temporal.ruta) && !BFG_FIC::booCrearRuta(temporal.ruta)) {
         caja(QStringLiteral("No se pudo crear '") + temporal.ruta + QStringLiteral("'."), kTituloLibreria);
         temporal.ruta.clear();
@@ -114,7 +121,7 @@ bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& 
         caja(entrada.errorString(), QStringLiteral("Recomponer ficheros"));
         return false;
     }
-    Temporal cuerpo;
+    Temporal cuerpo(BFG_FIC::strRutaSistema(temporal));
     QString error;
     const bool unico = cabecera.entradas.size() == 1;
     const bool bien = FicheroCopia::booRecorrerCuerpos(
@@ -147,7 +154,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
 // A database that cannot be read is a failure of the restore, not the user's refusal.
 clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(const QString& fichero,
                                                                              const QString& cuerpo) {
-    Temporal base;
+    Temporal base(BFG_FIC::strRutaSistema(strCarpetaRestauracion(strCarpetaTrabajo)));
     if (base.ruta.isEmpty() || !booDescomprimirFichero(base.ruta, cuerpo, true)) return Aceptacion::Rechazada;
     QString error;
     if (!booBaseSana(base.ruta, error)) {

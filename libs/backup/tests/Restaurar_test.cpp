@@ -7,6 +7,7 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
+#include "common/clsFicTemporal.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using copiasupport::elegir;
 using testsupport::readFile;
@@ -130,6 +132,43 @@ TEST(Restaurar, BackupRestoredIntoAnotherInstallation) {
 
 // Each refusal leaves the database byte for byte as it was and writes nothing
 // outside the restore's own folder.
+// The bodies and databases a restore takes out of a backup lie in its own work
+// folder while it runs (where the program's next start finds what a killed
+// restore left), never in the system's temporary folder; they go with their
+// lock files when the restore ends.
+TEST(Restaurar, WorkFilesLieInTheRestoresOwnFolderAndGoWithTheirLockFiles) {
+    TempFolder dir;
+    instalar(dir.path("uno"), 20);
+    const QString fichero = copiar(dir.path("uno"), "copia");
+    const QString destino = instalar(dir.path("dos"), 3);
+    QFile::copy(fichero, dir.path("dos/copia.VOV"));
+    const QDir sistema(clsFicTemporal().strGetTempPath());
+    const QStringList antes = sistema.entryList(QDir::Files);
+
+    auto g = gestor(dir.path("dos"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    elegir(h, dir.path("dos/copia.VOV"));
+    QStringList durante, sistemaDurante;
+    h.answerDialog([&](QDialog& d) {
+        durante = QDir(dir.path("dos/_TmpCs")).entryList({"VOV*"}, QDir::Files);
+        sistemaDurante = sistema.entryList(QDir::Files);
+        h.answerMessage(ui::Answer::Yes, "perderá todos los datos");
+        static_cast<F_INFORME_CS&>(d).Cmd[0]->click();
+        return d.result();
+    });
+    bool cancelado = false;
+    ASSERT_TRUE(g.booRestaurar(cancelado, true));
+    EXPECT_FALSE(durante.filter(QRegularExpression("^VOV.*\\.TMP$")).isEmpty()) << durante.join(", ").toStdString();
+    EXPECT_EQ(sistemaDurante, antes);
+    EXPECT_EQ(sistema.entryList(QDir::Files), antes);
+    EXPECT_FALSE(QFileInfo::exists(dir.path("dos/_TmpCs")));
+    QStringList resto = QDir(dir.path("dos")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    resto.sort();
+    EXPECT_EQ(resto, QStringList({"DA130D14.MDB", "DA130D14.ldb", "GQ130_2014.ini", "_bak", "copia.VOV"}));
+    EXPECT_EQ(copiasupport::integridad(destino), "ok");
+}
+
 TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
     TempFolder dir;
     const QString trabajo = dir.path("t");
