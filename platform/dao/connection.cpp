@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace dao::detail {
 
 namespace {
@@ -38,8 +40,18 @@ Lease::Lease(Lease&& other) noexcept
     other.m_stmt = nullptr;
 }
 
+namespace {
+std::atomic<quint64> changes{0};
+}  // namespace
+
+quint64 changeGeneration() { return changes.load(std::memory_order_acquire); }
+
 bool Lease::step() {
+    sqlite3* db = sqlite3_db_handle(m_stmt);
+    const int autocommit = sqlite3_get_autocommit(db);
     const int rc = sqlite3_step(m_stmt);
+    if (!sqlite3_stmt_readonly(m_stmt) || autocommit != sqlite3_get_autocommit(db))
+        changes.fetch_add(1, std::memory_order_acq_rel);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     m_connection->fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
@@ -60,7 +72,10 @@ void Connection::close() {
         delete c;
     }
     m_cache.clear();
-    if (inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (inTransaction) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        changes.fetch_add(1, std::memory_order_acq_rel);
+    }
     inTransaction = false;
     sqlite3_close_v2(m_db);
     m_db = nullptr;

@@ -95,6 +95,11 @@ private:
     quint64 m_useCounter = 0;
 };
 
+// A number raised whenever a statement of any connection of this process may
+// have changed a database: one that writes, or one that begins or ends a
+// transaction. Read without a lock.
+quint64 changeGeneration();
+
 // Values in and out of SQLite.
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);

@@ -9,6 +9,7 @@
 #include "platform/vb/variant.h"
 
 #include <QDateTime>
+#include <chrono>
 #include <QRegularExpression>
 #include <functional>
 #include <limits>
@@ -60,6 +61,13 @@ struct Recordset::Rows {
     std::optional<quint32> readAt;
     int generation = 0;
     QVector<int> generationOf;
+    // The counter as last read from the file, with the process's change
+    // generation and the time then: rows visited one after another do not
+    // each read the file's header (a system call per row).
+    std::optional<quint32> headerSeen;
+    quint64 headerGeneration = 0;
+    std::chrono::steady_clock::time_point headerAt;
+    bool headerKnown = false;
 
     bool keyed() const { return !refetchSql.isEmpty(); }
 };
@@ -374,12 +382,32 @@ Field Recordset::Fields(const QString& name) const {
     return Fields(index);
 }
 
+// The file's change counter, read again when a statement of this process may
+// have changed a database since it was last read, or when it was read longer
+// ago than another process's commit is left unseen (as the engine's page cache
+// trusted its pages for a while); otherwise as last read.
+std::optional<quint32> Recordset::currentCounter(Rows& rows) const {
+    using namespace std::chrono;
+    constexpr auto trusted = milliseconds(50);
+    sqlite3* db = m_connection->handle();
+    if (!db || sqlite3_get_autocommit(db) == 0) return std::nullopt;
+    const quint64 generation = detail::changeGeneration();
+    const auto now = steady_clock::now();
+    if (rows.headerKnown && rows.headerGeneration == generation && now - rows.headerAt < trusted)
+        return rows.headerSeen;
+    rows.headerSeen = changeCounter(db);
+    rows.headerGeneration = generation;
+    rows.headerAt = now;
+    rows.headerKnown = true;
+    return rows.headerSeen;
+}
+
 void Recordset::refreshCurrent() const {
     Rows& rows = *m_rows;
     if (!rows.keyed() || rows.freshRow == m_position) return;
     const qint64 id = rows.rowids[m_position];
     if (id == noRowid) return;
-    const std::optional<quint32> now = changeCounter(m_connection->handle());
+    const std::optional<quint32> now = currentCounter(rows);
     if (now && now == rows.readAt && rows.generationOf[m_position] == rows.generation) {
         rows.freshRow = m_position;  // nothing committed since the row was read
         return;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace dao {
 
@@ -90,6 +91,7 @@ private:
     void requireBackward() const;
     void setPosition(long position);
     void refreshCurrent() const;
+    std::optional<quint32> currentCounter(Rows& rows) const;
     long findFrom(const Criteria& criteria, long start, int step) const;
     bool matches(long row, const QList<int>& columns, const Criteria& criteria) const;
 

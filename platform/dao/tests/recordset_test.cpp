@@ -2,6 +2,11 @@
 
 #include "platform/dao/jeterror.h"
 
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
 using dao::Criteria;
 namespace jet = dao::jet;
 
@@ -208,4 +213,23 @@ TEST_F(DaoTest, DynasetRowsReadAgainAgreeWithANewSnapshotAfterEachKindOfChange) 
         }
         if (std::string(caso.nombre).starts_with("own open")) db->Rollback();
     }
+}
+
+// A commit this process's database layer knows nothing of (another process's,
+// here made through SQLite itself) may go unseen for a moment by rows read
+// just before it, never for long: a dynaset row visited a while later shows it.
+TEST_F(DaoTest, DynasetRowsShowACommitOutsideTheLayerAfterAWhile) {
+    auto db = withTenPersons(makeDatabase());
+    auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) rs->value("NOMBRE");
+    sqlite3* fuera = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &fuera, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fuera, "UPDATE PERSONAS SET NOMBRE = 'fuera' WHERE NIF = 'P04'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(fuera);
+    QThread::msleep(300);
+    rs->setAbsolutePosition(3);
+    EXPECT_EQ(rs->value("NOMBRE").toString(), "fuera");
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("NOMBRE").toString(), "N5");
 }
