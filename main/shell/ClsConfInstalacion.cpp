@@ -428,5 +428,14 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
         QFile::remove(dir.filePath(resto));
     for (const QString& trabajo : {QStringLiteral("_TmpCs"), QStringLiteral("_TmpCopia")})
         QDir(dir.filePath(trabajo)).removeRecursively();
+    // The settings file is saved through a new copy beside it ("<name>.XXXXXX")
+    // renamed over it; a program killed while saving leaves that copy.
+    if (!m_strFicheroINI.trimmed().isEmpty()) {
+        const QFileInfo ini(m_strFicheroINI);
+        const QDir carpetaIni = ini.absoluteDir();
+        for (const QString& resto :
+             carpetaIni.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+            QFile::remove(carpetaIni.filePath(resto));
+    }
     if (!hecho.isEmpty()) cajaInformacion(hecho.join(QStringLiteral("\r\n")), QStringLiteral("Completar Instalacion"));
 }

@@ -173,7 +173,7 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
          "Se ha recuperado la base de datos "},
         {"restore cut between keeping the old file and renaming the new one in",
          Corte::EntreLosPasosDeLaRestauracion, "Se ha deshecho una restauración interrumpida de la base de datos "},
-        {"work files of killed upgrades, restores and backups", Corte::Restos, ""},
+        {"work files of killed upgrades, restores, backups and settings saves", Corte::Restos, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -204,7 +204,8 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
         case Corte::Restos:
             for (const char* f : {"DA130D14.MDB.q1w2e3.part", "DA130D14.MDB.q1w2e3.ldb", "~r4t5y6_DA130D14.MDB",
                                   "~r4t5y6_DA130D14.MDB-journal", "~r4t5y6_DA130D14.ldb", "_TmpCs/DA130D14.MDB",
-                                  "_TmpCopia/VOVa1b2c3.TMP", "~u7i8o9_copia.VOV"})
+                                  "_TmpCs/VOVp0o9i8.TMP", "_TmpCs/VOVp0o9i8.ldb", "_TmpCopia/VOVa1b2c3.TMP",
+                                  "~u7i8o9_copia.VOV", "GQ130_2014.ini.Xy7Q2b"})
                 testsupport::writeFile(local() + "/" + f, "a part of a killed run");
             break;
         }
