@@ -98,9 +98,12 @@ vb::CollectionPtr ctrlLista::colObtenerRegistros(dao::Recordset* rs, qint32 limi
             rs->MoveFirst();
         }
         const dao::Fields campos = rs->Fields();
+        QStringList nombres;
+        for (int i = 0; i < campos.Count(); ++i) nombres.append(campos[i].Name());
         while ((limite == -1 || resultado->Count() < limite) && !rs->Eof()) {
             auto fila = vb::Collection::create();
-            for (int i = 0; i < campos.Count(); ++i) fila->Add(rs->value(i), campos[i].Name());
+            fila->reserve(nombres.size() + 1);
+            for (int i = 0; i < nombres.size(); ++i) fila->Add(rs->value(i), nombres[i]);
             fila->Add(QVariant(qint32(rs->AbsolutePosition() + 1)), kClave);
             resultado->Add(fila);
             rs->MoveNext();

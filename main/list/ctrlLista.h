@@ -273,6 +273,7 @@ private:
     void ImprimirTitulo(print::Surface& impresora, const QString& titulo, const QString& subtitulo,
                         const QString& modelo, bool negrita, const QString& separador, qint32 tamano);
     QString strFormatoValor(const clsControlLista& c, const QString& texto) const;
+    QString strFormatoValor(const clsControlLista& c, const QString& texto, quint8 tipo) const;
     QDateTime Ahora() const;
 
     // --- enabling ---

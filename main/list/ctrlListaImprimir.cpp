@@ -45,7 +45,11 @@ QString aDerecha(const QString& t, int n) { return t.size() >= n ? t : QString(n
 // A value as the listings show it: amounts and percentages formatted, a
 // yyyymmdd number in a date column as dd/mm/yyyy; labels pass unchanged.
 QString ctrlLista::strFormatoValor(const clsControlLista& c, const QString& t) const {
-    switch (booTipo(c.strOrigenDato())) {
+    return strFormatoValor(c, t, booTipo(c.strOrigenDato()));
+}
+
+QString ctrlLista::strFormatoValor(const clsControlLista& c, const QString& t, quint8 tipo) const {
+    switch (tipo) {
     case 3:
         return vb::IsNumeric(QVariant(t)) ? vb::Format(QVariant(t), QStringLiteral("##,##0.00")) : t;
     case 4: {
@@ -241,15 +245,32 @@ bool ctrlLista::ImprimirAFichero(const QString& p_strTitulo, const QString& p_st
     const qsizetype n = columnas.size();
     QList<qint32> ancho(n);
     for (qsizetype k = 0; k < n; ++k) ancho[k] = columnas[k]->intMaxLong();
+    // Each column's kind and alignment, looked up once for the whole listing.
+    QList<quint8> tipos(n);
+    QList<qint16> alineaciones(n);
+    for (qsizetype k = 0; k < n; ++k) {
+        tipos[k] = booTipo(columnas[k]->strOrigenDato());
+        alineaciones[k] = qint16(lngAlinearColumna(columnas[k]->strAlineacion()));
+    }
+    // The texts of the cells, made once: the widths are measured on them and
+    // the lines made from them. A cell whose text failed is made again there.
+    QList<QString> textos;
+    QList<bool> leidos;
     QString separador;
     if (p_Datos) {
+        textos.reserve(p_Datos->Count() * n);
+        leidos.reserve(p_Datos->Count() * n);
         for (const QVariant& v : *p_Datos) {
             const vb::CollectionPtr fila = v.value<vb::CollectionPtr>();
-            for (qsizetype k = 0; k < n; ++k)
-                pasoListado([&] {
-                    const QString bruto = fila->Count() > k ? texto(fila->Item(k + 1)) : QString();
+            for (qsizetype k = 0; k < n; ++k) {
+                QString bruto;
+                const bool leido = pasoListado([&] {
+                    bruto = fila->Count() > k ? texto(fila->Item(k + 1)) : QString();
                     if (bruto.size() > ancho[k]) ancho[k] = qint32(bruto.size());
                 });
+                textos.append(bruto);
+                leidos.append(leido);
+            }
         }
         QString cabecera;
         for (qsizetype k = 0; k < n; ++k) {
@@ -274,20 +295,21 @@ bool ctrlLista::ImprimirAFichero(const QString& p_strTitulo, const QString& p_st
                                  QStringLiteral("          Data eta Ordua/Fecha y Hora : ") + fecha + u' ' + hora,
                                  QString(), separador, cabecera, separador, QString()})
             basLista::ImprimirCadena(l, f);
+        qsizetype celda = 0;
         for (const QVariant& v : *p_Datos) {
             const vb::CollectionPtr fila = v.value<vb::CollectionPtr>();
             QString cuerpo;
-            for (qsizetype k = 0; k < n; ++k) {
+            for (qsizetype k = 0; k < n; ++k, ++celda) {
                 if (columnas[k]->lngAncho() <= 0) continue;
                 pasoListado([&] {
-                    QString t = fila->Count() > k ? texto(fila->Item(k + 1)) : QString();
-                    if (booTipo(columnas[k]->strOrigenDato()) == 2) {
+                    QString t = leidos[celda] ? textos[celda] : (fila->Count() > k ? texto(fila->Item(k + 1)) : QString());
+                    if (tipos[k] == 2) {
                         if (!vb::IsDate(QVariant(t)) && vb::IsNumeric(QVariant(t)))
                             t = t.mid(6, 2) + u'/' + t.mid(4, 2) + u'/' + t.left(4);
                     } else {
-                        t = strFormatoValor(*columnas[k], t);
+                        t = strFormatoValor(*columnas[k], t, tipos[k]);
                     }
-                    cuerpo += u' ' + basLista::strAjustar(t, 31, qint16(lngAlinearColumna(columnas[k]->strAlineacion())), ancho[k]);
+                    cuerpo += u' ' + basLista::strAjustar(t, 31, alineaciones[k], ancho[k]);
                 });
             }
             basLista::ImprimirCadena(cuerpo, f);
