@@ -62,16 +62,26 @@ QString claveDeFila(const vb::Collection& fila, const QStringList& camposClave) 
     return clave;
 }
 
-vb::CollectionPtr filaActual(const dao::Recordset& rs, const dao::Fields& campos, bool pares) {
+// The fields' names as the rows are keyed by them, made once for all the rows.
+QStringList nombresDeFila(const dao::Fields& campos) {
+    QStringList nombres;
+    nombres.reserve(campos.Count());
+    for (int i = 0; i < campos.Count(); ++i) nombres << campos[i].Name().trimmed().toUpper();
+    return nombres;
+}
+
+vb::CollectionPtr filaActual(const dao::Recordset& rs, const QStringList& nombres, bool pares) {
     auto fila = vb::Collection::create();
-    for (int i = 0; i < campos.Count(); ++i) {
-        const QString nombre = campos[i].Name().trimmed().toUpper();
+    fila->reserve(nombres.size());
+    for (int i = 0; i < nombres.size(); ++i) {
+        const QString& nombre = nombres[i];
         const QString texto = strValorTexto(rs.value(i));
         if (!pares) {
             fila->Add(texto, nombre);
             continue;
         }
         auto par = vb::Collection::create();
+        par->reserve(2);
         par->Add(nombre, QStringLiteral("NOMBRE"));
         par->Add(texto, QStringLiteral("VALOR"));
         fila->Add(par, nombre);
@@ -81,11 +91,11 @@ vb::CollectionPtr filaActual(const dao::Recordset& rs, const dao::Fields& campos
 
 void leerFilas(dao::Recordset& rs, vb::Collection& filas, qint32 maximo, const QStringList& camposClave,
                bool pares) {
-    const dao::Fields campos = rs.Fields();
+    const QStringList nombres = nombresDeFila(rs.Fields());
     qint32 leidas = 0;
     while (!rs.Eof()) {
         ++leidas;
-        const vb::CollectionPtr fila = filaActual(rs, campos, pares);
+        const vb::CollectionPtr fila = filaActual(rs, nombres, pares);
         filas.Add(fila, claveDeFila(*fila, camposClave));
         if (maximo > 0 && leidas == maximo) break;
         rs.MoveNext();

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <deque>
 #include <QRegularExpression>
 #include <functional>
 #include <limits>
@@ -46,7 +47,9 @@ std::optional<quint32> changeCounter(sqlite3* db) {
 
 struct Recordset::Rows {
     std::shared_ptr<const detail::ResultShape> shape;
-    QList<QVariant> cells;  // row after row
+    // Row after row, in blocks: a long result grows without being copied
+    // again at each growth.
+    std::deque<QVariant> cells;
     long count = 0;
     int columns = 0;
     // A dynaset over one table keeps each row's identity and reads it afresh.
@@ -195,13 +198,12 @@ void Recordset::load() {
     rows->columns = int(rows->shape->names.size());
     sqlite3_stmt* stmt = lease->get();
     const auto& kinds = rows->shape->kinds;
-    rows->cells.reserve(rows->columns);  // one record, the usual answer to a look-up by key
     while (lease->step()) {
         if (first) {
             rows->rowids.append(sqlite3_column_type(stmt, 0) == SQLITE_NULL ? noRowid
                                                                                : sqlite3_column_int64(stmt, 0));
         }
-        for (int c = 0; c < rows->columns; ++c) rows->cells.append(detail::columnValue(stmt, c + first, kinds[c]));
+        for (int c = 0; c < rows->columns; ++c) rows->cells.push_back(detail::columnValue(stmt, c + first, kinds[c]));
         ++rows->count;
     }
     if (rows->keyed()) rows->generationOf.fill(rows->readAt ? 0 : -1, rows->count);
