@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -170,9 +171,13 @@ int main(int argc, char** argv) {
     bool refrescar = false;
     presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor);
     const qint64 ns = t.nsecsElapsed();
+    // The run leaves its data file in its own folder under the user's runs.
     const QStringList datos = QString::fromLatin1(
         [&] {
-            QFile f(programa + QStringLiteral("/VOVDAT.TXT"));
+            QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+            if (!hallado.hasNext()) return QByteArray();
+            QFile f(hallado.next());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
