@@ -9,10 +9,17 @@
 #include "main/declarations/tests/presentacionfixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -271,6 +278,104 @@ TEST_F(Seleccion, AStampRefusedInTheMiddleOfARunLeavesNoneOfTheRunStamped) {
     ASSERT_EQ(avisos.messages().size(), 1u);
     for (const char* nif : {"12345678Z", "87654321X", "11111111H"})
         EXPECT_TRUE(avisos.messages().at(0).text.contains(QString::fromLatin1(nif) + " 2015 2T")) << nif;
+}
+
+// A run killed while it stamps. The child (this test program again) makes its
+// run of three declarations and kills itself inside the stamping: at the second
+// stamp of the run, or as the run's stamps are committed. It says where its
+// user database lies before it starts the run.
+enum class Muerte { Ninguna, EnElSegundoSello, EnLaConfirmacion };
+Muerte g_muerte = Muerte::Ninguna;
+int g_sellos = 0;
+
+// Each statement a connection starts: a stamp is the run's update of a
+// declaration's presentation date.
+int alEmpezar(unsigned, void*, void*, void* texto) {
+    if (g_muerte == Muerte::Ninguna ||
+        !QByteArray(static_cast<const char*>(texto)).startsWith("UPDATE [DECLARACION 130] SET FECHA = "))
+        return 0;
+    if (++g_sellos == 2 && g_muerte == Muerte::EnElSegundoSello) std::raise(SIGKILL);
+    return 0;
+}
+
+int alConfirmar(void*) {
+    if (g_muerte == Muerte::EnLaConfirmacion && g_sellos > 0) std::raise(SIGKILL);
+    return 0;
+}
+
+int vigilar(sqlite3* bd, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(bd, SQLITE_TRACE_STMT, alEmpezar, nullptr);
+    sqlite3_commit_hook(bd, alConfirmar, nullptr);
+    return SQLITE_OK;
+}
+
+class HijoSellado : public Seleccion {
+protected:
+    void SetUp() override {
+        // Every connection the run opens is watched.
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(vigilar));
+        Seleccion::SetUp();
+    }
+};
+
+TEST_F(HijoSellado, DISABLED_MuereMientrasSella) {
+    const QByteArray donde = qgetenv("GQ_HIJO_MUERTE");
+    ASSERT_TRUE(donde == "sello" || donde == "confirmacion");
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    declaracion("11111111H", 3, "20000");
+    logCompleto();
+    abrir();
+    elegir({0, 1, 2});
+    avisos.answerDialog(opciones());
+    std::printf("BD %s\n", qPrintable(rutaUsuario()));
+    std::fflush(stdout);
+    g_muerte = donde == "sello" ? Muerte::EnElSegundoSello : Muerte::EnLaConfirmacion;
+    v->cmd_Click(1);
+    ADD_FAILURE() << "the run ended without being killed";
+}
+
+TEST(SelladoInterrumpido, ARunKilledWhileItStampsLeavesNoneOfItsDeclarationsStamped) {
+    const struct {
+        const char* nombre;
+        const char* muerte;
+    } casos[] = {
+        {"killed at the run's second stamp", "sello"},
+        {"killed as the run's stamps are committed", "confirmacion"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::TempFolder dir;
+        ASSERT_TRUE(QDir().mkpath(dir.path("temp")));
+        QProcess hijo;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("GQ_HIJO_MUERTE", QString::fromLatin1(c.muerte));
+        // The child's folders, and the work files of its run, lie in the test's folder.
+        e.insert("TMPDIR", dir.path("temp"));
+        e.insert("GQ130_TEMP_DIR", dir.path("temp"));
+        hijo.setProcessEnvironment(e);
+        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_also_run_disabled_tests", "--gtest_filter=HijoSellado.DISABLED_MuereMientrasSella"});
+        ASSERT_TRUE(hijo.waitForFinished(120000));
+        const QString salida = QString::fromLocal8Bit(hijo.readAllStandardOutput());
+        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << "the child was not killed while stamping:\n"
+                                                          << salida.toStdString();
+        QString bd;
+        for (const QString& linea : salida.split(QLatin1Char('\n')))
+            if (linea.startsWith(QLatin1String("BD "))) bd = linea.mid(3).trimmed();
+        ASSERT_TRUE(QFileInfo::exists(bd)) << salida.toStdString();
+        // The database as the next program to open it finds it.
+        auto base = dao::DBEngine().OpenDatabase(bd);
+        auto contar = [&](const char* sql) {
+            auto rs = base->OpenRecordset(QString::fromLatin1(sql));
+            return rs->Eof() ? QString() : rs->value(0).toString();
+        };
+        EXPECT_EQ(contar("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [DECLARACION 130]"), "3");
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL OR DESTINO IS NOT NULL"), "0");
+        base->Close();
+    }
 }
 
 }  // namespace
