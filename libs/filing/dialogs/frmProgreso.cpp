@@ -125,7 +125,10 @@ void frmProgreso::Avanzar(const QString& p_strMensaje) {
 void frmProgreso::Incrementar(qint32 p_lngValor, const QString& p_strMensaje) {
     if (!m_cargado) return;
     if (m_lblProgreso->isHidden()) m_lblProgreso->show();
-    if (p_strMensaje != QLatin1String(VentanaProgreso::kMensajeSinCambio)) strMensaje(p_strMensaje);
+    if (p_strMensaje != QLatin1String(VentanaProgreso::kMensajeSinCambio)) {
+        m_mensaje = p_strMensaje;
+        m_lblProceso->setText(p_strMensaje);
+    }
     if (p_lngValor >= 0) {
         // A count that would pass the 32-bit range stays as it was.
         if (qint64(m_cuenta) + p_lngValor <= std::numeric_limits<qint32>::max()) m_cuenta += p_lngValor;
@@ -133,6 +136,11 @@ void frmProgreso::Incrementar(qint32 p_lngValor, const QString& p_strMensaje) {
         if (m_anchoBarra > kAnchoPista) m_anchoBarra = kAnchoPista - 50.0;
         PintarBarra();
     }
+    // The steps of a long run come faster than the eye follows: they draw the
+    // window (and run pending events) at most every 40 ms, the text and the
+    // bar together. Any other change draws it at once, and with it the steps.
+    if (m_ultimoPaso.isValid() && m_ultimoPaso.elapsed() < 40) return;
+    m_ultimoPaso.start();
     VentanaProgreso::Refrescar(*this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class QFrame;
@@ -67,6 +68,7 @@ private:
     bool m_cancelarPulsado = false;
     qint32 m_total = 0;
     qint32 m_cuenta = 0;
+    QElapsedTimer m_ultimoPaso;  // when a step last drew the window
     QString m_titulo, m_cancelar, m_mensaje;
     bool m_cargado = false;
     double m_anchoBarra = 0;
