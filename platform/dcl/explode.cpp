@@ -4,6 +4,7 @@
 #include "platform/dcl/format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace dcl {
@@ -26,8 +27,12 @@ public:
     {
         std::uint8_t *to = m_buffer.data() + m_size;
         const std::uint8_t *from = to - distance;
-        for (unsigned i = 0; i < length; ++i) {
-            to[i] = from[i];
+        if (distance >= length) {
+            std::memcpy(to, from, length);
+        } else {
+            for (unsigned i = 0; i < length; ++i) {
+                to[i] = from[i];
+            }
         }
         m_size += length;
     }
@@ -127,10 +132,12 @@ public:
     Exploder(const ByteSource &source, const ByteSink &sink)
         : m_in(source), m_out(sink)
     {
+        keepTables();
     }
     Exploder(const ByteSource &source, std::vector<std::uint8_t> &output, std::size_t expected)
         : m_in(source), m_out(output, expected)
     {
+        keepTables();
     }
 
     Status run()
@@ -149,6 +156,16 @@ public:
     }
 
 private:
+    // The code tables and the lengths' bases and extra bits, looked up once
+    // rather than through a call for every token.
+    void keepTables()
+    {
+        for (unsigned symbol = 0; symbol < format::kLengthSymbols; ++symbol) {
+            m_lengthBase[symbol] = static_cast<std::uint16_t>(format::lengthBase(symbol));
+            m_lengthExtra[symbol] = static_cast<std::uint8_t>(format::lengthExtraBits(symbol));
+        }
+    }
+
     Status readHeader()
     {
         std::uint32_t literals = 0;
@@ -199,7 +216,7 @@ private:
     {
         unsigned symbol = 0;
         std::uint32_t raw = 0;
-        const Status s = m_codedLiterals ? decode<format::kLiteralTableBits>(format::literalTable(), symbol) : take(8, raw);
+        const Status s = m_codedLiterals ? decode<format::kLiteralTableBits>(m_literalTable, symbol) : take(8, raw);
         if (s == Status::Ok) {
             m_out.put(static_cast<std::uint8_t>(m_codedLiterals ? symbol : raw));
         }
@@ -210,20 +227,20 @@ private:
     {
         unsigned symbol = 0;
         std::uint32_t extra = 0;
-        if (Status s = decode<format::kLengthTableBits>(format::lengthTable(), symbol); s != Status::Ok) {
+        if (Status s = decode<format::kLengthTableBits>(m_lengthTable, symbol); s != Status::Ok) {
             return s;
         }
-        if (Status s = take(format::lengthExtraBits(symbol), extra); s != Status::Ok) {
+        if (Status s = take(m_lengthExtra[symbol], extra); s != Status::Ok) {
             return s;
         }
-        const unsigned length = format::lengthBase(symbol) + extra;
+        const unsigned length = m_lengthBase[symbol] + extra;
         if (length == format::kEndOfStream) {
             m_ended = true;
             return Status::Ok;
         }
         const unsigned lowBits = length == 2 ? format::kShortDistanceBits : m_dictionaryBits;
         std::uint32_t low = 0;
-        if (Status s = decode<format::kDistanceTableBits>(format::distanceTable(), symbol); s != Status::Ok) {
+        if (Status s = decode<format::kDistanceTableBits>(m_distanceTable, symbol); s != Status::Ok) {
             return s;
         }
         if (Status s = take(lowBits, low); s != Status::Ok) {
@@ -239,6 +256,11 @@ private:
 
     BitReader m_in;
     Output m_out;
+    const format::DecodeTable<format::kLiteralTableBits> &m_literalTable = format::literalTable();
+    const format::DecodeTable<format::kLengthTableBits> &m_lengthTable = format::lengthTable();
+    const format::DecodeTable<format::kDistanceTableBits> &m_distanceTable = format::distanceTable();
+    std::array<std::uint16_t, format::kLengthSymbols> m_lengthBase{};
+    std::array<std::uint8_t, format::kLengthSymbols> m_lengthExtra{};
     bool m_codedLiterals = false;
     unsigned m_dictionaryBits = 0;
     bool m_ended = false;
