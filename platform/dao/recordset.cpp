@@ -187,8 +187,9 @@ bool sameValue(const QVariant& stored, const QVariant& wanted) {
 
 void Recordset::load() {
     auto rows = std::make_unique<Rows>();
-    // Taken before the query runs: a commit in between only makes a row read again.
-    rows->readAt = changeCounter(m_connection->handle());
+    // Taken before the query runs: a commit in between only makes a row read
+    // again. Only a dynaset reads its rows again.
+    if (m_type == dbOpenDynaset) rows->readAt = changeCounter(m_connection->handle());
     std::optional<detail::Lease> lease =
         m_type == dbOpenDynaset ? keyedLease(*m_connection, m_sql, m_params, rows->refetchSql, rows->refetchColumns)
                                 : std::nullopt;
