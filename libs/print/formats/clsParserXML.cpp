@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qint64 kBloque = 1000;
+constexpr qint64 kBloque = 64 * 1024;
 
 // The report's tags are found when they stand at the end of what was read:
 // checked after every character, the first time a tag is there is the first
@@ -22,6 +22,19 @@ constexpr qint64 kBloque = 1000;
 // tail is compared only when that character has just been read.
 bool termina(const QString& texto, QLatin1StringView etiqueta) {
     return texto.endsWith(etiqueta, Qt::CaseInsensitive);
+}
+
+// Appends the characters, leaving out NULs, tabs and line ends, by runs.
+void anadirSinControles(QString& destino, const QChar* datos, qsizetype n) {
+    qsizetype desde = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t u = datos[k].unicode();
+        if (u == u'\0' || u == u'\t' || u == u'\n' || u == u'\r') {
+            if (k > desde) destino.append(datos + desde, k - desde);
+            desde = k + 1;
+        }
+    }
+    if (n > desde) destino.append(datos + desde, n - desde);
 }
 
 }  // namespace
@@ -42,11 +55,15 @@ vb::CollectionPtr clsParserXML::colObtenerDatosXRP(const QString& p_strFichero, 
             const QByteArray bloque = fichero.read(qMin(kBloque, resto));
             if (bloque.isEmpty()) throw ErrorFichero::desdeFichero(fichero);
             resto -= bloque.size();
-            for (const QChar c : win::fromAnsi(bloque)) {
-                if (c == u'\0' || c == u'\t' || c == u'\n' || c == u'\r') continue;
-                if (estado == 3) continue;  // what follows the fields is not kept
-                acumulado += c;
-                if (c != u'>') continue;
+            if (estado == 3) continue;  // what follows the fields is not kept
+            const QString texto = win::fromAnsi(bloque);
+            // Up to each '>' at a time: the tags are looked for only there.
+            for (qsizetype i = 0; i < texto.size() && estado != 3;) {
+                const qsizetype mayor = texto.indexOf(u'>', i);
+                const qsizetype hasta = mayor < 0 ? texto.size() : mayor + 1;
+                anadirSinControles(acumulado, texto.constData() + i, hasta - i);
+                i = hasta;
+                if (mayor < 0) break;
                 if (estado == 1) {
                     if (termina(acumulado, QLatin1StringView("<FIELDS>"))) {
                         estado = 2;
@@ -58,7 +75,7 @@ vb::CollectionPtr clsParserXML::colObtenerDatosXRP(const QString& p_strFichero, 
                         acumulado.clear();
                     } else if (termina(acumulado, QLatin1StringView("</FIELD>"))) {
                         AgregarCampoXRP(acumulado, *campos, p_colErrores);
-                        acumulado.clear();
+                        acumulado.resize(0);  // keeps its room for the next field
                     }
                 } else {
                     acumulado.clear();
@@ -93,6 +110,7 @@ void clsParserXML::AgregarCampoXRP(const QString& p_strElemento, vb::Collection&
             const QString atributo = vb::UCase(BFG_STR::strQuitarComillas(vb::Trim(piezas.at(0))));
             const QString valorAtributo = vb::UCase(BFG_STR::strQuitarComillas(vb::Trim(piezas.at(1))));
             auto entrada = vb::Collection::create();
+            entrada->reserve(2);
             entrada->Add(atributo, QStringLiteral("NOMBRE"));
             entrada->Add(valorAtributo, QStringLiteral("VALOR"));
             propiedades->Add(entrada, atributo);
@@ -110,7 +128,10 @@ void clsParserXML::AgregarCampoXRP(const QString& p_strElemento, vb::Collection&
         if (booDesarrollo) ui::msgBox(aviso, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Versión en desarrollo"));
         return;
     }
+    // Each collection made at its size: growing them one item at a time cost
+    // more than reading the report.
     auto campo = vb::Collection::create();
+    campo->reserve(3);
     campo->Add(nombre, QStringLiteral("NOMBRE"));
     campo->Add(valor, QStringLiteral("VALOR"));
     campo->Add(propiedades, QStringLiteral("PROPIEDADES"));
