@@ -10,6 +10,8 @@
 #include "platform/win/folders.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +69,9 @@ frmCargarParametros::frmCargarParametros(QWidget* parent) : QDialog(parent), col
     fondo.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(fondo);
     setAutoFillBackground(true);
-    strFicheroINI = BFG_FIC::strComponerRuta(win::programFolder(), QStringLiteral("~FicPar.ini"));
+    // The program folder may be read-only and is shared by every user: what one
+    // user typed is remembered in that user's own folder.
+    strFicheroINI = BFG_FIC::strComponerRuta(win::userFolder(), QStringLiteral("~FicPar.ini"));
 
     auto* img = new QLabel(this);
     img->setObjectName(QStringLiteral("imgVOV"));
@@ -175,6 +179,7 @@ void frmCargarParametros::cmdAceptar_Click() {
     booAceptar = true;
     colValores = vb::Collection::create();
     try {
+        QDir().mkpath(QFileInfo(strFicheroINI).absolutePath());
         for (const Fila& f : m_filas) {
             if (f.entrada->isHidden()) continue;
             const QString texto = f.texto ? f.texto->text() : static_cast<QComboBox*>(f.entrada)->currentText();

@@ -13,7 +13,7 @@ class QPushButton;
 
 // The window in which a user types the parameters of a print-module run by
 // hand: one row per parameter definition, labelled with its key. What was
-// accepted is remembered in "~FicPar.ini" beside the print module, which then
+// accepted is remembered in "~FicPar.ini" in the user's own folder, which then
 // serves as the run's parameters file.
 class frmCargarParametros : public QDialog {
     Q_OBJECT

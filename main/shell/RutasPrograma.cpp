@@ -1,6 +1,7 @@
 #include "main/shell/RutasPrograma.h"
 
 #include "common/BFG_FIC.h"
+#include "platform/win/folders.h"
 #include "platform/win/version.h"
 
 #include <QDir>
@@ -8,11 +9,7 @@
 
 namespace RutasPrograma {
 
-QString strCarpetaLocal() {
-    const QString propia = qEnvironmentVariable("GQ130_WORK_DIR");
-    if (!propia.trimmed().isEmpty()) return QDir::cleanPath(propia);
-    return QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014");
-}
+QString strCarpetaLocal() { return win::userFolder(); }
 
 QString strCarpetaAyuda(const QString& carpetaUsuario) {
     return BFG_FIC::strComponerRuta(carpetaUsuario, QStringLiteral("_HTML"));

@@ -37,6 +37,12 @@ QString systemFolder() {
     return ensured(path);
 }
 
+QString userFolder() {
+    const QString set = fromEnvironment("GQ130_WORK_DIR");
+    if (!set.trimmed().isEmpty()) return set;
+    return QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014");
+}
+
 QString tempFolder() {
     QString path = fromEnvironment("GQ130_TEMP_DIR");
     if (path.isEmpty()) path = QDir::cleanPath(QDir::tempPath());

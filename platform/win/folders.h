@@ -6,7 +6,8 @@
 // Each comes from an environment variable when it is set, so that tests and
 // portable set-ups never touch the user's own folders. Paths have no final
 // separator (GetTempPath below adds one, as Windows does). Except the program
-// folder, a folder that does not exist is created when it is asked for.
+// folder and the user's folder, a folder that does not exist is created when it
+// is asked for.
 namespace win {
 
 // Where the executable lies: $GQ130_PROGRAM_DIR, else the running program's folder.
@@ -16,6 +17,10 @@ QString programFolder();
 QString windowsFolder();
 // Windows' system folder: $GQ130_SYSTEM_DIR, else "system" in the Windows folder.
 QString systemFolder();
+// The user's own folder of the program, where everything it writes for the
+// user lives: $GQ130_WORK_DIR, else ~/.local/share/gq130/GQ130_2014. Not
+// created here: whoever writes into it makes it.
+QString userFolder();
 // The temporary folder: $GQ130_TEMP_DIR, else QDir::tempPath().
 QString tempFolder();
 

@@ -37,7 +37,8 @@ protected:
         db = fixtura::baseDatos(carpeta, QString::fromLatin1(fixtura::kEsquemaParametros) + filas);
         ASSERT_TRUE(gestor.booCargarConfiguracion(db, QStringLiteral("MI_PARAMETROS")));
     }
-    QString ficPar() const { return QDir(carpeta.path()).filePath(QStringLiteral("~FicPar.ini")); }
+    // The user's own folder, not there yet: the window makes it when it saves.
+    QString ficPar() const { return QDir(carpeta.path()).filePath(QStringLiteral("usuario/~FicPar.ini")); }
     QString recordado(const char* seccion, const char* clave) const {
         return FuncionesBasicas::INI_strLeerString(ficPar(), QString::fromLatin1(seccion), QString::fromLatin1(clave),
                                                    QStringLiteral("<ninguno>"));
@@ -52,7 +53,9 @@ protected:
     }
 
     QTemporaryDir carpeta;
-    testsupport::ScopedEnv programa{"GQ130_PROGRAM_DIR", carpeta.path()};
+    QTemporaryDir carpetaPrograma;
+    testsupport::ScopedEnv programa{"GQ130_PROGRAM_DIR", carpetaPrograma.path()};
+    testsupport::ScopedEnv usuario{"GQ130_WORK_DIR", QDir(carpeta.path()).filePath(QStringLiteral("usuario"))};
     ui::ScriptedHandler h;
     ui::ScopedHandler scope{h};
     std::shared_ptr<dao::Database> db;
@@ -195,6 +198,8 @@ TEST_F(Ventana, AceptarSavesEachValueAndCancelarKeepsTheLastSaved) {
     EXPECT_TRUE(aceptado);
     EXPECT_EQ(recordado("Parametros", "IDIOMA"), QStringLiteral("E"));
     EXPECT_EQ(recordado("Copias", "Interesado"), QStringLiteral("3"));
+    // The program folder may be read-only and is every user's: nothing is written there.
+    EXPECT_TRUE(QDir(carpetaPrograma.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 
     ASSERT_TRUE(cargarConVentana(
         [](QDialog& d) {

@@ -77,8 +77,13 @@ TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunsFolderGoesWith
     EXPECT_EQ(testsupport::readFile(ruta1 + "/VOVDAT.TXT"), "uno");
     CarpetaEjecucion tercera(base);
     ASSERT_TRUE(tercera.booCreada());
-    EXPECT_FALSE(QFileInfo::exists(ruta1));
-    EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta1)));
+    // Started within the same millisecond, the new run may take the freed name
+    // again: what must be gone is the ended run's folder with its files.
+    EXPECT_FALSE(QFileInfo::exists(ruta1 + "/VOVDAT.TXT"));
+    if (tercera.strRuta() != ruta1) {
+        EXPECT_FALSE(QFileInfo::exists(ruta1));
+        EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta1)));
+    }
     EXPECT_EQ(testsupport::readFile(segunda.strRuta("ModImp/VOVDAT.TXT")), "dos");
     EXPECT_EQ(carpetas(base).size(), 2);
 }
