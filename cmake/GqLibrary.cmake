@@ -28,12 +28,39 @@ function(gq_automoc_if_needed target)
   endforeach()
 endfunction()
 
+# Compiles a target's sources in groups, one translation unit a group: most of a
+# unit's time goes to the headers and the templates they bring, paid once a group
+# instead of once a file. cmake/unity_groups.py keeps apart, in different groups,
+# sources that declare the same name at file scope (two helpers of anonymous
+# namespaces would clash or quietly overload each other); the groups are made
+# again whenever CMake runs (a source added or removed). GQ_UNITY=OFF compiles
+# file by file.
+function(gq_unity target)
+  if(NOT GQ_UNITY OR NOT GQ_PYTHON)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  execute_process(COMMAND ${GQ_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${GQ_UNITY_BATCH} ${srcs}
+                  OUTPUT_VARIABLE grupos RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    return()
+  endif()
+  string(REPLACE "\n" ";" grupos "${grupos}")
+  foreach(linea IN LISTS grupos)
+    if(linea MATCHES "^([0-9]+) (.+)$")
+      set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 function(gq_library target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${srcs})
   target_precompile_headers(${target} REUSE_FROM gq_pch)
+  gq_unity(${target})
   gq_automoc_if_needed(${target} ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
@@ -51,6 +78,8 @@ function(gq_tests target)
   endif()
   add_executable(${target}_tests ${tsrcs})
   target_precompile_headers(${target}_tests REUSE_FROM gq_pch_tests)
+  target_compile_options(${target}_tests PRIVATE ${GQ_TEST_OPT})
+  gq_unity(${target}_tests)
   gq_automoc_if_needed(${target}_tests ${tsrcs})
   target_include_directories(${target}_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target}_tests PRIVATE ${target} ${A_DEPS} gq_testmain GTest::gtest GTest::gmock)

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  lld                        # links the test programs faster than the default linker
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
   qt6-translations-l10n      # Qt's own texts (file dialog, standard buttons) in Spanish
   libsqlite3-dev

@@ -85,5 +85,5 @@ private:
     bool m_mayusculas = false;
 };
 
-using FormatoPtr = std::shared_ptr<clsFormato>;
-Q_DECLARE_METATYPE(FormatoPtr)
+using FormatoPantallaPtr = std::shared_ptr<clsFormato>;
+Q_DECLARE_METATYPE(FormatoPantallaPtr)

@@ -166,7 +166,7 @@ bool clsGestorPantallas::booExisteFormato(const QString& p_strFormato) const {
 
 void clsGestorPantallas::CopiarFormato(const QString& p_strFto, clsFormato& p_Fto) const {
     ui::trapErrorsVoid(QString(), [&] {
-        const FormatoPtr origen = m_formatos->Item(p_strFto).value<FormatoPtr>();
+        const FormatoPantallaPtr origen = m_formatos->Item(p_strFto).value<FormatoPantallaPtr>();
         const qint32 maximoDigitos = p_Fto.lngNumeroMaximoDigitos();
         p_Fto = *origen;
         p_Fto.lngNumeroMaximoDigitos(maximoDigitos);

@@ -23,7 +23,7 @@ class clsgestorObjetos;
 // transfer) and `Definiciones` (captions). Each consumer creates and loads its
 // own manager; it creates none of the managers it works with.
 //
-// The collections hold FormatoPtr, InterfazPantallaPtr and
+// The collections hold FormatoPantallaPtr, InterfazPantallaPtr and
 // DefinicionPantallaPtr items under their names (keys compared without regard
 // to case). The query descriptions (`*_Campos`, `*_Tablas`,
 // `*_CamposOrdenacion`) may be replaced before a load.
