@@ -67,9 +67,10 @@ QImage paginaRenderizada(const QString& pdf, int pagina, const QString& carpeta)
     const QString base = carpeta + QStringLiteral("/pagina%1").arg(pagina);
     programa::salidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
                                                     QString::number(pagina), QStringLiteral("-r"), QStringLiteral("300"),
-                                                    QStringLiteral("-gray"), QStringLiteral("-png"),
-                                                    QStringLiteral("-singlefile"), pdf, base});
-    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+                                                    QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf, base});
+    // An uncompressed grey map: a PNG of a page at this resolution costs more to
+    // write and read than the barcodes cost to decode.
+    return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
 std::vector<ZXing::Result> leer(const QImage& img, ZXing::BarcodeFormat formato) {

@@ -26,6 +26,7 @@ a = DummyAuthorizer()
 a.add_user('gq', sys.argv[3] if len(sys.argv) > 3 else 'clave', sys.argv[1], perm='elr')
 h = FTPHandler
 h.authorizer = a
+h.auth_failed_timeout = 0   # a refused login answers at once
 s = FTPServer(('127.0.0.1', 0), h)
 print(s.socket.getsockname()[1], flush=True)
 s.serve_forever()

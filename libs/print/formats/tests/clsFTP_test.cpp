@@ -30,7 +30,8 @@ struct Caso {
     std::function<void(TempFolder&, clsFTP&, QString& codigo)> preparar;
     bool resultado;
     bool transferencia;
-    std::function<void(TempFolder&, const Servidor&, const QStringList& log)> comprobar;
+    // The server's log of the case alone.
+    std::function<void(TempFolder&, const QByteArray& servidor, const QStringList& log)> comprobar;
 };
 
 }  // namespace
@@ -49,8 +50,8 @@ TEST(clsFTP, Transfers) {
              paquete(d, f);
          },
          true, false,
-         [](TempFolder& d, const Servidor& s, const QStringList&) {
-             EXPECT_FALSE(s.log().contains("USER"));
+         [](TempFolder& d, const QByteArray& s, const QStringList&) {
+             EXPECT_FALSE(s.contains("USER"));
              EXPECT_EQ(readFile(d.path("bib/ABC/V1/DOCS.TXT")), "local");
          }},
         {"a missing file and a package",
@@ -62,9 +63,9 @@ TEST(clsFTP, Transfers) {
              paquete(d, f);
          },
          true, true,
-         [](TempFolder& d, const Servidor& s, const QStringList&) {
-             EXPECT_TRUE(s.log().contains("raiz/ABC/ABC_V1.KVL completed=1")) << s.log().toStdString();
-             EXPECT_FALSE(s.log().contains("PAGS.TXT"));
+         [](TempFolder& d, const QByteArray& s, const QStringList&) {
+             EXPECT_TRUE(s.contains("raiz/ABC/ABC_V1.KVL completed=1")) << s.toStdString();
+             EXPECT_FALSE(s.contains("PAGS.TXT"));
              EXPECT_EQ(readFile(d.path("bib/ABC/ABC_V1.KVL")), "package");
          }},
         {"the first failure stops the rest",
@@ -73,8 +74,8 @@ TEST(clsFTP, Transfers) {
              f.AgregarArchivo("PAGS.TXT", "ABC\\V1", d.path("bib/ABC/V1"), false);
          },
          false, true,
-         [](TempFolder& d, const Servidor& s, const QStringList& log) {
-             EXPECT_FALSE(s.log().contains("PAGS.TXT"));
+         [](TempFolder& d, const QByteArray& s, const QStringList& log) {
+             EXPECT_FALSE(s.contains("PAGS.TXT"));
              EXPECT_FALSE(QFile::exists(d.path("bib/ABC/V1/PAGS.TXT")));
              EXPECT_TRUE(log.size() >= 1 && log.at(0).startsWith("[ERR]:[FTP]:"));
          }},
@@ -83,7 +84,7 @@ TEST(clsFTP, Transfers) {
              f.AgregarArchivo("PAGS.TXT", "\\ABC\\V1", d.path("x/y/z"), false);
          },
          true, true,
-         [](TempFolder& d, const Servidor&, const QStringList&) {
+         [](TempFolder& d, const QByteArray&, const QStringList&) {
              EXPECT_EQ(readFile(d.path("x/y/z/PAGS.TXT")), "pages");
          }},
         {"a file name with a folder part",
@@ -91,8 +92,8 @@ TEST(clsFTP, Transfers) {
              f.AgregarArchivo("../PAGS.TXT", "ABC\\V1", d.path("bib/ABC/V1"), false);
          },
          false, true,
-         [](TempFolder& d, const Servidor& s, const QStringList& log) {
-             EXPECT_FALSE(s.log().contains("RETR"));
+         [](TempFolder& d, const QByteArray& s, const QStringList& log) {
+             EXPECT_FALSE(s.contains("RETR"));
              EXPECT_TRUE(log.join(u'\n').contains("No se transfirió el archivo '"));
              EXPECT_FALSE(QFile::exists(d.path("bib/ABC/PAGS.TXT")));
          }},
@@ -102,7 +103,7 @@ TEST(clsFTP, Transfers) {
              f.AgregarArchivo("PAGS.TXT", "ABC\\V1", d.path("bib/ABC/V1"), false);
          },
          false, true,
-         [](TempFolder&, const Servidor&, const QStringList& log) {
+         [](TempFolder&, const QByteArray&, const QStringList& log) {
              ASSERT_FALSE(log.isEmpty());
              EXPECT_TRUE(log.at(0).startsWith("[ERR]:[FTP]:")) << log.at(0).toStdString();
              EXPECT_TRUE(log.at(0).contains(" => "));
@@ -119,19 +120,22 @@ TEST(clsFTP, Transfers) {
              codigo = QStringLiteral(" abc ");
          },
          true, true,
-         [](TempFolder& d, const Servidor&, const QStringList& log) {
+         [](TempFolder& d, const QByteArray&, const QStringList& log) {
              EXPECT_EQ(readFile(d.path("bib/ABC/ABC_V1.KVL")), "installed package");
              EXPECT_TRUE(log.size() >= 1 && log.at(0).startsWith("[ERR]:[FTP]:"));
              QFile::remove(BFG_FIC::strFicheroVOVINI());
          }},
     };
+    // One server for every case: starting one costs more than a case.
+    TempFolder remoto;
+    remoto.file("raiz/ABC/ABC_V1.KVL", "package");
+    remoto.file("raiz/ABC/V1/PAGS.TXT", "pages");
+    Servidor servidor(remoto);
+    ASSERT_GT(servidor.puerto, 0);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         TempFolder dir;
-        dir.file("raiz/ABC/ABC_V1.KVL", "package");
-        dir.file("raiz/ABC/V1/PAGS.TXT", "pages");
-        Servidor servidor(dir);
-        ASSERT_GT(servidor.puerto, 0);
+        const qsizetype antes = servidor.log().size();
         RegistroMotor registro;
         registro.booLogActivo(true);
         clsFTP ftp;
@@ -146,7 +150,7 @@ TEST(clsFTP, Transfers) {
         bool transferencia = !c.transferencia;
         EXPECT_EQ(ftp.booRecuperarArchivos(false, transferencia, codigo, log), c.resultado);
         EXPECT_EQ(transferencia, c.transferencia);
-        if (c.comprobar) c.comprobar(dir, servidor, log ? texts(log) : QStringList());
+        if (c.comprobar) c.comprobar(dir, servidor.log().mid(antes), log ? texts(log) : QStringList());
     }
 }
 
