@@ -316,6 +316,15 @@ void F_IMPRESORA::Disposicion() {
         m_fra[6]->setVisible(m_hojasInternas);
         if (m_hojasInternas) m_altoTwips += crecer;
     }
+    // The optional frames share one place below the buttons: each one shown
+    // takes the room the window grew by for it, one under the other, in the
+    // order the window grew.
+    int y = m_fra[2]->y();
+    for (QFrame* f : {m_fra[3], m_fra[2], m_fra[6]}) {
+        if (f->isHidden()) continue;
+        f->move(f->x(), y);
+        y += Twips::aPixeles(crecer);
+    }
     setFixedSize(Twips::aPixeles(kAnchoVentana, m_altoTwips));
 }
 

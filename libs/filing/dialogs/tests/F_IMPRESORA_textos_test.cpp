@@ -28,7 +28,8 @@ TEST(ImpresoraTextos, EveryTextFitsInEachModeAndBothLanguages) {
     for (const char* idioma : {"C", "E"}) {
         for (const Modo m : {Modo{"impresion", true, false, false, false}, Modo{"impresion_deuda", true, true, false, false},
                              Modo{"impresion_complementaria", true, false, true, false},
-                             Modo{"impresion_hojas", true, false, false, true}, Modo{"internet", false, false, false, true}}) {
+                             Modo{"impresion_hojas", true, false, false, true}, Modo{"internet", false, false, false, true},
+                             Modo{"impresion_todo", true, true, true, true}}) {
             const QString nombre = QStringLiteral("F_IMPRESORA_%1_%2").arg(QString::fromLatin1(m.nombre), idioma);
             SCOPED_TRACE(nombre.toStdString());
             F_IMPRESORA d(std::make_shared<clsImpresoraActual>(), [] { return true; });
