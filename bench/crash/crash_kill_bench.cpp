@@ -1,13 +1,22 @@
 // Kill trials of the operations that write the user's data. Each operation runs
 // in a child process (this program again) and is killed with SIGKILL inside it:
-// the trial waits until the operation has begun and draws the moment of the
-// kill evenly over the operation's length, measured first on whole runs. After
-// each kill the program's start-up runs in a process of its own, and:
-//   - the user database (and the import's table) must pass PRAGMA integrity_check;
-//   - the operation must be done all or not at all;
-//   - the start must succeed;
-//   - no work file of the killed run may be left in the work folder after it.
-// Work files left in the temporary folder are counted apart.
+// the trial waits until the operation has begun (the child says so: for the
+// stamping, at the first stamp of a declaration, and it is done once their
+// commit has ended; for the import, from the start of its transaction to its
+// commit) and draws the moment of the kill evenly over the
+// operation's length, measured first on whole runs. A run found done before the
+// kill is not counted as a kill. After each kill:
+//   - what the kill left is judged on a copy of the folders: the operation must
+//     be done all or not at all (and so again after the next start);
+//   - the program's start-up runs in a process of its own and must succeed;
+//   - no work file of the killed run may be left in the work folder after it
+//     (the folders of print runs stay until the next run, by design, and a
+//     journal that is not hot is SQLite's own, taken over by the next writer);
+//   - the user database (and the import's table) must pass PRAGMA integrity_check.
+// Work files left in the system's temporary folder are counted apart. Each
+// operation's line also says how many kills left a journal (inside a
+// transaction), how many a hot one (inside a commit), and how many found the
+// operation done.
 //
 //   crash_kill_bench [kills] [operations...]
 // kills: how many kills in all (default 200), spread evenly over the
@@ -30,9 +39,8 @@
 #include "platform/dcl/explode.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/error.h"
-#ifdef GQ_IMPORT_HELPER
+#include "libs/import/F_IMPORTAR.h"
 #include "libs/import/tests/fixtura.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -47,10 +55,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <sqlite3.h>
 
 namespace {
 
@@ -63,8 +74,11 @@ void decir(const char* texto) {
     std::fflush(stdout);
 }
 
+// The NIF of declarant n; small numbers are kept clear of the run of leading
+// zeros, which the NIF check refuses.
 QString nif(int n) {
     static const char letras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    if (n < 10000000) n += 10000000;
     return QStringLiteral("%1").arg(n, 8, 10, QChar('0')) + QLatin1Char(letras[n % 23]);
 }
 
@@ -143,16 +157,51 @@ T* control(QWidget& v, const char* nombre, int indice = -1) {
 
 // ---- the child: one operation, "BEGIN" when it starts, "END" when it is done
 
+// The stamping begins with the first stamp of a declaration (its update of the
+// presentation date), after the print run, and is done when the commit that
+// follows has ended: every connection of the stamping child watches the
+// statements it starts and ends for them.
+int vigilarSellos(unsigned suceso, void*, void* sentencia, void* texto) {
+    static bool empezado = false, hecho = false;
+    if (suceso == SQLITE_TRACE_STMT && !empezado &&
+        QByteArray(static_cast<const char*>(texto)).startsWith("UPDATE [DECLARACION 130] SET FECHA = ")) {
+        empezado = true;
+        decir("BEGIN");
+    } else if (suceso == SQLITE_TRACE_PROFILE && empezado && !hecho &&
+               QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia))).trimmed().toUpper().startsWith("COMMIT")) {
+        hecho = true;
+        decir("END");
+    }
+    return 0;
+}
+
+int instalarVigilancia(sqlite3* bd, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(bd, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, vigilarSellos, nullptr);
+    return SQLITE_OK;
+}
+
+int operacion(ui::ScriptedHandler& h, const QString& op, const QString& programa, const QString& local,
+              const QString& extra);
+
+// The child's operation; the boxes it showed go to its error channel.
 int hijo(const QString& op, const QString& programa, const QString& local, const QString& extra) {
     ui::ScriptedHandler h;
     h.setLenient();
     ui::setHandler(&h);
+    const int r = operacion(h, op, programa, local, extra);
+    for (const ui::MessageRequest& m : h.messages())
+        std::fprintf(stderr, "  box: %s | %s\n", qPrintable(m.title), qPrintable(m.text.simplified()));
+    for (const QString& d : h.dialogs()) std::fprintf(stderr, "  dialog: %s\n", qPrintable(d));
+    std::fprintf(stderr, "%s: exit %d\n", qPrintable(op), r);
+    return r;
+}
+
+int operacion(ui::ScriptedHandler& h, const QString& op, const QString& programa, const QString& local,
+              const QString& extra) {
     const QString bd = local + QStringLiteral("/DA130D14.MDB");
     if (op == u"arranque") {
         bool bien = false;
         auto principal = arrancar(programa, local, bien);
-        for (const ui::MessageRequest& m : h.messages())
-            std::fprintf(stderr, "  box: %s | %s\n", qPrintable(m.title), qPrintable(m.text.simplified()));
         return bien ? 0 : 1;
     }
     if (op == u"actualizar") {
@@ -255,6 +304,13 @@ int hijo(const QString& op, const QString& programa, const QString& local, const
             if (auto* b = control<QPushButton>(o, "cmd", 0)) b->click();
             return d.result();
         });
+        // A run refused by its checks shows the error tree: its lines go to the error channel.
+        h.answerDialog([](QDialog& d) {
+            for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+                for (QTreeWidgetItemIterator i(t); *i; ++i)
+                    std::fprintf(stderr, "  tree: %s\n", qPrintable((*i)->text(0)));
+            return int(QDialog::Rejected);
+        });
         // The run: every second-quarter declaration of 2015, one per declarant.
         const vb::CollectionPtr todas = g.colDeclaraciones();
         auto filas = vb::Collection::create();
@@ -268,6 +324,36 @@ int hijo(const QString& op, const QString& programa, const QString& local, const
         decir("END");
         g.Cerrar();
         return 0;
+    }
+    if (op == u"importar") {
+        // A host keeping the run in one transaction of its own database: the
+        // import begins with the transaction and is done once it is committed.
+        class Anfitrion : public fixtura::HostPrueba {
+        public:
+            using HostPrueba::HostPrueba;
+            void IniciarImportacion() override {
+                HostPrueba::IniciarImportacion();
+                decir("BEGIN");
+            }
+            void TerminarImportacion(bool confirmar) override {
+                HostPrueba::TerminarImportacion(confirmar);
+                if (confirmar) decir("END");
+            }
+        };
+        const QStringList a = extra.split(QLatin1Char('|'));
+        auto g = std::make_unique<clsGesImportacion>();
+        g->StrFicheroINI = QFileInfo(a.value(2)).path() + "/k.ini";
+        if (a.size() != 3 ||
+            !g->booAgregarFormato(QStringLiteral("A"), a.at(0), QStringLiteral("FTO_A"), QStringLiteral("A"), false) ||
+            !g->booInicializar(a.at(0)))
+            return 3;
+        g->objAppImportacion = std::make_shared<Anfitrion>(a.at(2));
+        F_IMPORTAR w;
+        w.objGesImportacion(g.get());
+        w.Form_Load();
+        qobject_cast<QLineEdit*>(w.control(QStringLiteral("txt"), 0))->setText(a.at(1));
+        for (int paso = 0; paso < 3; ++paso) w.cmd_Click(1);
+        return w.lngPaso() == 3 ? 0 : 5;
     }
     return 2;
 }
@@ -283,12 +369,13 @@ struct Operacion {
     // The child program and its arguments.
     std::function<QStringList(const QString& local, const QString& aparte)> argumentos;
     bool importacion = false;
-    // A file whose appearance marks the start instead of the child's "BEGIN".
-    QString marca;
+    // Whether the killed operation was found done (optional: counted only).
+    std::function<bool(const QString& local, const QString& aparte)> hecho;
 };
 
 struct Cuenta {
     int muertes = 0, fallidos = 0, corruptas = 0, mitades = 0, arranquesFallidos = 0, restos = 0, restosTemporales = 0;
+    int diarios = 0, diariosCalientes = 0, hechas = 0;
     double duracionMs = 0;
 };
 
@@ -314,22 +401,49 @@ QStringList listar(const QString& carpeta, const QString& prefijo = QString()) {
     return r;
 }
 
+// A rollback journal that SQLite would roll back: it has a header (its first
+// byte is not zero). An empty journal, or one whose header was zeroed, is not
+// hot: SQLite ignores it and the next write transaction of the database takes
+// it over; only SQLite may remove it, since a live writer of another
+// workstation may be using it.
+bool diarioCaliente(const QString& diario) {
+    QFile f(diario);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray cabecera = f.read(1);
+    return !cabecera.isEmpty() && cabecera.at(0) != 0;
+}
+
 // Files of the work folder that the program keeps: the databases and their lock
-// files, the settings file, the user slots, the kept old databases and backups.
+// files, the settings file, the user slots, the kept old databases and backups,
+// the folders of the print runs (each stays until the next run starts, which
+// removes it) and journals that are not hot.
 QStringList restosDe(const QString& local) {
     QStringList r;
     const QRegularExpression propio(QStringLiteral(
         "^(DA130D14\\.MDB|DA130D14\\.ldb|GQ130N14\\.MDB|GQ130N14\\.ldb|GQ130_2014\\.ini|copia\\.VOV|"
-        "DA130D14_V\\d+(_\\d+)?\\.MDB|_bak/DA130D14\\d+\\.BAK|_Usuarios/.*)$"));
-    for (const QString& f : listar(local))
-        if (!propio.match(f).hasMatch()) r << f;
+        "DA130D14_V\\d+(_\\d+)?\\.MDB|_bak/DA130D14\\d+\\.BAK|_Usuarios/.*|Ejecuciones/.*)$"));
+    for (const QString& f : listar(local)) {
+        if (propio.match(f).hasMatch()) continue;
+        if (f.endsWith(QLatin1String(".MDB-journal")) && !diarioCaliente(local + QLatin1Char('/') + f)) continue;
+        r << f;
+    }
     return r;
+}
+
+// The journals of a folder (only the hot ones, when told): a kill inside a
+// transaction leaves one, a kill inside its commit leaves it hot.
+int diarios(const QString& carpeta, bool calientes = false) {
+    int n = 0;
+    for (const QString& f : listar(carpeta))
+        if (f.endsWith(QLatin1String("-journal")) && (!calientes || diarioCaliente(carpeta + QLatin1Char('/') + f))) ++n;
+    return n;
 }
 
 struct Hijo {
     QProcess proceso;
     QByteArray salida;
     bool visto(const char* linea) {
+        proceso.waitForReadyRead(0);  // takes in what the child wrote by now
         salida += proceso.readAllStandardOutput();
         return salida.contains(QByteArray(linea) + '\n');
     }
@@ -341,35 +455,37 @@ void arrancarHijo(Hijo& h, const Operacion& op, const QString& local, const QStr
     e.insert("QT_QPA_PLATFORM", "offscreen");
     h.proceso.setProcessEnvironment(e);
     h.proceso.setProcessChannelMode(QProcess::SeparateChannels);
-    h.proceso.setStandardErrorFile(QProcess::nullDevice());
+    h.proceso.setStandardErrorFile(QFileInfo(local).path() + "/hijo.err");
     const QStringList args = op.argumentos(local, aparte);
     h.proceso.start(args.first(), args.mid(1));
     h.proceso.waitForStarted();
 }
 
+// What the child wrote to its error channel.
+QByteArray errores(const QString& local) {
+    QFile f(QFileInfo(local).path() + "/hijo.err");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Waits until the operation has begun; false when the child ended first.
-bool esperarInicio(Hijo& h, const Operacion& op, const QString& aparte) {
+bool esperarInicio(Hijo& h) {
     QElapsedTimer reloj;
     reloj.start();
-    const char* inicio = op.importacion ? "INICIO" : "BEGIN";
     while (reloj.elapsed() < 120000) {
-        if (op.marca.isEmpty() ? h.visto(inicio) : QFileInfo::exists(aparte + "/" + op.marca)) return true;
+        if (h.visto("BEGIN")) return true;
         if (h.proceso.state() == QProcess::NotRunning) return false;
-        if (op.marca.isEmpty()) h.proceso.waitForReadyRead(50);
-        else QThread::usleep(200);
+        h.proceso.waitForReadyRead(50);
     }
     return false;
 }
 
-bool terminado(Hijo& h, const Operacion& op) {
-    if (op.importacion) return h.proceso.state() == QProcess::NotRunning;
-    return h.visto("END");
-}
+bool terminado(Hijo& h) { return h.visto("END"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 5 && QByteArray(argv[1]) == "hijo") {
+        if (QByteArray(argv[2]) == "sellar") sqlite3_auto_extension(reinterpret_cast<void (*)()>(instalarVigilancia));
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         const QStringList a = app.arguments();
@@ -385,16 +501,14 @@ int main(int argc, char** argv) {
     QDir().mkpath(programa + "/ModImp");
     for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
         QFile::copy(kProgramaOrigen + "/" + f, programa + "/" + f);
-    // The print module's stand-in: a log of a finished run, and a mark beside
-    // the work folder that the run's stamping comes next.
+    // The print module's stand-in: a log of a finished run.
     {
         QFile m(programa + "/ModImp/RED13014");
         m.open(QIODevice::WriteOnly);
         m.write("#!/bin/sh\n"
                 "log=$(grep -i '^FICHEROERRORES=' \"$1\" | head -n 1 | cut -d= -f2- | tr -d '\\r')\n"
                 "printf '     1                 001 MEN   Inicio del proceso\\r\\n     2                 001 MEN   Fin "
-                "del proceso\\r\\n' > \"$log\"\n"
-                "touch \"$GQ_MARCA\"\n");
+                "del proceso\\r\\n' > \"$log\"\n");
         m.close();
         QFile::setPermissions(programa + "/ModImp/RED13014",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -509,7 +623,7 @@ int main(int argc, char** argv) {
                            return "persons " + personas + ", declarants " + declarantes;
                        return QString();
                    },
-                   hijoDe("grabar"), false, QString()});
+                   hijoDe("grabar"), false, {}});
     ops.push_back({"NIF change", nada,
                    [&](const QString& local, const QString&) -> QString {
                        const QString bd = local + "/DA130D14.MDB";
@@ -522,7 +636,7 @@ int main(int argc, char** argv) {
                        if ((a == u"1/401" && b == u"0/0") || (a == u"0/0" && b == u"1/401")) return QString();
                        return "old NIF " + a + ", new NIF " + b;
                    },
-                   hijoDe("nif"), false, QString()});
+                   hijoDe("nif"), false, {}});
     ops.push_back({"upgrade",
                    [&](const QString& local, const QString&) {
                        ejecutar(local + "/DA130D14.MDB", "UPDATE T_VERSION SET NUMERO = ?", {QVariant(qlonglong(versionActual - 1))});
@@ -534,7 +648,7 @@ int main(int argc, char** argv) {
                        if (firma(bd) != firmaBase) return "data " + firma(bd);
                        return QString();
                    },
-                   hijoDe("actualizar"), false, QString()});
+                   hijoDe("actualizar"), false, {}});
     ops.push_back({"backup",
                    [&](const QString& local, const QString&) { QFile::copy(copiaRestaurar, local + "/copia.VOV"); },
                    [&](const QString& local, const QString&) -> QString {
@@ -544,7 +658,7 @@ int main(int argc, char** argv) {
                        if (anterior.readAll() == ahora.readAll()) return QString();
                        return copiaEntera(local + "/copia.VOV", firmaBase) ? QString() : QStringLiteral("a part of a backup");
                    },
-                   hijoDe("copia"), false, QString()});
+                   hijoDe("copia"), false, {}});
     ops.push_back({"restore", nada,
                    [&](const QString& local, const QString&) -> QString {
                        const QString f = firma(local + "/DA130D14.MDB");
@@ -554,15 +668,14 @@ int main(int argc, char** argv) {
                        return QStringList{yo, "hijo", "restaurar", programa, local, copiaRestaurar};
                        Q_UNUSED(aparte);
                    },
-                   false, QString()});
+                   false, {}});
     ops.push_back({"stamping", nada,
                    [&](const QString& local, const QString&) -> QString {
                        const QString n =
                            valor(local + "/DA130D14.MDB", "SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL");
                        return n == sellosBase || n == QString::number(kDeclarantes) ? QString() : n + " stamped";
                    },
-                   hijoDe("sellar"), false, "modimp.hecho"});
-#ifdef GQ_IMPORT_HELPER
+                   hijoDe("sellar"), false, {}});
     const QString defImport = raiz.filePath("DEF.MDB");
     fixtura::CrearDefiniciones(defImport);
     const QString datosImport = raiz.filePath("datos.txt");
@@ -579,12 +692,46 @@ int main(int argc, char** argv) {
                        const QString filas = valor(aparte + "/HOST.MDB", "SELECT COUNT(*) FROM DATOS");
                        return filas == u"0" || filas == u"3000" ? QString() : filas + " rows";
                    },
-                   [&](const QString&, const QString& aparte) {
-                       return QStringList{QStringLiteral(GQ_IMPORT_HELPER), defImport, datosImport, aparte + "/HOST.MDB",
-                                          aparte + "/k.ini"};
+                   [&](const QString& local, const QString& aparte) {
+                       return QStringList{yo, "hijo", "importar", programa, local,
+                                          defImport + "|" + datosImport + "|" + aparte + "/HOST.MDB"};
                    },
-                   true, QString()});
-#endif
+                   true, {}});
+    // What "done" means for each operation, counted to show where the kills fell.
+    const std::map<QString, std::function<bool(const QString&, const QString&)>> hechos = {
+        {"saves",
+         [&](const QString& local, const QString&) {
+             return valor(local + "/DA130D14.MDB", "SELECT COUNT(*) FROM PERSONAS WHERE NIF >= '50000000'") ==
+                    QString::number(kDeclarantes);
+         }},
+        {"NIF change",
+         [&](const QString& local, const QString&) {
+             return valor(local + "/DA130D14.MDB", "SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '" + nif(1) + "'") == u"0";
+         }},
+        {"upgrade",
+         [&](const QString& local, const QString&) {
+             return valor(local + "/DA130D14.MDB", "SELECT MAX(NUMERO) FROM T_VERSION").toLong() == versionActual;
+         }},
+        {"backup",
+         [&](const QString& local, const QString&) {
+             QFile anterior(copiaRestaurar), ahora(local + "/copia.VOV");
+             return anterior.open(QIODevice::ReadOnly) && ahora.open(QIODevice::ReadOnly) &&
+                    anterior.readAll() != ahora.readAll();
+         }},
+        {"restore",
+         [&](const QString& local, const QString&) { return firma(local + "/DA130D14.MDB") == firmaRestaurada; }},
+        {"stamping",
+         [&](const QString& local, const QString&) {
+             return valor(local + "/DA130D14.MDB", "SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL") ==
+                    QString::number(kDeclarantes);
+         }},
+        {"import",
+         [&](const QString&, const QString& aparte) {
+             return valor(aparte + "/HOST.MDB", "SELECT COUNT(*) FROM DATOS") == u"3000";
+         }},
+    };
+    for (Operacion& op : ops)
+        if (const auto h = hechos.find(op.nombre); h != hechos.end()) op.hecho = h->second;
     if (!elegidas.isEmpty())
         ops.erase(std::remove_if(ops.begin(), ops.end(),
                                  [&](const Operacion& o) { return !elegidas.contains(o.nombre, Qt::CaseInsensitive); }),
@@ -609,24 +756,26 @@ int main(int argc, char** argv) {
             QDir().mkpath(prueba + "/temp");
         };
         const QString local = prueba + "/local", aparte = prueba + "/aparte", temporal = prueba + "/temp";
-        qputenv("GQ_MARCA", (aparte + "/" + (op.marca.isEmpty() ? QStringLiteral("x") : op.marca)).toLocal8Bit());
         // The operation's length, measured on whole runs.
         double total = 0;
         for (int vez = 0; vez < 2; ++vez) {
             reiniciar();
             Hijo h;
             arrancarHijo(h, op, local, aparte, temporal);
-            if (!esperarInicio(h, op, aparte)) {
-                std::fprintf(stderr, "%s: the operation never began (exit %d)\n", qPrintable(op.nombre),
-                             h.proceso.exitCode());
+            if (!esperarInicio(h)) {
+                std::fprintf(stderr, "%s: the operation never began (%s)\n%s", qPrintable(op.nombre),
+                             qPrintable(h.proceso.state() == QProcess::NotRunning
+                                            ? QStringLiteral("exit %1").arg(h.proceso.exitCode())
+                                            : QStringLiteral("still running")),
+                             errores(local).constData());
                 return 2;
             }
             QElapsedTimer reloj;
             reloj.start();
-            while (!terminado(h, op) && h.proceso.state() != QProcess::NotRunning) h.proceso.waitForReadyRead(5);
+            while (!terminado(h) && h.proceso.state() != QProcess::NotRunning) h.proceso.waitForReadyRead(5);
             const double ms = reloj.nsecsElapsed() / 1e6;
             h.proceso.waitForFinished(120000);
-            if (!terminado(h, op) || h.proceso.exitCode() != 0) {
+            if (!terminado(h) || h.proceso.exitCode() != 0) {
                 std::fprintf(stderr, "%s: a whole run failed (exit %d)\n", qPrintable(op.nombre), h.proceso.exitCode());
                 return 2;
             }
@@ -639,7 +788,7 @@ int main(int argc, char** argv) {
             reiniciar();
             Hijo h;
             arrancarHijo(h, op, local, aparte, temporal);
-            if (!esperarInicio(h, op, aparte)) {
+            if (!esperarInicio(h)) {
                 ++c.fallidos;
                 h.proceso.kill();
                 h.proceso.waitForFinished();
@@ -647,7 +796,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             QThread::usleep(qulonglong(azar.bounded(c.duracionMs) * 1000));
-            if (terminado(h, op) || h.proceso.state() != QProcess::Running) {
+            if (terminado(h) || h.proceso.state() != QProcess::Running) {
                 ++c.fallidos;  // done before the kill: no kill inside
                 h.proceso.kill();
                 h.proceso.waitForFinished();
@@ -656,7 +805,18 @@ int main(int argc, char** argv) {
             ::kill(pid_t(h.proceso.processId()), SIGKILL);
             h.proceso.waitForFinished(60000);
             ++c.muertes;
-            const QString mitad = op.mitad(local, aparte);
+            // What the kill left is judged on a copy of the folders, so that
+            // the next start meets them untouched (a journal left hot included:
+            // the copy's journal lies beside the copy's database, and the first
+            // read of the copy rolls it back as the start will the original's).
+            const QString tras = raiz.filePath("tras");
+            QDir(tras).removeRecursively();
+            copiarCarpeta(local, tras + "/local");
+            copiarCarpeta(aparte, tras + "/aparte");
+            if (diarios(local) + diarios(aparte) > 0) ++c.diarios;
+            if (diarios(local, true) + diarios(aparte, true) > 0) ++c.diariosCalientes;
+            QString mitad = op.mitad(tras + "/local", tras + "/aparte");
+            if (op.hecho && op.hecho(tras + "/local", tras + "/aparte")) ++c.hechas;
             QProcess arranque;
             QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
             e.insert("GQ130_TEMP_DIR", temporal);
@@ -666,11 +826,14 @@ int main(int argc, char** argv) {
             arranque.start(yo, {"hijo", "arranque", programa, local});
             arranque.waitForFinished(120000);
             const bool arrancado = arranque.exitStatus() == QProcess::NormalExit && arranque.exitCode() == 0;
+            // The folder as the start left it, before this program opens anything in it.
+            const QStringList restos = restosDe(local);
+            const QStringList temporales = listar(temporal);
             const QString integridad = valor(local + "/DA130D14.MDB", "PRAGMA integrity_check");
             const QString integridadAparte =
                 op.importacion ? valor(aparte + "/HOST.MDB", "PRAGMA integrity_check") : QStringLiteral("ok");
-            const QStringList restos = restosDe(local);
-            const QStringList temporales = listar(temporal);
+            // All or nothing also as the user finds it after the start.
+            if (mitad.isEmpty()) mitad = op.mitad(local, aparte);
             if (integridad != u"ok" || integridadAparte != u"ok") ++c.corruptas;
             if (!mitad.isEmpty()) ++c.mitades;
             if (!arrancado) ++c.arranquesFallidos;
@@ -681,10 +844,11 @@ int main(int argc, char** argv) {
                             qPrintable(op.nombre), c.muertes, qPrintable(integridad), qPrintable(integridadAparte),
                             qPrintable(mitad), arrancado ? "ok" : "REFUSED", qPrintable(restos.join(", ")));
         }
-        std::printf("%-11s kills %3d (runs done before the kill %d): corrupt %d, half done %d, refused starts %d, "
-                    "leftovers %d (temporary folder: %d)\n",
-                    qPrintable(op.nombre), c.muertes, c.fallidos, c.corruptas, c.mitades, c.arranquesFallidos,
-                    c.restos, c.restosTemporales);
+        std::printf("%-11s kills %3d (runs done before the kill %d; journal left %d, hot %d; found done %s): "
+                    "corrupt %d, half done %d, refused starts %d, leftovers %d (temporary folder: %d)\n",
+                    qPrintable(op.nombre), c.muertes, c.fallidos, c.diarios, c.diariosCalientes,
+                    op.hecho ? qPrintable(QString::number(c.hechas)) : "-", c.corruptas, c.mitades,
+                    c.arranquesFallidos, c.restos, c.restosTemporales);
         std::fflush(stdout);
         totales[0] += c.muertes;
         totales[1] += c.corruptas;
