@@ -2,13 +2,8 @@
 // print module), in a copy of the program folder that the user cannot write:
 // as the owner of no file there (the test, run as root, drops to another
 // user). Everything the road writes lands in the user's own folder, and the
-// program folder is the same, file by file, before and after.
-//
-// Not yet part of the suite: the script does not yet answer the first start's
-// question about last year's installation, expects the help pages from the
-// user's folder where the viewer reports none, finds no barcode in the filing
-// run's PDF, and the two runs at once end by the script's time limit. Each of
-// these is to be told apart as a fault of the script or of the program.
+// program folder is the same, file by file, before and after. Run as another
+// user, the road needs setpriv; without it the test is skipped.
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -24,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -64,6 +60,23 @@ void soloLectura(const QString& carpeta) {
     for (const QString& r : rutas) {
         const QFileInfo f(r);
         ::chmod(QFile::encodeName(r).constData(), f.isDir() || f.isExecutable() ? 0555 : 0444);
+    }
+}
+
+// Writable again by its owner, so that the test's folder can go.
+void escribible(const QString& carpeta) {
+    QDirIterator it(carpeta, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList rutas{carpeta};
+    while (it.hasNext()) rutas << it.next();
+    for (const QString& r : rutas) ::chmod(QFile::encodeName(r).constData(), 0755);
+}
+
+// Every folder above `ruta` lets everyone pass: the user the road runs as must reach it.
+bool alcanzable(const QString& ruta) {
+    for (QDir d(QFileInfo(ruta).absolutePath());; ) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+        if (d.isRoot() || !d.cdUp()) return true;
     }
 }
 
@@ -152,6 +165,12 @@ Codigos leerPdf(const QString& pdf) {
 class Recorrido : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (::getuid() == 0) {
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                GTEST_SKIP() << "setpriv is needed to walk the road as a user who does not own the program folder";
+            if (!alcanzable(raiz.dir.path()))
+                GTEST_SKIP() << "the temporary folder cannot be reached by another user: " << raiz.dir.path().toStdString();
+        }
         // Everyone may walk to the folders below; only root writes them.
         ::chmod(QFile::encodeName(raiz.dir.path()).constData(), 0755);
         copiarCarpeta(QStringLiteral(GQ_PROGRAM_DIR), programa());
@@ -170,6 +189,9 @@ protected:
         }
         antes = listado(programa());
         ASSERT_FALSE(antes.isEmpty());
+    }
+    void TearDown() override {
+        if (QFileInfo::exists(programa())) escribible(programa());
     }
 
     QString programa(const QString& nombre = QString()) const {
@@ -219,7 +241,8 @@ protected:
     }
     QStringList terminar(QProcess& p, const QString& informe) {
         EXPECT_TRUE(p.waitForStarted(30000));
-        const bool acabado = p.waitForFinished(280000);
+        // A road that hangs fails here rather than holding the suite.
+        const bool acabado = p.waitForFinished(120000);
         if (!acabado) p.kill();
         p.waitForFinished(10000);
         const QStringList lineas = QString::fromUtf8(testsupport::readFile(casa(informe))).split(u'\n', Qt::SkipEmptyParts);
@@ -230,14 +253,21 @@ protected:
         EXPECT_TRUE(lineas.contains(QStringLiteral("FIN"))) << lineas.join(u'\n').toStdString();
         return lineas;
     }
-    // The boxes the road showed, but the start's notice of a workstation without
-    // network management, which a local installation always shows.
+    // The boxes the road showed, as "title|text", but the start's notice of a
+    // workstation without network management, which a local installation always shows.
     static QStringList cajas(const QStringList& informe) {
         QStringList c;
         for (const QString& l : informe)
             if (l.startsWith(QLatin1String("CAJA|")) && !l.contains(QLatin1String("sin gestión de usuarios en Red")))
-                c << l;
+                c << l.mid(5);
         return c;
+    }
+    // The PDFs the user kept of one kind of run ("P" printed, "I" filed), in order.
+    static QStringList guardados(const QStringList& informe, const QString& tipo) {
+        QStringList g;
+        for (const QString& l : informe)
+            if (l.startsWith(QStringLiteral("PDF|") + tipo + u'|')) g << l.section(u'|', 2);
+        return g;
     }
     QString sellos() {
         auto bd = dao::DBEngine().OpenDatabase(usuario("DA130D14.MDB"), false, true);
@@ -256,48 +286,81 @@ protected:
 // Start, help, a declarant and a declaration typed in, printed into a PDF and
 // filed from its window, then printed and filed from the selection screen: all
 // through the real print module, on a fresh user folder with no output folder.
-TEST_F(Recorrido, DISABLED_AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad) {
+TEST_F(Recorrido, AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad) {
     const QStringList informe = recorrer(QStringLiteral("informe.txt"),
                                          {QStringLiteral("--ayuda"), QStringLiteral("--alta"), kNif1,
                                           QStringLiteral("GARCIA PEREZ JUAN"), QStringLiteral("--imprimir"), kNif1,
                                           QStringLiteral("--internet"), kNif1, QStringLiteral("--seleccion")});
     const QString todo = informe.join(u'\n');
-    EXPECT_TRUE(cajas(informe).isEmpty()) << todo.toStdString();
+
+    // The first start asks for last year's data once; the search proposes its
+    // user database, and the user, new, gives up. Later the program asks only
+    // before a run replaces a file of the same name: the filing from the window
+    // replaces the printed form's PDF, the selection's print the summary sheet,
+    // the selection's filing the filing file and the PDF.
+    const QString existe = QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?");
+    const QString internet = QStringLiteral("Obtener fichero para presentar por Internet|") + existe;
+    EXPECT_EQ(cajas(informe),
+              (QStringList{QStringLiteral("Korvanko Foru Aldundia|No se ha encontrado la instalación del programa del "
+                                          "ejercicio anterior. ¿Desea intentar recuperar datos del Ejercicio anterior "
+                                          "de todas formas?"),
+                           internet, QStringLiteral("Opciones de Impresión|") + existe, internet, internet}))
+        << todo.toStdString();
+    const QStringList busqueda = informe.filter(QRegularExpression(QStringLiteral("^BUSCAR\\|")));
+    ASSERT_EQ(busqueda.size(), 1) << todo.toStdString();
+    EXPECT_TRUE(busqueda[0].contains(QStringLiteral("Indique la ubicación del archivo GQ130W13.mdb")));
+    EXPECT_TRUE(busqueda[0].endsWith(QStringLiteral("/GQ130W13.mdb"))) << busqueda[0].toStdString();
 
     // The help pages, installed into the user's folder, shown by the viewer.
     EXPECT_TRUE(QFileInfo::exists(usuario("_HTML/Kz00_C.HTML")));
     EXPECT_TRUE(QFileInfo::exists(usuario("_HTML.ini")));
     const auto ayuda = std::find_if(informe.begin(), informe.end(), [](const QString& l) { return l.startsWith("AYUDA|"); });
     ASSERT_NE(ayuda, informe.end()) << todo.toStdString();
-    EXPECT_TRUE(ayuda->section(u'|', 1, 1).startsWith(usuario("_HTML/Kz00_C.HTML"))) << ayuda->toStdString();
-    EXPECT_GT(ayuda->section(u'|', 2).trimmed().size(), 20) << ayuda->toStdString();
+    EXPECT_EQ(ayuda->section(u'|', 1, 1), usuario("_HTML/Kz00_C.HTML")) << ayuda->toStdString();
+    EXPECT_TRUE(ayuda->section(u'|', 2).startsWith(QStringLiteral("Ayuda del Modelo 130"))) << ayuda->toStdString();
     EXPECT_TRUE(QFileInfo::exists(usuario("GQ130_2014.ini")));
 
-    // Two print runs into PDFs and two filings, in the user's output folders.
-    EXPECT_EQ(informe.filter(QRegularExpression("^OPCIONES\\|P")).size(), 2) << todo.toStdString();
-    EXPECT_EQ(informe.filter(QRegularExpression("^OPCIONES\\|I")).size(), 2) << todo.toStdString();
-    const QStringList pdfs = enCarpeta(QStringLiteral("Inprimaketak"), QStringLiteral("*.pdf"));
-    ASSERT_FALSE(pdfs.isEmpty()) << todo.toStdString();
+    // Two print runs into PDFs and two filings, in the user's output folders,
+    // made on the way: the filing file and one PDF name, each run's PDF kept.
+    EXPECT_EQ(informe.filter(QRegularExpression("^OPCIONES\\|P\\|")).size(), 2) << todo.toStdString();
+    EXPECT_EQ(informe.filter(QRegularExpression("^OPCIONES\\|I\\|")).size(), 2) << todo.toStdString();
+    EXPECT_EQ(enCarpeta(QStringLiteral("Inprimaketak")), QStringList{QStringLiteral("2015T02i12345678_130.PDF")});
     const QStringList presentaciones = enCarpeta(QStringLiteral("Aurkezbide"));
-    ASSERT_EQ(presentaciones.size(), 1) << todo.toStdString();
+    ASSERT_EQ(presentaciones, QStringList{QStringLiteral("2015T02i12345678.130")}) << todo.toStdString();
     EXPECT_GT(QFileInfo(usuario("Aurkezbide/" + presentaciones[0])).size(), 100);
 
-    // The printed form: the declaration's figures and its barcodes, read back.
-    bool formulario = false;
-    for (const QString& pdf : pdfs) {
-        const QString ruta = usuario("Inprimaketak/" + pdf);
-        const QString t = textoPdf(ruta);
-        if (!t.contains(QStringLiteral("1.006,86"))) continue;
-        formulario = true;
+    // The printed form, from the window and from the selection: the
+    // declaration's figures and its barcodes, read back.
+    const QStringList impresos = guardados(informe, QStringLiteral("P"));
+    ASSERT_EQ(impresos.size(), 2) << todo.toStdString();
+    for (const QString& pdf : impresos) {
         SCOPED_TRACE(pdf.toStdString());
+        const QString t = textoPdf(pdf);
+        EXPECT_TRUE(t.contains(QStringLiteral("Ejemplar para la Administración")));
+        EXPECT_TRUE(t.contains(QStringLiteral("1.006,86")));
         EXPECT_TRUE(t.contains(kNif1));
-        const Codigos c = leerPdf(ruta);
+        const Codigos c = leerPdf(pdf);
         EXPECT_GT(c.paginasConCodigos, 0);
         EXPECT_EQ(c.ean.size(), 3 * c.paginasConCodigos) << c.ean.join(u' ').toStdString();
         EXPECT_FALSE(c.bloques.isEmpty());
         for (const QByteArray& b : c.bloques) EXPECT_TRUE(b.contains(kNif1.toLatin1())) << b.left(200).constData();
     }
-    EXPECT_TRUE(formulario) << pdfs.join(u' ').toStdString();
+
+    // A filing prints no form: its PDF is the summary sheet of the filing
+    // file, which carries no barcode.
+    const QStringList hojas = guardados(informe, QStringLiteral("I"));
+    ASSERT_EQ(hojas.size(), 2) << todo.toStdString();
+    for (const QString& pdf : hojas) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString t = textoPdf(pdf);
+        EXPECT_TRUE(t.contains(QStringLiteral("Hoja resumen")));
+        EXPECT_TRUE(t.contains(QStringLiteral("2015T02i12345678.130")));
+        EXPECT_TRUE(t.contains(QStringLiteral("1.006,86")));
+        EXPECT_FALSE(t.contains(QStringLiteral("Ejemplar para la Administración")));
+    }
+    const Codigos hoja = leerPdf(hojas[0]);
+    EXPECT_EQ(hoja.paginasConCodigos, 0);
+    EXPECT_TRUE(hoja.bloques.isEmpty());
 
     // Stamped, the last time as filed.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^12345678Z I \\d\\d/\\d\\d/\\d{4}$")).match(sellos()).hasMatch())
@@ -309,13 +372,15 @@ TEST_F(Recorrido, DISABLED_AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad)
     EXPECT_EQ(listado(programa()), antes);
 }
 
-// Two print runs of one user started at once on two declarations: each its
-// own PDF, its own log and working files.
-TEST_F(Recorrido, DISABLED_TwoPrintRunsAtOnceKeepTheirFilesApart) {
-    recorrer(QStringLiteral("alta1.txt"),
-             {QStringLiteral("--alta"), kNif1, QStringLiteral("GARCIA PEREZ JUAN")});
-    recorrer(QStringLiteral("alta2.txt"),
-             {QStringLiteral("--alta"), kNif2, QStringLiteral("LOPEZ GIL MARIA")});
+// Two print runs of one user at once on two declarations: each its own PDF,
+// its own log and working files. Each driver waits with the print options
+// open, when its run already holds its folder, until the other is there too.
+TEST_F(Recorrido, TwoPrintRunsAtOnceKeepTheirFilesApart) {
+    const QStringList altas = recorrer(QStringLiteral("altas.txt"),
+                                       {QStringLiteral("--alta"), kNif1, QStringLiteral("GARCIA PEREZ JUAN"),
+                                        QStringLiteral("--alta"), kNif2, QStringLiteral("LOPEZ GIL MARIA")});
+    EXPECT_EQ(altas.filter(QRegularExpression("^VENTANA\\|F_DECLARACION130\\|")).size(), 2)
+        << altas.join(u'\n').toStdString();
     const QString barrera = casa("barrera");
     QDir().mkpath(barrera);
     if (::getuid() == 0) {
@@ -327,23 +392,22 @@ TEST_F(Recorrido, DISABLED_TwoPrintRunsAtOnceKeepTheirFilesApart) {
                        {QStringLiteral("--imprimir"), kNif2, QStringLiteral("--barrera"), barrera, QStringLiteral("2")});
     const QStringList i1 = terminar(*uno, QStringLiteral("uno.txt"));
     const QStringList i2 = terminar(*dos, QStringLiteral("dos.txt"));
-    EXPECT_TRUE(i1.contains(QStringLiteral("BARRERA|pasada")));
-    EXPECT_TRUE(i2.contains(QStringLiteral("BARRERA|pasada")));
+    EXPECT_TRUE(i1.contains(QStringLiteral("BARRERA|pasada"))) << i1.join(u'\n').toStdString();
+    EXPECT_TRUE(i2.contains(QStringLiteral("BARRERA|pasada"))) << i2.join(u'\n').toStdString();
     EXPECT_TRUE(cajas(i1).isEmpty()) << i1.join(u'\n').toStdString();
     EXPECT_TRUE(cajas(i2).isEmpty()) << i2.join(u'\n').toStdString();
 
     // Each PDF holds its own declaration and no other.
-    const QStringList pdfs = enCarpeta(QStringLiteral("Inprimaketak"), QStringLiteral("*.pdf"));
-    ASSERT_EQ(pdfs.size(), 2) << pdfs.join(u' ').toStdString();
-    QStringList dueños;
+    const QStringList pdfs = enCarpeta(QStringLiteral("Inprimaketak"), QStringLiteral("*.PDF"));
+    EXPECT_EQ(pdfs, (QStringList{QStringLiteral("2015T02i12345678_130.PDF"), QStringLiteral("2015T02i87654321_130.PDF")}));
     for (const QString& pdf : pdfs) {
         const QString t = textoPdf(usuario("Inprimaketak/" + pdf));
-        EXPECT_NE(t.contains(kNif1), t.contains(kNif2)) << pdf.toStdString();
-        dueños << (t.contains(kNif1) ? kNif1 : kNif2);
+        const QString propio = pdf.contains(QStringLiteral("12345678")) ? kNif1 : kNif2;
+        const QString ajeno = propio == kNif1 ? kNif2 : kNif1;
+        EXPECT_TRUE(t.contains(propio)) << pdf.toStdString();
+        EXPECT_FALSE(t.contains(ajeno)) << pdf.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("1.006,86"))) << pdf.toStdString();
     }
-    dueños.sort();
-    EXPECT_EQ(dueños, (QStringList{kNif1, kNif2}));
 
     // Two runs at once: two folders, neither removed by the other; in each,
     // the run's data and log name only its own declaration, and the print

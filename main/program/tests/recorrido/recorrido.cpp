@@ -7,11 +7,14 @@
 //   gq_program_recorrido INFORME [--alta NIF NOMBRE] [--ayuda] [--imprimir NIF]
 //                        [--internet NIF] [--seleccion] [--barrera CARPETA N]
 //
-// --alta makes the declarant and a declaration of the second quarter through
+// --alta (one or more) makes the declarant and a declaration of the second quarter through
 // the windows; --imprimir/--internet open that declarant's declaration and
 // print it into a PDF or file it; --seleccion prints and files every
 // declaration from the print-and-internet selection screen; --barrera waits,
-// before the print, until N drivers have reached the same folder.
+// with the print options open (the run's folder already taken), until N
+// drivers have reached the same folder. The user keeps a copy of each PDF made
+// in "guardados" beside the report, and leaves the program as it asks: the
+// lists closed, then the main window.
 #include "libs/filing/dialogs/F_IMPRESORA.h"
 #include "libs/filing/manager/F_AVISOFORMAPAGO.h"
 #include "libs/help/F_INTERNET.h"
@@ -28,8 +31,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,7 +56,8 @@ namespace {
 
 struct Orden {
     QString informe;
-    QString altaNif, altaNombre;
+    // The declarants to make: NIF and name.
+    QList<std::pair<QString, QString>> altas;
     bool ayuda = false;
     QString imprimir, internet;
     bool seleccion = false;
@@ -60,6 +67,11 @@ struct Orden {
 
 Orden g_orden;
 QStringList g_informe;
+// The declarant the declarant window is making now.
+std::pair<QString, QString> g_alta;
+// The PDF the last print options named, and how many the user has kept.
+QString g_pdf;
+int g_copias = 0;
 // The declaration window's work, set for the one the road opens next.
 std::function<void(F_DECLARACION130&)> g_enDeclaracion;
 
@@ -87,14 +99,21 @@ void teclear(ctlTextBox* caja, const QString& texto) {
 }
 
 // Waits until every driver of the road has come this far: a file each in the
-// shared folder, the print pressed only when all are there.
+// shared folder, the print options accepted only when all are there.
 void barrera() {
     if (g_orden.barrera.isEmpty()) return;
     QDir().mkpath(g_orden.barrera);
     QFile yo(QDir(g_orden.barrera).filePath(QString::number(QCoreApplication::applicationPid())));
     yo.open(QIODevice::WriteOnly);
     yo.close();
+    // A driver that never comes (it failed before) does not hold the others for ever.
+    QElapsedTimer espera;
+    espera.start();
     while (QDir(g_orden.barrera).entryList(QDir::Files).size() < g_orden.participantes) {
+        if (espera.hasExpired(60000)) {
+            anotar(QStringLiteral("BARRERA|agotada"));
+            return;
+        }
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
@@ -111,23 +130,41 @@ void rellenar(F_DECLARACION130& v) {
 
 // The print options: the place, and a PDF for the form or for the filing's summary sheet.
 int opcionesImpresion(F_IMPRESORA& v) {
+    // The run has taken its own folder by now: every driver's run holds one at once.
+    barrera();
     v.show();
     if (v.booImpresion())
         if (QLineEdit* lugar = hijo<QLineEdit>(v, "Txt", 0)) lugar->setText(QStringLiteral("BILBAO"));
     if (QRadioButton* pdf = hijo<QRadioButton>(v, "optOpcionImp", 1); pdf && pdf->isEnabled()) pdf->click();
-    anotar(QStringLiteral("OPCIONES|%1|%2|%3")
-               .arg(v.booImpresion() ? QStringLiteral("P") : QStringLiteral("I"), v.strValorParametro(QStringLiteral("FICPDF")),
-                    v.strValorParametro(QStringLiteral("FIN"))));
     if (QPushButton* aceptar = hijo<QPushButton>(v, "cmd", 0)) aceptar->click();
+    // What the run was given, once accepted: the PDF and, filing, the filing file.
+    g_pdf = v.strValorParametro(QStringLiteral("FICPDF")).trimmed();
+    anotar(QStringLiteral("OPCIONES|%1|%2|%3")
+               .arg(v.booImpresion() ? QStringLiteral("P") : QStringLiteral("I"), g_pdf,
+                    v.booImpresion() ? QString() : v.strValorParametro(QStringLiteral("FIN"))));
     return v.result();
+}
+
+// The user keeps a copy of each run's PDF: the next run of the same declaration
+// writes the same name.
+void guardarPdf(const QString& etiqueta) {
+    if (g_pdf.isEmpty() || !QFileInfo::exists(g_pdf)) return;
+    const QString copia = QFileInfo(g_orden.informe).dir().filePath(
+        QStringLiteral("guardados/%1-%2-%3.pdf").arg(QFileInfo(g_orden.informe).completeBaseName()).arg(++g_copias).arg(etiqueta));
+    QDir().mkpath(QFileInfo(copia).path());
+    if (QFile::copy(g_pdf, copia)) anotar(QStringLiteral("PDF|%1|%2").arg(etiqueta, copia));
+    g_pdf.clear();
 }
 
 class Guion : public ui::Handler {
 public:
     ui::Answer messageBox(const ui::MessageRequest& r) override {
-        anotar(QStringLiteral("CAJA|%1|%2").arg(r.title, QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        // Last year's installation is not looked for.
-        if (r.text.contains(QStringLiteral("ejercicio anterior"))) return ui::Answer::No;
+        // One line each: a line break ("\r\n" or "\n") written as a blank.
+        QString texto = r.text;
+        texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        anotar(QStringLiteral("CAJA|%1|%2").arg(r.title, texto));
+        // A new user asked for last year's data: yes, then the search is given up (there is none).
+        if (r.text.contains(QStringLiteral("ejercicio anterior"))) return ui::Answer::Yes;
         switch (r.buttons) {
         case ui::Buttons::YesNo:
         case ui::Buttons::YesNoCancel: return ui::Answer::Yes;
@@ -150,14 +187,17 @@ public:
         if (auto* v = dynamic_cast<F_INTERNET*>(&d)) {
             v->show();
             QCoreApplication::processEvents();
+            // The page the viewer shows (its own history starts with the user's first link).
+            const QString pagina = v->Explorador() ? v->Explorador()->source().toLocalFile() : QString();
             const QString texto = v->Explorador() ? v->Explorador()->toPlainText() : QString();
-            anotar(QStringLiteral("AYUDA|%1|%2").arg(v->strURLActual(), QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(200)));
-            return int(QDialog::Rejected);
+            anotar(QStringLiteral("AYUDA|%1|%2").arg(pagina, QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(200)));
+            v->reject();
+            return v->result();
         }
         if (auto* v = dynamic_cast<F_DECLARANTE*>(&d)) {
             v->show();
-            teclear(v->txt(0), g_orden.altaNif);
-            teclear(v->txt(1), g_orden.altaNombre);
+            teclear(v->txt(0), g_alta.first);
+            teclear(v->txt(1), g_alta.second);
             const QStringList iban{"76", "2077", "0024", "0031", "0257", "5766"};
             for (int i = 7; i >= 2; --i) teclear(v->txt(i), iban.at(i - 2));
             v->cmd(0)->click();
@@ -177,6 +217,15 @@ public:
             return d.result();
         }
         if (d.objectName() == QLatin1String("F_SELECCION")) return seleccion(d);
+        // The search for last year's user database: what it proposes, then cancelled.
+        if (d.objectName() == QLatin1String("F_BUSCAR_BD")) {
+            d.show();
+            const QLabel* texto = hijo<QLabel>(d, "Lbl", 0);
+            const QLineEdit* ruta = hijo<QLineEdit>(d, "Txt", 0);
+            anotar(QStringLiteral("BUSCAR|%1|%2").arg(texto ? texto->text() : QString(), ruta ? ruta->text() : QString()));
+            if (QPushButton* cancelar = hijo<QPushButton>(d, "Cmd", 2)) cancelar->click();
+            return d.result();
+        }
         // The first start's choice of installation: a local one.
         if (d.objectName() == QLatin1String("F_RED")) {
             for (auto* b : d.findChildren<QPushButton*>(QStringLiteral("Cmd"))) b->click();
@@ -196,6 +245,7 @@ private:
             anotar(QStringLiteral("SELECCION|") + (boton == 1 ? QStringLiteral("P") : QStringLiteral("I")));
             if (QPushButton* b = hijo<QPushButton>(d, "cmd", boton)) b->click();
             QCoreApplication::processEvents();
+            guardarPdf(boton == 1 ? QStringLiteral("P") : QStringLiteral("I"));
             if (auto* todas = d.findChild<QPushButton*>(QStringLiteral("cmdSelAll"))) todas->click();
         }
         return int(QDialog::Rejected);
@@ -208,12 +258,13 @@ Mdi* ventanaPrincipal() {
     return nullptr;
 }
 
+// A window the user sees: one closed a moment ago lingers until the event loop turns.
 template <typename T>
 T* ventanaHija(Mdi& mdi) {
     for (QMdiSubWindow* s : mdi.area()->subWindowList())
-        if (auto* v = dynamic_cast<T*>(s->widget())) return v;
+        if (auto* v = dynamic_cast<T*>(s->widget()); v && s->isVisible()) return v;
     for (QWidget* w : QApplication::allWidgets())
-        if (auto* v = dynamic_cast<T*>(w)) return v;
+        if (auto* v = dynamic_cast<T*>(w); v && v->isVisible()) return v;
     return nullptr;
 }
 
@@ -229,13 +280,20 @@ F_DECLARACION_LISTA* declaraciones(Mdi& mdi, const QString& nif) {
         return nullptr;
     }
     QCoreApplication::processEvents();
+    // The row clicked, as the user picks a declarant among several.
+    bool elegido = false;
     if (auto* arbol = lista->findChild<QTreeWidget*>()) {
-        for (int i = 0; i < arbol->topLevelItemCount(); ++i) {
+        for (int i = 0; i < arbol->topLevelItemCount() && !elegido; ++i) {
             QTreeWidgetItem* fila = arbol->topLevelItem(i);
-            for (int c = 0; c < fila->columnCount(); ++c)
-                if (fila->text(c).trimmed() == nif) arbol->setCurrentItem(fila);
+            for (int c = 0; c < fila->columnCount() && !elegido; ++c) {
+                if (fila->text(c).trimmed() != nif) continue;
+                arbol->setCurrentItem(fila);
+                emit arbol->itemClicked(fila, c);
+                elegido = true;
+            }
         }
     }
+    if (!elegido) anotar(QStringLiteral("FALTA|fila|") + nif);
     lista->cmd(3)->click();
     QCoreApplication::processEvents();
     return ventanaHija<F_DECLARACION_LISTA>(mdi);
@@ -253,19 +311,23 @@ void abrirDeclaracion(F_DECLARACION_LISTA& lista, bool nueva) {
     lista.cmd(1)->click();
 }
 
+void salir();
+
 void trabajar() {
     // The start may turn the event loop before the main window is there.
+    // It works from the program's own event loop, so that leaving it ends the program.
     Mdi* mdi = ventanaPrincipal();
-    if (!mdi || !mdi->isVisible()) {
+    if (!mdi || !mdi->isVisible() || QThread::currentThread()->loopLevel() < 1) {
         QTimer::singleShot(20, [] { trabajar(); });
         return;
     }
     anotar(QStringLiteral("PRINCIPAL|%1").arg(mdi->windowTitle()));
     if (g_orden.ayuda) mdi->Ejecutar(QStringLiteral("mnuAyInd"));
-    if (!g_orden.altaNif.isEmpty()) {
-        mdi->ListaDeclarantes();
+    for (const auto& alta : g_orden.altas) {
+        g_alta = alta;
+        if (!ventanaHija<F_DECLARANTE_LISTA>(*mdi)) mdi->ListaDeclarantes();
         if (auto* lista = ventanaHija<F_DECLARANTE_LISTA>(*mdi)) lista->cmd(0)->click();
-        if (F_DECLARACION_LISTA* lista = declaraciones(*mdi, g_orden.altaNif)) {
+        if (F_DECLARACION_LISTA* lista = declaraciones(*mdi, alta.first)) {
             g_enDeclaracion = [](F_DECLARACION130& v) {
                 rellenar(v);
                 v.cmd(0)->click();  // saved
@@ -279,18 +341,36 @@ void trabajar() {
         F_DECLARACION_LISTA* lista = declaraciones(*mdi, nif);
         if (!lista) continue;
         g_enDeclaracion = [boton = boton](F_DECLARACION130& v) {
-            if (boton == 2) barrera();
             anotar(QStringLiteral("PRESENTAR|") + (boton == 2 ? QStringLiteral("P") : QStringLiteral("I")));
             v.cmd(boton)->click();
             anotar(QStringLiteral("PRESENTADA|") + (boton == 2 ? QStringLiteral("P") : QStringLiteral("I")));
+            guardarPdf(boton == 2 ? QStringLiteral("P") : QStringLiteral("I"));
         };
         abrirDeclaracion(*lista, false);
         lista->cmd(4)->click();
     }
     if (g_orden.seleccion) mdi->Ejecutar(QStringLiteral("mnuInternet"));
+    // The user leaves as the program asks: the lists first, then the main window,
+    // which refuses to close while a child window is open.
+    if (auto* lista = ventanaHija<F_DECLARACION_LISTA>(*mdi)) lista->cmd(4)->click();
+    if (auto* lista = ventanaHija<F_DECLARANTE_LISTA>(*mdi)) lista->cmd(4)->click();
+    // Closed windows go when the event loop next turns.
+    QTimer::singleShot(0, [] { salir(); });
+}
+
+void salir() {
+    Mdi* mdi = ventanaPrincipal();
+    if (!mdi) return;
+    if (!mdi->close()) {
+        QStringList abiertas;
+        for (QMdiSubWindow* s : mdi->area()->subWindowList())
+            abiertas << (s->widget() ? s->widget()->objectName() : QStringLiteral("?"));
+        anotar(QStringLiteral("CIERRE|rechazado|") + abiertas.join(u' '));
+        QCoreApplication::exit(3);
+        return;
+    }
     anotar(QStringLiteral("FIN"));
-    mdi->close();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 bool leerOrden(const QStringList& a) {
@@ -299,8 +379,8 @@ bool leerOrden(const QStringList& a) {
     for (int i = 2; i < a.size(); ++i) {
         const QString& o = a.at(i);
         if (o == u"--alta" && i + 2 < a.size()) {
-            g_orden.altaNif = a.at(++i);
-            g_orden.altaNombre = a.at(++i);
+            const QString nif = a.at(++i);
+            g_orden.altas.append({nif, a.at(++i)});
         } else if (o == u"--ayuda") {
             g_orden.ayuda = true;
         } else if (o == u"--imprimir" && i + 1 < a.size()) {
