@@ -6,6 +6,7 @@
 //
 //   gq_program_recorrido INFORME [--alta NIF NOMBRE] [--ayuda] [--imprimir NIF]
 //                        [--internet NIF] [--seleccion] [--barrera CARPETA N]
+//                        [--capturas CARPETA]
 //
 // --alta (one or more) makes the declarant and a declaration of the second quarter through
 // the windows; --imprimir/--internet open that declarant's declaration and
@@ -14,7 +15,8 @@
 // with the print options open (the run's folder already taken), until N
 // drivers have reached the same folder. The user keeps a copy of each PDF made
 // in "guardados" beside the report, and leaves the program as it asks: the
-// lists closed, then the main window.
+// lists closed, then the main window. --capturas saves a picture of every
+// window the road meets, for a person to look at.
 #include "libs/filing/dialogs/F_IMPRESORA.h"
 #include "libs/filing/manager/F_AVISOFORMAPAGO.h"
 #include "libs/help/F_INTERNET.h"
@@ -61,6 +63,7 @@ struct Orden {
     bool ayuda = false;
     QString imprimir, internet;
     bool seleccion = false;
+    QString capturas;
     QString barrera;
     int participantes = 0;
 };
@@ -120,6 +123,16 @@ void barrera() {
     anotar(QStringLiteral("BARRERA|pasada"));
 }
 
+// A picture of the window as the user sees it, when the road is asked for them.
+void capturar(QWidget& w, const QString& sufijo = QString()) {
+    if (g_orden.capturas.isEmpty()) return;
+    static int n = 0;
+    w.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath(g_orden.capturas);
+    w.grab().save(QDir(g_orden.capturas).filePath(QStringLiteral("%1-%2%3.png").arg(++n, 2, 10, QLatin1Char('0')).arg(w.objectName(), sufijo)));
+}
+
 // The worked declaration of fiscal year 2015, box by box (box 28: 1.006,86).
 void rellenar(F_DECLARACION130& v) {
     const std::pair<int, const char*> cajas[] = {{1, "10003,50"}, {2, "5"},       {4, "120"}, {18, "18000"},
@@ -136,6 +149,7 @@ int opcionesImpresion(F_IMPRESORA& v) {
     if (v.booImpresion())
         if (QLineEdit* lugar = hijo<QLineEdit>(v, "Txt", 0)) lugar->setText(QStringLiteral("BILBAO"));
     if (QRadioButton* pdf = hijo<QRadioButton>(v, "optOpcionImp", 1); pdf && pdf->isEnabled()) pdf->click();
+    capturar(v, QStringLiteral("-pdf"));
     if (QPushButton* aceptar = hijo<QPushButton>(v, "cmd", 0)) aceptar->click();
     // What the run was given, once accepted: the PDF and, filing, the filing file.
     g_pdf = v.strValorParametro(QStringLiteral("FICPDF")).trimmed();
@@ -179,6 +193,7 @@ public:
     }
     int execDialog(QDialog& d) override {
         anotar(QStringLiteral("VENTANA|%1|%2").arg(d.objectName(), d.windowTitle()));
+        capturar(d);
         if (auto* v = dynamic_cast<F_IMPRESORA*>(&d)) return opcionesImpresion(*v);
         if (auto* v = dynamic_cast<F_AVISOFORMAPAGO*>(&d)) {
             v->Cmd_Click(0);
@@ -213,6 +228,7 @@ public:
             v->show();
             if (g_enDeclaracion) g_enDeclaracion(*v);
             g_enDeclaracion = nullptr;
+            if (v->isVisible()) capturar(*v, QStringLiteral("-despues"));
             v->cmd(1)->click();  // close
             return d.result();
         }
@@ -241,6 +257,7 @@ private:
         d.show();
         QCoreApplication::processEvents();
         if (auto* todas = d.findChild<QPushButton*>(QStringLiteral("cmdSelAll"))) todas->click();
+        capturar(d, QStringLiteral("-todas"));
         for (int boton : {1, 2}) {
             anotar(QStringLiteral("SELECCION|") + (boton == 1 ? QStringLiteral("P") : QStringLiteral("I")));
             if (QPushButton* b = hijo<QPushButton>(d, "cmd", boton)) b->click();
@@ -322,6 +339,7 @@ void trabajar() {
         return;
     }
     anotar(QStringLiteral("PRINCIPAL|%1").arg(mdi->windowTitle()));
+    capturar(*mdi);
     if (g_orden.ayuda) mdi->Ejecutar(QStringLiteral("mnuAyInd"));
     for (const auto& alta : g_orden.altas) {
         g_alta = alta;
@@ -330,6 +348,7 @@ void trabajar() {
         if (F_DECLARACION_LISTA* lista = declaraciones(*mdi, alta.first)) {
             g_enDeclaracion = [](F_DECLARACION130& v) {
                 rellenar(v);
+                capturar(v, QStringLiteral("-rellena"));
                 v.cmd(0)->click();  // saved
             };
             abrirDeclaracion(*lista, true);
@@ -387,6 +406,8 @@ bool leerOrden(const QStringList& a) {
             g_orden.imprimir = a.at(++i);
         } else if (o == u"--internet" && i + 1 < a.size()) {
             g_orden.internet = a.at(++i);
+        } else if (o == u"--capturas" && i + 1 < a.size()) {
+            g_orden.capturas = a.at(++i);
         } else if (o == u"--seleccion") {
             g_orden.seleccion = true;
         } else if (o == u"--barrera" && i + 2 < a.size()) {
@@ -411,7 +432,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
     if (!leerOrden(argumentos)) {
         std::fprintf(stderr, "uso: %s INFORME [--alta NIF NOMBRE] [--ayuda] [--imprimir NIF] [--internet NIF] "
-                             "[--seleccion] [--barrera CARPETA N]\n", argv[0]);
+                             "[--seleccion] [--barrera CARPETA N] [--capturas CARPETA]\n", argv[0]);
         return 2;
     }
     Guion guion;
