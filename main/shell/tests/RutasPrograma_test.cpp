@@ -115,6 +115,10 @@ TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
     otro.kill();
     otro.closeWriteChannel();
     otro.waitForFinished(10000);
+    // Killed just after it forked, its command may still share the lock for
+    // the moment before it closes it: the lock goes when the last holder lets go.
+    for (int i = 0; i < 500 && booRetenido(CarpetaEjecucion::strBloqueo(ruta)); ++i) QThread::msleep(20);
+    ASSERT_FALSE(booRetenido(CarpetaEjecucion::strBloqueo(ruta)));
     // A folder whose lock file went (a removal cut short) goes too.
     QDir().mkpath(base + "/huerfana");
     CarpetaEjecucion otra(base);
