@@ -33,6 +33,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
 #include "platform/win/codepage.h"
+#include "platform/win/tempfiles.h"
 #include "platform/win/version.h"
 
 #include <QCoreApplication>
@@ -266,11 +267,18 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         if (!e.carpeta->booCreada()) throw vb::Error(75, e.carpeta->strMotivo());
     });
     e.siempre([&] {
-        clsFicTemporal temporal;
-        e.datos = temporal.strCrear();
-        e.parametros = temporal.strCrear();
-        e.log = temporal.strCrear();
-        e.marcas = temporal.strCrear();
+        // Made in the run's folder, so that what a killed run left goes with
+        // that folder when a later run starts.
+        const auto crear = [&] {
+            if (!e.carpeta || !e.carpeta->booCreada()) return clsFicTemporal().strCrear();
+            QString ruta;
+            win::GetTempFileName(e.carpeta->strRuta(), QStringLiteral("VOV"), 0, ruta);
+            return ruta;
+        };
+        e.datos = crear();
+        e.parametros = crear();
+        e.log = crear();
+        e.marcas = crear();
         if (e.datos.isEmpty() || e.parametros.isEmpty() || e.log.isEmpty() || e.marcas.isEmpty())
             throw vb::Error(75, QStringLiteral("No se han podido crear los ficheros de trabajo en la carpeta temporal."));
     });

@@ -375,6 +375,9 @@ TEST(SelladoInterrumpido, ARunKilledWhileItStampsLeavesNoneOfItsDeclarationsStam
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [DECLARACION 130]"), "3");
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL OR DESTINO IS NOT NULL"), "0");
         base->Close();
+        // The run's work files lie in the run's own folder, which a later run
+        // removes: the system's temporary folder keeps nothing of it.
+        EXPECT_EQ(QDir(dir.path("temp")).entryList({QStringLiteral("VOV*")}, QDir::Files).join(u' '), "");
     }
 }
 
