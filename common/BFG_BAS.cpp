@@ -70,7 +70,29 @@ QStringList nombresDeFila(const dao::Fields& campos) {
     return nombres;
 }
 
-vb::CollectionPtr filaActual(const dao::Recordset& rs, const QStringList& nombres, bool pares) {
+// The item under a field: its text, or the pair of its name and text.
+QVariant itemDeCampo(const dao::Recordset& rs, int i, const QString& nombre, bool pares) {
+    const QString texto = strValorTexto(rs.value(i));
+    if (!pares) return texto;
+    auto par = vb::Collection::create();
+    par->reserve(2);
+    par->Add(nombre, QStringLiteral("NOMBRE"));
+    par->Add(texto, QStringLiteral("VALOR"));
+    return vb::toVariant(par);
+}
+
+// The current row keyed by the fields' names. With a row already read as its
+// model, the new row copies the model's keys (and the index made of them,
+// shared until one of the rows changes its keys) and puts its own items in
+// their places: keying every field of every row again cost more than reading
+// the row.
+vb::CollectionPtr filaActual(const dao::Recordset& rs, const QStringList& nombres, bool pares,
+                             const vb::Collection* modelo) {
+    if (modelo) {
+        auto fila = std::make_shared<vb::Collection>(*modelo);
+        for (int i = 0; i < nombres.size(); ++i) fila->Replace(qsizetype(i + 1), itemDeCampo(rs, i, nombres[i], pares));
+        return fila;
+    }
     auto fila = vb::Collection::create();
     fila->reserve(nombres.size());
     for (int i = 0; i < nombres.size(); ++i) {
@@ -93,9 +115,11 @@ void leerFilas(dao::Recordset& rs, vb::Collection& filas, qint32 maximo, const Q
                bool pares) {
     const QStringList nombres = nombresDeFila(rs.Fields());
     qint32 leidas = 0;
+    vb::CollectionPtr primera;
     while (!rs.Eof()) {
         ++leidas;
-        const vb::CollectionPtr fila = filaActual(rs, nombres, pares);
+        const vb::CollectionPtr fila = filaActual(rs, nombres, pares, primera.get());
+        if (!primera) primera = fila;
         filas.Add(fila, claveDeFila(*fila, camposClave));
         if (maximo > 0 && leidas == maximo) break;
         rs.MoveNext();
