@@ -384,9 +384,51 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
         const QString otra = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
         if (otra != rutaBD && QFileInfo::exists(otra)) bases << otra;
     }
+    const QDir dir(carpeta);
+    const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
+    const QString nombre = bd.fileName();
+    const QStringList restos{QStringLiteral("~??????_") + nombre + QLatin1Char('*'),
+                             QStringLiteral("~??????_") + bd.completeBaseName() + QStringLiteral(".ldb"),
+                             nombre + QStringLiteral(".??????.part*"), nombre + QStringLiteral(".??????.ldb"),
+                             QStringLiteral("~??????_*.VOV")};
+    const QStringList trabajos{QStringLiteral("_TmpCs"), QStringLiteral("_TmpCopia")};
+    // The exclusive use is taken only when something was left: another
+    // workstation starting at the same moment must not find the database in
+    // use because of a tidy that has nothing to do.
+    const bool quedaAlgo = [&] {
+        if (!dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files).isEmpty() ||
+            !QDir(carpeta + QStringLiteral("/_bak"))
+                 .entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files)
+                 .isEmpty() ||
+            !dir.entryList(restos, QDir::Files | QDir::Hidden | QDir::System).isEmpty() || !restosINI().isEmpty())
+            return true;
+        for (const QString& trabajo : trabajos)
+            if (QFileInfo::exists(dir.filePath(trabajo))) return true;
+        return false;
+    }();
+    if (quedaAlgo) RecuperarBajoUsoExclusivo(rutaBD, bases, restos, trabajos);
+}
+
+// The settings file is saved through a new copy beside it ("<name>.XXXXXX")
+// renamed over it; a program killed while saving leaves that copy.
+QStringList ClsConfInstalacion::restosINI() const {
+    QStringList restos;
+    if (m_strFicheroINI.trimmed().isEmpty()) return restos;
+    const QFileInfo ini(m_strFicheroINI);
+    const QDir carpetaIni = ini.absoluteDir();
+    for (const QString& resto :
+         carpetaIni.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        restos << carpetaIni.filePath(resto);
+    return restos;
+}
+
+void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases,
+                                                   const QStringList& restos, const QStringList& trabajos) {
     const UsoExclusivo uso(bases);
     if (!uso.tomado()) return;
 
+    const QFileInfo bd(rutaBD);
+    const QString carpeta = bd.absolutePath();
     QStringList hecho;
     const QDir dir(carpeta);
     const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
@@ -418,24 +460,9 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
     // Private copies beside the database: "~XXXXXX_<name>" and "<name>.XXXXXX.part",
     // with their journals and lock files, and backups being written beside
     // their name ("~XXXXXX_<backup>.VOV").
-    const QString nombre = bd.fileName();
-    for (const QString& resto :
-         dir.entryList({QStringLiteral("~??????_") + nombre + QLatin1Char('*'),
-                        QStringLiteral("~??????_") + bd.completeBaseName() + QStringLiteral(".ldb"),
-                        nombre + QStringLiteral(".??????.part*"), nombre + QStringLiteral(".??????.ldb"),
-                        QStringLiteral("~??????_*.VOV")},
-                       QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& resto : dir.entryList(restos, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(dir.filePath(resto));
-    for (const QString& trabajo : {QStringLiteral("_TmpCs"), QStringLiteral("_TmpCopia")})
-        QDir(dir.filePath(trabajo)).removeRecursively();
-    // The settings file is saved through a new copy beside it ("<name>.XXXXXX")
-    // renamed over it; a program killed while saving leaves that copy.
-    if (!m_strFicheroINI.trimmed().isEmpty()) {
-        const QFileInfo ini(m_strFicheroINI);
-        const QDir carpetaIni = ini.absoluteDir();
-        for (const QString& resto :
-             carpetaIni.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
-            QFile::remove(carpetaIni.filePath(resto));
-    }
+    for (const QString& trabajo : trabajos) QDir(dir.filePath(trabajo)).removeRecursively();
+    for (const QString& resto : restosINI()) QFile::remove(resto);
     if (!hecho.isEmpty()) cajaInformacion(hecho.join(QStringLiteral("\r\n")), QStringLiteral("Completar Instalacion"));
 }

@@ -56,6 +56,9 @@ private:
     bool booActualizarBD(const QString& rutaBD);
     bool booConvertirBajoUsoExclusivo(const QString& rutaBD);
     void RecuperarInterrupciones(const QString& rutaBD);
+    void RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases, const QStringList& restos,
+                                   const QStringList& trabajos);
+    QStringList restosINI() const;
 
     QString m_carpetaPrograma;
     QString m_carpetaLocal;
