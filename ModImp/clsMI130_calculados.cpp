@@ -208,8 +208,12 @@ bool clsMI130::booCargarColeccionListado(const vb::CollectionPtr& p_colDeclaraci
 
 void clsMI130::CopiarFicheroSilencioso(const QString& p_strOrigen, const QString& p_strDestino) {
     if (p_strOrigen.isEmpty() || p_strDestino.isEmpty()) return;
+    // A work file of the run: written without waiting for the disk.
     QFile::remove(p_strDestino);
-    QFile::copy(p_strOrigen, p_strDestino);
+    QFile origen(p_strOrigen);
+    QFile destino(p_strDestino);
+    if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) return;
+    if (destino.write(origen.readAll()) < 0 || !destino.flush()) destino.remove();
 }
 
 void clsMI130::BorrarFicheroSilencioso(const QString& p_strFichero) {

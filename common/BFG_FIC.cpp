@@ -28,7 +28,7 @@ QString titulo(const char* procedimiento) {
 
 bool empiezaPorRaiz(const QString& ruta) { return ruta.startsWith(SEPARADOR); }
 
-void copiar(const QString& origen, const QString& destino) {
+void copiar(const QString& origen, const QString& destino, bool duradera) {
     QFile entrada(strRutaSistema(origen));
     if (!entrada.open(QIODevice::ReadOnly)) throw ErrorFichero::desdeFichero(entrada);
     const QFileInfo infoDestino(strRutaSistema(destino));
@@ -38,16 +38,40 @@ void copiar(const QString& origen, const QString& destino) {
             throw ErrorFichero::desdeErrno(EACCES, destino);
         if (!infoDestino.isWritable()) throw ErrorFichero::desdeErrno(EACCES, destino);
     }
-    // Written aside and renamed at the end: a failed copy never leaves half a file.
-    QSaveFile salida(strRutaSistema(destino));
-    if (!salida.open(QIODevice::WriteOnly)) throw ErrorFichero::desdeFichero(salida);
-    while (!entrada.atEnd()) {
-        const QByteArray bloque = entrada.read(1 << 16);
-        if (bloque.isEmpty() && entrada.error() != QFileDevice::NoError)
-            throw ErrorFichero::desdeFichero(entrada);
-        if (salida.write(bloque) != bloque.size()) throw ErrorFichero::desdeFichero(salida);
+    const auto volcar = [&](QFileDevice& salida) {
+        while (!entrada.atEnd()) {
+            const QByteArray bloque = entrada.read(1 << 16);
+            if (bloque.isEmpty() && entrada.error() != QFileDevice::NoError)
+                throw ErrorFichero::desdeFichero(entrada);
+            if (salida.write(bloque) != bloque.size()) throw ErrorFichero::desdeFichero(salida);
+        }
+    };
+    if (duradera) {
+        // Written aside, put on the disk and renamed at the end: a failed copy, or
+        // one cut short by a crash, never leaves half a file.
+        QSaveFile salida(strRutaSistema(destino));
+        if (!salida.open(QIODevice::WriteOnly)) throw ErrorFichero::desdeFichero(salida);
+        volcar(salida);
+        if (!salida.commit()) throw ErrorFichero::desdeFichero(salida);
+        return;
     }
-    if (!salida.commit()) throw ErrorFichero::desdeFichero(salida);
+    // A work file: written in place without waiting for the disk; a failed copy
+    // takes away what it wrote.
+    QFile salida(strRutaSistema(destino));
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ErrorFichero::desdeFichero(salida);
+    try {
+        volcar(salida);
+        if (!salida.flush()) throw ErrorFichero::desdeFichero(salida);
+    } catch (...) {
+        salida.remove();
+        throw;
+    }
+    salida.close();
+    if (salida.error() != QFileDevice::NoError) {
+        const vb::Error e = ErrorFichero::desdeFichero(salida);
+        salida.remove();
+        throw e;
+    }
 }
 
 }  // namespace
@@ -200,16 +224,28 @@ bool booBorrarFichero(const QString& ruta) {
     return QFile::remove(info.filePath());
 }
 
-bool booCopiarFichero(const QString& origen, const QString& destino) {
+namespace {
+
+bool copiarAvisando(const QString& origen, const QString& destino, bool duradera, const char* procedimiento) {
     try {
-        copiar(origen, destino);
+        copiar(origen, destino, duradera);
         return true;
     } catch (const vb::Error& e) {
         ui::msgBox(QStringLiteral("Origen: ") + origen + QStringLiteral("\r\nDestino: ") + destino +
                        QStringLiteral("\r\nError: ") + e.description(),
-                   ui::Icon::Information, ui::Buttons::OK, titulo("booCopiarFichero"));
+                   ui::Icon::Information, ui::Buttons::OK, titulo(procedimiento));
         return false;
     }
+}
+
+}  // namespace
+
+bool booCopiarFichero(const QString& origen, const QString& destino) {
+    return copiarAvisando(origen, destino, true, "booCopiarFichero");
+}
+
+bool booCopiarFicheroTrabajo(const QString& origen, const QString& destino) {
+    return copiarAvisando(origen, destino, false, "booCopiarFicheroTrabajo");
 }
 
 void CrearCarpeta(const QString& carpeta) { booCrearCarpeta(carpeta); }

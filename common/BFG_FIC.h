@@ -58,7 +58,12 @@ bool booExisteCarpeta(const QString& ruta);
 // Makes the file writable by its owner again (what resetting to "archive" meant).
 bool booQuitarAtributos(const QString& ruta);
 bool booBorrarFichero(const QString& ruta);
+// A durable copy: on the disk when it returns, and whole or not there at all.
 bool booCopiarFichero(const QString& origen, const QString& destino);
+// A copy for a run's own work files, which need not outlive a crash: written
+// without waiting for the disk (far cheaper when made by the thousand); a failed
+// copy leaves no file behind. Shows why in a box and fails like the durable one.
+bool booCopiarFicheroTrabajo(const QString& origen, const QString& destino);
 
 void CrearCarpeta(const QString& carpeta);
 bool booCrearCarpeta(const QString& carpeta);

@@ -156,26 +156,41 @@ TEST(BFG_FIC, DeletesFilesButNeverFolders) {
 }
 
 TEST(BFG_FIC, CopiesOverTheDestinationAndReportsFailures) {
-    QTemporaryDir dir;
-    const QString origen = dir.filePath("origen.bin");
-    const QString destino = dir.filePath("destino.bin");
-    writeFile(origen, QByteArray("\x00\x01\r\n\xff", 5));
-    writeFile(destino, "anterior y más largo");
-    EXPECT_TRUE(BFG_FIC::booCopiarFichero(origen, destino));
-    EXPECT_EQ(readFile(destino), readFile(origen));
+    // The durable copy and the work files' copy keep the same contract.
+    const struct {
+        const char* procedimiento;
+        bool (*copiar)(const QString&, const QString&);
+    } copias[] = {{"booCopiarFichero", BFG_FIC::booCopiarFichero},
+                  {"booCopiarFicheroTrabajo", BFG_FIC::booCopiarFicheroTrabajo}};
+    for (const auto& c : copias) {
+        SCOPED_TRACE(c.procedimiento);
+        QTemporaryDir dir;
+        const QString origen = dir.filePath("origen.bin");
+        const QString destino = dir.filePath("destino.bin");
+        writeFile(origen, QByteArray("\x00\x01\r\n\xff", 5));
+        writeFile(destino, "anterior y más largo");
+        EXPECT_TRUE(c.copiar(origen, destino));
+        EXPECT_EQ(readFile(destino), readFile(origen));
 
-    ui::ScriptedHandler h;
-    ui::ScopedHandler s(h);
-    h.answerMessage(ui::Answer::OK, "Origen: " + dir.filePath("falta"));
-    EXPECT_FALSE(BFG_FIC::booCopiarFichero(dir.filePath("falta"), destino));
-    ASSERT_EQ(h.messages().size(), 1u);
-    EXPECT_EQ(h.messages()[0].title, "Funciones generales de ficheros:booCopiarFichero");
-    EXPECT_TRUE(h.messages()[0].text.contains("\r\nDestino: " + destino + "\r\nError: "));
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        h.answerMessage(ui::Answer::OK, "Origen: " + dir.filePath("falta"));
+        EXPECT_FALSE(c.copiar(dir.filePath("falta"), destino));
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages()[0].title, QString("Funciones generales de ficheros:") + c.procedimiento);
+        EXPECT_TRUE(h.messages()[0].text.contains("\r\nDestino: " + destino + "\r\nError: "));
 
-    // A file copied onto itself would be emptied before it is read.
-    h.answerMessage(ui::Answer::OK, "Error: ");
-    EXPECT_FALSE(BFG_FIC::booCopiarFichero(origen, origen));
-    EXPECT_EQ(readFile(origen), QByteArray("\x00\x01\r\n\xff", 5));
+        // A file copied onto itself would be emptied before it is read.
+        h.answerMessage(ui::Answer::OK, "Error: ");
+        EXPECT_FALSE(c.copiar(origen, origen));
+        EXPECT_EQ(readFile(origen), QByteArray("\x00\x01\r\n\xff", 5));
+
+        // A destination whose folder is missing is reported, and nothing is left.
+        h.answerMessage(ui::Answer::OK, "Error: ");
+        EXPECT_FALSE(c.copiar(origen, dir.filePath("falta/destino.bin")));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("falta")));
+        EXPECT_EQ(h.messages().size(), 3u);
+    }
 }
 
 TEST(BFG_FIC, CreatesFoldersAndWholePaths) {

@@ -150,7 +150,7 @@ QString F_PROCESADOR_DOC::strCrearImagenTemporal(const QString& ruta) {
                                   ? nombre + QStringLiteral("_T") + n + u'.' + extension
                                   : u'T' + n + u'_' + nombre + u'.' + extension;
         const QString destino = BFG_FIC::strComponerRuta(m_carpeta, copia);
-        return BFG_FIC::booCopiarFichero(ruta, destino) ? destino : QString();
+        return BFG_FIC::booCopiarFicheroTrabajo(ruta, destino) ? destino : QString();
     });
 }
 

@@ -119,7 +119,7 @@ bool clsGesDocVOV::booCargarDeFicheroVOV(const QString& fichero, ColDocumentosVO
             fallo = !documentos.first()->booGuardar(temporal, *this);
             if (!fallo) {
                 BFG_FIC::booBorrarFichero(fichero);
-                fallo = !BFG_FIC::booCopiarFichero(temporal, fichero);
+                fallo = !BFG_FIC::booCopiarFicheroTrabajo(temporal, fichero);
             }
             BFG_FIC::booBorrarFichero(temporal);
         }
