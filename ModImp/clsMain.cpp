@@ -423,7 +423,9 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
                 auto valores = vb::Collection::create();
                 const bool bien = booTratarDeclaracion(grupo, valores, p_GestorProgreso, colectiva, &docPDF);
                 if (!bien && internet) fallo = true;
-                if (bien && valores->Count() > 0) m_colDatosInternet->Add(valores);
+                // Kept for the internet phase only: without it, nothing of a
+                // printed declaration outlives its pages.
+                if (internet && bien && valores->Count() > 0) m_colDatosInternet->Add(valores);
                 grupo = vb::Collection::create();
             }
             if (!fallo) grupo->Add(linea);
@@ -437,7 +439,7 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     if (!haCancelado()) paso([&] {
             auto valores = vb::Collection::create();
             if (!booTratarDeclaracion(grupo, valores, p_GestorProgreso, colectiva, &docPDF)) fallo = true;
-            else m_colDatosInternet->Add(valores);
+            else if (internet) m_colDatosInternet->Add(valores);
         });
     paso([&] {
         if (haCancelado() || fallo || parametro("F_INTERNET").trimmed().isEmpty()) return;
