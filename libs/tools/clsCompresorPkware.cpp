@@ -4,6 +4,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <QFile>
+
 #include <exception>
 
 namespace {
@@ -36,6 +38,24 @@ bool clsCompresorPkware::bPKWCompress(const QString& sSource, const QString& sDe
     return guarded([&] {
         return dcl::compressFile(sSource, sDestiny, modeOfType(kCompressionType), kDictionary) ==
                dcl::Status::Ok;
+    });
+}
+
+bool clsCompresorPkware::bPKWCompressTrabajo(const QString& sSource, const QString& sDestiny) const {
+    return guarded([&] {
+        QFile origen(sSource);
+        if (!origen.open(QIODevice::ReadOnly)) return false;
+        QFile destino(sDestiny);
+        if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const bool hecho = dcl::compressDevice(origen, destino, modeOfType(kCompressionType), kDictionary) ==
+                               dcl::Status::Ok &&
+                           destino.flush();
+        destino.close();
+        if (!hecho || destino.error() != QFileDevice::NoError) {
+            destino.remove();
+            return false;
+        }
+        return true;
     });
 }
 

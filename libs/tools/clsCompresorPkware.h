@@ -9,4 +9,7 @@ class clsCompresorPkware {
 public:
     bool bPKWExtract(const QString& sSource, const QString& sDestiny) const;
     bool bPKWCompress(const QString& sSource, const QString& sDestiny) const;
+    // The same stream into a run's own work file: written without waiting for
+    // the disk; a failed compression removes what it wrote.
+    bool bPKWCompressTrabajo(const QString& sSource, const QString& sDestiny) const;
 };

@@ -133,7 +133,7 @@ bool clsPDF::booGenerarPasos(const QString& tipoRC, QString& ficheroRC) {
     }
 
     const clsCompresorPkware compresor;
-    if (!aComprimir.isEmpty() && compresor.bPKWCompress(aComprimir, m_strNF_Comprimido)) {
+    if (!aComprimir.isEmpty() && compresor.bPKWCompressTrabajo(aComprimir, m_strNF_Comprimido)) {
         EscribirLog(QStringLiteral("  Fichero comprimido correctamente."));
         EscribirLog(QStringLiteral("    Tamaño del fichero comprimido: %1 bytes.")
                         .arg(tamano(QFileInfo(m_strNF_Comprimido).size())));

@@ -21,7 +21,11 @@ TEST(clsCompresorPkware, RoundTripsTextBinaryAndEmptyFiles) {
         const QString src = dir.file(QString("%1.in").arg(tc.name), tc.bytes);
         const QString packed = dir.path(QString("%1.pk").arg(tc.name));
         const QString back = dir.path(QString("%1.out").arg(tc.name));
+        // The work-file compression writes the very same stream.
+        const QString trabajo = dir.path(QString("%1.work.pk").arg(tc.name));
+        ASSERT_TRUE(pk.bPKWCompressTrabajo(src, trabajo)) << tc.name;
         ASSERT_TRUE(pk.bPKWCompress(src, packed)) << tc.name;
+        EXPECT_EQ(readFile(trabajo), readFile(packed)) << tc.name;
         // Coded literals, 4096-byte dictionary.
         EXPECT_EQ(readFile(packed).left(2), QByteArray("\x01\x06", 2)) << tc.name;
         ASSERT_TRUE(pk.bPKWExtract(packed, back)) << tc.name;
@@ -34,10 +38,12 @@ TEST(clsCompresorPkware, FailuresCreateOrChangeNoDestination) {
     TempFolder dir;
     const clsCompresorPkware pk;
     const QString src = dir.file("a.txt", "some text to pack, some text to pack");
-    EXPECT_FALSE(pk.bPKWCompress(dir.path("missing.txt"), dir.path("out.pk")));
-    EXPECT_FALSE(QFile::exists(dir.path("out.pk")));
-    EXPECT_FALSE(pk.bPKWCompress(src, dir.path("no/folder/out.pk")));
-    EXPECT_FALSE(QFile::exists(dir.path("no/folder/out.pk")));
+    for (const auto comprimir : {&clsCompresorPkware::bPKWCompress, &clsCompresorPkware::bPKWCompressTrabajo}) {
+        EXPECT_FALSE((pk.*comprimir)(dir.path("missing.txt"), dir.path("out.pk")));
+        EXPECT_FALSE(QFile::exists(dir.path("out.pk")));
+        EXPECT_FALSE((pk.*comprimir)(src, dir.path("no/folder/out.pk")));
+        EXPECT_FALSE(QFile::exists(dir.path("no/folder/out.pk")));
+    }
 
     ASSERT_TRUE(pk.bPKWCompress(src, dir.path("good.pk")));
     const QByteArray good = readFile(dir.path("good.pk"));
