@@ -102,27 +102,47 @@ QImage ComponentePDF::imagenCompartida(const QImage& imagen) {
     return imagen;
 }
 
+namespace {
+
+// Whether every pixel of a 32-bit picture is opaque black or opaque white, as in
+// the barcodes: such a picture goes back from one bit a pixel exactly as it was.
+bool blancoYNegro(const QImage& imagen) {
+    if (imagen.format() != QImage::Format_RGB32 && imagen.format() != QImage::Format_ARGB32) return false;
+    for (int y = 0; y < imagen.height(); ++y) {
+        const auto* linea = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+        for (int x = 0; x < imagen.width(); ++x)
+            if (linea[x] != 0xff000000u && linea[x] != 0xffffffffu) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QByteArray ComponentePDF::empaquetar(const QImage& imagen) {
+    // A black-and-white picture is noted at one bit a pixel, a thirty-second of
+    // its bytes to pack, and made again in its own format when read back.
+    const bool bitonal = blancoYNegro(imagen);
+    const QImage nota =
+        bitonal ? imagen.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither) : imagen;
     QByteArray datos;
     QDataStream s(&datos, QIODevice::WriteOnly);
-    s << qint32(imagen.width()) << qint32(imagen.height()) << qint32(imagen.format())
-      << qint32(imagen.bytesPerLine()) << imagen.colorTable()
-      << qCompress(imagen.constBits(), int(imagen.sizeInBytes()), 1);
+    s << qint32(imagen.format()) << qint32(nota.width()) << qint32(nota.height()) << qint32(nota.format())
+      << qint32(nota.bytesPerLine()) << nota.colorTable() << qCompress(nota.constBits(), int(nota.sizeInBytes()), 1);
     return datos;
 }
 
 QImage ComponentePDF::desempaquetar(const QByteArray& datos) {
     QDataStream s(datos);
-    qint32 ancho = 0, alto = 0, formato = 0, porLinea = 0;
+    qint32 original = 0, ancho = 0, alto = 0, formato = 0, porLinea = 0;
     QList<QRgb> colores;
     QByteArray bits;
-    s >> ancho >> alto >> formato >> porLinea >> colores >> bits;
+    s >> original >> ancho >> alto >> formato >> porLinea >> colores >> bits;
     bits = qUncompress(bits);
     QImage imagen(ancho, alto, QImage::Format(formato));
     if (imagen.isNull() || imagen.bytesPerLine() != porLinea || bits.size() != imagen.sizeInBytes()) return QImage();
     std::memcpy(imagen.bits(), bits.constData(), size_t(bits.size()));
     imagen.setColorTable(colores);
-    return imagen;
+    return formato == original ? imagen : imagen.convertToFormat(QImage::Format(original));
 }
 
 void ComponentePDF::NuevaPagina(int orientacion, const QString& imagen) {

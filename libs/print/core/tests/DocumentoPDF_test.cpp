@@ -214,7 +214,9 @@ TEST(GestorImpresionPDF, DocumentoSobreLaBiblioteca) {
     ASSERT_TRUE(doc.booGenerarDocumentoPDF(false));
     EXPECT_EQ(paginasPdf(pdf), 3);
     // The pages written before are drawn again whole, their bitmap long deleted.
-    EXPECT_EQ(decodificar(renderizar(pdf, 1, def.tmp.path("otra1.png"))), "130-1234567");
+    const QImage otra1 = renderizar(pdf, 1, def.tmp.path("otra1.png"));
+    EXPECT_EQ(decodificar(otra1), "130-1234567");
+    EXPECT_TRUE(otra1 == pagina1);  // pixel for pixel as first written
     EXPECT_TRUE(palabras(pdf).size() >= 4);
     ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(def.tmp.path("copia.pdf"), false));
     EXPECT_EQ(doc.strNombreFicheroPDF(), pdf);
