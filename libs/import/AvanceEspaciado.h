@@ -20,7 +20,8 @@ public:
     explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50) : m_avance(avance), m_intervalo(intervaloMs) {}
 
     // One step of `valor`; `mensaje` makes the window's text, only when it is
-    // shown. True when the step was shown (and pending events were run).
+    // shown. True when the step was shown (and pending events were run). The
+    // last `mensaje` is kept for a later Flush: what it reads must live until then.
     bool Incrementar(qint32 valor, const std::function<QString()>& mensaje) {
         m_mensaje = mensaje;
         const bool juntable = valor >= 0 && m_pendiente >= 0 &&

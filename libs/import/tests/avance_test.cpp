@@ -56,9 +56,12 @@ TEST(AvanceEspaciado, GatheredStepsLeaveTheWindowAsSingleStepsDo) {
             Preparar(juntos, c.ventana);
             AvanceEspaciado pasos(juntos, intervalo);
             int n = 0;
+            // The text's maker may be called at a later step or at the flush:
+            // what it reads lives as long as the steps do, as in the import.
+            QString texto;
             for (qint32 p : c.pasos) {
                 ++n;
-                const QString texto = QStringLiteral("%1/%2").arg(n).arg(c.pasos.size());
+                texto = QStringLiteral("%1/%2").arg(n).arg(c.pasos.size());
                 uno.Incrementar(p, texto);
                 pasos.Incrementar(p, [&] { return texto; });
             }
