@@ -395,12 +395,19 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
     // The exclusive use is taken only when something was left: another
     // workstation starting at the same moment must not find the database in
     // use because of a tidy that has nothing to do.
+    // The older versions an upgrade keeps and the databases a restore keeps
+    // in "_bak" stay for good: only one that is still the live file itself
+    // (an interrupted replacement) is something left.
     const bool quedaAlgo = [&] {
-        if (!dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files).isEmpty() ||
-            !QDir(carpeta + QStringLiteral("/_bak"))
-                 .entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files)
-                 .isEmpty() ||
-            !dir.entryList(restos, QDir::Files | QDir::Hidden | QDir::System).isEmpty() || !restosINI().isEmpty())
+        const QStringList conservadas =
+            dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files);
+        if (!bd.exists() && !conservadas.isEmpty()) return true;
+        for (const QString& c : conservadas)
+            if (MismoFichero(dir.filePath(c), rutaBD)) return true;
+        const QDir bak(carpeta + QStringLiteral("/_bak"));
+        for (const QString& b : bak.entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files))
+            if (MismoFichero(bak.filePath(b), rutaBD)) return true;
+        if (!dir.entryList(restos, QDir::Files | QDir::Hidden | QDir::System).isEmpty() || !restosINI().isEmpty())
             return true;
         for (const QString& trabajo : trabajos)
             if (QFileInfo::exists(dir.filePath(trabajo))) return true;
