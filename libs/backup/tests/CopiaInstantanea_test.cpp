@@ -66,21 +66,10 @@ TEST(CopiaInstantanea, ABackupTakenWhileAJournalIsHotHoldsTheCommittedDataAndRes
     ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << "the child was not killed inside its commit";
     ASSERT_GT(QFileInfo(bd + "-journal").size(), 0) << "no hot journal was left";
 
-    QString copia;
-    {
-        clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = trabajo;
-        g.strCarpetaSeleccionArchivos = dir.path("copias");
-        QDir().mkpath(dir.path("copias"));
-        g.booAgregarFichero("", "DA130D14.MDB");
-        ui::ScriptedHandler h;
-        ui::ScopedHandler scope(h);
-        copiasupport::guardarComo(h, "copia");
-        bool cancelado = false;
-        ASSERT_TRUE(g.booSalvar(copia, cancelado));
-        EXPECT_TRUE(h.messages().empty());
-    }
+    int cajas = -1;
+    const QString copia = copiasupport::salvarBD(trabajo, dir.path("copias"), &cajas);
+    ASSERT_FALSE(copia.isEmpty());
+    EXPECT_EQ(cajas, 0);
     // The backup's work files are gone with it.
     EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCopia"));
 

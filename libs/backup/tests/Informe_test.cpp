@@ -58,7 +58,9 @@ TEST(clsOrdenacion, HeapSortOrdersAndLeavesEqualRowsAsTheHeapDoes) {
         for (int i = 0; i < c.valores.size(); ++i) filas.Add(fila({c.valores.at(i), letras.at(i)}));
         clsOrdenacion().Ordenar(filas, c.tipo, 1, c.descendente);
         EXPECT_EQ(columna(filas, 1), c.esperado);
-        if (!c.etiquetas.isEmpty()) EXPECT_EQ(columna(filas, 2), c.etiquetas);
+        if (!c.etiquetas.isEmpty()) {
+            EXPECT_EQ(columna(filas, 2), c.etiquetas);
+        }
     }
 }
 

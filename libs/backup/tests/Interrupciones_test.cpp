@@ -174,20 +174,8 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
     QDir().mkpath(trabajo);
     const QString bd = baseGrande(trabajo + "/DA130D14.MDB", 2);
     const QByteArray b = readFile(bd);
-    QString copia;
-    {
-        clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = fuente;
-        g.strCarpetaSeleccionArchivos = dir.path("copias");
-        QDir().mkpath(dir.path("copias"));
-        g.booAgregarFichero("", "DA130D14.MDB");
-        ui::ScriptedHandler h;
-        ui::ScopedHandler scope(h);
-        copiasupport::guardarComo(h, "copia");
-        bool cancelado = false;
-        ASSERT_TRUE(g.booSalvar(copia, cancelado));
-    }
+    const QString copia = copiasupport::salvarBD(fuente, dir.path("copias"));
+    ASSERT_FALSE(copia.isEmpty());
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("GQ_HIJO_TRABAJO", trabajo);
     e.insert("GQ_HIJO_COPIA", copia);

@@ -2,9 +2,11 @@
 
 #include "libs/backup/F_ELEGIR.h"
 #include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +38,26 @@ inline void elegir(ui::ScriptedHandler& h, const QString& fichero) {
         f.cmd[0]->click();
         return d.result();
     });
+}
+
+// Backs up the DA130D14.MDB of `trabajo` as "copia" into the folder `copias`
+// (made if missing) and gives the backup's path, or nothing when the backup
+// failed; `cajas` gets the number of boxes shown on the way.
+inline QString salvarBD(const QString& trabajo, const QString& copias, int* cajas = nullptr) {
+    clsGestorCopiaSeguridad g;
+    g.strClave = "COP_130_2015";
+    g.strCarpetaTrabajo = trabajo;
+    g.strCarpetaSeleccionArchivos = copias;
+    QDir().mkpath(copias);
+    g.booAgregarFichero("", "DA130D14.MDB");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    guardarComo(h, "copia");
+    QString copia;
+    bool cancelado = false;
+    const bool hecho = g.booSalvar(copia, cancelado);
+    if (cajas) *cajas = int(h.messages().size());
+    return hecho ? copia : QString();
 }
 
 }  // namespace copiasupport
