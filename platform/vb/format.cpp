@@ -7,6 +7,8 @@
 #include "platform/vb/regional.h"
 #include "platform/vb/variant.h"
 
+#include <array>
+
 namespace vb {
 
 namespace detail {
@@ -105,9 +107,25 @@ QString formatText(const QString& value, const QString& pattern) {
 
 }  // namespace detail
 
+struct FormatPattern::Parsed {
+    explicit Parsed(const QString& text);
+
+    QString pattern;
+    bool empty;
+    QString named;  // the pattern a named number format stands for, or ""
+    bool generalNumber;
+    bool yesNo;
+    bool datePattern;
+    bool numberPattern;
+    bool dateLike;  // date tokens, or a name ending in " date" or " time"
+    detail::NumberPattern number;    // of the named pattern when there is one
+    detail::NumberPattern sections;  // of the pattern itself (a Null's fourth section)
+};
+
 namespace {
 
 using detail::DecimalNumber;
+using Parsed = FormatPattern::Parsed;
 
 QString spanishYesNo(bool value, const QString& pattern) {
     const QString p = pattern.toLower();
@@ -147,57 +165,83 @@ QString namedDate(const QDateTime& v, const QString& name, bool& known) {
     return QString();
 }
 
-QString numberWithPattern(const DecimalNumber& d, double asDouble, const QString& pattern) {
-    if (pattern.isEmpty()) return QString();  // the caller gives CStr
-    const QString named = namedNumberPattern(pattern);
-    if (!named.isEmpty()) return detail::formatNumber(d, named);
-    if (pattern.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0) return CStr(asDouble);
-    if (isYesNoName(pattern)) return spanishYesNo(!d.isZero(), pattern);
-    bool known = false;
-    if (detail::isDatePattern(pattern) || pattern.toLower().endsWith(QLatin1String(" date")) ||
-        pattern.toLower().endsWith(QLatin1String(" time"))) {
+QString formatWith(const detail::NumberPattern& pattern, const DecimalNumber& d) {
+    const RegionalSettings r = regional();
+    return pattern.format(d, r.decimal, r.thousands);
+}
+
+QString numberWithPattern(const DecimalNumber& d, double asDouble, const Parsed& p) {
+    if (p.empty) return QString();  // the caller gives CStr
+    if (!p.named.isEmpty()) return formatWith(p.number, d);
+    if (p.generalNumber) return CStr(asDouble);
+    if (p.yesNo) return spanishYesNo(!d.isZero(), p.pattern);
+    if (p.dateLike) {
+        bool known = false;
         QDateTime dt = fromDateNumber(asDouble);
-        QString out = namedDate(dt, pattern, known);
-        return known ? out : detail::formatDate(dt, pattern);
+        QString out = namedDate(dt, p.pattern, known);
+        return known ? out : detail::formatDate(dt, p.pattern);
     }
-    return detail::formatNumber(d, pattern);
+    return formatWith(p.number, d);
 }
 
-QString dateWithPattern(const QDateTime& v, const QString& pattern) {
-    if (pattern.isEmpty()) return detail::generalDate(v);
+QString formatDouble(double value, const Parsed& p) {
+    if (p.empty) return CStr(value);
+    return numberWithPattern(DecimalNumber::fromDouble(value), value, p);
+}
+
+QString formatCurrency(Currency value, const Parsed& p) {
+    if (p.empty) return value.toString();
+    return numberWithPattern(DecimalNumber::fromInteger(value.raw(), 4), value.toDouble(), p);
+}
+
+QString dateWithPattern(const QDateTime& v, const Parsed& p) {
+    if (p.empty) return detail::generalDate(v);
     bool known = false;
-    QString named = namedDate(v, pattern, known);
+    QString named = namedDate(v, p.pattern, known);
     if (known) return named;
-    if (detail::isNumberPattern(pattern) || !namedNumberPattern(pattern).isEmpty())
-        return Format(toDateNumber(v), pattern);
-    return detail::formatDate(v, pattern);
+    if (p.numberPattern || !p.named.isEmpty()) return formatDouble(toDateNumber(v), p);
+    return detail::formatDate(v, p.pattern);
 }
 
-QString nullWithPattern(const QString& pattern) {
-    const QStringList sections = detail::splitSections(pattern);
-    return sections.size() >= 4 ? detail::formatNumberSection(DecimalNumber(), sections[3]) : QString();
+// The count of ten-thousandths of a plain number text ("-1234,5": an optional
+// "-", at most eleven whole digits, the regional decimal separator and one to
+// four decimals), when the text is one. Such a text is what the general road
+// reads as a Currency holding it exactly (its double is the text's own), so
+// the count formats as that road would format it.
+bool plainAmount(const QString& text, const RegionalSettings& r, qint64& raw) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 18) return false;
+    if (r.decimal != QLatin1Char(',') && r.decimal != QLatin1Char('.')) return false;
+    if (r.thousands == r.decimal || r.thousands == QLatin1Char('-') || r.thousands.isDigit()) return false;
+    if (!r.currencySymbol.isEmpty() && text.startsWith(r.currencySymbol)) return false;
+    const QChar* c = text.constData();
+    qsizetype i = 0;
+    const bool negative = c[0] == QLatin1Char('-');
+    if (negative) ++i;
+    qint64 count = 0;
+    int whole = 0;
+    for (; i < n && c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9'); ++i, ++whole)
+        count = count * 10 + (c[i].unicode() - u'0');
+    if (whole == 0 || whole > 11) return false;
+    int places = 0;
+    if (i < n) {
+        if (c[i] != r.decimal) return false;
+        for (++i; i < n && c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9'); ++i, ++places)
+            count = count * 10 + (c[i].unicode() - u'0');
+        if (i < n || places == 0 || places > 4) return false;
+    }
+    for (int k = places; k < 4; ++k) count *= 10;
+    raw = negative ? -count : count;
+    return true;
 }
 
-}  // namespace
-
-QString Format(double value, const QString& pattern) {
-    if (pattern.isEmpty()) return CStr(value);
-    return numberWithPattern(DecimalNumber::fromDouble(value), value, pattern);
-}
-
-QString Format(Currency value, const QString& pattern) {
-    if (pattern.isEmpty()) return value.toString();
-    return numberWithPattern(DecimalNumber::fromInteger(value.raw(), 4), value.toDouble(), pattern);
-}
-
-QString Format(const QDate& value, const QString& pattern) { return dateWithPattern(makeDateTime(value), pattern); }
-
-QString Format(const QDateTime& value, const QString& pattern) { return dateWithPattern(value, pattern); }
-
-QString Format(const QString& value, const QString& pattern) {
-    if (pattern.isEmpty()) return value;
-    const bool datePattern = detail::isDatePattern(pattern);
-    if (datePattern && IsDate(value)) return dateWithPattern(CDate(value), pattern);
+QString formatText(const QString& value, const Parsed& p) {
+    if (p.empty) return value;
+    if (p.datePattern && IsDate(value)) return dateWithPattern(CDate(value), p);
+    if (!p.datePattern) {
+        qint64 raw = 0;
+        if (plainAmount(value, regional(), raw)) return formatCurrency(Currency::fromRaw(raw), p);
+    }
     double number = 0;
     if (parseRegionalNumber(value, number)) {
         Currency exact;
@@ -205,37 +249,102 @@ QString Format(const QString& value, const QString& pattern) {
         QString invariant = value.trimmed();
         invariant.remove(regional().thousands).replace(regional().decimal, QLatin1Char('.'));
         if (Currency::fromInvariantString(invariant, exact) && exact.toDouble() == number)
-            return Format(exact, pattern);
-        return Format(number, pattern);
+            return formatCurrency(exact, p);
+        return formatDouble(number, p);
     }
-    if (datePattern || detail::isNumberPattern(pattern)) return value;  // VB leaves such text alone
-    return detail::formatText(value, pattern);
+    if (p.datePattern || p.numberPattern) return value;  // VB leaves such text alone
+    return detail::formatText(value, p.pattern);
 }
 
-QString Format(const char* value, const QString& pattern) { return Format(QString::fromUtf8(value), pattern); }
-
-QString Format(const QVariant& value, const QString& pattern) {
-    if (IsNull(value)) return nullWithPattern(pattern);
+QString formatVariant(const QVariant& value, const Parsed& p) {
+    if (IsNull(value)) {
+        const RegionalSettings r = regional();
+        return p.sections.formatNull(r.decimal, r.thousands);
+    }
     if (IsEmpty(value)) return QString();
     switch (VarType(value)) {
-    case vbString: return Format(value.toString(), pattern);
-    case vbDate: return Format(CDate(value), pattern);
-    case vbCurrency: return Format(value.value<Currency>(), pattern);
+    case vbString: return formatText(value.toString(), p);
+    case vbDate: return dateWithPattern(CDate(value), p);
+    case vbCurrency: return formatCurrency(value.value<Currency>(), p);
     case vbBoolean:
-        if (pattern.isEmpty()) return CStr(value);
-        if (isYesNoName(pattern)) return spanishYesNo(value.toBool(), pattern);
-        return Format(value.toBool() ? -1.0 : 0.0, pattern);
+        if (p.empty) return CStr(value);
+        if (p.yesNo) return spanishYesNo(value.toBool(), p.pattern);
+        return formatDouble(value.toBool() ? -1.0 : 0.0, p);
     case vbInteger:
     case vbLong:
     case vbLongLong:
     case vbByte:
-        if (pattern.isEmpty()) return CStr(value);
-        return numberWithPattern(DecimalNumber::fromInteger(value.toLongLong()), value.toDouble(), pattern);
+        if (p.empty) return CStr(value);
+        return numberWithPattern(DecimalNumber::fromInteger(value.toLongLong()), value.toDouble(), p);
     case vbSingle:
-    case vbDouble: return Format(value.toDouble(), pattern);
+    case vbDouble: return formatDouble(value.toDouble(), p);
     default: throw Error::standard(err::TypeMismatch);
     }
 }
+
+// The patterns read last on this thread: most callers format many values with
+// one or two literal patterns, and reading a pattern costs more than using it.
+std::shared_ptr<const Parsed> parsedPattern(const QString& pattern) {
+    constexpr int kKept = 8;
+    thread_local std::array<std::shared_ptr<const Parsed>, kKept> kept;
+    thread_local int next = 0;
+    for (const auto& p : kept)
+        if (p && p->pattern == pattern) return p;
+    auto parsed = std::make_shared<const Parsed>(pattern);
+    kept[size_t(next)] = parsed;
+    next = (next + 1) % kKept;
+    return parsed;
+}
+
+}  // namespace
+
+FormatPattern::Parsed::Parsed(const QString& text)
+    : pattern(text),
+      empty(text.isEmpty()),
+      named(namedNumberPattern(text)),
+      generalNumber(text.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0),
+      yesNo(isYesNoName(text)),
+      datePattern(detail::isDatePattern(text)),
+      numberPattern(detail::isNumberPattern(text)),
+      dateLike(datePattern || text.toLower().endsWith(QLatin1String(" date")) ||
+               text.toLower().endsWith(QLatin1String(" time"))),
+      number(named.isEmpty() ? text : named),
+      sections(text) {}
+
+FormatPattern::FormatPattern() : FormatPattern(QString()) {}
+FormatPattern::FormatPattern(const QString& pattern) : m_parsed(std::make_shared<const Parsed>(pattern)) {}
+const QString& FormatPattern::pattern() const { return m_parsed->pattern; }
+QString FormatPattern::operator()(const QVariant& value) const { return formatVariant(value, *m_parsed); }
+QString FormatPattern::operator()(double value) const { return formatDouble(value, *m_parsed); }
+QString FormatPattern::operator()(Currency value) const { return formatCurrency(value, *m_parsed); }
+QString FormatPattern::operator()(const QDate& value) const { return dateWithPattern(makeDateTime(value), *m_parsed); }
+QString FormatPattern::operator()(const QDateTime& value) const { return dateWithPattern(value, *m_parsed); }
+QString FormatPattern::operator()(const QString& value) const { return formatText(value, *m_parsed); }
+
+QString Format(double value, const QString& pattern) {
+    if (pattern.isEmpty()) return CStr(value);
+    return formatDouble(value, *parsedPattern(pattern));
+}
+
+QString Format(Currency value, const QString& pattern) {
+    if (pattern.isEmpty()) return value.toString();
+    return formatCurrency(value, *parsedPattern(pattern));
+}
+
+QString Format(const QDate& value, const QString& pattern) {
+    return dateWithPattern(makeDateTime(value), *parsedPattern(pattern));
+}
+
+QString Format(const QDateTime& value, const QString& pattern) { return dateWithPattern(value, *parsedPattern(pattern)); }
+
+QString Format(const QString& value, const QString& pattern) {
+    if (pattern.isEmpty()) return value;
+    return formatText(value, *parsedPattern(pattern));
+}
+
+QString Format(const char* value, const QString& pattern) { return Format(QString::fromUtf8(value), pattern); }
+
+QString Format(const QVariant& value, const QString& pattern) { return formatVariant(value, *parsedPattern(pattern)); }
 
 QString FormatNumber(const QVariant& value, int decimals, bool leadingZero, bool negativeInParentheses,
                      bool groupDigits) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace vb {
 
 // VB's Format. Numbers: sections "positive;negative;zero;null", digit
@@ -35,6 +37,29 @@ QString Format(const QDate& value, const QString& pattern = QString());
 QString Format(const QDateTime& value, const QString& pattern = QString());
 QString Format(const QString& value, const QString& pattern = QString());
 QString Format(const char* value, const QString& pattern = QString());
+
+// A Format pattern read once and applied to many values: each call gives
+// exactly what Format(value, pattern) gives, under the regional settings in
+// force at the call, without reading the pattern again. Copies share the
+// pattern read; an object may be used from several threads at once.
+class FormatPattern {
+public:
+    FormatPattern();  // the empty pattern
+    explicit FormatPattern(const QString& pattern);
+    const QString& pattern() const;
+
+    QString operator()(const QVariant& value) const;
+    QString operator()(double value) const;
+    QString operator()(Currency value) const;
+    QString operator()(const QDate& value) const;
+    QString operator()(const QDateTime& value) const;
+    QString operator()(const QString& value) const;
+
+    struct Parsed;
+
+private:
+    std::shared_ptr<const Parsed> m_parsed;
+};
 
 // VB's FormatNumber(value, decimals, leading zero, parentheses, grouping) with
 // the defaults the regional settings give (a leading zero, no parentheses,

@@ -3,6 +3,7 @@
 #include "platform/vb/formatdetail.h"
 #include "platform/vb/regional.h"
 
+#include <memory>
 #include <vector>
 
 namespace vb::detail {
@@ -196,9 +197,10 @@ QString renderExponent(const Layout& l, int exponent) {
 
 }  // namespace
 
-QString formatNumberSection(DecimalNumber value, const QString& section) {
-    const RegionalSettings r = regional();
-    const Layout l = analyse(section);
+namespace {
+
+// One section laid out with the given separators.
+QString formatLayout(DecimalNumber value, const Layout& l, QChar decimal, QChar thousands) {
     value.negative = false;
     if (l.percent && !value.isZero()) value.point += 2;
     if (!value.isZero()) value.point -= 3 * l.scaleCommas;
@@ -221,22 +223,51 @@ QString formatNumberSection(DecimalNumber value, const QString& section) {
     int keep = l.fractionPlaces;
     while (keep > l.fractionRequired && fraction[size_t(keep - 1)] == '0') --keep;
     fraction.resize(size_t(keep));
-    QString out = renderInteger(l, QString::fromStdString(whole), r.thousands);
-    if (l.hasPoint) out += r.decimal;
+    QString out = renderInteger(l, QString::fromLatin1(whole.data(), qsizetype(whole.size())), thousands);
+    if (l.hasPoint) out += decimal;
     out += renderFraction(l, fraction);
     if (scientific) out += renderExponent(l, exponent);
     return out;
 }
 
-QString formatNumber(const DecimalNumber& value, const QString& pattern) {
-    const QStringList sections = splitSections(pattern);
+}  // namespace
+
+struct NumberPattern::Sections {
+    std::vector<Layout> layouts;
+    std::vector<bool> blank;  // a section written empty
+};
+
+NumberPattern::NumberPattern(const QString& pattern) {
+    auto s = std::make_shared<Sections>();
+    for (const QString& section : splitSections(pattern)) {
+        s->layouts.push_back(analyse(section));
+        s->blank.push_back(section.isEmpty());
+    }
+    m_sections = std::move(s);
+}
+
+QString NumberPattern::format(const DecimalNumber& value, QChar decimal, QChar thousands) const {
+    const Sections& s = *m_sections;
     const bool negative = value.negative && !value.isZero();
-    if (value.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatNumberSection(value, sections[2]);
-    if (negative && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatNumberSection(value, sections[1]);
-    QString out = formatNumberSection(value, sections.value(0));
+    if (value.isZero() && s.layouts.size() >= 3 && !s.blank[2]) return formatLayout(value, s.layouts[2], decimal, thousands);
+    if (negative && s.layouts.size() >= 2 && !s.blank[1]) return formatLayout(value, s.layouts[1], decimal, thousands);
+    QString out = formatLayout(value, s.layouts[0], decimal, thousands);
     return negative ? QLatin1Char('-') + out : out;
+}
+
+QString NumberPattern::formatNull(QChar decimal, QChar thousands) const {
+    const Sections& s = *m_sections;
+    return s.layouts.size() >= 4 ? formatLayout(DecimalNumber(), s.layouts[3], decimal, thousands) : QString();
+}
+
+QString formatNumberSection(DecimalNumber value, const QString& section) {
+    const RegionalSettings r = regional();
+    return formatLayout(std::move(value), analyse(section), r.decimal, r.thousands);
+}
+
+QString formatNumber(const DecimalNumber& value, const QString& pattern) {
+    const RegionalSettings r = regional();
+    return NumberPattern(pattern).format(value, r.decimal, r.thousands);
 }
 
 }  // namespace vb::detail

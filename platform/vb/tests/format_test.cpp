@@ -101,6 +101,82 @@ TEST(Format, TextValues) {
     EXPECT_EQ(vb::Format(QString("texto"), ""), "texto");
 }
 
+// Number texts as a listing hands them over, read under each settings' own
+// separators: the plain ones ("-1234,5") and those just past being plain.
+TEST(Format, NumberTextsUnderEachSettings) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        const char* spanish;
+        const char* point;  // the same text under point-decimal settings
+    };
+    const Case cases[] = {
+        {"1234,5", "##,##0.00", "1.234,50", "12,345.00"},
+        {"1234.5", "##,##0.00", "12.345,00", "1,234.50"},
+        {"-1234,5678", "##,##0.00", "-1.234,57", "-12,345,678.00"},
+        {"2,675", "#0.00", "2,68", "2675.00"},
+        {"-0,001", "0.00", "-0,00", "-1.00"},
+        {"-0", "0.00", "0,00", "0.00"},
+        {"0", "##,##0.00", "0,00", "0.00"},
+        {"0,00", "0.00;-0.00;\"cero\"", "cero", "cero"},
+        {"-12,5", "0.00;(0.00)", "(12,50)", "(125.00)"},
+        {"12345678901,2345", "#,##0.00", "12.345.678.901,23", "123,456,789,012,345.00"},
+        {"123456789012,5", "#,##0.00", "123.456.789.012,50", "1,234,567,890,125.00"},
+        {"0,12345", "0.0000", "0,1235", "12345.0000"},
+        {"0,00005", "0.0000", "0,0001", "5.0000"},
+        {"+12,5", "0.00", "12,50", "125.00"},
+        {"12,5-", "0.00", "-12,50", "-125.00"},
+        {" 12,5", "0.00", "12,50", "125.00"},
+        {"12,", "0.00", "12,00", "12.00"},
+        {"1,5e2", "0.00", "150,00", "1500.00"},
+        {"€ 12,5", "0.00", "12,50", "125.00"},
+        {"12a", "0.00", "12a", "12a"},
+        {"1234,5", "Standard", "1.234,50", "12,345.00"},
+        {"0,256", "0.0%", "25,6%", "25600.0%"},
+    };
+    for (int settings = 0; settings < 2; ++settings) {
+        vb::ScopedRegional s(settings == 0 ? vb::RegionalSettings{} : vb::pointDecimalSettings());
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            const QString expected = QString::fromUtf8(settings == 0 ? c.spanish : c.point);
+            const QString pattern = QString::fromUtf8(c.pattern);
+            EXPECT_EQ(vb::Format(text, pattern), expected) << c.text << " " << c.pattern << " settings " << settings;
+            EXPECT_EQ(vb::FormatPattern(pattern)(text), expected) << c.text << " " << c.pattern << " settings " << settings;
+        }
+    }
+}
+
+// A pattern read once follows the settings in force when it is applied, and
+// gives each kind of value what Format gives it.
+TEST(FormatPattern, AppliedManyTimes) {
+    const vb::FormatPattern importe(QStringLiteral("##,##0.00"));
+    const vb::FormatPattern fecha(QStringLiteral("dd/mm/yyyy"));
+    const vb::FormatPattern nulo(QStringLiteral("0;-0;0;\"nulo\""));
+    const vb::FormatPattern vacio;
+    {
+        vb::ScopedRegional s{vb::RegionalSettings{}};
+        EXPECT_EQ(importe(1234567.891), "1.234.567,89");
+        EXPECT_EQ(importe(vb::Currency::fromRaw(-12345000)), "-1.234,50");
+        EXPECT_EQ(importe(QVariant(qint64(-7))), "-7,00");
+        EXPECT_EQ(importe(QStringLiteral("ABC")), "ABC");
+        EXPECT_EQ(fecha(QDate(2014, 3, 5)), "05/03/2014");
+        EXPECT_EQ(fecha(QStringLiteral("05/03/2014")), "05/03/2014");
+        EXPECT_EQ(nulo(vb::Null()), "nulo");
+        EXPECT_EQ(vacio(2.5), "2,5");
+        EXPECT_EQ(vacio(QStringLiteral("texto")), "texto");
+    }
+    {
+        vb::RegionalSettings otras = vb::pointDecimalSettings();
+        otras.dateSeparator = '.';
+        vb::ScopedRegional s(otras);
+        EXPECT_EQ(importe(1234567.891), "1,234,567.89");
+        EXPECT_EQ(vb::Format(1234567.891, "##,##0.00"), "1,234,567.89");
+        EXPECT_EQ(importe(QStringLiteral("1234.5")), "1,234.50");
+        EXPECT_EQ(fecha(QDate(2014, 3, 5)), "05.03.2014");
+        EXPECT_EQ(vacio(2.5), "2.5");
+    }
+}
+
 TEST(Format, EmptyNullAndBooleans) {
     vb::ScopedRegional s{vb::RegionalSettings{}};
     EXPECT_EQ(vb::Format(vb::Null(), "0.00"), "");
