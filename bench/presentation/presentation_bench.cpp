@@ -1,8 +1,10 @@
 // Prints the time a print run of many declarations chosen on the selection
 // screen takes to prepare its data file (each declarant and declaration
 // loaded, recomputed, validated and written as records) and the time of the
-// raw SQLite reads of the same rows, with their ratio. The program folder has
-// no print module, so the run stops where it would start it.
+// raw SQLite reads of the same rows and columns, with their ratio; and beside
+// it the raw reads with the same bank-data writes the road makes. The program
+// folder has no print module, so the run stops where it would start it.
+// gq_presentation_bench [declarations] [file to keep a copy of the data file in]
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
@@ -33,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -61,34 +64,81 @@ void llenar(const QString& ruta, int filas) {
     bd->Close();
 }
 
-// The same rows read raw: the selection's view, each declarant and each declaration.
-qint64 crudo(const QString& ruta) {
+// The same reads the road makes, raw: for each declaration chosen (its keys
+// taken from the selection already in memory, as the road takes them) the
+// person, the declarant and the declaration, the same columns through the same
+// statements, each value read as text, all under one read lock (the fast
+// way: no lock taken and dropped per statement). With `actualizar` each
+// declaration's bank data is also written as the road writes it for a paper
+// filing, all in one transaction.
+struct Clave {
+    QByteArray nif;
+    int ejercicio = 0;
+    QByteArray periodo;
+    int contador = 0;
+};
+
+qint64 crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualizar) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db,
+                        actualizar ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::exit(1);
     QElapsedTimer t;
     t.start();
     qint64 n = 0;
-    sqlite3_stmt* lista = nullptr;
+    sqlite3_stmt* persona = nullptr;
     sqlite3_stmt* declarante = nullptr;
     sqlite3_stmt* declaracion = nullptr;
-    sqlite3_prepare_v2(db, "SELECT NIF, CONTADOR FROM LST03 ORDER BY NIF", -1, &lista, nullptr);
-    sqlite3_prepare_v2(db, "SELECT * FROM PERSONAS P JOIN DECLARANTES D ON D.NIF = P.NIF WHERE P.NIF = ?", -1,
-                       &declarante, nullptr);
-    sqlite3_prepare_v2(db, "SELECT * FROM [DECLARACION 130] WHERE NIF = ? AND EJERCICIO = 2015 AND PERIODO = '2T' "
-                       "AND CONTADOR = ?", -1, &declaracion, nullptr);
-    while (sqlite3_step(lista) == SQLITE_ROW) {
-        const QByteArray nif(reinterpret_cast<const char*>(sqlite3_column_text(lista, 0)));
-        const int contador = sqlite3_column_int(lista, 1);
-        for (sqlite3_stmt* st : {declarante, declaracion}) {
-            sqlite3_reset(st);
-            sqlite3_bind_text(st, 1, nif.constData(), int(nif.size()), SQLITE_TRANSIENT);
-            if (st == declaracion) sqlite3_bind_int(st, 2, contador);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    n += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size() > 0;
+    sqlite3_stmt* banco = nullptr;
+    sqlite3_prepare_v2(db, "SELECT [NIF], [NOMBRE] FROM [PERSONAS] WHERE [NIF]=?", -1, &persona, nullptr);
+    sqlite3_prepare_v2(db, "SELECT [CODIBAN], [CUENTA], [DC], [ENTIDAD], [NIF], [SUCURSAL] FROM [DECLARANTES] "
+                       "WHERE [NIF]=?", -1, &declarante, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT [COMPLEMENTARIA], [CONTADOR], [EJERCICIO], [GP10_TOTAL], [GP1_ANIO], [GP1_CUOTA], "
+                       "[GP1_IMPORTE_PF], [GP1_PORCENTAJE], [GP1_RENDIMIENTO], [GP1_RETENCION], [GP2_CUOTA], "
+                       "[GP2_IMPORTE_PF], [GP2_PORCENTAJE], [GP2_RENDIMIENTO], [GP2_RETENCION], [GP5_CUOTA], "
+                       "[GP5_IMPORTE_PF], [GP5_PORCENTAJE], [GP5_RENDIMIENTO], [GP5_RETENCION], [GP7_CUOTA], "
+                       "[GP7_IMPORTE_PF], [GP7_PORCENTAJE], [GP7_RENDIMIENTO], [GP7_RETENCION], [GP8_IMPORTE_PF], "
+                       "[GP8_PORCENTAJE], [GP8_RENDIMIENTO], [IDIOMA], [NIF], [PERIODO] FROM [DECLARACION 130] "
+                       "WHERE [CONTADOR]=? AND [EJERCICIO]=? AND [NIF]=? AND [PERIODO]=?",
+                       -1, &declaracion, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE [DECLARACION 130] SET [CODIBAN]=?, [CUENTA]=?, [DC]=?, [ENTIDAD]=?, [SUCURSAL]=? "
+                       "WHERE [CONTADOR]=? AND [EJERCICIO]=? AND [NIF]=? AND [PERIODO]=?",
+                       -1, &banco, nullptr);
+    const auto leer = [&](sqlite3_stmt* st) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* v = sqlite3_column_text(st, c);
+                n += v && QString::fromUtf8(reinterpret_cast<const char*>(v)).size() > 0;
+            }
+        sqlite3_reset(st);
+    };
+    const auto texto = [](sqlite3_stmt* st, int i, const QByteArray& v) {
+        sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_STATIC);
+    };
+    sqlite3_exec(db, actualizar ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+    for (const Clave& k : claves) {
+        texto(persona, 1, k.nif);
+        leer(persona);
+        texto(declarante, 1, k.nif);
+        leer(declarante);
+        if (actualizar) {
+            for (int i = 1; i <= 5; ++i) sqlite3_bind_null(banco, i);  // the road's empty bank data
+            sqlite3_bind_int(banco, 6, k.contador);
+            sqlite3_bind_int(banco, 7, k.ejercicio);
+            texto(banco, 8, k.nif);
+            texto(banco, 9, k.periodo);
+            if (sqlite3_step(banco) != SQLITE_DONE) std::exit(1);
+            sqlite3_reset(banco);
         }
+        sqlite3_bind_int(declaracion, 1, k.contador);
+        sqlite3_bind_int(declaracion, 2, k.ejercicio);
+        texto(declaracion, 3, k.nif);
+        texto(declaracion, 4, k.periodo);
+        leer(declaracion);
     }
-    for (sqlite3_stmt* st : {lista, declarante, declaracion}) sqlite3_finalize(st);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(1);
+    for (sqlite3_stmt* st : {persona, declarante, declaracion, banco}) sqlite3_finalize(st);
     const qint64 ns = t.nsecsElapsed();
     sqlite3_close(db);
     if (n == 0) std::exit(1);
@@ -172,22 +222,38 @@ int main(int argc, char** argv) {
     presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor);
     const qint64 ns = t.nsecsElapsed();
     // The run leaves its data file in its own folder under the user's runs.
-    const QStringList datos = QString::fromLatin1(
-        [&] {
-            QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
-                                 QDirIterator::Subdirectories);
-            if (!hallado.hasNext()) return QByteArray();
-            QFile f(hallado.next());
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QByteArray bytes = [&] {
+        QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        if (!hallado.hasNext()) return QByteArray();
+        QFile f(hallado.next());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    if (argc > 2) {
+        QFile copia(QString::fromLocal8Bit(argv[2]));
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(bytes) != bytes.size()) return 4;
+    }
+    const QStringList datos = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
         std::fprintf(stderr, "the data file holds %lld records, not %d blocks\n", qint64(datos.size()), filas);
         return 3;
     }
-    const qint64 raw = crudo(usuario);
+    gestor.Cerrar();
+    std::vector<Clave> claves;
+    for (qsizetype i = 1; i <= elegidas->Count(); ++i) {
+        const vb::CollectionPtr fila = elegidas->collection(i);
+        claves.push_back({fila->Item(QStringLiteral("NIF")).toString().toUtf8(),
+                          fila->Item(QStringLiteral("EJERCICIO")).toInt(),
+                          fila->Item(QStringLiteral("PER_COD")).toString().toUtf8(),
+                          fila->Item(QStringLiteral("CONTADOR")).toInt()});
+    }
+    crudo(usuario, claves, false);  // the file's pages read once, as the road found them
+    const qint64 raw = crudo(usuario, claves, false);
+    const qint64 rawEscritura = crudo(usuario, claves, true);
     std::printf("%d declarations, %lld records\n", filas, qint64(datos.size()));
     std::printf("%-36s %10.2f ms   raw reads %8.2f ms   ratio %6.1f\n", "prepare the data file", ns / 1e6, raw / 1e6,
                 double(ns) / double(raw));
-    gestor.Cerrar();
+    std::printf("%-36s %10.2f ms   raw reads and writes %8.2f ms   ratio %6.1f\n", "", ns / 1e6,
+                rawEscritura / 1e6, double(ns) / double(rawEscritura));
     return 0;
 }

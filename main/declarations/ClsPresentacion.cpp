@@ -111,6 +111,9 @@ struct ClsPresentacion::Ejecucion {
     QString dia, mes, anyo;
     vb::CollectionPtr otros;
     vb::CollectionPtr entidades = vb::Collection::create();
+    // The data file, open while the declarations are prepared: each
+    // declaration's records go in with one write, checked there.
+    QFile ficheroDatos;
     QString entidadSello;
     QStringList rechazadas;
     // The run's own folder: the print module's working files and the copies
@@ -320,11 +323,11 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         QString nif = e.nif;
         bool colectiva = false;
         dialogo.strValorParametro(QStringLiteral("FIN"),
-                                  strNombreFichero(QStringLiteral("INTERNET"), qint16(e.ejercicio), e.periodo,
+                                  strNombreFichero(gestor, QStringLiteral("INTERNET"), qint16(e.ejercicio), e.periodo,
                                                    e.declaraciones, kModelo, nif, colectiva));
         colectiva = e.tipo == QLatin1String("P") && e.declaraciones != 1;
-        dialogo.strFicPDF(strNombreFichero(QStringLiteral("PDF"), qint16(e.ejercicio), e.periodo, e.declaraciones,
-                                           kModelo, nif, colectiva));
+        dialogo.strFicPDF(strNombreFichero(gestor, QStringLiteral("PDF"), qint16(e.ejercicio), e.periodo,
+                                           e.declaraciones, kModelo, nif, colectiva));
         // The folders proposed are there before the dialog checks them; one
         // that cannot be made is said once the user has chosen (below).
         PrepararCarpetasSalida(e.tipo);
@@ -391,10 +394,17 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     });
 
     if (!e.fallo) {
-        if (seleccion)
-            PrepararSeleccion(e, p_colDatos);
-        else
-            PrepararUna(e, p_colDatos);
+        e.ficheroDatos.setFileName(e.datos);
+        if (!e.ficheroDatos.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            e.fallo = true;
+            e.siempre([&] { gestor.frmProgreso()->Descargar(); });
+        } else {
+            if (seleccion)
+                PrepararSeleccion(e, p_colDatos);
+            else
+                PrepararUna(e, p_colDatos);
+            e.ficheroDatos.close();
+        }
     }
 
     // Error tree.
@@ -545,7 +555,7 @@ void ClsPresentacion::PrepararUna(Ejecucion& e, const vb::CollectionPtr& p_colDa
         }
     });
     e.paso([&] {
-        if (!e.validacion && !booCrearFichero(conjunto, e.datos, e.tipo)) e.fallo = true;
+        if (!e.validacion && !booCrearFichero(conjunto, e.ficheroDatos, e.tipo)) e.fallo = true;
     });
     e.siempre([&] {
         gestor.frmProgreso()->Descargar();
@@ -663,11 +673,12 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             if (e.cancelado) e.fallo = true;
         });
         e.paso([&] {
-            if (!e.validacion && !booCrearFichero(conjunto, e.datos, e.tipo)) e.fallo = true;
+            if (!e.validacion && !booCrearFichero(conjunto, e.ficheroDatos, e.tipo)) e.fallo = true;
         });
+        // The progress window draws itself, and runs what is pending, at the
+        // pace the eye follows: not for every declaration.
         e.siempre([&] {
             gestor.frmProgreso()->Avanzar(valor(kDeclarante, QStringLiteral("NOMBRE"), declarante, QString()).toString());
-            procesarEventos();
         });
     }
     e.siempre([&] {
@@ -1010,7 +1021,7 @@ void ClsPresentacion::AsignarValorAplazamientoDeuda(const vb::CollectionPtr& p_c
 // ---------------------------------------------------------------------------
 // The data file
 
-bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, const QString& p_strFichero,
+bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODevice& p_fichero,
                                       const QString& p_strTipo) {
     bool fallo = false;
     QStringList registros;
@@ -1072,7 +1083,7 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, const
         if (!booRecuperarPartidas(kDec, p_colDatos, registros)) fallo = true;
     });
     paso([&] {
-        if (!booGuardarRegistros(registros, p_strFichero)) fallo = true;
+        if (!booGuardarRegistros(registros, p_fichero)) fallo = true;
     });
     return !fallo;
 }
@@ -1133,21 +1144,24 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
     });
 }
 
-bool ClsPresentacion::booGuardarRegistros(QStringList& registros, const QString& p_strFichero) {
+bool ClsPresentacion::booGuardarRegistros(const QStringList& registros, QIODevice& p_fichero) {
     return ui::trapErrors(QStringLiteral("Guardar Registros"), false, [&] {
-        QFile fichero(p_strFichero);
-        if (!fichero.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-        while (!registros.isEmpty()) {
-            const QByteArray linea = win::toAnsi(registros.takeFirst()) + "\r\n";
-            if (fichero.write(linea) != linea.size()) return false;
-        }
-        return fichero.flush();
+        if (!p_fichero.isOpen()) return false;
+        // One character of the text is one byte of the file: the records are
+        // turned into bytes together.
+        QString texto;
+        qsizetype largo = 0;
+        for (const QString& r : registros) largo += r.size() + 2;
+        texto.reserve(largo);
+        for (const QString& r : registros) texto.append(r).append(QLatin1String("\r\n"));
+        const QByteArray bloque = win::toAnsi(texto);
+        return p_fichero.write(bloque) == bloque.size();
     });
 }
 
-QString ClsPresentacion::strNombreFichero(const QString& tipo, qint16 ejercicio, const QString& periodo,
-                                          qint32 numDeclaraciones, const QString& modelo, QString& nif,
-                                          bool& colectiva) {
+QString ClsPresentacion::strNombreFichero(const clsGesPresentacion& gestor, const QString& tipo, qint16 ejercicio,
+                                          const QString& periodo, qint32 numDeclaraciones, const QString& modelo,
+                                          QString& nif, bool& colectiva) {
     return ui::trapErrors(QStringLiteral("Nombre de Fichero (Internet/PDF)"), QString(), [&]() -> QString {
         QString numeroPeriodo, letra;
         bool fallo = false;
@@ -1167,7 +1181,6 @@ QString ClsPresentacion::strNombreFichero(const QString& tipo, qint16 ejercicio,
         if (modelo.trimmed().isEmpty()) fallo = true;
         if (fallo) return QString();
         const qint16 numero = qint16(numeroPeriodo.isEmpty() ? 0 : numeroPeriodo.toInt());
-        clsGesPresentacion gestor;
         const QString usuario = m_principal.strCarpetaLocal();
         if (tipo == QLatin1String("INTERNET"))
             return gestor.strNombreFicheroInternet(ejercicio, letra, numero, numDeclaraciones, nif, modelo.trimmed(),

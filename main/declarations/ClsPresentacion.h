@@ -11,6 +11,7 @@
 class ClsObjGrabarDatosBanco;
 class F_IMPRESORA;
 class GQ130_MAIN;
+class QIODevice;
 class QWidget;
 class clsListaErrores;
 
@@ -96,12 +97,14 @@ private:
     void AsignarValorAplazamientoDeuda(const vb::CollectionPtr& p_colDatos, const QString& deuda,
                                        const QString& aplazamiento);
 
-    bool booCrearFichero(const vb::CollectionPtr& p_colDatos, const QString& p_strFichero, const QString& p_strTipo);
+    // Appends the declaration's records to the run's data file, open for the run.
+    bool booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODevice& p_fichero, const QString& p_strTipo);
     bool booCargarMAC(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colMAC);
     bool booRecuperarPartidas(const QString& p_strObjeto, const vb::CollectionPtr& p_colDatos, QStringList& registros);
-    bool booGuardarRegistros(QStringList& registros, const QString& p_strFichero);
-    QString strNombreFichero(const QString& tipo, qint16 ejercicio, const QString& periodo, qint32 numDeclaraciones,
-                             const QString& modelo, QString& nif, bool& colectiva);
+    bool booGuardarRegistros(const QStringList& registros, QIODevice& p_fichero);
+    QString strNombreFichero(const clsGesPresentacion& gestor, const QString& tipo, qint16 ejercicio,
+                             const QString& periodo, qint32 numDeclaraciones, const QString& modelo, QString& nif,
+                             bool& colectiva);
 
     QString strMensaje(const QString& grupo, int codigo) const;
     QVariant valor(const QString& objeto, const QString& propiedad, const vb::CollectionPtr& instancia,
