@@ -1,7 +1,9 @@
 // A 10,000-record file of a parent and a child entity through the wizard's
 // reading pass and import run into the test host's table, against the same
 // rows written by raw prepared inserts through the SQLite C API in one
-// transaction.
+// transaction. Each side runs several times into a fresh database; the
+// medians are printed, and the rows of both sides are compared at the end
+// (same rows, same values, same types). Argument: [runs] (default 7).
 #include "libs/import/F_IMPORTAR.h"
 #include "libs/import/tests/fixtura.h"
 #include "platform/ui/scriptedhandler.h"
@@ -13,12 +15,112 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kParejas = 5000;
+
+qint64 mediana(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+[[noreturn]] void fallar(const char* que, sqlite3* db) {
+    std::fprintf(stderr, "%s: %s\n", que, db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+// The raw side: a table of the host's columns, the same rows bound as the
+// host binds them (texts, a parent's own parent as an empty text, the flag as an integer), in one transaction.
+// Returns the microseconds of the inserts and their commit.
+qint64 insertarCrudo(const QString& ruta) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(ruta).constData(), &db) != SQLITE_OK) fallar("open", db);
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "CREATE TABLE DATOS (ENTIDAD TEXT, V1 TEXT, V2 TEXT, V3 TEXT, PADRE_V1 TEXT, SUSTITUIR INTEGER)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        fallar("create", db);
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insertar = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)", -1, &insertar, nullptr) != SQLITE_OK)
+        fallar("prepare", db);
+    const auto fila = [&](const QString& entidad, const QString& v1, const QString& v2, const QString& v3,
+                          const QString& padre) {
+        int k = 1;
+        for (const QString& v : {entidad, v1, v2, v3, padre}) {
+            const QByteArray u = v.toUtf8();
+            sqlite3_bind_text(insertar, k++, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_int(insertar, 6, 0);
+        if (sqlite3_step(insertar) != SQLITE_DONE) fallar("insert", db);
+        sqlite3_reset(insertar);
+    };
+    for (int i = 0; i < kParejas; ++i) {
+        const QString c = QString::number(i).leftJustified(5, QLatin1Char(' '));
+        fila(QStringLiteral("PADRE"), c, QStringLiteral("PADRE").leftJustified(20, QLatin1Char(' ')),
+             QString::number(i).rightJustified(6, QLatin1Char('0')), QString());
+        fila(QStringLiteral("HIJO"), c, QStringLiteral("0001"), QStringLiteral("HIJO").leftJustified(10, QLatin1Char(' ')), c);
+    }
+    sqlite3_finalize(insertar);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fallar("commit", db);
+    const qint64 us = reloj.nsecsElapsed() / 1000;
+    sqlite3_close(db);
+    return us;
+}
+
+// Rows of one table that the other lacks, both ways, values and types compared.
+int diferencias(const QString& crudo, const QString& host) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(crudo).constData(), &db) != SQLITE_OK) fallar("open", db);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "ATTACH ?1 AS h", -1, &s, nullptr) != SQLITE_OK) fallar("attach", db);
+    const QByteArray rutaHost = host.toUtf8();
+    sqlite3_bind_text(s, 1, rutaHost.constData(), int(rutaHost.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE) fallar("attach", db);
+    sqlite3_finalize(s);
+    const char* sql =
+        "WITH a AS (SELECT ENTIDAD, V1, V2, V3, PADRE_V1, SUSTITUIR, typeof(V1) || typeof(V2) || typeof(V3) || "
+        "typeof(PADRE_V1) || typeof(SUSTITUIR) AS t FROM main.DATOS), "
+        "b AS (SELECT ENTIDAD, V1, V2, V3, PADRE_V1, SUSTITUIR, typeof(V1) || typeof(V2) || typeof(V3) || "
+        "typeof(PADRE_V1) || typeof(SUSTITUIR) AS t FROM h.DATOS) "
+        "SELECT (SELECT count(*) FROM (SELECT * FROM a EXCEPT SELECT * FROM b)) + "
+        "(SELECT count(*) FROM (SELECT * FROM b EXCEPT SELECT * FROM a)) + "
+        "abs((SELECT count(*) FROM a) - (SELECT count(*) FROM b))";
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW)
+        fallar("compare", db);
+    const int n = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    // A few of them, to see what differs.
+    const char* muestra =
+        "SELECT * FROM (SELECT 'raw ', * FROM (SELECT * FROM a EXCEPT SELECT * FROM b) LIMIT 3) UNION ALL "
+        "SELECT * FROM (SELECT 'host', * FROM (SELECT * FROM b EXCEPT SELECT * FROM a) LIMIT 3)";
+    const QByteArray consulta = QByteArray(sql).left(QByteArray(sql).indexOf("SELECT (SELECT")) + muestra;
+    if (n > 0 && sqlite3_prepare_v2(db, consulta.constData(), -1, &s, nullptr) == SQLITE_OK) {
+        for (int k = 0; k < 6 && sqlite3_step(s) == SQLITE_ROW; ++k) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                const auto* t = sqlite3_column_text(s, c);
+                std::fprintf(stderr, "%s[%s]", c ? " " : "", t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+            std::fputc('\n', stderr);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     ui::ScriptedHandler respuestas;
     respuestas.setLenient();
     ui::setHandler(&respuestas);
@@ -26,7 +128,7 @@ int main(int argc, char** argv) {
     const QString base = dir.filePath(QStringLiteral("DEF.MDB"));
     fixtura::CrearDefiniciones(base);
     QStringList lineas;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < kParejas; ++i)
         lineas << fixtura::Padre(QString::number(i), QStringLiteral("Padre"), i)
                << fixtura::Hijo(QString::number(i), 1, QStringLiteral("Hijo"));
     const QString datos = dir.filePath(QStringLiteral("datos.txt"));
@@ -40,60 +142,51 @@ int main(int argc, char** argv) {
     g->StrFicheroINI = dir.filePath(QStringLiteral("g.ini"));
     g->booAgregarFormato(QStringLiteral("A"), base, QStringLiteral("FTO_A"), QStringLiteral("A"), false);
     g->booInicializar(base);
-    auto host = std::make_shared<fixtura::HostPrueba>(dir.filePath(QStringLiteral("HOST.MDB")));
-    g->objAppImportacion = host;
-    QElapsedTimer reloj;
-    reloj.start();
-    qint64 lectura = 0;
-    {
-        F_IMPORTAR w;
-        w.objGesImportacion(g.get());
-        w.Form_Load();
-        qobject_cast<QLineEdit*>(w.control(QStringLiteral("txt"), 0))->setText(datos);
-        w.cmd_Click(1);
-        lectura = reloj.elapsed();
-        w.cmd_Click(1);
-        w.cmd_Click(1);
-    }
-    const qint64 asistente = reloj.elapsed();
 
-    // The same rows by raw prepared inserts through the SQLite C API in one
-    // transaction, into a table of the host's columns.
-    const QByteArray rutaCruda = QFile::encodeName(dir.filePath(QStringLiteral("RAW.MDB")));
-    sqlite3* crudo = nullptr;
-    if (sqlite3_open(rutaCruda.constData(), &crudo) != SQLITE_OK) return 1;
-    sqlite3_exec(crudo, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    sqlite3_exec(crudo, "CREATE TABLE DATOS (ENTIDAD TEXT, V1 TEXT, V2 TEXT, V3 TEXT, PADRE_V1 TEXT, SUSTITUIR INTEGER)",
-                 nullptr, nullptr, nullptr);
-    reloj.restart();
-    sqlite3_exec(crudo, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insertar = nullptr;
-    sqlite3_prepare_v2(crudo, "INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)", -1, &insertar, nullptr);
-    const auto fila = [&](const QString& entidad, const QString& v1, const QString& v2, const QString& v3,
-                          const QString& padre) {
-        int k = 1;
-        for (const QString& v : {entidad, v1, v2, v3, padre}) {
-            const QByteArray u = v.toUtf8();
-            if (v.isNull()) sqlite3_bind_null(insertar, k++);
-            else sqlite3_bind_text(insertar, k++, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    std::vector<qint64> abrir, lectura, importacion, asistente, crudo;
+    QString rutaHost, rutaCruda;
+    int filas = 0;
+    for (int vez = 0; vez < veces; ++vez) {
+        rutaHost = dir.filePath(QStringLiteral("HOST%1.MDB").arg(vez));
+        auto host = std::make_shared<fixtura::HostPrueba>(rutaHost);
+        g->objAppImportacion = host;
+        QElapsedTimer reloj;
+        reloj.start();
+        qint64 t1 = 0, t2 = 0, t3 = 0;
+        {
+            F_IMPORTAR w;
+            w.objGesImportacion(g.get());
+            w.Form_Load();
+            qobject_cast<QLineEdit*>(w.control(QStringLiteral("txt"), 0))->setText(datos);
+            t1 = reloj.nsecsElapsed();
+            w.cmd_Click(1);
+            t2 = reloj.nsecsElapsed();
+            w.cmd_Click(1);
+            w.cmd_Click(1);
+            t3 = reloj.nsecsElapsed();
+            if (w.lngPaso() != 3) return 1;
         }
-        sqlite3_bind_int(insertar, 6, 0);
-        if (sqlite3_step(insertar) != SQLITE_DONE) std::exit(1);
-        sqlite3_reset(insertar);
-    };
-    for (int i = 0; i < 5000; ++i) {
-        const QString c = QString::number(i).leftJustified(5, QLatin1Char(' '));
-        fila(QStringLiteral("PADRE"), c, QStringLiteral("PADRE"), QString::number(i), QString());
-        fila(QStringLiteral("HIJO"), c, QStringLiteral("0001"), QStringLiteral("HIJO"), c);
+        const qint64 t4 = reloj.nsecsElapsed();
+        abrir.push_back(t1 / 1000);
+        lectura.push_back((t2 - t1) / 1000);
+        importacion.push_back((t3 - t2) / 1000);
+        asistente.push_back(t4 / 1000);
+        filas = host->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"))->value(0).toInt();
+        g->objAppImportacion.reset();
+        host->db->Close();
+
+        rutaCruda = dir.filePath(QStringLiteral("RAW%1.MDB").arg(vez));
+        crudo.push_back(std::max<qint64>(insertarCrudo(rutaCruda), 1));
     }
-    sqlite3_finalize(insertar);
-    sqlite3_exec(crudo, "COMMIT", nullptr, nullptr, nullptr);
-    const qint64 directo = std::max<qint64>(reloj.elapsed(), 1);
-    sqlite3_close(crudo);
-    const int filas = host->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"))->value(0).toInt();
-    std::printf("records: 10000, host rows: %d\n", filas);
-    std::printf("reading pass: %lld ms, reading and import: %lld ms, raw inserts: %lld ms, ratio: %.1f\n",
-                static_cast<long long>(lectura), static_cast<long long>(asistente), static_cast<long long>(directo),
-                double(asistente) / double(directo));
-    return filas == 10000 ? 0 : 1;
+    const int distintas = diferencias(rutaCruda, rutaHost);
+    const double raw = double(mediana(crudo));
+    const auto ms = [](qint64 us) { return double(us) / 1000.0; };
+    std::printf("records: %d, host rows: %d, rows differing from the raw side's: %d; medians of %d runs\n",
+                2 * kParejas, filas, distintas, veces);
+    std::printf("window open: %.1f ms, reading pass: %.1f ms, import run: %.1f ms, whole wizard: %.1f ms\n",
+                ms(mediana(abrir)), ms(mediana(lectura)), ms(mediana(importacion)), ms(mediana(asistente)));
+    std::printf("raw inserts: %.1f ms\n", raw / 1000.0);
+    std::printf("ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
+                double(mediana(importacion)) / raw, double(mediana(lectura)) / raw, double(mediana(asistente)) / raw);
+    return filas == 2 * kParejas && distintas == 0 ? 0 : 1;
 }
