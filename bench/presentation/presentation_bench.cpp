@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -78,13 +79,22 @@ struct Clave {
     int contador = 0;
 };
 
-qint64 crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualizar) {
+// Processor time of the process, ms: on a shared machine it moves far less
+// than the wall clock.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+qint64 crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualizar, double* cpu = nullptr) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db,
                         actualizar ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         std::exit(1);
     QElapsedTimer t;
     t.start();
+    const double c0 = cpuMs();
     qint64 n = 0;
     sqlite3_stmt* persona = nullptr;
     sqlite3_stmt* declarante = nullptr;
@@ -140,6 +150,7 @@ qint64 crudo(const QString& ruta, const std::vector<Clave>& claves, bool actuali
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(1);
     for (sqlite3_stmt* st : {persona, declarante, declaracion, banco}) sqlite3_finalize(st);
     const qint64 ns = t.nsecsElapsed();
+    if (cpu) *cpu = cpuMs() - c0;
     sqlite3_close(db);
     if (n == 0) std::exit(1);
     return ns;
@@ -218,9 +229,11 @@ int main(int argc, char** argv) {
     });
     QElapsedTimer t;
     t.start();
+    const double c0 = cpuMs();
     bool refrescar = false;
     presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor);
     const qint64 ns = t.nsecsElapsed();
+    const double cpu = cpuMs() - c0;
     // The run leaves its data file in its own folder under the user's runs.
     const QByteArray bytes = [&] {
         QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
@@ -248,12 +261,14 @@ int main(int argc, char** argv) {
                           fila->Item(QStringLiteral("CONTADOR")).toInt()});
     }
     crudo(usuario, claves, false);  // the file's pages read once, as the road found them
-    const qint64 raw = crudo(usuario, claves, false);
+    double rawCpu = 0;
+    const qint64 raw = crudo(usuario, claves, false, &rawCpu);
     const qint64 rawEscritura = crudo(usuario, claves, true);
     std::printf("%d declarations, %lld records\n", filas, qint64(datos.size()));
     std::printf("%-36s %10.2f ms   raw reads %8.2f ms   ratio %6.1f\n", "prepare the data file", ns / 1e6, raw / 1e6,
                 double(ns) / double(raw));
     std::printf("%-36s %10.2f ms   raw reads and writes %8.2f ms   ratio %6.1f\n", "", ns / 1e6,
                 rawEscritura / 1e6, double(ns) / double(rawEscritura));
+    std::printf("%-36s %10.2f ms   raw reads %8.2f ms   ratio %6.1f\n", "processor time", cpu, rawCpu, cpu / rawCpu);
     return 0;
 }

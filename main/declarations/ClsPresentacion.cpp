@@ -575,6 +575,18 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         auto dec = vb::Collection::create();
         auto conjunto = vb::Collection::create();
         QString entidad, sucursal, dc, cuenta, iban;
+        // The declarant's and the declaration's reads and the bank data's
+        // write take the user database's lock once, together, instead of
+        // once for each statement; nothing that waits for the user runs
+        // meanwhile. A transaction of the caller's is joined.
+        const std::shared_ptr<dao::Database> bd =
+            m_principal.objBDEscritura ? m_principal.objBDEscritura->Dtb() : nullptr;
+        bool propia = false;
+        e.paso([&] {
+            if (!bd || !bd->isOpen() || bd->isReadOnly() || bd->inTransaction()) return;
+            bd->BeginTrans();
+            propia = true;
+        });
         e.paso([&] {
             e.nif = texto(fila, QStringLiteral("NIF"));
             e.ejercicio = vb::CLng(texto(fila, QStringLiteral("EJERCICIO")));
@@ -608,12 +620,19 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             }
         });
         e.paso([&] {
-            if (!registroDeclaracion.booBAS_MEM(dec, declarante, e.ejercicio, e.periodo, e.contador)) {
-                e.fallo = true;
-                return;
-            }
-            registroDeclaracion.Calcular(dec);
+            if (!registroDeclaracion.booBAS_MEM(dec, declarante, e.ejercicio, e.periodo, e.contador)) e.fallo = true;
         });
+        if (propia) {
+            e.siempre([&] {
+                try {
+                    if (bd->inTransaction()) bd->CommitTrans();
+                } catch (...) {
+                    if (bd->isOpen() && bd->inTransaction()) bd->Rollback();
+                    throw;
+                }
+            });
+        }
+        e.paso([&] { registroDeclaracion.Calcular(dec); });
         e.paso([&] {
             asignar(kDec, QStringLiteral("IDIOMA"), m_idioma, dec);
             conjunto->Add(declarante, kDeclarante);
