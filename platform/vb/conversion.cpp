@@ -127,6 +127,36 @@ qint64 wholeInRange(double value, qint64 low, qint64 high) {
 // VB shows a Double with 15 significant digits and a Single with 7.
 QString invariantDouble(double value, int significant = 15) {
     if (value == 0) return QStringLiteral("0");
+    // A value that is a whole number of ten-thousandths of fewer than 15
+    // digits (every amount) is what its 15 digits give back, so those digits
+    // are written straight from the count.
+    const double scaled = value * 10000.0;
+    if (significant == 15 && std::fabs(scaled) < 1e15) {
+        const qint64 count = std::llround(scaled);
+        if (count != 0 && double(count) / 10000.0 == value) {
+            const quint64 magnitude = quint64(count < 0 ? -count : count);
+            char16_t text[24];
+            char16_t* end = text + 24;
+            char16_t* p = end;
+            quint64 fraction = magnitude % 10000;
+            if (fraction != 0) {
+                int places = 4;
+                while (fraction % 10 == 0) {
+                    fraction /= 10;
+                    --places;
+                }
+                for (int k = 0; k < places; ++k, fraction /= 10) *--p = char16_t(u'0' + fraction % 10);
+                *--p = u'.';
+            }
+            quint64 whole = magnitude / 10000;
+            do {
+                *--p = char16_t(u'0' + whole % 10);
+                whole /= 10;
+            } while (whole != 0);
+            if (count < 0) *--p = u'-';
+            return QString(reinterpret_cast<const QChar*>(p), end - p);
+        }
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*G", significant, value);
     return QString::fromLatin1(buf);
