@@ -104,7 +104,7 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-constexpr int kVeces = 5;
+constexpr int kVeces = 9;
 
 // The median of kVeces runs, each run prepared by `antes` outside the time.
 qint64 mediana(const std::function<void()>& f, const std::function<void()>& antes = [] {}) {
@@ -213,7 +213,9 @@ int main(int argc, char** argv) {
                 lista.findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();
                 if (lista.lngNumRegistros() != filas) std::exit(6);
             }, pedirOrden),
-            mediana([&] { crudo.leer(" ORDER BY LISTA.C020_NOMBRE DESC"); }));
+            // The list's text columns compare without regard to case (the
+            // database layer declares them so): the raw side sorts the same way.
+            mediana([&] { crudo.leer(" ORDER BY LISTA.C020_NOMBRE COLLATE NOCASE DESC"); }));
 
     informe("listing to a file", mediana([&] {
                 lista.strFicheroImpresion = carpeta.filePath(QStringLiteral("declarantes.txt"));

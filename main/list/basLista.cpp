@@ -53,7 +53,16 @@ void basLista::ImprimirCadena(bool negrita, const QString& texto, qint32 tamano,
 
 void basLista::ImprimirCadena(const QString& texto, QIODevice& fichero) {
     booPasoSilencioso([&] {
-        const QByteArray linea = win::toAnsi(texto) + "\r\n";
+        // ASCII and the Latin-1 letters and signs (from U+00A0 on) have the
+        // same codes in the ANSI code page: a line of only those is its own
+        // Latin-1 text, and only another line is converted character by character.
+        bool latino = true;
+        for (const QChar c : texto)
+            if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) {
+                latino = false;
+                break;
+            }
+        const QByteArray linea = (latino ? texto.toLatin1() : win::toAnsi(texto)) + "\r\n";
         if (fichero.write(linea) != linea.size())
             throw vb::Error(57, QStringLiteral("Error de E/S en el dispositivo"));
     });

@@ -100,6 +100,8 @@ vb::CollectionPtr ctrlLista::colObtenerRegistros(dao::Recordset* rs, qint32 limi
         const dao::Fields campos = rs->Fields();
         QStringList nombres;
         for (int i = 0; i < campos.Count(); ++i) nombres.append(campos[i].Name());
+        const long filas = rs->RecordCount();
+        if (filas > 0) resultado->reserve(limite == -1 ? filas : qMin<long>(limite, filas));
         while ((limite == -1 || resultado->Count() < limite) && !rs->Eof()) {
             auto fila = vb::Collection::create();
             fila->reserve(nombres.size() + 1);

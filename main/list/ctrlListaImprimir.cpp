@@ -50,8 +50,12 @@ QString ctrlLista::strFormatoValor(const clsControlLista& c, const QString& t) c
 
 QString ctrlLista::strFormatoValor(const clsControlLista& c, const QString& t, quint8 tipo) const {
     switch (tipo) {
-    case 3:
-        return vb::IsNumeric(QVariant(t)) ? vb::Format(QVariant(t), QStringLiteral("##,##0.00")) : t;
+    case 3: {
+        // Read once for every amount of every listing; a text that is not a
+        // number comes back from it as it is.
+        static const vb::FormatPattern importe(QStringLiteral("##,##0.00"));
+        return importe(t);
+    }
     case 4: {
         if (!vb::IsNumeric(QVariant(t))) return t;
         const QString decimales = vb::Right(c.strTipoDato(), 1);
@@ -299,6 +303,7 @@ bool ctrlLista::ImprimirAFichero(const QString& p_strTitulo, const QString& p_st
         for (const QVariant& v : *p_Datos) {
             const vb::CollectionPtr fila = v.value<vb::CollectionPtr>();
             QString cuerpo;
+            cuerpo.reserve(cabecera.size());
             for (qsizetype k = 0; k < n; ++k, ++celda) {
                 if (columnas[k]->lngAncho() <= 0) continue;
                 pasoListado([&] {
@@ -309,7 +314,9 @@ bool ctrlLista::ImprimirAFichero(const QString& p_strTitulo, const QString& p_st
                     } else {
                         t = strFormatoValor(*columnas[k], t, tipos[k]);
                     }
-                    cuerpo += u' ' + basLista::strAjustar(t, 31, alineaciones[k], ancho[k]);
+                    const QString ajustado = basLista::strAjustar(t, 31, alineaciones[k], ancho[k]);
+                    cuerpo += u' ';
+                    cuerpo += ajustado;
                 });
             }
             basLista::ImprimirCadena(cuerpo, f);

@@ -4,6 +4,9 @@
 #include "main/list/basLista.h"
 #include "platform/print/printers.h"
 
+#include "platform/win/codepage.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QToolButton>
@@ -47,6 +50,39 @@ TEST(basLista, strAjustar) {
     for (const Caso& c : casos)
         EXPECT_EQ(basLista::strAjustar(QLatin1String(c.texto), c.tipo, c.alineacion, c.ancho), QLatin1String(c.esperado))
             << c.texto;
+}
+
+// A line of the listing file in the ANSI code page, ended by CR LF: letters
+// with the same code in Latin-1, the signs of the code page's own upper half,
+// and a '?' for what it cannot hold.
+TEST(basLista, ImprimirCadenaEnElFicheroEnANSI) {
+    struct Caso {
+        QString texto;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("NIF01 Declarante 1,25"), QByteArray("NIF01 Declarante 1,25\r\n")},
+        {QString::fromUtf8("Ñoño número ÿ\u00A0"), QByteArray("\xD1o\xF1o n\xFAmero \xFF\xA0\r\n")},
+        {QString::fromUtf8("1.234,50 €"), QByteArray("1.234,50 \x80\r\n")},
+        {QString::fromUtf8("“a” … ‰"), QByteArray("\x93" "a\x94 \x85 \x89\r\n")},
+        {QString::fromUtf8("Łódź"), QByteArray("?\xF3" "d?\r\n")},
+        {QString::fromUtf8("x😀y"), QByteArray("x?y\r\n")},
+        {QString(QChar(0x81)) + QChar(0x85), QByteArray("\x81?\r\n")},
+        {QString(), QByteArray("\r\n")},
+    };
+    for (const Caso& c : casos) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        basLista::ImprimirCadena(c.texto, b);
+        EXPECT_EQ(b.data(), c.esperado) << c.texto.toStdString();
+    }
+    // Every character of the first 256 as the code page converter gives it.
+    QString todos;
+    for (int u = 1; u < 256; ++u) todos += QChar(u);
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    basLista::ImprimirCadena(todos, b);
+    EXPECT_EQ(b.data(), win::toAnsi(todos) + "\r\n");
 }
 
 class ImprimirFixture : public ListaFixture {
