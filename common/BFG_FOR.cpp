@@ -45,6 +45,62 @@ QString ajustarDecimales(const QString& decimales, qint16 numDecimales) {
                                            : decimales.leftJustified(numDecimales, u'0');
 }
 
+// The screen text of a plain database number ("-1234.5": an optional "-", up
+// to fourteen whole digits and up to fifteen decimals after a point), worked
+// out on its digits in one pass. It is what reading the text into an amount
+// rounded to the unit's places and writing that amount for the screen give:
+// decimals rounded half up on the first dropped digit, the sign after
+// rounding, "." between thousands, "," and two decimals unless the unit is
+// "P", and nothing for a zero amount. Any other text takes the general road.
+bool pantallaDeTextoPlano(const QString& texto, const QString& unidad, QString& pantalla) {
+    const qsizetype n = texto.size();
+    const QChar* c = texto.constData();
+    qsizetype i = 0;
+    const bool negativo = n > 0 && c[0] == u'-';
+    if (negativo) ++i;
+    qint64 entero = 0;
+    const qsizetype inicioEntero = i;
+    for (; i < n && esDigito(c[i]); ++i) entero = entero * 10 + (c[i].unicode() - u'0');
+    const qsizetype cifrasEntero = i - inicioEntero;
+    if (cifrasEntero == 0 || cifrasEntero > 14) return false;
+    qsizetype inicioDecimales = i, finDecimales = i;
+    if (i < n) {
+        if (c[i] != u'.') return false;
+        inicioDecimales = ++i;
+        for (; i < n && esDigito(c[i]); ++i) {}
+        finDecimales = i;
+        if (i < n || finDecimales == inicioDecimales || finDecimales - inicioDecimales > 15) return false;
+    }
+    while (finDecimales > inicioDecimales && c[finDecimales - 1] == u'0') --finDecimales;
+    const auto decimal = [&](qsizetype k) { return inicioDecimales + k < finDecimales ? c[inicioDecimales + k].unicode() - u'0' : 0; };
+    // The amount in hundredths (unit "E") or in units (any other).
+    const bool euros = unidad == u"E";
+    qint64 importe = 0;
+    if (euros)
+        importe = entero * 100 + decimal(0) * 10 + decimal(1) + (decimal(2) >= 5 ? 1 : 0);
+    else
+        importe = entero + (decimal(0) >= 5 ? 1 : 0);
+    if (importe == 0) {
+        pantalla.clear();
+        return true;
+    }
+    const qint64 unidades = euros ? importe / 100 : importe;
+    const QString cifras = QString::number(unidades);
+    pantalla.clear();
+    pantalla.reserve(cifras.size() + cifras.size() / 3 + 4);
+    if (negativo) pantalla += u'-';
+    for (qsizetype k = 0; k < cifras.size(); ++k) {
+        if (k > 0 && (cifras.size() - k) % 3 == 0) pantalla += u'.';
+        pantalla += cifras[k];
+    }
+    if (unidad == u"P") return true;
+    const int centimos = euros ? int(importe % 100) : 0;
+    pantalla += u',';
+    pantalla += QChar(u'0' + centimos / 10);
+    pantalla += QChar(u'0' + centimos % 10);
+    return true;
+}
+
 }  // namespace
 
 namespace BFG_FOR {
@@ -184,6 +240,8 @@ QString strCurrencyVAL_PAN(vb::Currency importe, const QString& unidad) {
 }
 
 QString strCurrencyBAS_PAN(const QString& texto, const QString& unidad) {
+    QString pantalla;
+    if (pantallaDeTextoPlano(texto, unidad, pantalla)) return pantalla;
     vb::Currency importe;
     if (!booBAS_VAL(texto, unidad, importe)) return QString();
     return strCurrencyVAL_PAN(importe, unidad);

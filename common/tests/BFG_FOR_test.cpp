@@ -174,6 +174,71 @@ TEST(BFG_FOR, AmountsToScreenText) {
     EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN("-1234,567", "E"), "-1.234,57");
 }
 
+// Database number texts straight to screen texts: the plain ones a query
+// gives ("-1234.5") and those just past being plain.
+TEST(BFG_FOR, DatabaseTextToScreenText) {
+    struct {
+        const char* texto;
+        const char* unidad;
+        const char* esperado;
+    } casos[] = {
+        {"1234.5", "E", "1.234,50"},
+        {"-500", "E", "-500,00"},
+        {"0.005", "E", "0,01"},
+        {"-0.005", "E", "-0,01"},
+        {"-0.004", "E", ""},
+        {"-0.0", "E", ""},
+        {"0", "E", ""},
+        {"999.995", "E", "1.000,00"},
+        {"-999.9949999", "E", "-999,99"},
+        {"00012.50", "E", "12,50"},
+        {"12345678901234.99", "E", "12.345.678.901.234,99"},
+        {"123456789012345", "E", "123.456.789.012.345,00"},
+        {"1.234567890123456", "E", "1,23"},
+        {"1234.5", "P", "1.235"},
+        {"-0.5", "P", "-1"},
+        {"0.49", "P", ""},
+        {"1234.5", "X", "1.235,00"},
+        {"1,5", "E", "1,50"},
+        {" 12.5 ", "E", "12,50"},
+        {"+3", "E", "3,00"},
+        {"", "E", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN(c.texto, c.unidad), c.esperado) << c.texto << " " << c.unidad;
+}
+
+// Whatever the text, going straight to the screen text gives what reading
+// the amount first and then writing it for the screen gives.
+TEST(BFG_FOR, DatabaseTextToScreenTextAsThroughTheAmount) {
+    quint32 semilla = 12345;
+    const auto azar = [&](quint32 n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return (semilla >> 8) % n;
+    };
+    for (int i = 0; i < 6000; ++i) {
+        QString texto;
+        if (azar(3) == 0) texto += u'-';
+        const int enteras = int(azar(16));
+        for (int k = 0; k < enteras; ++k) texto += QChar(u'0' + azar(10));
+        if (azar(2) == 0) {
+            texto += u'.';
+            const int decimales = int(azar(18));
+            for (int k = 0; k < decimales; ++k) texto += QChar(u'0' + (azar(4) == 0 ? 0 : azar(10)));
+        }
+        for (const char* unidad : {"E", "P", "X"}) {
+            vb::Currency importe;
+            ui::ScriptedHandler h;
+            h.setLenient(true);
+            ui::ScopedHandler s(h);
+            const QString esperado = BFG_FOR::booBAS_VAL(texto, unidad, importe)
+                                         ? BFG_FOR::strCurrencyVAL_PAN(importe, unidad)
+                                         : QString();
+            ASSERT_EQ(BFG_FOR::strCurrencyBAS_PAN(texto, unidad), esperado) << texto.toStdString() << " " << unidad;
+        }
+    }
+}
+
 TEST(BFG_FOR, ScreenNumberText) {
     EXPECT_EQ(BFG_FOR::StrValorPantalla("+", "1234", "5", 2, false), "1234,50");
     EXPECT_EQ(BFG_FOR::StrValorPantalla("+", "1", "123", 2, false), "1,12");  // cut, not rounded
