@@ -52,7 +52,8 @@ bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& fila) {
 }
 
 qint32 clsDefinicionObjeto::lngNumero(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Longitud del campo"), 0, [&] { return ReglasLectura::entero(texto(p, "NUM")); });
+    return recordado<qint32>(&Leidos::numero, p, QStringLiteral("Longitud del campo"), 0,
+                             [&] { return ReglasLectura::entero(texto(p, "NUM")); });
 }
 
 qint32 clsDefinicionObjeto::lngLongitudExterna(const QString& p) const {
@@ -98,7 +99,8 @@ QString clsDefinicionObjeto::strModalidad(const QString& p) const {
 }
 
 QString clsDefinicionObjeto::strTag(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Tag"), QString(), [&] { return ReglasLectura::codigo(texto(p, "TAG")); });
+    return recordado<QString>(&Leidos::tag, p, QStringLiteral("Tag"), QString(),
+                              [&] { return ReglasLectura::codigo(texto(p, "TAG")); });
 }
 
 QString clsDefinicionObjeto::strPropiedad(qint16 posicion) const {
@@ -108,8 +110,8 @@ QString clsDefinicionObjeto::strPropiedad(qint16 posicion) const {
 }
 
 bool clsDefinicionObjeto::booObligatorio(const QString& p) const {
-    return ui::trapErrors(QStringLiteral("Obligatorio"), false,
-                          [&] { return ReglasLectura::bandera(texto(p, "OBLIGATORIO"), QLatin1Char('S')); });
+    return recordado<bool>(&Leidos::obligatorio, p, QStringLiteral("Obligatorio"), false,
+                           [&] { return ReglasLectura::bandera(texto(p, "OBLIGATORIO"), QLatin1Char('S')); });
 }
 
 bool clsDefinicionObjeto::booAdmiteNegativo(const QString& p) const {
@@ -145,6 +147,19 @@ void clsDefinicionObjeto::ObtenerListaPropiedades(const vb::CollectionPtr& lista
     } catch (...) {
         // The definition's own list shows nothing; the manager's reports.
     }
+}
+
+QStringList clsDefinicionObjeto::ListaPropiedades() const {
+    if (m_nombres) return *m_nombres;
+    QStringList nombres;
+    nombres.reserve(m_propiedades->Count());
+    try {
+        for (const QVariant& f : *m_propiedades) nombres << vb::toCollection(f)->Item("CAMPO").toString();
+    } catch (...) {
+        return nombres;  // as far as the rows could be read; asked again next time
+    }
+    m_nombres = nombres;
+    return nombres;
 }
 
 QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     QVariant varValorDefecto(const QString& propiedad) const;
     // Empties the list and adds every CAMPO as stored; no message of its own.
     void ObtenerListaPropiedades(const vb::CollectionPtr& lista) const;
+    // Every CAMPO as stored, in order (those before a row without one when
+    // a row lacks it); kept once read whole.
+    QStringList ListaPropiedades() const;
     qint32 lngPartida(const QString& propiedad) const;
     bool booSubPartida(const QString& propiedad) const;
     // The value's texts for the screen and printing, the fixed-format file and
@@ -80,8 +84,9 @@ public:
 private:
     // The readings kept of one property (nothing until read without error).
     struct Leidos {
-        std::optional<QString> tipoMemoria, tipoDato;
-        std::optional<qint32> contador, contadorAlternativo, partida, decimales;
+        std::optional<QString> tipoMemoria, tipoDato, tag;
+        std::optional<qint32> contador, contadorAlternativo, partida, decimales, numero;
+        std::optional<bool> obligatorio;
         std::optional<QVariant> valorDefecto;
     };
     // The data types the value texts tell apart.
@@ -142,6 +147,7 @@ private:
         m_instanciaNueva.reset();
         m_filas.reset();
         m_sinFilas = false;
+        m_nombres.reset();
     }
 
     QString m_objeto;
@@ -152,6 +158,7 @@ private:
     mutable std::shared_ptr<const vb::Collection> m_instanciaNueva;
     mutable std::shared_ptr<Filas> m_filas;
     mutable bool m_sinFilas = false;
+    mutable std::optional<QStringList> m_nombres;
 };
 
 using DefinicionObjetoPtr = std::shared_ptr<clsDefinicionObjeto>;

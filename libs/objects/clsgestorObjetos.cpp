@@ -140,7 +140,7 @@ bool clsgestorObjetos::booExisteNumeroPartida(qint32 p_lngPartida) {
 
 #define GQ_PREGUNTA(tipo, miembro, titulo, vacio)                                                   \
     tipo clsgestorObjetos::miembro(const QString& p_strObjeto, const QString& p_strPropiedad) {     \
-        return preguntar(titulo, tipo(vacio), p_strObjeto,                                           \
+        return preguntar(QStringLiteral(titulo), tipo(vacio), p_strObjeto,                           \
                          [&](const clsDefinicionObjeto& d) { return d.miembro(p_strPropiedad); }); \
     }
 
@@ -165,7 +165,7 @@ GQ_PREGUNTA(QVariant, varValorDefecto, "Valor Por defecto de una Propiedad", QSt
 
 QString clsgestorObjetos::strDescripcion(const QString& p_strObjeto, const QString& p_strPropiedad,
                                          const QString& p_strIdioma) {
-    return preguntar("Obtener Descripción", QString(), p_strObjeto,
+    return preguntar(QStringLiteral("Obtener Descripción"), QString(), p_strObjeto,
                      [&](const clsDefinicionObjeto& d) { return d.strDescripcion(p_strPropiedad, p_strIdioma); });
 }
 
@@ -175,6 +175,11 @@ void clsgestorObjetos::ObtenerListaPropiedades(const QString& p_strObjeto, const
         if (!p_Lista) throw vb::Error::standard(91);
         def->ObtenerListaPropiedades(p_Lista);
     });
+}
+
+QStringList clsgestorObjetos::ListaPropiedades(const QString& p_strObjeto) {
+    return ui::trapErrors(QStringLiteral("Obtener Lista Propiedades"), QStringList(),
+                          [&] { return definicion(p_strObjeto)->ListaPropiedades(); });
 }
 
 qint16 clsgestorObjetos::VersionMajor() const { return 1; }

@@ -82,6 +82,9 @@ public:
     // The same on a database opened by the caller (kept no longer than the call).
     bool booCargarGestorObjetos(const std::shared_ptr<dao::Database>& p_Dtb, const QString& p_strTabla);
     void ObtenerListaPropiedades(const QString& p_strObjeto, const vb::CollectionPtr& p_Lista);
+    // The same names as a list of texts (empty after the box when the
+    // object is not loaded).
+    QStringList ListaPropiedades(const QString& p_strObjeto);
     // Writes <folder>/VOV_<object>.TXT: "PROPERTY=value" lines (CR LF, ANSI).
     void MostrarValoresObjeto(const QString& p_strRuta, const vb::CollectionPtr& p_Valores, const QString& p_strObjeto);
     bool booObtenerObjetoyPropiedadPorPartida(qint32 p_lngPartida, QString& p_strObjeto, QString& p_strPropiedad);
@@ -118,8 +121,8 @@ private:
     // Asks the object's definition; an object not loaded is the manager's box
     // (titled `titulo`), a missing property the definition's own.
     template <typename R, typename F>
-    R preguntar(const char* titulo, R vacio, const QString& objeto, F&& pregunta) {
-        return ui::trapErrors(QString::fromUtf8(titulo), vacio, [&] { return R(pregunta(*definicion(objeto))); });
+    R preguntar(const QString& titulo, R vacio, const QString& objeto, F&& pregunta) {
+        return ui::trapErrors(titulo, vacio, [&] { return R(pregunta(*definicion(objeto))); });
     }
 
     vb::CollectionPtr m_objetos;

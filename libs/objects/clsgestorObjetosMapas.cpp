@@ -12,7 +12,7 @@ namespace {
 bool clsgestorObjetos::booObtenerMAC_IMP(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
                                          const vb::CollectionPtr& p_MAC_IMP, bool p_booUtilizarContadorAlternativo,
                                          const QString& p_strIdioma) {
-    return preguntar("Obtener MAC_IMP", false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
+    return preguntar(QStringLiteral("Obtener MAC_IMP"), false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
         return d.booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo, p_strIdioma);
     });
 }
@@ -20,7 +20,7 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const vb::CollectionPtr& p_ValoresObjet
 bool clsgestorObjetos::booObtenerMAC_FIC(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
                                          const vb::CollectionPtr& p_MAC_FIC,
                                          const QVariant& p_booUtilizarContadorAlternativo) {
-    return preguntar("Obtener MAC_FIC", false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
+    return preguntar(QStringLiteral("Obtener MAC_FIC"), false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
         return d.booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo));
     });
 }
@@ -28,7 +28,7 @@ bool clsgestorObjetos::booObtenerMAC_FIC(const vb::CollectionPtr& p_ValoresObjet
 bool clsgestorObjetos::booObtenerTablaPartidas(const vb::CollectionPtr& p_ValoresObjeto,
                                                const QString& p_strNombreObjeto,
                                                const vb::CollectionPtr& p_TablaPartidas, bool p_booTexto) {
-    return preguntar("Obtener Tabla de Partidas", false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
+    return preguntar(QStringLiteral("Obtener Tabla de Partidas"), false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
         return d.booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
     });
 }

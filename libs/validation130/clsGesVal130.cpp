@@ -281,11 +281,7 @@ QStringList clsGesVal130::propiedades(const QString& objeto) const {
     if (!objetos || !objetos->Exists(objeto))
         throw vb::Error(vb::err::InvalidProcedureCall,
                         QStringLiteral("El objeto '") + objeto + QStringLiteral("' no está en el gestor de objetos"));
-    auto lista = vb::Collection::create();
-    gestor().ObtenerListaPropiedades(objeto, lista);
-    QStringList nombres;
-    for (const QVariant& v : *lista) nombres << v.toString();
-    return nombres;
+    return gestor().ListaPropiedades(objeto);
 }
 
 QString clsGesVal130::strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const {

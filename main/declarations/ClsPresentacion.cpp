@@ -1123,8 +1123,7 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
         clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
         const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
         const vb::CollectionPtr instancia = p_colDatos->collection(p_strObjeto);
-        auto propiedades = vb::Collection::create();
-        objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        const QStringList propiedades = objetos.ListaPropiedades(p_strObjeto);
         auto construir = [&](const QString& tipo, const QVariantList& valores) {
             vb::Collection col;
             for (const QVariant& v : valores) col.Add(v);
@@ -1133,8 +1132,7 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
                 throw vb::Error(5, QStringLiteral("No se ha podido generar el registro '") + tipo + QStringLiteral("'."));
             registros << r;
         };
-        for (const QVariant& p : *propiedades) {
-            const QString propiedad = p.toString();
+        for (const QString& propiedad : propiedades) {
             const qint32 partida = objetos.lngPartida(p_strObjeto, propiedad);
             if (partida <= 0) continue;
             const QString tipo = objetos.strTipoDato(p_strObjeto, propiedad);

@@ -14,6 +14,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -196,6 +197,67 @@ TEST(DefinicionObjeto, EscriturasAceptanLosTiposQueDiceVarType) {
             }
         }
     }
+}
+
+// The readings and the list of names kept of a definition follow its rows: a
+// row added, or the rows replaced, are seen by the next question; a reading
+// that gave a box is asked again (box included) every time.
+TEST(DefinicionObjeto, LecturasGuardadasSiguenALasFilas) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.setLenient();
+    const auto fila = [](const char* campo, const char* num, const char* tag, const char* obligatorio) {
+        auto f = vb::Collection::create();
+        f->Add(QString::fromLatin1(campo), QStringLiteral("CAMPO"));
+        f->Add(QString::fromLatin1(num), QStringLiteral("NUM"));
+        f->Add(QString::fromLatin1(tag), QStringLiteral("TAG"));
+        f->Add(QString::fromLatin1(obligatorio), QStringLiteral("OBLIGATORIO"));
+        return f;
+    };
+    clsDefinicionObjeto d;
+    ASSERT_TRUE(d.booCargarPropiedad(fila("A", "9", "%", "S")));
+    ASSERT_TRUE(d.booCargarPropiedad(fila("MAL", "abc", "", "N")));
+    struct Paso {
+        const char* que;
+        std::function<void()> cambio;
+        QStringList nombres;
+        qint32 numeroA;
+        QString tagA;
+        bool obligatorioA;
+    };
+    const Paso pasos[] = {
+        {"loaded", [] {}, {"A", "MAL"}, 9, "%", true},
+        {"asked again", [] {}, {"A", "MAL"}, 9, "%", true},
+        {"row added", [&] { ASSERT_TRUE(d.booCargarPropiedad(fila("B", "4", "", "N"))); }, {"A", "MAL", "B"}, 9, "%",
+         true},
+        {"rows replaced",
+         [&] {
+             auto nuevas = vb::Collection::create();
+             nuevas->Add(fila("C", "3", "", "N"), QStringLiteral("C"));
+             nuevas->Add(fila("A", "5", "", "N"), QStringLiteral("A"));
+             d.Propiedades(nuevas);
+         },
+         {"C", "A"}, 5, "", false},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        p.cambio();
+        EXPECT_EQ(d.ListaPropiedades(), p.nombres);
+        auto lista = vb::Collection::create();
+        d.ObtenerListaPropiedades(lista);
+        QStringList porColeccion;
+        for (const QVariant& v : *lista) porColeccion << v.toString();
+        EXPECT_EQ(porColeccion, p.nombres);
+        EXPECT_EQ(d.lngNumero(QStringLiteral("A")), p.numeroA);
+        EXPECT_EQ(d.strTag(QStringLiteral("A")), p.tagA);
+        EXPECT_EQ(d.booObligatorio(QStringLiteral("A")), p.obligatorioA);
+    }
+    // A number that cannot be read is never kept: its box comes on every call.
+    ASSERT_TRUE(d.booCargarPropiedad(fila("MAL", "abc", "", "N")));
+    const size_t antes = h.messages().size();
+    EXPECT_EQ(d.lngNumero(QStringLiteral("MAL")), 0);
+    EXPECT_EQ(d.lngNumero(QStringLiteral("MAL")), 0);
+    EXPECT_EQ(h.messages().size(), antes + 2);
 }
 
 }  // namespace
