@@ -15,9 +15,14 @@
 // have left it; a step that could reach the bar's end (where the window may
 // start over) is given on its own, as are all steps after a negative one.
 // Flush() gives what is gathered, before the window is closed or its value read.
+// What else the run shows beside the window (its counters) can be brought up to
+// date just before each showing, instead of at every step.
 class AvanceEspaciado {
 public:
     explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50) : m_avance(avance), m_intervalo(intervaloMs) {}
+
+    // Called before each showing of the window, before its pending events run.
+    void AntesDeMostrar(std::function<void()> f) { m_antes = std::move(f); }
 
     // One step of `valor`; `mensaje` makes the window's text, only when it is
     // shown. True when the step was shown (and pending events were run). The
@@ -49,6 +54,7 @@ public:
 
 private:
     void Mostrar(qint32 valor) {
+        if (m_antes) m_antes();
         m_avance.Incrementar(valor, m_mensaje ? m_mensaje() : QString());
         QApplication::processEvents();
         m_reloj.start();
@@ -60,4 +66,5 @@ private:
     qint64 m_pendiente = 0;
     int m_pasos = 0;
     std::function<QString()> m_mensaje;
+    std::function<void()> m_antes;
 };

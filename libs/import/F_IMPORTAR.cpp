@@ -462,6 +462,7 @@ void F_IMPORTAR::MostrarRegistrosRechazados() {
 
 qint32 F_IMPORTAR::MensajeSiNo(const QString& p_strMensaje) {
     try {
+        if (m_lectura) MostrarContadores(*m_lectura);
         return qint32(ui::msgBox(p_strMensaje, ui::Icon::Question, ui::Buttons::YesNo, windowTitle()));
     } catch (...) {
         return 0;
@@ -470,6 +471,7 @@ qint32 F_IMPORTAR::MensajeSiNo(const QString& p_strMensaje) {
 
 qint32 F_IMPORTAR::lngMsgBox(const QString& p_strCaption, qint32 p_lngParametros, const QString& p_strTitulo) {
     try {
+        if (m_lectura) MostrarContadores(*m_lectura);
         const auto botones = ui::Buttons(p_lngParametros & 0x7);
         const auto icono = ui::Icon(p_lngParametros & 0x70);
         const int defecto = ((p_lngParametros & 0x300) >> 8) + 1;

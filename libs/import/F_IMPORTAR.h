@@ -2,6 +2,7 @@
 
 #include "libs/import/clsDatoImp.h"
 #include "libs/import/clsEntidad.h"
+#include "libs/import/IndiceClaves.h"
 #include "libs/import/clsFtoImportacion.h"
 #include "platform/vb/collection.h"
 
@@ -11,6 +12,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -55,7 +60,8 @@ public:
     // A control by name and index (-1: not an array member).
     QWidget* control(const QString& nombre, int indice = -1) const;
     qint32 lngPaso() const { return m_lngPaso; }
-    const vb::CollectionPtr& colDatosImportacion() const { return m_colDatosImportacion; }
+    // The records the reading pass kept, in order, each under its key.
+    vb::CollectionPtr colDatosImportacion() const;
     QString strFicheroLog() const { return m_strFicheroLog; }
 
     // Handlers, public so that the window can be driven as the user would.
@@ -112,21 +118,24 @@ private:
     QWidget* CargarElemento(const QString& nombre, int indice);
     void DescargarElemento(const QString& nombre, int indice);
     void ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad);
-    void AgregarFilaGrid(const QString& registro, const QString& formato, FlexGrid& grid, const QString& formato2);
+    // `campos`: the format's field names, read from the format on the first
+    // row and kept by the caller for the rows after it.
+    void AgregarFilaGrid(const QString& registro, const QString& formato, FlexGrid& grid, const QString& formato2,
+                         std::optional<QStringList>& campos);
     FtoImportacionPtr objFormatoElegido() const;
-    void Sumar(QLabel* contador);
 
     // reading pass (F_IMPORTAR_lectura.cpp)
     void ProcesarFichero();
-    bool booAsociarDatos(vb::Collection& datos, const clsEntidad& entidad, const vb::CollectionPtr& mac,
-                         const vb::Collection& claves);
+    struct Lectura;
+    bool booAsociarDatos(vb::Collection& datos, qsizetype entidad, const vb::CollectionPtr& mac, const Lectura& l);
     bool booObtenerDato(DatoImpPtr& dato, const QString& clave) const;
     void AlmacenarDato(const vb::CollectionPtr& mac, const clsEntidad& entidad, const QString& clave,
                        const QString& clavePadre);
     void RegistrarRechazo(qint32 numero, const QString& linea, vb::Collection& errores);
-    struct Lectura;
     void TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida);
     void MostrarLeido(const Lectura& l);
+    // Step 1's counters as the pass has counted them so far.
+    void MostrarContadores(Lectura& l);
     bool booComprobarCodificacion(const QString& ruta, QString& motivo) const;
     qint32 lngLongitudMaxima(const clsFtoImportacion& formato) const;
     qint32 lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const;
@@ -146,11 +155,14 @@ private:
     bool m_booDatosImportables = false;
     bool m_booPrimeraActivacion = false;
     bool m_booCargado = false;
+    Lectura* m_lectura = nullptr;  // the reading pass under way
     QString m_strFicheroLog;
     // Controls found by name and index, checked again at each use.
     mutable QHash<QPair<QString, int>, QPointer<QWidget>> m_controles;
     qint32 m_lngAltoGrid = 0, m_lngAltoRectangulo = 0;
-    vb::CollectionPtr m_colDatosImportacion = vb::Collection::create();
+    // The records kept by the reading pass, in order, and their positions by key.
+    std::vector<DatoImpPtr> m_datos;
+    IndiceClaves m_indiceDatos;
 
     QFrame* m_fraCentral = nullptr;
     QLineEdit* m_txt = nullptr;

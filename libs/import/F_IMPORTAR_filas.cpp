@@ -29,10 +29,6 @@ int alto(QWidget* w) { return F_IMPORTAR::rectTwips(w).height(); }
 
 }  // namespace
 
-void F_IMPORTAR::Sumar(QLabel* contador) {
-    contador->setText(QString::number(qint64(vb::Val(contador->text())) + 1));
-}
-
 FtoImportacionPtr F_IMPORTAR::objFormatoElegido() const {
     const FtoImportacionPtr f = m_gestor->objFormato(m_cboFormato->currentIndex() + 1);
     if (!f) throw vb::Error::standard(vb::err::SubscriptOutOfRange);
@@ -211,25 +207,26 @@ void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
 }
 
 void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato, FlexGrid& grid,
-                                 const QString& formato2) {
+                                 const QString& formato2, std::optional<QStringList>& campos) {
     const auto paso = [](auto&& cuerpo) { return ui::trapErrors(QStringLiteral("Configurar Grid"), false, cuerpo); };
     if (grid.Rows() > kMaxFilasGrid) return;
-    vb::Collection filas;
     FtoImportacionPtr fto;
     if (!paso([&] {
             fto = objFormatoElegido();
-            fto->objGesFicheros->ObtenerDatosFormato(formato, filas);
+            if (!campos) {
+                vb::Collection filas;
+                fto->objGesFicheros->ObtenerDatosFormato(formato, filas);
+                QStringList nombres;
+                for (const QVariant& v : filas) nombres << vb::toCollection(v)->Item(8).toString();
+                campos = std::move(nombres);
+            }
             return true;
         }))
         return;
     paso([&] {
         QString fila;
-        for (const QVariant& v : filas) {
-            const vb::CollectionPtr campo = vb::toCollection(v);
-            fila += fto->objGesFicheros->strFTO_ExtraerCampo(registro, campo->Item(8).toString(), QString(), 0,
-                                                             formato2) +
-                    QLatin1Char('\t');
-        }
+        for (const QString& campo : *campos)
+            fila += fto->objGesFicheros->strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2) + QLatin1Char('\t');
         grid.AddItem(fila);
         return true;
     });

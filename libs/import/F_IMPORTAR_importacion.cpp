@@ -44,7 +44,8 @@ void F_IMPORTAR::ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp
         datos.Add(dato.colMac, dato.strEntidad);
         QString clave = dato.strClavePadre;
         while (!clave.isEmpty()) {
-            const DatoImpPtr padre = m_colDatosImportacion->Item(clave).value<DatoImpPtr>();
+            DatoImpPtr padre;
+            if (!booObtenerDato(padre, clave)) throw vb::Error::standard(vb::err::InvalidProcedureCall);
             datos.Add(padre->colMac, padre->strEntidad);
             clave = padre->strClavePadre;
         }
@@ -57,7 +58,7 @@ void F_IMPORTAR::RealizarImportacion() {
     bool saltarSiguiente = false;
     AvisarAntesDeImportar();
     lbl(9)->setText(strTextoMensaje(QStringLiteral("M_IMPORTANDO")));
-    const qsizetype n = m_colDatosImportacion->Count();
+    const qsizetype n = qsizetype(m_datos.size());
     F_AVANCE avance;
     avance.booVisibleCancelar(booVisibleCancelar());
     avance.lngMaximo(qint32(n));
@@ -82,14 +83,14 @@ void F_IMPORTAR::RealizarImportacion() {
     for (qsizetype i = 1; i <= n && !fallo; ++i) {
         mostrado = i;
         pasos.Incrementar(avance.lngIncremento(), texto);
-        const DatoImpPtr dato = m_colDatosImportacion->Item(i).value<DatoImpPtr>();
+        const DatoImpPtr dato = m_datos[size_t(i - 1)];
         vb::Collection registro, errores, siguiente;
         ObtenerDatosImportacion(registro, *dato);
         QString entidadSiguiente;
         if (i < n) {
-            const DatoImpPtr otro = m_colDatosImportacion->Item(i + 1).value<DatoImpPtr>();
-            ObtenerDatosImportacion(siguiente, *otro);
-            entidadSiguiente = otro->strEntidad;
+            const clsDatoImp& otro = *m_datos[size_t(i)];
+            ObtenerDatosImportacion(siguiente, otro);
+            entidadSiguiente = otro.strEntidad;
         }
         bool sustituir = m_booExistenDatos && m_opt[1]->isChecked();
         if (saltarSiguiente) {

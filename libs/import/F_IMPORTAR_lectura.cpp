@@ -22,11 +22,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -75,14 +79,43 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A counter of step 1 and its label, which shows it at each showing of the progress.
+struct Contador {
+    QPointer<QLabel> etiqueta;
+    qint64 cuenta = 0;
+    qint64 mostrada = 0;
+    void operator++() { ++cuenta; }
+    void Mostrar() {
+        if (cuenta == mostrada || !etiqueta) return;
+        etiqueta->setText(QString::number(cuenta));
+        mostrada = cuenta;
+    }
+};
+
+}  // namespace
+
 struct F_IMPORTAR::Lectura {
+    // One row of step 1 per entity, in the entities' order: the entity, the
+    // position of its parent (-1 when no entity has that name), the row's
+    // controls and what its counters show.
+    struct Fila {
+        EntidadPtr entidad;
+        qsizetype padre = -1;
+        Contador procesados, correctos, erroneos, rechazados;
+        QPointer<FlexGrid> grid;
+    };
     FtoImportacionPtr fto;
     QString strFichero;
     AppImportacion* host = nullptr;
     F_AVANCE* avance = nullptr;
     AvanceEspaciado* pasos = nullptr;
     std::function<QString()> textoAvance;  // the window's text for the bytes read so far
-    vb::Collection claves;
+    std::vector<Fila> filas;
+    std::vector<QString> claves;  // the key of each entity's last record, by position
+    Contador rechazadosOtros;
+    QHash<QString, std::optional<QStringList>> camposGrid;  // each format's field names for its grid rows
     qint32 contador = 0;
     qint32 rechazados = 0;
     qint64 numeroLinea = 0;
@@ -93,7 +126,16 @@ struct F_IMPORTAR::Lectura {
     qint64 leidos = 0;
     qint32 maxLinea = 0;
     QString tipoEspecial;
+
+    // The key of the last record of the entity of that name; an unknown name
+    // raises the collections' invalid-argument error.
+    const QString& clave(const clsGesImportacion& gestor, const QString& entidad) const {
+        const qsizetype i = gestor.colEntidades->IndexOf(entidad);
+        if (i < 1 || i > qsizetype(claves.size())) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+        return claves[size_t(i - 1)];
+    }
 };
+
 
 qint32 F_IMPORTAR::lngLongitudMaxima(const clsFtoImportacion& formato) const {
     qint64 maximo = 0;
@@ -161,7 +203,8 @@ void F_IMPORTAR::ProcesarFichero() {
     auto* lblProgreso = ctl<QLabel>(QStringLiteral("lblProgreso"));
     const QString ruta = ctl<QLabel>(QStringLiteral("lblFichero"))->text();
     m_booExistenDatos = false;
-    m_colDatosImportacion = vb::Collection::create();
+    m_datos.clear();
+    m_indiceDatos.clear();
     m_booDatosImportables = false;
     paso(l, [&] {
         l.fto = objFormatoElegido();
@@ -184,8 +227,22 @@ void F_IMPORTAR::ProcesarFichero() {
         });
     }
     paso(l, [&] {
-        for (qsizetype i = 1; i <= m_gestor->colEntidades->Count(); ++i)
-            l.claves.Add(QString(), m_gestor->objEntidad(i)->strNombre);
+        vb::Collection nombres;  // one key per entity: a name given twice fails here
+        for (qsizetype i = 1; i <= m_gestor->colEntidades->Count(); ++i) {
+            const int fila = int(i - 1);
+            Lectura::Fila f;
+            f.entidad = m_gestor->objEntidad(i);
+            nombres.Add(QString(), f.entidad->strNombre);
+            f.padre = m_gestor->colEntidades->IndexOf(f.entidad->strPadre) - 1;
+            f.procesados.etiqueta = ctl<QLabel>(QStringLiteral("lblProcesados"), fila);
+            f.correctos.etiqueta = ctl<QLabel>(QStringLiteral("lblCorrectos"), fila);
+            f.erroneos.etiqueta = ctl<QLabel>(QStringLiteral("lblErroneos"), fila);
+            f.rechazados.etiqueta = ctl<QLabel>(QStringLiteral("lblRechazados"), fila);
+            f.grid = ctl<FlexGrid>(QStringLiteral("GrdEntidad"), fila);
+            l.filas.push_back(f);
+        }
+        l.claves.assign(l.filas.size(), QString());
+        l.rechazadosOtros.etiqueta = ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros);
     });
     if (l.fallo) return;
 
@@ -210,7 +267,10 @@ void F_IMPORTAR::ProcesarFichero() {
         F_AVANCE avance;
         l.avance = &avance;
         AvanceEspaciado pasos(avance);
+        pasos.AntesDeMostrar([this, &l] { MostrarContadores(l); });
         l.pasos = &pasos;
+        m_lectura = &l;
+        const auto fin = qScopeGuard([this] { m_lectura = nullptr; });
         l.textoAvance = [&l] {
             const QString patron = QStringLiteral("###,###,###,###,##0");
             return vb::Format(double(l.leidos), patron) + QStringLiteral(" / ") + vb::Format(double(l.longitud), patron) +
@@ -233,6 +293,7 @@ void F_IMPORTAR::ProcesarFichero() {
         }
         fichero.close();
         pasos.Flush();
+        MostrarContadores(l);
         MostrarLeido(l);
         avance.Descargar(false);
         l.pasos = nullptr;
@@ -246,6 +307,12 @@ void F_IMPORTAR::ProcesarFichero() {
     QApplication::restoreOverrideCursor();
 }
 
+void F_IMPORTAR::MostrarContadores(Lectura& l) {
+    for (Lectura::Fila& f : l.filas)
+        for (Contador* c : {&f.procesados, &f.correctos, &f.erroneos, &f.rechazados}) c->Mostrar();
+    l.rechazadosOtros.Mostrar();
+}
+
 // The share of the file read so far, beside the progress window.
 void F_IMPORTAR::MostrarLeido(const Lectura& l) {
     const double razon = l.longitud == 0 ? 1.0 : std::round(double(l.leidos) / double(l.longitud) * 10000) / 10000;
@@ -254,7 +321,6 @@ void F_IMPORTAR::MostrarLeido(const Lectura& l) {
 }
 
 void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida) {
-    auto* lblRech99 = ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros);
     const qint64 cuenta = longitudLeida + 2;
     l.leidos = std::min(l.leidos + cuenta, l.longitud);
     if (l.pasos->Incrementar(qint32(std::min<qint64>(cuenta, std::numeric_limits<qint32>::max())), l.textoAvance))
@@ -299,47 +365,45 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
         }
         if (verificado) {
             const QString tipo = vb::Trim(tipoReg.toUpper());
-            for (qsizetype i = 1; i <= m_gestor->colEntidades->Count() && !encontrado; ++i) {
-                const EntidadPtr e = m_gestor->objEntidad(i);
-                if (e->strTipoRegistro != tipo) continue;
-                const int fila = int(i - 1);
-                Sumar(ctl<QLabel>(QStringLiteral("lblProcesados"), fila));
+            for (size_t i = 0; i < l.filas.size() && !encontrado; ++i) {
+                Lectura::Fila& f = l.filas[i];
+                const clsEntidad& e = *f.entidad;
+                if (e.strTipoRegistro != tipo) continue;
+                ++f.procesados;
                 ++l.contador;
-                QString clave = QStringLiteral("K_%1").arg(l.contador);
+                QString clave = QStringLiteral("K_") + QString::number(l.contador);
                 QString clavePadre;
-                if (e->booTienePadre()) {
-                    const EntidadPtr padre = m_gestor->objEntidad(e->strPadre);
-                    if (!padre) throw vb::Error::standard(vb::err::InvalidProcedureCall);
-                    clavePadre = l.claves.Item(padre->strNombre).toString();
+                if (e.booTienePadre()) {
+                    if (f.padre < 0) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+                    clavePadre = l.claves[size_t(f.padre)];
                 }
-                l.claves.Replace(e->strNombre, clave);
+                l.claves[i] = clave;
                 auto mac = vb::Collection::create();
                 proc.booFTO_MAC(linea, *mac, tipoReg);
                 bool rechazado = false;
                 bool existe = false;
                 vb::Collection datos;
-                if (booAsociarDatos(datos, *e, mac, l.claves)) {
-                    const bool correcto = l.host->booValidar(datos, e->strNombre, *m_gestor, clave, clavePadre,
+                if (booAsociarDatos(datos, qsizetype(i), mac, l)) {
+                    const bool correcto = l.host->booValidar(datos, e.strNombre, *m_gestor, clave, clavePadre,
                                                              rechazado, existe, modificaciones);
                     if (rechazado) {
-                        Sumar(ctl<QLabel>(QStringLiteral("lblRechazados"), fila));
-                        errores.Add(e->strMensajeRechazo);
+                        ++f.rechazados;
+                        errores.Add(e.strMensajeRechazo);
                     } else {
                         if (existe) m_booExistenDatos = true;
-                        AlmacenarDato(mac, *e, clave, clavePadre);
-                        if (auto* grid = ctl<FlexGrid>(QStringLiteral("GrdEntidad"), fila))
-                            AgregarFilaGrid(linea, tipoReg, *grid, tipoReg);
+                        AlmacenarDato(mac, e, clave, clavePadre);
+                        if (f.grid) AgregarFilaGrid(linea, tipoReg, *f.grid, tipoReg, l.camposGrid[tipoReg]);
                         if (correcto) {
-                            Sumar(ctl<QLabel>(QStringLiteral("lblCorrectos"), fila));
+                            ++f.correctos;
                         } else {
-                            Sumar(ctl<QLabel>(QStringLiteral("lblErroneos"), fila));
+                            ++f.erroneos;
                             l.hayErrores = true;
                         }
                         m_booDatosImportables = true;
                         if (modificaciones.Count() > 0) l.hayErrores = true;
                     }
                 } else {
-                    Sumar(ctl<QLabel>(QStringLiteral("lblRechazados"), fila));
+                    ++f.rechazados;
                     errores.Add(strTextoMensaje(QStringLiteral("M_ERROR_ASOCIAR")));
                 }
                 // Pending events run with the progress window's steps.
@@ -357,18 +421,19 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
     }
     if (errores.Count() > 0) {
         ++l.rechazados;
-        Sumar(lblRech99);
+        ++l.rechazadosOtros;
         RegistrarRechazo(l.rechazados, linea, errores);
     }
 }
 
-bool F_IMPORTAR::booAsociarDatos(vb::Collection& datos, const clsEntidad& entidad, const vb::CollectionPtr& mac,
-                                 const vb::Collection& claves) {
+bool F_IMPORTAR::booAsociarDatos(vb::Collection& datos, qsizetype entidad, const vb::CollectionPtr& mac,
+                                 const Lectura& l) {
     return ui::trapErrors(QString(), false, [&] {
-        datos.Add(mac, entidad.strNombre);
+        const clsEntidad& e = *l.filas[size_t(entidad)].entidad;
+        datos.Add(mac, e.strNombre);
         QString clave;
-        if (entidad.booTienePadre()) {
-            clave = claves.Item(entidad.strPadre).toString();
+        if (e.booTienePadre()) {
+            clave = l.clave(*m_gestor, e.strPadre);
             if (clave.isEmpty()) return false;
         }
         while (!clave.isEmpty()) {
@@ -376,10 +441,10 @@ bool F_IMPORTAR::booAsociarDatos(vb::Collection& datos, const clsEntidad& entida
             if (!booObtenerDato(dato, clave)) return false;
             datos.Add(dato->colMac, dato->strEntidad);
             clave.clear();
-            const EntidadPtr e = m_gestor->objEntidad(dato->strEntidad);
-            if (!e) throw vb::Error::standard(vb::err::InvalidProcedureCall);
-            if (e->booTienePadre()) {
-                clave = claves.Item(e->strPadre).toString();
+            const EntidadPtr padre = m_gestor->objEntidad(dato->strEntidad);
+            if (!padre) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+            if (padre->booTienePadre()) {
+                clave = l.clave(*m_gestor, padre->strPadre);
                 if (clave.isEmpty()) return false;
             }
         }
@@ -388,12 +453,14 @@ bool F_IMPORTAR::booAsociarDatos(vb::Collection& datos, const clsEntidad& entida
 }
 
 bool F_IMPORTAR::booObtenerDato(DatoImpPtr& dato, const QString& clave) const {
-    const auto v = m_colDatosImportacion->find(clave);
-    if (!v) return false;
-    dato = v->value<DatoImpPtr>();
+    const qsizetype i = m_indiceDatos.buscar(clave);
+    if (i < 0) return false;
+    dato = m_datos[size_t(i)];
     return true;
 }
 
+// Kept under its key as a collection keeps an item: a key given twice is
+// refused (error 457) and an empty key keeps the record without a key.
 void F_IMPORTAR::AlmacenarDato(const vb::CollectionPtr& mac, const clsEntidad& entidad, const QString& clave,
                                const QString& clavePadre) {
     ui::trapErrorsVoid(QStringLiteral("Almacenar Dato"), [&] {
@@ -402,13 +469,22 @@ void F_IMPORTAR::AlmacenarDato(const vb::CollectionPtr& mac, const clsEntidad& e
         dato->strClave = clave;
         dato->strClavePadre = clavePadre;
         dato->strEntidad = entidad.strNombre;
-        m_colDatosImportacion->Add(QVariant::fromValue(dato), clave);
+        if (!m_indiceDatos.agregar(clave, qsizetype(m_datos.size())))
+            throw vb::Error::standard(vb::err::KeyAlreadyAssociated);
+        m_datos.push_back(std::move(dato));
     });
+}
+
+vb::CollectionPtr F_IMPORTAR::colDatosImportacion() const {
+    auto c = vb::Collection::create();
+    c->reserve(qsizetype(m_datos.size()));
+    for (const DatoImpPtr& d : m_datos) c->Add(QVariant::fromValue(d), d->strClave);
+    return c;
 }
 
 void F_IMPORTAR::RegistrarRechazo(qint32 numero, const QString& linea, vb::Collection& errores) {
     try {
-        if (vb::Val(ctl<QLabel>(QStringLiteral("lblRechazados"), kOtros)->text()) > kMaxRegistrosLog) return;
+        if (numero > kMaxRegistrosLog) return;
         QByteArray texto = win::toAnsi(BFG_STR::strJustificar(QString::number(numero), 31, 10, 7) +
                                        QStringLiteral("  ") + linea) +
                            "\r\n \r\n";

@@ -162,6 +162,35 @@ TEST_F(LecturaTest, TheProgressWindowsCancelStopsBeforeTheNextRecord) {
     EXPECT_TRUE(w->control(QStringLiteral("lblProgreso"))->isHidden());
 }
 
+// A question the host asks in the middle of the pass is shown over the counts
+// made so far, the record being validated included.
+TEST_F(LecturaTest, AQuestionOfTheHostMidwayShowsTheCountersAsCountedSoFar) {
+    host->rechazar = {"B"};
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::Yes, "¿Seguir?");
+    F_IMPORTAR* ventana = nullptr;
+    std::vector<QStringList> vistas;
+    host->alValidar = [&] {
+        if (host->validaciones.size() != 4) return;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<F_IMPORTAR*>(v)) ventana = f;
+        ASSERT_NE(ventana, nullptr);
+        EXPECT_EQ(ventana->MensajeSiNo(QStringLiteral("¿Seguir?")), qint32(ui::Answer::Yes));
+        vistas = {Fila(*ventana, 0), Fila(*ventana, 1), {Texto(*ventana, "lblRechazados", 99)}};
+    };
+    // Validated: 1, 2, 4 (refused), 6; record 5's parent was refused, record 3 is of no entity:
+    // 3, 4 and 5 are the others' rejected.
+    auto w = Leer(Lineas({Padre("A", "Uno", 1), Hijo("A", 1, "x"), QStringLiteral("ZZZ"), Padre("B", "Dos", 2),
+                          Hijo("B", 1, "y"), Padre("C", "Tres", 3)}));
+    ASSERT_EQ(h.messages().size(), 1u);
+    ASSERT_EQ(vistas.size(), 3u);
+    EXPECT_EQ(vistas[0], QStringList({"3", "1", "0", "1"}));
+    EXPECT_EQ(vistas[1], QStringList({"2", "1", "0", "1"}));
+    EXPECT_EQ(vistas[2], QStringList({"3"}));
+    EXPECT_EQ(Fila(*w, 0), QStringList({"3", "2", "0", "1"}));
+}
+
 TEST_F(LecturaTest, ALastLineWithoutLineEndEndsAtOneHundredPercent) {
     auto w = Leer((Padre("A", "Uno", 1) + QStringLiteral("\n") + Padre("B", "Dos", 2)).toLatin1());
     EXPECT_EQ(Fila(*w, 0), QStringList({"2", "2", "0", "0"}));
