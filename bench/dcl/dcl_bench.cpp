@@ -1,6 +1,8 @@
 // Compression and decompression throughput of the DCL codec on a 20 MB file of mixed
 // content (text, database-like records, random bytes, runs), beside zlib's deflate at
-// level 6 on the same bytes.
+// level 6 on the same bytes. In memory, explode is weighed against inflate in memory;
+// from file to file, against inflate from file to file written the same way
+// (QSaveFile: a temporary file synced to disk, then renamed over the destination).
 //
 //   dcl_bench [file]      without a file, the mixed sample is made in a temporary folder
 
@@ -9,6 +11,7 @@
 #include "platform/dcl/implode.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <zlib.h>
 
@@ -187,6 +190,60 @@ bool benchDclFiles(const QTemporaryDir &folder, const QString &sample, std::size
     return true;
 }
 
+// Inflates the zlib stream in file `source` into `destination` in blocks of 64 KB,
+// through QSaveFile as dcl::extractFile writes.
+bool inflateFile(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    QSaveFile out(destination);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        return false;
+    }
+    std::vector<char> inBuffer(64 * 1024);
+    std::vector<char> outBuffer(64 * 1024);
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (z.avail_in == 0) {
+            const qint64 got = in.read(inBuffer.data(), static_cast<qint64>(inBuffer.size()));
+            if (got <= 0) {
+                break;
+            }
+            z.next_in = reinterpret_cast<Bytef *>(inBuffer.data());
+            z.avail_in = static_cast<uInt>(got);
+        }
+        z.next_out = reinterpret_cast<Bytef *>(outBuffer.data());
+        z.avail_out = static_cast<uInt>(outBuffer.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            break;
+        }
+        const auto produced = static_cast<qint64>(outBuffer.size() - z.avail_out);
+        if (out.write(outBuffer.data(), produced) != produced) {
+            break;
+        }
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END && out.commit();
+}
+
+// Seconds to inflate the sample from file to file, 0 when it failed.
+double zlibFileSeconds(const QTemporaryDir &folder, const Bytes &input)
+{
+    Bytes packed;
+    const QString packedPath = folder.filePath(QStringLiteral("sample.z"));
+    const QString unpackedPath = folder.filePath(QStringLiteral("sample.zout"));
+    if (!deflateAll(input, packed) || !writeFile(packedPath, packed)) {
+        return 0;
+    }
+    bool ok = true;
+    const double seconds = timeBest([&] { ok &= inflateFile(packedPath, unpackedPath); });
+    return ok && readFile(unpackedPath) == input ? seconds : 0;
+}
+
 bool benchZlib(const Bytes &input)
 {
     Bytes packed;
@@ -223,10 +280,19 @@ int main(int argc, char **argv)
     ok &= benchDclFiles(folder, sample, input.size());
     ok &= benchZlib(input);
     const double inflateSeconds = unpackTimes.back().second;
-    std::printf("\nexplode speed against inflate's (in memory, the same data):\n");
+    const double inflateFileSeconds = zlibFileSeconds(folder, input);
+    if (inflateFileSeconds <= 0) {
+        std::printf("zlib file>file: round trip FAILED\n");
+        return 1;
+    }
+    std::printf("%-28s %10s %8s %12s %12.1f\n", "zlib inflate, file>file", "", "", "",
+                static_cast<double>(input.size()) / (1024.0 * 1024.0) / inflateFileSeconds);
+    std::printf("\nexplode speed against inflate's (the same data; in memory against in memory,\n"
+                "file>file against file>file, both synced to disk):\n");
     for (const auto &[what, seconds] : unpackTimes) {
         if (what.rfind("dcl", 0) == 0) {
-            std::printf("%-28s %6.2f\n", what.c_str(), inflateSeconds / seconds);
+            const bool files = what.find("file>file") != std::string::npos;
+            std::printf("%-28s %6.2f\n", what.c_str(), (files ? inflateFileSeconds : inflateSeconds) / seconds);
         }
     }
     return ok ? 0 : 1;

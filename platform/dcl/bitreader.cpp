@@ -1,5 +1,8 @@
 #include "platform/dcl/bitreader.h"
 
+#include <bit>
+#include <cstring>
+
 namespace dcl {
 
 BitReader::BitReader(const ByteSource &source)
@@ -9,6 +12,19 @@ BitReader::BitReader(const ByteSource &source)
 
 bool BitReader::refill(unsigned wanted)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at once while the buffer holds them; the bits loaded past
+        // the whole bytes counted are the next bytes, loaded again in place later.
+        if (m_size - m_position >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, m_buffer.data() + m_position, 8);
+            m_bits |= word << m_bitCount;
+            const unsigned bytes = (63 - m_bitCount) / 8;
+            m_position += bytes;
+            m_bitCount += bytes * 8;
+            return m_bitCount >= wanted;
+        }
+    }
     while (m_bitCount <= 56) {
         if (m_position == m_size) {
             if (m_ended) {

@@ -45,15 +45,27 @@ public:
         return true;
     }
 
-    // Why the last take or skip failed: Truncated, or ReadFailed.
-    Status shortage() const { return m_readFailed ? Status::ReadFailed : Status::Truncated; }
+    // Whether `count` bits (count <= 56) of real input are held, refilling when
+    // fewer are; then bits() and drop() may be used on them without further checks.
+    bool have(unsigned count)
+    {
+        return m_bitCount >= count || refill(count);
+    }
 
-private:
+    // The bits held, next bit lowest; only those counted by have() are input.
+    std::uint64_t bits() const { return m_bits; }
+
+    // Drops `count` bits, which must be held.
     void drop(unsigned count)
     {
         m_bits >>= count;
         m_bitCount -= count;
     }
+
+    // Why the last take or skip failed: Truncated, or ReadFailed.
+    Status shortage() const { return m_readFailed ? Status::ReadFailed : Status::Truncated; }
+
+private:
     bool refill(unsigned wanted);
 
     const ByteSource &m_source;

@@ -10,6 +10,22 @@
 namespace dcl {
 namespace {
 
+// Writes `length` bytes at `to` from `distance` bytes back; where the two
+// overlap, the last `distance` bytes repeat.
+inline void copyBack(std::uint8_t *to, unsigned distance, unsigned length)
+{
+    const std::uint8_t *from = to - distance;
+    if (distance >= length) {
+        std::memcpy(to, from, length);
+    } else if (distance == 1) {
+        std::memset(to, *from, length);
+    } else {
+        for (unsigned i = 0; i < length; ++i) {
+            to[i] = from[i];
+        }
+    }
+}
+
 // The tail of the output that copies may still reach, plus a chunk of fresh output
 // waiting for the sink.
 class OutputWindow {
@@ -19,21 +35,17 @@ public:
     {
     }
 
+    // Room for one more token's bytes: always there, as every token is followed
+    // by drainIfFull, which leaves at least the longest copy free.
+    void room() {}
+
     void put(std::uint8_t byte) { m_buffer[m_size++] = byte; }
 
     // Copies `length` bytes from `distance` back; the copy may overlap what it writes,
     // which repeats the last `distance` bytes.
     void copy(unsigned distance, unsigned length)
     {
-        std::uint8_t *to = m_buffer.data() + m_size;
-        const std::uint8_t *from = to - distance;
-        if (distance >= length) {
-            std::memcpy(to, from, length);
-        } else {
-            for (unsigned i = 0; i < length; ++i) {
-                to[i] = from[i];
-            }
-        }
+        copyBack(m_buffer.data() + m_size, distance, length);
         m_size += length;
     }
 
@@ -81,28 +93,20 @@ public:
         m_data = m_output.data();
     }
 
-    void put(std::uint8_t byte)
+    // Room for one more token's bytes (a literal or the longest copy), so that
+    // put and copy need not look.
+    void room()
     {
-        if (m_size == m_output.size()) {
-            grow(1);
+        if (m_output.size() - m_size < format::kMaxMatch) {
+            grow(format::kMaxMatch);
         }
-        m_data[m_size++] = byte;
     }
+
+    void put(std::uint8_t byte) { m_data[m_size++] = byte; }
 
     void copy(unsigned distance, unsigned length)
     {
-        if (m_output.size() - m_size < length) {
-            grow(length);
-        }
-        std::uint8_t *to = m_data + m_size;
-        const std::uint8_t *from = to - distance;
-        if (distance >= length) {
-            std::memcpy(to, from, length);
-        } else {
-            for (unsigned i = 0; i < length; ++i) {
-                to[i] = from[i];
-            }
-        }
+        copyBack(m_data + m_size, distance, length);
         m_size += length;
     }
 
@@ -144,7 +148,8 @@ public:
     {
         Status status = readHeader();
         while (status == Status::Ok && !m_ended) {
-            status = readToken();
+            m_out.room();
+            status = m_in.have(kLongestToken) ? readHeldToken() : readToken();
             if (status == Status::Ok && !m_out.drainIfFull()) {
                 status = Status::WriteFailed;
             }
@@ -202,6 +207,64 @@ private:
     {
         return m_in.take(count, value) ? Status::Ok : m_in.shortage();
     }
+
+    // The most bits one token takes: the copy flag, the longest length word and
+    // its extra bits, the longest distance word and the most low distance bits.
+    static constexpr unsigned kLongestToken = 1 + format::kLengthTableBits + 8 + format::kDistanceTableBits
+                                              + format::kMaxDictionaryBits;
+
+    // One token whose bits are all held already: read from one word, with no
+    // check for the end of the input on the way.
+    Status readHeldToken()
+    {
+        const std::uint64_t bits = m_in.bits();
+        if ((bits & 1u) == 0) {
+            if (!m_codedLiterals) {
+                m_in.drop(9);
+                m_out.put(static_cast<std::uint8_t>(bits >> 1));
+                return Status::Ok;
+            }
+            const format::DecodeEntry entry = m_literalTable[(bits >> 1) & kLiteralMask];
+            if (entry.length == 0) {
+                return Status::BadData;
+            }
+            m_in.drop(1u + entry.length);
+            m_out.put(entry.symbol);
+            return Status::Ok;
+        }
+        const format::DecodeEntry lengthEntry = m_lengthTable[(bits >> 1) & kLengthMask];
+        if (lengthEntry.length == 0) {
+            return Status::BadData;
+        }
+        unsigned used = 1u + lengthEntry.length;
+        const unsigned extraBits = m_lengthExtra[lengthEntry.symbol];
+        const unsigned length =
+            m_lengthBase[lengthEntry.symbol] + static_cast<unsigned>((bits >> used) & ((1u << extraBits) - 1u));
+        used += extraBits;
+        if (length == format::kEndOfStream) {
+            m_in.drop(used);
+            m_ended = true;
+            return Status::Ok;
+        }
+        const format::DecodeEntry distanceEntry = m_distanceTable[(bits >> used) & kDistanceMask];
+        if (distanceEntry.length == 0) {
+            return Status::BadData;
+        }
+        used += distanceEntry.length;
+        const unsigned lowBits = length == 2 ? format::kShortDistanceBits : m_dictionaryBits;
+        const unsigned low = static_cast<unsigned>((bits >> used) & ((1u << lowBits) - 1u));
+        m_in.drop(used + lowBits);
+        const unsigned distance = (unsigned{distanceEntry.symbol} << lowBits) + low + 1;
+        if (!m_out.reaches(distance)) {
+            return Status::BadData;
+        }
+        m_out.copy(distance, length);
+        return Status::Ok;
+    }
+
+    static constexpr std::uint64_t kLiteralMask = (std::uint64_t{1} << format::kLiteralTableBits) - 1;
+    static constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << format::kLengthTableBits) - 1;
+    static constexpr std::uint64_t kDistanceMask = (std::uint64_t{1} << format::kDistanceTableBits) - 1;
 
     Status readToken()
     {

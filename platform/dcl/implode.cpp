@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace dcl {
 namespace {
@@ -32,11 +33,13 @@ unsigned dictionaryBits(unsigned dictionarySize)
 
 class Imploder {
 public:
-    Imploder(const ByteSource &source, const ByteSink &sink, bool codedLiterals, unsigned dictionaryBits)
+    Imploder(const ByteSource &source, const ByteSink &sink, bool codedLiterals, unsigned dictionaryBits,
+             MatchFinder &finder)
         : m_window(source, format::kMaxDictionarySize, format::kMaxMatch + 2),
-          m_finder(64u << dictionaryBits, kMaxChain), m_out(sink),
+          m_finder(finder), m_out(sink),
           m_codedLiterals(codedLiterals), m_dictionaryBits(dictionaryBits)
     {
+        m_finder.start(64u << dictionaryBits);
     }
 
     Status run()
@@ -152,7 +155,7 @@ private:
     }
 
     Window m_window;
-    MatchFinder m_finder;
+    MatchFinder &m_finder;
     BitWriter m_out;
     bool m_codedLiterals;
     unsigned m_dictionaryBits;
@@ -172,7 +175,23 @@ Status implode(const ByteSource &source, const ByteSink &sink, Mode mode, unsign
     if (bits == 0) {
         return Status::InvalidDictionarySize;
     }
-    return Imploder(source, sink, mode == Mode::Ascii, bits).run();
+    // The finder's tables take longer to set up than a short record takes to
+    // compress, so each thread keeps one from call to call. A call made from
+    // inside another (by its source or sink) uses a finder of its own.
+    thread_local std::unique_ptr<MatchFinder> kept;
+    thread_local bool inUse = false;
+    if (inUse) {
+        MatchFinder own(kMaxChain);
+        return Imploder(source, sink, mode == Mode::Ascii, bits, own).run();
+    }
+    if (!kept) {
+        kept = std::make_unique<MatchFinder>(kMaxChain);
+    }
+    inUse = true;
+    struct Release {
+        ~Release() { inUse = false; }
+    } release;
+    return Imploder(source, sink, mode == Mode::Ascii, bits, *kept).run();
 }
 
 Status implode(std::span<const std::uint8_t> input, std::vector<std::uint8_t> &output, Mode mode,

@@ -47,24 +47,39 @@ unsigned commonLength(const std::uint8_t *a, const std::uint8_t *b, unsigned lim
 
 } // namespace
 
-MatchFinder::MatchFinder(unsigned dictionarySize, unsigned maxChain)
-    : m_dictionarySize(dictionarySize), m_maxChain(maxChain),
-      m_heads(std::size_t{1} << kHashBits, kNone), m_previous(kRing, kNone),
+MatchFinder::MatchFinder(unsigned maxChain)
+    : m_maxChain(maxChain), m_heads(std::size_t{1} << kHashBits, kNone), m_previous(kRing, kNone),
       m_lastPair(std::size_t{1} << 16, kNone)
 {
+}
+
+MatchFinder::MatchFinder(unsigned dictionarySize, unsigned maxChain)
+    : MatchFinder(maxChain)
+{
+    start(dictionarySize);
+}
+
+void MatchFinder::start(unsigned dictionarySize)
+{
+    m_dictionarySize = std::min<unsigned>(dictionarySize, kRing);
+    // A position of the new stream less its dictionary still lies past all that
+    // is recorded, and every pair recorded is more than a short copy away.
+    m_base = m_highest + 1 + static_cast<std::int64_t>(kRing);
 }
 
 void MatchFinder::insert(const Window &window, std::int64_t position)
 {
     const std::size_t available = window.available(position);
     const std::uint8_t *p = window.at(position);
+    const std::int64_t at = m_base + position;
     if (available >= 2) {
-        m_lastPair[pairOf(p)] = position;
+        m_lastPair[pairOf(p)] = at;
+        m_highest = at;
     }
     if (available >= 3) {
         std::int64_t &head = m_heads[hash3(p)];
-        m_previous[static_cast<std::size_t>(position) % kRing] = head;
-        head = position;
+        m_previous[static_cast<std::size_t>(at) % kRing] = head;
+        head = at;
     }
 }
 
@@ -88,15 +103,16 @@ Match MatchFinder::find(const Window &window, std::int64_t position) const
 Match MatchFinder::findLong(const Window &window, std::int64_t position, unsigned maxLength) const
 {
     const std::uint8_t *here = window.at(position);
-    const std::int64_t oldest = position - m_dictionarySize;
+    const std::int64_t at = m_base + position;
+    const std::int64_t oldest = at - m_dictionarySize;
     Match best;
     std::int64_t candidate = m_heads[hash3(here)];
     for (unsigned tries = m_maxChain; tries > 0 && candidate >= oldest; --tries) {
-        const std::uint8_t *there = window.at(candidate);
+        const std::uint8_t *there = window.at(candidate - m_base);
         if (there[best.length] == here[best.length] && there[0] == here[0]) {
             const unsigned length = commonLength(there, here, maxLength);
             if (length > best.length && length >= 3) {
-                best = {length, static_cast<unsigned>(position - candidate)};
+                best = {length, static_cast<unsigned>(at - candidate)};
                 if (length == maxLength) {
                     break;
                 }
@@ -110,7 +126,7 @@ Match MatchFinder::findLong(const Window &window, std::int64_t position, unsigne
 Match MatchFinder::findPair(const Window &window, std::int64_t position) const
 {
     const std::int64_t candidate = m_lastPair[pairOf(window.at(position))];
-    const std::int64_t distance = position - candidate;
+    const std::int64_t distance = m_base + position - candidate;
     if (distance > static_cast<std::int64_t>(format::kMaxShortDistance)) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -164,6 +165,70 @@ TEST(Implode, StreamingMatchesMemory)
     Bytes unpacked;
     ASSERT_EQ(dcl::explode(trickleBack, dcl::vectorSink(unpacked)), dcl::Status::Ok);
     EXPECT_TRUE(unpacked == input);
+}
+
+// Compressed on a thread of its own, where nothing was compressed before.
+Bytes packedAlone(const Bytes &input, dcl::Mode mode, unsigned dictionary)
+{
+    Bytes packed;
+    std::thread([&] { dcl::implode(input, packed, mode, dictionary); }).join();
+    return packed;
+}
+
+// A stream compressed after others is the one compressed alone: nothing of the
+// streams before it (the same bytes, just out of reach or within it) is copied.
+TEST(Implode, EachStreamStandsAlone)
+{
+    const Bytes text = dcltest::text(20'000, 21);
+    const Bytes tail(text.end() - 300, text.end());
+    struct Case {
+        const char *name;
+        Bytes before;
+        Bytes input;
+        dcl::Mode mode;
+        unsigned dictionary;
+    };
+    const Case cases[] = {
+        {"the same text again", text, text, dcl::Mode::Ascii, 4096},
+        {"the last bytes of the one before", text, tail, dcl::Mode::Binary, 4096},
+        {"a short record after a long one", text, dcltest::fromText("ejercicio 2015 ejercicio"),
+         dcl::Mode::Ascii, 1024},
+        {"a larger dictionary after a smaller", tail, text, dcl::Mode::Binary, 4096},
+        {"two bytes", dcltest::fromText("abababab"), dcltest::fromText("ab"), dcl::Mode::Binary, 1024},
+        {"empty", text, Bytes{}, dcl::Mode::Ascii, 2048},
+    };
+    for (const Case &c : cases) {
+        Bytes packed;
+        ASSERT_EQ(dcl::implode(c.before, packed, c.mode, 1024), dcl::Status::Ok) << c.name;
+        ASSERT_EQ(dcl::implode(c.before, packed, c.mode, c.dictionary), dcl::Status::Ok) << c.name;
+        ASSERT_EQ(dcl::implode(c.input, packed, c.mode, c.dictionary), dcl::Status::Ok) << c.name;
+        EXPECT_EQ(packed, packedAlone(c.input, c.mode, c.dictionary)) << c.name;
+        Bytes unpacked;
+        ASSERT_EQ(dcl::explode(packed, unpacked), dcl::Status::Ok) << c.name;
+        EXPECT_TRUE(unpacked == c.input) << c.name;
+    }
+}
+
+// A sink that compresses something else while it is handed the output: both
+// streams come out as each would alone.
+TEST(Implode, CompressingFromInsideASink)
+{
+    const Bytes outer = dcltest::text(100'000, 22);
+    const Bytes inner = dcltest::text(5'000, 23);
+    Bytes outerPacked;
+    std::vector<Bytes> innerPacked;
+    const dcl::ByteSink sink = [&](const std::uint8_t *data, std::size_t size) {
+        outerPacked.insert(outerPacked.end(), data, data + size);
+        innerPacked.emplace_back();
+        return dcl::implode(inner, innerPacked.back(), dcl::Mode::Ascii, 4096) == dcl::Status::Ok;
+    };
+    ASSERT_EQ(dcl::implode(dcl::memorySource(outer), sink, dcl::Mode::Ascii, 4096), dcl::Status::Ok);
+    EXPECT_EQ(outerPacked, packedAlone(outer, dcl::Mode::Ascii, 4096));
+    ASSERT_FALSE(innerPacked.empty());
+    const Bytes innerAlone = packedAlone(inner, dcl::Mode::Ascii, 4096);
+    for (const Bytes &p : innerPacked) {
+        EXPECT_EQ(p, innerAlone);
+    }
 }
 
 TEST(Implode, SourceAndSinkFailuresAreReported)
