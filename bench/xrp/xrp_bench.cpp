@@ -1,16 +1,22 @@
 // Reads a generated report of the given size (20 MB by default) with the
-// report reader and with a plain read of its bytes, and prints both times and
-// their ratio. The reader compares only the tail of what it read with each
-// tag, so its time grows with the size of the file, not with its square.
+// report reader and with a plain read of its bytes, and prints both times,
+// their ratio and the reader's peak memory beside the report's size.
+// xrp_bench --dump FILE prints what the reader reads from a report instead.
 #include "libs/print/formats/clsParserXML.h"
+
+#include "libs/print/core/RegistroMotor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -23,12 +29,47 @@ long campoStatus(const char* nombre) {
     return 0;
 }
 long rssKiB() { return campoStatus("VmRSS:"); }
+
+// Processor time of this process: on a shared machine it moves far less than the wall clock.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 long picoKiB() { return campoStatus("VmHWM:"); }
 
 }  // namespace
 
+// Every field read from a report, with its value and attributes, one line each
+// (the log's lines after them): two builds of the reader compared on the same
+// report must print the same.
+int volcar(const QString& ruta) {
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    vb::CollectionPtr log;
+    clsParserXML lector(&registro);
+    lector.booDesarrollo = false;
+    const vb::CollectionPtr campos = lector.colObtenerDatosXRP(ruta, log);
+    if (!campos) return 1;
+    QTextStream out(stdout);
+    for (auto it = campos->begin(); it != campos->end(); ++it) {
+        const vb::CollectionPtr c = vb::toCollection(*it);
+        out << it.key() << '|' << c->Item("NOMBRE").toString() << '|' << c->Item("VALOR").toString();
+        const vb::CollectionPtr propiedades = c->collection(QStringLiteral("PROPIEDADES"));
+        for (auto p = propiedades->begin(); p != propiedades->end(); ++p) {
+            const vb::CollectionPtr e = vb::toCollection(*p);
+            out << '|' << p.key() << ':' << e->Item("NOMBRE").toString() << '=' << e->Item("VALOR").toString();
+        }
+        out << '\n';
+    }
+    if (log)
+        for (const QVariant& l : *log) out << "log: " << l.toString() << '\n';
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--dump") return volcar(QString::fromLocal8Bit(argv[2]));
     const qint64 megas = argc > 1 ? QByteArray(argv[1]).toLongLong() : 20;
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("informe.xrp"));
@@ -45,24 +86,64 @@ int main(int argc, char** argv) {
     f.write("</FIELDS>\r\n</REPORT>\r\n");
     f.close();
 
-    QElapsedTimer t;
-    t.start();
-    QFile plano(ruta);
-    plano.open(QIODevice::ReadOnly);
-    qint64 bytes = 0;
-    while (!plano.atEnd()) bytes += plano.read(1000).size();
-    const double msPlano = double(t.nsecsElapsed()) / 1e6;
-
+    // The reader's memory, from one read with nothing else held.
     const long antes = rssKiB();
-    t.restart();
     vb::CollectionPtr log;
-    const vb::CollectionPtr campos = clsParserXML().colObtenerDatosXRP(ruta, log);
-    const double msLector = double(t.nsecsElapsed()) / 1e6;
-
-    std::printf("report %lld bytes, %lld fields\n", bytes, campos ? qint64(campos->Count()) : -1LL);
-    std::printf("plain read %.1f ms, report reader %.1f ms, ratio %.1f\n", msPlano, msLector, msLector / msPlano);
+    std::shared_ptr<DatosXRP> campos = clsParserXML().datosXRP(ruta, log);
     const double mb = double(picoKiB() - antes) / 1024.0;
+    if (!campos) return 1;
+    const qint64 numCampos = campos->Count();
+    campos.reset();
+
+    // Medians of several runs, taken in turns. The plain read takes the bytes
+    // in the reader's blocks of 64 KB; in blocks of 1,000 bytes for comparison
+    // with earlier figures.
+    const auto leer = [&](qint64 trozo) {
+        QFile plano(ruta);
+        plano.open(QIODevice::ReadOnly);
+        QByteArray bloque(trozo, Qt::Uninitialized);
+        qint64 n = 0;
+        for (qint64 r; (r = plano.read(bloque.data(), trozo)) > 0;) n += r;
+        return n;
+    };
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> plano, plano1000, lector, cpuPlano, cpuLector;
+    qint64 bytes = 0;
+    QElapsedTimer t;
+    for (int vuelta = 0; vuelta < 7; ++vuelta) {
+        double c0 = cpuMs();
+        t.start();
+        bytes = leer(64 * 1024);
+        plano.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpuPlano.push_back(cpuMs() - c0);
+        t.restart();
+        leer(1000);
+        plano1000.push_back(double(t.nsecsElapsed()) / 1e6);
+        c0 = cpuMs();
+        t.restart();
+        vb::CollectionPtr l;
+        const auto d = clsParserXML().datosXRP(ruta, l);
+        lector.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpuLector.push_back(cpuMs() - c0);
+    }
+    // The same fields as nested collections, as the older callers read them: once.
+    t.restart();
+    const vb::CollectionPtr anidados = clsParserXML().colObtenerDatosXRP(ruta, log);
+    const double msAnidados = double(t.nsecsElapsed()) / 1e6;
+
+    const double msPlano = mediana(plano), msPlano1000 = mediana(plano1000), msLector = mediana(lector);
+    std::printf("report %lld bytes, %lld fields (medians of %zu runs)\n", bytes, numCampos, lector.size());
+    std::printf("plain read in blocks of 64 KB %.1f ms (of 1,000 bytes %.1f ms)\n", msPlano, msPlano1000);
+    std::printf("report reader %.1f ms, ratio %.1f (%.1f to the read of 1,000 bytes)\n", msLector, msLector / msPlano,
+                msLector / msPlano1000);
+    std::printf("processor time: plain read %.1f ms, report reader %.1f ms, ratio %.1f\n", mediana(cpuPlano),
+                mediana(cpuLector), mediana(cpuLector) / mediana(cpuPlano));
     std::printf("reader's memory (peak over the process's size before it) %.1f MB, %.1f times the report\n", mb,
                 mb * 1024.0 * 1024.0 / double(bytes));
-    return campos ? 0 : 1;
+    std::printf("the same fields as nested collections %.1f ms (%lld)\n", msAnidados,
+                anidados ? qint64(anidados->Count()) : -1LL);
+    return 0;
 }

@@ -70,7 +70,7 @@ bool clsConversorFormatos::booXRP_to_RIM(const QString& p_strFicXRP, const QStri
     p_booErrorFaltaAlgunDato = false;
     Destino destino;
     try {
-        const vb::CollectionPtr xrp = clsParserXML(m_registro).colObtenerDatosXRP(p_strFicXRP, p_colErrores);
+        const std::shared_ptr<DatosXRP> xrp = clsParserXML(m_registro).datosXRP(p_strFicXRP, p_colErrores);
         if (!xrp) return false;
         const vb::CollectionPtr docs =
             colCargar(p_strFic_DOCS, QString(), QString(), QStringLiteral("ID_DOCUMENTO"), p_strModelo, p_colErrores);
@@ -117,14 +117,14 @@ bool clsConversorFormatos::booXRP_to_RIM(const QString& p_strFicXRP, const QStri
             const vb::CollectionPtr pagina = vb::toCollection(p);
             pagina->Replace(QStringLiteral("ID_PAGINA"), vb::UCase(vb::Trim(campo(pagina, QStringLiteral("ID_PAGINA")))));
             Destino* salida = correcto ? &destino : nullptr;
-            const bool paginaCorrecta = salida ? booPagina(*salida, pagina, cpos, grupoFXML, xrp, p_strIdioma,
+            const bool paginaCorrecta = salida ? booPagina(*salida, pagina, cpos, grupoFXML, *xrp, p_strIdioma,
                                                            p_colErrores, p_booErrorFaltaAlgunDato)
                                                : false;
             if (!salida) {
                 // After a failure the later pages still report what they miss.
                 Destino nada;
                 nada.coleccion = vb::Collection::create();
-                booPagina(nada, pagina, cpos, grupoFXML, xrp, p_strIdioma, p_colErrores, p_booErrorFaltaAlgunDato);
+                booPagina(nada, pagina, cpos, grupoFXML, *xrp, p_strIdioma, p_colErrores, p_booErrorFaltaAlgunDato);
             }
             correcto = correcto && paginaCorrecta;
         }
@@ -142,7 +142,7 @@ bool clsConversorFormatos::booXRP_to_RIM(const QString& p_strFicXRP, const QStri
 
 bool clsConversorFormatos::booPagina(Destino& p_Destino, const vb::CollectionPtr& p_Pagina,
                                      const vb::CollectionPtr& p_colCPOS, const vb::CollectionPtr& p_colFXML,
-                                     const vb::CollectionPtr& p_colXRP, const QString& p_strIdioma,
+                                     const DatosXRP& p_XRP, const QString& p_strIdioma,
                                      vb::CollectionPtr& p_colErrores, bool& p_booFalta) {
     const QString idioma = p_strIdioma == QLatin1String("E") ? QStringLiteral("EUS") : QStringLiteral("CAS");
     const QString id = campo(p_Pagina, QStringLiteral("ID_PAGINA"));
@@ -157,7 +157,7 @@ bool clsConversorFormatos::booPagina(Destino& p_Destino, const vb::CollectionPtr
         const vb::CollectionPtr linea = vb::toCollection(l);
         const qint32 contador = qint32(vb::Val(campo(linea, QStringLiteral("CONTADORPARTIDA"))));
         QString valor;
-        if (!booObtenerValorXRP(contador, p_colFXML, p_colXRP, p_strIdioma, valor, p_colErrores)) p_booFalta = true;
+        if (!booObtenerValorXRP(contador, p_colFXML, p_XRP, p_strIdioma, valor, p_colErrores)) p_booFalta = true;
         if (!valor.isEmpty()) {
             clsCampoImpresion ajuste;
             ajuste.booAsignarPropiedades(linea, true, QString());
@@ -188,7 +188,7 @@ bool clsConversorFormatos::booPagina(Destino& p_Destino, const vb::CollectionPtr
 }
 
 bool clsConversorFormatos::booObtenerValorXRP(qint32 p_lngContador, const vb::CollectionPtr& p_colFXML,
-                                              const vb::CollectionPtr& p_colXRP, const QString& p_strIdioma,
+                                              const DatosXRP& p_XRP, const QString& p_strIdioma,
                                               QString& p_strValor, vb::CollectionPtr& p_colErrores) {
     p_strValor.clear();
     QString nombre;
@@ -198,8 +198,8 @@ bool clsConversorFormatos::booObtenerValorXRP(qint32 p_lngContador, const vb::Co
         if (vb::UCase(vb::Trim(campo(fxml, QStringLiteral("BILING")))) == QLatin1String("S"))
             nombre = (p_strIdioma.isEmpty() ? QStringLiteral("C") : p_strIdioma) + u'_' + nombre;
         if (!nombre.isEmpty()) {
-            if (const auto xrp = p_colXRP->find(nombre)) {
-                p_strValor = vb::toCollection(*xrp)->Item("VALOR").toString();
+            if (const auto xrp = p_XRP.Valor(nombre)) {
+                p_strValor = *xrp;
                 return true;
             }
         }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DatosXRP;
 class FicheroTexto;
 class RegistroMotor;
 
@@ -42,14 +43,14 @@ public:
 private:
     struct Destino;
     bool booObtenerValorXRP(qint32 p_lngContador, const vb::CollectionPtr& p_colFXML,
-                            const vb::CollectionPtr& p_colXRP, const QString& p_strIdioma, QString& p_strValor,
+                            const DatosXRP& p_XRP, const QString& p_strIdioma, QString& p_strValor,
                             vb::CollectionPtr& p_colErrores);
     bool booGenerarFicRIM_XML(const QString& p_strFichero, const vb::Collection& p_colRegistros,
                               vb::CollectionPtr& p_colInforme);
     vb::CollectionPtr colCargar(const QString& p_strFichero, const QString& p_strGrupo, const QString& p_strClave,
                                 const QString& p_strFiltro, const QString& p_strValor, vb::CollectionPtr& p_colErrores);
     bool booPagina(Destino& p_Destino, const vb::CollectionPtr& p_Pagina, const vb::CollectionPtr& p_colCPOS,
-                   const vb::CollectionPtr& p_colFXML, const vb::CollectionPtr& p_colXRP, const QString& p_strIdioma,
+                   const vb::CollectionPtr& p_colFXML, const DatosXRP& p_XRP, const QString& p_strIdioma,
                    vb::CollectionPtr& p_colErrores, bool& p_booFalta);
     void Error(const QString& p_strTexto, const QString& p_strPaso, vb::CollectionPtr& p_colErrores,
                bool p_booEjecucion = false) const;

@@ -18,6 +18,36 @@ QStringList leidos(const vb::CollectionPtr& campos) {
     return r;
 }
 
+// Every field read, with its attributes, as "NAME=value|ATTR:ATTR=VALUE|...":
+// from the nested collections and from the flat form.
+QStringList completos(const vb::CollectionPtr& campos) {
+    QStringList r;
+    for (auto it = campos->begin(); it != campos->end(); ++it) {
+        const auto c = vb::toCollection(*it);
+        QString linea = it.key() + u'=' + c->Item("VALOR").toString();
+        const auto propiedades = c->collection(QStringLiteral("PROPIEDADES"));
+        for (auto p = propiedades->begin(); p != propiedades->end(); ++p) {
+            const auto e = vb::toCollection(*p);
+            linea += u'|' + p.key() + u':' + e->Item("NOMBRE").toString() + u'=' + e->Item("VALOR").toString();
+        }
+        r << linea;
+    }
+    return r;
+}
+
+QStringList completos(const DatosXRP& datos) {
+    QStringList r;
+    for (qsizetype i = 0; i < datos.Count(); ++i) {
+        QString linea = datos.Nombre(i) + u'=' + datos.Valor(i);
+        for (qsizetype k = 0; k < datos.NumPropiedades(i); ++k) {
+            const QString nombre = datos.NombrePropiedad(i, k);
+            linea += u'|' + nombre + u':' + nombre + u'=' + datos.ValorPropiedad(i, k);
+        }
+        r << linea;
+    }
+    return r;
+}
+
 }  // namespace
 
 TEST(clsParserXML, ReadsTheFieldsOfAReport) {
@@ -97,6 +127,105 @@ TEST(clsParserXML, AMissingFileGivesNoCollectionAndOneLine) {
     registro.booLogActivo(true);
     vb::CollectionPtr log;
     EXPECT_EQ(clsParserXML(&registro).colObtenerDatosXRP(dir.path("no.xrp"), log), nullptr);
+    ASSERT_TRUE(log);
+    EXPECT_EQ(texts(log), QStringList{"[ERR]:[colObtenerDatosXRP]:[EJEC]:No se encontró el archivo"});
+}
+
+// The odd elements, each read as the nested collections always read them, by
+// both forms of the result; the log tells of what was left out.
+TEST(clsParserXML, TheFlatAndTheNestedFormsReadTheSame) {
+    struct Caso {
+        const char* nombre;
+        QByteArray xml;
+        QStringList campos;
+        QStringList log;
+    };
+    const QByteArray largo(100000, 'v');
+    const std::vector<Caso> casos = {
+        {"attributes kept in order, quotes dropped",
+         "<FIELDS><FIELD tipo='n' NAME=\"A\" x =\"\"1\"\" a=b=c><VALUE>1</VALUE></FIELD></FIELDS>",
+         {"A=1|TIPO:TIPO='N'|NAME:NAME=A|:=1"}, {}},
+        {"an attribute without a name has no key", "<FIELDS><FIELD =\"v\" NAME=A><VALUE>1</VALUE></FIELD></FIELDS>",
+         {"A=1|:=V|NAME:NAME=A"}, {}},
+        {"accented names, one key whatever the case",
+         "<FIELDS><FIELD NAME=\"cami\xF3n\"><VALUE>1</VALUE></FIELD><FIELD NAME=\"CAMI\xD3N\"><VALUE>2</VALUE></FIELD>"
+         "<FIELD NAME=\"camion\"><VALUE>3</VALUE></FIELD></FIELDS>",
+         {QStringLiteral("CAMIÓN=1|NAME:NAME=CAMIÓN"), "CAMION=3|NAME:NAME=CAMION"},
+         {QStringLiteral("[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: 'CAMIÓN' (se ignora).")}},
+        {"an accented attribute", "<FIELDS><FIELD NAME=A \xE1=\xE9><VALUE>\xE1</VALUE></FIELD></FIELDS>",
+         {QStringLiteral("A=á|NAME:NAME=A|Á:Á=É")}, {}},
+        {"a repeated attribute leaves the field out",
+         "<FIELDS><FIELD NAME=A name=B><VALUE>1</VALUE></FIELD><FIELD NAME=C><VALUE>2</VALUE></FIELD></FIELDS>",
+         {"C=2|NAME:NAME=C"},
+         {QStringLiteral("[ERR]:[AgregarCampoXRP]:[EJEC]:Esta clave ya está asociada con un elemento de esta colección")}},
+        {"a closing tag in small letters gives no value",
+         "<FIELDS><FIELD NAME=A><VALUE>1</VALUE></field><FIELD NAME=B><VALUE>2</VALUE></FIELD></FIELDS>",
+         {"A=|NAME:NAME=A", "B=2|NAME:NAME=B"}, {}},
+        {"the value tag inside the attributes", "<FIELDS><FIELD NAME=A<VALUE>1</VALUE></FIELD></FIELDS>",
+         {"A<VALUE=1|NAME:NAME=A<VALUE"}, {}},
+        {"an unclosed value", "<FIELDS><FIELD NAME=A><VALUE>1</FIELD></FIELDS>", {"A=|NAME:NAME=A"}, {}},
+        {"a value with a tag in it", "<FIELDS><FIELD NAME=A><VALUE>a<b>c</VALUE></FIELD></FIELDS>",
+         {"A=a<b>c|NAME:NAME=A"}, {}},
+        {"tags broken by line ends", "<FIEL\r\nDS><FIELD NAME=A><VALUE>1</VALUE></FIE\nLD></FIELDS>",
+         {"A=1|NAME:NAME=A"}, {}},
+        {"a value longer than a block of the file",
+         "<FIELDS><FIELD NAME=A><VALUE>" + largo + largo + "</VALUE></FIELD><FIELD NAME=B><VALUE>2</VALUE></FIELD></FIELDS>",
+         {"A=" + QString::fromLatin1(largo + largo) + "|NAME:NAME=A", "B=2|NAME:NAME=B"}, {}},
+        {"fields across a block's end", "<FIELDS>" + QByteArray(65530, ' ') +
+                                            "<FIELD NAME=A><VALUE>1</VALUE></FIELD><FIELD NAME=B><VALUE>2</VALUE></FIELD>"
+                                            "</FIELDS>",
+         {"A=1|NAME:NAME=A", "B=2|NAME:NAME=B"}, {}},
+        {"the opening tag across a block's end", QByteArray(65533, ' ') + "<FIELDS><FIELD NAME=A><VALUE>1</VALUE></FIELD>",
+         {"A=1|NAME:NAME=A"}, {}},
+    };
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempFolder dir;
+        const QString fichero = dir.file("r.xrp", c.xml);
+        clsParserXML parser(&registro);
+        parser.booDesarrollo = false;
+        vb::CollectionPtr log;
+        const auto campos = parser.colObtenerDatosXRP(fichero, log);
+        ASSERT_TRUE(campos);
+        EXPECT_EQ(completos(campos), c.campos);
+        EXPECT_EQ(log ? texts(log) : QStringList(), c.log);
+        vb::CollectionPtr logPlano;
+        const auto datos = parser.datosXRP(fichero, logPlano);
+        ASSERT_TRUE(datos);
+        EXPECT_EQ(completos(*datos), c.campos);
+        EXPECT_EQ(logPlano ? texts(logPlano) : QStringList(), c.log);
+    }
+}
+
+// Names are found as a collection finds its keys: without regard to case,
+// accented capitals included, but an accent makes another name.
+TEST(clsParserXML, TheFlatFormFindsAFieldByItsName) {
+    TempFolder dir;
+    vb::CollectionPtr log;
+    const auto datos = clsParserXML().datosXRP(
+        dir.file("r.xrp", "<FIELDS><FIELD NAME=\"IMPORTE\"><VALUE>1</VALUE></FIELD>"
+                          "<FIELD NAME=\"CAMI\xD3N\"><VALUE>2</VALUE></FIELD></FIELDS>"),
+        log);
+    ASSERT_TRUE(datos);
+    const std::vector<std::pair<QString, std::optional<QString>>> casos = {
+        {"IMPORTE", "1"}, {"importe", "1"}, {"Importe", "1"}, {QStringLiteral("camión"), "2"},
+        {QStringLiteral("CAMIÓN"), "2"}, {"CAMION", std::nullopt}, {"IMPORT", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [nombre, valor] : casos) {
+        SCOPED_TRACE(nombre.toStdString());
+        EXPECT_EQ(datos->Valor(QStringView(nombre)), valor);
+        EXPECT_EQ(datos->Exists(nombre), valor.has_value());
+    }
+}
+
+TEST(clsParserXML, TheFlatFormOfAMissingFileIsNothing) {
+    TempFolder dir;
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    vb::CollectionPtr log;
+    EXPECT_EQ(clsParserXML(&registro).datosXRP(dir.path("no.xrp"), log), nullptr);
     ASSERT_TRUE(log);
     EXPECT_EQ(texts(log), QStringList{"[ERR]:[colObtenerDatosXRP]:[EJEC]:No se encontró el archivo"});
 }
