@@ -372,6 +372,11 @@ dao::Fields Recordset::Fields() const {
     return dao::Fields(std::move(fields));
 }
 
+const QStringList& Recordset::FieldNames() const {
+    requireOpen();
+    return m_rows->shape->names;
+}
+
 Field Recordset::Fields(int index) const {
     requireOpen();
     if (index < 0 || index >= m_rows->columns) throw jetError(jet::ItemNotFound, QString::number(index));

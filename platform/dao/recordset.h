@@ -70,6 +70,9 @@ public:
     Field Fields(int index) const;
     Field Fields(const QString& name) const;
     int fieldCount() const;
+    // The columns' names in order, shared with every recordset of the same
+    // statement (nothing is copied).
+    const QStringList& FieldNames() const;
 
     // The current record's value by column (0-based) or by name; NULL is vb::Null().
     QVariant value(int column) const;

@@ -97,7 +97,8 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
             QVariant valor = celda.metaType() == QMetaType::fromType<vb::Currency>()
                                  ? valorMemoria(tipo, celda.value<vb::Currency>(), n, campo->strTipo())
                                  : valorMemoria(tipo, celda.toString(), n, campo->strTipo());
-            if (!valor.isValid()) {
+            const bool tipado = valor.isValid();
+            if (!tipado) {
                 ui::msgBox(QStringLiteral("Error en el tipo de la propiedad '") + campo->strPropiedad() +
                                QStringLiteral("' del objeto '") + campo->strObjeto() + QStringLiteral("', el tipo '") +
                                tipo + QStringLiteral("' no es tratable."),
@@ -108,7 +109,14 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
                 instanciaHallada = vb::toCollection(p_MEM->Item(campo->strObjeto()));
                 objetoHallado = campo->strObjeto();
             }
-            p_GestorObjetos.AsignarValor(campo->strObjeto(), campo->strPropiedad(), valor, instanciaHallada);
+            // A value made for the property's memory type goes straight into
+            // the instance's place for it, as the manager would write it; the
+            // manager writes (or refuses, with its box) anything else.
+            const qsizetype posicion = tipado && instanciaHallada ? instanciaHallada->IndexOf(campo->strPropiedad()) : 0;
+            if (posicion > 0)
+                instanciaHallada->Replace(posicion, valor);
+            else
+                p_GestorObjetos.AsignarValor(campo->strObjeto(), campo->strPropiedad(), valor, instanciaHallada);
             return true;
         });
         todo = todo && bien;

@@ -80,7 +80,7 @@ private:
                       const SentenciaSQL& select, bool indexar, bool importes = false);
     // The result's column of each name (-1 when it has none), kept for the
     // next result with the same column names asked by the same names.
-    const QList<int>& posiciones(const dao::Fields& resultado, const QStringList& nombres);
+    const QList<int>& posiciones(const QStringList& resultado, const QStringList& nombres);
 
     struct Posiciones {
         QStringList resultado;

@@ -87,16 +87,20 @@ bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& 
     });
 }
 
-const QList<int>& clsSGBD::posiciones(const dao::Fields& resultado, const QStringList& nombres) {
+const QList<int>& clsSGBD::posiciones(const QStringList& resultado, const QStringList& nombres) {
     Posiciones& p = m_posiciones;
-    bool iguales = p.nombres == nombres && p.resultado.size() == resultado.Count();
-    for (int i = 0; iguales && i < resultado.Count(); ++i) iguales = resultado[i].Name() == p.resultado[i];
-    if (!iguales) {
-        p.resultado.clear();
-        for (const dao::Field& campo : resultado) p.resultado << campo.Name();
+    // Lists shared with the last ones (the same statement's names) compare at once.
+    if (p.nombres != nombres || p.resultado != resultado) {
+        p.resultado = resultado;
         p.nombres = nombres;
         p.columnas.clear();
-        for (const QString& nombre : nombres) p.columnas << resultado.indexOf(nombre);
+        // As the fields' own look-up finds a name: letter case and brackets aside.
+        const dao::Fields campos([&] {
+            QList<dao::Field> lista;
+            for (int i = 0; i < resultado.size(); ++i) lista.append(dao::Field(resultado[i], QString(), i));
+            return lista;
+        }());
+        for (const QString& nombre : nombres) p.columnas << campos.indexOf(nombre);
     }
     return p.columnas;
 }
@@ -109,11 +113,10 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
         return true;
     });
     if (!abierto) return false;
-    const dao::Fields columnasResultado = rs->Fields();
+    const QStringList& columnasResultado = rs->FieldNames();
     QStringList nombres;
     if (!campos || (!rs->Eof() && campos->isEmpty())) {
-        nombres.reserve(columnasResultado.Count());
-        for (const dao::Field& campo : columnasResultado) nombres << campo.Name();
+        nombres = columnasResultado;
         if (campos)
             for (const QString& nombre : std::as_const(nombres)) campos->Add(nombre);
     } else {
