@@ -1,5 +1,6 @@
 // A 10,000-record file of a parent and a child entity through the wizard's
-// reading pass and import run into the test host's table, against the same
+// reading pass and import run into the test host's table (the host checks and
+// stores each record and records nothing for a test), against the same
 // rows written by raw prepared inserts through the SQLite C API in one
 // transaction. Each side runs several times into a fresh database; the
 // medians are printed, and the rows of both sides are compared at the end
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     for (int vez = 0; vez < veces; ++vez) {
         rutaHost = dir.filePath(QStringLiteral("HOST%1.MDB").arg(vez));
         auto host = std::make_shared<fixtura::HostPrueba>(rutaHost);
+        host->registrar = false;
         g->objAppImportacion = host;
         QElapsedTimer reloj;
         reloj.start();

@@ -85,6 +85,8 @@ void F_IMPORTAR::RealizarImportacion() {
         pasos.Incrementar(avance.lngIncremento(), texto);
         const DatoImpPtr dato = m_datos[size_t(i - 1)];
         vb::Collection registro, errores, siguiente;
+        registro.reserve(m_gestor->colEntidades->Count());
+        siguiente.reserve(m_gestor->colEntidades->Count());
         ObtenerDatosImportacion(registro, *dato);
         QString entidadSiguiente;
         if (i < n) {

@@ -5,6 +5,8 @@
 #include "common/BFG_FIC.h"
 #include "common/BFG_STR.h"
 #include "common/FuncionesBasicas.h"
+#include "libs/files/ClsFormato.h"
+#include "libs/files/clsInformeErrores.h"
 #include "libs/filing/dialogs/F_AVANCE.h"
 #include "libs/import/AvanceEspaciado.h"
 #include "libs/import/F_IMPORTAR.h"
@@ -41,6 +43,33 @@ const QString kRechazarTodo =
 
 QString porIdioma(const QString& idioma, const char* cas, const char* eus) {
     return QString::fromUtf8(idioma == QLatin1String("E") ? eus : cas);
+}
+
+// The record checked against its format and mended where the format mends
+// it, as the processor's correction followed by its extended check do. A
+// record the first check finds sound, with nothing to mend, is not checked a
+// second time: the same check of the same text finds the same.
+bool booVerificarRegistro(const clsProcesadorFicheros& proc, QString& linea, QString& tipo,
+                          vb::Collection& errores, vb::Collection& modificaciones) {
+    const auto v = proc.colFormatos()->find(tipo);
+    const FormatoPtr f = v ? v->value<FormatoPtr>() : FormatoPtr();
+    if (!f) {
+        // An unknown format: the processor's own calls say so.
+        const QString corregido = proc.strCorregirErroresFormato(linea, tipo, modificaciones);
+        if (!corregido.isEmpty()) linea = corregido;
+        return proc.booVerificarRegistro_Extendida(linea, errores, tipo);
+    }
+    const bool sano = ui::trapErrors(QStringLiteral("strCorregirErroresFormato"), false, [&] {
+        clsInformeErrores informe;
+        informe.Inicializar(f->strNombre(), linea);
+        vb::Collection hallados;
+        const bool correcto = f->booVerificarRegistro(linea, hallados, &informe, true);
+        if (informe.lngCorregidos() < 1) return correcto && hallados.Count() == 0;
+        informe.InformeModificaciones(modificaciones);
+        if (!informe.strRegistroCorregido().isEmpty()) linea = informe.strRegistroCorregido();
+        return false;
+    });
+    return sano || proc.booVerificarRegistro_Extendida(linea, errores, tipo);
 }
 
 // Reads the file line by line, never holding more of a line than `limite`
@@ -116,6 +145,7 @@ struct F_IMPORTAR::Lectura {
     std::vector<QString> claves;  // the key of each entity's last record, by position
     Contador rechazadosOtros;
     QHash<QString, std::optional<QStringList>> camposGrid;  // each format's field names for its grid rows
+    QHash<QString, qsizetype> camposMac;  // how many values the last record of each format gave
     qint32 contador = 0;
     qint32 rechazados = 0;
     qint64 numeroLinea = 0;
@@ -359,9 +389,7 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                             .arg(tipoReg)
                             .arg(largo));
         } else if (!tipoReg.isEmpty()) {
-            const QString corregido = proc.strCorregirErroresFormato(linea, tipoReg, modificaciones);
-            if (!corregido.isEmpty()) linea = corregido;
-            verificado = proc.booVerificarRegistro_Extendida(linea, errores, tipoReg);
+            verificado = booVerificarRegistro(proc, linea, tipoReg, errores, modificaciones);
         }
         if (verificado) {
             const QString tipo = vb::Trim(tipoReg.toUpper());
@@ -379,10 +407,14 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                 }
                 l.claves[i] = clave;
                 auto mac = vb::Collection::create();
+                qsizetype& campos = l.camposMac[tipoReg];
+                mac->reserve(campos);
                 proc.booFTO_MAC(linea, *mac, tipoReg);
+                campos = mac->Count();
                 bool rechazado = false;
                 bool existe = false;
-                vb::Collection datos;
+                vb::Collection datos;  // the record's and its ancestors' values
+                datos.reserve(qsizetype(l.filas.size()));
                 if (booAsociarDatos(datos, qsizetype(i), mac, l)) {
                     const bool correcto = l.host->booValidar(datos, e.strNombre, *m_gestor, clave, clavePadre,
                                                              rechazado, existe, modificaciones);

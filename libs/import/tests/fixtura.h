@@ -231,6 +231,9 @@ public:
     };
 
     std::shared_ptr<dao::Database> db;
+    // False: what the host is asked is not recorded (a benchmark's host
+    // checks and stores as any host does, and keeps nothing else).
+    bool registrar = true;
     // Behaviour the tests set.
     std::set<QString> rechazar;  // values of K_1 to refuse
     std::set<QString> erroneos;  // values of K_1 answered False
@@ -258,10 +261,10 @@ public:
     }
     bool booValidar(vb::Collection& datos, const QString& entidad, clsGesImportacion&, QString& clave,
                     QString& clavePadre, bool& rechazo, bool& existe, vb::Collection& mods) override {
-        Validacion v{entidad, clave, clavePadre, datos.Keys(), int(mods.Count())};
-        validaciones.push_back(v);
+        ++m_validadas;
+        if (registrar) validaciones.push_back({entidad, clave, clavePadre, datos.Keys(), int(mods.Count())});
         if (alValidar) alValidar();
-        if (rechazarTodoTrasValidaciones >= 0 && int(validaciones.size()) >= rechazarTodoTrasValidaciones)
+        if (rechazarTodoTrasValidaciones >= 0 && m_validadas >= rechazarTodoTrasValidaciones)
             m_rechazarTodo = true;
         const QString v1 = datos.collection(entidad)->Item(QStringLiteral("K_1")).toString().trimmed();
         rechazo = rechazar.count(v1) > 0;
@@ -281,16 +284,15 @@ public:
     }
     bool booImportar(vb::Collection& datos, const QString& entidad, vb::Collection& siguiente,
                      QString& entidadSiguiente, bool& saltar, bool& sustituir, bool, vb::Collection& mensajes) override {
-        const int n = int(importaciones.size()) + 1;
+        const int n = ++m_importadas;
         if (alImportar) alImportar(n);
         if (n == fallarEnImportacion) throw vb::Error(3022, QStringLiteral("Fallo del anfitrión en el registro %1").arg(n));
         const vb::CollectionPtr mac = datos.collection(entidad);
         const auto valor = [&](const char* clave) {
             return mac->find(QString::fromLatin1(clave)).value_or(QVariant()).toString();
         };
-        Importacion i{entidad, entidadSiguiente, datos.Keys(), sustituir, valor("K_1").trimmed()};
         (void)siguiente;
-        importaciones.push_back(i);
+        if (registrar) importaciones.push_back({entidad, entidadSiguiente, datos.Keys(), sustituir, valor("K_1").trimmed()});
         const QString padre = datos.Count() > 1 ? datos.collection(2)->Item(QStringLiteral("K_1")).toString() : QString();
         db->Execute(QStringLiteral("INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)"),
                     {entidad, valor("K_1"), valor("K_2"), valor("K_3"), padre, sustituir ? 1 : 0});
@@ -301,6 +303,8 @@ public:
 
 private:
     bool m_rechazarTodo = false;
+    int m_validadas = 0;
+    int m_importadas = 0;
 };
 
 }  // namespace fixtura
