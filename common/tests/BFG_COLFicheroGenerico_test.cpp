@@ -33,7 +33,6 @@ private:
     int m_contador = 0;
 };
 
-}  // namespace
 
 TEST_F(Cargador, KeysValuesByTheHeaderFillingAndDropping) {
     const auto r = cargar("\r\nUNO; Dos ;TRES\r\n a ;b\r\n\r\nc;d;e;f\r\n   \n\xf1;x;y");
@@ -122,3 +121,5 @@ TEST(BFG_COLIndexarValores, ARepeatedNameLosesTheSecondValue) {
     ASSERT_EQ(errores->Count(), 1);
     EXPECT_TRUE(errores->Item(1).toString().startsWith("Error de ejecución: IndexarValores: "));
 }
+
+}  // namespace

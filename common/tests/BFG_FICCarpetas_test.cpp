@@ -33,7 +33,6 @@ protected:
     QString raiz, fuera;
 };
 
-}  // namespace
 
 TEST_F(Carpetas, ListsFilesOfOneFolderByPattern) {
     auto lista = vb::Collection::create();
@@ -186,3 +185,5 @@ TEST(BFG_FICBloques, ComparesFilesByteByByte) {
         EXPECT_EQ(detalle, c.detalle);
     }
 }
+
+}  // namespace

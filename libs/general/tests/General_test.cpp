@@ -70,8 +70,9 @@ TEST(General, booDescomponerCadenaSplitsAtOneCharacter) {
         partes->Add(QStringLiteral("left over"));
         EXPECT_TRUE(General().booDescomponerCadena(c.texto, partes, c.separador, c.vacias, c.claves)) << c.name;
         EXPECT_EQ(texts(partes), c.partes) << c.name;
-        if (c.claves)
+        if (c.claves) {
             for (const QString& p : c.partes) EXPECT_EQ(partes->Item(p).toString(), p) << c.name;
+        }
     }
 }
 

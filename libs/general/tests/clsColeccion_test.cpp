@@ -73,7 +73,9 @@ TEST_F(clsColeccionTest, removalTakesTheItemWithItsOwnKey) {
         EXPECT_EQ(items(), c.items) << c.nombre;
         EXPECT_EQ(claves(), c.claves) << c.nombre;
         for (qint32 i = 1; i <= col.lngCount(); ++i)
-            if (!col.strClave(i).isEmpty()) EXPECT_EQ(col.lngIndice(col.strClave(i)), i) << c.nombre;
+            if (!col.strClave(i).isEmpty()) {
+                EXPECT_EQ(col.lngIndice(col.strClave(i)), i) << c.nombre;
+            }
         col.Clear();
         SetUp();
     }

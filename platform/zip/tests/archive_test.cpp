@@ -30,7 +30,9 @@ void rawArchive(const QString& path, const QList<QPair<QByteArray, QByteArray>>&
         zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
         const zip_int64_t idx = zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(idx, 0) << e.first.constData();
-        if (method != ZIP_EM_NONE) ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(idx), method, password), 0);
+        if (method != ZIP_EM_NONE) {
+            ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(idx), method, password), 0);
+        }
     }
     ASSERT_EQ(zip_close(za), 0);
 }
