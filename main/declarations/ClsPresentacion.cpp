@@ -1110,9 +1110,13 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
 bool ClsPresentacion::booCargarMAC(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colMAC) {
     return ui::trapErrors(QStringLiteral("Cargar MAC"), false, [&] {
         bool bien = true;
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        // Room for every object's values at once, not grown object by object.
+        qsizetype largo = p_colMAC->Count();
+        for (const QString& objeto : {kDec, kDeclarante, kOtros}) largo += objetos.ListaPropiedades(objeto).size();
+        p_colMAC->reserve(largo);
         for (const QString& objeto : {kDec, kDeclarante, kOtros})
-            if (!m_principal.objGestorObjetos->booObtenerMAC_FIC(p_colDatos->collection(objeto), objeto, p_colMAC, false))
-                bien = false;
+            if (!objetos.booObtenerMAC_FIC(p_colDatos->collection(objeto), objeto, p_colMAC, false)) bien = false;
         return bien;
     });
 }
