@@ -1,6 +1,6 @@
 // The import run of step 3, and the run as one unit of work for the host.
 #include "libs/import/F_IMPORTAR.h"
-#include "libs/import/tests/fixtura.h"
+#include "libs/import/tests/fixtura_importacion.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QLabel>
@@ -21,48 +21,7 @@ QString Nieto(const char* texto) { return QStringLiteral("OTR") + QString::fromL
 using fixtura::Hijo;
 using fixtura::Padre;
 
-class ImportacionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Preparar({{"PADRE", "PADRE", "PAD", "Padres", "Gurasoak", "Existen.", 1},
-                  {"HIJO", "PADRE", "HIJ", "Hijos", "Seme-alabak", "-", 2},
-                  {"NIETO", "HIJO", "OTR", "Nietos", "Bilobak", "-", 3}});
-    }
-    void Preparar(const std::vector<fixtura::Entidad>& entidades) {
-        base = dir.path(QStringLiteral("DEF.MDB"));
-        fixtura::CrearDefiniciones(base, entidades);
-        g = std::make_unique<clsGesImportacion>();
-        g->StrFicheroINI = dir.path(QStringLiteral("Gestor Importaciones.INI"));
-        ASSERT_TRUE(g->booAgregarFormato(QStringLiteral("A"), base, QStringLiteral("FTO_A"), QStringLiteral("A"), false));
-        ASSERT_TRUE(g->booInicializar(base));
-        host = std::make_shared<fixtura::HostPrueba>(dir.path(QStringLiteral("HOST.MDB")));
-        g->objAppImportacion = host;
-    }
-    // Reads the lines and goes on to the import; `opcion` is the answer of step 2.
-    std::unique_ptr<F_IMPORTAR> Importar(const QStringList& lineas, int opcion = -1) {
-        auto w = std::make_unique<F_IMPORTAR>();
-        w->objGesImportacion(g.get());
-        w->Form_Load();
-        qobject_cast<QLineEdit*>(w->control(QStringLiteral("txt"), 0))
-            ->setText(dir.file(QStringLiteral("datos.txt"),
-                               lineas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"));
-        w->cmd_Click(1);
-        w->cmd_Click(1);
-        if (opcion >= 0) qobject_cast<QRadioButton*>(w->control(QStringLiteral("opt"), opcion))->setChecked(true);
-        w->cmd_Click(1);
-        EXPECT_EQ(w->lngPaso(), 3);
-        return w;
-    }
-    int Filas() {
-        auto rs = host->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"));
-        return rs->value(0).toInt();
-    }
-
-    testsupport::TempFolder dir;
-    QString base;
-    std::unique_ptr<clsGesImportacion> g;
-    std::shared_ptr<fixtura::HostPrueba> host;
-};
+class ImportacionTest : public fixtura::Importacion {};
 
 TEST_F(ImportacionTest, EachRecordGoesWithItsAncestorsAndALookAtTheNext) {
     host->saltarEn = 2;
