@@ -27,6 +27,29 @@ constexpr qint32 kButtonFace = static_cast<qint32>(0x8000000F);
 constexpr qint32 kButtonText = static_cast<qint32>(0x80000012);
 constexpr int kDotsPerMeter96 = 3780;  // 96 pixels an inch: a point is 4/3 of a pixel
 
+// The surface at one bit a pixel, black as 0 and white as 1, when every pixel
+// is opaque black or opaque white (bars and gaps without text, the usual case):
+// a thirty-second of the bytes for whoever reads the bitmap, and the same
+// picture. A null image when some pixel has another colour.
+QImage blackAndWhite(const QImage& surface) {
+    constexpr QRgb kBlack = 0xff000000u, kWhite = 0xffffffffu;
+    QImage mono(surface.size(), QImage::Format_Mono);
+    if (mono.isNull()) return QImage();
+    mono.setColorTable({kBlack, kWhite});
+    mono.setDotsPerMeterX(surface.dotsPerMeterX());
+    mono.setDotsPerMeterY(surface.dotsPerMeterY());
+    for (int y = 0; y < surface.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
+        uchar* out = mono.scanLine(y);
+        std::fill(out, out + mono.bytesPerLine(), uchar(0));
+        for (int x = 0; x < surface.width(); ++x) {
+            if (in[x] == kWhite) out[x >> 3] |= uchar(0x80u >> (x & 7));
+            else if (in[x] != kBlack) return QImage();
+        }
+    }
+    return mono;
+}
+
 QPalette::ColorRole systemColorRole(int index) {
     switch (index) {
     case 1: case 4: return QPalette::Window;
@@ -574,7 +597,8 @@ qint16 VovBarCodeX::saveToBMP(const QString& name) {
         paintBarcode();
         const QString file = name + QStringLiteral(".bmp");
         if (!QFileInfo(file).absoluteDir().exists()) throw vb::Error::standard(vb::err::PathNotFound);
-        if (!m_surface.save(file, "BMP")) throw vb::Error::standard(75);
+        const QImage mono = blackAndWhite(m_surface);
+        if (!(mono.isNull() ? m_surface : mono).save(file, "BMP")) throw vb::Error::standard(75);
         clearSurface();
         m_autoRedraw = false;
         return 0;

@@ -219,6 +219,49 @@ TEST(VovBarCodeXGeometry, Ean128RecordOf24Digits) {
     EXPECT_EQ(r.text, "130312345678200000012345");
 }
 
+// The bitmap file holds the painted surface pixel for pixel: bars and gaps in
+// black and white only take one bit a pixel, other colours keep theirs.
+TEST(VovBarCodeXGeometry, SavedBitmapIsThePaintedSurface) {
+    struct Case {
+        const char* name;
+        qint32 fore;
+        qint32 back;
+        bool text;
+        int depth;  // 0: either
+    };
+    const Case cases[] = {
+        {"black bars on white", 0, 0xFFFFFF, false, 1},
+        {"system text colour on white", -2147483630, 0xFFFFFF, false, 1},
+        {"red bars on white", 0x0000FF, 0xFFFFFF, false, 32},
+        {"black on light grey", 0, 0xE0E0E0, false, 32},
+        {"black bars with their text", 0, 0xFFFFFF, true, 0},
+    };
+    TempFolder dir;
+    for (const Case& tc : cases) {
+        VovBarCodeX c;
+        formSettings(c);
+        c.barcode("130312345678200000012345");
+        c.barForeColor(tc.fore);
+        c.barBackColor(tc.back);
+        c.barFontColor(tc.fore);
+        c.bardrawText(tc.text);
+        c.paintBarcode();
+        const QImage painted = c.surface().copy();
+        ASSERT_EQ(c.saveToBMP(dir.path("s")), 0) << tc.name;
+        const QImage saved(dir.path("s.bmp"));
+        if (tc.depth != 0) {
+            EXPECT_EQ(saved.depth(), tc.depth) << tc.name;
+        }
+        EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == painted) << tc.name;
+        EXPECT_EQ(saved.dotsPerMeterX(), painted.dotsPerMeterX()) << tc.name;
+        if (tc.back == 0xFFFFFF) {
+            EXPECT_EQ(barcodereader::decodeOne(saved, ZXing::BarcodeFormat::Code128).text,
+                      "130312345678200000012345")
+                << tc.name;
+        }
+    }
+}
+
 TEST(VovBarCodeXGeometry, UnknownTypeDrawsOnlyTheText) {
     VovBarCodeX c;
     c.barType(99);
