@@ -74,6 +74,19 @@ QImage whiteToTransparent(const QImage& source) {
     return image;
 }
 
+// A bitmap of black and white at one bit a pixel (the barcodes) comes out of
+// the BMP reader with white as pixel 0; the same picture is held with black as
+// 0, the order in which the PDF writer stores it at one bit a pixel rather than
+// at 24.
+QImage blackFirst(QImage image) {
+    constexpr QRgb kBlack = 0xff000000u, kWhite = 0xffffffffu;
+    if (image.format() == QImage::Format_MonoLSB) image = image.convertToFormat(QImage::Format_Mono);
+    if (image.format() != QImage::Format_Mono || image.colorTable() != QList<QRgb>{kWhite, kBlack}) return image;
+    image.invertPixels();
+    image.setColorTable({kBlack, kWhite});
+    return image;
+}
+
 }  // namespace
 
 Picture::Picture() = default;
@@ -108,7 +121,7 @@ bool Picture::load(const QString& path, QString* error) {
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) return fail(QStringLiteral("not a picture: '%1' (%2)").arg(path, reader.errorString()));
-    m_image = image;
+    m_image = blackFirst(image);
     m_natural = QSizeF(image.width(), image.height()) * units::TwipsPerScreenPixel;
     return true;
 }

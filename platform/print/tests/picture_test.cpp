@@ -116,6 +116,44 @@ TEST_F(PictureTest, BitmapsKeepTheirExactPixelsInAPdf) {
             ASSERT_EQ(qGray(images[0].pixel(x, y)), qGray(bars.pixel(x, y))) << x << "," << y;
 }
 
+// A black-and-white bitmap at one bit a pixel (as the barcodes are saved) reaches
+// the PDF at one bit a pixel, whichever colour its file numbers first, and looks
+// as it did; one of other colours keeps them.
+TEST_F(PictureTest, OneBitBitmapsStayOneBitInAPdf) {
+    struct Case {
+        const char* file;
+        QList<QRgb> colours;  // pixel 0, pixel 1
+        int storedDepth;      // bits a pixel of the picture in the PDF
+    };
+    const Case cases[] = {
+        {"mono.bmp", {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 1},
+        {"inverse.bmp", {qRgb(255, 255, 255), qRgb(0, 0, 0)}, 1},
+        {"mono.png", {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 1},
+        {"navy.bmp", {qRgb(0, 0, 128), qRgb(255, 255, 255)}, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QImage bars(61, 10, QImage::Format_Mono);
+        bars.setColorTable(c.colours);
+        for (int y = 0; y < bars.height(); ++y)
+            for (int x = 0; x < bars.width(); ++x) bars.setPixel(x, y, (x * 7 / 3 + y / 5) % 2);
+        ASSERT_TRUE(bars.save(path(c.file)));
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.file)));
+        {
+            Surface s(Target::pdf(pdf));
+            s.paintPicture(path(c.file), 1440, 1440, 61 * 15, 10 * 15);
+            s.endDoc();
+        }
+        const QList<QImage> images = probe::extractImages(pdf);
+        ASSERT_EQ(images.size(), 1);
+        ASSERT_EQ(images[0].size(), bars.size());
+        EXPECT_EQ(images[0].depth() == 1 ? 1 : 32, c.storedDepth);
+        for (int y = 0; y < bars.height(); ++y)
+            for (int x = 0; x < bars.width(); ++x)
+                ASSERT_EQ(images[0].pixel(x, y), bars.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(PictureTest, NaturalSizesComeFromTheFile) {
     print::Picture p;
     ASSERT_TRUE(p.load(path("block.bmp")));
