@@ -4,7 +4,9 @@
 // rows written by raw prepared inserts through the SQLite C API in one
 // transaction. Each side runs several times into a fresh database; the
 // medians are printed, and the rows of both sides are compared at the end
-// (same rows, same values, same types). Argument: [runs] (default 7).
+// (same rows, same values, same types). Besides the wall time, the processor
+// time of the thread is given for each part: on a busy machine it moves less.
+// Argument: [runs] (default 7).
 #include "libs/import/F_IMPORTAR.h"
 #include "libs/import/tests/fixtura.h"
 #include "platform/ui/scriptedhandler.h"
@@ -17,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -24,6 +27,18 @@
 namespace {
 
 constexpr int kParejas = 5000;
+
+// Processor time of this thread, in microseconds.
+qint64 cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// Wall and processor microseconds of one part.
+struct Tiempo {
+    qint64 pared = 0, proceso = 0;
+};
 
 qint64 mediana(std::vector<qint64> v) {
     std::sort(v.begin(), v.end());
@@ -37,8 +52,8 @@ qint64 mediana(std::vector<qint64> v) {
 
 // The raw side: a table of the host's columns, the same rows bound as the
 // host binds them (texts, a parent's own parent as an empty text, the flag as an integer), in one transaction.
-// Returns the microseconds of the inserts and their commit.
-qint64 insertarCrudo(const QString& ruta) {
+// Returns the time of the inserts and their commit.
+Tiempo insertarCrudo(const QString& ruta) {
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(ruta).constData(), &db) != SQLITE_OK) fallar("open", db);
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
@@ -47,6 +62,7 @@ qint64 insertarCrudo(const QString& ruta) {
         fallar("create", db);
     QElapsedTimer reloj;
     reloj.start();
+    const qint64 cpu0 = cpu();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insertar = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)", -1, &insertar, nullptr) != SQLITE_OK)
@@ -70,9 +86,9 @@ qint64 insertarCrudo(const QString& ruta) {
     }
     sqlite3_finalize(insertar);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fallar("commit", db);
-    const qint64 us = reloj.nsecsElapsed() / 1000;
+    const Tiempo t{reloj.nsecsElapsed() / 1000, cpu() - cpu0};
     sqlite3_close(db);
-    return us;
+    return t;
 }
 
 // Rows of one table that the other lacks, both ways, values and types compared.
@@ -145,6 +161,7 @@ int main(int argc, char** argv) {
     g->booInicializar(base);
 
     std::vector<qint64> abrir, lectura, importacion, asistente, crudo;
+    std::vector<qint64> cpuLectura, cpuImportacion, cpuAsistente, cpuCrudo;
     QString rutaHost, rutaCruda;
     int filas = 0;
     for (int vez = 0; vez < veces; ++vez) {
@@ -154,21 +171,30 @@ int main(int argc, char** argv) {
         g->objAppImportacion = host;
         QElapsedTimer reloj;
         reloj.start();
-        qint64 t1 = 0, t2 = 0, t3 = 0;
+        const qint64 c0 = cpu();
+        qint64 t1 = 0, t2 = 0, t3 = 0, c1 = 0, c2 = 0, c3 = 0;
         {
             F_IMPORTAR w;
             w.objGesImportacion(g.get());
             w.Form_Load();
             qobject_cast<QLineEdit*>(w.control(QStringLiteral("txt"), 0))->setText(datos);
             t1 = reloj.nsecsElapsed();
+            c1 = cpu();
             w.cmd_Click(1);
             t2 = reloj.nsecsElapsed();
+            c2 = cpu();
             w.cmd_Click(1);
             w.cmd_Click(1);
             t3 = reloj.nsecsElapsed();
+            c3 = cpu();
             if (w.lngPaso() != 3) return 1;
         }
         const qint64 t4 = reloj.nsecsElapsed();
+        const qint64 c4 = cpu();
+        cpuLectura.push_back(c2 - c1);
+        if (qEnvironmentVariableIsSet("GQ_BENCH_CADA")) std::printf("run %d: reading %lld us cpu, import %lld us cpu\n", vez, (long long)(c2 - c1), (long long)(c3 - c2));
+        cpuImportacion.push_back(c3 - c2);
+        cpuAsistente.push_back(c4 - c0);
         abrir.push_back(t1 / 1000);
         lectura.push_back((t2 - t1) / 1000);
         importacion.push_back((t3 - t2) / 1000);
@@ -178,7 +204,9 @@ int main(int argc, char** argv) {
         host->db->Close();
 
         rutaCruda = dir.filePath(QStringLiteral("RAW%1.MDB").arg(vez));
-        crudo.push_back(std::max<qint64>(insertarCrudo(rutaCruda), 1));
+        const Tiempo t = insertarCrudo(rutaCruda);
+        crudo.push_back(std::max<qint64>(t.pared, 1));
+        cpuCrudo.push_back(std::max<qint64>(t.proceso, 1));
     }
     const int distintas = diferencias(rutaCruda, rutaHost);
     const double raw = double(mediana(crudo));
@@ -190,5 +218,11 @@ int main(int argc, char** argv) {
     std::printf("raw inserts: %.1f ms\n", raw / 1000.0);
     std::printf("ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
                 double(mediana(importacion)) / raw, double(mediana(lectura)) / raw, double(mediana(asistente)) / raw);
+    const double rawCpu = double(mediana(cpuCrudo));
+    std::printf("processor time: reading pass: %.1f ms, import run: %.1f ms, whole wizard: %.1f ms, raw inserts: %.1f ms\n",
+                ms(mediana(cpuLectura)), ms(mediana(cpuImportacion)), ms(mediana(cpuAsistente)), rawCpu / 1000.0);
+    std::printf("processor time ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
+                double(mediana(cpuImportacion)) / rawCpu, double(mediana(cpuLectura)) / rawCpu,
+                double(mediana(cpuAsistente)) / rawCpu);
     return filas == 2 * kParejas && distintas == 0 ? 0 : 1;
 }

@@ -80,13 +80,16 @@ void F_IMPORTAR::RealizarImportacion() {
     AvanceEspaciado pasos(avance);
     qsizetype mostrado = 0;  // the record the window's text names
     const auto texto = [&] { return QStringLiteral("%1/%2").arg(mostrado).arg(n); };
+    // The record with its ancestors, its look at the next and its messages,
+    // made again for each record.
+    vb::Collection registro, errores, siguiente;
     for (qsizetype i = 1; i <= n && !fallo; ++i) {
         mostrado = i;
         pasos.Incrementar(avance.lngIncremento(), texto);
         const DatoImpPtr dato = m_datos[size_t(i - 1)];
-        vb::Collection registro, errores, siguiente;
-        registro.reserve(m_gestor->colEntidades->Count());
-        siguiente.reserve(m_gestor->colEntidades->Count());
+        registro.Clear();
+        errores.Clear();
+        siguiente.Clear();
         ObtenerDatosImportacion(registro, *dato);
         QString entidadSiguiente;
         if (i < n) {

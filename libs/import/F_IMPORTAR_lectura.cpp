@@ -146,6 +146,7 @@ struct F_IMPORTAR::Lectura {
     Contador rechazadosOtros;
     QHash<QString, std::optional<QStringList>> camposGrid;  // each format's field names for its grid rows
     QHash<QString, qsizetype> camposMac;  // how many values the last record of each format gave
+    vb::Collection datos;  // the record's and its ancestors' values for the host, made again for each record
     qint32 contador = 0;
     qint32 rechazados = 0;
     qint64 numeroLinea = 0;
@@ -318,8 +319,8 @@ void F_IMPORTAR::ProcesarFichero() {
             qint64 longitud = 0;
             const QByteArray bytes = lector.siguiente(longitud);
             ++l.numeroLinea;
-            const QString linea = win::fromAnsi(bytes);
-            paso(l, [&] { TratarRegistro(l, linea, longitud); });
+            QString linea = win::fromAnsi(bytes);
+            paso(l, [&] { TratarRegistro(l, std::move(linea), longitud); });
         }
         fichero.close();
         pasos.Flush();
@@ -413,8 +414,8 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                 campos = mac->Count();
                 bool rechazado = false;
                 bool existe = false;
-                vb::Collection datos;  // the record's and its ancestors' values
-                datos.reserve(qsizetype(l.filas.size()));
+                vb::Collection& datos = l.datos;
+                datos.Clear();
                 if (booAsociarDatos(datos, qsizetype(i), mac, l)) {
                     const bool correcto = l.host->booValidar(datos, e.strNombre, *m_gestor, clave, clavePadre,
                                                              rechazado, existe, modificaciones);
