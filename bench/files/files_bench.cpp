@@ -1,6 +1,9 @@
 // Building and then parsing 200,000 records of a 40-field format, beside the
 // time it takes merely to write the same lines (for building) and to read them
-// (for parsing).
+// (for parsing). The flat forms (values by their place in a list) are the
+// codec's own speed; the collection forms add a collection item per value (and
+// a pair per field parsed) that their callers read. Medians of several runs,
+// wall clock and processor time.
 #include "libs/files/ClsFormato.h"
 
 #include <QCoreApplication>
@@ -8,9 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +30,7 @@ double cpu() {
 
 int kRegistros = 200000;
 constexpr int kCampos = 40;
+constexpr int kVueltas = 5;
 
 vb::Collection fila(const QString& nombre, const QString& tipo, int longitud, int contador) {
     vb::Collection f;
@@ -39,6 +47,29 @@ vb::Collection fila(const QString& nombre, const QString& tipo, int longitud, in
     return f;
 }
 
+struct Medida {
+    std::vector<double> reloj, proceso;
+    void tomar(const std::function<void()>& trabajo) {
+        QElapsedTimer t;
+        const double c0 = cpu();
+        t.start();
+        trabajo();
+        reloj.push_back(double(t.nsecsElapsed()) / 1e9);
+        proceso.push_back(cpu() - c0);
+    }
+    static double mediana(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    double s() const { return mediana(reloj); }
+    double cpuS() const { return mediana(proceso); }
+};
+
+void linea(const char* nombre, const Medida& m, const Medida& base) {
+    std::printf("%-28s %8.3f s  %10.0f records/s  %5.1f x (processor time %.3f s, %.1f x)\n", nombre, m.s(),
+                kRegistros / m.s(), m.s() / base.s(), m.cpuS(), m.cpuS() / base.cpuS());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,72 +83,68 @@ int main(int argc, char** argv) {
     formato.booAgregar_LngIni_Campos();
 
     vb::Collection datos;
-    for (int i = 1; i <= kCampos; ++i) datos.Add(QString::number(i * 7) + (i % 5 >= 3 ? ".25" : ""), QStringLiteral("K_%1").arg(i));
+    QStringList valores;
+    for (int i = 1; i <= kCampos; ++i) {
+        valores << QString::number(i * 7) + (i % 5 >= 3 ? ".25" : "");
+        datos.Add(valores.last(), QStringLiteral("K_%1").arg(i));
+    }
+    vb::Collection porPosicion;
+    for (const QString& v : valores) porPosicion.Add(v);
+    const QString hecho = formato.strConstruirRegistro(datos, "MAC");
+    if (hecho != formato.strConstruirRegistro(valores) || hecho != formato.strConstruirRegistro(porPosicion, "COL")) {
+        std::printf("the forms build different records\n");
+        return 1;
+    }
 
     QTemporaryDir dir;
     const QString ruta = dir.filePath("bench.txt");
-    QElapsedTimer reloj;
-
-    reloj.start();
-    double c0 = cpu();
-    {
-        QFile f(ruta);
+    const auto escribir = [&](const QString& destino, const std::function<QString()>& registro) {
+        QFile f(destino);
         f.open(QIODevice::WriteOnly);
         QTextStream out(&f);
-        for (int r = 0; r < kRegistros; ++r) out << formato.strConstruirRegistro(datos, "MAC") << "\r\n";
-    }
-    const double construir = reloj.elapsed() / 1000.0;
-    const double cpuConstruir = cpu() - c0;
-
-    // The baseline of building: the same lines written, each already made.
-    const QString hecho = formato.strConstruirRegistro(datos, "MAC");
-    reloj.restart();
-    c0 = cpu();
-    {
-        QFile f(dir.filePath("escrito.txt"));
-        f.open(QIODevice::WriteOnly);
-        QTextStream out(&f);
-        for (int r = 0; r < kRegistros; ++r) out << hecho << "\r\n";
-    }
-    const double escribir = reloj.elapsed() / 1000.0;
-    const double cpuEscribir = cpu() - c0;
-
-    reloj.restart();
-    c0 = cpu();
-    long lineas = 0;
-    {
+        for (int r = 0; r < kRegistros; ++r) out << registro() << "\r\n";
+    };
+    const auto leer = [&](const std::function<void(const QString&)>& cadaRegistro) {
         QFile f(ruta);
         f.open(QIODevice::ReadOnly);
         QTextStream in(&f);
+        long lineas = 0;
         while (!in.atEnd()) {
-            in.readLine();
+            cadaRegistro(in.readLine());
             ++lineas;
         }
-    }
-    const double leer = reloj.elapsed() / 1000.0;
-    const double cpuLeer = cpu() - c0;
+        return lineas;
+    };
 
-    reloj.restart();
-    c0 = cpu();
-    {
-        QFile f(ruta);
-        f.open(QIODevice::ReadOnly);
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QString registro = in.readLine();
-            vb::Collection valores;
-            formato.booFTO_CamposValoresCOL(registro, valores);
-        }
+    Medida escritura, plano, mac, col, lectura, valoresLeidos, pares;
+    long lineas = 0;
+    for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+        // The baseline of building: the same lines written, each already made.
+        escritura.tomar([&] { escribir(dir.filePath("escrito.txt"), [&] { return hecho; }); });
+        plano.tomar([&] { escribir(ruta, [&] { return formato.strConstruirRegistro(valores); }); });
+        mac.tomar([&] { escribir(ruta, [&] { return formato.strConstruirRegistro(datos, "MAC"); }); });
+        col.tomar([&] { escribir(ruta, [&] { return formato.strConstruirRegistro(porPosicion, "COL"); }); });
+        lectura.tomar([&] { lineas = leer([](const QString&) {}); });
+        valoresLeidos.tomar([&] {
+            QStringList v;
+            leer([&](const QString& r) { formato.booValoresCampos(r, v); });
+        });
+        pares.tomar([&] {
+            leer([&](const QString& r) {
+                vb::Collection p;
+                formato.booFTO_CamposValoresCOL(r, p);
+            });
+        });
     }
-    const double partir = reloj.elapsed() / 1000.0;
-    const double cpuPartir = cpu() - c0;
 
-    std::printf("records: %d of %d fields (%ld characters)\n", kRegistros, kCampos, formato.lnglongitud());
-    std::printf("build:        %8.3f s  %10.0f records/s\n", construir, kRegistros / construir);
-    std::printf("write lines:  %8.3f s  %10.0f lines/s\n", escribir, kRegistros / escribir);
-    std::printf("read lines:   %8.3f s  %10.0f lines/s (%ld lines)\n", leer, lineas / leer, lineas);
-    std::printf("parse:        %8.3f s  %10.0f records/s\n", partir, kRegistros / partir);
-    std::printf("build / write: %7.1f x (processor time %.1f x)\n", construir / escribir, cpuConstruir / cpuEscribir);
-    std::printf("parse / read: %8.1f x (processor time %.1f x)\n", partir / leer, cpuPartir / cpuLeer);
+    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians of %d runs\n", kRegistros, kCampos,
+                formato.lnglongitud(), lineas, kVueltas);
+    std::printf("%-28s %8.3f s  %10.0f lines/s\n", "write lines:", escritura.s(), kRegistros / escritura.s());
+    linea("build, values in a list:", plano, escritura);
+    linea("build, by counter (MAC):", mac, escritura);
+    linea("build, by place (COL):", col, escritura);
+    std::printf("%-28s %8.3f s  %10.0f lines/s\n", "read lines:", lectura.s(), kRegistros / lectura.s());
+    linea("parse, values in a list:", valoresLeidos, lectura);
+    linea("parse, name/value pairs:", pares, lectura);
     return 0;
 }

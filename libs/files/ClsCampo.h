@@ -52,8 +52,17 @@ public:
     QString strValorFichero_PorNombre(const vb::Collection& p_Datos, bool* p_booRechazado = nullptr) const;
     // As strValorFichero_PorContador, with the text appended to the record
     // being built instead of made on its own.
+    // `p_Pista`, when not 0, is the position where the counter's key is looked
+    // for first (a layout filled in the format's order has it there).
     void AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
-                                         bool* p_booRechazado = nullptr) const;
+                                         bool* p_booRechazado = nullptr, qsizetype p_Pista = 0) const;
+    // As strValorFichero_Col for the value given (nullptr: none given, the
+    // field's default), the text appended to the record being built.
+    void AgregarValorFichero_Col(const QString* p_strValor, QString& p_strRegistro,
+                                 bool* p_booRechazado = nullptr) const;
+    // The field's value in a record outside any table; false, after the
+    // notice, when a mandatory field has none.
+    bool booLeerValor(const QString& p_strRegistro, QString& p_strValor) const;
 
     // --- filling from a format-table row -------------------------------------
     bool booAsignarPropiedades(const vb::Collection& p_Fila, const QString& p_strFormato,
@@ -121,7 +130,7 @@ private:
     bool booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const;
     QString strTextoDeValor(const QString& p_strValor, bool* p_booRechazado) const;
     // The value a counter layout holds for the field (its default when absent, after the notices).
-    QString strValorPorContador(const vb::Collection& p_Datos) const;
+    QString strValorPorContador(const vb::Collection& p_Datos, qsizetype p_Pista = 0) const;
     // strFormatearValorFichero's text appended to p_strDestino; the formatters
     // below append their body too.
     void AgregarValorFichero(QString& p_strDestino, const QString& p_strValor, bool p_booMostrarMensaje,

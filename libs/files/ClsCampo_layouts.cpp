@@ -161,11 +161,15 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Da
     return strTextoDeValor(valor, p_booRechazado);
 }
 
-QString ClsCampo::strValorPorContador(const vb::Collection& p_Datos) const {
+QString ClsCampo::strValorPorContador(const vb::Collection& p_Datos, qsizetype p_Pista) const {
     QString valor = strValorDefecto();
     if (m_lngContador == 0) return valor;
     bool noEncontrado = false;
-    if (const qsizetype i = p_Datos.IndexOf(m_strClaveContador)) valor = textoDe(p_Datos.Item(i));
+    // Keys are unique: the key written the same at the hinted place is the one.
+    qsizetype i = 0;
+    if (p_Pista >= 1 && p_Pista <= p_Datos.Count() && p_Datos.KeyAt(p_Pista) == m_strClaveContador) i = p_Pista;
+    if (i == 0) i = p_Datos.IndexOf(m_strClaveContador);
+    if (i) valor = textoDe(p_Datos.Item(i));
     else noEncontrado = true;
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));
@@ -177,10 +181,24 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, boo
 }
 
 void ClsCampo::AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
-                                               bool* p_booRechazado) const {
+                                               bool* p_booRechazado, qsizetype p_Pista) const {
     QString mensaje;
-    AgregarValorFichero(p_strRegistro, strValorPorContador(p_Datos), true, mensaje);
+    AgregarValorFichero(p_strRegistro, strValorPorContador(p_Datos, p_Pista), true, mensaje);
     if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
+}
+
+void ClsCampo::AgregarValorFichero_Col(const QString* p_strValor, QString& p_strRegistro,
+                                       bool* p_booRechazado) const {
+    const QString valor = p_strValor ? *p_strValor : strValorDefecto();
+    booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"));
+    QString mensaje;
+    AgregarValorFichero(p_strRegistro, valor, true, mensaje);
+    if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
+}
+
+bool ClsCampo::booLeerValor(const QString& p_strRegistro, QString& p_strValor) const {
+    p_strValor = strExtraerValor(p_strRegistro, 0);
+    return !booFaltaObligatorio(p_strValor, QStringLiteral("Carga Maestro Campos Valores"));
 }
 
 QString ClsCampo::strValorFichero_ValDefect(bool* p_booRechazado) const {

@@ -300,7 +300,8 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
         try {
             bool rechazadoAqui = false;
             if (const ClsCampo* c = campoEn(e)) {
-                if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui);
+                // A layout filled in the format's order has each key at its field's place.
+                if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui, numero);
                 else registro += strTextoCampo(*c, p_Datos, p_strMa, numero, rechazadoAqui);
             } else
                 registro += static_cast<const clsTabla&>(*e).strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
@@ -312,6 +313,37 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
     }
     if (p_booRechazado) *p_booRechazado = rechazado;
     // A zero in place of a refused amount must never reach a filed record.
+    return fallo || rechazado ? QString() : registro;
+}
+
+QString ClsFormato::strConstruirRegistro(const QStringList& p_Valores, bool* p_booRechazado) const {
+    // A table takes its values from the layout as a whole: built by the layout's road.
+    for (const QVariant& v : m_colCampos)
+        if (!campoEn(elementoEn(v))) {
+            vb::Collection datos;
+            datos.reserve(p_Valores.size());
+            for (const QString& valor : p_Valores) datos.Add(valor);
+            return strConstruirRegistro(datos, QStringLiteral("COL"), p_booRechazado);
+        }
+    bool fallo = false;
+    bool rechazado = false;
+    QString registro;
+    registro.reserve(lnglongitud());
+    qsizetype numero = 0;
+    for (const QVariant& v : m_colCampos) {
+        const ClsCampo* c = campoEn(elementoEn(v));
+        const QString* valor = numero < p_Valores.size() ? &p_Valores.at(numero) : nullptr;
+        ++numero;
+        try {
+            bool rechazadoAqui = false;
+            c->AgregarValorFichero_Col(valor, registro, &rechazadoAqui);
+            rechazado = rechazado || rechazadoAqui;
+        } catch (...) {
+            ui::reportCurrentException(QStringLiteral("Construir Registro"));
+            fallo = true;
+        }
+    }
+    if (p_booRechazado) *p_booRechazado = rechazado;
     return fallo || rechazado ? QString() : registro;
 }
 
@@ -366,6 +398,28 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Colle
             const bool bien = c ? c->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
                                   : static_cast<const clsTabla&>(*e).booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
             if (!bien) ok = false;
+        }
+        return ok;
+    });
+}
+
+bool ClsFormato::booValoresCampos(const QString& p_strRegistro, QStringList& p_Valores) const {
+    p_Valores.clear();
+    return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
+        p_Valores.reserve(m_colCampos.Count());
+        bool ok = true;
+        for (const QVariant& v : m_colCampos) {
+            const ElementoFormato* e = elementoEn(v);
+            if (const ClsCampo* c = campoEn(e)) {
+                QString valor;
+                if (!c->booLeerValor(p_strRegistro, valor)) ok = false;
+                p_Valores.append(valor);
+                continue;
+            }
+            // A table's rows go as its pairs do, each value in its place.
+            vb::Collection pares;
+            if (!static_cast<const clsTabla&>(*e).booFTO_CamposValoresCOL(p_strRegistro, pares)) ok = false;
+            for (const QVariant& par : pares) p_Valores.append(vb::toCollection(par)->Item("VALOR").toString());
         }
         return ok;
     });

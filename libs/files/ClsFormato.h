@@ -50,6 +50,11 @@ public:
     // then empty and `p_booRechazado`, when given, is set.
     QString strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa,
                                  bool* p_booRechazado = nullptr) const;
+    // The flat form of the "COL" layout: the values in the order of the
+    // format's elements, those past the list's end taking the field's
+    // default. The same record as strConstruirRegistro of a collection of
+    // those values in that order.
+    QString strConstruirRegistro(const QStringList& p_Valores, bool* p_booRechazado = nullptr) const;
     bool booVerificarRegistro(const QString& p_strRegistro, vb::Collection& p_Errores,
                               clsInformeErrores* p_objInforme, bool p_booValidarNum) const;
 
@@ -58,6 +63,11 @@ public:
                            const QString& p_strTipoMaestro) const;
     bool booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Collection& p_Datos) const;
     bool booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const;
+    // The flat form of booFTO_CamposValoresCOL: the fields' values in order,
+    // without their names (the names are the format's, in the same order).
+    // A mandatory field without a value gives false after its notice, its
+    // place holding the empty text read.
+    bool booValoresCampos(const QString& p_strRegistro, QStringList& p_Valores) const;
 
     // --- listings -----------------------------------------------------------------------
     void ObtenerInforme(vb::Collection& p_Datos) const;

@@ -371,3 +371,130 @@ TEST(ClsFormato, ParsedPairsAreEachRecordsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field of every kind with its counter, then a short text field; the kinds'
+// texts are mandatory.
+void formatoDeTodosLosTipos(ClsFormato& f, int& contador) {
+    f.strNombre("TODOS");
+    vb::Collection tipos;
+    ClsCampo::ObtenerListaTipos(tipos);
+    contador = 0;
+    for (const QVariant& t : tipos) {
+        const QString tipo = t.toString();
+        ++contador;
+        const QString largo = tipo == "TXT" ? "255" : tipo.contains("NE+") ? "6" : "17";
+        EXPECT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", QStringLiteral("C_") + tipo}, {"TIPO_DATO", tipo},
+                                              {"LONGITUD", largo}, {"CONTADOR", QString::number(contador)},
+                                              {"OBLIGATORIO", tipo == "TXT" ? "S" : ""}}),
+                                      "F", "T"));
+    }
+    ++contador;
+    EXPECT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", "CORTO"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "2"},
+                                        {"CONTADOR", QString::number(contador)}}),
+                                  "F", "T"));
+    EXPECT_TRUE(f.booAgregar_LngIni_Campos());
+}
+
+}  // namespace
+
+// The flat list of values builds the record the place layout ("COL") builds
+// from the same values, with the same refusals and the same boxes; a list
+// shorter than the fields leaves the rest to their defaults.
+TEST(ClsFormato, ValuesInAListBuildWhatThePlaceLayoutBuilds) {
+    ClsFormato f;
+    int campos = 0;
+    formatoDeTodosLosTipos(f, campos);
+    const QStringList valores[] = {
+        {"0.5"}, {"-12.5"}, {"0.005"}, {"N5"}, {""}, {QString()}, {"99999999999999.99"}, {QString(300, u'x')},
+        {QString::fromUtf8("12,5€")}, {QString::fromUtf8("Año ñandú")}, {"1\t2\r\n"}, {"  12 "},
+    };
+    for (const QStringList& uno : valores) {
+        for (const qsizetype cuantos : {qsizetype(campos), qsizetype(3), qsizetype(0)}) {
+            SCOPED_TRACE(uno.at(0).toStdString() + " x " + std::to_string(cuantos));
+            QStringList lista;
+            vb::Collection col;
+            for (qsizetype i = 0; i < cuantos; ++i) {
+                lista << uno.at(0);
+                col.Add(uno.at(0));
+            }
+            ui::ScriptedHandler cajasLista, cajasCol;
+            cajasLista.setLenient();
+            cajasCol.setLenient();
+            bool rechazadoLista = false, rechazadoCol = false;
+            QString deLista, deCol;
+            {
+                ui::ScopedHandler s(cajasLista);
+                deLista = f.strConstruirRegistro(lista, &rechazadoLista);
+            }
+            {
+                ui::ScopedHandler s(cajasCol);
+                deCol = f.strConstruirRegistro(col, "COL", &rechazadoCol);
+            }
+            EXPECT_EQ(deLista, deCol);
+            EXPECT_EQ(rechazadoLista, rechazadoCol);
+            EXPECT_EQ(filas::textosDeCajas(cajasLista), filas::textosDeCajas(cajasCol));
+        }
+    }
+}
+
+// A counter layout finds each value by its key wherever the layout holds it
+// and however the key is written.
+TEST(ClsFormato, CounterKeysAreFoundInAnyOrderAndCase) {
+    ClsFormato f;
+    int campos = 0;
+    formatoDeTodosLosTipos(f, campos);
+    const auto layout = [&](bool alReves, bool minusculas) {
+        vb::Collection mac;
+        for (int k = 1; k <= campos; ++k) {
+            const int i = alReves ? campos + 1 - k : k;
+            mac.Add(QString::number(i), (minusculas ? QStringLiteral("k_%1") : QStringLiteral("K_%1")).arg(i));
+        }
+        return mac;
+    };
+    const QString enOrden = f.strConstruirRegistro(layout(false, false), "MAC");
+    ASSERT_EQ(enOrden.size(), f.lnglongitud());
+    EXPECT_EQ(f.strConstruirRegistro(layout(true, false), "MAC"), enOrden);
+    EXPECT_EQ(f.strConstruirRegistro(layout(false, true), "MAC"), enOrden);
+    EXPECT_EQ(f.strConstruirRegistro(layout(true, true), "MAC"), enOrden);
+}
+
+// The flat list of values read from a record holds what the pairs hold, in
+// their order; a mandatory field without a value keeps its place, empty.
+TEST(ClsFormato, ValuesReadInAListAreThoseOfThePairs) {
+    Fixture x;
+    const auto deLosPares = [](const vb::Collection& pares) {
+        QStringList r;
+        for (const QVariant& p : pares) r << vb::toCollection(p)->Item("VALOR").toString();
+        return r;
+    };
+    vb::Collection pares;
+    QStringList valores{"viejo"};
+    EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(kRegistro, pares));
+    EXPECT_TRUE(x.f.booValoresCampos(kRegistro, valores));
+    EXPECT_EQ(valores, deLosPares(pares));
+
+    ClsFormato f;
+    int campos = 0;
+    formatoDeTodosLosTipos(f, campos);
+    vb::Collection col;
+    for (int i = 1; i <= campos; ++i) col.Add(QString::number(i * 3));
+    const QString registro = f.strConstruirRegistro(col, "COL");
+    vb::Collection paresTodos;
+    EXPECT_TRUE(f.booFTO_CamposValoresCOL(registro, paresTodos));
+    EXPECT_TRUE(f.booValoresCampos(registro, valores));
+    EXPECT_EQ(valores, deLosPares(paresTodos));
+    ASSERT_EQ(valores.size(), campos);
+
+    // A record cut short before the text field (mandatory): its notice, and
+    // every field still in its place, those past the end empty.
+    qsizetype lugar = 0;
+    while (f.elementos().at(size_t(lugar))->strNombreElemento() != "C_TXT") ++lugar;
+    const qsizetype inicio = f.campo("C_TXT")->lngPosicionInicial(0);
+    x.h.answerMessage(ui::Answer::OK, "es obligatorio");
+    EXPECT_FALSE(f.booValoresCampos(registro.left(inicio - 1), valores));
+    ASSERT_EQ(valores.size(), campos);
+    EXPECT_EQ(valores.mid(0, lugar), deLosPares(paresTodos).mid(0, lugar));
+    EXPECT_EQ(valores.mid(lugar), QStringList(campos - lugar, QString()));
+}
