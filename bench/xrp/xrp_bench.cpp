@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::vector<double> plano, plano1000, lector, cpuPlano, cpuLector;
+    std::vector<double> plano, plano1000, entero, lector, cpuPlano, cpuLector;
     qint64 bytes = 0;
     QElapsedTimer t;
     for (int vuelta = 0; vuelta < 7; ++vuelta) {
@@ -122,6 +122,16 @@ int main(int argc, char** argv) {
         t.restart();
         leer(1000);
         plano1000.push_back(double(t.nsecsElapsed()) / 1e6);
+        // The bytes read whole into memory: the pages a reader's result must
+        // take cost as much as the reading on some machines.
+        t.restart();
+        {
+            QFile todo(ruta);
+            todo.open(QIODevice::ReadOnly);
+            const QByteArray bytesLeidos = todo.readAll();
+            if (bytesLeidos.size() != bytes) return 1;
+        }
+        entero.push_back(double(t.nsecsElapsed()) / 1e6);
         c0 = cpuMs();
         t.restart();
         vb::CollectionPtr l;
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
     std::printf("plain read in blocks of 64 KB %.1f ms (of 1,000 bytes %.1f ms)\n", msPlano, msPlano1000);
     std::printf("report reader %.1f ms, ratio %.1f (%.1f to the read of 1,000 bytes)\n", msLector, msLector / msPlano,
                 msLector / msPlano1000);
+    std::printf("read whole into memory %.1f ms, ratio %.1f\n", mediana(entero), msLector / mediana(entero));
     std::printf("processor time: plain read %.1f ms, report reader %.1f ms, ratio %.1f\n", mediana(cpuPlano),
                 mediana(cpuLector), mediana(cpuLector) / mediana(cpuPlano));
     std::printf("reader's memory (peak over the process's size before it) %.1f MB, %.1f times the report\n", mb,
