@@ -5,7 +5,8 @@
 // values at their places and each declaration's own 1-bit barcode bitmaps,
 // written, read back and deleted as the module does; both PDFs synced to disk.
 // Prints both times, their ratio, declarations a second, the size of a page and
-// the program's own peak memory. Usage:
+// the program's own peak memory and processor time (steadier than the wall
+// clock on a busy machine). Usage:
 //   gq_printmodule_bench [declarations] [program...] [--keep=folder]
 // where each program is a build of the print module to run on the same data
 // (the one built here when none is named), and --keep copies the PDFs made.
@@ -309,6 +310,7 @@ int paginasPdf(const QString& pdf) {
 struct Ejecucion {
     bool bien = false;
     double segundos = 0;
+    double cpu = 0;  // user and system seconds of the program itself
     long picoKiB = 0;
 };
 
@@ -327,6 +329,7 @@ Ejecucion ejecutar(const QString& programa, const QString& argumento) {
     if (wait4(pid, &estado, 0, &uso) != pid) return e;
     e.segundos = double(reloj.nsecsElapsed()) / 1e9;
     e.picoKiB = uso.ru_maxrss;
+    e.cpu = double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) + double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
     e.bien = WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
     return e;
 }
@@ -412,6 +415,7 @@ int main(int argc, char** argv) {
         std::printf("  %8.3f s, %7.1f declarations/s, %d pages, %7.1f KB a page (PDF %.1f MB), peak memory %.1f MiB\n",
                     e.segundos, declaraciones / e.segundos, paginas, bytes / 1024.0 / std::max(1, paginas),
                     bytes / 1048576.0, e.picoKiB / 1024.0);
+        std::printf("  %8.3f s of processor time (user and system)\n", e.cpu);
         std::printf("  ratio print module / direct: %.2f\n", e.segundos / tDirecto);
         if (!guardar.isEmpty()) {
             QDir().mkpath(guardar);
