@@ -6,6 +6,8 @@
 // medians are printed, and the rows of both sides are compared at the end
 // (same rows, same values, same types). Besides the wall time, the processor
 // time of the thread is given for each part: on a busy machine it moves less.
+// With GQ_BENCH_CADA set, each run's processor times are printed as well (the
+// first run also pays for the first use of the toolkit's windows and fonts).
 // Argument: [runs] (default 7).
 #include "libs/import/F_IMPORTAR.h"
 #include "libs/import/tests/fixtura.h"
@@ -192,7 +194,9 @@ int main(int argc, char** argv) {
         const qint64 t4 = reloj.nsecsElapsed();
         const qint64 c4 = cpu();
         cpuLectura.push_back(c2 - c1);
-        if (qEnvironmentVariableIsSet("GQ_BENCH_CADA")) std::printf("run %d: reading %lld us cpu, import %lld us cpu\n", vez, (long long)(c2 - c1), (long long)(c3 - c2));
+        if (qEnvironmentVariableIsSet("GQ_BENCH_CADA"))
+            std::printf("run %d: processor time of the reading pass %lld us, of the import run %lld us\n", vez,
+                        static_cast<long long>(c2 - c1), static_cast<long long>(c3 - c2));
         cpuImportacion.push_back(c3 - c2);
         cpuAsistente.push_back(c4 - c0);
         abrir.push_back(t1 / 1000);
