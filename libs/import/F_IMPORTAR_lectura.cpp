@@ -106,10 +106,6 @@ private:
     qint64 m_limite;
 };
 
-}  // namespace
-
-namespace {
-
 // A counter of step 1 and its label, which shows it at each showing of the progress.
 struct Contador {
     QPointer<QLabel> etiqueta;
@@ -166,7 +162,6 @@ struct F_IMPORTAR::Lectura {
         return claves[size_t(i - 1)];
     }
 };
-
 
 qint32 F_IMPORTAR::lngLongitudMaxima(const clsFtoImportacion& formato) const {
     qint64 maximo = 0;
