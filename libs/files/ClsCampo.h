@@ -60,6 +60,9 @@ public:
     // field's default), the text appended to the record being built.
     void AgregarValorFichero_Col(const QString* p_strValor, QString& p_strRegistro,
                                  bool* p_booRechazado = nullptr) const;
+    // As strValorFichero_Col, the text appended to the record being built.
+    void AgregarValorFichero_Col(const vb::Collection& p_Datos, qint16 p_intPosicion, QString& p_strRegistro,
+                                 bool* p_booRechazado = nullptr) const;
     // The field's value in a record outside any table; false, after the
     // notice, when a mandatory field has none.
     bool booLeerValor(const QString& p_strRegistro, QString& p_strValor) const;

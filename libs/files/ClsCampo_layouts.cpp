@@ -196,6 +196,16 @@ void ClsCampo::AgregarValorFichero_Col(const QString* p_strValor, QString& p_str
     if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
 }
 
+void ClsCampo::AgregarValorFichero_Col(const vb::Collection& p_Datos, qint16 p_intPosicion, QString& p_strRegistro,
+                                       bool* p_booRechazado) const {
+    if (p_intPosicion >= 1 && p_intPosicion <= p_Datos.Count()) {
+        const QString valor = textoDe(p_Datos.Item(qsizetype(p_intPosicion)));
+        AgregarValorFichero_Col(&valor, p_strRegistro, p_booRechazado);
+    } else {
+        AgregarValorFichero_Col(nullptr, p_strRegistro, p_booRechazado);
+    }
+}
+
 bool ClsCampo::booLeerValor(const QString& p_strRegistro, QString& p_strValor) const {
     p_strValor = strExtraerValor(p_strRegistro, 0);
     return !booFaltaObligatorio(p_strValor, QStringLiteral("Carga Maestro Campos Valores"));

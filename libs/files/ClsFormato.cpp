@@ -291,8 +291,9 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
     bool rechazado = false;
     QString registro;
     registro.reserve(lnglongitud());
-    // A counter layout's field texts are appended to the record as they are made.
+    // A counter or place layout's field texts are appended to the record as they are made.
     const bool porContador = p_strMa == QLatin1String("MAC");
+    const bool porLugar = p_strMa == QLatin1String("COL");
     qint16 numero = 0;
     for (const QVariant& v : m_colCampos) {
         const ElementoFormato* e = elementoEn(v);
@@ -302,6 +303,7 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
             if (const ClsCampo* c = campoEn(e)) {
                 // A layout filled in the format's order has each key at its field's place.
                 if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui, numero);
+                else if (porLugar) c->AgregarValorFichero_Col(p_Datos, numero, registro, &rechazadoAqui);
                 else registro += strTextoCampo(*c, p_Datos, p_strMa, numero, rechazadoAqui);
             } else
                 registro += static_cast<const clsTabla&>(*e).strValorFichero(p_Datos, p_strMa, &rechazadoAqui);

@@ -399,9 +399,9 @@ void formatoDeTodosLosTipos(ClsFormato& f, int& contador) {
 
 }  // namespace
 
-// The flat list of values builds the record the place layout ("COL") builds
-// from the same values, with the same refusals and the same boxes; a list
-// shorter than the fields leaves the rest to their defaults.
+// The place layout ("COL") builds the field texts joined, and the flat list of
+// values the same record from the same values, with the same refusals and the
+// same boxes; a list shorter than the fields leaves the rest to their defaults.
 TEST(ClsFormato, ValuesInAListBuildWhatThePlaceLayoutBuilds) {
     ClsFormato f;
     int campos = 0;
@@ -419,11 +419,22 @@ TEST(ClsFormato, ValuesInAListBuildWhatThePlaceLayoutBuilds) {
                 lista << uno.at(0);
                 col.Add(uno.at(0));
             }
-            ui::ScriptedHandler cajasLista, cajasCol;
+            ui::ScriptedHandler cajasLista, cajasCol, cajasApartes;
             cajasLista.setLenient();
             cajasCol.setLenient();
-            bool rechazadoLista = false, rechazadoCol = false;
-            QString deLista, deCol;
+            cajasApartes.setLenient();
+            bool rechazadoLista = false, rechazadoCol = false, algunoRechazado = false;
+            QString deLista, deCol, unidos;
+            {
+                // Field by field, each text made on its own.
+                ui::ScopedHandler s(cajasApartes);
+                qint16 numero = 0;
+                for (const ElementoPtr& e : f.elementos()) {
+                    bool rechazado = false;
+                    unidos += f.campo(e->strNombreElemento())->strValorFichero_Col(col, ++numero, &rechazado);
+                    algunoRechazado = algunoRechazado || rechazado;
+                }
+            }
             {
                 ui::ScopedHandler s(cajasLista);
                 deLista = f.strConstruirRegistro(lista, &rechazadoLista);
@@ -432,6 +443,9 @@ TEST(ClsFormato, ValuesInAListBuildWhatThePlaceLayoutBuilds) {
                 ui::ScopedHandler s(cajasCol);
                 deCol = f.strConstruirRegistro(col, "COL", &rechazadoCol);
             }
+            EXPECT_EQ(deCol, algunoRechazado ? QString() : unidos);
+            EXPECT_EQ(rechazadoCol, algunoRechazado);
+            EXPECT_EQ(filas::textosDeCajas(cajasCol), filas::textosDeCajas(cajasApartes));
             EXPECT_EQ(deLista, deCol);
             EXPECT_EQ(rechazadoLista, rechazadoCol);
             EXPECT_EQ(filas::textosDeCajas(cajasLista), filas::textosDeCajas(cajasCol));
