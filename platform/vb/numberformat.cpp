@@ -71,6 +71,7 @@ struct Layout {
     int integerRequired = 0;   // "0" placeholders from the first "0" on
     int exponentDigits = 0;
     int integerPlaces = 0;
+    bool plain = true;  // only placeholders, commas and the point: the digits are the text
 };
 
 Layout analyse(const QString& section) {
@@ -113,8 +114,10 @@ Layout analyse(const QString& section) {
     l.fractionPlaces = place;
     for (size_t i = l.fractionEnd + 1; i < t.size(); ++i)
         if (isDigit(t[i])) ++l.exponentDigits;
-    for (const Token& token : t)
+    for (const Token& token : t) {
         if (token.kind == Kind::Percent) l.percent = true;
+        if (token.kind == Kind::Literal || token.kind == Kind::Percent || token.kind == Kind::Exponent) l.plain = false;
+    }
     return l;
 }
 
@@ -199,8 +202,8 @@ QString renderExponent(const Layout& l, int exponent) {
 
 namespace {
 
-// One section laid out with the given separators.
-QString formatLayout(DecimalNumber value, const Layout& l, QChar decimal, QChar thousands) {
+// One section laid out with the given separators, after the sign when one is given.
+QString formatLayout(DecimalNumber value, const Layout& l, QChar decimal, QChar thousands, QChar sign = QChar()) {
     value.negative = false;
     if (l.percent && !value.isZero()) value.point += 2;
     if (!value.isZero()) value.point -= 3 * l.scaleCommas;
@@ -223,11 +226,28 @@ QString formatLayout(DecimalNumber value, const Layout& l, QChar decimal, QChar 
     int keep = l.fractionPlaces;
     while (keep > l.fractionRequired && fraction[size_t(keep - 1)] == '0') --keep;
     fraction.resize(size_t(keep));
+    if (l.plain) {
+        // The whole digits (zeros before them up to the required places),
+        // grouped when asked, then the point and the decimals: what the
+        // placeholders give when nothing else stands between them.
+        const qsizetype zeros = qMax<qsizetype>(0, l.integerRequired - qsizetype(whole.size()));
+        const qsizetype digits = zeros + qsizetype(whole.size());
+        QString out;
+        out.reserve(1 + digits + digits / 3 + 1 + qsizetype(fraction.size()));
+        if (!sign.isNull()) out += sign;
+        for (qsizetype i = 0; i < digits; ++i) {
+            if (l.grouping && i > 0 && (digits - i) % 3 == 0) out += thousands;
+            out += QLatin1Char(i < zeros ? '0' : whole[size_t(i - zeros)]);
+        }
+        if (l.hasPoint) out += decimal;
+        for (char c : fraction) out += QLatin1Char(c);
+        return out;
+    }
     QString out = renderInteger(l, QString::fromLatin1(whole.data(), qsizetype(whole.size())), thousands);
     if (l.hasPoint) out += decimal;
     out += renderFraction(l, fraction);
     if (scientific) out += renderExponent(l, exponent);
-    return out;
+    return sign.isNull() ? out : sign + out;
 }
 
 }  // namespace
@@ -251,8 +271,7 @@ QString NumberPattern::format(const DecimalNumber& value, QChar decimal, QChar t
     const bool negative = value.negative && !value.isZero();
     if (value.isZero() && s.layouts.size() >= 3 && !s.blank[2]) return formatLayout(value, s.layouts[2], decimal, thousands);
     if (negative && s.layouts.size() >= 2 && !s.blank[1]) return formatLayout(value, s.layouts[1], decimal, thousands);
-    QString out = formatLayout(value, s.layouts[0], decimal, thousands);
-    return negative ? QLatin1Char('-') + out : out;
+    return formatLayout(value, s.layouts[0], decimal, thousands, negative ? QChar(u'-') : QChar());
 }
 
 QString NumberPattern::formatNull(QChar decimal, QChar thousands) const {

@@ -79,7 +79,12 @@ QString RTrim(const QString& s) {
     return s.left(n);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+QString Trim(const QString& s) {
+    qsizetype i = 0, n = s.size();
+    while (i < n && isBlank(s[i])) ++i;
+    while (n > i && isBlank(s[n - 1])) --n;
+    return i == 0 && n == s.size() ? s : s.mid(i, n - i);
+}
 
 QString UCase(const QString& s) { return s.toUpper(); }
 
