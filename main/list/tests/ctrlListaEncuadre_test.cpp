@@ -61,9 +61,13 @@ TEST(ctrlListaEncuadre, RecolocacionDeLosBotones) {
         n.l.VisibleImprimir(c.imprimir);
         EXPECT_EQ(n.izquierda("cmdBuscar"), huecos[c.buscar]);
         EXPECT_EQ(n.hijo("cmdOrden")->isHidden(), c.orden < 0);
-        if (c.orden >= 0) EXPECT_EQ(n.izquierda("cmdOrden"), huecos[c.orden]);
+        if (c.orden >= 0) {
+            EXPECT_EQ(n.izquierda("cmdOrden"), huecos[c.orden]);
+        }
         EXPECT_EQ(n.hijo("cmdImprimirLista")->isHidden(), c.imprimirEn < 0);
-        if (c.imprimirEn >= 0) EXPECT_EQ(n.izquierda("cmdImprimirLista"), huecos[c.imprimirEn]);
+        if (c.imprimirEn >= 0) {
+            EXPECT_EQ(n.izquierda("cmdImprimirLista"), huecos[c.imprimirEn]);
+        }
     }
 }
 

@@ -26,7 +26,7 @@ QString rutaCaptura(const QString& nombre) {
 TEST_F(ListaFixture, VentanaConVeinticincoRegistros) {
     definir(columnasDeclarantes());
     declarantes(25);
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         QWidget ventana;
         ventana.resize(Twips::aPixeles(7600, 5700));
         const char* textos[] = {"&Nuevo", "&Modificar", "&Borrar", "&Declaraciones", "&Salir", "Modificar &Nif",
@@ -73,7 +73,7 @@ TEST_F(ListaFixture, VentanaConVeinticincoRegistros) {
 TEST_F(ListaFixture, DialogosDeBusquedaYOrden) {
     definir(columnasDeclarantes());
     declarantes(5);
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         auto l = lista(20, idioma);
         l->CargarDatos(true, true);
         l->findChild<QToolButton*>(QStringLiteral("cmdBuscar"))->click();
