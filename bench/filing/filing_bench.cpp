@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 #include <cstdlib>
 
@@ -102,20 +101,23 @@ int main(int argc, char** argv) {
     g.strFicConfiguracion(dir.filePath(QStringLiteral("bench.ini")));
     if (!g.booCargarConfiguracion(def)) return 1;
     const QString sql = g.strSQL_SELECT();
-    // Medians of five runs each side, the database's pages warm for both.
-    const auto mediana = [](const std::function<double()>& f) {
-        std::vector<double> v;
-        for (int i = 0; i < 5; ++i) v.push_back(f());
-        std::sort(v.begin(), v.end());
-        return v[2];
-    };
+    // Medians of nine runs each side, the two sides taking turns so that a
+    // busy moment of the machine falls on both; the database's pages warm for both.
+    constexpr int kVeces = 9;
+    std::vector<double> tiemposGestor, tiemposDirecto;
     QElapsedTimer t;
-    const double gestor = mediana([&] {
+    for (int i = 0; i < kVeces; ++i) {
         t.restart();
         g.booCargarDeclaraciones();
-        return t.nsecsElapsed() / 1e6;
-    });
-    const double directo = mediana([&] { return Directo(datos, sql); });
+        tiemposGestor.push_back(t.nsecsElapsed() / 1e6);
+        tiemposDirecto.push_back(Directo(datos, sql));
+    }
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double gestor = mediana(tiemposGestor);
+    const double directo = mediana(tiemposDirecto);
     t.restart();
     auto filas = vb::Collection::create();
     BFG_BAS::booConsultaBaseDatos(g.dtbW(), filas, sql);
