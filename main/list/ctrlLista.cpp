@@ -180,7 +180,10 @@ void ctrlLista::ConfigurarLista(const QString& p_strNombre, const QString& p_str
 }
 
 void ctrlLista::Terminar() {
-    if (m_listView.Control()) basLista::booPasoSilencioso([&] { m_listView.GuardarConfiguracion(m_ficheroINI); });
+    // Without a settings file named there is nowhere to keep the columns: a blank
+    // name would make a file of blanks in the working folder.
+    if (m_listView.Control() && !booVacio(m_ficheroINI))
+        basLista::booPasoSilencioso([&] { m_listView.GuardarConfiguracion(m_ficheroINI); });
     if (m_frmBuscar) {
         m_terminando = true;
         basLista::booPasoSilencioso([&] { m_frmBuscar->Estado(6); });

@@ -8,22 +8,24 @@
 
 namespace vb::detail {
 
-namespace {
+// The read form of a section; named (not file-local) because the sections a
+// NumberPattern keeps hold it.
+enum class NumberKind { Literal, Zero, Hash, Point, Comma, Percent, Exponent };
 
-enum class Kind { Literal, Zero, Hash, Point, Comma, Percent, Exponent };
-
-struct Token {
-    Kind kind;
+struct NumberToken {
+    NumberKind kind;
     QString text;  // a literal's text, or the exponent's sign ("+"/"-")
 };
 
-std::vector<Token> tokenize(const QString& section) {
-    std::vector<Token> tokens;
+namespace {
+
+std::vector<NumberToken> tokenize(const QString& section) {
+    std::vector<NumberToken> tokens;
     auto literal = [&](const QString& t) {
-        if (!tokens.empty() && tokens.back().kind == Kind::Literal)
+        if (!tokens.empty() && tokens.back().kind == NumberKind::Literal)
             tokens.back().text += t;
         else
-            tokens.push_back({Kind::Literal, t});
+            tokens.push_back({NumberKind::Literal, t});
     };
     for (qsizetype i = 0; i < section.size(); ++i) {
         QChar c = section[i];
@@ -35,18 +37,18 @@ std::vector<Token> tokenize(const QString& section) {
         } else if (c == QLatin1Char('\\')) {
             if (i + 1 < section.size()) literal(QString(section[++i]));
         } else if (c == QLatin1Char('0')) {
-            tokens.push_back({Kind::Zero, {}});
+            tokens.push_back({NumberKind::Zero, {}});
         } else if (c == QLatin1Char('#')) {
-            tokens.push_back({Kind::Hash, {}});
+            tokens.push_back({NumberKind::Hash, {}});
         } else if (c == QLatin1Char('.')) {
-            tokens.push_back({Kind::Point, {}});
+            tokens.push_back({NumberKind::Point, {}});
         } else if (c == QLatin1Char(',')) {
-            tokens.push_back({Kind::Comma, {}});
+            tokens.push_back({NumberKind::Comma, {}});
         } else if (c == QLatin1Char('%')) {
-            tokens.push_back({Kind::Percent, {}});
+            tokens.push_back({NumberKind::Percent, {}});
         } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < section.size() &&
                    (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
-            tokens.push_back({Kind::Exponent, QString(c) + section[i + 1]});
+            tokens.push_back({NumberKind::Exponent, QString(c) + section[i + 1]});
             ++i;
         } else {
             literal(QString(c));
@@ -55,11 +57,13 @@ std::vector<Token> tokenize(const QString& section) {
     return tokens;
 }
 
-bool isDigit(const Token& t) { return t.kind == Kind::Zero || t.kind == Kind::Hash; }
+bool isDigit(const NumberToken& t) { return t.kind == NumberKind::Zero || t.kind == NumberKind::Hash; }
+
+}  // namespace
 
 // What a section asks for, read once from its tokens.
-struct Layout {
-    std::vector<Token> tokens;
+struct NumberLayout {
+    std::vector<NumberToken> tokens;
     size_t pointAt;     // index of the decimal point, or of the end of the integer part
     size_t fractionEnd; // index of the exponent or the end
     bool hasPoint = false;
@@ -74,19 +78,21 @@ struct Layout {
     bool plain = true;  // only placeholders, commas and the point: the digits are the text
 };
 
-Layout analyse(const QString& section) {
-    Layout l;
+namespace {
+
+NumberLayout analyse(const QString& section) {
+    NumberLayout l;
     l.tokens = tokenize(section);
     const auto& t = l.tokens;
     l.fractionEnd = t.size();
     for (size_t i = 0; i < t.size(); ++i)
-        if (t[i].kind == Kind::Exponent) {
+        if (t[i].kind == NumberKind::Exponent) {
             l.fractionEnd = i;
             break;
         }
     l.pointAt = l.fractionEnd;
     for (size_t i = 0; i < l.fractionEnd; ++i)
-        if (t[i].kind == Kind::Point) {
+        if (t[i].kind == NumberKind::Point) {
             l.pointAt = i;
             l.hasPoint = true;
             break;
@@ -96,9 +102,9 @@ Layout analyse(const QString& section) {
         if (isDigit(t[i])) {
             seenDigit = true;
             ++l.integerPlaces;
-            if (t[i].kind == Kind::Zero) seenZero = true;
+            if (t[i].kind == NumberKind::Zero) seenZero = true;
             if (seenZero) ++l.integerRequired;
-        } else if (t[i].kind == Kind::Comma && seenDigit) {
+        } else if (t[i].kind == NumberKind::Comma && seenDigit) {
             bool digitFollows = false;
             for (size_t j = i + 1; j < l.pointAt && !digitFollows; ++j) digitFollows = isDigit(t[j]);
             if (digitFollows) l.grouping = true;
@@ -109,14 +115,14 @@ Layout analyse(const QString& section) {
     for (size_t i = l.pointAt + 1; i < l.fractionEnd; ++i)
         if (isDigit(t[i])) {
             ++place;
-            if (t[i].kind == Kind::Zero) l.fractionRequired = place;
+            if (t[i].kind == NumberKind::Zero) l.fractionRequired = place;
         }
     l.fractionPlaces = place;
     for (size_t i = l.fractionEnd + 1; i < t.size(); ++i)
         if (isDigit(t[i])) ++l.exponentDigits;
-    for (const Token& token : t) {
-        if (token.kind == Kind::Percent) l.percent = true;
-        if (token.kind == Kind::Literal || token.kind == Kind::Percent || token.kind == Kind::Exponent) l.plain = false;
+    for (const NumberToken& token : t) {
+        if (token.kind == NumberKind::Percent) l.percent = true;
+        if (token.kind == NumberKind::Literal || token.kind == NumberKind::Percent || token.kind == NumberKind::Exponent) l.plain = false;
     }
     return l;
 }
@@ -132,17 +138,17 @@ QString group(const QString& digits, QChar separator) {
 
 // The integer part: literals in place, digits into placeholders from the
 // right, every spare digit into the leftmost placeholder.
-QString renderInteger(const Layout& l, QString digits, QChar thousands) {
+QString renderInteger(const NumberLayout& l, QString digits, QChar thousands) {
     if (digits.size() < l.integerRequired) digits = QString(l.integerRequired - digits.size(), QLatin1Char('0')) + digits;
     if (l.grouping) digits = group(digits, thousands);
     QString out;
     qsizetype remaining = digits.size();
     int placesLeft = l.integerPlaces;
     for (size_t i = l.pointAt; i-- > 0;) {
-        const Token& t = l.tokens[i];
-        if (t.kind == Kind::Literal) {
+        const NumberToken& t = l.tokens[i];
+        if (t.kind == NumberKind::Literal) {
             out.prepend(t.text);
-        } else if (t.kind == Kind::Percent) {
+        } else if (t.kind == NumberKind::Percent) {
             out.prepend(QLatin1Char('%'));
         } else if (isDigit(t)) {
             --placesLeft;
@@ -162,13 +168,13 @@ QString renderInteger(const Layout& l, QString digits, QChar thousands) {
     return out;
 }
 
-QString renderFraction(const Layout& l, const std::string& fraction) {
+QString renderFraction(const NumberLayout& l, const std::string& fraction) {
     QString out;
     int place = 0;
     for (size_t i = l.pointAt + 1; i < l.fractionEnd; ++i) {
-        const Token& t = l.tokens[i];
-        if (t.kind == Kind::Literal) out += t.text;
-        else if (t.kind == Kind::Percent) out += QLatin1Char('%');
+        const NumberToken& t = l.tokens[i];
+        if (t.kind == NumberKind::Literal) out += t.text;
+        else if (t.kind == NumberKind::Percent) out += QLatin1Char('%');
         else if (isDigit(t)) {
             if (place < int(fraction.size())) out += QLatin1Char(fraction[size_t(place)]);
             ++place;
@@ -177,7 +183,7 @@ QString renderFraction(const Layout& l, const std::string& fraction) {
     return out;
 }
 
-QString renderExponent(const Layout& l, int exponent) {
+QString renderExponent(const NumberLayout& l, int exponent) {
     QString out;
     const QString& sign = l.tokens[l.fractionEnd].text;
     out += sign[0];
@@ -188,13 +194,13 @@ QString renderExponent(const Layout& l, int exponent) {
     bool seenZero = false;
     for (size_t i = l.fractionEnd + 1; i < l.tokens.size(); ++i)
         if (isDigit(l.tokens[i])) {
-            if (l.tokens[i].kind == Kind::Zero) seenZero = true;
+            if (l.tokens[i].kind == NumberKind::Zero) seenZero = true;
             if (seenZero) ++minimum;
         }
     if (digits.size() < minimum) digits = QString(minimum - digits.size(), QLatin1Char('0')) + digits;
     out += digits;
     for (size_t i = l.fractionEnd + 1; i < l.tokens.size(); ++i)
-        if (l.tokens[i].kind == Kind::Literal) out += l.tokens[i].text;
+        if (l.tokens[i].kind == NumberKind::Literal) out += l.tokens[i].text;
     return out;
 }
 
@@ -203,7 +209,7 @@ QString renderExponent(const Layout& l, int exponent) {
 namespace {
 
 // One section laid out with the given separators, after the sign when one is given.
-QString formatLayout(DecimalNumber value, const Layout& l, QChar decimal, QChar thousands, QChar sign = QChar()) {
+QString formatLayout(DecimalNumber value, const NumberLayout& l, QChar decimal, QChar thousands, QChar sign = QChar()) {
     value.negative = false;
     if (l.percent && !value.isZero()) value.point += 2;
     if (!value.isZero()) value.point -= 3 * l.scaleCommas;
@@ -253,7 +259,7 @@ QString formatLayout(DecimalNumber value, const Layout& l, QChar decimal, QChar 
 }  // namespace
 
 struct NumberPattern::Sections {
-    std::vector<Layout> layouts;
+    std::vector<NumberLayout> layouts;
     std::vector<bool> blank;  // a section written empty
 };
 

@@ -4,6 +4,7 @@
 #include "main/list/frmListaOrdenar.h"
 #include "platform/win/profile.h"
 
+#include <QFileInfo>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -115,6 +116,9 @@ TEST_F(OrdenFixture, SinFicheroDeConfiguracion) {
     ASSERT_EQ(avisos.messages().size(), 1u);
     EXPECT_EQ(avisos.messages().at(0).title, "CtrlLista");
     EXPECT_EQ(avisos.messages().at(0).icon, ui::Icon::Exclamation);
+    // Closed, the list keeps its columns nowhere: no file named with the blanks.
+    l.reset();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("  ")));
 }
 
 TEST_F(OrdenFixture, OrdenGuardadoMaloOVacioCargaSinOrden) {
