@@ -118,10 +118,18 @@ private:
     QWidget* CargarElemento(const QString& nombre, int indice);
     void DescargarElemento(const QString& nombre, int indice);
     void ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad);
+    // Rows of a grid not yet given to it: the reading pass gives them at each
+    // showing of its progress, leaving the grid as rows added one at a time
+    // (each taking the place of an empty first row) would have left it.
+    struct FilasGrid {
+        QStringList nuevas;   // rows to add at the end, their cells separated by tabs
+        qint32 quitadas = 0;  // the grid's own rows to take away from row 1
+    };
     // `campos`: the format's field names, read from the format on the first
     // row and kept by the caller for the rows after it.
-    void AgregarFilaGrid(const QString& registro, const QString& formato, FlexGrid& grid, const QString& formato2,
-                         std::optional<QStringList>& campos);
+    void AgregarFilaGrid(const QString& registro, const QString& formato, const FlexGrid& grid,
+                         const QString& formato2, std::optional<QStringList>& campos, FilasGrid& pendientes);
+    void PasarFilasGrid(FlexGrid& grid, FilasGrid& pendientes);
     FtoImportacionPtr objFormatoElegido() const;
 
     // reading pass (F_IMPORTAR_lectura.cpp)
@@ -134,7 +142,7 @@ private:
     void RegistrarRechazo(qint32 numero, const QString& linea, vb::Collection& errores);
     void TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida);
     void MostrarLeido(const Lectura& l);
-    // Step 1's counters as the pass has counted them so far.
+    // Step 1's counters and grid rows as the pass has made them so far.
     void MostrarContadores(Lectura& l);
     bool booComprobarCodificacion(const QString& ruta, QString& motivo) const;
     qint32 lngLongitudMaxima(const clsFtoImportacion& formato) const;

@@ -206,10 +206,12 @@ void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
     }
 }
 
-void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato, FlexGrid& grid,
-                                 const QString& formato2, std::optional<QStringList>& campos) {
+void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato, const FlexGrid& grid,
+                                 const QString& formato2, std::optional<QStringList>& campos, FilasGrid& pendientes) {
     const auto paso = [](auto&& cuerpo) { return ui::trapErrors(QStringLiteral("Configurar Grid"), false, cuerpo); };
-    if (grid.Rows() > kMaxFilasGrid) return;
+    // The rows the grid will have: its own, less those taken away, and the new ones.
+    const auto filas = [&] { return grid.Rows() - pendientes.quitadas + qint32(pendientes.nuevas.size()); };
+    if (filas() > kMaxFilasGrid) return;
     FtoImportacionPtr fto;
     if (!paso([&] {
             fto = objFormatoElegido();
@@ -227,11 +229,34 @@ void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato
         QString fila;
         for (const QString& campo : *campos)
             fila += fto->objGesFicheros->strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2) + QLatin1Char('\t');
-        grid.AddItem(fila);
+        pendientes.nuevas << fila;
         return true;
     });
     paso([&] {
-        if (vb::Trim(grid.TextMatrix(1, 0).toUpper()).isEmpty() && grid.Rows() > 2) grid.RemoveItem(1);
+        // Row 1 is the grid's own row after those taken away, or else a new one.
+        const qint32 quedan = grid.Rows() - pendientes.quitadas;
+        const QString primera = quedan >= 2 ? grid.TextMatrix(1 + pendientes.quitadas, 0)
+                                            : pendientes.nuevas.at(1 - quedan).section(QLatin1Char('\t'), 0, 0);
+        if (vb::Trim(primera.toUpper()).isEmpty() && filas() > 2) {
+            if (quedan >= 2) ++pendientes.quitadas;
+            else pendientes.nuevas.removeAt(1 - quedan);
+        }
         return true;
     });
+}
+
+void F_IMPORTAR::PasarFilasGrid(FlexGrid& grid, FilasGrid& pendientes) {
+    ui::trapErrorsVoid(QStringLiteral("Configurar Grid"), [&] {
+        if (!pendientes.nuevas.isEmpty()) {
+            const qint32 desde = grid.Rows();
+            grid.Rows(desde + qint32(pendientes.nuevas.size()));
+            for (qint32 i = 0; i < qint32(pendientes.nuevas.size()); ++i) {
+                const QStringList celdas = pendientes.nuevas.at(i).split(QLatin1Char('\t'));
+                for (qint32 c = 0; c < grid.Cols() && c < celdas.size(); ++c) grid.TextMatrix(desde + i, c, celdas.at(c));
+            }
+        }
+        for (; pendientes.quitadas > 0; --pendientes.quitadas) grid.RemoveItem(1);
+    });
+    pendientes.nuevas.clear();
+    pendientes.quitadas = 0;
 }

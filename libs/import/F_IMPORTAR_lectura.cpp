@@ -130,6 +130,7 @@ struct F_IMPORTAR::Lectura {
         qsizetype padre = -1;
         Contador procesados, correctos, erroneos, rechazados;
         QPointer<FlexGrid> grid;
+        FilasGrid filasGrid;
     };
     FtoImportacionPtr fto;
     QString strFichero;
@@ -334,8 +335,10 @@ void F_IMPORTAR::ProcesarFichero() {
 }
 
 void F_IMPORTAR::MostrarContadores(Lectura& l) {
-    for (Lectura::Fila& f : l.filas)
+    for (Lectura::Fila& f : l.filas) {
         for (Contador* c : {&f.procesados, &f.correctos, &f.erroneos, &f.rechazados}) c->Mostrar();
+        if (f.grid) PasarFilasGrid(*f.grid, f.filasGrid);
+    }
     l.rechazadosOtros.Mostrar();
 }
 
@@ -420,7 +423,8 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                     } else {
                         if (existe) m_booExistenDatos = true;
                         AlmacenarDato(mac, e, clave, clavePadre);
-                        if (f.grid) AgregarFilaGrid(linea, tipoReg, *f.grid, tipoReg, l.camposGrid[tipoReg]);
+                        if (f.grid)
+                            AgregarFilaGrid(linea, tipoReg, *f.grid, tipoReg, l.camposGrid[tipoReg], f.filasGrid);
                         if (correcto) {
                             ++f.correctos;
                         } else {

@@ -261,6 +261,44 @@ TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
     EXPECT_EQ(qobject_cast<FlexGrid*>(w2->control(QStringLiteral("GrdEntidad"), 0))->Rows(), 2);
 }
 
+// The grid's rows as rows added one at a time leave them: the starting empty
+// row gives its place to the first record's row, and no row is added once the
+// grid holds more than five hundred, whatever the records' codes.
+TEST_F(LecturaTest, GridRowsAreThoseOfRowsAddedOneAtATime) {
+    struct Caso {
+        const char* nombre;
+        QStringList codigos;  // "" for a record whose code is blank
+    };
+    QStringList muchos = {"", "", ""};
+    for (int i = 0; i < 520; ++i) muchos << (i % 7 == 0 ? QString() : QString::number(i));
+    const std::vector<Caso> casos = {
+        {"one record", {"A"}},
+        {"blank codes between others", {"", "A", "", "B"}},
+        {"only blank codes", {"", "", ""}},
+        {"more than the grid holds", muchos},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QStringList lineas;
+        for (int i = 0; i < c.codigos.size(); ++i) lineas << Padre(c.codigos[i], QStringLiteral("N%1").arg(i), i);
+        auto w = Leer(Lineas(lineas));
+        // One at a time: the starting empty row, then each record's row (its
+        // first cell, the record type, and its code); row 1 goes when its first cell is blank.
+        std::vector<std::pair<QString, QString>> esperadas = {{QString(), QString()}};
+        for (const QString& codigo : c.codigos) {
+            if (1 + int(esperadas.size()) > 500) continue;
+            esperadas.push_back({QStringLiteral("PAD"), codigo});
+            if (esperadas.front().first.trimmed().isEmpty() && 1 + esperadas.size() > 2) esperadas.erase(esperadas.begin());
+        }
+        auto* grid = qobject_cast<FlexGrid*>(w->control(QStringLiteral("GrdEntidad"), 0));
+        std::vector<std::pair<QString, QString>> vistas;
+        for (int r = 1; r < grid->Rows(); ++r)
+            vistas.push_back({grid->TextMatrix(r, 0).trimmed(), grid->TextMatrix(r, 1).trimmed()});
+        EXPECT_EQ(vistas, esperadas);
+        EXPECT_EQ(grid->Rows(), 1 + int(esperadas.size()));
+    }
+}
+
 TEST_F(LecturaTest, OnlyTheExactHidingAttributesHideAField) {
     F_IMPORTAR w;
     const auto campo = [](const QString& visor) {
