@@ -328,7 +328,9 @@ TEST(ClsFormato, CounterRecordEqualsTheFieldTextsJoined) {
         }
         EXPECT_EQ(rechazado, algunoRechazado);
         EXPECT_EQ(construido, algunoRechazado ? QString() : unidos);
-        if (!algunoRechazado) EXPECT_EQ(construido.size(), f.lnglongitud());
+        if (!algunoRechazado) {
+            EXPECT_EQ(construido.size(), f.lnglongitud());
+        }
         EXPECT_EQ(filas::textosDeCajas(registro), filas::textosDeCajas(apartes));
     }
 }

@@ -20,9 +20,9 @@ struct Fila {
     QString valDef;
     QString define;
     QString contador;
-    QString objeto;
-    QString propiedad;
-    QString descripcion;
+    QString objeto{};
+    QString propiedad{};
+    QString descripcion{};
 };
 
 struct Base {
