@@ -122,8 +122,9 @@ private:
     // showing of its progress, leaving the grid as rows added one at a time
     // (each taking the place of an empty first row) would have left it.
     struct FilasGrid {
-        QStringList nuevas;   // rows to add at the end, their cells separated by tabs
-        qint32 quitadas = 0;  // the grid's own rows to take away from row 1
+        QStringList nuevas;  // rows to add at the end, their cells separated by tabs
+        std::vector<qint32> quitarTras;  // row 1 taken away after so many of the new rows, in order
+        qint32 propiasQuitadas = 0, nuevasQuitadas = 0;
     };
     // `campos`: the format's field names, read from the format on the first
     // row and kept by the caller for the rows after it.

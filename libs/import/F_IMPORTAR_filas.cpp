@@ -209,8 +209,11 @@ void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
 void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato, const FlexGrid& grid,
                                  const QString& formato2, std::optional<QStringList>& campos, FilasGrid& pendientes) {
     const auto paso = [](auto&& cuerpo) { return ui::trapErrors(QStringLiteral("Configurar Grid"), false, cuerpo); };
-    // The rows the grid will have: its own, less those taken away, and the new ones.
-    const auto filas = [&] { return grid.Rows() - pendientes.quitadas + qint32(pendientes.nuevas.size()); };
+    // The rows the grid will have: its own and the new ones, less those taken away.
+    FilasGrid& p = pendientes;
+    const auto filas = [&] {
+        return grid.Rows() - p.propiasQuitadas + qint32(p.nuevas.size()) - p.nuevasQuitadas;
+    };
     if (filas() > kMaxFilasGrid) return;
     FtoImportacionPtr fto;
     if (!paso([&] {
@@ -229,34 +232,44 @@ void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato
         QString fila;
         for (const QString& campo : *campos)
             fila += fto->objGesFicheros->strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2) + QLatin1Char('\t');
-        pendientes.nuevas << fila;
+        p.nuevas << fila;
         return true;
     });
     paso([&] {
         // Row 1 is the grid's own row after those taken away, or else a new one.
-        const qint32 quedan = grid.Rows() - pendientes.quitadas;
-        const QString primera = quedan >= 2 ? grid.TextMatrix(1 + pendientes.quitadas, 0)
-                                            : pendientes.nuevas.at(1 - quedan).section(QLatin1Char('\t'), 0, 0);
+        const qint32 quedan = grid.Rows() - p.propiasQuitadas;
+        const QString primera =
+            quedan >= 2 ? grid.TextMatrix(1 + p.propiasQuitadas, 0)
+                        : p.nuevas.at(p.nuevasQuitadas + 1 - quedan).section(QLatin1Char('\t'), 0, 0);
         if (vb::Trim(primera.toUpper()).isEmpty() && filas() > 2) {
-            if (quedan >= 2) ++pendientes.quitadas;
-            else pendientes.nuevas.removeAt(1 - quedan);
+            ++(quedan >= 2 ? p.propiasQuitadas : p.nuevasQuitadas);
+            p.quitarTras.push_back(qint32(p.nuevas.size()));
         }
         return true;
     });
 }
 
 void F_IMPORTAR::PasarFilasGrid(FlexGrid& grid, FilasGrid& pendientes) {
+    // The same steps in the same order as one row at a time, the rows between
+    // two removals added together.
     ui::trapErrorsVoid(QStringLiteral("Configurar Grid"), [&] {
-        if (!pendientes.nuevas.isEmpty()) {
+        qint32 hechas = 0;
+        const auto anadir = [&](qint32 hasta) {
+            if (hasta <= hechas) return;
             const qint32 desde = grid.Rows();
-            grid.Rows(desde + qint32(pendientes.nuevas.size()));
-            for (qint32 i = 0; i < qint32(pendientes.nuevas.size()); ++i) {
+            grid.Rows(desde + hasta - hechas);
+            for (qint32 i = hechas; i < hasta; ++i) {
                 const QStringList celdas = pendientes.nuevas.at(i).split(QLatin1Char('\t'));
-                for (qint32 c = 0; c < grid.Cols() && c < celdas.size(); ++c) grid.TextMatrix(desde + i, c, celdas.at(c));
+                for (qint32 c = 0; c < grid.Cols() && c < celdas.size(); ++c)
+                    grid.TextMatrix(desde + i - hechas, c, celdas.at(c));
             }
+            hechas = hasta;
+        };
+        for (const qint32 tras : pendientes.quitarTras) {
+            anadir(tras);
+            grid.RemoveItem(1);
         }
-        for (; pendientes.quitadas > 0; --pendientes.quitadas) grid.RemoveItem(1);
+        anadir(qint32(pendientes.nuevas.size()));
     });
-    pendientes.nuevas.clear();
-    pendientes.quitadas = 0;
+    pendientes = FilasGrid();
 }
