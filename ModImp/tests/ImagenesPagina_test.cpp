@@ -155,11 +155,13 @@ TEST(ImagenesPagina, EveryValueFitsItsBoxAndNothingOverlapsABox) {
         for (const Elemento& t : todo) {
             if (t.clase != Elemento::Texto) continue;
             for (const Elemento& b : todo)
-                if (b.clase == Elemento::Banda && solapan(t.area, b.area))
+                if (b.clase == Elemento::Banda && solapan(t.area, b.area)) {
                     EXPECT_TRUE(b.area.contains(t.area)) << t.id.toStdString() << " sticks out of its heading band";
+                }
             for (const Elemento& u : todo)
-                if (&u != &t && u.clase == Elemento::Texto)
+                if (&u != &t && u.clase == Elemento::Texto) {
                     EXPECT_FALSE(solapan(t.area, u.area)) << t.id.toStdString() << " / " << u.id.toStdString();
+                }
         }
     }
     EXPECT_GT(cajasVistas, 200);

@@ -153,7 +153,9 @@ TEST(ProgramaPdf, FourDeclarationsIntoOnePdfTheFailedOneLeftOut) {
     EXPECT_TRUE(resumen.contains(QStringLiteral("3 MIREF0003 098 MEN"))) << resumen.join('\n').toStdString();
     EXPECT_TRUE(resumen.contains(QStringLiteral("4 REF0000004 098 MEN"))) << resumen.join('\n').toStdString();
     for (const auto& entrada : log)
-        if (entrada.tipo == u"GRV") EXPECT_EQ(entrada.declaracion, 2) << entrada.descripcion.toStdString();
+        if (entrada.tipo == u"GRV") {
+            EXPECT_EQ(entrada.declaracion, 2) << entrada.descripcion.toStdString();
+        }
 
     // The working copies in the folder the parameters file names, none in the module's folder.
     EXPECT_EQ(testsupport::readFile(x.ejecucion(QStringLiteral("VOVPAR.TXT"))), testsupport::readFile(parametros));
@@ -230,7 +232,9 @@ TEST(ProgramaPdf, FourDeclarationsIntoOnePdfTheFailedOneLeftOut) {
         EXPECT_TRUE(registro.startsWith("1302015")) << registro.left(40).toStdString();
         EXPECT_TRUE(registro.contains(nif.toLatin1()));
         // The last declaration's record is the one left in VOVPDF.TXT.
-        if (nif == kCuatro[3].nif) EXPECT_EQ(registro, vovpdf);
+        if (nif == kCuatro[3].nif) {
+            EXPECT_EQ(registro, vovpdf);
+        }
     }
     EXPECT_EQ(correcta, 2);
     EXPECT_EQ(paginasConCodigos, 6);

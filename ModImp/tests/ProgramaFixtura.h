@@ -46,8 +46,9 @@ public:
     explicit Instalacion(bool conDefiniciones = true) {
         QDir().mkpath(modulo() + QStringLiteral("/_WMF"));
         for (const char* sub : {"Inprimaketak", "Aurkezbide", "trabajo"}) QDir().mkpath(ruta(QString::fromLatin1(sub)));
-        if (conDefiniciones)
+        if (conDefiniciones) {
             EXPECT_TRUE(QFile::copy(kConstruido + QStringLiteral("/DU130R14.MDB"), ruta(QStringLiteral("DU130R14.MDB"))));
+        }
         EXPECT_TRUE(QFile::copy(kConstruido + QStringLiteral("/ModImp/RED13014"), programa()));
         const QDir wmf(kConstruido + QStringLiteral("/ModImp/_WMF"));
         for (const QString& f : wmf.entryList(QDir::Files))

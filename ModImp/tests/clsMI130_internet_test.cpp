@@ -258,8 +258,9 @@ TEST(MI130Internet, ChecksOfTheRunsDeclarations) {
             EXPECT_EQ(en.referencia, QStringLiteral("-----------"));
         }
         EXPECT_EQ(codigos, c.esperado);
-        if (!c.texto.isEmpty() && !entradas.empty())
+        if (!c.texto.isEmpty() && !entradas.empty()) {
             EXPECT_TRUE(entradas[0].descripcion.contains(c.texto)) << entradas[0].descripcion.toStdString();
+        }
         if (c.esperado.isEmpty()) {
             EXPECT_EQ(cabecera->Keys(), (QStringList{"K_501", "K_504", "K_506", "K_507", "K_311"}));
             EXPECT_EQ(cabecera->Item(1).toString(), QStringLiteral("130"));

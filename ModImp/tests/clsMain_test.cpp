@@ -89,7 +89,9 @@ TEST(MainEjecucion, AFailedDeclarationIsLoggedAndOnlyTheLastOneFailsTheRun) {
         EXPECT_TRUE(x.ejecutar());
         EXPECT_EQ(x.resumenLog(), c.resumen);
         EXPECT_EQ(x.existe(x.p.pdf), c.pdf);
-        if (c.pdf) EXPECT_EQ(ejecucion::paginasPdf(x.p.pdf), 4);  // an administration and a taxpayer copy each
+        if (c.pdf) {
+            EXPECT_EQ(ejecucion::paginasPdf(x.p.pdf), 4);  // an administration and a taxpayer copy each
+        }
     }
 }
 

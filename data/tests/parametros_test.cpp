@@ -71,7 +71,9 @@ TEST_F(Parametros, TheTwelveParametersReadTheKeysTheMainProgramWrites) {
                            "Parametros/IMPRESORA", "Parametros/PREVISUALIZAR", "Parametros/IDIOMA",
                            "Parametros/TIPO_ORIGEN"}));
     for (const Fila& f : filas()) {
-        if (f.nombre == u"TIPO_CARACTERES") EXPECT_NE(f.defecto.trimmed().toUpper(), QStringLiteral("ASCII"));
+        if (f.nombre == u"TIPO_CARACTERES") {
+            EXPECT_NE(f.defecto.trimmed().toUpper(), QStringLiteral("ASCII"));
+        }
         EXPECT_TRUE(f.tipo == u"TXT" || f.tipo == u"NUM") << f.nombre.toStdString();
     }
 }
@@ -86,7 +88,9 @@ TEST_F(Parametros, PrintAndInternetRunsGiveEveryParameterAValue) {
             const QString valor = leido.value_or(f.defecto).trimmed();
             if (f.obligatorio == u"S") {
                 EXPECT_FALSE(valor.isEmpty()) << f.nombre.toStdString() << " internet " << internet;
-                if (f.tipo == u"NUM") EXPECT_GT(valor.toInt(), 0) << f.nombre.toStdString();
+                if (f.tipo == u"NUM") {
+                    EXPECT_GT(valor.toInt(), 0) << f.nombre.toStdString();
+                }
             }
         }
         // The Windows functions find keys whatever their letter case.

@@ -103,7 +103,9 @@ TEST_F(Ventana, TwelveRowsLaidOutInTwips) {
     for (int fila = 1; fila <= 12; ++fila) {
         QWidget* boton = control<QPushButton>(f, "cmdEscogerFichero", fila);
         EXPECT_EQ(siguienteConTab(entrada(fila)), boton) << fila;
-        if (fila < 12) EXPECT_EQ(siguienteConTab(boton), entrada(fila + 1)) << fila;
+        if (fila < 12) {
+            EXPECT_EQ(siguienteConTab(boton), entrada(fila + 1)) << fila;
+        }
     }
 }
 

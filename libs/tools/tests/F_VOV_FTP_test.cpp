@@ -304,7 +304,9 @@ TEST(F_VOV_FTP, SearchOutcomes) {
         EXPECT_FALSE(terminar);
         const bool leido = c.servidor || c.descriptorGuardado;
         EXPECT_EQ(e.leer("FechaUltimaComprobacion"), leido && !c.copiaSeguridad ? hoy() : "<falta>");
-        if (!c.servidor) EXPECT_TRUE(readFile(e.dir.path("DO14_GDLL.LOG")).contains("Error en Descarga del archivo de Actualizaciones"));
+        if (!c.servidor) {
+            EXPECT_TRUE(readFile(e.dir.path("DO14_GDLL.LOG")).contains("Error en Descarga del archivo de Actualizaciones"));
+        }
         EXPECT_EQ(h.pending(), 0);
     }
 }

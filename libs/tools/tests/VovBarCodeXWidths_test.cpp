@@ -118,7 +118,9 @@ TEST(VovBarCodeXWidths, PostnetBarHeights) {
         const bool bottom = qGray(img.pixel(x, top + 19)) < 128;
         const bool leftEdge = bottom && (x == 0 || qGray(img.pixel(x - 1, top + 19)) >= 128);
         if (leftEdge) heights += qGray(img.pixel(x, top)) < 128 ? '1' : '0';
-        if (bottom) EXPECT_GE(qGray(img.pixel(x, top + 10)), 0);
+        if (bottom) {
+            EXPECT_GE(qGray(img.pixel(x, top + 10)), 0);
+        }
     }
     // Frame, 1, 2, the check digit 7 (10 - 3), frame.
     EXPECT_EQ(heights, "1" + kPostnetStd['1'] + kPostnetStd['2'] + kPostnetStd['7'] + "1");

@@ -178,7 +178,9 @@ TEST(clsPDF, ExtractingChecksTheRecord) {
         QString sinRC, codigo = "x";
         EXPECT_EQ(pdf.booExtraerRC(work.file("in", tc.file), sinRC, codigo), tc.ok) << tc.name;
         EXPECT_EQ(codigo, tc.code) << tc.name;
-        if (tc.ok) EXPECT_EQ(readFile(sinRC), tc.content) << tc.name;
+        if (tc.ok) {
+            EXPECT_EQ(readFile(sinRC), tc.content) << tc.name;
+        }
     }
 
     ui::ScriptedHandler h;

@@ -259,7 +259,9 @@ TEST_F(Presentacion, ALogWithAGraveErrorIsShownAndALogLeftEmptyIsToldNeitherStam
         }
         v->cmd(2)->click();
         EXPECT_EQ(resultados, QList<bool>{false});
-        if (caso.visor) EXPECT_TRUE(mostrado.contains("Falta la casilla 28"));
+        if (caso.visor) {
+            EXPECT_TRUE(mostrado.contains("Falta la casilla 28"));
+        }
         EXPECT_EQ(sello(), "- - - -");
         EXPECT_EQ(arranques().size(), caso.visor ? 1 : 2);
     }

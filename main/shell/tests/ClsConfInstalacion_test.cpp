@@ -166,15 +166,17 @@ TEST_F(ConfInstalacion, DecisionTableOfAStart) {
         } else {
             EXPECT_EQ(readFile(ini()), iniAntes);
         }
-        if (c.red == Previo::Todo || c.red == Previo::SoloEscritura)
+        if (c.red == Previo::Todo || c.red == Previo::SoloEscritura) {
             EXPECT_EQ(readFile(carpetaRed + "/DA130D14.MDB"), escrituraAntes);
+        }
         if (c.red == Previo::SoloLectura) {
             // A failed copy leaves nothing behind, so the next attempt copies again.
             EXPECT_TRUE(QDir(carpetaRed).entryList(QDir::Files | QDir::Hidden).isEmpty());
             QFile::setPermissions(carpetaRed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        if (c.red == Previo::SoloEscritura)
+        if (c.red == Previo::SoloEscritura) {
             EXPECT_EQ(h.messages().at(0).text, "La ruta indicada: " + carpetaRed + " no es válida.");
+        }
     }
 }
 

@@ -124,8 +124,12 @@ TEST(F_BUSCAR_BD, AcceptsAnExistingFileOfTheExpectedNameInAnyCase) {
         v.findChild<QLineEdit*>("Txt")->setText(c.escrito);
         v.PulsarBoton(1);
         EXPECT_EQ(v.booAceptado, c.aceptado);
-        if (!c.caja.isEmpty()) EXPECT_EQ(h.messages().at(0).title, v.windowTitle());
-        if (c.aceptado) EXPECT_EQ(v.strBDE, c.escrito);
+        if (!c.caja.isEmpty()) {
+            EXPECT_EQ(h.messages().at(0).title, v.windowTitle());
+        }
+        if (c.aceptado) {
+            EXPECT_EQ(v.strBDE, c.escrito);
+        }
     }
     // A cancelled file dialog leaves the path as it was, without a message.
     ui::ScriptedHandler h;

@@ -93,7 +93,9 @@ TEST(F_RUTA_BD, TheTypedPathIsCheckedCreatedAndReturned) {
         if (c.aceptado) {
             EXPECT_TRUE(QFileInfo(BFG_FIC::strRutaSistema(c.ruta)).isDir());
         }
-        if (!c.caja.isEmpty()) EXPECT_EQ(h.messages().at(0).title, c.titulo);
+        if (!c.caja.isEmpty()) {
+            EXPECT_EQ(h.messages().at(0).title, c.titulo);
+        }
     }
 }
 

@@ -230,8 +230,9 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
         EXPECT_EQ(readFile(escritura), escrituraAntes);
         EXPECT_TRUE(QDir(local() + "/_Usuarios").entryList(QDir::Files).isEmpty());
         otro.reset();
-        if (c.prep != Prep::RedFalta && c.prep != Prep::RedDanada)
+        if (c.prep != Prep::RedFalta && c.prep != Prep::RedDanada) {
             EXPECT_TRUE(shelltest::filas(local() + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
+        }
         if (c.prep == Prep::SinCSA) QFile::rename(programa() + "/CSA.aparte", programa() + "/CSA");
         if (c.prep == Prep::SinMensajes) {
             QFile::remove(lectura);
@@ -283,7 +284,9 @@ TEST_F(Arranque, OnlyTheFirstWorkstationOfAFolderTakesLastYearsData) {
         GQ130_MAIN principal(programa(), local(), s);
         EXPECT_TRUE(principal.Main());
         EXPECT_EQ(anterior->llamadas.size(), c.llamadas);
-        if (c.llamadas) EXPECT_EQ(anterior->llamadas.at(0), local() + "/DA130D14.MDB|GQ130W13.mdb");
+        if (c.llamadas) {
+            EXPECT_EQ(anterior->llamadas.at(0), local() + "/DA130D14.MDB|GQ130W13.mdb");
+        }
     }
 }
 

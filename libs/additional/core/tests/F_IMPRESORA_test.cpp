@@ -84,7 +84,9 @@ TEST_F(Impresora, AcceptRemembersAndChecks) {
         v->cboImpresoras()->setCurrentText("Oficina");
         v->Cmd(0)->click();
         EXPECT_EQ(v->booAceptarPulsado, c.mensaje == 0) << c.lugar << c.fecha << c.copias;
-        if (c.mensaje) EXPECT_EQ(h.messages().at(0).title, "Opciones de impresión");
+        if (c.mensaje) {
+            EXPECT_EQ(h.messages().at(0).title, "Opciones de impresión");
+        }
     }
     EXPECT_EQ(opcion("Localidad"), "VITORIA");
     EXPECT_EQ(opcion("Interesado"), "3");

@@ -189,7 +189,9 @@ TEST_F(VentanaEscrito, ThePrintRoadStopsBeforeTheDialog) {
             h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.mensaje));
             v->cmd_Click(v->intImprimir());
             ASSERT_EQ(h.messages().size(), 1u) << t.nombre << " " << c.caso;
-            if (c.titulo) EXPECT_EQ(h.messages().front().title, c.titulo) << t.nombre << " " << c.caso;
+            if (c.titulo) {
+                EXPECT_EQ(h.messages().front().title, c.titulo) << t.nombre << " " << c.caso;
+            }
             for (const QString& d : h.dialogs()) EXPECT_NE(d, "F_IMPRESORA") << t.nombre << " " << c.caso;
             EXPECT_EQ(QApplication::overrideCursor(), nullptr) << t.nombre << " " << c.caso;
             PRINCIPAL::FinalizarSesion(clase->Globales());

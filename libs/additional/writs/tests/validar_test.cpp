@@ -93,9 +93,10 @@ TEST(Validar, StepsInOrderAndOneBoxAtMost) {
         EXPECT_EQ(c.clase->booValidar(instancia(*c.clase, c.valores), "C", campo, c.pantalla), c.valido) << c.caso;
         EXPECT_EQ(campo, c.campo) << c.caso;
         EXPECT_EQ(h.messages().size(), c.respuesta == ui::Answer::Cancel ? 0u : 1u) << c.caso;
-        if (!h.messages().empty())
+        if (!h.messages().empty()) {
             EXPECT_EQ(h.messages()[0].title,
                       c.clase == &req ? "Contestación a requerimiento" : "Recurso de reposición") << c.caso;
+        }
         c.clase->booSinEjercicioyPeriodo(false);
     }
 }

@@ -56,7 +56,9 @@ TEST(B64, FicherosDeIdaYVueltaEnElAlfabetoDelSistema) {
             EXPECT_LE(linea.size(), 77) << tamano;
         EXPECT_FALSE(texto.endsWith("\r\n"));
         for (const char c : texto)
-            if (c != '\r' && c != '\n' && c != '=') ASSERT_TRUE(clsB64::kAlfabetoSistema.contains(c)) << tamano;
+            if (c != '\r' && c != '\n' && c != '=') {
+                ASSERT_TRUE(clsB64::kAlfabetoSistema.contains(c)) << tamano;
+            }
         ASSERT_TRUE(b.booDecodificarFichero(tmp.path("b64.txt"), tmp.path("vuelta.bin"))) << tamano;
         EXPECT_EQ(readFile(tmp.path("vuelta.bin")), bytes) << tamano;
     }

@@ -165,5 +165,7 @@ TEST(CampoImpresion, CampoEnUnaCopiaDeImpresora) {
 
     auto sinImpresora = def.maestro();
     sinImpresora->setSuperficie(std::make_shared<print::Surface>(print::Target::printer()));
-    if (!print::printers::any()) EXPECT_FALSE(sinImpresora->objProcesadorImpresion_ModoImpresion(""));
+    if (!print::printers::any()) {
+        EXPECT_FALSE(sinImpresora->objProcesadorImpresion_ModoImpresion(""));
+    }
 }

@@ -107,7 +107,9 @@ TEST(ListaImpresion, CargaDeLaDefinicion) {
         EXPECT_EQ(l.strOrientacion, o.esperada);
         // Ordered by PY with "C" (the total, lowest, comes last), else by PX (the total is right-most).
         EXPECT_EQ(posiciones(l).last(), "42:5000,6000");
-        if (QString(o.esperada) == "F") EXPECT_EQ(posiciones(l), o.orden);
+        if (QString(o.esperada) == "F") {
+            EXPECT_EQ(posiciones(l), o.orden);
+        }
     }
     clsListaImpresion capacidad;
     ASSERT_TRUE(cargar(capacidad, filaLista({{"SUBL_NUMERO", "2"}, {"NUM_LINEAS", "10"}})));

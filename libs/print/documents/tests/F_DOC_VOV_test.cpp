@@ -197,9 +197,13 @@ TEST(VisorDocumentos, Abrir) {
                                                             : msg->strMensaje("ERROR_CARGA") + "\r\n" + danado);
         boton(*v, "ABRIR")->trigger();
         EXPECT_EQ(h.inputs().size(), c.preguntado ? 1u : 0u);
-        if (c.preguntado) EXPECT_EQ(h.inputs()[0].title, "Abrir Documento");
+        if (c.preguntado) {
+            EXPECT_EQ(h.inputs()[0].title, "Abrir Documento");
+        }
         EXPECT_EQ(v->windowTitle(), c.titulo);
-        if (QString(c.nombre) == "varios, el 2") EXPECT_EQ(v->Vista().lblDescripcionHoja->text(), "Hoja 1 doc 2");
+        if (QString(c.nombre) == "varios, el 2") {
+            EXPECT_EQ(v->Vista().lblDescripcionHoja->text(), "Hoja 1 doc 2");
+        }
         EXPECT_EQ(pagina(*v).left(3), "1 /");
     }
     // The folder opened from is remembered, even for a failed load; the next dialog starts there.

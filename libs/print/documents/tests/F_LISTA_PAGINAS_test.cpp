@@ -92,8 +92,12 @@ TEST(ListaPaginas, Casos) {
         EXPECT_EQ(h.messages().size(), size_t(c.cajas.size()));
         EXPECT_EQ(v.booAceptar, c.aceptado);
         EXPECT_EQ(abierta, !c.cajas.isEmpty()) << "a refused accept keeps the window open";
-        if (c.seleccion && c.aceptado) EXPECT_EQ(posiciones(v.colPaginasSeleccionadas), c.elegidas);
-        if (!c.seleccion && !c.elegidas.isEmpty()) EXPECT_EQ(v.lngPaginaSeleccionada, c.elegidas.at(0));
+        if (c.seleccion && c.aceptado) {
+            EXPECT_EQ(posiciones(v.colPaginasSeleccionadas), c.elegidas);
+        }
+        if (!c.seleccion && !c.elegidas.isEmpty()) {
+            EXPECT_EQ(v.lngPaginaSeleccionada, c.elegidas.at(0));
+        }
     }
 }
 

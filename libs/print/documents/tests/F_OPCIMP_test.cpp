@@ -106,8 +106,12 @@ TEST(OpcionesImpresion, ListasDePaginasYCopias) {
         });
         EXPECT_EQ(abierta, c.caja != nullptr) << "a refusal keeps the window open";
         ASSERT_EQ(h.messages().size(), c.caja ? 1u : 0u);
-        if (c.caja && QString::fromLatin1(c.caja) == "cmd_Click") EXPECT_EQ(h.messages()[0].title, "cmd_Click");
-        if (c.caja && QString::fromLatin1(c.caja) == "ERROR") EXPECT_EQ(h.messages()[0].title, "");
+        if (c.caja && QString::fromLatin1(c.caja) == "cmd_Click") {
+            EXPECT_EQ(h.messages()[0].title, "cmd_Click");
+        }
+        if (c.caja && QString::fromLatin1(c.caja) == "ERROR") {
+            EXPECT_EQ(h.messages()[0].title, "");
+        }
         EXPECT_EQ(v.booAceptar, c.aceptado);
         if (c.aceptado) {
             EXPECT_EQ(numeros(v.colPaginas), c.paginas);

@@ -204,7 +204,9 @@ TEST(Previsualizacion, Modos) {
         VistaPagina& vista = v->Vista();
         EXPECT_TRUE(v->booActivo());
         EXPECT_EQ(vista.cmd[0]->isHidden(), c.primero == nullptr);
-        if (c.primero) EXPECT_EQ(vista.cmd[0]->text(), c.primero);
+        if (c.primero) {
+            EXPECT_EQ(vista.cmd[0]->text(), c.primero);
+        }
         EXPECT_EQ(vista.cmd[1]->text(), c.segundo);
         EXPECT_EQ(vista.cmdPaginacion[4]->isHidden(), !c.borrador);
         if (c.tipo == 0) apoyo::retratar(*v, "F_PREVIEW_libre_C");

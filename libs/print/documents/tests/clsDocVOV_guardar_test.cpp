@@ -151,9 +151,13 @@ TEST(GuardarDocumento, Rechazos) {
         EXPECT_EQ(readFile(destino), "el documento anterior");
         EXPECT_TRUE(QFile::exists(m.tmp.path("logs/VOV-SAVE.LOG"))) << "the log is written on failure too";
         const QStringList lineas = leerLog(m.tmp.path("logs/VOV-SAVE.LOG"));
-        if (c.linea) EXPECT_EQ(lineas.last(), c.linea) << lineas.join(" | ").toStdString();
+        if (c.linea) {
+            EXPECT_EQ(lineas.last(), c.linea) << lineas.join(" | ").toStdString();
+        }
         for (const QString& l : lineas)
-            if (l.startsWith("[ERR]:[booGuardar]")) EXPECT_FALSE(l.contains("[EJEC]")) << l.toStdString();
+            if (l.startsWith("[ERR]:[booGuardar]")) {
+                EXPECT_FALSE(l.contains("[EJEC]")) << l.toStdString();
+            }
     }
 }
 
@@ -289,7 +293,9 @@ TEST(CargarDocumento, FicherosDanados) {
         EXPECT_EQ(temporales(), antes);
         const QString lineas = leerLog(l.tmp.path("logs/VOV-LOAD.LOG")).join(" | ");
         EXPECT_TRUE(lineas.contains("[ERR]:")) << lineas.toStdString();
-        if (fichero == cambiado) EXPECT_TRUE(lineas.contains("MD5")) << lineas.toStdString();
+        if (fichero == cambiado) {
+            EXPECT_TRUE(lineas.contains("MD5")) << lineas.toStdString();
+        }
     }
 }
 

@@ -60,7 +60,9 @@ TEST(MotorImpresion_clsMiniGesObj, DefiningProperties) {
         EXPECT_EQ(g.g.booAgregarPropiedad("ctl", c.nombre, "d", c.tipo, false, c.defecto, campo, separador), c.resultado);
         EXPECT_EQ(separador, c.separador);
         EXPECT_EQ(titles(h), c.cajas);
-        if (c.cajas == QStringList{""}) EXPECT_EQ(h.messages().at(0).text, "La propiedad 'I' tiene un tipo desconocido: 'DAT'.");
+        if (c.cajas == QStringList{""}) {
+            EXPECT_EQ(h.messages().at(0).text, "La propiedad 'I' tiene un tipo desconocido: 'DAT'.");
+        }
         const bool existe = g.g.colObjetos()->collection("CTL")->collection("OBJ_PROPIEDADES")->Exists(c.nombre);
         if (!existe) continue;
         EXPECT_EQ(campo.isEmpty() ? c.nombre : campo, QString::fromLatin1(c.nombre));
