@@ -53,12 +53,6 @@ MatchFinder::MatchFinder(unsigned maxChain)
 {
 }
 
-MatchFinder::MatchFinder(unsigned dictionarySize, unsigned maxChain)
-    : MatchFinder(maxChain)
-{
-    start(dictionarySize);
-}
-
 void MatchFinder::start(unsigned dictionarySize)
 {
     m_dictionarySize = std::min<unsigned>(dictionarySize, kRing);

@@ -24,7 +24,6 @@ class MatchFinder {
 public:
     // `maxChain` bounds the candidates tried per position: speed against ratio.
     explicit MatchFinder(unsigned maxChain);
-    MatchFinder(unsigned dictionarySize, unsigned maxChain);
 
     // Begins a new stream with copies reaching at most `dictionarySize` bytes back.
     void start(unsigned dictionarySize);
