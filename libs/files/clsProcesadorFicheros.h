@@ -66,6 +66,9 @@ public:
     // handed back with the field's zero text in place of the value.
     QString strMAC_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const;
     QString strCOL_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const;
+    // The same record from the values as texts, in the order of the format's
+    // fields, without a collection made for them.
+    QString strCOL_FTO(const QString& p_strTipo, const QStringList& p_Valores) const;
     QString strMAO_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const;
     QString strMAVAC_FTO(const QString& p_strTipo) const;
     QString strGenerarRegistro(const QString& p_strRegistro, const vb::Collection& p_Datos) const;
@@ -152,6 +155,12 @@ private:
     FormatoPtr objFormatoDe(const QString& p_strRegistro, const QString& p_strFormato) const;
     QString strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos, const QString& p_strMa,
                          const QString& p_strTitulo, bool p_booExigirDatos) const;
+    // The format a record is to be built in, by name; nullptr after its box
+    // when there is none.
+    FormatoPtr objFormatoConstruir(const QString& p_strNombre, const QString& p_strTitulo) const;
+    // The built record, or an empty text when a field refused its value or the
+    // record came out of another length than the format's.
+    static QString strRegistroEntero(const ClsFormato& p_Formato, const QString& p_strRegistro, bool p_booRechazado);
     bool booCargarFormato(AlmacenFormatos& p_Dtb, const QString& p_strTablaBD, const QString& p_strTipo);
     bool booObtenerInforme(const QString& p_strFormato, vb::Collection& p_Datos) const;
 

@@ -19,6 +19,25 @@ using ficheros::cajaInformacion;
 // ---------------------------------------------------------------------------
 // Building records
 
+FormatoPtr clsProcesadorFicheros::objFormatoConstruir(const QString& p_strNombre, const QString& p_strTitulo) const {
+    try {
+        return objFormatoNombrado(p_strNombre);
+    } catch (...) {
+        ui::reportCurrentException(p_strTitulo);
+        cajaInformacion(QStringLiteral("No se encuentra el formato '") + p_strNombre + QStringLiteral("'."),
+                        QStringLiteral("Generar registro"));
+        return nullptr;
+    }
+}
+
+QString clsProcesadorFicheros::strRegistroEntero(const ClsFormato& p_Formato, const QString& p_strRegistro,
+                                                 bool p_booRechazado) {
+    // A refused value (the field has said so) or a record of the wrong
+    // length must not reach a file as if it were good.
+    if (p_booRechazado || p_strRegistro.size() != p_Formato.lnglongitud()) return QString();
+    return p_strRegistro;
+}
+
 QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos,
                                             const QString& p_strMa, const QString& p_strTitulo,
                                             bool p_booExigirDatos) const {
@@ -29,22 +48,12 @@ QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::
                         QStringLiteral("Generar Registro"));
         return QString();
     }
-    FormatoPtr formato;
-    try {
-        formato = objFormatoNombrado(nombre);
-    } catch (...) {
-        ui::reportCurrentException(p_strTitulo);
-        cajaInformacion(QStringLiteral("No se encuentra el formato '") + nombre + QStringLiteral("'."),
-                        QStringLiteral("Generar registro"));
-        return QString();
-    }
+    const FormatoPtr formato = objFormatoConstruir(nombre, p_strTitulo);
+    if (!formato) return QString();
     return ui::trapErrors(p_strTitulo, QString(), [&] {
         bool rechazado = false;
         const QString registro = formato->strConstruirRegistro(p_Datos, p_strMa, &rechazado);
-        // A refused value (the field has said so) or a record of the wrong
-        // length must not reach a file as if it were good.
-        if (rechazado || registro.size() != formato->lnglongitud()) return QString();
-        return registro;
+        return strRegistroEntero(*formato, registro, rechazado);
     });
 }
 
@@ -54,6 +63,24 @@ QString clsProcesadorFicheros::strMAC_FTO(const QString& p_strTipo, const vb::Co
 
 QString clsProcesadorFicheros::strCOL_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const {
     return strConstruir(p_strTipo, p_Datos, QStringLiteral("COL"), QStringLiteral("strCOL_FTO"), true);
+}
+
+QString clsProcesadorFicheros::strCOL_FTO(const QString& p_strTipo, const QStringList& p_Valores) const {
+    const QString titulo = QStringLiteral("strCOL_FTO");
+    const QString nombre = p_strTipo.trimmed().toUpper();
+    if (p_Valores.isEmpty()) {
+        cajaInformacion(QStringLiteral("Intenta generar un registro del tipo '") + nombre +
+                            QStringLiteral("' sin datos."),
+                        QStringLiteral("Generar Registro"));
+        return QString();
+    }
+    const FormatoPtr formato = objFormatoConstruir(nombre, titulo);
+    if (!formato) return QString();
+    return ui::trapErrors(titulo, QString(), [&] {
+        bool rechazado = false;
+        const QString registro = formato->strConstruirRegistro(p_Valores, &rechazado);
+        return strRegistroEntero(*formato, registro, rechazado);
+    });
 }
 
 QString clsProcesadorFicheros::strMAO_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const {

@@ -86,6 +86,48 @@ TEST(clsProcesadorFicherosRegistros, BuildFailures) {
     EXPECT_EQ(x.p.strMAC_FTO("R01", mac("12345678Z", "123456789", "X")), "");
 }
 
+// The values as texts in a list build what a collection of the same texts
+// builds, and fail as it fails: the same record or none, the same boxes.
+TEST(clsProcesadorFicherosRegistros, ValuesListedByPlaceBuildAsTheirCollection) {
+    struct Caso {
+        const char* nombre;
+        QString tipo;
+        QStringList valores;
+        QString registro;
+        QStringList cajas;
+    };
+    const QString vacio = "R01" + QString(9, ' ') + "+0000000" + " ";
+    const Caso casos[] = {
+        {"every field", "R01", {"R01", "12345678Z", "-3", "X"}, "R0112345678Z-0000300X", {}},
+        {"name without case or blanks", " r01", {"R01", "12345678Z", "-3", "X"}, "R0112345678Z-0000300X", {}},
+        {"the last fields missing take their defaults", "R01", {"R01"}, vacio, {}},
+        {"an amount the field refuses", "R01", {"R01", "12345678Z", "12.345", "X"}, "", {"IMPORTE"}},
+        {"an amount too long for the field", "R01", {"R01", "12345678Z", "123456789", "X"}, "", {"IMPORTE"}},
+        {"no values", "R01", {}, "", {"Intenta generar un registro del tipo 'R01' sin datos."}},
+        {"no such format", "R77", {"R77"}, "",
+         {"Argumento o llamada a procedimiento no válida", "No se encuentra el formato 'R77'."}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entrada x;
+        for (int vez = 0; vez < 2; ++vez)
+            for (const QString& caja : c.cajas) x.h.answerMessage(ui::Answer::OK, caja);
+        const QString deLista = x.p.strCOL_FTO(c.tipo, c.valores);
+        const std::size_t cajasLista = x.h.messages().size();
+        vb::Collection col;
+        for (const QString& v : c.valores) col.Add(v);
+        const QString deColeccion = x.p.strCOL_FTO(c.tipo, col);
+        EXPECT_EQ(deLista, c.registro);
+        EXPECT_EQ(deColeccion, c.registro);
+        EXPECT_EQ(cajasLista, std::size_t(c.cajas.size()));
+        ASSERT_EQ(x.h.messages().size(), 2 * cajasLista);
+        for (std::size_t i = 0; i < cajasLista; ++i) {
+            EXPECT_EQ(x.h.messages()[i].text, x.h.messages()[cajasLista + i].text);
+            EXPECT_EQ(x.h.messages()[i].title, x.h.messages()[cajasLista + i].title);
+        }
+    }
+}
+
 TEST(clsProcesadorFicherosRegistros, SplitsIdentifiedRecords) {
     Entrada x;
     vb::Collection datos;
