@@ -43,6 +43,8 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitulo = QStringLiteral("Realizar Presentacion");
@@ -1128,10 +1130,9 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
         const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
         const vb::CollectionPtr instancia = p_colDatos->collection(p_strObjeto);
         const QStringList propiedades = objetos.ListaPropiedades(p_strObjeto);
-        auto construir = [&](const QString& tipo, const QVariantList& valores) {
-            vb::Collection col;
-            for (const QVariant& v : valores) col.Add(v);
-            const QString r = procesador.strCOL_FTO(tipo, col);
+        // Each item's record is built from its values' texts in the order of the format's fields.
+        auto construir = [&](const QString& tipo, const QStringList& valores) {
+            const QString r = procesador.strCOL_FTO(tipo, valores);
             if (r.isEmpty())
                 throw vb::Error(5, QStringLiteral("No se ha podido generar el registro '") + tipo + QStringLiteral("'."));
             registros << r;
@@ -1148,17 +1149,20 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
                 const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
                 if (centimos < vb::Currency()) centimos = -centimos;
                 construir(QStringLiteral("P00IM"),
-                          {QStringLiteral("P00IM"), partida, signo, QVariant::fromValue(centimos)});
+                          {QStringLiteral("P00IM"), QString::number(partida), signo, vb::CStr(centimos)});
             } else if (tipo == QLatin1String("ENTERO")) {
                 const qint32 v = valor(p_strObjeto, propiedad, instancia, qint32(0)).toInt();
-                if (v > 0) construir(QStringLiteral("P00FE"), {QStringLiteral("P00FE"), partida, v});
+                if (v > 0)
+                    construir(QStringLiteral("P00FE"),
+                              {QStringLiteral("P00FE"), QString::number(partida), QString::number(v)});
             } else if (tipo == QLatin1String("PORCENTAJE")) {
                 const vb::Currency v =
                     valor(p_strObjeto, propiedad, instancia, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 const QString t = FCC::strMEM_FIC_Currency(v, 2);
                 construir(QStringLiteral("P00P2"),
-                          {QStringLiteral("P00P2"), partida, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
+                          {QStringLiteral("P00P2"), QString::number(partida), t.left(t.length() - 3),
+                           QStringLiteral("."), t.right(2)});
             }
         }
         return true;
@@ -1175,7 +1179,10 @@ bool ClsPresentacion::booGuardarRegistros(const QStringList& registros, QIODevic
         for (const QString& r : registros) largo += r.size() + 2;
         texto.reserve(largo);
         for (const QString& r : registros) texto.append(r).append(QLatin1String("\r\n"));
-        const QByteArray bloque = win::toAnsi(texto);
+        // Plain ASCII is the same bytes in the ANSI code page: turned over
+        // without a look-up per character.
+        const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        const QByteArray bloque = ascii ? texto.toLatin1() : win::toAnsi(texto);
         return p_fichero.write(bloque) == bloque.size();
     });
 }

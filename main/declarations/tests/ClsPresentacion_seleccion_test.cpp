@@ -135,6 +135,32 @@ TEST_F(Seleccion, ThreeRowsPrintedMakeOneDataFileWithTheirBlocksInRowOrder) {
               "S/");
 }
 
+// The data file is written in the ANSI code page, one byte a character: a
+// name with letters beyond plain ASCII keeps them as the code page's bytes,
+// beside the records of a name without any.
+TEST_F(Seleccion, ANameBeyondPlainAsciiReachesTheDataFileInTheAnsiCodePage) {
+    persona("22222222J", QString::fromUtf8("IBAÑEZ MUÑOZ IÑIGO"));
+    otro->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, CODIBAN) VALUES ('22222222J', '', '')");
+    declaracion("22222222J", 1);
+    declaracion("87654321X", 2);
+    logCompleto();
+    abrir();
+    ASSERT_EQ(lista()->topLevelItemCount(), 2);
+    elegir({0, 1});
+    avisos.answerDialog(opciones());
+    v->cmd_Click(1);
+    EXPECT_TRUE(avisos.messages().empty());
+    QFile datos(modimp("datos.txt"));
+    ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+    const QByteArray bytes = datos.readAll();
+    EXPECT_TRUE(bytes.contains("22222222JIBA\xD1" "EZ MU\xD1OZ I\xD1IGO")) << bytes.left(200).toStdString();
+    EXPECT_TRUE(bytes.contains("87654321XZUBIRI ARANA MIREN"));
+    EXPECT_FALSE(bytes.contains("\xC3\x91"));
+    // Every record closed by CR LF, none by a bare LF.
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+}
+
 TEST_F(Seleccion, InternetSelectionsAreCheckedBeforeTheRun) {
     declaracion("12345678Z", 1);
     declaracion("12345678Z", 2);
@@ -181,7 +207,7 @@ TEST_F(Seleccion, AnInvalidNifAndALowPercentageListInOneGroupOfTheErrorTree) {
     otro->Execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, CODIBAN) VALUES ('12345678A', '', '')");
     declaracion("12345678A", 1, "10000", "4");
     logCompleto();
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         SCOPED_TRACE(idioma.toStdString());
         v.reset();
         if (g) g->Cerrar();
