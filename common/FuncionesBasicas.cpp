@@ -235,7 +235,12 @@ qint32 lngBorrarColeccion(vb::CollectionPtr& coleccion) {
 
 // --- Code pages ----------------------------------------------------------------------------
 
-QString strOemToAnsi(const QString& texto) { return win::OemToChar(texto); }
+QString strOemToAnsi(const QString& texto) {
+    // Both code pages share ASCII: a text of ASCII alone comes back as it is.
+    for (const QChar c : texto)
+        if (c.unicode() >= 128) return win::OemToChar(texto);
+    return texto;
+}
 
 QString strAnsiToOem(const QString& texto) { return win::CharToOem(texto); }
 

@@ -59,11 +59,22 @@ int intCodigoHOST(int codigoAnsi, bool opcion1, bool opcion2, bool opcion3, bool
 bool booConvertir_Cadena_HOST(QString& texto, qint16 opcion1, qint16 opcion2, qint16 opcion3,
                               qint16 opcion4) {
     const qsizetype longitud = texto.size();
+    const bool o1 = opcion1 != 0, o2 = opcion2 != 0, o3 = opcion3 != 0, o4 = opcion4 != 0;
     for (qsizetype i = 0; i < longitud; ++i) {
-        // A character that the ANSI code page lacks has no code: it goes as a blank.
-        const int codigo = win::charCode(win::CodePage::Ansi1252, texto.at(i));
-        const int nuevo = intCodigoHOST(codigo, opcion1 != 0, opcion2 != 0, opcion3 != 0, opcion4 != 0);
-        texto[i] = win::charFromCode(win::CodePage::Ansi1252, nuevo);
+        const QChar c = texto.at(i);
+        QChar nuevo;
+        if (c.unicode() < 128) {
+            // The code page's first half is ASCII: its code is the character's own,
+            // and a sign the host takes as it is leaves the text untouched.
+            const int codigo = signoAscii(c.unicode(), o1, o2, o3, o4);
+            if (codigo == c.unicode()) continue;
+            nuevo = QChar(char16_t(codigo));
+        } else {
+            // A character that the ANSI code page lacks has no code: it goes as a blank.
+            const int codigo = win::charCode(win::CodePage::Ansi1252, c);
+            nuevo = win::charFromCode(win::CodePage::Ansi1252, intCodigoHOST(codigo, o1, o2, o3, o4));
+        }
+        texto[i] = nuevo;
     }
     return texto.size() == longitud;
 }

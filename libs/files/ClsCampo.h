@@ -107,11 +107,11 @@ public:
     static QString strQuitarCerosIzquierda(const QString& p_strTexto);
     static QString strQuitarCerosDerecha(const QString& p_strTexto);
     static bool booEsNumerico(const QString& p_strTexto);
-    static bool booSoloDigitos(const QString& p_strTexto);
-    static bool booEsNumeroConSigno(const QString& p_strTexto);
-    static bool booEsNumeroNumN(const QString& p_strTexto);
-    static bool booEsDecimalConSigno(const QString& p_strTexto, int p_intDecimales);
-    static bool booEsDecimalSinSigno(const QString& p_strTexto, int p_intDecimales);
+    static bool booSoloDigitos(QStringView p_strTexto);
+    static bool booEsNumeroConSigno(QStringView p_strTexto);
+    static bool booEsNumeroNumN(QStringView p_strTexto);
+    static bool booEsDecimalConSigno(QStringView p_strTexto, int p_intDecimales);
+    static bool booEsDecimalSinSigno(QStringView p_strTexto, int p_intDecimales);
 
 private:
     QString strRecuperarPropiedad(const vb::Collection& p_Fila, const QString& p_strColumna,

@@ -15,7 +15,7 @@ namespace {
 
 bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-bool todoDigitos(const QString& t, qsizetype desde = 0) {
+bool todoDigitos(QStringView t, qsizetype desde = 0) {
     for (qsizetype i = desde; i < t.size(); ++i)
         if (!esDigito(t[i])) return false;
     return true;
@@ -113,15 +113,15 @@ QString mensajeRechazo(const QString& tipo, const QString& valor, const QString&
 
 bool ClsCampo::booEsNumerico(const QString& p_strTexto) { return todoDigitos(p_strTexto); }
 
-bool ClsCampo::booSoloDigitos(const QString& p_strTexto) { return todoDigitos(p_strTexto); }
+bool ClsCampo::booSoloDigitos(QStringView p_strTexto) { return todoDigitos(p_strTexto); }
 
-bool ClsCampo::booEsNumeroConSigno(const QString& p_strTexto) {
+bool ClsCampo::booEsNumeroConSigno(QStringView p_strTexto) {
     if (p_strTexto.size() < 2) return false;
     const QChar c = p_strTexto[0];
     return (c == QLatin1Char('+') || c == QLatin1Char('-')) && todoDigitos(p_strTexto, 1);
 }
 
-bool ClsCampo::booEsNumeroNumN(const QString& p_strTexto) {
+bool ClsCampo::booEsNumeroNumN(QStringView p_strTexto) {
     if (p_strTexto.size() < 2) return false;
     const QChar c = p_strTexto[0];
     const bool primero = c == QLatin1Char('N') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
@@ -129,7 +129,7 @@ bool ClsCampo::booEsNumeroNumN(const QString& p_strTexto) {
     return primero && todoDigitos(p_strTexto, 1);
 }
 
-bool ClsCampo::booEsDecimalConSigno(const QString& p_strTexto, int p_intDecimales) {
+bool ClsCampo::booEsDecimalConSigno(QStringView p_strTexto, int p_intDecimales) {
     const qsizetype p = p_strTexto.size() - p_intDecimales;  // 1-based place of the point
     for (qsizetype i = 0; i < p_strTexto.size(); ++i) {
         const QChar c = p_strTexto[i];
@@ -144,7 +144,7 @@ bool ClsCampo::booEsDecimalConSigno(const QString& p_strTexto, int p_intDecimale
     return true;
 }
 
-bool ClsCampo::booEsDecimalSinSigno(const QString& p_strTexto, int p_intDecimales) {
+bool ClsCampo::booEsDecimalSinSigno(QStringView p_strTexto, int p_intDecimales) {
     const qsizetype p = p_strTexto.size() - p_intDecimales;
     for (qsizetype i = 0; i < p_strTexto.size(); ++i) {
         const QChar c = p_strTexto[i];
@@ -412,25 +412,33 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, long p_lngFila
                                     clsInformeErrores* p_objInforme, bool p_booValidarNum) const {
     return ui::trapErrors(QStringLiteral("Verificar Registro_Campo"), false, [&] {
         bool ok = true;
-        const QString bruto = strExtraerValor(p_strRegistro, p_lngFila);
-        const QString inicio = QString::number(lngPosicionInicial(p_lngFila));
+        // The field's text is looked at in place; the texts of a finding are
+        // made only when there is one, most fields of most records being sound.
+        const long inicioTexto = lngPosicionInicial(p_lngFila);
+        const bool fuera = inicioTexto <= 0 || inicioTexto > p_strRegistro.size();
+        const QStringView bruto =
+            fuera ? QStringView() : QStringView(p_strRegistro).mid(inicioTexto - 1, lngLongRealCampo());
+        // A row the field cannot stand in is told of twice, as when the place was asked for again.
+        const long inicio = m_booEnTabla && p_lngFila <= 0 ? lngPosicionInicial(p_lngFila) : inicioTexto;
+        auto brutoTexto = [&] { return fuera ? QString() : p_strRegistro.mid(inicioTexto - 1, lngLongRealCampo()); };
         auto hallazgo = [&](const QString& linea, const QString& valor, long tipoError, const QString& nota) {
             AnotarHallazgo(linea, p_lngFila, valor, tipoError, nota, p_Errores, p_objInforme);
             ok = false;
         };
-        if (!booCumpleObligatorio(bruto))
+        if (m_booObligatorio && bruto.isEmpty())
             hallazgo(QStringLiteral("El campo ") + m_strNombreCampo + QStringLiteral("es obligatorio. No tiene valor."),
-                     bruto, 1, QStringLiteral("Falta dato obligatorio"));
+                     brutoTexto(), 1, QStringLiteral("Falta dato obligatorio"));
 
         const QString prefijo = strPrefijoCampo();
         const QString sufijo = strSufijoCampo();
-        const QString cuerpo = bruto.mid(prefijo.size(), m_intLongCampo);
-        const QString posicion = m_strNombreCampo + QLatin1Char(' ') + inicio;
+        const QStringView cuerpo = bruto.mid(prefijo.size(), m_intLongCampo);
+        auto cuerpoTexto = [&] { return brutoTexto().mid(prefijo.size(), m_intLongCampo); };
+        auto posicion = [&] { return m_strNombreCampo + QLatin1Char(' ') + QString::number(inicio); };
         if (bruto.left(prefijo.size()) != prefijo)
-            hallazgo(QStringLiteral("El prefijo de campo no es correcto ") + posicion, cuerpo, 3,
+            hallazgo(QStringLiteral("El prefijo de campo no es correcto ") + posicion(), cuerpoTexto(), 3,
                      QStringLiteral("El prefijo del campo no es correcto"));
-        if ((sufijo.isEmpty() ? QString() : bruto.right(sufijo.size())) != sufijo)
-            hallazgo(QStringLiteral("El sufijo de campo no es correcto ") + posicion, cuerpo, 3,
+        if ((sufijo.isEmpty() ? QStringView() : bruto.right(sufijo.size())) != sufijo)
+            hallazgo(QStringLiteral("El sufijo de campo no es correcto ") + posicion(), cuerpoTexto(), 3,
                      QStringLiteral("El sufijo del campo no es correcto"));
 
         const QString tipo = strTipoFormateo();
@@ -458,7 +466,7 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, long p_lngFila
                           "Contenido incorrecto en campo numérico con 3 decimales sin signo"};
         }
         if (c && !c->valido)
-            hallazgo(QString::fromUtf8(c->linea) + posicion, cuerpo, 2, QString::fromUtf8(c->nota));
+            hallazgo(QString::fromUtf8(c->linea) + posicion(), cuerpoTexto(), 2, QString::fromUtf8(c->nota));
         return ok;
     });
 }

@@ -53,10 +53,17 @@ QString ClsCampo::strTextoDeValor(const QString& p_strValor, bool* p_booRechazad
 bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Maestro,
                                  const QString& p_strTipoMaestro) const {
     return ui::trapErrors(QStringLiteral("Carga Maestro"), false, [&] {
-        const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
+        // The text is taken only for a layout that keeps it; a field in a
+        // table asked for no row tells so whatever the layout.
+        QString texto;
+        if (m_booEnTabla && p_lngFila <= 0) texto = strExtraerValor(p_strRegistro, p_lngFila);
+        const auto extraer = [&] {
+            if (!(m_booEnTabla && p_lngFila <= 0)) texto = strExtraerValor(p_strRegistro, p_lngFila);
+        };
         const QString tipo = p_strTipoMaestro.trimmed().toUpper();
         if (tipo == QLatin1String("MAO") || tipo == QLatin1String("MAP")) {
             if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty()) return true;
+            extraer();
             if (tipo == QLatin1String("MAO")) {
                 if (!p_Maestro.Exists(m_strObjeto)) p_Maestro.Add(vb::Collection::create(), m_strObjeto);
                 p_Maestro.collection(m_strObjeto)->Add(texto, m_strPropiedad);
@@ -68,7 +75,10 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
                 p_Maestro.Add(terna);
             }
         } else if (tipo == QLatin1String("MAC")) {
-            if (m_lngContador != 0) p_Maestro.Add(texto, m_strClaveContador);
+            if (m_lngContador != 0) {
+                extraer();
+                p_Maestro.Add(texto, m_strClaveContador);
+            }
         }
         return true;
     });

@@ -33,6 +33,31 @@ const ClsCampo* campoEn(const ElementoFormato* e) {
     return dynamic_cast<const ClsCampo*>(e);
 }
 
+bool esAscii(QStringView t) {
+    for (const QChar c : t)
+        if (c.unicode() >= 128) return false;
+    return true;
+}
+
+// Whether a key field's text is its format's key: equal once both are trimmed
+// and in capitals. ASCII texts are compared letter by letter; any other goes
+// through the toolkit's capitals, whose special cases may change a length.
+bool mismaClave(QStringView texto, const QString& clave) {
+    const QStringView a = texto.trimmed();
+    const QStringView b = QStringView(clave).trimmed();
+    if (esAscii(a) && esAscii(b)) {
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= u'a' && x <= u'z') x -= 32;
+            if (y >= u'a' && y <= u'z') y -= 32;
+            if (x != y) return false;
+        }
+        return true;
+    }
+    return a.toString().toUpper() == b.toString().toUpper();
+}
+
 vb::Error sinElemento(const QString& nombre) {
     return vb::Error(vb::err::InvalidProcedureCall,
                      QStringLiteral("El elemento '") + nombre + QStringLiteral("' no existe en la colección"));
@@ -213,13 +238,15 @@ bool ClsFormato::booIdentificarCampo(const QString& p_strCampo, const QString& p
 
 bool ClsFormato::booIdentificarRegistro(const QString& p_strRegistro) const {
     return ui::trapErrors(QStringLiteral("Identificar Registro"), false, [&] {
-        for (const auto& e : elementos()) {
-            if (!esCampo(e)) continue;
-            const auto c = std::static_pointer_cast<ClsCampo>(e);
-            if (!c->booDefineTipo()) continue;
+        // Every format of a file is tried on each record: the key fields are
+        // read in place and compared without new texts where both are ASCII.
+        for (const QVariant& v : m_colCampos) {
+            const ClsCampo* c = campoEn(elementoEn(v));
+            if (!c || !c->booDefineTipo()) continue;
             const long inicio = c->lngPosicionInicial(0);
-            const QString texto = inicio >= 1 ? p_strRegistro.mid(inicio - 1, c->lngLongRealCampo()) : QString();
-            if (texto.trimmed().toUpper() != c->strCampoCiego().trimmed().toUpper()) return false;
+            const QStringView texto =
+                inicio >= 1 ? QStringView(p_strRegistro).mid(inicio - 1, c->lngLongRealCampo()) : QStringView();
+            if (!mismaClave(texto, c->strCampoCiego())) return false;
         }
         return true;
     });
@@ -353,8 +380,9 @@ bool ClsFormato::booVerificarRegistro(const QString& p_strRegistro, vb::Collecti
                                       clsInformeErrores* p_objInforme, bool p_booValidarNum) const {
     return ui::trapErrors(QStringLiteral("Verificar Registro"), false, [&] {
         bool ok = true;
-        for (const auto& e : elementos())
-            if (!e->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_objInforme, p_booValidarNum)) ok = false;
+        for (const QVariant& v : m_colCampos)
+            if (const ElementoFormato* e = elementoEn(v))
+                if (!e->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_objInforme, p_booValidarNum)) ok = false;
         return ok;
     });
 }
@@ -365,12 +393,14 @@ bool ClsFormato::booVerificarRegistro(const QString& p_strRegistro, vb::Collecti
 bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p_Maestro,
                                    const QString& p_strTipoMaestro) const {
     return ui::trapErrors(QStringLiteral("Cargar Maestro"), false, [&] {
-        for (const auto& e : elementos()) {
+        for (const QVariant& v : m_colCampos) {
+            const ElementoFormato* e = elementoEn(v);
+            if (!e) continue;
             bool ok = true;
-            if (esCampo(e))
-                ok = std::static_pointer_cast<ClsCampo>(e)->booCargar_Maestro(p_strRegistro, 0, p_Maestro, p_strTipoMaestro);
+            if (const ClsCampo* c = campoEn(e))
+                ok = c->booCargar_Maestro(p_strRegistro, 0, p_Maestro, p_strTipoMaestro);
             else if (p_strTipoMaestro == QLatin1String("MAO"))
-                ok = std::static_pointer_cast<clsTabla>(e)->booCargar_Maestro(p_strRegistro, p_Maestro, p_strTipoMaestro);
+                ok = static_cast<const clsTabla&>(*e).booCargar_Maestro(p_strRegistro, p_Maestro, p_strTipoMaestro);
             if (!ok) return false;
         }
         return true;

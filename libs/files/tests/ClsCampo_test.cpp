@@ -1,5 +1,6 @@
 #include "libs/files/ClsCampo.h"
 #include "libs/files/ModFunction.h"
+#include "libs/files/clsInformeErrores.h"
 #include "filas.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,43 @@ TEST(ClsCampoVerify, FindingsInOrder) {
     const auto obligatorio = campo("NIF", "TXT", 9, {{"OBLIGATORIO", "S"}}, 5);
     EXPECT_FALSE(obligatorio->booVerificarRegistro("ABC", 0, errores, nullptr, false));
     EXPECT_EQ(testsupport::texts(errores), QStringList{"El campo NIFes obligatorio. No tiene valor."});
+}
+
+// Each finding's line and the value its note keeps: the whole text for a
+// missing value, the body between prefix and suffix for the others; a field
+// the record does not reach has the empty text.
+TEST(ClsCampoVerify, FindingTextsAndNoteValues) {
+    struct Caso {
+        const char* nombre;
+        const char* tipo;
+        int longitud;
+        bool obligatorio;
+        long inicio;
+        const char* registro;
+        QStringList lineas;
+        QStringList valores;
+    };
+    const Caso casos[] = {
+        {"CASILLA", "NE+", 6, false, 1, "#@+000012#", {"El prefijo de campo no es correcto CASILLA 1"}, {"000012"}},
+        {"CASILLA", "NE+", 6, false, 3, "XX*@+000012X", {"El sufijo de campo no es correcto CASILLA 3"}, {"000012"}},
+        {"CASILLA", "NE+", 6, false, 1, "*@+0001", {"El sufijo de campo no es correcto CASILLA 1"}, {"0001"}},
+        {"NIF", "TXT", 9, true, 5, "ABC", {"El campo NIFes obligatorio. No tiene valor."}, {""}},
+        {"N", "NUM+-", 4, false, 2, "x+12a", {"Contenido Erroneo en un Campo numérico con signoN 2"}, {"+12a"}},
+        {"N", "DEC3", 7, false, 1, "012,500", {"Contenido Erroneo en un Campo numérico con 3 decimalesN 1"}, {"012,500"}},
+        {"N", "NUM+-", 4, false, 1, "+012", {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        const auto f = campo(c.nombre, c.tipo, c.longitud, {{"OBLIGATORIO", c.obligatorio ? "S" : "N"}}, c.inicio);
+        vb::Collection errores;
+        clsInformeErrores informe;
+        informe.Inicializar("R", c.registro);
+        EXPECT_EQ(f->booVerificarRegistro(c.registro, 0, errores, &informe, true), c.lineas.isEmpty());
+        EXPECT_EQ(testsupport::texts(errores), c.lineas);
+        QStringList valores;
+        for (const auto& nota : informe.colNotas()) valores << nota->strValor;
+        EXPECT_EQ(valores, c.valores);
+    }
 }
 
 TEST(ClsCampoDefinition, ColumnsAndPositions) {

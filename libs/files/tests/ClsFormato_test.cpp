@@ -81,6 +81,34 @@ TEST(ClsFormato, IdentificationIgnoresCaseAndBlanks) {
     EXPECT_TRUE(corrido.booIdentificarRegistro(" ab xyz"));
 }
 
+// The key compared trimmed and in capitals, letters beyond ASCII and
+// blanks beyond the space included.
+TEST(ClsFormato, IdentificationByKeyTextsOfEveryKind) {
+    struct Caso {
+        const char* clave;
+        const char16_t* registro;
+        bool identificado;
+    };
+    const Caso casos[] = {
+        {"AB", u"ab  x", true},         {"AB", u"aC  x", false},      {"ABC", u"ab  x", false},
+        {"Ñ1", u"ñ1  x", true},         {"Ñ1", u"N1  x", false},      {"É", u" é  x", true},
+        {"AB", u" ab x", true},    {"A-1", u"a-1 x", true},      {"A-1", u"a_1 x", false},
+        {"ÁB", u"áb", true},            {"AB", u"", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString::fromUtf16(c.registro).toStdString());
+        ClsFormato f;
+        ASSERT_TRUE(f.booAgregarCampo(fila({{"NOMBRE", "K"},
+                                            {"TIPO_DATO", "TXT"},
+                                            {"LONGITUD", "4"},
+                                            {"VAL_DEF", c.clave},
+                                            {"DEFINE_REG", "S"}}),
+                                      "X", "T"));
+        ASSERT_TRUE(f.booAgregar_LngIni_Campos());
+        EXPECT_EQ(f.booIdentificarRegistro(QString::fromUtf16(c.registro)), c.identificado);
+    }
+}
+
 TEST(ClsFormato, ExtractAndAssign) {
     Fixture x;
     EXPECT_EQ(x.f.strExtraerCampo(kRegistro, "importe", "", 0), "+0001250");
