@@ -1093,8 +1093,10 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
                 const QString clave = QStringLiteral("K_") +
                                       QString::number(objetos.lngContador(kDeclarante, QStringLiteral("CODIBAN_") +
                                                                                           QString::number(n)));
-                if (mapa->Exists(clave)) mapa->Remove(clave);
-                mapa->Add(GQ130_MAIN::strParteIBAN(iban, n, true), clave);
+                // Put in the value's place: the values after it keep theirs.
+                const QString parte = GQ130_MAIN::strParteIBAN(iban, n, true);
+                if (mapa->Exists(clave)) mapa->Replace(clave, parte);
+                else mapa->Add(parte, clave);
             }
             registros << registro("RA3");
         }
