@@ -60,7 +60,10 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
         const auto extraer = [&] {
             if (!(m_booEnTabla && p_lngFila <= 0)) texto = strExtraerValor(p_strRegistro, p_lngFila);
         };
-        const QString tipo = p_strTipoMaestro.trimmed().toUpper();
+        // The layout's name as the format hands it on needs no trimming nor capitals.
+        const bool exacto = p_strTipoMaestro == QLatin1String("MAC") || p_strTipoMaestro == QLatin1String("MAO") ||
+                            p_strTipoMaestro == QLatin1String("MAP");
+        const QString tipo = exacto ? p_strTipoMaestro : p_strTipoMaestro.trimmed().toUpper();
         if (tipo == QLatin1String("MAO") || tipo == QLatin1String("MAP")) {
             if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty()) return true;
             extraer();

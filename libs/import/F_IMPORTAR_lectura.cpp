@@ -143,6 +143,7 @@ struct F_IMPORTAR::Lectura {
     Contador rechazadosOtros;
     QHash<QString, std::optional<QStringList>> camposGrid;  // each format's field names for its grid rows
     QHash<QString, qsizetype> camposMac;  // how many values the last record of each format gave
+    QHash<QString, qint32> longitudes;     // each format's record length, by the name a record was given
     vb::Collection datos;  // the record's and its ancestors' values for the host, made again for each record
     qint32 contador = 0;
     qint32 rechazados = 0;
@@ -379,7 +380,13 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
         l.tipoEspecial = tipoReg;
         const auto& proc = *l.fto->objGesFicheros;
         if (tipoReg.isEmpty()) tipoReg = proc.strFormato(linea);
-        const qint32 largo = tipoReg.isEmpty() ? 0 : lngLongitudFormato(*l.fto, tipoReg);
+        qint32 largo = 0;
+        if (!tipoReg.isEmpty()) {
+            // The formats stay as they are for the whole pass: each length is looked up once.
+            const auto hallada = l.longitudes.constFind(tipoReg);
+            largo = hallada != l.longitudes.constEnd() ? *hallada
+                                                       : *l.longitudes.insert(tipoReg, lngLongitudFormato(*l.fto, tipoReg));
+        }
         if (largo > 0 && linea.size() < largo) {
             // A record cut short would be read with its missing fields blank.
             errores.Add(porIdioma(m_strIdioma, "Registro de %1 caracteres; los registros %2 tienen %3.",
