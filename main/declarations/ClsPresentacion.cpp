@@ -570,6 +570,9 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
     clsDeclarante registroDeclarante(m_principal);
     clsDeclaracion registroDeclaracion(m_principal);
     const qsizetype filas = p_colDatos->Count();
+    // The program's version is the same for every row of the run.
+    const win::Version version = win::programVersion();
+    const bool pruebas = win::isTestBuild(version);
     for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
         const vb::CollectionPtr fila = p_colDatos->collection(i);
         e.cancelado = false;
@@ -655,8 +658,7 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         bool grupoCreado = false;
         e.paso([&] {
             auto lista = m_principal.objGestorErrores->objCrearListaErrores();
-            if (!m_principal.objGesVal130->booValidarDeclarante(declarante, *lista,
-                                                                 qint16(win::programVersion().revision))) {
+            if (!m_principal.objGesVal130->booValidarDeclarante(declarante, *lista, qint16(version.revision))) {
                 e.validacion = true;
                 grupoCreado = true;
                 MostrarMensajesError(gestor, *lista, e.nif, e.nombre, qint32(i), false);
@@ -668,7 +670,7 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             }
         });
         e.paso([&] {
-            if (!e.validacion && win::isTestBuild())
+            if (!e.validacion && pruebas)
                 asignar(kOtros, QStringLiteral("REFERENCIA"), QString::number(e.contador), e.otros);
         });
         e.paso([&] {
