@@ -429,8 +429,10 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, long p_lngFila
             hallazgo(QStringLiteral("El campo ") + m_strNombreCampo + QStringLiteral("es obligatorio. No tiene valor."),
                      brutoTexto(), 1, QStringLiteral("Falta dato obligatorio"));
 
-        const QString prefijo = strPrefijoCampo();
-        const QString sufijo = strSufijoCampo();
+        // The kind's texts read from its table, as the field's own members give them.
+        const campo_tipos::TipoCampo* clase = m_intTipo >= 0 ? &campo_tipos::kTipos[size_t(m_intTipo)] : nullptr;
+        const QLatin1String prefijo(clase ? clase->prefijo : "");
+        const QLatin1String sufijo(clase ? clase->sufijo : "");
         const QStringView cuerpo = bruto.mid(prefijo.size(), m_intLongCampo);
         auto cuerpoTexto = [&] { return brutoTexto().mid(prefijo.size(), m_intLongCampo); };
         auto posicion = [&] { return m_strNombreCampo + QLatin1Char(' ') + QString::number(inicio); };
@@ -441,7 +443,8 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, long p_lngFila
             hallazgo(QStringLiteral("El sufijo de campo no es correcto ") + posicion(), cuerpoTexto(), 3,
                      QStringLiteral("El sufijo del campo no es correcto"));
 
-        const QString tipo = strTipoFormateo();
+        // An unknown kind is told of and checked as text.
+        const QLatin1String tipo(clase ? clase->formateo : (strTipoFormateo(), "FTO_TXT"));
         struct Contenido {
             bool valido;
             const char* linea;

@@ -197,6 +197,21 @@ TEST(ClsCampoVerify, FindingTextsAndNoteValues) {
     }
 }
 
+// A field of an unknown kind says so once per check and is checked as text:
+// neither prefix, suffix nor digits are asked of it.
+TEST(ClsCampoVerify, UnknownKindIsToldOfAndCheckedAsText) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.setLenient();
+    const auto f = campo("X", "XYZ", 4);
+    h.clear();
+    vb::Collection errores;
+    EXPECT_TRUE(f->booVerificarRegistro("a#b*", 0, errores, nullptr, true));
+    EXPECT_EQ(errores.Count(), 0);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages().front().text, "Tipo de campo desconocido 'XYZ'");
+}
+
 TEST(ClsCampoDefinition, ColumnsAndPositions) {
     const auto f = campo("X", "NE+", 6, {{"CONTADOR", "0012"}, {"DEFINE_REG", " s "}}, 21);
     EXPECT_EQ(f->lngContador(), 12);
