@@ -110,9 +110,8 @@ QString strCarpetaDe(const QString& archivo) {
 }  // namespace
 
 F_DOC_VOV::F_DOC_VOV()
-    : QWidget(nullptr, Qt::Window), m_vista(std::make_unique<VistaPagina>(this)),
-      m_fuente(std::make_unique<FuenteDocumento>(*this)),
-      ImprimirPagina(&B_Impresion::ImprimirPaginaMemorizadaImpresora) {
+    : QWidget(nullptr, Qt::Window), ImprimirPagina(&B_Impresion::ImprimirPaginaMemorizadaImpresora),
+      m_vista(std::make_unique<VistaPagina>(this)), m_fuente(std::make_unique<FuenteDocumento>(*this)) {
     setObjectName(QStringLiteral("F_DOC_VOV"));
     setWindowTitle(QStringLiteral("Visor de Documento VOV"));
     resize(Twips::aPixeles(11655, 8535));

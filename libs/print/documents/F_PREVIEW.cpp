@@ -45,7 +45,7 @@ void AjustarLetra(QPushButton* boton) {
 F_PREVIEW::F_PREVIEW()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      m_vista(std::make_unique<VistaPagina>(this)), ImprimirPagina(&B_Impresion::ImprimirPaginaMemorizadaImpresora) {
+      ImprimirPagina(&B_Impresion::ImprimirPaginaMemorizadaImpresora), m_vista(std::make_unique<VistaPagina>(this)) {
     setObjectName(QStringLiteral("F_PREVIEW"));
     setWindowTitle(QStringLiteral("Previsualización _"));
     resize(Twips::aPixeles(11565, 8460));
