@@ -112,7 +112,7 @@ TEST(clsInstalacionCIN, FailuresAndTheirMessages) {
         EXPECT_EQ(readFile(m.paginas() + "/vieja.htm"), "old");
     }
     // A record that would leave the folder of pages writes nothing outside it.
-    for (const QByteArray line : {QByteArray("A00001.DAT | x.htm | ..\\..\\fuera"), QByteArray("A00001.DAT | ..\\x.htm"),
+    for (const QByteArray& line : {QByteArray("A00001.DAT | x.htm | ..\\..\\fuera"), QByteArray("A00001.DAT | ..\\x.htm"),
                                   QByteArray("A00001.DAT | x.htm | /tmp")}) {
         const QByteArray indice = line + "\r\n";
         paquete(m.cin(), &indice, {{"A00001.DAT", "x"}});

@@ -126,7 +126,7 @@ TEST_F(VentanaDeclaracion, AStoredDeclarationOpensRecomputedAndAnUnchangedBoxDoe
 }
 
 TEST_F(VentanaDeclaracion, GrabbedInBothLanguages) {
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         auto v = abrir(0, idioma);
         ejemplo(*v);
         for (QLabel* l : v->findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();

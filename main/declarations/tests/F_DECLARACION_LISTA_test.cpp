@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(ListaDeclaraciones, OnlyTheDeclarantsRowsAndTheColumnOfTheLanguage) {
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         abrir(idioma, 3);
         EXPECT_EQ(ventana->objControladorGrid().lngFilas(), 2);
         EXPECT_EQ(ventana->grdDEclaraciones()->Rows(), 3);

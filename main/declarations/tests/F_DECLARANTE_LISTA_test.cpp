@@ -209,7 +209,7 @@ TEST_F(ListaDeclarantes, AnEmptyListLeavesOnlyNewAndExitAndTheWritsGetTheSelecte
 }
 
 TEST_F(ListaDeclarantes, CaptionsInBothLanguagesAndFirstActivationPositions) {
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         F_DECLARANTE_LISTA::Servicios s;
         ventana = std::make_unique<F_DECLARANTE_LISTA>(*principal, &pantallas, s);
         ventana->strIdioma = idioma;

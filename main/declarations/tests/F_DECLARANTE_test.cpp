@@ -131,7 +131,7 @@ TEST_F(VentanaDeclarante, AnInvalidNifIsFocusedAndNothingSaved) {
 
 TEST_F(VentanaDeclarante, AModificationKeepsTheNifAndUpdatesTheRows) {
     declarante("12345678Z", "ANTIGUO");
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         auto v = abrir("12345678Z", idioma);
         EXPECT_FALSE(v->txt(0)->Enabled());
         EXPECT_EQ(v->focusWidget(), v->txt(1)->txt());
@@ -209,7 +209,7 @@ TEST_F(VentanaDeclarante, TheWindowOpensAtItsLaidOutSizeEveryTime) {
 
 TEST_F(VentanaDeclarante, EveryTextFitsInBothLanguages) {
     declarante("12345678Z", "GARCIA PEREZ JUAN");
-    for (const QString idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
         auto v = abrir("12345678Z", idioma);
         for (int i = 2; i <= 7; ++i) v->txt(i)->Text(QStringList{"76", "2077", "0024", "0031", "0257", "5766"}.at(i - 2));
         v->txt(1)->Text("ETXEBERRIA ZUBIZARRETA MARIA ARANTZAZU");
