@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -155,6 +156,11 @@ private:
     FormatoPtr objFormatoDe(const QString& p_strRegistro, const QString& p_strFormato) const;
     QString strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos, const QString& p_strMa,
                          const QString& p_strTitulo, bool p_booExigirDatos) const;
+    // The record of the type built by `p_construir` in the format of that name;
+    // an empty text, after its box, when there is nothing to build it from
+    // (`p_booSinDatos`) or no such format.
+    QString strConstruirCon(const QString& p_strTipo, bool p_booSinDatos, const QString& p_strTitulo,
+                            const std::function<QString(const ClsFormato&, bool*)>& p_construir) const;
     // The format a record is to be built in, by name; nullptr after its box
     // when there is none.
     FormatoPtr objFormatoConstruir(const QString& p_strNombre, const QString& p_strTitulo) const;

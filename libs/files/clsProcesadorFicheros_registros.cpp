@@ -38,11 +38,11 @@ QString clsProcesadorFicheros::strRegistroEntero(const ClsFormato& p_Formato, co
     return p_strRegistro;
 }
 
-QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos,
-                                            const QString& p_strMa, const QString& p_strTitulo,
-                                            bool p_booExigirDatos) const {
+QString clsProcesadorFicheros::strConstruirCon(
+    const QString& p_strTipo, bool p_booSinDatos, const QString& p_strTitulo,
+    const std::function<QString(const ClsFormato&, bool*)>& p_construir) const {
     const QString nombre = p_strTipo.trimmed().toUpper();
-    if (p_booExigirDatos && p_Datos.Count() == 0) {
+    if (p_booSinDatos) {
         cajaInformacion(QStringLiteral("Intenta generar un registro del tipo '") + nombre +
                             QStringLiteral("' sin datos."),
                         QStringLiteral("Generar Registro"));
@@ -52,9 +52,18 @@ QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::
     if (!formato) return QString();
     return ui::trapErrors(p_strTitulo, QString(), [&] {
         bool rechazado = false;
-        const QString registro = formato->strConstruirRegistro(p_Datos, p_strMa, &rechazado);
+        const QString registro = p_construir(*formato, &rechazado);
         return strRegistroEntero(*formato, registro, rechazado);
     });
+}
+
+QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos,
+                                            const QString& p_strMa, const QString& p_strTitulo,
+                                            bool p_booExigirDatos) const {
+    return strConstruirCon(p_strTipo, p_booExigirDatos && p_Datos.Count() == 0, p_strTitulo,
+                           [&](const ClsFormato& formato, bool* rechazado) {
+                               return formato.strConstruirRegistro(p_Datos, p_strMa, rechazado);
+                           });
 }
 
 QString clsProcesadorFicheros::strMAC_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const {
@@ -66,21 +75,10 @@ QString clsProcesadorFicheros::strCOL_FTO(const QString& p_strTipo, const vb::Co
 }
 
 QString clsProcesadorFicheros::strCOL_FTO(const QString& p_strTipo, const QStringList& p_Valores) const {
-    const QString titulo = QStringLiteral("strCOL_FTO");
-    const QString nombre = p_strTipo.trimmed().toUpper();
-    if (p_Valores.isEmpty()) {
-        cajaInformacion(QStringLiteral("Intenta generar un registro del tipo '") + nombre +
-                            QStringLiteral("' sin datos."),
-                        QStringLiteral("Generar Registro"));
-        return QString();
-    }
-    const FormatoPtr formato = objFormatoConstruir(nombre, titulo);
-    if (!formato) return QString();
-    return ui::trapErrors(titulo, QString(), [&] {
-        bool rechazado = false;
-        const QString registro = formato->strConstruirRegistro(p_Valores, &rechazado);
-        return strRegistroEntero(*formato, registro, rechazado);
-    });
+    return strConstruirCon(p_strTipo, p_Valores.isEmpty(), QStringLiteral("strCOL_FTO"),
+                           [&](const ClsFormato& formato, bool* rechazado) {
+                               return formato.strConstruirRegistro(p_Valores, rechazado);
+                           });
 }
 
 QString clsProcesadorFicheros::strMAO_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const {
