@@ -3,6 +3,11 @@
 // on raw prepared SQLite statements, and the ratio of the two. Loading reads
 // the rows with amounts as values; the load of rows of texts (every amount
 // written out and read back) is shown beside it.
+//
+// gq_storage_bench [declarations [rounds]]: each round saves into new database
+// files and loads back, the two sides taking turns at going first so that a
+// busy moment of the machine falls on both; the figures are the medians of the
+// rounds.
 #include "libs/database/sql/AlmacenConsultasAlmac.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
@@ -16,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -247,10 +254,41 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
     return t;
 }
 
-void imprimir(const char* que, qint64 capa, qint64 crudo, double cpuCapa, double cpuCrudo, int n) {
-    std::printf("%-20s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration; processor time ratio %.2f)\n",
-                que, capa / 1e6, crudo / 1e6, double(capa) / double(crudo), capa / 1e3 / n, cpuCapa / cpuCrudo);
+template <typename T>
+T mediana(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
+
+// A part's wall time (ns) and processor time (s) in one round.
+struct Parte {
+    qint64 ns;
+    double proceso;
+};
+
+// Prints one part: the medians of the rounds of each side and their ratios.
+template <typename Capa, typename Crudo>
+void imprimir(const char* que, const std::vector<Tiempos>& gen, const std::vector<Tiempos>& raw, Capa capa,
+              Crudo crudo, int n) {
+    std::vector<qint64> nsCapa, nsCrudo;
+    std::vector<double> cpuCapa, cpuCrudo;
+    for (const Tiempos& t : gen) {
+        nsCapa.push_back(capa(t).ns);
+        cpuCapa.push_back(capa(t).proceso);
+    }
+    for (const Tiempos& t : raw) {
+        nsCrudo.push_back(crudo(t).ns);
+        cpuCrudo.push_back(crudo(t).proceso);
+    }
+    const qint64 c = mediana(nsCapa), r = mediana(nsCrudo);
+    std::printf("%-20s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration; processor time ratio %.2f)\n",
+                que, c / 1e6, r / 1e6, double(c) / double(r), c / 1e3 / n, mediana(cpuCapa) / mediana(cpuCrudo));
+}
+
+Parte guardado(const Tiempos& t) { return {t.guardarNs, t.guardarCpu}; }
+Parte carga(const Tiempos& t) { return {t.cargarNs, t.cargarCpu}; }
+Parte cargaTextos(const Tiempos& t) { return {t.cargarTextosNs, t.cargarTextosCpu}; }
+Parte ambos(const Tiempos& t) { return {t.guardarNs + t.cargarNs, t.guardarCpu + t.cargarCpu}; }
 
 }  // namespace
 
@@ -260,32 +298,45 @@ int main(int argc, char** argv) {
     ImprimirCajas cajas;
     ui::setHandler(&cajas);
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int rondas = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     QTemporaryDir dir;
     const QString du = dir.filePath(QStringLiteral("DU.MDB"));
-    const QString da = dir.filePath(QStringLiteral("DA.MDB"));
-    const QString crudo = dir.filePath(QStringLiteral("RAW.MDB"));
-    for (const auto& [ruta, script] : {std::pair{du, definiciones()}, std::pair{da, esquemaUsuario()},
-                                       std::pair{crudo, esquemaUsuario()}}) {
-        auto db = dao::DBEngine().CreateDatabase(ruta);
-        db->ExecuteScript(script);
+    {
+        auto db = dao::DBEngine().CreateDatabase(du);
+        db->ExecuteScript(definiciones());
         db->Close();
     }
-    clsInterfazAlmacDAO36 lectura, escritura;
+    clsInterfazAlmacDAO36 lectura;
     clsgestorObjetos objetos;
     clsGestorConexSQL gestor;
     lectura.booConectar(du, false, true, 2015);
-    escritura.booConectar(da, false, false, 2015);
     AlmacenConsultasAlmac almacen(lectura);
     if (!objetos.booCargarGestorObjetos(almacen, QStringLiteral("OBJETOS")) || !gestor.booCargarConexiones(lectura))
         return 1;
     const auto lista = declaraciones(objetos, n);
-    const Tiempos r = crudas(crudo, objetos, lista);
-    const Tiempos g = generadas(escritura, gestor, objetos, lista);
-    std::printf("%d declarations of %d fields\n", n, kImportes + 4);
-    imprimir("save", g.guardarNs, r.guardarNs, g.guardarCpu, r.guardarCpu, n);
-    imprimir("load", g.cargarNs, r.cargarNs, g.cargarCpu, r.cargarCpu, n);
-    imprimir("load (rows of texts)", g.cargarTextosNs, r.cargarNs, g.cargarTextosCpu, r.cargarCpu, n);
-    imprimir("both", g.guardarNs + g.cargarNs, r.guardarNs + r.cargarNs, g.guardarCpu + g.cargarCpu,
-             r.guardarCpu + r.cargarCpu, n);
+    std::vector<Tiempos> gen, raw;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        const QString da = dir.filePath(QStringLiteral("DA%1.MDB").arg(ronda));
+        const QString crudo = dir.filePath(QStringLiteral("RAW%1.MDB").arg(ronda));
+        for (const QString& ruta : {da, crudo}) {
+            auto db = dao::DBEngine().CreateDatabase(ruta);
+            db->ExecuteScript(esquemaUsuario());
+            db->Close();
+        }
+        clsInterfazAlmacDAO36 escritura;
+        escritura.booConectar(da, false, false, 2015);
+        if (ronda % 2 == 0) {
+            raw.push_back(crudas(crudo, objetos, lista));
+            gen.push_back(generadas(escritura, gestor, objetos, lista));
+        } else {
+            gen.push_back(generadas(escritura, gestor, objetos, lista));
+            raw.push_back(crudas(crudo, objetos, lista));
+        }
+    }
+    std::printf("%d declarations of %d fields, medians of %d rounds\n", n, kImportes + 4, rondas);
+    imprimir("save", gen, raw, guardado, guardado, n);
+    imprimir("load", gen, raw, carga, carga, n);
+    imprimir("load (rows of texts)", gen, raw, cargaTextos, carga, n);
+    imprimir("both", gen, raw, ambos, ambos, n);
     return 0;
 }
