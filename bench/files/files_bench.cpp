@@ -4,11 +4,21 @@
 // codec's own speed; the collection forms add a collection item per value (and
 // a pair per field parsed) that their callers read. Medians of several runs,
 // wall clock and processor time.
+//
+// Every side writes its lines to a new file of a folder held in memory
+// (/dev/shm where there is one; the second argument names another), removed
+// before each run outside the timing. On a disk the writes wait for the
+// device now and then, and a run that truncates a file whose pages are still
+// being written back waits for them: those waits fall on whichever side meets
+// them, are no work of the codec, and made the wall clock flatter the builds
+// beside the processor time. Arguments: [records] [folder].
 #include "libs/files/ClsFormato.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -96,13 +106,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QTemporaryDir dir;
+    const QString carpeta = argc > 2                                  ? QString::fromLocal8Bit(argv[2])
+                            : QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                 : QDir::tempPath();
+    QTemporaryDir dir(carpeta + QStringLiteral("/files_bench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::printf("no folder for the lines in %s\n", qPrintable(carpeta));
+        return 1;
+    }
     const QString ruta = dir.filePath("bench.txt");
-    const auto escribir = [&](const QString& destino, const std::function<QString()>& registro) {
-        QFile f(destino);
-        f.open(QIODevice::WriteOnly);
-        QTextStream out(&f);
-        for (int r = 0; r < kRegistros; ++r) out << registro() << "\r\n";
+    // Each run writes a new file: the one before is removed outside the timing.
+    const auto escribir = [&](Medida& medida, const QString& destino, const std::function<QString()>& registro) {
+        QFile::remove(destino);
+        medida.tomar([&] {
+            QFile f(destino);
+            f.open(QIODevice::WriteOnly);
+            QTextStream out(&f);
+            for (int r = 0; r < kRegistros; ++r) out << registro() << "\r\n";
+        });
     };
     const auto leer = [&](const std::function<void(const QString&)>& cadaRegistro) {
         QFile f(ruta);
@@ -120,10 +141,10 @@ int main(int argc, char** argv) {
     long lineas = 0;
     for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
         // The baseline of building: the same lines written, each already made.
-        escritura.tomar([&] { escribir(dir.filePath("escrito.txt"), [&] { return hecho; }); });
-        plano.tomar([&] { escribir(ruta, [&] { return formato.strConstruirRegistro(valores); }); });
-        mac.tomar([&] { escribir(ruta, [&] { return formato.strConstruirRegistro(datos, "MAC"); }); });
-        col.tomar([&] { escribir(ruta, [&] { return formato.strConstruirRegistro(porPosicion, "COL"); }); });
+        escribir(escritura, dir.filePath("escrito.txt"), [&] { return hecho; });
+        escribir(plano, ruta, [&] { return formato.strConstruirRegistro(valores); });
+        escribir(mac, ruta, [&] { return formato.strConstruirRegistro(datos, "MAC"); });
+        escribir(col, ruta, [&] { return formato.strConstruirRegistro(porPosicion, "COL"); });
         lectura.tomar([&] { lineas = leer([](const QString&) {}); });
         valoresLeidos.tomar([&] {
             QStringList v;
@@ -137,8 +158,8 @@ int main(int argc, char** argv) {
         });
     }
 
-    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians of %d runs\n", kRegistros, kCampos,
-                formato.lnglongitud(), lineas, kVueltas);
+    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians of %d runs; lines in %s\n",
+                kRegistros, kCampos, formato.lnglongitud(), lineas, kVueltas, qPrintable(carpeta));
     std::printf("%-28s %8.3f s  %10.0f lines/s\n", "write lines:", escritura.s(), kRegistros / escritura.s());
     linea("build, values in a list:", plano, escritura);
     linea("build, by counter (MAC):", mac, escritura);
