@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -53,6 +54,9 @@ const QString kDec = QStringLiteral("DEC130");
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kOtros = QStringLiteral("OTROS");
 const QString kModelo = QStringLiteral("130");
+// The longest a print run of many declarations keeps the user database's
+// write lock at a time, in milliseconds.
+constexpr qint64 kLoteMs = 40;
 // The largest amount a declaration paid without direct debit may have.
 const vb::Currency kTope = vb::Currency::fromRaw(999999999900LL);
 
@@ -114,7 +118,8 @@ struct ClsPresentacion::Ejecucion {
     vb::CollectionPtr otros;
     vb::CollectionPtr entidades = vb::Collection::create();
     // The data file, open while the declarations are prepared: each
-    // declaration's records go in with one write, checked there.
+    // declaration's records go in with one write, checked there, through the
+    // file's buffer.
     QFile ficheroDatos;
     QString entidadSello;
     QStringList rechazadas;
@@ -397,7 +402,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
 
     if (!e.fallo) {
         e.ficheroDatos.setFileName(e.datos);
-        if (!e.ficheroDatos.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (!e.ficheroDatos.open(QIODevice::WriteOnly | QIODevice::Append)) {
             e.fallo = true;
             e.siempre([&] { gestor.frmProgreso()->Descargar(); });
         } else {
@@ -405,6 +410,9 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
                 PrepararSeleccion(e, p_colDatos);
             else
                 PrepararUna(e, p_colDatos);
+            // The records reach the file in blocks of many declarations: the
+            // last block is written, and checked, before the file is closed.
+            if (!e.ficheroDatos.flush()) e.fallo = true;
             e.ficheroDatos.close();
         }
     }
@@ -573,6 +581,39 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
     // The program's version is the same for every row of the run.
     const win::Version version = win::programVersion();
     const bool pruebas = win::isTestBuild(version);
+    // The reads and the bank data's writes of the declarations prepared one
+    // after another take the user database's write lock once for a group of
+    // them, in one transaction, instead of once for each statement or each
+    // declaration: every commit makes, syncs and removes the journal file.
+    // Each bank-data write is one statement, whole by itself, so a commit
+    // between any two declarations leaves the data as consistent as one after
+    // each. The lock is let go within a short time (other workstations wait
+    // for it) and before anything that waits for the user; a transaction of
+    // the caller's is joined.
+    const std::shared_ptr<dao::Database> bd =
+        m_principal.objBDEscritura ? m_principal.objBDEscritura->Dtb() : nullptr;
+    bool propia = false;
+    QElapsedTimer abierta;
+    const auto abrir = [&] {
+        e.paso([&] {
+            if (propia || !bd || !bd->isOpen() || bd->isReadOnly() || bd->inTransaction()) return;
+            bd->BeginTrans();
+            propia = true;
+            abierta.start();
+        });
+    };
+    const auto cerrar = [&] {
+        if (!propia) return;
+        propia = false;
+        e.siempre([&] {
+            try {
+                if (bd->inTransaction()) bd->CommitTrans();
+            } catch (...) {
+                if (bd->isOpen() && bd->inTransaction()) bd->Rollback();
+                throw;
+            }
+        });
+    };
     for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
         const vb::CollectionPtr fila = p_colDatos->collection(i);
         e.cancelado = false;
@@ -580,18 +621,7 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         auto dec = vb::Collection::create();
         auto conjunto = vb::Collection::create();
         QString entidad, sucursal, dc, cuenta, iban;
-        // The declarant's and the declaration's reads and the bank data's
-        // write take the user database's lock once, together, instead of
-        // once for each statement; nothing that waits for the user runs
-        // meanwhile. A transaction of the caller's is joined.
-        const std::shared_ptr<dao::Database> bd =
-            m_principal.objBDEscritura ? m_principal.objBDEscritura->Dtb() : nullptr;
-        bool propia = false;
-        e.paso([&] {
-            if (!bd || !bd->isOpen() || bd->isReadOnly() || bd->inTransaction()) return;
-            bd->BeginTrans();
-            propia = true;
-        });
+        abrir();
         e.paso([&] {
             e.nif = texto(fila, QStringLiteral("NIF"));
             e.ejercicio = vb::CLng(texto(fila, QStringLiteral("EJERCICIO")));
@@ -627,16 +657,6 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         e.paso([&] {
             if (!registroDeclaracion.booBAS_MEM(dec, declarante, e.ejercicio, e.periodo, e.contador)) e.fallo = true;
         });
-        if (propia) {
-            e.siempre([&] {
-                try {
-                    if (bd->inTransaction()) bd->CommitTrans();
-                } catch (...) {
-                    if (bd->isOpen() && bd->inTransaction()) bd->Rollback();
-                    throw;
-                }
-            });
-        }
         e.paso([&] { registroDeclaracion.Calcular(dec); });
         e.paso([&] {
             asignar(kDec, QStringLiteral("IDIOMA"), m_idioma, dec);
@@ -673,6 +693,8 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             if (!e.validacion && pruebas)
                 asignar(kOtros, QStringLiteral("REFERENCIA"), QString::number(e.contador), e.otros);
         });
+        // The bank-data notice and the payment message wait for the user: the lock is let go first.
+        if (!e.validacion && e.tipo == QLatin1String("I") && (filas == 1 || i == 1)) cerrar();
         e.paso([&] {
             if (e.validacion) return;
             if (e.tipo == QLatin1String("I") && filas == 1) {
@@ -698,12 +720,14 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         e.paso([&] {
             if (!e.validacion && !booCrearFichero(conjunto, e.ficheroDatos, e.tipo)) e.fallo = true;
         });
+        if (propia && abierta.elapsed() >= kLoteMs) cerrar();
         // The progress window draws itself, and runs what is pending, at the
         // pace the eye follows: not for every declaration.
         e.siempre([&] {
             gestor.frmProgreso()->Avanzar(valor(kDeclarante, QStringLiteral("NOMBRE"), declarante, QString()).toString());
         });
     }
+    cerrar();
     e.siempre([&] {
         gestor.frmProgreso()->Descargar();
         procesarEventos();

@@ -2,6 +2,7 @@
 // screen: several declarations in one data file, the checks of a selection,
 // the error tree of a run and the change of payment method.
 #include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "libs/filing/manager/F_AVISOFORMAPAGO.h"
 #include "libs/filing/manager/F_SELECCION.h"
 #include "libs/filing/manager/clsGesPresentacion.h"
 #include "common/clsGesMSG.h"
@@ -284,6 +285,36 @@ TEST_F(Seleccion, AmountsOfTheCapAndTheEmptySelection) {
     }
 }
 
+
+// The run takes the user database's write lock for groups of declarations:
+// the bank-data notice of a one-row filing run waits for the user with the
+// lock let go, so another workstation can write meanwhile.
+TEST_F(Seleccion, TheBankDataNoticeWaitsWithTheUserDatabaseFree) {
+    declaracion("12345678Z", 1);
+    logCompleto();
+    abrir();
+    avisos.answerDialog(opciones());
+    int escritura = -1;
+    avisos.answerDialog([&](QDialog& d) {
+        auto* aviso = Dialogo<F_AVISOFORMAPAGO>(d);
+        if (!aviso) return int(QDialog::Rejected);
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(rutaUsuario()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, 0);
+            escritura = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        aviso->Cmd_Click(0);
+        return d.result();
+    });
+    bool refrescar = false;
+    EXPECT_TRUE(presentacion().booRealizarPresentacion(filas({1}), "I", refrescar, *g));
+    EXPECT_EQ(escritura, SQLITE_OK);
+    EXPECT_EQ(avisos.dialogs().size(), 2u);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE DESTINO = 'I' AND FECHA IS NOT NULL"), 1);
+}
 
 // A run's declarations are stamped together: when the database refuses the
 // stamp of one of them, none of the run keeps a stamp, and the box names them all.
