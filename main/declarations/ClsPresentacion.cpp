@@ -19,6 +19,7 @@
 #include "libs/filing/manager/F_CAMBIARFP.h"
 #include "libs/filing/manager/clsGesPresentacion.h"
 #include "libs/import/clsGestorMarImpGQ.h"
+#include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
 #include "main/declarations/ClsObjGrabarDatosBanco.h"
@@ -268,6 +269,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     e.gestor = &gestor;
     p_booRefresh = false;
     m_aurkezbideMostrado = false;
+    m_partidas.clear();
     clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
 
     // Work files, and the run's folder for what the run leaves behind.
@@ -503,6 +505,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     }
 
     e.otros.reset();
+    m_partidas.clear();
     if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
     return !e.fallo;
 }
@@ -602,6 +605,7 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             abierta.start();
         });
     };
+    e.entidades->reserve(e.entidades->Count() + filas);
     const auto cerrar = [&] {
         if (!propia) return;
         propia = false;
@@ -1151,13 +1155,36 @@ bool ClsPresentacion::booCargarMAC(const vb::CollectionPtr& p_colDatos, const vb
     });
 }
 
+const std::vector<ClsPresentacion::Partida>& ClsPresentacion::Partidas(const QString& p_strObjeto) {
+    const auto hallada = m_partidas.find(p_strObjeto);
+    if (hallada != m_partidas.end()) return hallada->second;
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+    std::vector<Partida> partidas;
+    const QStringList propiedades = objetos.ListaPropiedades(p_strObjeto);
+    for (qsizetype i = 0; i < propiedades.size(); ++i) {
+        const QString& propiedad = propiedades.at(i);
+        const qint32 partida = objetos.lngPartida(p_strObjeto, propiedad);
+        if (partida <= 0) continue;
+        const QString tipo = objetos.strTipoDato(p_strObjeto, propiedad);
+        Partida::Clase clase;
+        if (tipo == QLatin1String("IMPORTE")) clase = Partida::Clase::Importe;
+        else if (tipo == QLatin1String("ENTERO")) clase = Partida::Clase::Entero;
+        else if (tipo == QLatin1String("PORCENTAJE")) clase = Partida::Clase::Porcentaje;
+        else continue;
+        // A value of another memory type goes by name, to the manager's refusal.
+        const QString memoria = objetos.strTipoMemoria(p_strObjeto, propiedad);
+        const bool directo = clase == Partida::Clase::Entero ? ReglasLectura::esCodigo(memoria, "LNG")
+                                                             : ReglasLectura::esCodigo(memoria, "CUR");
+        partidas.push_back({propiedad, QString::number(partida), clase, directo ? i + 1 : 0});
+    }
+    return m_partidas.emplace(p_strObjeto, std::move(partidas)).first->second;
+}
+
 bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb::CollectionPtr& p_colDatos,
                                            QStringList& registros) {
     return ui::trapErrors(QStringLiteral("Recuperar partidas"), false, [&] {
-        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
         const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
         const vb::CollectionPtr instancia = p_colDatos->collection(p_strObjeto);
-        const QStringList propiedades = objetos.ListaPropiedades(p_strObjeto);
         // Each item's record is built from its values' texts in the order of the format's fields.
         auto construir = [&](const QString& tipo, const QStringList& valores) {
             const QString r = procesador.strCOL_FTO(tipo, valores);
@@ -1165,32 +1192,39 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
                 throw vb::Error(5, QStringLiteral("No se ha podido generar el registro '") + tipo + QStringLiteral("'."));
             registros << r;
         };
-        for (const QString& propiedad : propiedades) {
-            const qint32 partida = objetos.lngPartida(p_strObjeto, propiedad);
-            if (partida <= 0) continue;
-            const QString tipo = objetos.strTipoDato(p_strObjeto, propiedad);
-            if (tipo == QLatin1String("IMPORTE")) {
-                const vb::Currency v =
-                    valor(p_strObjeto, propiedad, instancia, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+        static const QString kImporte = QStringLiteral("P00IM"), kEntero = QStringLiteral("P00FE"),
+                             kPorcentaje = QStringLiteral("P00P2");
+        // The instance's value of the item: at its place when the key there is
+        // the property's, else asked of the manager by name.
+        auto leer = [&](const Partida& p, const QVariant& tipo) {
+            if (instancia && p.posicion >= 1 && p.posicion <= instancia->Count() &&
+                instancia->KeyAt(p.posicion) == p.propiedad)
+                return instancia->Item(p.posicion);
+            return valor(p_strObjeto, p.propiedad, instancia, tipo);
+        };
+        for (const Partida& p : Partidas(p_strObjeto)) {
+            switch (p.clase) {
+            case Partida::Clase::Importe: {
+                const vb::Currency v = leer(p, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 vb::Currency centimos = v * 100;
                 const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
                 if (centimos < vb::Currency()) centimos = -centimos;
-                construir(QStringLiteral("P00IM"),
-                          {QStringLiteral("P00IM"), QString::number(partida), signo, vb::CStr(centimos)});
-            } else if (tipo == QLatin1String("ENTERO")) {
-                const qint32 v = valor(p_strObjeto, propiedad, instancia, qint32(0)).toInt();
-                if (v > 0)
-                    construir(QStringLiteral("P00FE"),
-                              {QStringLiteral("P00FE"), QString::number(partida), QString::number(v)});
-            } else if (tipo == QLatin1String("PORCENTAJE")) {
-                const vb::Currency v =
-                    valor(p_strObjeto, propiedad, instancia, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+                construir(kImporte, {kImporte, p.numero, signo, vb::CStr(centimos)});
+                break;
+            }
+            case Partida::Clase::Entero: {
+                const qint32 v = leer(p, qint32(0)).toInt();
+                if (v > 0) construir(kEntero, {kEntero, p.numero, QString::number(v)});
+                break;
+            }
+            case Partida::Clase::Porcentaje: {
+                const vb::Currency v = leer(p, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 const QString t = FCC::strMEM_FIC_Currency(v, 2);
-                construir(QStringLiteral("P00P2"),
-                          {QStringLiteral("P00P2"), QString::number(partida), t.left(t.length() - 3),
-                           QStringLiteral("."), t.right(2)});
+                construir(kPorcentaje, {kPorcentaje, p.numero, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
+                break;
+            }
             }
         }
         return true;

@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
+#include <vector>
 
 class ClsObjGrabarDatosBanco;
 class F_IMPRESORA;
@@ -101,6 +103,19 @@ private:
     bool booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODevice& p_fichero, const QString& p_strTipo);
     bool booCargarMAC(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colMAC);
     bool booRecuperarPartidas(const QString& p_strObjeto, const vb::CollectionPtr& p_colDatos, QStringList& registros);
+    // The properties of the object that make item records, read from its
+    // definition once for a run (the definitions do not change meanwhile).
+    struct Partida {
+        enum class Clase { Importe, Entero, Porcentaje };
+        QString propiedad;
+        QString numero;  // the item's number, as the record takes it
+        Clase clase;
+        // The property's place in the object's instances (from 1), where its
+        // value is read without a look-up by name when the instance's key
+        // there is the property's; 0 when it is always read by name.
+        qsizetype posicion;
+    };
+    const std::vector<Partida>& Partidas(const QString& p_strObjeto);
     bool booGuardarRegistros(const QStringList& registros, QIODevice& p_fichero);
     QString strNombreFichero(const clsGesPresentacion& gestor, const QString& tipo, qint16 ejercicio,
                              const QString& periodo, qint32 numDeclaraciones, const QString& modelo, QString& nif,
@@ -117,4 +132,6 @@ private:
     bool m_aurkezbideMostrado = false;
     // The bank-data object the manager's dialogs hold while they are open.
     std::unique_ptr<ClsObjGrabarDatosBanco> m_banco;
+    // The item properties of the run under way, by object; emptied when a run starts and ends.
+    std::map<QString, std::vector<Partida>> m_partidas;
 };

@@ -13,6 +13,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
 
+#include <array>
 #include <limits>
 
 const QString clsDeclaracion::OBJETO = QStringLiteral("DEC130");
@@ -122,14 +123,35 @@ void clsDeclaracion::Asignar(const vb::CollectionPtr& datos, const QString& prop
     m_principal.objGestorObjetos->AsignarValor(OBJETO, propiedad, valor, datos);
 }
 
+namespace {
+
+// The property names of a group of the return, made once.
+struct NombresGrupo {
+    QString rendimiento, porcentaje, importe, cuota, retencion;
+};
+
+const NombresGrupo& nombresGrupo(int grupo) {
+    static const auto tabla = [] {
+        std::array<NombresGrupo, 10> t;
+        for (int g = 0; g < int(t.size()); ++g) {
+            const QString gp = QStringLiteral("GP%1_").arg(g);
+            t[size_t(g)] = {gp + QStringLiteral("RENDIMIENTO"), gp + QStringLiteral("PORCENTAJE"),
+                            gp + QStringLiteral("IMPORTE_PF"), gp + QStringLiteral("CUOTA"),
+                            gp + QStringLiteral("RETENCION")};
+        }
+        return t;
+    }();
+    return tabla.at(size_t(grupo));
+}
+
+}  // namespace
+
 void clsDeclaracion::CalcularGrupo(const vb::CollectionPtr& datos, int grupo) {
-    const QString gp = QStringLiteral("GP%1_").arg(grupo);
+    const NombresGrupo& gp = nombresGrupo(grupo);
     ui::trapErrorsVoid(QStringLiteral("Calcular"), [&] {
-        const vb::Currency importe =
-            curAplicarPorcentaje(Importe(datos, gp + "RENDIMIENTO"), Importe(datos, gp + "PORCENTAJE"));
-        Asignar(datos, gp + "IMPORTE_PF", QVariant::fromValue(importe));
-        if (grupo != 8)
-            Asignar(datos, gp + "CUOTA", QVariant::fromValue(importe - Importe(datos, gp + "RETENCION")));
+        const vb::Currency importe = curAplicarPorcentaje(Importe(datos, gp.rendimiento), Importe(datos, gp.porcentaje));
+        Asignar(datos, gp.importe, QVariant::fromValue(importe));
+        if (grupo != 8) Asignar(datos, gp.cuota, QVariant::fromValue(importe - Importe(datos, gp.retencion)));
     });
 }
 
@@ -137,26 +159,27 @@ void clsDeclaracion::Calcular(const vb::CollectionPtr& p_colDatos) {
     const QString titulo = QStringLiteral("Calcular");
     CalcularGrupo(p_colDatos, 1);
     ui::trapErrorsVoid(titulo, [&] {
-        const bool vacio = Importe(p_colDatos, "GP1_IMPORTE_PF") == vb::Currency() &&
-                           Importe(p_colDatos, "GP1_RETENCION") == vb::Currency();
+        const bool vacio = Importe(p_colDatos, nombresGrupo(1).importe) == vb::Currency() &&
+                           Importe(p_colDatos, nombresGrupo(1).retencion) == vb::Currency();
         QVariant ejercicio{qint32(0)};
         m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("EJERCICIO"), ejercicio, p_colDatos);
         // A year two below the Long range does not wrap: the step fails as an overflow.
         const qint64 anio = vacio ? 0 : qint64(ejercicio.toInt()) - 2;
         if (anio < std::numeric_limits<qint32>::min()) throw vb::Error::standard(6);
-        Asignar(p_colDatos, "GP1_ANIO", qint32(anio));
+        Asignar(p_colDatos, QStringLiteral("GP1_ANIO"), qint32(anio));
     });
     for (int grupo : {2, 5, 7, 8}) CalcularGrupo(p_colDatos, grupo);
     ui::trapErrorsVoid(titulo, [&] {
         vb::Currency total;
-        for (const char* p : {"GP1_CUOTA", "GP2_CUOTA", "GP5_CUOTA", "GP7_CUOTA", "GP8_IMPORTE_PF"})
-            total += Importe(p_colDatos, QString::fromLatin1(p));
+        for (const QString* p : {&nombresGrupo(1).cuota, &nombresGrupo(2).cuota, &nombresGrupo(5).cuota,
+                                 &nombresGrupo(7).cuota, &nombresGrupo(8).importe})
+            total += Importe(p_colDatos, *p);
         if (total < vb::Currency()) total = vb::Currency();
-        Asignar(p_colDatos, "GP10_TOTAL", QVariant::fromValue(total));
+        Asignar(p_colDatos, QStringLiteral("GP10_TOTAL"), QVariant::fromValue(total));
     });
     ui::trapErrorsVoid(titulo, [&] {
-        Asignar(p_colDatos, "DEUDA", QStringLiteral("N"));
-        Asignar(p_colDatos, "APLAZAMIENTO", QStringLiteral("N"));
+        Asignar(p_colDatos, QStringLiteral("DEUDA"), QStringLiteral("N"));
+        Asignar(p_colDatos, QStringLiteral("APLAZAMIENTO"), QStringLiteral("N"));
     });
 }
 

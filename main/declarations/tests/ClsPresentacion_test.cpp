@@ -366,6 +366,43 @@ TEST_F(Presentacion, AFilingOfAHundredMillionWithoutAnAccountIsRefusedBeforeTheM
     EXPECT_EQ(sello(), "- - - -");
 }
 
+// The items' records take each value of its property, wherever the
+// declaration's values stand: values in another order than the definition's
+// give the same records.
+TEST_F(Presentacion, ItemRecordsTakeTheirPropertysValueWhateverTheOrderOfTheValues) {
+    otro->Execute("INSERT INTO [DECLARACION 130] (NIF, EJERCICIO, PERIODO, CONTADOR, GP1_RENDIMIENTO, GP1_PORCENTAJE, "
+                  "GP5_RENDIMIENTO, GP5_PORCENTAJE, GP2_PORCENTAJE, GP7_PORCENTAJE, GP8_PORCENTAJE) "
+                  "VALUES ('12345678Z', 2015, '2T', 7, 10003.5, 5, 18000, 2, 20, 0.5, 0.25)");
+    logCompleto();
+    auto declarante = vb::Collection::create();
+    ASSERT_TRUE(clsDeclarante(*principal).booBAS_MEM(declarante, "12345678Z"));
+    QList<QStringList> cajas;
+    for (const bool invertida : {false, true}) {
+        SCOPED_TRACE(invertida ? "values in reverse order" : "values in the definition's order");
+        auto declaracion = vb::Collection::create();
+        clsDeclaracion registro(*principal);
+        ASSERT_TRUE(registro.booBAS_MEM(declaracion, declarante, 2015, "2T", 7));
+        registro.Calcular(declaracion);
+        if (invertida) {
+            auto vuelta = vb::Collection::create();
+            for (qsizetype i = declaracion->Count(); i >= 1; --i)
+                vuelta->Add(declaracion->Item(i), declaracion->KeyAt(i));
+            declaracion = vuelta;
+        }
+        auto datos = vb::Collection::create();
+        datos->Add(declarante, "DECLARANTE");
+        datos->Add(declaracion, "DEC130");
+        avisos.answerDialog(opciones());
+        ASSERT_TRUE(ClsPresentacion::booPresentarDeclaracion(*principal, datos, "P", "C"));
+        QStringList estas;
+        for (const QString& r : registros(modimp("datos.txt")))
+            if (campo(r, "TIPO_REG").startsWith("P00")) estas << r;
+        cajas << estas;
+    }
+    EXPECT_EQ(cajas.at(0).size(), 13);
+    EXPECT_EQ(cajas.at(1), cajas.at(0));
+}
+
 TEST_F(Presentacion, AStampTheDatabaseRefusesIsToldInOneBoxAndTheRunStands) {
     logCompleto();
     otro->Execute("CREATE TRIGGER SELLO BEFORE UPDATE OF FECHA ON [DECLARACION 130] "
