@@ -48,6 +48,7 @@ bool clsGesVal130::booInicializar(const std::shared_ptr<clsgestorObjetos>& p_Ges
     return booPaso(QStringLiteral("Inicializar Gestor Validaciones"), [&] {
         if (!p_GesObj) throw vb::Error::standard(91);
         objGestorObjetos = p_GesObj;
+        m_planes.clear();
         strObjDeclarante = p_strObjDeclarante;
         strObjDeclaracion = p_strObjDeclaracion;
         return true;
@@ -189,7 +190,8 @@ bool clsGesVal130::booCamposObligatorios(const QString& objeto, const Datos& dat
         registrado = true;
         return false;
     };
-    return booRecorrer(QStringLiteral("Campos obligatorios"), objeto, cuerpo, [&] { return registrado; })
+    return booRecorrer(QStringLiteral("Campos obligatorios"), objeto, cuerpo, [&] { return registrado; },
+                       Recorrido::Obligatorias)
         .value_or(false);
 }
 
@@ -200,7 +202,7 @@ bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, L
         registrado = true;
         return false;
     };
-    return booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return registrado; }).value_or(false);
+    return booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return registrado; }, Recorrido::Importes).value_or(false);
 }
 
 bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista) {
@@ -223,7 +225,8 @@ bool clsGesVal130::booHayImportes(const QString& objeto, const Datos& datos, Lis
         if (booEsImporte(objeto, propiedad)) hay = curImporte(objeto, propiedad, datos) != vb::Currency();
         return true;
     };
-    const std::optional<bool> recorrido = booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return hay; });
+    const std::optional<bool> recorrido =
+        booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return hay; }, Recorrido::Importes);
     if (!recorrido) return false;
     if (hay) return *recorrido;
     Registrar(lista, 18, objeto, clsGestorErrores::strCampoGenerico_Error(), QStringLiteral("0"));
@@ -232,7 +235,8 @@ bool clsGesVal130::booHayImportes(const QString& objeto, const Datos& datos, Lis
 
 bool clsGesVal130::booValidarPorcentajes(const QString& objeto, const Datos& datos, Lista& lista) {
     const auto cuerpo = [&](const QString& propiedad) { return booPorcentaje(objeto, propiedad, datos, lista); };
-    return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo).value_or(false);
+    return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo, nullptr, Recorrido::Porcentajes)
+        .value_or(false);
 }
 
 bool clsGesVal130::booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista) {
@@ -261,10 +265,10 @@ bool clsGesVal130::booPorcentaje(const QString& objeto, const QString& propiedad
 
 std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QString& objeto,
                                               const std::function<bool(const QString&)>& cuerpo,
-                                              const std::function<bool()>& parar) {
+                                              const std::function<bool()>& parar, Recorrido recorrido) {
     QStringList lista;
     if (!booPaso(titulo, [&] {
-            lista = propiedades(objeto);
+            lista = propiedades(objeto, recorrido);
             return true;
         }))
         return std::nullopt;
@@ -276,11 +280,60 @@ std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QStri
     return ok;
 }
 
-QStringList clsGesVal130::propiedades(const QString& objeto) const {
+// The properties of each walk, in definition order. A property left out of a
+// walk is one its check passes without looking at the value: not mandatory,
+// not an amount, no "%" in its box.
+struct clsGesVal130::Plan {
+    // What the plan was read from: kept alive, so that another definition
+    // can never take its place unnoticed.
+    std::shared_ptr<clsgestorObjetos> gestor;
+    DefinicionObjetoPtr definicion;
+    vb::CollectionPtr filas;
+    qint32 numFilas = 0;
+    QStringList obligatorias, importes, porcentajes;
+};
+
+std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& objeto) const {
+    const vb::CollectionPtr objetos = gestor().Objetos();
+    const std::optional<QVariant> hallado = objetos ? objetos->find(objeto) : std::nullopt;
+    const DefinicionObjetoPtr definicion = hallado ? hallado->value<DefinicionObjetoPtr>() : nullptr;
+    if (!definicion) return nullptr;
+    std::shared_ptr<const Plan>& guardado = m_planes[objeto];
+    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == definicion &&
+        guardado->filas == definicion->Propiedades() && guardado->numFilas == definicion->numPropiedades())
+        return guardado;
+    guardado.reset();
+    auto nuevo = std::make_shared<Plan>();
+    nuevo->gestor = objGestorObjetos;
+    nuevo->definicion = definicion;
+    nuevo->filas = definicion->Propiedades();
+    nuevo->numFilas = definicion->numPropiedades();
+    const QStringList todas = gestor().ListaPropiedades(objeto);
+    // A row without its name leaves the list short: every walk then goes property by property.
+    if (todas.size() != nuevo->numFilas) return nullptr;
+    for (const QString& propiedad : todas) {
+        if (definicion->booObligatorio(propiedad)) nuevo->obligatorias << propiedad;
+        if (booEsImporte(objeto, propiedad)) nuevo->importes << propiedad;
+        if (gestor().strTag(objeto, propiedad).contains(u'%')) nuevo->porcentajes << propiedad;
+    }
+    guardado = std::move(nuevo);
+    return guardado;
+}
+
+QStringList clsGesVal130::propiedades(const QString& objeto, Recorrido recorrido) const {
     const vb::CollectionPtr objetos = gestor().Objetos();
     if (!objetos || !objetos->Exists(objeto))
         throw vb::Error(vb::err::InvalidProcedureCall,
                         QStringLiteral("El objeto '") + objeto + QStringLiteral("' no está en el gestor de objetos"));
+    if (recorrido != Recorrido::Todas)
+        if (const std::shared_ptr<const Plan> p = plan(objeto)) {
+            switch (recorrido) {
+            case Recorrido::Obligatorias: return p->obligatorias;
+            case Recorrido::Importes: return p->importes;
+            case Recorrido::Porcentajes: return p->porcentajes;
+            case Recorrido::Todas: break;
+            }
+        }
     return gestor().ListaPropiedades(objeto);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -64,9 +65,17 @@ private:
     // a property whose body fails (or reports false) marks the walk failed and
     // the next still runs, until `parar` says so. Nothing when the object's
     // properties could not be had (after the box).
+    // The properties a walk visits: every one, or only those where its check
+    // has something to look at (the others pass it whatever their values).
+    enum class Recorrido { Todas, Obligatorias, Importes, Porcentajes };
     std::optional<bool> booRecorrer(const QString& titulo, const QString& objeto, const std::function<bool(const QString&)>& cuerpo,
-                     const std::function<bool()>& parar = nullptr);
-    QStringList propiedades(const QString& objeto) const;
+                     const std::function<bool()>& parar = nullptr, Recorrido recorrido = Recorrido::Todas);
+    QStringList propiedades(const QString& objeto, Recorrido recorrido = Recorrido::Todas) const;
+    // The object's properties of each walk, read from its definition once and
+    // kept while the definition and its rows stay the same; nullptr when the
+    // definition cannot be had that way (the walks then visit every property).
+    struct Plan;
+    std::shared_ptr<const Plan> plan(const QString& objeto) const;
     QString strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const;
     vb::Currency curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const;
     bool booEsImporte(const QString& objeto, const QString& propiedad) const;
@@ -78,4 +87,5 @@ private:
     QString strObjDeclarante;
     QString strObjDeclaracion;
     bool m_booCompilacionPruebas;
+    mutable std::map<QString, std::shared_ptr<const Plan>> m_planes;
 };

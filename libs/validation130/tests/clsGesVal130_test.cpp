@@ -250,6 +250,26 @@ TEST_F(Validacion, ValuesAreWrittenInTheUsersRegionalForm) {
     EXPECT_EQ(hallazgos(), QStringList({"16 DEC130 GP1_RENDIMIENTO 1234.5"}));
 }
 
+// Definitions loaded again into the same manager: the checks follow the new
+// rows (a percentage that no longer is one, an amount made mandatory).
+TEST_F(Validacion, ChecksFollowDefinitionsLoadedAgainIntoTheSameManager) {
+    auto d = declaracion();
+    importe(d, "GP1_PORCENTAJE", "120");
+    EXPECT_FALSE(val.booValidarDeclaracion(d, *lista));
+    EXPECT_EQ(hallazgos(), QStringList({"4 DEC130 GP1_PORCENTAJE 120"}));
+    QFile esquema(QStringLiteral(GQ_SOURCE_DIR "/libs/validation130/tests/DEFINICIONES.sql"));
+    ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
+    auto db = dao::DBEngine().CreateDatabase(dir.filePath(QStringLiteral("OTRAS.MDB")));
+    db->ExecuteScript(QString::fromUtf8(esquema.readAll()) +
+                      "UPDATE OBJETOS SET TAG = '' WHERE CAMPO = 'GP1_PORCENTAJE';"
+                      "UPDATE OBJETOS SET OBLIGATORIO = 'S' WHERE CAMPO = 'GP1_IMPORTE_PF';");
+    ASSERT_TRUE(objetos->booCargarGestorObjetos(db, QStringLiteral("OBJETOS")));
+    db->Close();
+    lista = errores->objCrearListaErrores();
+    EXPECT_FALSE(val.booValidarDeclaracion(d, *lista));
+    EXPECT_EQ(hallazgos(), QStringList({"1 DEC130 GP1_IMPORTE_PF "}));
+}
+
 class ValidacionDefiniciones : public Validacion {
 protected:
     void SetUp() override {}
