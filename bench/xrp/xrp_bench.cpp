@@ -1,7 +1,8 @@
 // Reads a generated report of the given size (20 MB by default) with the
 // report reader and with a plain read of its bytes, and prints both times,
 // their ratio and the reader's peak memory beside the report's size.
-// xrp_bench --dump FILE prints what the reader reads from a report instead.
+// xrp_bench --dump FILE prints what the reader reads from a report instead;
+// xrp_bench --read FILE [times] only reads it, for a profiler.
 #include "libs/print/formats/clsParserXML.h"
 
 #include "libs/print/core/RegistroMotor.h"
@@ -70,6 +71,17 @@ int volcar(const QString& ruta) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--dump") return volcar(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && QByteArray(argv[1]) == "--read") {
+        const int veces = argc > 3 ? QByteArray(argv[3]).toInt() : 1;
+        qint64 campos = 0;
+        for (int i = 0; i < veces; ++i) {
+            vb::CollectionPtr log;
+            const auto d = clsParserXML().datosXRP(QString::fromLocal8Bit(argv[2]), log);
+            campos += d ? d->Count() : 0;
+        }
+        std::printf("%lld fields\n", campos);
+        return 0;
+    }
     const qint64 megas = argc > 1 ? QByteArray(argv[1]).toLongLong() : 20;
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("informe.xrp"));

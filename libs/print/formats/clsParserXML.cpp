@@ -12,27 +12,93 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// ---------------------------------------------------------------------------
+// Memory for the big arrays
+
+namespace detalleXRP {
+
+namespace {
+constexpr std::size_t kPaginaGrande = std::size_t(2) << 20;
+std::size_t redondear(std::size_t n, std::size_t m) { return (n + m - 1) / m * m; }
+}  // namespace
+
+void* tomar(std::size_t p_Bytes, bool p_Grande, void*& p_Mapa, std::size_t& p_LargoMapa) {
+    p_Mapa = nullptr;
+    p_LargoMapa = 0;
+    if (p_Grande) {
+        // Address room only (the system gives the pages as they are written),
+        // begun at a huge page's edge so that every page of it can be one.
+        const std::size_t util = redondear(qMax<std::size_t>(p_Bytes, 1), kPaginaGrande);
+        const std::size_t largo = util + kPaginaGrande;
+        void* mapa = mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapa != MAP_FAILED) {
+            auto* inicio = reinterpret_cast<char*>(redondear(reinterpret_cast<std::uintptr_t>(mapa), kPaginaGrande));
+#ifdef MADV_HUGEPAGE
+            madvise(inicio, util, MADV_HUGEPAGE);
+#endif
+            p_Mapa = mapa;
+            p_LargoMapa = largo;
+            return inicio;
+        }
+    }
+    void* datos = std::calloc(qMax<std::size_t>(p_Bytes, 1), 1);
+    if (!datos) throw std::bad_alloc();
+    return datos;
+}
+
+void* agrandar(void* p_Datos, std::size_t p_Antes, std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa) {
+    if (p_Mapa) {
+        void* mapa = nullptr;
+        std::size_t largo = 0;
+        void* datos = tomar(p_Bytes, true, mapa, largo);
+        std::memcpy(datos, p_Datos, p_Antes);
+        soltar(p_Datos, p_Mapa, p_LargoMapa);
+        p_Mapa = mapa;
+        p_LargoMapa = largo;
+        return datos;
+    }
+    void* datos = std::realloc(p_Datos, qMax<std::size_t>(p_Bytes, 1));
+    if (!datos) throw std::bad_alloc();
+    if (p_Bytes > p_Antes) std::memset(static_cast<char*>(datos) + p_Antes, 0, p_Bytes - p_Antes);
+    return datos;
+}
+
+void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
+    if (p_Mapa)
+        munmap(p_Mapa, p_LargoMapa);
+    else
+        std::free(p_Datos);
+}
+
+}  // namespace detalleXRP
 
 namespace {
 
-constexpr qint64 kBloque = 64 * 1024;
 // Past this many attributes a field is read by the general road.
 constexpr int kMaxAtributos = 16;
+// From this size on a report's arrays go in huge pages.
+constexpr qint64 kGrande = qint64(1) << 20;
+// Zeroed bytes after the report's: a scan of 16 bytes at a time stops in them.
+constexpr qint64 kRelleno = 64;
 
-// The characters of the 256 bytes, and which of them the reader leaves out
-// wherever they stand (NULs, tabs and line ends).
+// The characters of the 256 bytes.
 struct Ansi {
     std::array<char16_t, 256> caracter{};
-    std::array<unsigned char, 256> control{};
     Ansi() {
-        for (int b = 0; b < 256; ++b) {
-            const char16_t u = win::charFromCode(win::CodePage::Ansi1252, b).unicode();
-            caracter[size_t(b)] = u;
-            control[size_t(b)] = u == u'\0' || u == u'\t' || u == u'\n' || u == u'\r';
-        }
+        for (int b = 0; b < 256; ++b) caracter[size_t(b)] = win::charFromCode(win::CodePage::Ansi1252, b).unicode();
     }
 };
 
@@ -40,6 +106,9 @@ const Ansi& ansi() {
     static const Ansi tabla;
     return tabla;
 }
+
+// NULs, tabs and line ends: the reader leaves them out wherever they stand.
+bool esControl(char c) { return c == '\0' || c == '\t' || c == '\n' || c == '\r'; }
 
 char16_t minuscula(char16_t u) { return unsigned(u) - u'A' < 26u ? char16_t(u + 32) : u; }
 char mayuscula(char c) { return unsigned(c) - 'a' < 26u ? char(c - 32) : c; }
@@ -50,31 +119,59 @@ bool esAscii(QStringView s) {
     return true;
 }
 
+bool esAscii(const char* s, qint64 n) {
+    for (qint64 i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
 // Names are compared as a collection compares its keys: case-folded (for
-// plain ASCII, A-Z lowered). Their hash is of the folded characters, mixed so
-// that the low bits the index uses depend on every character.
-quint32 mezclar(quint32 h) {
+// plain ASCII, A-Z lowered). Their hash is of the folded characters: eight
+// bytes at a time for a name of plain ASCII (any other folded to plain ASCII
+// is hashed as one), mixed so that the low bits the index uses depend on
+// every character.
+quint64 bajar8(quint64 w) {
+    // Bytes below 0x80: adding these sets the top bit of those from 'A' on, and of those past 'Z'.
+    const quint64 desdeA = w + 0x3f3f3f3f3f3f3f3full;
+    const quint64 trasZ = w + 0x2525252525252525ull;
+    return w | ((desdeA & ~trasZ & 0x8080808080808080ull) >> 2);
+}
+
+quint32 hashAscii(const char* s, qint64 n) {
+    quint64 h = quint64(n) * 0x9e3779b97f4a7c15ull;
+    qint64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        h = (h ^ bajar8(w)) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    if (i < n) {
+        quint64 w = 0;
+        std::memcpy(&w, s + i, size_t(n - i));
+        h = (h ^ bajar8(w)) * 0xff51afd7ed558ccdull;
+    }
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 29;
+    return quint32(h);
+}
+
+quint32 hashNombre(QStringView s) {
+    const QString plegado = esAscii(s) ? QString() : s.toString().toCaseFolded();
+    const QStringView t = esAscii(s) ? s : QStringView(plegado);
+    if (esAscii(t)) {
+        QVarLengthArray<char, 64> bytes(t.size());
+        for (qsizetype i = 0; i < t.size(); ++i) bytes[i] = char(t[i].unicode());
+        return hashAscii(bytes.constData(), bytes.size());
+    }
+    quint32 h = 2166136261u;
+    for (QChar c : t) h = (h ^ c.unicode()) * 16777619u;
     h ^= h >> 16;
     h *= 0x85ebca6bu;
     h ^= h >> 13;
     h *= 0xc2b2ae35u;
     return h ^ (h >> 16);
-}
-
-quint32 hashAscii(const char* s, qint64 n) {
-    quint32 h = 2166136261u;
-    for (qint64 i = 0; i < n; ++i) h = (h ^ minuscula(static_cast<unsigned char>(s[i]))) * 16777619u;
-    return mezclar(h);
-}
-
-quint32 hashNombre(QStringView s) {
-    quint32 h = 2166136261u;
-    if (esAscii(s)) {
-        for (QChar c : s) h = (h ^ minuscula(c.unicode())) * 16777619u;
-    } else {
-        for (QChar c : s.toString().toCaseFolded()) h = (h ^ c.unicode()) * 16777619u;
-    }
-    return mezclar(h);
 }
 
 bool mismoNombre(QStringView a, QStringView b) {
@@ -94,27 +191,6 @@ bool igualesSinCaso(QByteArrayView a, QByteArrayView b) {
     return true;
 }
 
-// Whether what was read since the last tag found (the kept text, then the
-// block's stretch [desde, hasta)) ends in a tag, without regard to case.
-bool termina(const QByteArray& guardado, const char* bloque, qsizetype desde, qsizetype hasta,
-             QByteArrayView etiqueta) {
-    const qsizetype n = etiqueta.size();
-    if (guardado.size() + (hasta - desde) < n) return false;
-    for (qsizetype j = 1; j <= n; ++j) {
-        const qsizetype p = hasta - j;
-        const char c = p >= desde ? bloque[p] : guardado.at(guardado.size() - (j - (hasta - desde)));
-        if (mayuscula(c) != etiqueta[n - j]) return false;
-    }
-    return true;
-}
-
-// Appends to what is kept of a long field, its room doubled as it grows (an
-// append alone would move it at every block).
-void guardar(QByteArray& guardado, const char* datos, qsizetype n) {
-    if (guardado.size() + n > guardado.capacity()) guardado.reserve(qMax(guardado.capacity() * 2, guardado.size() + n));
-    guardado.append(datos, n);
-}
-
 // A stretch of an element's bytes with the quotes of both ends taken off, as
 // strQuitarComillas does for a text without blanks.
 QByteArrayView sinComillas(QByteArrayView s) {
@@ -123,26 +199,108 @@ QByteArrayView sinComillas(QByteArrayView s) {
     return s;
 }
 
+// From p on, the first byte below 14 (the line ends among them), '<', '>' or
+// a quote. A zero byte stops it: the report's bytes are followed by some.
+const char* especial(const char* p) {
+#if defined(__SSE2__)
+    const __m128i trece = _mm_set1_epi8(13);
+    const __m128i dos = _mm_set1_epi8(2);
+    const __m128i mayor = _mm_set1_epi8('>');  // '<' | 2 is '>'
+    const __m128i comillas = _mm_set1_epi8('"');
+    const __m128i apostrofo = _mm_set1_epi8('\'');
+    for (;; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i bajo = _mm_cmpeq_epi8(_mm_min_epu8(v, trece), v);
+        const __m128i angulo = _mm_cmpeq_epi8(_mm_or_si128(v, dos), mayor);
+        const __m128i comilla = _mm_or_si128(_mm_cmpeq_epi8(v, comillas), _mm_cmpeq_epi8(v, apostrofo));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(bajo, angulo), comilla));
+        if (m != 0) return p + __builtin_ctz(unsigned(m));
+    }
+#else
+    for (;; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 14 || c == '<' || c == '>' || c == '"' || c == '\'') return p;
+    }
+#endif
+}
+
+// The attributes of an element: blank-separated NAME=VALUE pairs whose quotes
+// are dropped.
+struct Atributos {
+    // Left uninitialised: only the first n are written and read.
+    struct Par {
+        const char* datosAtributo;
+        qsizetype largoAtributo;
+        const char* datosValor;
+        qsizetype largoValor;
+        QByteArrayView atributo() const { return {datosAtributo, largoAtributo}; }
+        QByteArrayView valor() const { return {datosValor, largoValor}; }
+    };
+    Par pares[kMaxAtributos];
+    int n = 0;
+    int nombre = -1;
+    enum Lectura { Bien, SinNombre, General };
+
+    // General when the element must go the general road (a repeated attribute,
+    // a crowd of them), which tells of what it finds.
+    Lectura leer(QByteArrayView p_Atributos) {
+        for (qsizetype i = 0; i < p_Atributos.size();) {
+            if (p_Atributos[i] == ' ') {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            qsizetype igual = -1;
+            bool otroIgual = false;
+            for (; j < p_Atributos.size() && p_Atributos[j] != ' '; ++j)
+                if (p_Atributos[j] == '=') {
+                    otroIgual = otroIgual || igual >= 0;
+                    igual = j;
+                }
+            const qsizetype desde = i;
+            i = j;
+            if (igual < 0 || otroIgual) continue;
+            const QByteArrayView atributo = sinComillas(p_Atributos.sliced(desde, igual - desde));
+            const QByteArrayView valor = sinComillas(p_Atributos.sliced(igual + 1, j - igual - 1));
+            const Par par{atributo.data(), atributo.size(), valor.data(), valor.size()};
+            bool repetido = n == kMaxAtributos;
+            for (int k = 0; k < n && !repetido; ++k)
+                repetido = !atributo.isEmpty() && igualesSinCaso(pares[k].atributo(), atributo);
+            if (repetido) return General;
+            if (igualesSinCaso(atributo, "NAME")) nombre = n;
+            pares[n++] = par;
+        }
+        return nombre < 0 || pares[nombre].largoValor == 0 ? SinNombre : Bien;
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The fields read
 
 QString DatosXRP::texto(Tramo p_Tramo) const {
-    if (p_Tramo.largo < 0) return m_anchos.at(p_Tramo.inicio);
+    if (p_Tramo.largo == kAncho) return m_anchos.at(p_Tramo.inicio);
     QString t(p_Tramo.largo, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(t.data());
-    const char* o = m_bytes.constData() + p_Tramo.inicio;
+    const char* o = p_Tramo.inicio >= 0 ? m_bytes.data() + p_Tramo.inicio : m_otros.constData() + (-1 - p_Tramo.inicio);
     const auto& caracter = ansi().caracter;
-    for (qint64 i = 0; i < p_Tramo.largo; ++i) d[i] = caracter[static_cast<unsigned char>(o[i])];
+    for (qint64 i = 0; i < qint64(p_Tramo.largo); ++i) d[i] = caracter[static_cast<unsigned char>(o[i])];
     return t;
 }
 
+DatosXRP::Tramo DatosXRP::tramoNombre(qsizetype p_i) const {
+    const qsizetype fin = finPropiedades(p_i);
+    for (qsizetype k = m_campos.at(p_i).primeraPropiedad; k < fin; ++k)
+        if (m_propiedades.at(k).nombre == 0) return m_propiedades.at(k).tramo();
+    return Tramo{};
+}
+
 bool DatosXRP::mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const {
-    if (p_Tramo.largo >= 0 && esAscii(p_Nombre)) {
-        if (p_Tramo.largo != p_Nombre.size()) return false;
-        const char* o = m_bytes.constData() + p_Tramo.inicio;
-        for (qint64 i = 0; i < p_Tramo.largo; ++i)
+    if (p_Tramo.largo != kAncho && p_Tramo.inicio >= 0 && esAscii(p_Nombre)) {
+        if (qsizetype(p_Tramo.largo) != p_Nombre.size()) return false;
+        const char* o = m_bytes.data() + p_Tramo.inicio;
+        for (qint64 i = 0; i < qint64(p_Tramo.largo); ++i)
             if (minuscula(static_cast<unsigned char>(o[i])) != minuscula(p_Nombre[i].unicode())) return false;
         return true;
     }
@@ -150,11 +308,10 @@ bool DatosXRP::mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const {
 }
 
 quint32 DatosXRP::hashTramo(Tramo p_Tramo) const {
-    if (p_Tramo.largo >= 0) {
-        const char* o = m_bytes.constData() + p_Tramo.inicio;
-        bool ascii = true;
-        for (qint64 i = 0; i < p_Tramo.largo && ascii; ++i) ascii = static_cast<unsigned char>(o[i]) < 0x80;
-        if (ascii) return hashAscii(o, p_Tramo.largo);
+    if (p_Tramo.largo != kAncho) {
+        const char* o =
+            p_Tramo.inicio >= 0 ? m_bytes.data() + p_Tramo.inicio : m_otros.constData() + (-1 - p_Tramo.inicio);
+        if (esAscii(o, p_Tramo.largo)) return hashAscii(o, p_Tramo.largo);
     }
     return hashNombre(texto(p_Tramo));
 }
@@ -178,9 +335,7 @@ std::optional<QString> DatosXRP::Valor(QStringView p_strNombre) const {
 }
 
 qsizetype DatosXRP::NumPropiedades(qsizetype p_i) const {
-    const qsizetype siguiente =
-        p_i + 1 < m_campos.size() ? qsizetype(m_campos.at(p_i + 1).primeraPropiedad) : m_propiedades.size();
-    return siguiente - qsizetype(m_campos.at(p_i).primeraPropiedad);
+    return finPropiedades(p_i) - qsizetype(m_campos.at(p_i).primeraPropiedad);
 }
 
 const DatosXRP::Propiedad& DatosXRP::propiedad(qsizetype p_i, qsizetype p_k) const {
@@ -198,7 +353,7 @@ vb::CollectionPtr DatosXRP::campo(qsizetype p_i) const {
         auto entrada = vb::Collection::create();
         entrada->reserve(2);
         entrada->Add(nombre, QStringLiteral("NOMBRE"));
-        entrada->Add(texto(p.valor), QStringLiteral("VALOR"));
+        entrada->Add(texto(p.tramo()), QStringLiteral("VALOR"));
         propiedades->Add(entrada, nombre);
     }
     auto resultado = vb::Collection::create();
@@ -216,36 +371,21 @@ vb::CollectionPtr DatosXRP::coleccion() const {
     return campos;
 }
 
-DatosXRP::Tramo DatosXRP::reservar(qint64 p_n) {
-    const Tramo t{m_largo, p_n};
-    // The room grows by doubling: a field at a time it would be moved far more often.
-    if (m_largo + p_n > m_bytes.size()) m_bytes.resize(qMax(m_bytes.size() * 2, m_largo + p_n));
-    m_largo += p_n;
-    return t;
-}
-
 // A text of the general road: as bytes when the code page holds every
 // character of it, else kept whole.
 DatosXRP::Tramo DatosXRP::anadir(const QString& p_Texto) {
-    QByteArray bytes;
-    bytes.reserve(p_Texto.size());
+    const qsizetype antes = m_otros.size();
     const auto& caracter = ansi().caracter;
     for (QChar c : p_Texto) {
         const int b = win::charCode(win::CodePage::Ansi1252, c);
         if (b < 0 || caracter[size_t(b)] != c.unicode()) {
+            m_otros.truncate(antes);
             m_anchos.append(p_Texto);
-            return Tramo{m_anchos.size() - 1, -1};
+            return Tramo{m_anchos.size() - 1, kAncho};
         }
-        bytes.append(char(b));
+        m_otros.append(char(b));
     }
-    const Tramo t = reservar(bytes.size());
-    std::memcpy(escribir(t), bytes.constData(), size_t(bytes.size()));
-    return t;
-}
-
-void DatosXRP::terminar() {
-    m_bytes.resize(m_largo);
-    m_bytes.squeeze();
+    return Tramo{-1 - antes, quint32(p_Texto.size())};
 }
 
 // Attribute names are few and repeat in every field: each is kept once, and a
@@ -259,36 +399,77 @@ quint32 DatosXRP::nombrePropiedad(const QString& p_Nombre) {
     return numero;
 }
 
-bool DatosXRP::agregar(qsizetype p_PropiedadNombre, Tramo p_Valor, qsizetype p_PrimeraPropiedad, qint64 p_BytesAntes,
-                       qsizetype p_AnchosAntes) {
-    const Tramo nombre = m_propiedades.at(p_PrimeraPropiedad + p_PropiedadNombre).valor;
-    const quint32 hash = hashTramo(nombre);
-    if (!m_indice.isEmpty()) {
-        const qsizetype mascara = m_indice.size() - 1;
-        for (qsizetype h = hash & mascara; m_indice.at(h).campo != 0; h = (h + 1) & mascara) {
-            const Hueco& hueco = m_indice.at(h);
-            if (hueco.hash != hash) continue;
-            if (::mismoNombre(texto(tramoNombre(hueco.campo - 1)), texto(nombre))) {
-                m_largo = p_BytesAntes;
-                m_propiedades.resize(p_PrimeraPropiedad);
-                m_anchos.resize(p_AnchosAntes);
-                return false;
-            }
+qsizetype DatosXRP::buscar(Tramo p_Nombre, quint32 p_Hash) const {
+    const qsizetype mascara = m_indice.size() - 1;
+    for (qsizetype h = p_Hash & mascara; m_indice.at(h).campo != 0; h = (h + 1) & mascara) {
+        const Hueco& hueco = m_indice.at(h);
+        if (hueco.hash != p_Hash) continue;
+        const Tramo otro = tramoNombre(hueco.campo - 1);
+        const bool enBytes =
+            otro.inicio >= 0 && p_Nombre.inicio >= 0 && otro.largo != kAncho && p_Nombre.largo != kAncho;
+        const char* a = m_bytes.data() + otro.inicio;
+        const char* b = m_bytes.data() + p_Nombre.inicio;
+        const bool igual = enBytes && esAscii(a, otro.largo) && esAscii(b, p_Nombre.largo)
+                               ? igualesSinCaso(QByteArrayView(a, otro.largo), QByteArrayView(b, p_Nombre.largo))
+                               : ::mismoNombre(texto(otro), texto(p_Nombre));
+        if (igual) return qsizetype(hueco.campo) - 1;
+    }
+    return -1;
+}
+
+bool DatosXRP::agregar(Tramo p_Valor, qsizetype p_PrimeraPropiedad, qsizetype p_AnchosAntes) {
+    Tramo nombre;
+    for (qsizetype k = p_PrimeraPropiedad; k < m_propiedades.size(); ++k)
+        if (m_propiedades.at(k).nombre == 0) {
+            nombre = m_propiedades.at(k).tramo();
+            break;
         }
+    const quint32 hash = hashTramo(nombre);
+    if (buscar(nombre, hash) >= 0) {
+        m_propiedades.cortar(p_PrimeraPropiedad);
+        m_anchos.resize(p_AnchosAntes);
+        return false;
     }
-    Campo c;
-    c.valor = p_Valor;
-    c.primeraPropiedad = quint32(p_PrimeraPropiedad);
-    c.propiedadNombre = quint32(p_PropiedadNombre);
-    m_campos.append(c);
-    // Kept at most three quarters full.
-    if (m_campos.size() * 4 > m_indice.size() * 3) {
-        const QList<Hueco> antes = std::exchange(m_indice, QList<Hueco>(qMax<qsizetype>(64, m_indice.size() * 2)));
-        for (const Hueco& h : antes)
-            if (h.campo != 0) indexar(h.campo - 1, h.hash);
-    }
-    indexar(m_campos.size() - 1, hash);
+    m_campos.append(Campo{p_Valor.inicio, p_Valor.largo, quint32(p_PrimeraPropiedad)});
+    insertar(m_campos.size() - 1, hash);
     return true;
+}
+
+void DatosXRP::insertar(qsizetype p_i, quint32 p_Hash) {
+    // Kept at most three quarters full.
+    if (++m_indexados * 4 > m_indice.size() * 3) {
+        TablaXRP<Hueco> antes = std::move(m_indice);
+        m_indice.iniciar(std::size_t(antes.size()) * 2, m_grande);
+        m_indice.extender(std::size_t(antes.size()) * 2);
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            if (antes.at(i).campo != 0) indexar(antes.at(i).campo - 1, antes.at(i).hash);
+    }
+    indexar(p_i, p_Hash);
+}
+
+void DatosXRP::quitar(const QList<qsizetype>& p_Posiciones) {
+    if (p_Posiciones.isEmpty()) return;
+    qsizetype campos = 0, propiedades = 0, siguiente = 0;
+    for (qsizetype i = 0; i < m_campos.size(); ++i) {
+        if (siguiente < p_Posiciones.size() && p_Posiciones.at(siguiente) == i) {
+            ++siguiente;
+            continue;
+        }
+        const qsizetype desde = m_campos.at(i).primeraPropiedad, hasta = finPropiedades(i);
+        Campo c = m_campos.at(i);
+        c.primeraPropiedad = quint32(propiedades);
+        for (qsizetype k = desde; k < hasta; ++k) m_propiedades[propiedades++] = m_propiedades.at(k);
+        m_campos[campos++] = c;
+    }
+    m_campos.cortar(campos);
+    m_propiedades.cortar(propiedades);
+    // The fields after one taken out move back by one.
+    for (qsizetype h = 0; h < m_indice.size(); ++h) {
+        Hueco& hueco = m_indice[h];
+        if (hueco.campo == 0) continue;
+        const auto antes = std::lower_bound(p_Posiciones.begin(), p_Posiciones.end(), qsizetype(hueco.campo - 1));
+        hueco.campo -= quint32(antes - p_Posiciones.begin());
+    }
 }
 
 void DatosXRP::indexar(qsizetype p_i, quint32 p_Hash) {
@@ -300,6 +481,283 @@ void DatosXRP::indexar(qsizetype p_i, quint32 p_Hash) {
 
 // ---------------------------------------------------------------------------
 // The reader
+
+// One reading of a report, on its bytes in the result's memory: the tags are
+// found at each '>', the character they all end in, looking back past the
+// characters left out; most elements are of one shape, read at once where
+// they stand, and any other is put together without the characters left out
+// and taken apart as a whole.
+class LectorXRP {
+public:
+    LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores)
+        : m_parser(p_Parser), m_datos(p_Datos), m_errores(p_colErrores), m_b(p_Datos.m_bytes.data()),
+          m_n(p_Datos.m_bytes.size()) {}
+
+    void leer();
+
+private:
+    void leerCampos();
+    // The character before position p, past those left out, not looking
+    // before `desde`; NUL when there is none.
+    char anterior(qint64 p_Desde, qint64 p) const {
+        do {
+            if (--p < p_Desde) return '\0';
+        } while (esControl(m_b[p]));
+        return m_b[p];
+    }
+    // Whether the text up to the '>' at p ends in the tag, without regard to case.
+    bool termina(qint64 p_Desde, qint64 p, QByteArrayView p_Etiqueta) const {
+        for (qsizetype j = p_Etiqueta.size() - 2; j >= 0; --j) {
+            do {
+                if (--p < p_Desde) return false;
+            } while (esControl(m_b[p]));
+            if (mayuscula(m_b[p]) != p_Etiqueta[j]) return false;
+        }
+        return true;
+    }
+    // The position after the element of the usual shape at p, or -1 (nothing
+    // done) for any other.
+    qint64 campoUsual(qint64 p);
+    // The element from `desde` to the end of its closing tag at `hasta`.
+    void elemento(qint64 p_Desde, qint64 p_Hasta);
+    // The field of an element whose attributes were read, its value the stretch given.
+    void guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas);
+
+    // Looks for the oldest field waiting in the index, and for all of them.
+    void resolver();
+    void vaciar();
+
+    clsParserXML& m_parser;
+    DatosXRP& m_datos;
+    vb::CollectionPtr& m_errores;
+    char* const m_b;
+    const qint64 m_n;
+    // The fields read and not yet looked for in the index, in file order.
+    struct Pendiente {
+        qsizetype campo;
+        qint64 nombre;
+        quint32 largoNombre;
+        quint32 hash;
+    };
+    static constexpr int kPendientes = 16;
+    struct Cola {
+        std::array<Pendiente, kPendientes> p;
+        int primero = 0, n = 0;
+        int size() const { return n; }
+        void push(const Pendiente& x) { p[size_t((primero + n++) % kPendientes)] = x; }
+        Pendiente pop() {
+            const Pendiente x = p[size_t(primero)];
+            primero = (primero + 1) % kPendientes;
+            --n;
+            return x;
+        }
+    } m_pendientes;
+    // Fields found to repeat an earlier name, taken out at the end.
+    QList<qsizetype> m_quitados;
+};
+
+void LectorXRP::leer() {
+    leerCampos();
+    vaciar();
+    m_datos.quitar(m_quitados);
+}
+
+void LectorXRP::leerCampos() {
+    // The opening tag.
+    qint64 desde = -1;
+    for (qint64 q = 0; q < m_n;) {
+        const void* mayor = std::memchr(m_b + q, '>', size_t(m_n - q));
+        if (!mayor) break;
+        const qint64 p = static_cast<const char*>(mayor) - m_b;
+        q = p + 1;
+        if (mayuscula(anterior(0, p)) == 'S' && termina(0, p, "<FIELDS>")) {
+            desde = q;
+            break;
+        }
+    }
+    if (desde < 0) return;
+    for (;;) {
+        const qint64 usual = campoUsual(desde);
+        if (usual >= 0) {
+            desde = usual;
+            continue;
+        }
+        // Any other element ends at the first "</FIELD>" and the fields at
+        // "</FIELDS>"; what has no end is left out.
+        for (qint64 q = desde;;) {
+            const void* mayor = std::memchr(m_b + q, '>', size_t(m_n - q));
+            if (!mayor) return;
+            const qint64 p = static_cast<const char*>(mayor) - m_b;
+            q = p + 1;
+            const char final = mayuscula(anterior(desde, p));
+            if (final == 'S') {
+                if (termina(desde, p, "</FIELDS>")) return;
+            } else if (final == 'D' && termina(desde, p, "</FIELD>")) {
+                elemento(desde, q);
+                desde = q;
+                break;
+            }
+        }
+    }
+}
+
+// The usual element: "<FIELD", attributes of plain characters up to the
+// first '>' without a '<' among them, "<VALUE>" right after, a value without
+// a character left out nor an angle bracket, "</VALUE></FIELD>"; line ends
+// only before it. No other tag ends inside it.
+qint64 LectorXRP::campoUsual(qint64 p) {
+    const char* const b = m_b;
+    while (p < m_n && esControl(b[p])) ++p;
+    if (m_n - p < 6 || std::memcmp(b + p, "<FIELD", 6) != 0) return -1;
+    const qint64 fin = p + 6;
+    qint64 mayor = fin;
+    int blancos = 0, iguales = 0;
+    for (;; ++mayor) {
+        const auto c = static_cast<unsigned char>(b[mayor]);  // the zeroed room ends it
+        if (c == '>') break;
+        if (c < 0x20 || c > 0x7E || c == '<') return -1;
+        blancos += c == ' ';
+        iguales += c == '=';
+    }
+    if (mayor == fin || m_n - mayor < 1 + 7 + 16 || std::memcmp(b + mayor + 1, "<VALUE>", 7) != 0) return -1;
+    const qint64 valor = mayor + 8;
+    bool comillas = false;
+    const char* s = b + valor;
+    for (;; ++s) {
+        s = especial(s);
+        const char c = *s;
+        if (c == '<') break;
+        if (c == '"' || c == '\'') {
+            comillas = true;
+        } else if (c == '>' || esControl(c)) {
+            return -1;
+        }
+    }
+    const qint64 finValor = s - b;
+    if (m_n - finValor < 16 || std::memcmp(s, "</VALUE></FIELD>", 16) != 0) return -1;
+    Atributos atributos;
+    const QByteArrayView zona(b + fin, mayor - fin);
+    if (blancos == 1 && iguales == 1 && zona.startsWith(" NAME=")) {
+        // The name alone, the usual.
+        const QByteArrayView nombre = sinComillas(zona.sliced(6));
+        if (nombre.isEmpty()) return -1;
+        atributos.pares[0] = Atributos::Par{zona.data() + 1, 4, nombre.data(), nombre.size()};
+        atributos.n = 1;
+        atributos.nombre = 0;
+    } else if (atributos.leer(zona) != Atributos::Bien) {
+        return -1;
+    }
+    guardar(atributos, valor, finValor - valor, comillas);
+    return finValor + 16;
+}
+
+// Its attributes lie between "<FIELD" and the next '>', blank-separated
+// NAME=VALUE pairs whose quotes are dropped and whose texts go to capitals;
+// its value between the first "<VALUE>" and "</VALUE>" before "</FIELD>". An
+// element of plain characters in its attributes is read here on its bytes;
+// any other goes the general road.
+void LectorXRP::elemento(qint64 p_Desde, qint64 p_Hasta) {
+    // Without the characters left out, in place.
+    qint64 n = p_Hasta - p_Desde;
+    char* const o = m_b + p_Desde;
+    qint64 m = 0;
+    while (m < n && !esControl(o[m])) ++m;
+    for (qint64 k = m; k < n; ++k) {
+        o[m] = o[k];
+        m += !esControl(o[k]);
+    }
+    n = m;
+    const QByteArrayView e(o, n);
+    // Most elements begin with their tag, and most values stand right after it.
+    const qsizetype apertura = e.startsWith("<FIELD") ? 0 : e.indexOf(QByteArrayView("<FIELD"));
+    if (apertura < 0) return;  // no attributes, so no name
+    const qsizetype fin = apertura + 6;
+    if (fin >= n) return;
+    const qsizetype mayor = e.indexOf('>', fin);
+    if (mayor <= fin) return;
+    const QByteArrayView atributos = e.sliced(fin, mayor - fin);
+    Atributos pares;
+    bool general = false;
+    for (char c : atributos)
+        general = general || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E;
+    if (!general) {
+        const Atributos::Lectura lectura = pares.leer(atributos);
+        if (lectura == Atributos::SinNombre) return;
+        general = lectura == Atributos::General;
+    }
+    if (general) {
+        vaciar();
+        m_parser.AgregarCampoXRP(win::fromAnsi(e.toByteArray()), m_datos, m_errores);
+        return;
+    }
+    qint64 inicioValor = 0, largoValor = 0;
+    // The element ends at its first closing tag in any case: if that is not
+    // in capitals, there is none in capitals.
+    const qsizetype cierre = e.endsWith("</FIELD>") ? n - 8 : -1;
+    if (cierre > fin) {
+        const QByteArrayView cuerpo = e.sliced(fin, cierre - fin);
+        const qsizetype valor = cuerpo.indexOf(QByteArrayView("<VALUE>"));
+        if (valor >= 0 && valor + 7 < cuerpo.size()) {
+            const qsizetype finValor = cuerpo.indexOf(QByteArrayView("</VALUE>"), valor + 7);
+            if (finValor > valor + 7) {
+                inicioValor = p_Desde + fin + valor + 7;
+                largoValor = finValor - valor - 7;
+            }
+        }
+    }
+    guardar(pares, inicioValor, largoValor, true);
+}
+
+void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas) {
+    auto& propiedades = m_datos.m_propiedades;
+    const qsizetype primera = propiedades.size();
+    for (int k = 0; k < p_Atributos.n; ++k) {
+        const Atributos::Par& par = p_Atributos.pares[k];
+        char* v = m_b + (par.datosValor - m_b);
+        for (qsizetype i = 0; i < par.largoValor; ++i) v[i] = mayuscula(v[i]);
+        // The names are mostly the same few, compared with those kept before a text is made.
+        quint32 numero = quint32(-1);
+        const auto& nombres = m_datos.m_nombresPropiedad;
+        for (qsizetype i = 0; i < nombres.size() && i < 8 && numero == quint32(-1); ++i) {
+            const QString& nombre = nombres.at(i);
+            if (nombre.size() != par.largoAtributo) continue;
+            qsizetype j = 0;
+            while (j < nombre.size() && nombre.at(j).unicode() == char16_t(mayuscula(par.datosAtributo[j]))) ++j;
+            if (j == nombre.size()) numero = quint32(i);
+        }
+        if (numero == quint32(-1)) numero = m_datos.nombrePropiedad(QString::fromLatin1(par.atributo()).toUpper());
+        propiedades.append(DatosXRP::Propiedad{v - m_b, quint32(par.largoValor), numero});
+    }
+    // Quotes become '#' in a value.
+    if (p_Comillas) {
+        char* v = m_b + p_Valor;
+        for (qint64 i = 0; i < p_LargoValor; ++i)
+            if (v[i] == '"' || v[i] == '\'') v[i] = '#';
+    }
+    // The name is looked for in the index some fields later, when the piece
+    // of the index it falls in has been brought near.
+    const QByteArrayView nombre = p_Atributos.pares[p_Atributos.nombre].valor();
+    auto& campos = m_datos.m_campos;
+    campos.append(DatosXRP::Campo{p_Valor, quint32(p_LargoValor), quint32(primera)});
+    const quint32 hash = hashAscii(nombre.data(), nombre.size());
+    __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+    if (m_pendientes.size() == kPendientes) resolver();
+    m_pendientes.push(Pendiente{campos.size() - 1, nombre.data() - m_b, quint32(nombre.size()), hash});
+}
+
+void LectorXRP::resolver() {
+    const Pendiente p = m_pendientes.pop();
+    if (m_datos.buscar(DatosXRP::Tramo{p.nombre, p.largoNombre}, p.hash) < 0) {
+        m_datos.insertar(p.campo, p.hash);
+        return;
+    }
+    m_quitados.append(p.campo);
+    m_parser.Duplicado(QString::fromLatin1(m_b + p.nombre, p.largoNombre), m_errores);
+}
+
+void LectorXRP::vaciar() {
+    while (m_pendientes.size() > 0) resolver();
+}
 
 clsParserXML::clsParserXML(const RegistroMotor* p_Registro)
     : booDesarrollo(RegistroMotor::booVersionDesarrollo()), m_registro(p_Registro) {}
@@ -314,185 +772,36 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
     const RegistroMotor& registro = m_registro ? *m_registro : apagado;
     try {
         QFile fichero(BFG_FIC::strRutaSistema(p_strFichero));
-        if (!fichero.open(QIODevice::ReadOnly)) throw ErrorFichero::desdeFichero(fichero);
+        if (!fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw ErrorFichero::desdeFichero(fichero);
+        const qint64 n = fichero.size();
+        // A stretch's length is kept in 32 bits.
+        if (n >= qint64(DatosXRP::kAncho)) throw vb::Error::standard(vb::err::OutOfMemory);
         auto datos = std::make_shared<DatosXRP>();
-        // The names and values are hardly ever more bytes than the file has:
-        // their room is taken at once (the system gives the pages only as
-        // they are written) and what was not used is given back at the end.
-        datos->m_bytes.resize(fichero.size());
-        const auto& control = ansi().control;
-        QByteArray bloque(kBloque, Qt::Uninitialized);
-        // What was read since the last tag found and is not in the block at
-        // hand: before the fields only its last characters, which may begin
-        // the opening tag; inside them, the field begun in an earlier block.
-        QByteArray guardado;
-        int estado = 1;
-        for (qint64 resto = fichero.size(); resto > 0;) {
-            const qint64 leidos = fichero.read(bloque.data(), qMin(kBloque, resto));
-            if (leidos <= 0) throw ErrorFichero::desdeFichero(fichero);
-            resto -= leidos;
-            if (estado == 3) continue;  // what follows the fields is not kept
-            // NULs, tabs and line ends are left out wherever they stand: the
-            // block is read without them.
-            char* const b = bloque.data();
-            qsizetype m = 0;
-            for (qsizetype k = 0; k < leidos; ++k) {
-                const char c = b[k];
-                b[m] = c;
-                m += !control[static_cast<unsigned char>(c)];
-            }
-            // The tags are looked for only at each '>', the character they all end in.
-            qsizetype desde = 0;
-            for (qsizetype i = 0; i < m && estado != 3;) {
-                const void* mayor = std::memchr(b + i, '>', size_t(m - i));
-                if (!mayor) break;
-                const qsizetype hasta = static_cast<const char*>(mayor) - b + 1;
-                i = hasta;
-                // The character before the '>' tells which tag may end there.
-                const char antes = hasta - 2 >= desde ? b[hasta - 2] : guardado.isEmpty() ? '\0' : guardado.back();
-                const char final = mayuscula(antes);
-                if (final != 'S' && final != 'D') continue;
-                if (estado == 1) {
-                    if (termina(guardado, b, desde, hasta, "<FIELDS>")) {
-                        estado = 2;
-                        guardado.clear();
-                        desde = hasta;
-                    }
-                } else if (final == 'S') {
-                    if (termina(guardado, b, desde, hasta, "</FIELDS>")) {
-                        estado = 3;
-                        guardado.clear();
-                    }
-                } else if (termina(guardado, b, desde, hasta, "</FIELD>")) {
-                    if (guardado.isEmpty()) {
-                        AgregarCampo(b + desde, hasta - desde, *datos, p_colErrores);
-                    } else {
-                        guardar(guardado, b + desde, hasta - desde);
-                        AgregarCampo(guardado.constData(), guardado.size(), *datos, p_colErrores);
-                        guardado.clear();
-                    }
-                    desde = hasta;
-                }
-            }
-            if (estado == 1) {
-                guardado.append(b + desde, m - desde);
-                if (guardado.size() > 8) guardado = guardado.right(8);
-            } else if (estado == 2) {
-                guardar(guardado, b + desde, m - desde);
-            }
+        const bool grande = n >= kGrande;
+        datos->m_grande = grande;
+        datos->m_bytes.iniciar(std::size_t(n + kRelleno), grande);
+        datos->m_bytes.extender(std::size_t(n));
+        for (qint64 leidos = 0; leidos < n;) {
+            const qint64 r = fichero.read(datos->m_bytes.data() + leidos, n - leidos);
+            if (r <= 0) throw ErrorFichero::desdeFichero(fichero);
+            leidos += r;
         }
-        datos->terminar();
+        fichero.close();
+        // Room for the fields of a report of short ones, about 48 bytes each,
+        // each with its name for an attribute; more is taken if they are more.
+        const qint64 campos = qMax<qint64>(16, n / 64);
+        datos->m_campos.iniciar(std::size_t(campos), grande);
+        datos->m_propiedades.iniciar(std::size_t(campos), grande);
+        qint64 huecos = 64;
+        while (huecos * 3 < campos * 4) huecos *= 2;
+        datos->m_indice.iniciar(std::size_t(huecos), grande);
+        datos->m_indice.extender(std::size_t(huecos));
+        LectorXRP(*this, *datos, p_colErrores).leer();
         return datos;
     } catch (...) {
         registro.AgregarErrorLog(strDescripcionErrorActual(), QStringLiteral("colObtenerDatosXRP"), p_colErrores, true);
         return nullptr;
     }
-}
-
-// The number of an attribute's name given in plain characters: the names are
-// mostly the same few, compared with those kept before a text is made.
-quint32 clsParserXML::numeroAtributo(DatosXRP& p_Datos, QByteArrayView p_Atributo) {
-    for (qsizetype i = 0; i < p_Datos.m_nombresPropiedad.size() && i < 8; ++i) {
-        const QString& n = p_Datos.m_nombresPropiedad.at(i);
-        if (n.size() != p_Atributo.size()) continue;
-        qsizetype j = 0;
-        while (j < n.size() && n.at(j).unicode() == char16_t(mayuscula(p_Atributo[j]))) ++j;
-        if (j == n.size()) return quint32(i);
-    }
-    return p_Datos.nombrePropiedad(QString::fromLatin1(p_Atributo).toUpper());
-}
-
-// One element, from after the previous one to the end of its closing tag. Its
-// attributes lie between "<FIELD" and the next '>', blank-separated NAME=VALUE
-// pairs whose quotes are dropped and whose texts go to capitals; its value
-// between the first "<VALUE>" and "</VALUE>" before "</FIELD>". An element of
-// plain characters in its attributes is read here on its bytes; any other goes
-// the general road.
-void clsParserXML::AgregarCampo(const char* p_Bytes, qsizetype p_n, DatosXRP& p_Datos,
-                                vb::CollectionPtr& p_colErrores) {
-    const QByteArrayView e(p_Bytes, p_n);
-    // Most elements begin with their tag, and most values stand right after it.
-    const qsizetype apertura = e.startsWith("<FIELD") ? 0 : e.indexOf(QByteArrayView("<FIELD"));
-    if (apertura < 0) return;  // no attributes, so no name
-    const qsizetype fin = apertura + 6;
-    if (fin >= p_n) return;
-    const qsizetype mayor = e.indexOf('>', fin);
-    if (mayor <= fin) return;
-    QByteArrayView atributos = e.sliced(fin, mayor - fin);
-    for (char c : atributos)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
-            AgregarCampoXRP(win::fromAnsi(e.toByteArray()), p_Datos, p_colErrores);
-            return;
-        }
-    struct Par {
-        QByteArrayView atributo, valor;
-    };
-    std::array<Par, kMaxAtributos> pares;
-    int n = 0;
-    qsizetype nombre = -1;
-    for (qsizetype i = 0; i < atributos.size();) {
-        if (atributos[i] == ' ') {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < atributos.size() && atributos[j] != ' ') ++j;
-        const QByteArrayView parte = atributos.sliced(i, j - i);
-        i = j;
-        const qsizetype igual = parte.indexOf('=');
-        if (igual < 0 || parte.indexOf('=', igual + 1) >= 0) continue;
-        const Par par{sinComillas(parte.first(igual)), sinComillas(parte.sliced(igual + 1))};
-        // A repeated attribute and a crowd of them go the general road, which tells of the first.
-        bool repetido = n == kMaxAtributos;
-        for (int k = 0; k < n && !repetido; ++k)
-            repetido = !par.atributo.isEmpty() && igualesSinCaso(pares[size_t(k)].atributo, par.atributo);
-        if (repetido) {
-            AgregarCampoXRP(win::fromAnsi(e.toByteArray()), p_Datos, p_colErrores);
-            return;
-        }
-        if (igualesSinCaso(par.atributo, "NAME")) nombre = n;
-        pares[size_t(n++)] = par;
-    }
-    if (nombre < 0 || pares[size_t(nombre)].valor.isEmpty()) return;
-
-    const qint64 bytesAntes = p_Datos.m_largo;
-    const qsizetype primera = p_Datos.m_propiedades.size();
-    for (int k = 0; k < n; ++k) {
-        const QByteArrayView v = pares[size_t(k)].valor;
-        DatosXRP::Propiedad p;
-        p.nombre = numeroAtributo(p_Datos, pares[size_t(k)].atributo);
-        p.valor = p_Datos.reservar(v.size());
-        char* d = p_Datos.escribir(p.valor);
-        for (qsizetype i = 0; i < v.size(); ++i) d[i] = mayuscula(v[i]);
-        p_Datos.m_propiedades.append(p);
-    }
-    DatosXRP::Tramo tramoValor{p_Datos.m_largo, 0};
-    // The element ends at its first closing tag in any case: if that is not
-    // in capitals, there is none in capitals.
-    const qsizetype cierre = e.endsWith("</FIELD>") ? p_n - 8 : -1;
-    if (cierre > fin) {
-        const QByteArrayView cuerpo = e.sliced(fin, cierre - fin);
-        const qsizetype tras = mayor + 1 - fin;  // in cuerpo
-        const bool enSuSitio =
-            tras < cuerpo.size() && cuerpo.sliced(tras).startsWith("<VALUE>") && !atributos.endsWith("<VALUE");
-        const qsizetype valor = enSuSitio ? tras : cuerpo.indexOf(QByteArrayView("<VALUE>"));
-        if (valor >= 0 && valor + 7 < cuerpo.size()) {
-            const void* menor = std::memchr(cuerpo.data() + valor + 7, '<', size_t(cuerpo.size() - valor - 7));
-            const qsizetype primerMenor = menor ? static_cast<const char*>(menor) - cuerpo.data() : -1;
-            const qsizetype finValor = primerMenor >= 0 && cuerpo.sliced(primerMenor).startsWith("</VALUE>")
-                                           ? primerMenor
-                                           : cuerpo.indexOf(QByteArrayView("</VALUE>"), valor + 7);
-            if (finValor > valor + 7) {
-                // Quotes become '#' in a value.
-                tramoValor = p_Datos.reservar(finValor - valor - 7);
-                char* d = p_Datos.escribir(tramoValor);
-                const char* o = cuerpo.data() + valor + 7;
-                for (qint64 i = 0; i < tramoValor.largo; ++i) d[i] = o[i] == '"' || o[i] == '\'' ? '#' : o[i];
-            }
-        }
-    }
-    if (!p_Datos.agregar(nombre, tramoValor, primera, bytesAntes, p_Datos.m_anchos.size()))
-        Duplicado(QString::fromLatin1(pares[size_t(nombre)].valor).toUpper(), p_colErrores);
 }
 
 // The general road: the element's characters taken apart with the text functions.
@@ -525,19 +834,22 @@ void clsParserXML::AgregarCampoXRP(const QString& p_strElemento, DatosXRP& p_Dat
     }
     if (nombre.isEmpty()) return;
     valor.replace(u'"', u'#').replace(u'\'', u'#');
-    const qint64 bytesAntes = p_Datos.m_largo;
+    const qsizetype otrosAntes = p_Datos.m_otros.size();
     const qsizetype anchosAntes = p_Datos.m_anchos.size();
     const qsizetype primera = p_Datos.m_propiedades.size();
-    qsizetype propiedadNombre = 0;
     for (auto it = propiedades->begin(); it != propiedades->end(); ++it) {
         DatosXRP::Propiedad p;
+        const DatosXRP::Tramo t = p_Datos.anadir(it->toString());
+        p.inicio = t.inicio;
+        p.largo = t.largo;
         p.nombre = p_Datos.nombrePropiedad(it.key());
-        p.valor = p_Datos.anadir(it->toString());
-        if (it.key() == QLatin1String("NAME")) propiedadNombre = p_Datos.m_propiedades.size() - primera;
         p_Datos.m_propiedades.append(p);
     }
     const DatosXRP::Tramo tramoValor = p_Datos.anadir(valor);
-    if (!p_Datos.agregar(propiedadNombre, tramoValor, primera, bytesAntes, anchosAntes)) Duplicado(nombre, p_colErrores);
+    if (!p_Datos.agregar(tramoValor, primera, anchosAntes)) {
+        p_Datos.m_otros.truncate(otrosAntes);
+        Duplicado(nombre, p_colErrores);
+    }
 }
 
 void clsParserXML::Duplicado(const QString& p_strNombre, vb::CollectionPtr& p_colErrores) {

@@ -3,22 +3,110 @@
 #include "platform/vb/collection.h"
 
 #include <QHash>
-#include <QList>
 #include <QStringList>
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 class RegistroMotor;
 
-// The fields of a report as read, kept flat: names and values as the report's
-// own bytes (Windows-1252) one after another, each field and attribute a few
-// numbers into them, and an index of the names compared as a collection
-// compares its keys (without regard to case). A report of some hundred
-// thousand fields takes less than twice its size here; the same fields as
-// nested collections took fifteen times. `coleccion()` gives them in that
-// nested shape for the callers that read it.
+namespace detalleXRP {
+// Room of p_Bytes zeroed, in huge pages (p_Grande) or from the heap; made
+// larger keeping what it holds; given back.
+void* tomar(std::size_t p_Bytes, bool p_Grande, void*& p_Mapa, std::size_t& p_LargoMapa);
+void* agrandar(void* p_Datos, std::size_t p_Antes, std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
+void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
+}  // namespace detalleXRP
+
+// An array of plain records for the report reader. For a big report it is
+// taken straight from the system in huge pages (each new small page costs a
+// fault, and on some machines a fault costs more than reading a page of the
+// report); for a small one from the heap, whose pages are already there.
+template <typename T>
+class TablaXRP {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    TablaXRP() = default;
+    ~TablaXRP() { liberar(); }
+    TablaXRP(const TablaXRP&) = delete;
+    TablaXRP& operator=(const TablaXRP&) = delete;
+    TablaXRP(TablaXRP&& o) noexcept { tomar(o); }
+    TablaXRP& operator=(TablaXRP&& o) noexcept {
+        if (this != &o) {
+            liberar();
+            tomar(o);
+        }
+        return *this;
+    }
+
+    // Empty, with room for p_Capacidad records, zeroed; `grande` for huge pages.
+    void iniciar(std::size_t p_Capacidad, bool p_Grande) {
+        liberar();
+        m_datos = static_cast<T*>(detalleXRP::tomar(p_Capacidad * sizeof(T), p_Grande, m_mapa, m_largoMapa));
+        m_capacidad = p_Capacidad;
+    }
+    bool isEmpty() const { return m_n == 0; }
+    qsizetype size() const { return qsizetype(m_n); }
+    T* data() { return m_datos; }
+    const T* data() const { return m_datos; }
+    T& operator[](qsizetype i) { return m_datos[i]; }
+    const T& operator[](qsizetype i) const { return m_datos[i]; }
+    const T& at(qsizetype i) const { return m_datos[i]; }
+    void append(const T& p_Valor) {
+        if (m_n == m_capacidad) crecer(m_n + 1);
+        m_datos[m_n++] = p_Valor;
+    }
+    // Shorter only.
+    void cortar(qsizetype p_n) { m_n = std::size_t(p_n); }
+    // p_n more records, their room already taken (records of zeroed bytes in
+    // room not used before).
+    void extender(std::size_t p_n) {
+        if (m_n + p_n > m_capacidad) crecer(m_n + p_n);
+        m_n += p_n;
+    }
+
+private:
+    void crecer(std::size_t p_Minimo) {
+        const std::size_t capacidad = std::max({p_Minimo, m_capacidad * 2, std::size_t(16)});
+        m_datos = static_cast<T*>(
+            detalleXRP::agrandar(m_datos, m_capacidad * sizeof(T), capacidad * sizeof(T), m_mapa, m_largoMapa));
+        m_capacidad = capacidad;
+    }
+    void liberar() {
+        detalleXRP::soltar(m_datos, m_mapa, m_largoMapa);
+        m_datos = nullptr;
+        m_mapa = nullptr;
+        m_n = m_capacidad = m_largoMapa = 0;
+    }
+    void tomar(TablaXRP& o) {
+        m_datos = std::exchange(o.m_datos, nullptr);
+        m_n = std::exchange(o.m_n, 0);
+        m_capacidad = std::exchange(o.m_capacidad, 0);
+        m_mapa = std::exchange(o.m_mapa, nullptr);
+        m_largoMapa = std::exchange(o.m_largoMapa, 0);
+    }
+
+    T* m_datos = nullptr;
+    std::size_t m_n = 0;
+    std::size_t m_capacidad = 0;
+    // The system's block holding the records when they are in huge pages.
+    void* m_mapa = nullptr;
+    std::size_t m_largoMapa = 0;
+};
+
+// The fields of a report as read, kept flat: the report's own bytes
+// (Windows-1252), read whole into memory of this result's own and put right
+// where they stand (line ends left out, names in capitals), each field and
+// attribute a stretch of them, and an index of the names compared as a
+// collection compares its keys (without regard to case). The file may change
+// or go once it is read. `coleccion()` gives the fields in the nested shape
+// for the callers that read it.
 class DatosXRP {
 public:
     qsizetype Count() const { return m_campos.size(); }
@@ -30,12 +118,15 @@ public:
 
     // The field at a 0-based position: its name, value and attributes in the order written.
     QString Nombre(qsizetype p_i) const { return texto(tramoNombre(p_i)); }
-    QString Valor(qsizetype p_i) const { return texto(m_campos.at(p_i).valor); }
+    QString Valor(qsizetype p_i) const {
+        const Campo& c = m_campos.at(p_i);
+        return texto(Tramo{c.inicio, c.largo});
+    }
     qsizetype NumPropiedades(qsizetype p_i) const;
     QString NombrePropiedad(qsizetype p_i, qsizetype p_k) const {
         return m_nombresPropiedad.at(propiedad(p_i, p_k).nombre);
     }
-    QString ValorPropiedad(qsizetype p_i, qsizetype p_k) const { return texto(propiedad(p_i, p_k).valor); }
+    QString ValorPropiedad(qsizetype p_i, qsizetype p_k) const { return texto(propiedad(p_i, p_k).tramo()); }
 
     // One field as {NOMBRE, VALOR, PROPIEDADES}, its attributes each {NOMBRE,
     // VALOR} under its name; and all of them so, under their names in file order.
@@ -44,68 +135,79 @@ public:
 
 private:
     friend class clsParserXML;
-    // A stretch of the bytes; or, with `largo` -1, the text `inicio` of
-    // m_anchos (a text the code page cannot hold, rare).
+    friend class LectorXRP;
+    // A stretch of the report's bytes; with a negative start, -1 - its start
+    // in the general road's bytes; a text the code page cannot hold (rare) is
+    // kept whole: its stretch has this length and its number among those
+    // texts for a start.
+    static constexpr quint32 kAncho = 0xFFFFFFFFu;
     struct Tramo {
         qint64 inicio = 0;
-        qint64 largo = 0;
+        quint32 largo = 0;
     };
     struct Propiedad {
-        Tramo valor;
+        qint64 inicio = 0;
+        quint32 largo = 0;
         quint32 nombre = 0;  // in m_nombresPropiedad
+        Tramo tramo() const { return Tramo{inicio, largo}; }
     };
     // A field's attributes run from its first to the next field's first; its
-    // name is the value of one of them.
+    // name is the value of the one named NAME (number 0 among the names), which
+    // every field has once.
     struct Campo {
-        Tramo valor;
+        qint64 inicio = 0;  // of the value
+        quint32 largo = 0;
         quint32 primeraPropiedad = 0;
-        quint32 propiedadNombre = 0;  // counted from the first
     };
-
-    QString texto(Tramo p_Tramo) const;
-    const Propiedad& propiedad(qsizetype p_i, qsizetype p_k) const;
-    Tramo tramoNombre(qsizetype p_i) const {
-        const Campo& c = m_campos.at(p_i);
-        return m_propiedades.at(qsizetype(c.primeraPropiedad + c.propiedadNombre)).valor;
-    }
-    bool mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const;
-    quint32 hashTramo(Tramo p_Tramo) const;
-
-    // Room in the bytes for n more, and their stretch (the bytes are as long
-    // as their room while the report is read; `terminar` cuts them to what was written).
-    Tramo reservar(qint64 p_n);
-    char* escribir(Tramo p_Tramo) { return m_bytes.data() + p_Tramo.inicio; }
-    Tramo anadir(const QString& p_Texto);
-    void terminar();
-    // The number of an attribute's name, kept once for every field that has it.
-    quint32 nombrePropiedad(const QString& p_Nombre);
-    // Adds the field whose attributes were added from p_PrimeraPropiedad on,
-    // unless one of its name is there already: false then, and what it added
-    // to the bytes since p_BytesAntes and to the wide texts is taken back.
-    bool agregar(qsizetype p_PropiedadNombre, Tramo p_Valor, qsizetype p_PrimeraPropiedad, qint64 p_BytesAntes,
-                 qsizetype p_AnchosAntes);
-
     struct Hueco {
         quint32 campo = 0;  // 1 + position of a field, 0 free
         quint32 hash = 0;
     };
-    // Adds the field at the position to the index, whose room it has.
-    void indexar(qsizetype p_i, quint32 p_Hash);
 
-    QByteArray m_bytes;
-    qint64 m_largo = 0;  // of the bytes written
+    QString texto(Tramo p_Tramo) const;
+    const Propiedad& propiedad(qsizetype p_i, qsizetype p_k) const;
+    qsizetype finPropiedades(qsizetype p_i) const {
+        return p_i + 1 < m_campos.size() ? qsizetype(m_campos.at(p_i + 1).primeraPropiedad) : m_propiedades.size();
+    }
+    Tramo tramoNombre(qsizetype p_i) const;
+    bool mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const;
+    quint32 hashTramo(Tramo p_Tramo) const;
+
+    // A text of the general road, as bytes added after the report's when the
+    // code page holds every character of it, else kept whole.
+    Tramo anadir(const QString& p_Texto);
+    // The number of an attribute's name, kept once for every field that has it.
+    quint32 nombrePropiedad(const QString& p_Nombre);
+    // Adds the field whose attributes were added from p_PrimeraPropiedad on,
+    // unless one of its name is there already: false then, and its attributes
+    // and the wide texts added since p_AnchosAntes are taken back.
+    bool agregar(Tramo p_Valor, qsizetype p_PrimeraPropiedad, qsizetype p_AnchosAntes);
+    // The field of the index with that name and hash, or -1.
+    qsizetype buscar(Tramo p_Nombre, quint32 p_Hash) const;
+    // Adds the field at the position to the index, made larger when it is three quarters full.
+    void insertar(qsizetype p_i, quint32 p_Hash);
+    void indexar(qsizetype p_i, quint32 p_Hash);
+    // Takes out the fields at the positions given (in order, none in the index).
+    void quitar(const QList<qsizetype>& p_Posiciones);
+
+    // The report's bytes, zeroed room after them.
+    TablaXRP<char> m_bytes;
+    QByteArray m_otros;
     QStringList m_anchos;
-    QList<Campo> m_campos;
-    QList<Propiedad> m_propiedades;
-    QList<Hueco> m_indice;  // open addressing
-    QStringList m_nombresPropiedad;
-    QHash<QString, quint32> m_numeroNombrePropiedad;
+    TablaXRP<Campo> m_campos;
+    TablaXRP<Propiedad> m_propiedades;
+    TablaXRP<Hueco> m_indice;  // open addressing, its size a power of two
+    qsizetype m_indexados = 0;
+    bool m_grande = false;
+    QStringList m_nombresPropiedad{QStringLiteral("NAME")};
+    QHash<QString, quint32> m_numeroNombrePropiedad{{QStringLiteral("NAME"), 0u}};
 };
 
 // Reads an XML report: the FIELD elements inside its FIELDS element, each a
 // named value. It is a flat scanner of the text, each byte a Windows-1252
 // character: it resolves no entity, reads no DTD, loads nothing from outside
-// and checks no nesting. Its errors go to the caller's operation log.
+// and checks no nesting. NULs, tabs and line ends are left out wherever they
+// stand. Its errors go to the caller's operation log.
 class clsParserXML {
 public:
     // The engine log's switch (nullptr: off).
@@ -121,9 +223,8 @@ public:
     vb::CollectionPtr colObtenerDatosXRP(const QString& p_strFichero, vb::CollectionPtr& p_colErrores);
 
 private:
-    void AgregarCampo(const char* p_Bytes, qsizetype p_n, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores);
+    friend class LectorXRP;
     void AgregarCampoXRP(const QString& p_strElemento, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores);
-    static quint32 numeroAtributo(DatosXRP& p_Datos, QByteArrayView p_Atributo);
     void Duplicado(const QString& p_strNombre, vb::CollectionPtr& p_colErrores);
 
     const RegistroMotor* m_registro;

@@ -177,13 +177,31 @@ TEST(clsParserXML, TheFlatAndTheNestedFormsReadTheSame) {
          {"A=1|NAME:NAME=A", "B=2|NAME:NAME=B"}, {}},
         {"the opening tag across a block's end", QByteArray(65533, ' ') + "<FIELDS><FIELD NAME=A><VALUE>1</VALUE></FIELD>",
          {"A=1|NAME:NAME=A"}, {}},
+        {"line ends and NULs inside the usual shape",
+         "<FIELDS><FIELD NAME=\"A\"><VALUE>1\r\n2</VALUE></FIELD>\r\n<FIELD NAME=\"B\"><VALUE>" + QByteArray(1, '\0') +
+             "x</VALUE>\t</FIELD><FIELD NAME=\"C\">\n<VALUE>3</VALUE></FIELD><FIELD\rNAME=D><VALUE>4</VALUE></FIELD></FIELDS>",
+         {"A=12|NAME:NAME=A", "B=x|NAME:NAME=B", "C=3|NAME:NAME=C", "D=4|NAME:NAME=D"}, {}},
+        {"the name's quotes and small letters, a blank before the '>'",
+         "<FIELDS><FIELD NAME=\"\"q\"\"><VALUE>1</VALUE></FIELD><FIELD NAME=r ><VALUE>2</VALUE></FIELD>"
+         "<FIELD NAME=\"\"><VALUE>3</VALUE></FIELD><FIELD NAME='s'><VALUE>4</VALUE></FIELD></FIELDS>",
+         {"Q=1|NAME:NAME=Q", "R=2|NAME:NAME=R", "'S'=4|NAME:NAME='S'"}, {}},
+        {"a closing tag of the fields in small letters inside a value ends them",
+         "<FIELDS><FIELD NAME=A><VALUE>1</fields></VALUE></FIELD><FIELD NAME=B><VALUE>2</VALUE></FIELD></FIELDS>", {}, {}},
+        {"a closing tag of a field in a value ends the field",
+         "<FIELDS><FIELD NAME=A><VALUE>1</Field>2</VALUE></FIELD><FIELD NAME=B><VALUE>2</VALUE></FIELD></FIELDS>",
+         {"A=|NAME:NAME=A", "B=2|NAME:NAME=B"}, {}},
+        {"a report that ends inside a value", "<FIELDS><FIELD NAME=A><VALUE>1</VALUE></FIELD><FIELD NAME=B><VALUE>2",
+         {"A=1|NAME:NAME=A"}, {}},
     };
     RegistroMotor registro;
     registro.booLogActivo(true);
+    // Each also as a big report, which the reader keeps in memory of another kind.
+    for (const QByteArray& antes : {QByteArray(), QByteArray(3 << 20, ' ')})
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        SCOPED_TRACE(antes.size());
         TempFolder dir;
-        const QString fichero = dir.file("r.xrp", c.xml);
+        const QString fichero = dir.file("r.xrp", antes + c.xml);
         clsParserXML parser(&registro);
         parser.booDesarrollo = false;
         vb::CollectionPtr log;
@@ -206,17 +224,84 @@ TEST(clsParserXML, TheFlatFormFindsAFieldByItsName) {
     vb::CollectionPtr log;
     const auto datos = clsParserXML().datosXRP(
         dir.file("r.xrp", "<FIELDS><FIELD NAME=\"IMPORTE\"><VALUE>1</VALUE></FIELD>"
-                          "<FIELD NAME=\"CAMI\xD3N\"><VALUE>2</VALUE></FIELD></FIELDS>"),
+                          "<FIELD NAME=\"CAMI\xD3N\"><VALUE>2</VALUE></FIELD>"
+                          "<FIELD NAME=\"Importe_Total_Del_A@o\"><VALUE>3</VALUE></FIELD>"
+                          "<FIELD NAME=\"X[\"><VALUE>4</VALUE></FIELD></FIELDS>"),
         log);
     ASSERT_TRUE(datos);
     const std::vector<std::pair<QString, std::optional<QString>>> casos = {
         {"IMPORTE", "1"}, {"importe", "1"}, {"Importe", "1"}, {QStringLiteral("camión"), "2"},
         {QStringLiteral("CAMIÓN"), "2"}, {"CAMION", std::nullopt}, {"IMPORT", std::nullopt}, {"", std::nullopt},
+        {"importe_total_del_a@o", "3"}, {"IMPORTE_TOTAL_DEL_A@O", "3"}, {"IMPORTE_TOTAL_DEL_A`O", std::nullopt},
+        {"IMPORTE_TOTAL_DEL_A@", std::nullopt}, {"x[", "4"}, {"X{", std::nullopt},
     };
     for (const auto& [nombre, valor] : casos) {
         SCOPED_TRACE(nombre.toStdString());
         EXPECT_EQ(datos->Valor(QStringView(nombre)), valor);
         EXPECT_EQ(datos->Exists(nombre), valor.has_value());
+    }
+}
+
+// Many fields, more than the reader makes room for at first, each found by
+// its name, and the repeated ones told of in the order of the file together
+// with the other faults.
+TEST(clsParserXML, AReportOfManyFieldsAndItsRepeatedNames) {
+    for (const int campos : {40, 200000}) {
+        SCOPED_TRACE(campos);
+        QByteArray xml = "<FIELDS>";
+        for (int i = 0; i < campos; ++i) {
+            xml += "<FIELD NAME=N" + QByteArray::number(i) + "><VALUE>" + QByteArray::number(i) + "</VALUE></FIELD>";
+            if (i == 20) xml += "<FIELD NAME=n3><VALUE>x</VALUE></FIELD>";
+            if (i == 21) xml += "<FIELD NAME=E name=F><VALUE>x</VALUE></FIELD>";
+            if (i == 22) xml += "<FIELD NAME=N21 TIPO=T><VALUE>x</VALUE></FIELD><FIELD NAME=\"n2\"></FIELD>";
+        }
+        xml += "<FIELD NAME=n" + QByteArray::number(campos - 1) + "><VALUE>x</VALUE></FIELD></FIELDS>";
+        TempFolder dir;
+        RegistroMotor registro;
+        registro.booLogActivo(true);
+        vb::CollectionPtr log;
+        clsParserXML parser(&registro);
+        parser.booDesarrollo = false;
+        const auto datos = parser.datosXRP(dir.file("r.xrp", xml), log);
+        ASSERT_TRUE(datos);
+        ASSERT_EQ(datos->Count(), campos);
+        for (int i = 0; i < campos; i += 1 + i / 10) {
+            const QString nombre = u'n' + QString::number(i);
+            ASSERT_EQ(datos->IndexOf(nombre), i) << nombre.toStdString();
+            ASSERT_EQ(datos->Valor(nombre), QString::number(i));
+            ASSERT_EQ(datos->NumPropiedades(i), 1);
+            ASSERT_EQ(datos->ValorPropiedad(i, 0), nombre.toUpper());
+        }
+        ASSERT_TRUE(log);
+        EXPECT_EQ(texts(log), (QStringList{
+                                  "[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: 'N3' (se ignora).",
+                                  QStringLiteral("[ERR]:[AgregarCampoXRP]:[EJEC]:Esta clave ya está asociada con un "
+                                                 "elemento de esta colección"),
+                                  "[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: 'N21' (se ignora).",
+                                  "[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: 'N2' (se ignora).",
+                                  "[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: 'N" +
+                                      QString::number(campos - 1) + "' (se ignora).",
+                              }));
+    }
+}
+
+// The result is the reader's own: the report may change or go once read.
+TEST(clsParserXML, TheFieldsOutliveTheirFile) {
+    for (const QByteArray& antes : {QByteArray(), QByteArray(3 << 20, ' ')}) {
+        SCOPED_TRACE(antes.size());
+        TempFolder dir;
+        const QString fichero =
+            dir.file("r.xrp", antes + "<FIELDS><FIELD NAME=A><VALUE>uno</VALUE></FIELD><FIELD NAME=B tipo=n>"
+                                      "<VALUE>dos</VALUE></FIELD></FIELDS>");
+        vb::CollectionPtr log;
+        const auto datos = clsParserXML().datosXRP(fichero, log);
+        ASSERT_TRUE(datos);
+        testsupport::writeFile(fichero, "<FIELDS><FIELD NAME=A><VALUE>otro</VALUE></FIELD></FIELDS>");
+        EXPECT_EQ(datos->Valor(u"a"), "uno");
+        ASSERT_TRUE(QFile::remove(fichero));
+        EXPECT_EQ(datos->Valor(u"B"), "dos");
+        EXPECT_EQ(datos->ValorPropiedad(1, 1), "N");
+        EXPECT_EQ(completos(datos->coleccion()), (QStringList{"A=uno|NAME:NAME=A", "B=dos|NAME:NAME=B|TIPO:TIPO=N"}));
     }
 }
 
