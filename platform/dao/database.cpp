@@ -147,6 +147,25 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVa
     return std::shared_ptr<Recordset>(new Recordset(m_connection, queryText(sql), params, type, options));
 }
 
+void Database::ReadRows(const QString& sql, const QVariantList& params,
+                        const std::function<bool(const RowCursor&)>& row) {
+    detail::Connection& c = connection();
+    detail::Lease lease = c.prepare(queryText(sql), params);
+    const RowCursor cursor(lease.get(), *lease.shape());
+    while (lease.step()) {
+        if (!row(cursor)) break;
+    }
+}
+
+const QStringList& RowCursor::names() const { return m_shape.names; }
+
+int RowCursor::columnCount() const { return int(m_shape.names.size()); }
+
+QVariant RowCursor::value(int column) const {
+    if (column < 0 || column >= m_shape.names.size()) throw jetError(jet::ItemNotFound, QString::number(column));
+    return detail::columnValue(m_stmt, column, m_shape.kinds[column]);
+}
+
 // ---- transactions
 
 void Database::BeginTrans() {

@@ -9,13 +9,35 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+
+struct sqlite3_stmt;
 
 namespace dao {
 
 namespace detail {
 class Connection;
-}
+struct ResultShape;
+}  // namespace detail
+
+// The row a query read forward stands on (Database::ReadRows). Valid only
+// while it is handed to the reader.
+class RowCursor {
+public:
+    // The columns' names in order, shared with every reading of the statement.
+    const QStringList& names() const;
+    int columnCount() const;
+    // The value by column (0-based) as a snapshot's value gives it; NULL is
+    // vb::Null(); a column outside the result raises 3265.
+    QVariant value(int column) const;
+
+private:
+    friend class Database;
+    RowCursor(sqlite3_stmt* stmt, const detail::ResultShape& shape) : m_stmt(stmt), m_shape(shape) {}
+    sqlite3_stmt* m_stmt;
+    const detail::ResultShape& m_shape;
+};
 
 // One open database file. Made by DBEngine::OpenDatabase and held by
 // std::shared_ptr: whoever was handed the database may run queries on it, its
@@ -51,6 +73,14 @@ public:
     std::shared_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset, int options = 0);
     std::shared_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& params,
                                              int type = dbOpenDynaset, int options = 0);
+
+    // The rows of a query as OpenRecordset would give them, handed one after
+    // another to `row` as they are read, nothing of them kept: for a reader
+    // that takes every row once, in order. `row` returns false to stop. The
+    // query holds its read of the database until it ends or stops, so `row`
+    // must neither wait for a user nor close the database. A failure raises
+    // the engine's error, as opening a recordset would, after the rows before it.
+    void ReadRows(const QString& sql, const QVariantList& params, const std::function<bool(const RowCursor&)>& row);
 
     // Tables (SQLite's own internal tables are not shown) and stored queries
     // (views), found by name ignoring case and brackets; a missing name raises 3265.
