@@ -37,11 +37,6 @@ QString strTextoRecortado(const QVariant& valor) {
     }
 }
 
-std::shared_ptr<dao::Recordset> abrirConsulta(const clsSGBD::DatabasePtr& db, const SentenciaSQL& select) {
-    if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
-    return db->OpenRecordset(select.strTexto(), select.valores(), dao::dbOpenSnapshot, kSoloAvanceLectura);
-}
-
 }  // namespace
 
 QString clsSGBD::strListaCampos(const vb::Collection& lista) {
@@ -107,46 +102,66 @@ const QList<int>& clsSGBD::posiciones(const QStringList& resultado, const QStrin
 
 bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const vb::CollectionPtr& datos,
                            const SentenciaSQL& select, bool indexar, bool importes) {
-    std::shared_ptr<dao::Recordset> rs;
-    const bool abierto = ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
-        rs = abrirConsulta(db, select);
+    // The rows go into the result as the query steps onto them, without a
+    // recordset's copy of them in between.
+    QStringList nombres;
+    QList<int> columnas;
+    bool nombrarCampos = false;
+    QString faltante;
+    const QString sinClave;
+    const bool leido = ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
+        if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
+        bool primera = true;
+        db->ReadRows(select.strTexto(), select.valores(), [&](const dao::RowCursor& rs) {
+            if (primera) {
+                primera = false;
+                const QStringList& columnasResultado = rs.names();
+                if (!campos || campos->isEmpty()) {
+                    nombres = columnasResultado;
+                    nombrarCampos = campos != nullptr;
+                } else {
+                    for (const QVariant& nombre : *campos) nombres << nombre.toString();
+                }
+                // Columns are found by name once per result and list of names:
+                // the same for every record, and for the next query of the same
+                // columns.
+                columnas = posiciones(columnasResultado, nombres);
+                for (int i = 0; i < columnas.size(); ++i) {
+                    if (columnas[i] < 0) {
+                        faltante = nombres.at(i);
+                        return false;
+                    }
+                }
+            }
+            auto fila = vb::Collection::create();
+            fila->reserve(columnas.size());
+            for (int i = 0; i < columnas.size(); ++i) {
+                const QVariant valor = rs.value(columnas[i]);
+                const QString& clave = indexar ? nombres.at(i) : sinClave;
+                if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
+                    fila->Add(valor, clave);
+                } else {
+                    fila->Add(strTextoRecortado(valor), clave);
+                }
+            }
+            datos->Add(fila);
+            return true;
+        });
         return true;
     });
-    if (!abierto) return false;
-    const QStringList& columnasResultado = rs->FieldNames();
-    QStringList nombres;
-    if (!campos || (!rs->Eof() && campos->isEmpty())) {
-        nombres = columnasResultado;
-        if (campos)
-            for (const QString& nombre : std::as_const(nombres)) campos->Add(nombre);
-    } else {
-        for (const QVariant& nombre : *campos) nombres << nombre.toString();
+    if (!leido) {
+        datos->Clear();  // rows read before the failure are not the result
+        return false;
     }
-    // Columns are found by name once per result and list of names: the same
-    // for every record, and for the next query of the same columns.
-    const QList<int> columnas = posiciones(columnasResultado, nombres);
-    const QString sinClave;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        auto fila = vb::Collection::create();
-        fila->reserve(columnas.size());
-        for (int i = 0; i < columnas.size(); ++i) {
-            if (columnas[i] < 0) {
-                // A field the result lacks: the engine's own description, once.
-                ui::trapErrorsVoid(QStringLiteral("booObtenerValores '") + nombres.at(i) + QLatin1Char('\''),
-                                   [&] { rs->Fields(nombres.at(i)); });
-                return false;
-            }
-            const QVariant valor = rs->value(columnas[i]);
-            const QString& clave = indexar ? nombres.at(i) : sinClave;
-            if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
-                fila->Add(valor, clave);
-            } else {
-                fila->Add(strTextoRecortado(valor), clave);
-            }
-        }
-        datos->Add(fila);
+    if (!faltante.isNull()) {
+        // A field the result lacks: the engine's own description, once the
+        // query has let go of the database.
+        ui::trapErrorsVoid(QStringLiteral("booObtenerValores '") + faltante + QLatin1Char('\''),
+                           [&] { throw dao::jetError(dao::jet::ItemNotFound, faltante); });
+        return false;
     }
-    rs->Close();
+    if (nombrarCampos)
+        for (const QString& nombre : std::as_const(nombres)) campos->Add(nombre);
     return true;
 }
 

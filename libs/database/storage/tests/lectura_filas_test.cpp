@@ -1,5 +1,6 @@
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/database/storage/tests/almacfixture.h"
+#include "platform/ui/scriptedhandler.h"
 #include "platform/vb/currency.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,64 @@ TEST_F(LecturaFilas, ColumnsAreFoundForEachResult) {
     ASSERT_TRUE(almac.booRecuperarDatosSQL(QStringLiteral("SELECT NIF AS A, NOTA AS B FROM T WHERE NIF = 'C'"), filas));
     EXPECT_EQ(filas->collection(1)->Item(1).toString(), QStringLiteral("C"));
     EXPECT_EQ(filas->collection(1)->Item(2).toString(), QStringLiteral("otra"));
+}
+
+// A query that fails after some of its rows were read, and one without a
+// field asked for, give no rows: each tells its failure in one box and the
+// caller's list is left empty (and the field list as it was).
+TEST_F(LecturaFilas, FailuresLeaveNoRows) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    auto filas = vb::Collection::create();
+    filas->Add(QStringLiteral("left over"));
+    // abs() of the smallest integer overflows: the third row (in the table's
+    // order) fails, after two.
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(almac.booRecuperarValoresSQL(
+        SentenciaSQL(QStringLiteral("SELECT NIF, abs(CASE WHEN NIF = ? THEN -9223372036854775807 - 1 ELSE 1 END) "
+                                    "FROM T"),
+                     {QStringLiteral("C")}),
+        filas));
+    EXPECT_EQ(filas->Count(), 0);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].title, QStringLiteral("Consulta SQL"));
+
+    const auto lista = [](std::initializer_list<const char*> nombres) {
+        auto c = vb::Collection::create();
+        for (const char* n : nombres) c->Add(QString::fromLatin1(n));
+        return c;
+    };
+    for (const bool conFilas : {true, false}) {
+        h.answerMessage(ui::Answer::OK);
+        auto tablas = lista({"T"});
+        auto campos = lista({"NIF", "FALTA"});
+        auto condicion = vb::Collection::create();
+        if (!conFilas) {
+            auto entrada = vb::Collection::create();
+            entrada->Add(QStringLiteral("NIF"), QStringLiteral("CAMPO"));
+            entrada->Add(QStringLiteral("TEXTO"), QStringLiteral("TIPO"));
+            entrada->Add(QStringLiteral("Z"), QStringLiteral("VALOR"));
+            condicion->Add(entrada);
+        }
+        filas->Add(QStringLiteral("left over"));
+        // The field is missing from the statement itself: the engine refuses it.
+        EXPECT_FALSE(almac.booRecuperarDatos(campos, tablas, condicion, vb::Collection::create(), filas));
+        EXPECT_EQ(filas->Count(), 0);
+        EXPECT_EQ(campos->Count(), 2);
+    }
+    EXPECT_EQ(h.messages().size(), 3u);
+
+    // A result without a column asked for by name: told once, no rows.
+    h.answerMessage(ui::Answer::OK);
+    auto campos = lista({"NIF", "FALTA"});
+    filas->Add(QStringLiteral("left over"));
+    clsSGBD sgbd;
+    EXPECT_FALSE(sgbd.booRecuperarDatos_Extendida(almac.Dtb(), campos, lista({"T"}), SentenciaSQL(),
+                                                 vb::Collection::create(), filas,
+                                                 SentenciaSQL(QStringLiteral("SELECT NIF, NOMBRE FROM T")), false));
+    EXPECT_EQ(filas->Count(), 0);
+    ASSERT_EQ(h.messages().size(), 4u);
+    EXPECT_EQ(h.messages()[3].title, QStringLiteral("booObtenerValores 'FALTA'"));
 }
 
 }  // namespace
