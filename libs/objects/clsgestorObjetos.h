@@ -33,6 +33,9 @@ public:
     // names, in ascending order of the names.
     vb::CollectionPtr Objetos() const { return m_objetos; }
     void Objetos(const vb::CollectionPtr& valor) { m_objetos = valor; }
+    // The address of the loaded definitions' collection (Objetos()), without
+    // a copy of its pointer: for readings kept while the same one is loaded.
+    const void* idDefiniciones() const { return m_objetos.get(); }
 
     // Empties the list and adds {PROPIEDAD, DESCRIPCION, VALOR} for every
     // property of the instance, in definition order.

@@ -24,6 +24,11 @@ QVariant valorNumerico(const QString& texto) {
 
 }  // namespace
 
+bool clsConexionCampo::booTextoTal(const QString& texto, qint32 n) {
+    if (n > 0 && texto.size() > n) return false;
+    return texto.isEmpty() || (!texto.front().isSpace() && !texto.back().isSpace());
+}
+
 QString clsConexionCampo::strNombreSQL() const { return QLatin1Char('[') + m_strNombre + QLatin1Char(']'); }
 
 QVariant clsConexionCampo::varValorBAS(const vb::CollectionPtr& p_Valores, clsgestorObjetos& p_GestorObjetos) const {
@@ -40,7 +45,8 @@ QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsges
     QVariant valor;
     ui::trapErrorsVoid(QStringLiteral("strValorBAS"), [&] {
         if (!p_Instancia) throw vb::Error::standard(vb::err::InvalidProcedureCall);
-        valor = p_Instancia->Item(m_strPropiedad);
+        const qsizetype posicion = posicionEn(*p_Instancia);
+        valor = posicion > 0 ? p_Instancia->Item(posicion) : p_Instancia->Item(m_strPropiedad);
     });
     const qint32 n = metadatos(p_GestorObjetos).lngNumero;
     if (m_strTipo == QLatin1String("NUM")) {
@@ -53,7 +59,12 @@ QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsges
             return FCC::curRedondear(importe, n).toDouble();
         }
     }
-    const QString texto = FCC::strMEM_BAS(valor, n);
+    // A text with nothing to trim and within the property's length is its own
+    // database text; any other value is written out the general way.
+    const QString texto =
+        valor.typeId() == QMetaType::QString && booTextoTal(*static_cast<const QString*>(valor.constData()), n)
+            ? *static_cast<const QString*>(valor.constData())
+            : FCC::strMEM_BAS(valor, n);
     if (texto.isEmpty()) return vb::Null();
     if (m_strTipo == QLatin1String("NUM")) return valorNumerico(texto.trimmed());
     if (m_strTipo == QLatin1String("FEC")) {
@@ -64,7 +75,7 @@ QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsges
 }
 
 const clsConexionCampo::Metadatos& clsConexionCampo::metadatos(clsgestorObjetos& p_GestorObjetos) const {
-    const void* definiciones = p_GestorObjetos.Objetos().get();
+    const void* definiciones = p_GestorObjetos.idDefiniciones();
     if (m_gestorMetadatos != &p_GestorObjetos || m_definicionesMetadatos != definiciones) {
         m_metadatos.strTipoMemoria = p_GestorObjetos.strTipoMemoria(m_strObjeto, m_strPropiedad);
         m_metadatos.lngNumero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
@@ -74,6 +85,15 @@ const clsConexionCampo::Metadatos& clsConexionCampo::metadatos(clsgestorObjetos&
         m_definicionesMetadatos = conocido ? definiciones : nullptr;
     }
     return m_metadatos;
+}
+
+qsizetype clsConexionCampo::posicionEn(const vb::Collection& p_Instancia) const {
+    // A key equal to the property's name, letter for letter, is the property's
+    // own: no two keys of a collection are equal.
+    if (m_posicion > 0 && m_posicion <= p_Instancia.Count() && booMismoTexto(p_Instancia.KeyAt(m_posicion), m_strPropiedad))
+        return m_posicion;
+    m_posicion = p_Instancia.IndexOf(m_strPropiedad);
+    return m_posicion;
 }
 
 bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,

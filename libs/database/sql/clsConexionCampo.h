@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
+
 class clsgestorObjetos;
 
 // One field of a connection's table: the database field, the object property
@@ -44,6 +46,24 @@ public:
     };
     const Metadatos& metadatos(clsgestorObjetos& p_GestorObjetos) const;
 
+    // Whether a text needs nothing done to go either way between memory and
+    // database: nothing to trim at either end, and no longer than `n`
+    // characters when n > 0.
+    static bool booTextoTal(const QString& texto, qint32 n);
+
+    // The same text, unit for unit (what == says, without the general
+    // comparison, for the few short names compared once per value).
+    static bool booMismoTexto(const QString& a, const QString& b) {
+        return a.size() == b.size() &&
+               (a.constData() == b.constData() ||
+                std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+    }
+
+    // The 1-based position of the property in an instance of its object, 0
+    // when it has none. The position found last is tried first: instances of
+    // one object hold their properties in the same order.
+    qsizetype posicionEn(const vb::Collection& p_Instancia) const;
+
 private:
     QString m_strNombre;
     bool m_booClave = false;
@@ -54,4 +74,5 @@ private:
     mutable Metadatos m_metadatos;
     mutable const clsgestorObjetos* m_gestorMetadatos = nullptr;
     mutable const void* m_definicionesMetadatos = nullptr;
+    mutable qsizetype m_posicion = 0;
 };

@@ -108,6 +108,7 @@ void clsConexionTabla::exigirClaves() const {
 QVariantList clsConexionTabla::valoresClave(const vb::CollectionPtr& valores, clsgestorObjetos& gestor,
                                             bool exigirValor) const {
     QVariantList lista;
+    lista.reserve(qsizetype(m_colCampos.size()));
     Instancias instancias(valores);
     for (const auto& campo : m_colCampos) {
         if (!campo->booClave()) continue;

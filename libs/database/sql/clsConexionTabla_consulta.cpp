@@ -53,7 +53,31 @@ bool booImporteSimple(const QString& texto, qint32 n, vb::Currency& importe) {
     return true;
 }
 
+// A whole number written plainly ("2015", "-7"; at most nine digits), which
+// the general reading would give back as itself.
+bool booEnteroSimple(const QString& texto, qint32 n, qint32& valor) {
+    if (texto.isEmpty() || texto.size() > 10 || (n > 0 && texto.size() > n)) return false;
+    const bool negativo = texto.front() == u'-';
+    qsizetype i = negativo ? 1 : 0;
+    if (i == texto.size() || texto.size() - i > 9) return false;
+    qint32 v = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    valor = negativo ? -v : v;
+    return true;
+}
+
 QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const QString& tipoBaseDatos) {
+    if (ReglasLectura::esCodigo(tipo, "STR") && tipoBaseDatos != QLatin1String("FEC") &&
+        clsConexionCampo::booTextoTal(texto, n))
+        return texto;
+    if (ReglasLectura::esCodigo(tipo, "LNG")) {
+        qint32 entero = 0;
+        if (booEnteroSimple(texto, n, entero)) return QVariant(entero);
+    }
     if (ReglasLectura::esCodigo(tipo, "CUR")) {
         vb::Currency importe;
         if (booImporteSimple(texto, n, importe)) return QVariant::fromValue(importe);
@@ -68,10 +92,14 @@ QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const
 // An amount read as a value (clsInterfazAlmacDAO36::booRecuperarValoresSQL)
 // becomes what its text would: a plain amount of at most 14 whole digits is
 // rounded for the property, anything else goes the text's way.
-QVariant valorMemoria(const QString& tipo, vb::Currency importe, qint32 n, const QString& tipoBaseDatos) {
+// An amount the rounding leaves as it is keeps the row's own value.
+QVariant valorMemoria(const QString& tipo, const QVariant& celda, qint32 n, const QString& tipoBaseDatos) {
     constexpr qint64 kLimiteSimple = 1'000'000'000'000'000'000;  // 10^14 in ten-thousandths
-    if (ReglasLectura::esCodigo(tipo, "CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple)
-        return QVariant::fromValue(FCC::curRedondear(importe, n));
+    const vb::Currency importe = *static_cast<const vb::Currency*>(celda.constData());
+    if (ReglasLectura::esCodigo(tipo, "CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple) {
+        const vb::Currency redondeado = FCC::curRedondear(importe, n);
+        return redondeado == importe ? celda : QVariant::fromValue(redondeado);
+    }
     return valorMemoria(tipo, importe.toInvariantString(), n, tipoBaseDatos);
 }
 
@@ -85,7 +113,7 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
     qsizetype i = 0;
     // The fields of a table mostly fill one instance: the one found for the
     // previous field serves while the object's name is the same.
-    QString objetoHallado;
+    const QString* objetoHallado = nullptr;
     vb::CollectionPtr instanciaHallada;
     for (const auto& campo : m_colCampos) {
         ++i;
@@ -95,7 +123,7 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
             const QString& tipo = meta.strTipoMemoria;
             const qint32 n = meta.lngNumero;
             QVariant valor = celda.metaType() == QMetaType::fromType<vb::Currency>()
-                                 ? valorMemoria(tipo, celda.value<vb::Currency>(), n, campo->strTipo())
+                                 ? valorMemoria(tipo, celda, n, campo->strTipo())
                                  : valorMemoria(tipo, celda.toString(), n, campo->strTipo());
             const bool tipado = valor.isValid();
             if (!tipado) {
@@ -105,14 +133,14 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
                            ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Gestor de Conexiones SQL"));
                 valor = QString();
             }
-            if (!instanciaHallada || objetoHallado != campo->strObjeto()) {
+            if (!instanciaHallada || !clsConexionCampo::booMismoTexto(*objetoHallado, campo->strObjeto())) {
                 instanciaHallada = vb::toCollection(p_MEM->Item(campo->strObjeto()));
-                objetoHallado = campo->strObjeto();
+                objetoHallado = &campo->strObjeto();
             }
             // A value made for the property's memory type goes straight into
             // the instance's place for it, as the manager would write it; the
             // manager writes (or refuses, with its box) anything else.
-            const qsizetype posicion = tipado && instanciaHallada ? instanciaHallada->IndexOf(campo->strPropiedad()) : 0;
+            const qsizetype posicion = tipado && instanciaHallada ? campo->posicionEn(*instanciaHallada) : 0;
             if (posicion > 0)
                 instanciaHallada->Replace(posicion, valor);
             else

@@ -23,7 +23,18 @@ clsGestorConexSQL::clsGestorConexSQL()
 
 clsGestorConexSQL::~clsGestorConexSQL() = default;
 
+const clsConexion* clsGestorConexSQL::exacta(const QString& nombre) const {
+    for (const auto& c : m_colConexiones) {
+        if (c->strNombre() == nombre) return c.get();
+    }
+    return nullptr;
+}
+
 const clsConexion* clsGestorConexSQL::buscar(const QString& nombre) const {
+    // Names are kept trimmed and in capitals, as callers mostly give them:
+    // such a name is found without the comparison that ignores case (no two
+    // names differ only in case, so both find the same connection).
+    if (const clsConexion* c = exacta(nombre)) return c;
     for (const auto& c : m_colConexiones) {
         if (c->strNombre().compare(nombre, Qt::CaseInsensitive) == 0) return c.get();
     }
@@ -104,7 +115,8 @@ void clsGestorConexSQL::DisenoBaseDatos(const vb::CollectionPtr& p_Lista) {
 bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::CollectionPtr& p_BAS,
                                    const vb::CollectionPtr& p_MEM, clsgestorObjetos& p_GestorObjetos) {
     return ui::trapErrors(QStringLiteral("BAS->MEM"), false, [&] {
-        return conexion(p_strConexion.trimmed().toUpper()).booBAS_MEM(*p_BAS, p_MEM, p_GestorObjetos);
+        const clsConexion* c = exacta(p_strConexion);
+        return (c ? *c : conexion(p_strConexion.trimmed().toUpper())).booBAS_MEM(*p_BAS, p_MEM, p_GestorObjetos);
     });
 }
 

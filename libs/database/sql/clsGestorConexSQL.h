@@ -84,6 +84,7 @@ private:
     // The connection by name, letter case ignored; raises error 5 when absent.
     const clsConexion& conexion(const QString& nombre) const;
     const clsConexion* buscar(const QString& nombre) const;
+    const clsConexion* exacta(const QString& nombre) const;  // the name as kept, letter for letter
     bool booGenerar(const QString& conexion, const vb::CollectionPtr& datos, clsgestorObjetos& gestor,
                     const vb::CollectionPtr& sql, qint16 tipo, const char* titulo);
 

@@ -1,3 +1,4 @@
+#include "common/FCC.h"
 #include "libs/database/sql/tests/conexfixture.h"
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/currency.h"
@@ -84,6 +85,111 @@ TEST_F(LecturaValores, AmountsAsValuesLoadAsTheirTexts) {
     }
     // Every amount but the NULL and the two texts came as a value, and none through the text reader.
     EXPECT_EQ(comoValor, int(std::size(filas)) - 3);
+}
+
+// Texts and whole numbers of a row reach the instance as the general
+// conversions make them, and texts of an instance reach the statement so:
+// blanks at either end (the no-break space among them), texts past the
+// property's length, signs, leading zeros, decimals, letters, ten digits,
+// letters beyond ASCII, the empty text.
+TEST_F(LecturaValores, TextsAndWholeNumbersAsTheGeneralConversionsMakeThem) {
+    const QString textos[] = {
+        QStringLiteral("2015"), QStringLiteral("-7"), QStringLiteral("0012"), QStringLiteral("12345"),
+        QStringLiteral("-123"), QStringLiteral("-1234"), QStringLiteral("12.5"), QStringLiteral(" 15"),
+        QStringLiteral("15 "), QStringLiteral("+5"), QStringLiteral("-"), QStringLiteral("abc"), QString(),
+        QStringLiteral("2147483647"), QStringLiteral("1e3"), QStringLiteral("Ana"), QStringLiteral("  Ana "),
+        QStringLiteral("NOMBRE LARGO DE MAS"), QStringLiteral("1234567890"), QStringLiteral("12345678901"),
+        QStringLiteral("ñandú"), QStringLiteral("\u00A0x"), QStringLiteral("x\u00A0"), QStringLiteral("a\tb"),
+        QStringLiteral("2015-04-20"), QStringLiteral("20/04/2015"), QStringLiteral("\U0001F600\U0001F600")};
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.setLenient();
+    for (const QString& texto : textos) {
+        // Row order: ACTIVO, ALTA, EJERCICIO, IMPORTE, NIF, NOMBRE.
+        auto fila = vb::Collection::create();
+        for (const QString& v : {QString(), texto, texto, QString(), QStringLiteral("X"), texto}) fila->Add(v);
+        auto d = datos({"PERSONA"});
+        gestor.booBAS_MEM(QStringLiteral("DATOS_PERSONA"), fila, d, objetos);
+        const QVariant nombre = valor(d, "PERSONA", "NOMBRE");
+        const QVariant alta = valor(d, "PERSONA", "ALTA");
+        const QVariant ejercicio = valor(d, "PERSONA", "EJERCICIO");
+        EXPECT_EQ(nombre.metaType(), QMetaType::fromType<QString>());
+        EXPECT_EQ(nombre.toString(), FCC::strBAS_MEM_String(texto, 10, QStringLiteral("TXT"))) << texto.toStdString();
+        EXPECT_EQ(alta.toString(), FCC::strBAS_MEM_String(texto, 10, QStringLiteral("FEC"))) << texto.toStdString();
+        EXPECT_EQ(ejercicio.metaType(), QMetaType::fromType<qint32>());
+        EXPECT_EQ(ejercicio.toInt(), FCC::lngBAS_MEM_Long(texto, 4)) << texto.toStdString();
+
+        asignar(d, "PERSONA", "NOMBRE", texto);
+        auto sql = vb::Collection::create();
+        ASSERT_TRUE(gestor.booGenerarINSERT(QStringLiteral("DATOS_PERSONA"), d, objetos, sql));
+        const QVariant escrito = clsGestorConexSQL::Sentencia(sql->Item(1)).valores().at(5);
+        const QString general = FCC::strMEM_BAS(texto, 10);
+        if (general.isEmpty()) {
+            EXPECT_TRUE(vb::IsNull(escrito)) << texto.toStdString();
+        } else {
+            EXPECT_EQ(escrito, QVariant(general)) << texto.toStdString();
+        }
+    }
+}
+
+// Instances of one object need not hold its properties in the same order:
+// after rows moved into instances made by the manager, an instance holding
+// them the other way round (and one lacking a property) still gets and gives
+// each value under its own name.
+TEST_F(LecturaValores, InstancesWithTheirPropertiesInAnotherOrder) {
+    ASSERT_TRUE(escritura.booEjecutarSQL(
+        SentenciaSQL(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE, ALTA, IMPORTE, EJERCICIO, ACTIVO) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {QStringLiteral("A1"), QStringLiteral("ANA"), QStringLiteral("2015-04-20"), 12.5, 2015,
+                      QStringLiteral("S")}),
+        true, true));
+    const auto cargar = [&](const vb::CollectionPtr& d) {
+        auto sql = vb::Collection::create();
+        EXPECT_TRUE(gestor.booGenerarSELECT(QStringLiteral("DATOS_PERSONA"), d, objetos, sql));
+        auto filas = vb::Collection::create();
+        EXPECT_TRUE(escritura.booRecuperarValoresSQL(clsGestorConexSQL::Sentencia(sql->Item(1)), filas));
+        EXPECT_EQ(filas->Count(), 1);
+        if (filas->Count() == 1) gestor.booBAS_MEM(QStringLiteral("DATOS_PERSONA"), filas->collection(1), d, objetos);
+    };
+    auto d = datos({"PERSONA"});
+    asignar(d, "PERSONA", "NIF", QStringLiteral("A1"));
+    cargar(d);
+    const vb::CollectionPtr hecha = d->collection(QStringLiteral("PERSONA"));
+    for (const bool sinNombre : {false, true}) {
+        auto alReves = vb::Collection::create();
+        for (qsizetype i = hecha->Count(); i >= 1; --i) {
+            if (sinNombre && hecha->KeyAt(i) == QLatin1String("NOMBRE")) continue;
+            alReves->Add(i == 1 ? hecha->Item(i) : QVariant(), hecha->KeyAt(i));
+        }
+        for (qsizetype i = 1; i <= alReves->Count(); ++i)
+            if (alReves->KeyAt(i) != QLatin1String("NIF")) alReves->Replace(i, hecha->Item(alReves->KeyAt(i)));
+        auto otro = vb::Collection::create();
+        otro->Add(alReves, QStringLiteral("PERSONA"));
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        h.setLenient();
+        cargar(otro);
+        for (const QString& clave : alReves->Keys()) {
+            EXPECT_EQ(alReves->Item(clave), hecha->Item(clave)) << clave.toStdString();
+            EXPECT_EQ(alReves->KeyAt(alReves->IndexOf(clave)), clave);
+        }
+        EXPECT_EQ(alReves->Count(), hecha->Count() - (sinNombre ? 1 : 0));
+        // The statement's values come from the same names.
+        auto sql = vb::Collection::create();
+        ASSERT_TRUE(gestor.booGenerarINSERT(QStringLiteral("DATOS_PERSONA"), otro, objetos, sql));
+        auto deLaHecha = vb::Collection::create();
+        ASSERT_TRUE(gestor.booGenerarINSERT(QStringLiteral("DATOS_PERSONA"), d, objetos, deLaHecha));
+        const QVariantList valores = clsGestorConexSQL::Sentencia(sql->Item(1)).valores();
+        const QVariantList esperados = clsGestorConexSQL::Sentencia(deLaHecha->Item(1)).valores();
+        ASSERT_EQ(valores.size(), esperados.size());
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            if (sinNombre && i == 5) {
+                EXPECT_TRUE(vb::IsNull(valores[i]));  // the missing property: told in a box, NULL
+            } else {
+                EXPECT_EQ(valores[i], esperados[i]) << i;
+            }
+        }
+    }
 }
 
 }  // namespace
