@@ -41,11 +41,13 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -859,8 +861,13 @@ bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booI
 
 void ClsPresentacion::CopiarYBorrarFichero(const QString& p_strOrigen, const QString& p_strDestino) {
     if (p_strOrigen.isEmpty()) return;
-    // Written aside and renamed over the last copy: a copy that fails keeps
-    // the previous one instead of losing both.
+    // A work file made in its copy's folder becomes the copy: renamed over the
+    // last one in one step, its bytes not written again.
+    if (QFileInfo(p_strOrigen).absolutePath() == QFileInfo(p_strDestino).absolutePath() &&
+        std::rename(QFile::encodeName(p_strOrigen).constData(), QFile::encodeName(p_strDestino).constData()) == 0)
+        return;
+    // Elsewhere it is written aside and renamed over the last copy: a copy
+    // that fails keeps the previous one instead of losing both.
     QFile entrada(p_strOrigen);
     if (entrada.open(QIODevice::ReadOnly)) {
         QSaveFile salida(p_strDestino);
