@@ -74,12 +74,17 @@ int main(int argc, char** argv) {
     if (argc > 2 && QByteArray(argv[1]) == "--read") {
         const int veces = argc > 3 ? QByteArray(argv[3]).toInt() : 1;
         qint64 campos = 0;
+        std::vector<double> ms;
+        QElapsedTimer t;
         for (int i = 0; i < veces; ++i) {
             vb::CollectionPtr log;
+            t.start();
             const auto d = clsParserXML().datosXRP(QString::fromLocal8Bit(argv[2]), log);
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
             campos += d ? d->Count() : 0;
         }
-        std::printf("%lld fields\n", campos);
+        std::sort(ms.begin(), ms.end());
+        std::printf("%lld fields, %.1f ms a read (median)\n", campos, ms[ms.size() / 2]);
         return 0;
     }
     const qint64 megas = argc > 1 ? QByteArray(argv[1]).toLongLong() : 20;

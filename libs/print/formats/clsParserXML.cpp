@@ -137,6 +137,8 @@ quint64 bajar8(quint64 w) {
     return w | ((desdeA & ~trasZ & 0x8080808080808080ull) >> 2);
 }
 
+// `leible`: the eight bytes from the last of the name on can be read.
+template <bool leible>
 quint32 hashAscii(const char* s, qint64 n) {
     quint64 h = quint64(n) * 0x9e3779b97f4a7c15ull;
     qint64 i = 0;
@@ -148,7 +150,12 @@ quint32 hashAscii(const char* s, qint64 n) {
     }
     if (i < n) {
         quint64 w = 0;
-        std::memcpy(&w, s + i, size_t(n - i));
+        if constexpr (leible) {
+            std::memcpy(&w, s + i, 8);
+            w &= ~quint64(0) >> (8 * (8 - (n - i)));
+        } else {
+            for (qint64 k = i; k < n; ++k) w |= quint64(static_cast<unsigned char>(s[k])) << (8 * (k - i));
+        }
         h = (h ^ bajar8(w)) * 0xff51afd7ed558ccdull;
     }
     h ^= h >> 33;
@@ -156,6 +163,7 @@ quint32 hashAscii(const char* s, qint64 n) {
     h ^= h >> 29;
     return quint32(h);
 }
+quint32 hashAscii(const char* s, qint64 n) { return hashAscii<false>(s, n); }
 
 quint32 hashNombre(QStringView s) {
     const QString plegado = esAscii(s) ? QString() : s.toString().toCaseFolded();
@@ -612,6 +620,25 @@ qint64 LectorXRP::campoUsual(qint64 p) {
     const qint64 fin = p + 6;
     qint64 mayor = fin;
     int blancos = 0, iguales = 0;
+#if defined(__SSE2__)
+    // Most attributes end within sixteen bytes.
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + fin));
+        const auto mascara = [&v](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))); };
+        const unsigned cierre = mascara('>');
+        if (cierre != 0) {
+            const unsigned antes = (cierre & (0u - cierre)) - 1;  // the bytes before the first '>'
+            // Below a blank (compared signed, the bytes from 0x80 on are), past '~', or '<'.
+            const __m128i fuera =
+                _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x7E)));
+            if (((unsigned(_mm_movemask_epi8(fuera)) | mascara('<')) & antes) != 0) return -1;
+            mayor = fin + __builtin_ctz(cierre);
+            blancos = __builtin_popcount(mascara(' ') & antes);
+            iguales = __builtin_popcount(mascara('=') & antes);
+        }
+    }
+    if (mayor == fin)
+#endif
     for (;; ++mayor) {
         const auto c = static_cast<unsigned char>(b[mayor]);  // the zeroed room ends it
         if (c == '>') break;
@@ -739,7 +766,7 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
     const QByteArrayView nombre = p_Atributos.pares[p_Atributos.nombre].valor();
     auto& campos = m_datos.m_campos;
     campos.append(DatosXRP::Campo{p_Valor, quint32(p_LargoValor), quint32(primera)});
-    const quint32 hash = hashAscii(nombre.data(), nombre.size());
+    const quint32 hash = hashAscii<true>(nombre.data(), nombre.size());  // the report's bytes are followed by room
     __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
     if (m_pendientes.size() == kPendientes) resolver();
     m_pendientes.push(Pendiente{campos.size() - 1, nombre.data() - m_b, quint32(nombre.size()), hash});
