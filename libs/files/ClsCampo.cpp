@@ -89,16 +89,14 @@ long ClsCampo::lngLongRealCampo() const {
     return long(m_intLongCampo) + campo_tipos::kAdornos[size_t(m_intTipo)];
 }
 
-QString ClsCampo::strValorDefecto() const {
+const QString& ClsCampo::refValorDefecto() const {
     const QString& ciego = m_strCampoCiego;  // normalised when the definition was read
     if (!ciego.isEmpty() && ciego != QLatin1String("FILLER")) return m_strCampoCiego;
     // An unknown kind formats as text, which has no default.
-    return m_intTipo >= 0 ? textosTipos()[size_t(m_intTipo)].defecto : QString();
+    static const QString ninguno;
+    return m_intTipo >= 0 ? textosTipos()[size_t(m_intTipo)].defecto : ninguno;
 }
 
-bool ClsCampo::booCumpleObligatorio(const QString& p_strValor) const {
-    return !m_booObligatorio || !p_strValor.isEmpty();
-}
 
 // ---------------------------------------------------------------------------
 // Filling from a format-table row

@@ -12,7 +12,7 @@ class clsInformeErrores;
 // field's text (prefix, body of the declared length, suffix) and back.
 class ClsCampo : public ElementoFormato {
 public:
-    ClsCampo() = default;
+    ClsCampo() : ElementoFormato(true) {}
 
     // --- definition and placing ---------------------------------------------
     bool booAgregar_LngIni_Campos(bool p_booEnTabla, long& p_lngPosicion, long p_lngLongFila);
@@ -40,6 +40,8 @@ public:
                            QString& p_strObjetoActual) const override;
     bool booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Maestro,
                            const QString& p_strTipoMaestro) const;
+    // booCargar_Maestro of the counter layout ("MAC") for a field outside any table.
+    bool booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro) const;
     // The readers give the field's whole text for the value the layout holds.
     // `p_booRechazado`, when given, is set when the field's type refused the
     // value and the text is only the field's zero text, so that a builder never
@@ -52,16 +54,19 @@ public:
     QString strValorFichero_PorNombre(const vb::Collection& p_Datos, bool* p_booRechazado = nullptr) const;
     // As strValorFichero_PorContador, with the text appended to the record
     // being built instead of made on its own.
-    // `p_Pista`, when not 0, is the position where the counter's key is looked
-    // for first (a layout filled in the format's order has it there).
+    // `p_Pista`, when given, is the layout's item where the counter's key is
+    // looked for first (a layout filled in the format's order has it at the
+    // field's place); nullptr when the layout has no item there.
     void AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
-                                         bool* p_booRechazado = nullptr, qsizetype p_Pista = 0) const;
+                                         bool* p_booRechazado = nullptr,
+                                         const vb::Collection::const_iterator* p_Pista = nullptr) const;
     // As strValorFichero_Col for the value given (nullptr: none given, the
     // field's default), the text appended to the record being built.
     void AgregarValorFichero_Col(const QString* p_strValor, QString& p_strRegistro,
                                  bool* p_booRechazado = nullptr) const;
-    // As strValorFichero_Col, the text appended to the record being built.
-    void AgregarValorFichero_Col(const vb::Collection& p_Datos, qint16 p_intPosicion, QString& p_strRegistro,
+    // As strValorFichero_Col for the layout's item at the field's place
+    // (nullptr: the layout has none there), the text appended to the record.
+    void AgregarValorFichero_Col(const QVariant* p_Item, QString& p_strRegistro,
                                  bool* p_booRechazado = nullptr) const;
     // The field's value in a record outside any table; false, after the
     // notice, when a mandatory field has none.
@@ -94,8 +99,10 @@ public:
     QString strPrefijoCampo() const;
     QString strSufijoCampo() const;
     QString strTipoFormateo() const;
-    QString strValorDefecto() const;
-    bool booCumpleObligatorio(const QString& p_strValor) const;
+    QString strValorDefecto() const { return refValorDefecto(); }
+    // The same text, without a copy of it.
+    const QString& refValorDefecto() const;
+    bool booCumpleObligatorio(const QString& p_strValor) const { return !m_booObligatorio || !p_strValor.isEmpty(); }
     // The whole field text of a value; a refused value gives the zero text and
     // fills the message (shown in a box when asked).
     QString strFormatearValorFichero(const QString& p_strValor, bool p_booMostrarMensaje,
@@ -130,10 +137,17 @@ private:
                         vb::Collection& p_Errores, clsInformeErrores* p_objInforme) const;
     void AvisoObligatorio(const QString& p_strTitulo) const;
     // True, after the notice titled as given, when a mandatory field has no value.
-    bool booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const;
+    bool booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const {
+        if (booCumpleObligatorio(p_strValor)) return false;
+        AvisoObligatorio(p_strTitulo);
+        return true;
+    }
     QString strTextoDeValor(const QString& p_strValor, bool* p_booRechazado) const;
-    // The value a counter layout holds for the field (its default when absent, after the notices).
-    QString strValorPorContador(const vb::Collection& p_Datos, qsizetype p_Pista = 0) const;
+    // The value a counter layout holds for the field (its default when absent,
+    // after the notices): the layout's own text, or a conversion kept in
+    // p_strAlmacen.
+    const QString& refValorPorContador(const vb::Collection& p_Datos, const vb::Collection::const_iterator* p_Pista,
+                                       QString& p_strAlmacen) const;
     // strFormatearValorFichero's text appended to p_strDestino; the formatters
     // below append their body too.
     void AgregarValorFichero(QString& p_strDestino, const QString& p_strValor, bool p_booMostrarMensaje,

@@ -52,11 +52,11 @@ void agregarCeros(QString& texto, qsizetype n) {
 }
 
 // Tabs and line ends never reach a field: taken out of the value, which is
-// copied only when it holds one.
-QString sinSaltos(const QString& valor) {
+// copied into `limpio` only when it holds one.
+const QString& sinSaltos(const QString& valor, QString& limpio) {
     for (const QChar c : valor) {
         if (c == QChar(9) || c == QChar(10) || c == QChar(13)) {
-            QString limpio = valor;
+            limpio = valor;
             limpio.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
             return limpio;
         }
@@ -338,7 +338,8 @@ QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_boo
 void ClsCampo::AgregarValorFichero(QString& p_strDestino, const QString& p_strValor, bool p_booMostrarMensaje,
                                    QString& p_strMensaje) const {
     p_strMensaje.clear();
-    const QString valor = sinSaltos(p_strValor);
+    QString limpio;
+    const QString& valor = sinSaltos(p_strValor, limpio);
     // The body is chosen by the kind's place, known since the definition was
     // read; an unknown kind formats as text after its notice.
     const campo_tipos::TipoCampo* tipo = m_intTipo >= 0 ? &campo_tipos::kTipos[size_t(m_intTipo)] : nullptr;

@@ -21,6 +21,14 @@ QString textoDe(const QVariant& v) {
     return v.toString();
 }
 
+// The same text, read in place when the value is a text (the builders take
+// every field's value so); any other value is converted into `almacen`.
+const QString& textoEn(const QVariant& v, QString& almacen) {
+    if (v.metaType() == QMetaType::fromType<QString>()) return *static_cast<const QString*>(v.constData());
+    almacen = textoDe(v);
+    return almacen;
+}
+
 }  // namespace
 
 void ClsCampo::AvisoObligatorio(const QString& p_strTitulo) const {
@@ -28,11 +36,6 @@ void ClsCampo::AvisoObligatorio(const QString& p_strTitulo) const {
                     p_strTitulo);
 }
 
-bool ClsCampo::booFaltaObligatorio(const QString& p_strValor, const QString& p_strTitulo) const {
-    if (booCumpleObligatorio(p_strValor)) return false;
-    AvisoObligatorio(p_strTitulo);
-    return true;
-}
 
 void ClsCampo::AvisoNoEncontrado(const QString& p_strQue, const QString& p_strNombre) const {
     cajaInformacion(QStringLiteral("No se encuentra ") + p_strQue + QStringLiteral(" '") + p_strNombre +
@@ -83,6 +86,14 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
                 p_Maestro.Add(texto, m_strClaveContador);
             }
         }
+        return true;
+    });
+}
+
+bool ClsCampo::booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro) const {
+    if (m_lngContador == 0) return true;
+    return ui::trapErrors(QStringLiteral("Carga Maestro"), false, [&] {
+        p_Maestro.Add(strExtraerValor(p_strRegistro, 0), m_strClaveContador);
         return true;
     });
 }
@@ -174,49 +185,47 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Da
     return strTextoDeValor(valor, p_booRechazado);
 }
 
-QString ClsCampo::strValorPorContador(const vb::Collection& p_Datos, qsizetype p_Pista) const {
-    QString valor = strValorDefecto();
-    if (m_lngContador == 0) return valor;
+const QString& ClsCampo::refValorPorContador(const vb::Collection& p_Datos,
+                                              const vb::Collection::const_iterator* p_Pista,
+                                              QString& p_strAlmacen) const {
+    if (m_lngContador == 0) return refValorDefecto();
     bool noEncontrado = false;
     // Keys are unique: the key written the same at the hinted place is the one.
-    qsizetype i = 0;
-    if (p_Pista >= 1 && p_Pista <= p_Datos.Count() && p_Datos.KeyAt(p_Pista) == m_strClaveContador) i = p_Pista;
-    if (i == 0) i = p_Datos.IndexOf(m_strClaveContador);
-    if (i) valor = textoDe(p_Datos.Item(i));
-    else noEncontrado = true;
+    const QVariant* item = nullptr;
+    if (p_Pista && p_Pista->key() == m_strClaveContador) item = &**p_Pista;
+    else if (const qsizetype i = p_Datos.IndexOf(m_strClaveContador)) item = &p_Datos.Item(i);
+    if (!item) noEncontrado = true;
+    const QString& valor = item ? textoEn(*item, p_strAlmacen) : refValorDefecto();
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
     if (noEncontrado) AvisoNoEncontrado(QStringLiteral("el contador"), QString::number(m_lngContador));
     return valor;
 }
 
 QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, bool* p_booRechazado) const {
-    return strTextoDeValor(strValorPorContador(p_Datos), p_booRechazado);
+    QString almacen;
+    return strTextoDeValor(refValorPorContador(p_Datos, nullptr, almacen), p_booRechazado);
 }
 
 void ClsCampo::AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
-                                               bool* p_booRechazado, qsizetype p_Pista) const {
-    QString mensaje;
-    AgregarValorFichero(p_strRegistro, strValorPorContador(p_Datos, p_Pista), true, mensaje);
+                                               bool* p_booRechazado,
+                                               const vb::Collection::const_iterator* p_Pista) const {
+    QString mensaje, almacen;
+    AgregarValorFichero(p_strRegistro, refValorPorContador(p_Datos, p_Pista, almacen), true, mensaje);
     if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
 }
 
 void ClsCampo::AgregarValorFichero_Col(const QString* p_strValor, QString& p_strRegistro,
                                        bool* p_booRechazado) const {
-    const QString valor = p_strValor ? *p_strValor : strValorDefecto();
+    const QString& valor = p_strValor ? *p_strValor : refValorDefecto();
     booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"));
     QString mensaje;
     AgregarValorFichero(p_strRegistro, valor, true, mensaje);
     if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
 }
 
-void ClsCampo::AgregarValorFichero_Col(const vb::Collection& p_Datos, qint16 p_intPosicion, QString& p_strRegistro,
-                                       bool* p_booRechazado) const {
-    if (p_intPosicion >= 1 && p_intPosicion <= p_Datos.Count()) {
-        const QString valor = textoDe(p_Datos.Item(qsizetype(p_intPosicion)));
-        AgregarValorFichero_Col(&valor, p_strRegistro, p_booRechazado);
-    } else {
-        AgregarValorFichero_Col(nullptr, p_strRegistro, p_booRechazado);
-    }
+void ClsCampo::AgregarValorFichero_Col(const QVariant* p_Item, QString& p_strRegistro, bool* p_booRechazado) const {
+    QString almacen;
+    AgregarValorFichero_Col(p_Item ? &textoEn(*p_Item, almacen) : nullptr, p_strRegistro, p_booRechazado);
 }
 
 bool ClsCampo::booLeerValor(const QString& p_strRegistro, QString& p_strValor) const {

@@ -4,7 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
-#include <typeinfo>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -27,10 +27,7 @@ const ElementoFormato* elementoEn(const QVariant& v) {
 // The field an element is, or null for a table: as esCampo, without comparing
 // texts for the two kinds the list holds.
 const ClsCampo* campoEn(const ElementoFormato* e) {
-    if (!e) return nullptr;
-    if (typeid(*e) == typeid(ClsCampo)) return static_cast<const ClsCampo*>(e);
-    if (typeid(*e) == typeid(clsTabla)) return nullptr;
-    return dynamic_cast<const ClsCampo*>(e);
+    return e && e->booEsCampo() ? static_cast<const ClsCampo*>(e) : nullptr;
 }
 
 bool esAscii(QStringView t) {
@@ -316,21 +313,32 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
                                          bool* p_booRechazado) const {
     bool fallo = false;
     bool rechazado = false;
+    // The elements and the record's length from one walk of the list.
+    QVarLengthArray<const ElementoFormato*, 64> elementos;
+    long longitud = 0;
+    for (const QVariant& v : m_colCampos) {
+        const ElementoFormato* e = elementoEn(v);
+        if (e) longitud += e->lngLongitudReal();
+        elementos.append(e);
+    }
     QString registro;
-    registro.reserve(lnglongitud());
+    registro.reserve(longitud);
     // A counter or place layout's field texts are appended to the record as they are made.
     const bool porContador = p_strMa == QLatin1String("MAC");
     const bool porLugar = p_strMa == QLatin1String("COL");
+    // The layout's item at the element's place, walked beside the elements: a
+    // layout filled in the format's order has each value there.
+    vb::Collection::const_iterator item = p_Datos.begin();
+    const vb::Collection::const_iterator finDatos = p_Datos.end();
     qint16 numero = 0;
-    for (const QVariant& v : m_colCampos) {
-        const ElementoFormato* e = elementoEn(v);
+    for (const ElementoFormato* e : elementos) {
         ++numero;
+        const vb::Collection::const_iterator* enLugar = item != finDatos ? &item : nullptr;
         try {
             bool rechazadoAqui = false;
             if (const ClsCampo* c = campoEn(e)) {
-                // A layout filled in the format's order has each key at its field's place.
-                if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui, numero);
-                else if (porLugar) c->AgregarValorFichero_Col(p_Datos, numero, registro, &rechazadoAqui);
+                if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui, enLugar);
+                else if (porLugar) c->AgregarValorFichero_Col(enLugar ? &**enLugar : nullptr, registro, &rechazadoAqui);
                 else registro += strTextoCampo(*c, p_Datos, p_strMa, numero, rechazadoAqui);
             } else
                 registro += static_cast<const clsTabla&>(*e).strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
@@ -339,6 +347,7 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
             ui::reportCurrentException(QStringLiteral("Construir Registro"));
             fallo = true;
         }
+        if (item != finDatos) ++item;
     }
     if (p_booRechazado) *p_booRechazado = rechazado;
     // A zero in place of a refused amount must never reach a filed record.
@@ -346,21 +355,27 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
 }
 
 QString ClsFormato::strConstruirRegistro(const QStringList& p_Valores, bool* p_booRechazado) const {
-    // A table takes its values from the layout as a whole: built by the layout's road.
-    for (const QVariant& v : m_colCampos)
-        if (!campoEn(elementoEn(v))) {
+    // The fields and the record's length from one walk of the list.
+    QVarLengthArray<const ClsCampo*, 64> campos;
+    long longitud = 0;
+    for (const QVariant& v : m_colCampos) {
+        const ClsCampo* c = campoEn(elementoEn(v));
+        if (!c) {
+            // A table takes its values from the layout as a whole: built by the layout's road.
             vb::Collection datos;
             datos.reserve(p_Valores.size());
             for (const QString& valor : p_Valores) datos.Add(valor);
             return strConstruirRegistro(datos, QStringLiteral("COL"), p_booRechazado);
         }
+        longitud += c->lngLongRealCampo();
+        campos.append(c);
+    }
     bool fallo = false;
     bool rechazado = false;
     QString registro;
-    registro.reserve(lnglongitud());
+    registro.reserve(longitud);
     qsizetype numero = 0;
-    for (const QVariant& v : m_colCampos) {
-        const ClsCampo* c = campoEn(elementoEn(v));
+    for (const ClsCampo* c : campos) {
         const QString* valor = numero < p_Valores.size() ? &p_Valores.at(numero) : nullptr;
         ++numero;
         try {
@@ -393,6 +408,13 @@ bool ClsFormato::booVerificarRegistro(const QString& p_strRegistro, vb::Collecti
 bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p_Maestro,
                                    const QString& p_strTipoMaestro) const {
     return ui::trapErrors(QStringLiteral("Cargar Maestro"), false, [&] {
+        if (p_strTipoMaestro == QLatin1String("MAC")) {
+            // The counter layout leaves the tables out: each field's text under its counter's key.
+            for (const QVariant& v : m_colCampos)
+                if (const ClsCampo* c = campoEn(elementoEn(v)))
+                    if (!c->booCargarContador(p_strRegistro, p_Maestro)) return false;
+            return true;
+        }
         for (const QVariant& v : m_colCampos) {
             const ElementoFormato* e = elementoEn(v);
             if (!e) continue;

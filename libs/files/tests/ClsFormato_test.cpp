@@ -170,6 +170,10 @@ TEST(ClsFormato, SplitIntoLayouts) {
     EXPECT_EQ(map.Count(), 2);  // the table's fields have no object
     EXPECT_TRUE(x.f.booCargar_Maestro(kRegistro, macL, "MAC"));
     EXPECT_EQ(macL.Keys(), (QStringList{"K_1", "K_27"}));
+    x.h.answerMessage(ui::Answer::OK);  // the same record twice into one MAC
+    EXPECT_FALSE(x.f.booCargar_Maestro(kRegistro, macL, "MAC"));
+    EXPECT_EQ(x.h.messages().back().title, "Carga Maestro");
+    EXPECT_EQ(macL.Count(), 2);
 
     x.h.answerMessage(ui::Answer::OK);  // the same record twice into one MAO
     EXPECT_FALSE(x.f.booCargar_Maestro(kRegistro, mao, "MAO"));
@@ -502,6 +506,15 @@ TEST(ClsFormato, CounterKeysAreFoundInAnyOrderAndCase) {
     EXPECT_EQ(f.strConstruirRegistro(layout(true, false), "MAC"), enOrden);
     EXPECT_EQ(f.strConstruirRegistro(layout(false, true), "MAC"), enOrden);
     EXPECT_EQ(f.strConstruirRegistro(layout(true, true), "MAC"), enOrden);
+    // Values handed as numbers stand for their texts, at their place or found by their key.
+    for (const bool alReves : {false, true}) {
+        vb::Collection numeros;
+        for (int k = 1; k <= campos; ++k) {
+            const int i = alReves ? campos + 1 - k : k;
+            numeros.Add(i, QStringLiteral("K_%1").arg(i));
+        }
+        EXPECT_EQ(f.strConstruirRegistro(numeros, "MAC"), enOrden);
+    }
 }
 
 // The flat list of values read from a record holds what the pairs hold, in
