@@ -197,16 +197,19 @@ bool clsGesVal130::booCamposObligatorios(const QString& objeto, const Datos& dat
 
 bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, Lista& lista) {
     bool registrado = false;
+    bool soloImportes = false;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (booTopeImporte(objeto, propiedad, datos, lista)) return true;
+        if (booTopeImporte(objeto, propiedad, datos, lista, soloImportes)) return true;
         registrado = true;
         return false;
     };
-    return booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return registrado; }, Recorrido::Importes).value_or(false);
+    return booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return registrado; }, Recorrido::Importes, &soloImportes)
+        .value_or(false);
 }
 
-bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista) {
-    if (!booEsImporte(objeto, propiedad)) return true;
+bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
+                                  bool importe) {
+    if (!importe && !booEsImporte(objeto, propiedad)) return true;
     const qint32 longitud = gestor().lngNumero(objeto, propiedad);
     if (longitud < 1 || longitud > kLongitudMaximaImporte)
         throw vb::Error(vb::err::Overflow, QStringLiteral("El importe '") + propiedad + QStringLiteral("' del objeto '") +
@@ -221,12 +224,13 @@ bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propieda
 
 bool clsGesVal130::booHayImportes(const QString& objeto, const Datos& datos, Lista& lista) {
     bool hay = false;
+    bool soloImportes = false;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (booEsImporte(objeto, propiedad)) hay = curImporte(objeto, propiedad, datos) != vb::Currency();
+        if (soloImportes || booEsImporte(objeto, propiedad)) hay = curImporte(objeto, propiedad, datos) != vb::Currency();
         return true;
     };
     const std::optional<bool> recorrido =
-        booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return hay; }, Recorrido::Importes);
+        booRecorrer(kTopesImportes, objeto, cuerpo, [&] { return hay; }, Recorrido::Importes, &soloImportes);
     if (!recorrido) return false;
     if (hay) return *recorrido;
     Registrar(lista, 18, objeto, clsGestorErrores::strCampoGenerico_Error(), QStringLiteral("0"));
@@ -265,10 +269,11 @@ bool clsGesVal130::booPorcentaje(const QString& objeto, const QString& propiedad
 
 std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QString& objeto,
                                               const std::function<bool(const QString&)>& cuerpo,
-                                              const std::function<bool()>& parar, Recorrido recorrido) {
+                                              const std::function<bool()>& parar, Recorrido recorrido,
+                                              bool* filtrado) {
     QStringList lista;
     if (!booPaso(titulo, [&] {
-            lista = propiedades(objeto, recorrido);
+            lista = propiedades(objeto, recorrido, filtrado);
             return true;
         }))
         return std::nullopt;
@@ -320,13 +325,15 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
     return guardado;
 }
 
-QStringList clsGesVal130::propiedades(const QString& objeto, Recorrido recorrido) const {
+QStringList clsGesVal130::propiedades(const QString& objeto, Recorrido recorrido, bool* filtrado) const {
+    if (filtrado) *filtrado = false;
     const vb::CollectionPtr objetos = gestor().Objetos();
     if (!objetos || !objetos->Exists(objeto))
         throw vb::Error(vb::err::InvalidProcedureCall,
                         QStringLiteral("El objeto '") + objeto + QStringLiteral("' no está en el gestor de objetos"));
     if (recorrido != Recorrido::Todas)
         if (const std::shared_ptr<const Plan> p = plan(objeto)) {
+            if (filtrado) *filtrado = true;
             switch (recorrido) {
             case Recorrido::Obligatorias: return p->obligatorias;
             case Recorrido::Importes: return p->importes;

@@ -58,7 +58,9 @@ private:
     bool booComprobarCuenta(const Datos& datos, Lista& lista);
     bool booComprobarCodigoIBAN(const Datos& datos, Lista& lista);
     // One property's limit: false when it recorded code 16.
-    bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
+    // `importe`: the property is known to be an amount.
+    bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
+                        bool importe = false);
     bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
 
     // Runs each property of the object, in definition order, under the title;
@@ -68,9 +70,12 @@ private:
     // The properties a walk visits: every one, or only those where its check
     // has something to look at (the others pass it whatever their values).
     enum class Recorrido { Todas, Obligatorias, Importes, Porcentajes };
+    // `filtrado`, when given, tells whether the walk visits only its own properties.
     std::optional<bool> booRecorrer(const QString& titulo, const QString& objeto, const std::function<bool(const QString&)>& cuerpo,
-                     const std::function<bool()>& parar = nullptr, Recorrido recorrido = Recorrido::Todas);
-    QStringList propiedades(const QString& objeto, Recorrido recorrido = Recorrido::Todas) const;
+                     const std::function<bool()>& parar = nullptr, Recorrido recorrido = Recorrido::Todas,
+                     bool* filtrado = nullptr);
+    QStringList propiedades(const QString& objeto, Recorrido recorrido = Recorrido::Todas,
+                            bool* filtrado = nullptr) const;
     // The object's properties of each walk, read from its definition once and
     // kept while the definition and its rows stay the same; nullptr when the
     // definition cannot be had that way (the walks then visit every property).

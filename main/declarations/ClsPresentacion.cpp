@@ -272,6 +272,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     p_booRefresh = false;
     m_aurkezbideMostrado = false;
     m_partidas.clear();
+    m_textoPie.reset();
     clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
 
     // Work files, and the run's folder for what the run leaves behind.
@@ -508,6 +509,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
 
     e.otros.reset();
     m_partidas.clear();
+    m_textoPie.reset();
     if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
     return !e.fallo;
 }
@@ -1105,7 +1107,8 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
         QString pie;
         if (conBanco) {
             iban = valor(objetoBanco, QStringLiteral("CODIBAN"), p_colDatos->collection(objetoBanco), QString()).toString();
-            pie = strMensaje(QStringLiteral("IMP"), 1) + QStringLiteral("  ") + GQ130_MAIN::strParteIBAN(iban, 1, false);
+            if (!m_textoPie) m_textoPie = strMensaje(QStringLiteral("IMP"), 1);
+            pie = *m_textoPie + QStringLiteral("  ") + GQ130_MAIN::strParteIBAN(iban, 1, false);
             for (int n = 2; n <= 6; ++n) pie += QLatin1Char('-') + GQ130_MAIN::strParteIBAN(iban, n, false);
         }
         asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ClsObjGrabarDatosBanco;
@@ -134,4 +135,6 @@ private:
     std::unique_ptr<ClsObjGrabarDatosBanco> m_banco;
     // The item properties of the run under way, by object; emptied when a run starts and ends.
     std::map<QString, std::vector<Partida>> m_partidas;
+    // The words before the account at the foot of the run's pages, asked once a run.
+    std::optional<QString> m_textoPie;
 };
