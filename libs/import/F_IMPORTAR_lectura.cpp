@@ -503,11 +503,7 @@ bool F_IMPORTAR::booObtenerDato(DatoImpPtr& dato, const QString& clave) const {
 void F_IMPORTAR::AlmacenarDato(const vb::CollectionPtr& mac, const clsEntidad& entidad, const QString& clave,
                                const QString& clavePadre) {
     ui::trapErrorsVoid(QStringLiteral("Almacenar Dato"), [&] {
-        auto dato = std::make_shared<clsDatoImp>();
-        dato->colMac = mac;
-        dato->strClave = clave;
-        dato->strClavePadre = clavePadre;
-        dato->strEntidad = entidad.strNombre;
+        auto dato = std::make_shared<clsDatoImp>(mac, entidad.strNombre, clave, clavePadre);
         if (!m_indiceDatos.agregar(clave, qsizetype(m_datos.size())))
             throw vb::Error::standard(vb::err::KeyAlreadyAssociated);
         m_datos.push_back(std::move(dato));
