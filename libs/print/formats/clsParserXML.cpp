@@ -633,8 +633,10 @@ qint64 LectorXRP::campoUsual(qint64 p) {
                 _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x7E)));
             if (((unsigned(_mm_movemask_epi8(fuera)) | mascara('<')) & antes) != 0) return -1;
             mayor = fin + __builtin_ctz(cierre);
-            blancos = __builtin_popcount(mascara(' ') & antes);
-            iguales = __builtin_popcount(mascara('=') & antes);
+            // One, or more than one (counted as two).
+            const auto cuantos = [](unsigned m) { return m == 0 ? 0 : (m & (m - 1)) == 0 ? 1 : 2; };
+            blancos = cuantos(mascara(' ') & antes);
+            iguales = cuantos(mascara('=') & antes);
         }
     }
     if (mayor == fin)
@@ -664,7 +666,7 @@ qint64 LectorXRP::campoUsual(qint64 p) {
     if (m_n - finValor < 16 || std::memcmp(s, "</VALUE></FIELD>", 16) != 0) return -1;
     Atributos atributos;
     const QByteArrayView zona(b + fin, mayor - fin);
-    if (blancos == 1 && iguales == 1 && zona.startsWith(" NAME=")) {
+    if (blancos == 1 && iguales == 1 && zona.size() >= 6 && std::memcmp(zona.data(), " NAME=", 6) == 0) {
         // The name alone, the usual.
         const QByteArrayView nombre = sinComillas(zona.sliced(6));
         if (nombre.isEmpty()) return -1;
