@@ -47,6 +47,12 @@ QVariant dateFrom(const QString& text, ValueKind kind) {
 }  // namespace
 
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value) {
+    // A number, as generated statements bind most, before the general checks
+    // (a number held is never null).
+    if (value.typeId() == QMetaType::Double && !value.isNull()) {
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+        return;
+    }
     if (!value.isValid() || vb::IsNull(value) || value.isNull()) {
         if (value.typeId() == QMetaType::QString) {  // an empty QString is text, not NULL
             sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
@@ -95,20 +101,33 @@ void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVar
     }
 }
 
+namespace {
+
+// An amount as a QVariant: a copy of one already made, its value then set in
+// place, costs less than making a QVariant of the type afresh.
+QVariant currencyValue(vb::Currency amount) {
+    static const QVariant made = QVariant::fromValue(vb::Currency());
+    QVariant v(made);
+    *static_cast<vb::Currency*>(v.data()) = amount;
+    return v;
+}
+
+}  // namespace
+
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL: return vb::Null();
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(stmt, column);
         if (kind == ValueKind::Boolean) return v != 0;
-        if (kind == ValueKind::Currency) return QVariant::fromValue(vb::Currency::fromDouble(double(v)));
+        if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(double(v)));
         if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
         return v;
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, column);
         if (kind == ValueKind::Boolean) return v != 0;
-        if (kind == ValueKind::Currency) return QVariant::fromValue(vb::Currency::fromDouble(v));
+        if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(v));
         return v;
     }
     case SQLITE_BLOB: {
