@@ -2,6 +2,7 @@
 
 #include "common/FCC.h"
 #include "libs/database/storage/SentenciaSQL.h"
+#include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/currency.h"
@@ -42,21 +43,25 @@ QVariant clsConexionCampo::varValorBAS(const vb::CollectionPtr& p_Valores, clsge
 }
 
 QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsgestorObjetos& p_GestorObjetos) const {
-    QVariant valor;
+    // The instance's own value, read in place; Empty when it cannot be read.
+    static const QVariant vacio;
+    const QVariant* leido = &vacio;
     ui::trapErrorsVoid(QStringLiteral("strValorBAS"), [&] {
         if (!p_Instancia) throw vb::Error::standard(vb::err::InvalidProcedureCall);
         const qsizetype posicion = posicionEn(*p_Instancia);
-        valor = posicion > 0 ? p_Instancia->Item(posicion) : p_Instancia->Item(m_strPropiedad);
+        leido = posicion > 0 ? &p_Instancia->Item(posicion) : &p_Instancia->Item(m_strPropiedad);
     });
+    const QVariant& valor = *leido;
     const qint32 n = metadatos(p_GestorObjetos).lngNumero;
-    if (m_strTipo == QLatin1String("NUM")) {
+    const bool numero = ReglasLectura::esCodigo(m_strTipo, "NUM");
+    if (numero) {
         // Numbers straight to their value: what the database text of the
         // number would read back as, without writing and reading it.
         if (valor.userType() == QMetaType::Int) return valor.toInt() == 0 ? vb::Null() : QVariant(qlonglong(valor.toInt()));
         if (valor.userType() == qMetaTypeId<vb::Currency>()) {
-            const vb::Currency importe = valor.value<vb::Currency>();
+            const vb::Currency importe = *static_cast<const vb::Currency*>(valor.constData());
             if (importe == vb::Currency()) return vb::Null();
-            return FCC::curRedondear(importe, n).toDouble();
+            return curRedondeado(importe, n).toDouble();
         }
     }
     // A text with nothing to trim and within the property's length is its own
@@ -66,12 +71,19 @@ QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsges
             ? *static_cast<const QString*>(valor.constData())
             : FCC::strMEM_BAS(valor, n);
     if (texto.isEmpty()) return vb::Null();
-    if (m_strTipo == QLatin1String("NUM")) return valorNumerico(texto.trimmed());
-    if (m_strTipo == QLatin1String("FEC")) {
+    if (numero) return valorNumerico(texto.trimmed());
+    if (ReglasLectura::esCodigo(m_strTipo, "FEC")) {
         const QString fecha = FCC::strFechaMEM_BAS(texto);
         return fecha.isEmpty() ? vb::Null() : QVariant(fecha);
     }
     return texto;
+}
+
+vb::Currency clsConexionCampo::curRedondeado(vb::Currency importe, qint32 n) {
+    // The rounding keeps between none and four decimals; an amount without
+    // more of them than that is already rounded.
+    static constexpr qint64 kUnidad[] = {10000, 1000, 100, 10, 1};
+    return importe.raw() % kUnidad[std::clamp(n, 0, 4)] == 0 ? importe : FCC::curRedondear(importe, n);
 }
 
 const clsConexionCampo::Metadatos& clsConexionCampo::metadatos(clsgestorObjetos& p_GestorObjetos) const {

@@ -15,7 +15,7 @@ class Instancias {
 public:
     explicit Instancias(const vb::CollectionPtr& valores) : m_valores(valores) {}
     const vb::Collection* operator()(const QString& objeto) {
-        if (m_instancia && objeto == m_objeto) return m_instancia.get();
+        if (m_instancia && clsConexionCampo::booMismoTexto(objeto, m_objeto)) return m_instancia.get();
         try {
             m_instancia = vb::toCollection(m_valores->Item(objeto));
             m_objeto = objeto;
