@@ -237,7 +237,9 @@ void enlazar(sqlite3_stmt* st, int i, const QVariant& v) {
 Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
     Tiempos t;
     sqlite3* db = nullptr;
-    comprobar(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    // Opened as the database layer opens its files: one thread per connection.
+    comprobar(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+              db);
     QStringList nombres = {QStringLiteral("NIF"), QStringLiteral("EJERCICIO"), QStringLiteral("PERIODO"),
                            QStringLiteral("CONTADOR")};
     for (int k = 1; k <= kImportes; ++k) nombres << importe(k);
