@@ -84,10 +84,6 @@ void ClsCampo::ObtenerListaTipos(vb::Collection& p_Tipos) {
         p_Tipos.Add(QString::fromLatin1(codigo));
 }
 
-long ClsCampo::lngLongRealCampo() const {
-    if (m_intTipo < 0) return long(m_intLongCampo);
-    return long(m_intLongCampo) + campo_tipos::kAdornos[size_t(m_intTipo)];
-}
 
 const QString& ClsCampo::refValorDefecto() const {
     const QString& ciego = m_strCampoCiego;  // normalised when the definition was read
@@ -151,6 +147,8 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_Fila, const QString
         if (longitud > 32767) throw vb::Error(vb::err::Overflow, QStringLiteral("Desbordamiento"));
         m_intLongCampo = qint16(longitud);
     });
+    m_lngLongReal = m_intTipo < 0 ? long(m_intLongCampo)
+                                  : long(m_intLongCampo) + campo_tipos::kAdornos[size_t(m_intTipo)];
     paso([&] { m_booDefineTipo = normalizar(leer("DEFINE_REG")) == QLatin1String("S"); });
     paso([&] { m_booObligatorio = normalizar(leer("OBLIGATORIO")) == QLatin1String("S"); });
     // A negative length, or a decimal field too short for its sign, point and

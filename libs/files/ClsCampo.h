@@ -27,7 +27,8 @@ public:
     const QString& strTipoCampo() const { return m_strTipoCampo; }
     const QString& strTipoVisor() const { return m_strTipoVisor; }
     qint16 intLongCampo() const { return m_intLongCampo; }
-    long lngLongRealCampo() const;
+    // The field's length with its kind's prefix and suffix.
+    long lngLongRealCampo() const { return m_lngLongReal; }
     const QString& strCampoCiego() const { return m_strCampoCiego; }
     const QString& strCampoDescripcion() const { return m_strCampoDescripcion; }
     const QString& strObjeto() const { return m_strObjeto; }
@@ -174,6 +175,7 @@ private:
     long m_lngContador = 0;
     QString m_strClaveContador = QStringLiteral("K_0");  // "K_" and the counter, the key of its value in a layout
     qint16 m_intLongCampo = 0;
+    long m_lngLongReal = 0;  // lngLongRealCampo, set with the length and the kind
     bool m_booDefineTipo = false;
     bool m_booObligatorio = false;
     bool m_booEnTabla = false;

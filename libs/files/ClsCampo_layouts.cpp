@@ -8,6 +8,8 @@
 #include "platform/vb/currency.h"
 #include "platform/vb/error.h"
 
+#include <algorithm>
+
 namespace {
 
 using ficheros::cajaInformacion;
@@ -19,6 +21,12 @@ using ficheros::cajaInformacion;
 QString textoDe(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<vb::Currency>()) return vb::CStr(v.value<vb::Currency>());
     return v.toString();
+}
+
+// Two texts written the same, compared in place.
+bool mismoTexto(const QString& a, const QString& b) {
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() || std::equal(a.constData(), a.constData() + a.size(), b.constData()));
 }
 
 // The same text, read in place when the value is a text (the builders take
@@ -192,7 +200,7 @@ const QString& ClsCampo::refValorPorContador(const vb::Collection& p_Datos,
     bool noEncontrado = false;
     // Keys are unique: the key written the same at the hinted place is the one.
     const QVariant* item = nullptr;
-    if (p_Pista && p_Pista->key() == m_strClaveContador) item = &**p_Pista;
+    if (p_Pista && mismoTexto(p_Pista->key(), m_strClaveContador)) item = &**p_Pista;
     else if (const qsizetype i = p_Datos.IndexOf(m_strClaveContador)) item = &p_Datos.Item(i);
     if (!item) noEncontrado = true;
     const QString& valor = item ? textoEn(*item, p_strAlmacen) : refValorDefecto();

@@ -318,7 +318,8 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
     long longitud = 0;
     for (const QVariant& v : m_colCampos) {
         const ElementoFormato* e = elementoEn(v);
-        if (e) longitud += e->lngLongitudReal();
+        if (const ClsCampo* c = campoEn(e)) longitud += c->lngLongRealCampo();
+        else if (e) longitud += e->lngLongitudReal();
         elementos.append(e);
     }
     QString registro;
