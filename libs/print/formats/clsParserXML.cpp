@@ -816,13 +816,14 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
             leidos += r;
         }
         fichero.close();
-        // Room for the fields of a report of short ones, about 48 bytes each,
+        // Room for the fields of a report of short ones, about 64 bytes each,
         // each with its name for an attribute; more is taken if they are more.
+        // The index as small as holds them: every piece of it is read at random.
         const qint64 campos = qMax<qint64>(16, n / 64);
         datos->m_campos.iniciar(std::size_t(campos), grande);
         datos->m_propiedades.iniciar(std::size_t(campos), grande);
         qint64 huecos = 64;
-        while (huecos * 3 < campos * 4) huecos *= 2;
+        while (huecos < campos) huecos *= 2;
         datos->m_indice.iniciar(std::size_t(huecos), grande);
         datos->m_indice.extender(std::size_t(huecos));
         LectorXRP(*this, *datos, p_colErrores).leer();
