@@ -34,6 +34,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
 #include "platform/win/codepage.h"
+#include "platform/win/profilefile.h"
 #include "platform/win/tempfiles.h"
 #include "platform/win/version.h"
 
@@ -765,8 +766,16 @@ bool ClsPresentacion::booCarpetasSalida(const Ejecucion& e, const F_IMPRESORA& d
 
 void ClsPresentacion::EscribirParametros(Ejecucion& e) {
     const QString seccion = QStringLiteral("Parametros");
+    // The parameters go into the file together: it is read once and written
+    // once (each write of a value alone reads, writes and syncs the whole
+    // file). A value that would break its line is left out, as a write of it
+    // alone leaves it; a file that cannot be read is not written over.
+    bool legible = false;
+    win::ProfileFile fichero = win::ProfileFile::load(e.parametros, &legible);
+    bool cambiado = false;
     auto escribir = [&](const char* clave, const QString& v) {
-        B_Utilidades_Comun::EscribirINIFichero(e.parametros, seccion, QString::fromLatin1(clave), v);
+        if (v.contains(u'\r') || v.contains(u'\n')) return;
+        if (fichero.setValue(seccion, QString::fromLatin1(clave), v)) cambiado = true;
     };
     escribir("FICHERODATOS", e.datos);
     escribir("FICHEROERRORES", e.log);
@@ -779,6 +788,7 @@ void ClsPresentacion::EscribirParametros(Ejecucion& e) {
     escribir("PREVISUALIZAR", e.prev);
     escribir("FicheroPDF", e.ficPdf.trimmed());
     escribir("AbrirPDF", e.abrirPdf ? QStringLiteral("S") : QStringLiteral("N"));
+    if (legible && (cambiado || !QFileInfo::exists(e.parametros))) fichero.save(e.parametros);
     BFG_FINI::GrabarMarcaOrigenPrograma(e.parametros);
 }
 
