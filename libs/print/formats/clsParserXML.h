@@ -17,7 +17,7 @@ class RegistroMotor;
 
 namespace detalleXRP {
 // Room of p_Bytes zeroed, in huge pages (p_Grande) or from the heap; made
-// larger keeping what it holds; given back.
+// larger keeping the first p_Antes bytes, zeroed after them; given back.
 void* tomar(std::size_t p_Bytes, bool p_Grande, void*& p_Mapa, std::size_t& p_LargoMapa);
 void* agrandar(void* p_Datos, std::size_t p_Antes, std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
 void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
@@ -75,7 +75,7 @@ private:
     void crecer(std::size_t p_Minimo) {
         const std::size_t capacidad = std::max({p_Minimo, m_capacidad * 2, std::size_t(16)});
         m_datos = static_cast<T*>(
-            detalleXRP::agrandar(m_datos, m_capacidad * sizeof(T), capacidad * sizeof(T), m_mapa, m_largoMapa));
+            detalleXRP::agrandar(m_datos, m_n * sizeof(T), capacidad * sizeof(T), m_mapa, m_largoMapa));
         m_capacidad = capacidad;
     }
     void liberar() {
