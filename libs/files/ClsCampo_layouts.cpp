@@ -117,11 +117,11 @@ bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, long p_lngFila, 
 
 bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Lista) const {
     return ui::trapErrors(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
-        const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
+        QString texto = strExtraerValor(p_strRegistro, p_lngFila);
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         if (p_lngFila == 0 && m_colParCampoValor.Count() == 2) {
             auto par = std::make_shared<vb::Collection>(m_colParCampoValor);
-            par->Replace(qsizetype(2), texto);
+            par->Replace(qsizetype(2), QVariant(std::move(texto)));
             p_Lista.Add(par);
             return true;
         }
