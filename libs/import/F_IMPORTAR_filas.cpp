@@ -229,9 +229,16 @@ void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato
         }))
         return;
     paso([&] {
+        // The record's format is looked up once for the row; a name the
+        // processor does not hold goes through its own call, which says so.
+        const clsProcesadorFicheros& proc = *fto->objGesFicheros;
+        const std::optional<QVariant> v = formato2.isEmpty() ? std::nullopt : proc.colFormatos()->find(formato2);
+        const FormatoPtr f = v ? v->value<FormatoPtr>() : FormatoPtr();
         QString fila;
         for (const QString& campo : *campos)
-            fila += fto->objGesFicheros->strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2) + QLatin1Char('\t');
+            fila += (f ? f->strExtraerCampo(registro, campo, QString(), 0)
+                       : proc.strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2)) +
+                    QLatin1Char('\t');
         p.nuevas << fila;
         return true;
     });
