@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         return lineas;
     };
 
-    Medida escritura, plano, mac, col, lectura, valoresLeidos, pares;
+    Medida escritura, plano, mac, col, lectura, valoresLeidos, pares, contadores;
     long lineas = 0;
     for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
         // The baseline of building: the same lines written, each already made.
@@ -156,6 +156,14 @@ int main(int argc, char** argv) {
                 formato.booFTO_CamposValoresCOL(r, p);
             });
         });
+        // The import's form: a new collection of each record's values under their counters' keys.
+        contadores.tomar([&] {
+            leer([&](const QString& r) {
+                auto c = vb::Collection::create();
+                c->reserve(kCampos);
+                formato.booCargar_Maestro(r, *c, QStringLiteral("MAC"));
+            });
+        });
     }
 
     std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians of %d runs; lines in %s\n",
@@ -167,5 +175,6 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8.3f s  %10.0f lines/s\n", "read lines:", lectura.s(), kRegistros / lectura.s());
     linea("parse, values in a list:", valoresLeidos, lectura);
     linea("parse, name/value pairs:", pares, lectura);
+    linea("parse, by counter (MAC):", contadores, lectura);
     return 0;
 }
