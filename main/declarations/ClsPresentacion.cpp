@@ -3,7 +3,6 @@
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
 #include "common/BFG_FOR.h"
-#include "common/B_Utilidades_Comun.h"
 #include "common/FCC.h"
 #include "common/clsGesMSG.h"
 #include "common/clsFicTemporal.h"
@@ -34,6 +33,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
 #include "platform/win/codepage.h"
+#include "platform/win/folders.h"
 #include "platform/win/profilefile.h"
 #include "platform/win/tempfiles.h"
 #include "platform/win/version.h"
@@ -429,12 +429,11 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         e.siempre([&] { gestor.objArbolErrores()->MostrarVentana(*gestor.objGestorMensajes(), true); });
     }
 
-    // Parameters and marks, then the print module's working folder.
+    // Parameters, with the program-origin mark and the print module's working
+    // folder, then the marks.
     e.paso([&] {
         EscribirParametros(e);
         clsGestorMarImpGQ().booGenerarFicheroMarcas(*m_principal.objBDEscritura->Dtb(), e.marcas, e.parametros);
-        B_Utilidades_Comun::EscribirINIFichero(e.parametros, kSeccionVOV, kClaveCarpetaTrabajo,
-                                               e.carpeta->strRuta(kCarpetaModulo));
     });
 
     // The print module: its program and the parameters file as its one argument.
@@ -766,17 +765,19 @@ bool ClsPresentacion::booCarpetasSalida(const Ejecucion& e, const F_IMPRESORA& d
 
 void ClsPresentacion::EscribirParametros(Ejecucion& e) {
     const QString seccion = QStringLiteral("Parametros");
-    // The parameters go into the file together: it is read once and written
-    // once (each write of a value alone reads, writes and syncs the whole
-    // file). A value that would break its line is left out, as a write of it
-    // alone leaves it; a file that cannot be read is not written over.
+    // The parameters go into the file together, with the program-origin mark
+    // and the print module's working folder: it is read once and written once
+    // (each write of a value alone reads, writes and syncs the whole file). A
+    // value that would break its line is left out, as a write of it alone
+    // leaves it; a file that cannot be read is not written over.
     bool legible = false;
     win::ProfileFile fichero = win::ProfileFile::load(e.parametros, &legible);
     bool cambiado = false;
-    auto escribir = [&](const char* clave, const QString& v) {
+    auto escribirEn = [&](const QString& s, const QString& clave, const QString& v) {
         if (v.contains(u'\r') || v.contains(u'\n')) return;
-        if (fichero.setValue(seccion, QString::fromLatin1(clave), v)) cambiado = true;
+        if (fichero.setValue(s, clave, v)) cambiado = true;
     };
+    auto escribir = [&](const char* clave, const QString& v) { escribirEn(seccion, QString::fromLatin1(clave), v); };
     escribir("FICHERODATOS", e.datos);
     escribir("FICHEROERRORES", e.log);
     escribir("FICHEROINTERNET", e.tipo == QLatin1String("P") ? QString() : e.fin);
@@ -788,8 +789,12 @@ void ClsPresentacion::EscribirParametros(Ejecucion& e) {
     escribir("PREVISUALIZAR", e.prev);
     escribir("FicheroPDF", e.ficPdf.trimmed());
     escribir("AbrirPDF", e.abrirPdf ? QStringLiteral("S") : QStringLiteral("N"));
+    // "TIPO_ORIGEN" of "Instal.ini" in the program folder ("I" when missing).
+    escribir("TIPO_ORIGEN",
+             BFG_FINI::strLeerValorINI(BFG_FIC::strComponerRuta(win::programFolder(), QStringLiteral("Instal.ini")),
+                                       QStringLiteral("Opciones"), QStringLiteral("TIPO_ORIGEN"), QStringLiteral("I")));
+    escribirEn(kSeccionVOV, kClaveCarpetaTrabajo, e.carpeta->strRuta(kCarpetaModulo));
     if (legible && (cambiado || !QFileInfo::exists(e.parametros))) fichero.save(e.parametros);
-    BFG_FINI::GrabarMarcaOrigenPrograma(e.parametros);
 }
 
 // A printed run is stamped whole or not at all: every declaration of the run
