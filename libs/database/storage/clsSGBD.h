@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace dao {
@@ -79,7 +80,8 @@ private:
     bool booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const vb::CollectionPtr& datos,
                       const SentenciaSQL& select, bool indexar, bool importes = false);
     // The result's column of each name (-1 when it has none), kept for the
-    // next result with the same column names asked by the same names.
+    // next result with the same column names asked by the same names. The
+    // last few are kept: a load goes round the statements of its objects.
     const QList<int>& posiciones(const QStringList& resultado, const QStringList& nombres);
 
     struct Posiciones {
@@ -87,7 +89,9 @@ private:
         QStringList nombres;
         QList<int> columnas;
     };
-    Posiciones m_posiciones;
+    static constexpr size_t kPosicionesGuardadas = 8;
+    std::array<Posiciones, kPosicionesGuardadas> m_posiciones;
+    size_t m_posicionSiguiente = 0;
 
     qint32 m_lngUltimoError = 0;
     QString m_strUltimoError;

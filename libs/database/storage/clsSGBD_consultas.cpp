@@ -83,20 +83,23 @@ bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& 
 }
 
 const QList<int>& clsSGBD::posiciones(const QStringList& resultado, const QStringList& nombres) {
-    Posiciones& p = m_posiciones;
-    // Lists shared with the last ones (the same statement's names) compare at once.
-    if (p.nombres != nombres || p.resultado != resultado) {
-        p.resultado = resultado;
-        p.nombres = nombres;
-        p.columnas.clear();
-        // As the fields' own look-up finds a name: letter case and brackets aside.
-        const dao::Fields campos([&] {
-            QList<dao::Field> lista;
-            for (int i = 0; i < resultado.size(); ++i) lista.append(dao::Field(resultado[i], QString(), i));
-            return lista;
-        }());
-        for (const QString& nombre : nombres) p.columnas << campos.indexOf(nombre);
-    }
+    // Lists shared with kept ones (the same statement's names) compare at once.
+    for (const Posiciones& p : m_posiciones)
+        if (p.resultado.size() == resultado.size() && p.nombres.size() == nombres.size() && p.nombres == nombres &&
+            p.resultado == resultado)
+            return p.columnas;
+    Posiciones& p = m_posiciones[m_posicionSiguiente];
+    m_posicionSiguiente = (m_posicionSiguiente + 1) % m_posiciones.size();
+    p.resultado = resultado;
+    p.nombres = nombres;
+    p.columnas.clear();
+    // As the fields' own look-up finds a name: letter case and brackets aside.
+    const dao::Fields campos([&] {
+        QList<dao::Field> lista;
+        for (int i = 0; i < resultado.size(); ++i) lista.append(dao::Field(resultado[i], QString(), i));
+        return lista;
+    }());
+    for (const QString& nombre : nombres) p.columnas << campos.indexOf(nombre);
     return p.columnas;
 }
 

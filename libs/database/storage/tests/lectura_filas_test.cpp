@@ -95,6 +95,10 @@ TEST_F(LecturaFilas, ColumnsAreFoundForEachResult) {
     ASSERT_TRUE(almac.booRecuperarDatosSQL(QStringLiteral("SELECT NIF AS A, NOTA AS B FROM T WHERE NIF = 'C'"), filas));
     EXPECT_EQ(filas->collection(1)->Item(1).toString(), QStringLiteral("C"));
     EXPECT_EQ(filas->collection(1)->Item(2).toString(), QStringLiteral("otra"));
+    // Back to results asked before, after others.
+    EXPECT_EQ(primera(lista({"EJERCICIO", "NIF", "NOTA"})), QStringLiteral("-7|C|otra"));
+    ASSERT_TRUE(almac.booRecuperarDatosSQL(QStringLiteral("SELECT NOTA AS A, NIF AS a FROM T WHERE NIF = 'C'"), filas));
+    EXPECT_EQ(filas->collection(1)->Item(2).toString(), QStringLiteral("otra"));
 }
 
 // A query that fails after some of its rows were read, and one without a
