@@ -16,6 +16,18 @@ constexpr int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 // number format "0000"); any other text is kept as it is. The class shows no
 // message: a text the format cannot take is kept too.
 QString formatted(const QString& text, int width) {
+    // Plain digits, as an account's parts usually come, are such a number
+    // already: its zeros in front are taken off and put back up to the width.
+    // (Up to 15 digits a number keeps every one of them.)
+    if (!text.isEmpty() && text.size() <= 15 && vs::allDigits(text)) {
+        qsizetype cero = 0;
+        while (cero < text.size() && text[cero] == u'0') ++cero;
+        const qsizetype cifras = text.size() - cero;
+        if (cifras >= width) return cero == 0 ? text : text.mid(cero);
+        QString r(width - cifras, u'0');
+        r += QStringView(text).mid(cero);
+        return r;
+    }
     try {
         if (!vb::IsNumeric(text)) return text;
         return vb::Format(text, QString(width, u'0'));
