@@ -74,8 +74,40 @@ PartesImporte partesDe(vb::Currency importe) {
             QStringLiteral("%1").arg(magnitud % vb::Currency::Scale, 4, 10, QLatin1Char('0'))};
 }
 
+// An amount already rounded, written as partesDe gives its parts, without
+// thousands separators: sign, integer digits and, after the separator, the
+// first `decimales` (0 to 4) decimal digits.
+QString textoSinMiles(vb::Currency redondeado, int decimales, QChar separador) {
+    const qint64 bruto = redondeado.raw();
+    const quint64 magnitud = bruto < 0 ? quint64(0) - quint64(bruto) : quint64(bruto);
+    char16_t texto[32];
+    int n = 0;
+    if (bruto < 0) texto[n++] = u'-';
+    char16_t cifras[20];
+    int k = 0;
+    quint64 entero = magnitud / quint64(vb::Currency::Scale);
+    do {
+        cifras[k++] = char16_t(u'0' + entero % 10);
+        entero /= 10;
+    } while (entero != 0);
+    while (k > 0) texto[n++] = cifras[--k];
+    if (decimales > 0) {
+        texto[n++] = separador.unicode();
+        quint64 fraccion = magnitud % quint64(vb::Currency::Scale);
+        char16_t cuatro[4];
+        for (int i = 3; i >= 0; --i, fraccion /= 10) cuatro[i] = char16_t(u'0' + fraccion % 10);
+        for (int i = 0; i < decimales; ++i) texto[n++] = cuatro[i];
+    }
+    return QString(reinterpret_cast<const QChar*>(texto), n);
+}
+
 QString textoBaseDatos(vb::Currency importe, int decimales) {
-    return FCC::strMEM_PAN_Currency(importe, false, decimales, false).replace(u',', u'.');
+    // The screen's text without thousands separators, a point for its comma.
+    decimales = acotarDecimales(decimales);
+    if (importe == vb::Currency()) return QString();
+    vb::Currency redondeado;
+    if (!booRedondear(importe, decimales, redondeado)) return QString();
+    return textoSinMiles(redondeado, decimales, u'.');
 }
 
 }  // namespace
@@ -161,6 +193,8 @@ QString strMEM_PAN_Currency(vb::Currency importe, bool separadorMiles, int decim
     if (importe == vb::Currency() && !mostrarCero) return QString();
     vb::Currency redondeado;
     if (!booRedondear(importe, decimales, redondeado)) return QString();
+    const QString separador = strSeparadorDecimal();
+    if (!separadorMiles && separador.size() == 1) return textoSinMiles(redondeado, decimales, separador[0]);
     PartesImporte partes = partesDe(redondeado);
     if (separadorMiles) partes.entero = strPonerSeparadoresMiles(partes.entero);
     const QString fraccion = partes.decimales.left(decimales);

@@ -89,6 +89,15 @@ TEST(FCC, AmountToScreenText) {
         {"1234.5", false, -1, false, "1235"},          // -1 behaves as 0
         {"-1234567.891", true, 2, false, "-1.234.567,89"},
         {"-922337203685477.5808", true, 4, false, "-922.337.203.685.477,5808"},
+        {"-922337203685477.5808", false, 4, false, "-922337203685477,5808"},
+        {"922337203685477.5807", false, 4, false, "922337203685477,5807"},
+        {"0.0001", false, 4, false, "0,0001"},
+        {"0.0001", false, 3, false, "0,000"},
+        {"-0.005", false, 2, false, "-0,01"},
+        {"-0.0049", false, 2, false, "0,00"},
+        {"10.05", false, 1, false, "10,1"},
+        {"7", false, 0, false, "7"},
+        {"1000000", false, 2, true, "1000000,00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FCC::strMEM_PAN_Currency(currency(c.importe), c.miles, c.decimales, c.mostrarCero), c.esperado)
@@ -144,6 +153,10 @@ TEST(FCC, DatabaseAndFileForms) {
     EXPECT_EQ(FCC::strMEM_BAS_Currency(currency("0"), 2), "");
     EXPECT_EQ(FCC::strMEM_BAS_Currency(currency("-3"), 0), "-3");
     EXPECT_EQ(FCC::strMEM_FIC_Currency(currency("-1234.567"), 2), "-1234.57");
+    EXPECT_EQ(FCC::strMEM_FIC_Currency(currency("-922337203685477.5808"), 4), "-922337203685477.5808");
+    EXPECT_EQ(FCC::strMEM_FIC_Currency(currency("0.5"), 0), "1");
+    EXPECT_EQ(FCC::strMEM_FIC_Currency(currency("-0.004"), 2), "0.00");
+    EXPECT_EQ(FCC::strMEM_FIC_Currency(currency("12.3"), 9), "12.3000");
     EXPECT_EQ(FCC::curBAS_MEM_Currency("", 2), vb::Currency());
     EXPECT_EQ(FCC::curBAS_MEM_Currency("1234.56", 2), currency("1234.56"));
     EXPECT_EQ(FCC::curBAS_MEM_Currency("1234,56", 2), currency("1234.56"));
