@@ -25,6 +25,11 @@ int digitOf(QChar c) {
 }  // namespace
 
 QString clsIBAN::letterNumber(QChar c) {
+    if (vs::isUpperLetter(c)) {
+        const int n = c.unicode() - u'A' + 10;
+        const QChar cifras[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+        return QString(cifras, 2);
+    }
     const QString t = vb::Trim(QString(c)).toUpper();
     if (t.size() != 1 || !vs::isUpperLetter(t[0])) return QString();
     return QString::number(t[0].unicode() - u'A' + 10);
@@ -74,7 +79,13 @@ bool clsIBAN::booValidarCCC_IBAN(const QString& p_strCodigoIBAN) const {
         return false;
     const QString bank = iban.mid(4, 4), branch = iban.mid(8, 4);
     const QString dc = iban.mid(12, 2), account = iban.mid(14);
-    if (vb::Val(bank) + vb::Val(branch) + vb::Val(dc) + vb::Val(account) == 0) return false;
+    // An account of plain digits is all zeros only when every digit is a zero.
+    bool cifras = true, ceros = true;
+    for (qsizetype i = 4; i < iban.size(); ++i) {
+        if (!vs::isDigit(iban[i])) cifras = false;
+        else if (iban[i] != u'0') ceros = false;
+    }
+    if (cifras ? ceros : vb::Val(bank) + vb::Val(branch) + vb::Val(dc) + vb::Val(account) == 0) return false;
     clsValBanco banco;
     banco.strEntidad(bank);
     banco.strSucursal(branch);

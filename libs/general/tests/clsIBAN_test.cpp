@@ -92,6 +92,8 @@ const IbanCase kIbans[] = {
     {"ES3012345678161234567890", false, true, "wrong account check digits"},
     // Zero bank 0000 5678 with its account digits 06 and account 1234567890: mod 97 right.
     {"ES7200005678061234567890", false, true, "zero bank"},
+    // 00000000000000000000 with ES and 00 leaves 16 modulo 97: ES82.
+    {"ES82 0000 0000 0000 0000 0000", false, true, "account of zeros"},
     {"GB04 1234 5678 0612 3456 7890", false, true, "not a Spanish IBAN"},
     {"ES68", false, false, "country and digits only"},
     {"", false, false, "empty"},
