@@ -51,6 +51,16 @@ void EscribirINIFichero(const QString& rutaFichero, const QString& seccion, cons
     });
 }
 
+void EscribirINIFicheroVarios(const QString& rutaFichero, const QString& seccion,
+                              const QList<std::pair<QString, QString>>& clavesYValores) {
+    ui::trapErrorsVoid(TITULO_INI, [&] {
+        QList<std::pair<QString, QString>> pares;
+        pares.reserve(clavesYValores.size());
+        for (const auto& [clave, valor] : clavesYValores) pares.append({noNulo(clave), noNulo(valor)});
+        win::profile::writeStrings(rutaFichero, noNulo(seccion), pares);
+    });
+}
+
 bool booLanzarProceso(const QString& lineaComandos, bool esperar, qint32 estiloVentana) {
     QString mensaje;
     return B_API::booLanzarProceso(lineaComandos, estiloVentana, esperar, mensaje);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -22,6 +25,10 @@ void EscribirINI(const QString& carpeta, const QString& fichero, const QString& 
                  const QString& valor);
 void EscribirINIFichero(const QString& rutaFichero, const QString& seccion, const QString& clave,
                         const QString& valor);
+// Several keys of one section into one file, read and written once; a value
+// that would break its line is left out, as a write of it alone leaves it.
+void EscribirINIFicheroVarios(const QString& rutaFichero, const QString& seccion,
+                              const QList<std::pair<QString, QString>>& clavesYValores);
 
 // Starts the command line (split into program and arguments, no shell) and, when
 // asked, waits for its end. A blank command line starts nothing and gives true;

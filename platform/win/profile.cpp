@@ -181,6 +181,27 @@ bool writeString(const QString& fileName, const QString& section, const QString&
     return file.save(fileName);
 }
 
+bool writeStrings(const QString& fileName, const QString& section,
+                  const QList<std::pair<QString, QString>>& keysAndValues) {
+    if (!validSection(section)) return false;
+    bool readable = false;
+    ProfileFile file = ProfileFile::load(fileName, &readable);
+    if (!readable) return false;
+    bool all = true;
+    bool written = false;  // a pair that a write of its own would have saved
+    bool changed = false;
+    for (const auto& [key, value] : keysAndValues) {
+        if (!validKey(key) || breaksLine(value)) {
+            all = false;
+            continue;
+        }
+        written = true;
+        if (file.setValue(section, key, value)) changed = true;
+    }
+    if (!written || (!changed && QFileInfo::exists(fileName))) return all;
+    return file.save(fileName) && all;
+}
+
 bool deleteKey(const QString& fileName, const QString& section, const QString& key) {
     bool readable = false;
     ProfileFile file = ProfileFile::load(fileName, &readable);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The private-profile functions: one value of a settings (INI) file read or
 // written at a time, with the rules Windows documents. Sections and keys match
@@ -76,6 +78,11 @@ QStringList keyNames(const QString& fileName, const QString& section);
 QStringList sectionLines(const QString& fileName, const QString& section);
 
 bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value);
+// Several keys of one section written as many writeString calls would write
+// them, the file read once and written once; a pair refused alone is left
+// out. True when every pair was written.
+bool writeStrings(const QString& fileName, const QString& section,
+                  const QList<std::pair<QString, QString>>& keysAndValues);
 // True when the key is gone afterwards (also when it was never there).
 bool deleteKey(const QString& fileName, const QString& section, const QString& key);
 bool deleteSection(const QString& fileName, const QString& section);

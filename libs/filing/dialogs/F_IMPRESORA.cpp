@@ -392,10 +392,12 @@ void F_IMPRESORA::LeerOpcionesINI() {
 }
 
 void F_IMPRESORA::GuardarOpcionesINI() {
-    for (const Recordada& r : kRecordadas) {
-        B_Utilidades_Comun::EscribirINI(kCarpetaINI, kFicheroINI, kSeccionINI, QString::fromLatin1(r.clave),
-                                        strValorParametro(QString::fromLatin1(r.parametro)));
-    }
+    // All the options in one write of the settings file.
+    QList<std::pair<QString, QString>> opciones;
+    for (const Recordada& r : kRecordadas)
+        opciones.append({QString::fromLatin1(r.clave), strValorParametro(QString::fromLatin1(r.parametro))});
+    B_Utilidades_Comun::EscribirINIFicheroVarios(B_Utilidades_Comun::strRutaFicheroINI(kCarpetaINI, kFicheroINI),
+                                                 kSeccionINI, opciones);
 }
 
 void F_IMPRESORA::MEM_PAN() {

@@ -194,6 +194,49 @@ TEST_F(ProfileTest, WritesThatWouldBreakTheFileAreRefused) {
     EXPECT_TRUE(win::WritePrivateProfileString(QString(), QString(), QString(), path));
 }
 
+// Several keys written at once leave the file as the same keys written one by
+// one: a refused pair is left out and said, the rest still written; an
+// unchanged file or a file that cannot be read is not written over.
+TEST_F(ProfileTest, SeveralKeysAtOnceWriteWhatOneByOneWrites) {
+    struct Case {
+        const char* name;
+        QByteArray before;  // empty: no file
+        QList<std::pair<QString, QString>> pairs;
+        bool all;
+    };
+    const Case cases[] = {
+        {"new file", {}, {{"uno", "1"}, {"Dos", "ñ"}}, true},
+        {"existing keys, other case", "; c\r\n[S]\r\nUNO=0\r\nz=9\r\n", {{"uno", "1"}, {"tres", "3"}}, true},
+        {"a pair refused", "[S]\r\nk=1\r\n", {{"k", "two\r\nlines"}, {"j", "2"}, {"a=b", "x"}}, false},
+        {"only refused pairs, no file", {}, {{"k", "cr\r"}}, false},
+        {"nothing changes", "[S]\r\nk=1\r\n", {{"K", "1"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString uno = dir.filePath("uno.ini");
+        const QString varios = dir.filePath("varios.ini");
+        QFile::remove(uno);
+        QFile::remove(varios);
+        if (!c.before.isEmpty()) {
+            testsupport::writeFile(uno, c.before);
+            testsupport::writeFile(varios, c.before);
+        }
+        bool all = true;
+        for (const auto& [k, v] : c.pairs) all = win::profile::writeString(uno, "S", k, v) && all;
+        EXPECT_EQ(win::profile::writeStrings(varios, "S", c.pairs), c.all);
+        EXPECT_EQ(all, c.all);
+        EXPECT_EQ(QFile::exists(varios), QFile::exists(uno));
+        if (QFile::exists(uno)) {
+            EXPECT_EQ(testsupport::readFile(varios), testsupport::readFile(uno));
+        }
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("carpeta.ini"));
+    EXPECT_FALSE(win::profile::writeStrings(dir.filePath("carpeta.ini"), "S", {{"k", "v"}}));
+    EXPECT_TRUE(QFileInfo(dir.filePath("carpeta.ini")).isDir());
+    EXPECT_FALSE(win::profile::writeStrings(path, "S]", {{"k", "v"}}));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(ProfileTest, WriteThatCannotReplaceTheFileFails) {
     // Something that is not a readable file stands in the way: it must be left alone.
     ASSERT_TRUE(QDir(dir.path()).mkdir("carpeta.ini"));
