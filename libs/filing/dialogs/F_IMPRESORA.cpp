@@ -266,8 +266,10 @@ void F_IMPRESORA::Textos() {
     m_opt[0]->setText(t("Utilizar una impresora", "Erabili inprimagailu bat"));
     m_opt[1]->setText(t("Generar un fichero PDF", "Sortu PDF fitxategi bat"));
     m_chkPDF->setText(t("Abrir el documento una vez generado", "Ireki agiria, hura sortu ondoren"));
+    // The administration's copies: caption, field and the picture beside it.
     m_lbl[2]->setVisible(m_administracion);
     m_txt[2]->setVisible(m_administracion);
+    m_cmdImagen[1]->setVisible(m_administracion);
 }
 
 void F_IMPRESORA::Subir(QWidget* control, int twips) {

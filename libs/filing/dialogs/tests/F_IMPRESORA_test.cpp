@@ -370,6 +370,8 @@ TEST_F(Impresora, LayoutByPreviewDeferralAndLanguage) {
         EXPECT_EQ(Ctl<QPushButton>(v, "cmd", 0)->text(), QStringLiteral("&Onartu"));
         EXPECT_EQ(Ctl<QLabel>(v, "lbl", 1)->text(), QStringLiteral("Aldakien Kopurua"));
         EXPECT_FALSE(Ctl<QLineEdit>(v, "Txt", 2)->isVisible());
+        EXPECT_FALSE(Ctl<QPushButton>(v, "cmdImagen", 1)->isVisible());
+        EXPECT_TRUE(Ctl<QPushButton>(v, "cmdImagen", 0)->isVisible());
         EXPECT_EQ(Ctl<QCheckBox>(v, "chk", 0)->text(), QStringLiteral("Gerorapen eskabidea"));
         apoyo::Retratar(v, QStringLiteral("F_IMPRESORA_euskera"));
         Ctl<QPushButton>(v, "cmd", 0)->click();
