@@ -53,6 +53,12 @@ vb::Currency leerFraccion(const QString& decimales) {
 }
 
 bool booRedondear(vb::Currency importe, int decimales, vb::Currency& resultado) {
+    // An amount without more decimals than the rounding keeps is already rounded.
+    static constexpr qint64 kUnidad[] = {10000, 1000, 100, 10, 1};
+    if (importe.raw() % kUnidad[acotarDecimales(decimales)] == 0) {
+        resultado = importe;
+        return true;
+    }
     return ui::trapErrors(QStringLiteral("Redondear"), false, [&] {
         resultado = importe == vb::Currency() ? importe
                                               : importe.rounded(acotarDecimales(decimales),

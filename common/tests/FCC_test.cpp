@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using testsupport::currency;
@@ -67,6 +70,30 @@ TEST(FCC, RoundingBeyondTheRangeIsReported) {
     EXPECT_EQ(FCC::curRedondear(vb::CurrencyMax, 0), vb::Currency());
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0].title, "Redondear");
+}
+
+// An amount already rounded comes back as it is, without the general
+// rounding's work: the same result as rounding it, for every count of decimals
+// asked (out of range too), amounts with none to four decimals, halves either
+// way and the ends of the range (where the general rounding boxes an overflow).
+TEST(FCC, AlreadyRoundedAmountsRoundAsAnyOther) {
+    const qint64 brutos[] = {0, 1, -1, 5, -5, 50, -50, 500, -500, 5000, -5000, 12345, -12345, 12300, 120000,
+                             1234567890123456, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                             std::numeric_limits<qint64>::max() - 4999, std::numeric_limits<qint64>::min() + 5000};
+    for (const qint64 bruto : brutos)
+        for (int n = -2; n <= 6; ++n) {
+            const vb::Currency importe = vb::Currency::fromRaw(bruto);
+            vb::Currency general;
+            try {
+                general = importe.rounded(std::clamp(n, 0, 4), vb::Rounding::HalfAwayFromZero);
+            } catch (...) {
+                general = vb::Currency();
+            }
+            ui::ScriptedHandler h;
+            ui::ScopedHandler s(h);
+            h.setLenient();
+            EXPECT_EQ(FCC::curRedondear(importe, n), general) << bruto << " " << n;
+        }
 }
 
 TEST(FCC, AmountToScreenText) {

@@ -61,7 +61,7 @@ QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsges
         if (valor.userType() == qMetaTypeId<vb::Currency>()) {
             const vb::Currency importe = *static_cast<const vb::Currency*>(valor.constData());
             if (importe == vb::Currency()) return vb::Null();
-            return curRedondeado(importe, n).toDouble();
+            return FCC::curRedondear(importe, n).toDouble();
         }
     }
     // A text with nothing to trim and within the property's length is its own
@@ -77,13 +77,6 @@ QVariant clsConexionCampo::varValorBAS(const vb::Collection* p_Instancia, clsges
         return fecha.isEmpty() ? vb::Null() : QVariant(fecha);
     }
     return texto;
-}
-
-vb::Currency clsConexionCampo::curRedondeado(vb::Currency importe, qint32 n) {
-    // The rounding keeps between none and four decimals; an amount without
-    // more of them than that is already rounded.
-    static constexpr qint64 kUnidad[] = {10000, 1000, 100, 10, 1};
-    return importe.raw() % kUnidad[std::clamp(n, 0, 4)] == 0 ? importe : FCC::curRedondear(importe, n);
 }
 
 const clsConexionCampo::Metadatos& clsConexionCampo::metadatos(clsgestorObjetos& p_GestorObjetos) const {

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "platform/vb/collection.h"
-#include "platform/vb/currency.h"
 
 #include <QString>
 #include <QVariant>
 
-#include <algorithm>
 #include <cstring>
 
 class clsgestorObjetos;
@@ -60,10 +58,6 @@ public:
                (a.constData() == b.constData() ||
                 std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
     }
-
-    // FCC::curRedondear(importe, n), without its work for an amount that has
-    // no more decimals than the rounding keeps.
-    static vb::Currency curRedondeado(vb::Currency importe, qint32 n);
 
     // The 1-based position of the property in an instance of its object, 0
     // when it has none. The position found last is tried first: instances of

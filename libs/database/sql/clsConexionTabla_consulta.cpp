@@ -97,7 +97,7 @@ QVariant valorMemoria(const QString& tipo, const QVariant& celda, qint32 n, cons
     constexpr qint64 kLimiteSimple = 1'000'000'000'000'000'000;  // 10^14 in ten-thousandths
     const vb::Currency importe = *static_cast<const vb::Currency*>(celda.constData());
     if (ReglasLectura::esCodigo(tipo, "CUR") && importe.raw() < kLimiteSimple && importe.raw() > -kLimiteSimple) {
-        const vb::Currency redondeado = clsConexionCampo::curRedondeado(importe, n);
+        const vb::Currency redondeado = FCC::curRedondear(importe, n);
         return redondeado == importe ? celda : QVariant::fromValue(redondeado);
     }
     return valorMemoria(tipo, importe.toInvariantString(), n, tipoBaseDatos);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 namespace {
 
@@ -192,23 +191,6 @@ TEST_F(LecturaValores, InstancesWithTheirPropertiesInAnotherOrder) {
             }
         }
     }
-}
-
-// The rounding of amounts that skips those already rounded rounds as the
-// general one: every count of decimals asked (out of range too), amounts with
-// none to four decimals, halves either way, the ends of the range.
-TEST(RedondeoImportes, AsTheGeneralRounding) {
-    const qint64 brutos[] = {0, 1, -1, 5, -5, 50, -50, 500, -500, 5000, -5000, 12345, -12345, 12300, 120000,
-                             1234567890123456, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
-                             std::numeric_limits<qint64>::max() - 4999, std::numeric_limits<qint64>::min() + 5000};
-    ui::ScriptedHandler h;
-    ui::ScopedHandler s(h);
-    h.setLenient();  // the general rounding boxes an overflow
-    for (const qint64 bruto : brutos)
-        for (int n = -2; n <= 6; ++n) {
-            const vb::Currency importe = vb::Currency::fromRaw(bruto);
-            EXPECT_EQ(clsConexionCampo::curRedondeado(importe, n), FCC::curRedondear(importe, n)) << bruto << " " << n;
-        }
 }
 
 }  // namespace
