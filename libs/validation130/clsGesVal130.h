@@ -63,14 +63,14 @@ private:
                         bool importe = false);
     bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
 
-    // Runs each property of the object, in definition order, under the title;
-    // a property whose body fails (or reports false) marks the walk failed and
-    // the next still runs, until `parar` says so. Nothing when the object's
-    // properties could not be had (after the box).
     // The properties a walk visits: every one, or only those where its check
     // has something to look at (the others pass it whatever their values).
     enum class Recorrido { Todas, Obligatorias, Importes, Porcentajes };
-    // `filtrado`, when given, tells whether the walk visits only its own properties.
+    // Runs each property of the object, in definition order, under the title;
+    // a property whose body fails (or reports false) marks the walk failed and
+    // the next still runs, until `parar` says so. Nothing when the object's
+    // properties could not be had (after the box). `filtrado`, when given,
+    // tells whether the walk visited only its own properties.
     std::optional<bool> booRecorrer(const QString& titulo, const QString& objeto, const std::function<bool(const QString&)>& cuerpo,
                      const std::function<bool()>& parar = nullptr, Recorrido recorrido = Recorrido::Todas,
                      bool* filtrado = nullptr);
