@@ -34,7 +34,7 @@
 #include "platform/vb/variant.h"
 #include "platform/win/codepage.h"
 #include "platform/win/folders.h"
-#include "platform/win/profilefile.h"
+#include "platform/win/profile.h"
 #include "platform/win/tempfiles.h"
 #include "platform/win/version.h"
 
@@ -767,16 +767,9 @@ void ClsPresentacion::EscribirParametros(Ejecucion& e) {
     const QString seccion = QStringLiteral("Parametros");
     // The parameters go into the file together, with the program-origin mark
     // and the print module's working folder: it is read once and written once
-    // (each write of a value alone reads, writes and syncs the whole file). A
-    // value that would break its line is left out, as a write of it alone
-    // leaves it; a file that cannot be read is not written over.
-    bool legible = false;
-    win::ProfileFile fichero = win::ProfileFile::load(e.parametros, &legible);
-    bool cambiado = false;
-    auto escribirEn = [&](const QString& s, const QString& clave, const QString& v) {
-        if (v.contains(u'\r') || v.contains(u'\n')) return;
-        if (fichero.setValue(s, clave, v)) cambiado = true;
-    };
+    // (each write of a value alone reads, writes and syncs the whole file).
+    QList<win::profile::Entry> valores;
+    auto escribirEn = [&](const QString& s, const QString& clave, const QString& v) { valores.append({s, clave, v}); };
     auto escribir = [&](const char* clave, const QString& v) { escribirEn(seccion, QString::fromLatin1(clave), v); };
     escribir("FICHERODATOS", e.datos);
     escribir("FICHEROERRORES", e.log);
@@ -794,7 +787,7 @@ void ClsPresentacion::EscribirParametros(Ejecucion& e) {
              BFG_FINI::strLeerValorINI(BFG_FIC::strComponerRuta(win::programFolder(), QStringLiteral("Instal.ini")),
                                        QStringLiteral("Opciones"), QStringLiteral("TIPO_ORIGEN"), QStringLiteral("I")));
     escribirEn(kSeccionVOV, kClaveCarpetaTrabajo, e.carpeta->strRuta(kCarpetaModulo));
-    if (legible && (cambiado || !QFileInfo::exists(e.parametros))) fichero.save(e.parametros);
+    win::profile::writeStrings(e.parametros, valores);
 }
 
 // A printed run is stamped whole or not at all: every declaration of the run

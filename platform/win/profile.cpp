@@ -181,25 +181,32 @@ bool writeString(const QString& fileName, const QString& section, const QString&
     return file.save(fileName);
 }
 
-bool writeStrings(const QString& fileName, const QString& section,
-                  const QList<std::pair<QString, QString>>& keysAndValues) {
-    if (!validSection(section)) return false;
+bool writeStrings(const QString& fileName, const QList<Entry>& entries) {
+    bool all = true;
+    QList<const Entry*> valid;
+    for (const Entry& e : entries) {
+        if (validSection(e.section) && validKey(e.key) && !breaksLine(e.value))
+            valid.append(&e);
+        else
+            all = false;
+    }
+    if (valid.isEmpty()) return all;
     bool readable = false;
     ProfileFile file = ProfileFile::load(fileName, &readable);
     if (!readable) return false;
-    bool all = true;
-    bool written = false;  // a pair that a write of its own would have saved
     bool changed = false;
-    for (const auto& [key, value] : keysAndValues) {
-        if (!validKey(key) || breaksLine(value)) {
-            all = false;
-            continue;
-        }
-        written = true;
-        if (file.setValue(section, key, value)) changed = true;
-    }
-    if (!written || (!changed && QFileInfo::exists(fileName))) return all;
+    for (const Entry* e : valid)
+        if (file.setValue(e->section, e->key, e->value)) changed = true;
+    if (!changed && QFileInfo::exists(fileName)) return all;
     return file.save(fileName) && all;
+}
+
+bool writeStrings(const QString& fileName, const QString& section,
+                  const QList<std::pair<QString, QString>>& keysAndValues) {
+    QList<Entry> entries;
+    entries.reserve(keysAndValues.size());
+    for (const auto& [key, value] : keysAndValues) entries.append({section, key, value});
+    return writeStrings(fileName, entries);
 }
 
 bool deleteKey(const QString& fileName, const QString& section, const QString& key) {

@@ -78,9 +78,14 @@ QStringList keyNames(const QString& fileName, const QString& section);
 QStringList sectionLines(const QString& fileName, const QString& section);
 
 bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value);
-// Several keys of one section written as many writeString calls would write
-// them, the file read once and written once; a pair refused alone is left
-// out. True when every pair was written.
+// Several keys written as as many writeString calls would write them, the
+// file read once and written once; an entry refused alone is left out. True
+// when every entry was written.
+struct Entry {
+    QString section, key, value;
+};
+bool writeStrings(const QString& fileName, const QList<Entry>& entries);
+// The same for keys of one section.
 bool writeStrings(const QString& fileName, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues);
 // True when the key is gone afterwards (also when it was never there).

@@ -235,6 +235,9 @@ TEST_F(ProfileTest, SeveralKeysAtOnceWriteWhatOneByOneWrites) {
     EXPECT_TRUE(QFileInfo(dir.filePath("carpeta.ini")).isDir());
     EXPECT_FALSE(win::profile::writeStrings(path, "S]", {{"k", "v"}}));
     EXPECT_FALSE(QFile::exists(path));
+    // Keys of several sections, a refused one among them, in one write.
+    EXPECT_FALSE(win::profile::writeStrings(path, {{"A", "k", "1"}, {"B]", "k", "2"}, {"B", "j", "2"}, {"a", "K", "3"}}));
+    EXPECT_EQ(readFile(), "[A]\r\nk=3\r\n[B]\r\nj=2\r\n");
 }
 
 TEST_F(ProfileTest, WriteThatCannotReplaceTheFileFails) {
