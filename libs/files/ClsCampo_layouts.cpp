@@ -121,16 +121,16 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngF
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         if (p_lngFila == 0 && m_colParCampoValor.Count() == 2) {
             auto par = std::make_shared<vb::Collection>(m_colParCampoValor);
-            par->Replace(qsizetype(2), QVariant(std::move(texto)));
-            p_Lista.Add(par);
+            par->Replace(qsizetype(2), std::move(texto));
+            p_Lista.Add(std::move(par));
             return true;
         }
         const QString nombre = p_lngFila != 0 ? m_strNombreCampo + QString::number(p_lngFila) : m_strNombreCampo;
         auto par = vb::Collection::create();
         par->reserve(2);
         par->Add(nombre, QStringLiteral("CAMPO"));
-        par->Add(texto, QStringLiteral("VALOR"));
-        p_Lista.Add(par);
+        par->Add(std::move(texto), QStringLiteral("VALOR"));
+        p_Lista.Add(std::move(par));
         return true;
     });
 }

@@ -2,192 +2,147 @@
 
 #include "platform/vb/error.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace vb {
 
 namespace {
 
-// Keys are nearly always plain ASCII names ("TIPO_DATO", "K_12"). For those,
-// case folding is lowering A-Z and nothing else, so they skip the Unicode
-// tables; any other character (ñ, accented capitals, ...) goes through
-// QString::toCaseFolded as a whole.
-enum class Shape { Folded, AsciiCapitals, Other };
-
 bool isAsciiCapital(char16_t u) { return unsigned(u) - u'A' < 26u; }
+char16_t lowered(char16_t u) { return isAsciiCapital(u) ? char16_t(u + 0x20) : u; }
 
-Shape shapeOf(const QString& key) {
-    Shape shape = Shape::Folded;
-    for (QChar c : key) {
-        if (c.unicode() >= 0x80) return Shape::Other;
-        if (isAsciiCapital(c.unicode())) shape = Shape::AsciiCapitals;
-    }
-    return shape;
-}
+// FNV-1a over the folded units: an ASCII key hashes as its lowered form, so
+// that it meets a non-ASCII key folding to the same text ("K" and the Kelvin
+// sign) in the same slot.
+constexpr quint32 kHashBasis = 2166136261u;
+quint32 hashStep(quint32 h, char16_t u) { return (h ^ u) * 16777619u; }
 
-char16_t unitOf(QChar c) { return c.unicode(); }
-char16_t unitOf(unsigned char c) { return c; }
-
-template <typename Char>
-void lowerAscii(const Char* from, qsizetype n, QChar* to) {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = unitOf(from[i]);
-        to[i] = QChar(isAsciiCapital(u) ? char16_t(u + 0x20) : u);
-    }
-}
-
-// Reused by look-ups so that folding a key allocates only when it outgrows
-// the text of earlier keys on the same thread.
+// Look-ups by a C text copy it here (and fold it beside it when it is not
+// ASCII), reusing the room of earlier look-ups on the same thread.
 QString& scratch() {
     thread_local QString text;
     return text;
 }
-
-QString& scratchOfSize(qsizetype n) {
-    QString& text = scratch();
-    text.resize(n);
+QString& scratchFolded() {
+    thread_local QString text;
     return text;
-}
-
-QString foldNow(const QString& key, Shape shape) {
-    if (shape == Shape::AsciiCapitals) {
-        QString folded(key.size(), Qt::Uninitialized);
-        lowerAscii(key.constData(), key.size(), folded.data());
-        return folded;
-    }
-    return key.toCaseFolded();
-}
-
-// The same few keys are added over and over ("CAMPO", "VALOR", "K_12"): their
-// folded forms are kept per thread, so that each added key shares one text
-// instead of making its own. A slot keeps its own copy of the key's
-// characters, and a kept form is given only for a key whose characters equal
-// that copy, whatever text the key comes in.
-constexpr qsizetype kLongestKeptKey = 32;
-constexpr size_t kFoldSlots = 256;
-constexpr size_t kSeenSlots = 256;
-
-struct KeptFold {
-    QString key, folded;
-};
-
-// Where a key's characters were last seen and the slot that matched them: a
-// literal given again finds its slot without hashing (the slot's copy is still
-// compared, so a reused address cannot give another key's form).
-struct SeenKey {
-    const QChar* data = nullptr;
-    qsizetype size = 0;
-    size_t slot = 0;
-};
-
-bool sameCharacters(const QString& a, const QChar* data, qsizetype n) {
-    return a.size() == n && std::memcmp(a.constData(), data, size_t(n) * sizeof(QChar)) == 0;
-}
-
-// The folded form of a short key: the key itself when already folded, else
-// the form kept in the key's slot (valid until the slot is taken by another
-// key on the same thread). A look-up (keep false) takes a kept form but never
-// replaces one: its key's form is folded into the scratch text instead, so
-// that looking up more keys than there are slots allocates nothing.
-const QString& keptFold(const QString& key, bool keep) {
-    const qsizetype n = key.size();
-    thread_local std::array<KeptFold, kFoldSlots> kept;
-    thread_local std::array<SeenKey, kSeenSlots> seen;
-    const QChar* data = key.constData();
-    // Texts made one after another lie a fixed step apart: the address is
-    // mixed so that the keys of a layout do not share a few places.
-    const quint64 mixed = quint64(reinterpret_cast<quintptr>(data) >> 3) * 0x9E3779B97F4A7C15ull;
-    SeenKey& last = seen[size_t(mixed >> 56) % kSeenSlots];
-    if (last.data == data && last.size == n && sameCharacters(kept[last.slot].key, data, n))
-        return kept[last.slot].folded;
-    const Shape shape = shapeOf(key);
-    if (shape == Shape::Folded) return key;
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i) h = (h ^ data[i].unicode()) * 16777619u;
-    const size_t j = (h ^ (h >> 16)) % kFoldSlots;
-    KeptFold& slot = kept[j];
-    if (!sameCharacters(slot.key, data, n)) {
-        if (!keep) {
-            if (shape == Shape::AsciiCapitals) {
-                QString& text = scratchOfSize(n);
-                lowerAscii(data, n, text.data());
-                return text;
-            }
-            return scratch() = key.toCaseFolded();
-        }
-        slot.folded = foldNow(key, shape);
-        slot.key = QString(data, n);
-    }
-    last = SeenKey{data, n, j};
-    return slot.folded;
 }
 
 }  // namespace
 
-QString Collection::fold(const QString& key) {
+// Keys are nearly always plain ASCII names ("TIPO_DATO", "K_12"). For those,
+// case folding is lowering A-Z and nothing else, done unit by unit as they are
+// hashed and compared, so no folded copy is made; a key with any other
+// character (ñ, accented capitals, ...) goes through QString::toCaseFolded.
+Collection::Folded Collection::foldedOf(const QString& key, QString& otherwise) {
+    const QChar* data = key.constData();
     const qsizetype n = key.size();
-    if (n == 0 || n > kLongestKeptKey) {
-        const Shape shape = shapeOf(key);
-        return shape == Shape::Folded ? key : foldNow(key, shape);
+    quint32 h = kHashBasis;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = data[i].unicode();
+        if (u >= 0x80) {
+            otherwise = key.toCaseFolded();
+            h = kHashBasis;
+            for (QChar c : std::as_const(otherwise)) h = hashStep(h, c.unicode());
+            return Folded{otherwise.constData(), otherwise.size(), false, h};
+        }
+        h = hashStep(h, lowered(u));
     }
-    return keptFold(key, true);
+    return Folded{data, n, true, h};
 }
 
-const QString& Collection::probe(const QString& key) {
-    // A short key's folded form is kept, as when keys are added: the same
-    // few keys are looked up record after record ("K_12").
-    if (key.size() > 0 && key.size() <= kLongestKeptKey) return keptFold(key, false);
-    switch (shapeOf(key)) {
-    case Shape::Folded: return key;
-    case Shape::AsciiCapitals: {
-        QString& text = scratchOfSize(key.size());
-        lowerAscii(key.constData(), key.size(), text.data());
-        return text;
-    }
-    case Shape::Other: break;
-    }
-    return scratch() = key.toCaseFolded();
+Collection::Folded Collection::foldedOf(const Entry& entry) {
+    if (!entry.folded.isEmpty()) return Folded{entry.folded.constData(), entry.folded.size(), false, entry.hash};
+    return Folded{entry.key.constData(), entry.key.size(), true, entry.hash};
 }
 
-const QString& Collection::probe(const char* key) {
-    if (!key) key = "";
-    const qsizetype n = qsizetype(std::strlen(key));
-    for (qsizetype i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(key[i]) >= 0x80) return scratch() = QString::fromUtf8(key, n).toCaseFolded();
-    QString& text = scratchOfSize(n);
-    lowerAscii(reinterpret_cast<const unsigned char*>(key), n, text.data());
-    return text;
+namespace {
+
+template <typename F>
+bool sameFolded(const F& a, const F& b) {
+    if (a.hash != b.hash || a.size != b.size) return false;
+    for (qsizetype i = 0; i < a.size; ++i) {
+        const char16_t x = a.lower ? lowered(a.data[i].unicode()) : a.data[i].unicode();
+        const char16_t y = b.lower ? lowered(b.data[i].unicode()) : b.data[i].unicode();
+        if (x != y) return false;
+    }
+    return true;
 }
 
-qsizetype Collection::position(const QString& folded) const {
-    if (m_indexed) {
-        auto it = m_index.constFind(folded);
-        return it == m_index.constEnd() ? -1 : it.value();
+// The table's slot for a hash (Fibonacci hashing spreads FNV's low bits).
+size_t home(quint32 hash, size_t tableSize) {
+    return size_t((hash * 0x9E3779B1u) >> (32 - std::countr_zero(tableSize)));
+}
+
+}  // namespace
+
+QVariant Collection::movedIn(QString&& text) {
+    QVariant v{QMetaType::fromType<QString>()};
+    v.setValue(std::move(text));
+    return v;
+}
+
+qsizetype Collection::position(const Folded& key) const {
+    // An item without a key has no hash, and no probe is empty.
+    if (m_keyed == 0 || key.size == 0) return -1;
+    if (!m_table.empty()) {
+        const size_t mask = m_table.size() - 1;
+        for (size_t slot = home(key.hash, m_table.size());; slot = (slot + 1) & mask) {
+            const quint32 v = m_table[slot];
+            if (v == 0) return -1;
+            if (sameFolded(foldedOf(m_items[v - 1]), key)) return qsizetype(v - 1);
+        }
     }
-    // An item without a key has an empty folded key, which no probe may match.
-    if (folded.isEmpty()) return -1;
-    const qsizetype n = folded.size();
-    const QChar* probeData = folded.constData();
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const QString& f = m_items[i].folded;
-        if (f.size() == n && std::memcmp(f.constData(), probeData, size_t(n) * sizeof(QChar)) == 0)
-            return qsizetype(i);
+        const Entry& e = m_items[i];
+        if (e.hash == key.hash && !e.key.isEmpty() && sameFolded(foldedOf(e), key)) return qsizetype(i);
     }
     return -1;
 }
 
-void Collection::buildIndex() {
-    m_indexed = true;
-    // A long list without keys (a parsed record's fields) never needs the
-    // hash: it is made with the first key.
-    qsizetype keyed = 0;
-    for (const Entry& e : m_items)
-        if (!e.key.isEmpty()) ++keyed;
-    if (keyed == 0) return;
-    m_index.reserve(qMax(qsizetype(m_items.capacity()), kIndexFrom * 2));
-    for (qsizetype i = 0; i < Count(); ++i)
-        if (!m_items[size_t(i)].key.isEmpty()) m_index.insert(m_items[size_t(i)].folded, i);
+qsizetype Collection::position(const QString& key) const {
+    QString folded;
+    return position(foldedOf(key, folded));
+}
+
+qsizetype Collection::position(const char* key) const {
+    if (!key) return -1;
+    const qsizetype n = qsizetype(std::strlen(key));
+    QString& text = scratch();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(key[i]) < 0x80;
+    if (!ascii) return position(foldedOf(text = QString::fromUtf8(key, n), scratchFolded()));
+    text.resize(n);
+    QChar* to = text.data();
+    for (qsizetype i = 0; i < n; ++i) to[i] = QChar(char16_t(static_cast<unsigned char>(key[i])));
+    return position(foldedOf(text, scratchFolded()));
+}
+
+// Every keyed item into a new table, kept at most half full for the room the
+// items have.
+void Collection::indexAll(qsizetype room) {
+    size_t size = 32;
+    while (size < size_t(2 * qMax(room, m_keyed))) size *= 2;
+    m_table.assign(size, 0);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (!m_items[i].key.isEmpty()) {
+            size_t slot = home(m_items[i].hash, size);
+            while (m_table[slot] != 0) slot = (slot + 1) & (size - 1);
+            m_table[slot] = quint32(i + 1);
+        }
+}
+
+void Collection::indexOne(qsizetype zeroBased) {
+    if (size_t(2 * m_keyed) > m_table.size()) {
+        indexAll(qsizetype(m_items.capacity()));
+        return;
+    }
+    const size_t mask = m_table.size() - 1;
+    size_t slot = home(m_items[size_t(zeroBased)].hash, m_table.size());
+    while (m_table[slot] != 0) slot = (slot + 1) & mask;
+    m_table[slot] = quint32(zeroBased + 1);
 }
 
 qsizetype Collection::checkedIndex(qsizetype index) const {
@@ -196,7 +151,7 @@ qsizetype Collection::checkedIndex(qsizetype index) const {
 }
 
 qsizetype Collection::checkedKey(const QString& key) const {
-    const qsizetype i = position(probe(key));
+    const qsizetype i = position(key);
     if (i < 0) throw Error::standard(err::InvalidProcedureCall);
     return i;
 }
@@ -205,29 +160,32 @@ qsizetype Collection::resolve(const Position& where) const {
     return where.isKey() ? checkedKey(where.key()) : checkedIndex(where.index());
 }
 
-void Collection::reindexFrom(qsizetype zeroBased) {
-    if (!m_indexed) return;
-    for (qsizetype i = zeroBased; i < Count(); ++i)
-        if (!m_items[size_t(i)].key.isEmpty()) m_index[m_items[size_t(i)].folded] = i;
-}
-
-void Collection::insertAt(qsizetype zeroBased, const QVariant& item, const QString& key) {
-    QString folded = key.isEmpty() ? QString() : fold(key);
-    if (!key.isEmpty() && position(folded) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
-    if (zeroBased == Count()) m_items.push_back(Entry{item, key, std::move(folded)});
-    else m_items.insert(m_items.begin() + zeroBased, Entry{item, key, std::move(folded)});
-    if (!m_indexed) {
-        if (Count() > kIndexFrom) buildIndex();
+void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& key) {
+    QString folded;
+    quint32 hash = 0;
+    if (!key.isEmpty()) {
+        const Folded f = foldedOf(key, folded);
+        if (position(f) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
+        hash = f.hash;
+    }
+    const bool appended = zeroBased == Count();
+    if (appended) m_items.push_back(Entry{std::move(item), key, std::move(folded), hash});
+    else m_items.insert(m_items.begin() + zeroBased, Entry{std::move(item), key, std::move(folded), hash});
+    if (!key.isEmpty()) ++m_keyed;
+    if (m_table.empty()) {
+        if (m_keyed > 0 && Count() > kIndexFrom) indexAll(qsizetype(m_items.capacity()));
         return;
     }
-    if (!key.isEmpty()) {
-        if (m_index.isEmpty()) m_index.reserve(qMax(qsizetype(m_items.capacity()), kIndexFrom * 2));
-        m_index.insert(m_items[size_t(zeroBased)].folded, zeroBased);
-    }
-    if (zeroBased + 1 < Count()) reindexFrom(zeroBased + 1);
+    // The items after an insertion move one place on.
+    if (!appended)
+        for (quint32& v : m_table)
+            if (v > quint32(zeroBased)) ++v;
+    if (!key.isEmpty()) indexOne(zeroBased);
 }
 
-void Collection::Add(const QVariant& item, const QString& key) { insertAt(Count(), item, key); }
+void Collection::Add(const QVariant& item, const QString& key) { insertAt(Count(), QVariant(item), key); }
+
+void Collection::Add(QVariant&& item, const QString& key) { insertAt(Count(), std::move(item), key); }
 
 void Collection::Add(const CollectionPtr& item, const QString& key) {
     if (!key.isEmpty()) {
@@ -235,16 +193,25 @@ void Collection::Add(const CollectionPtr& item, const QString& key) {
         return;
     }
     // Appending without a key needs no look-up: the holder is moved in.
-    m_items.push_back(Entry{toVariant(item), QString(), QString()});
-    if (!m_indexed && Count() > kIndexFrom) buildIndex();
+    m_items.push_back(Entry{toVariant(item), QString(), QString(), 0});
+}
+
+void Collection::Add(CollectionPtr&& item, const QString& key) {
+    QVariant holder{QMetaType::fromType<CollectionPtr>()};
+    holder.setValue(std::move(item));
+    if (!key.isEmpty()) {
+        insertAt(Count(), std::move(holder), key);
+        return;
+    }
+    m_items.push_back(Entry{std::move(holder), QString(), QString(), 0});
 }
 
 void Collection::AddBefore(const QVariant& item, const QString& key, const Position& before) {
-    insertAt(resolve(before), item, key);
+    insertAt(resolve(before), QVariant(item), key);
 }
 
 void Collection::AddAfter(const QVariant& item, const QString& key, const Position& after) {
-    insertAt(resolve(after) + 1, item, key);
+    insertAt(resolve(after) + 1, QVariant(item), key);
 }
 
 const QVariant& Collection::Item(qsizetype index) const { return m_items[size_t(checkedIndex(index))].item; }
@@ -252,7 +219,7 @@ const QVariant& Collection::Item(qsizetype index) const { return m_items[size_t(
 const QVariant& Collection::Item(const QString& key) const { return m_items[size_t(checkedKey(key))].item; }
 
 const QVariant& Collection::Item(const char* key) const {
-    const qsizetype i = position(probe(key));
+    const qsizetype i = position(key);
     if (i < 0) throw Error::standard(err::InvalidProcedureCall);
     return m_items[size_t(i)].item;
 }
@@ -273,14 +240,14 @@ const QVariant& Collection::Item(const QVariant& indexOrKey) const {
 }
 
 std::optional<QVariant> Collection::find(const QString& key) const {
-    const qsizetype i = position(probe(key));
+    const qsizetype i = position(key);
     if (i < 0) return std::nullopt;
     return m_items[size_t(i)].item;
 }
 
-bool Collection::Exists(const QString& key) const { return position(probe(key)) >= 0; }
+bool Collection::Exists(const QString& key) const { return position(key) >= 0; }
 
-qsizetype Collection::IndexOf(const QString& key) const { return position(probe(key)) + 1; }
+qsizetype Collection::IndexOf(const QString& key) const { return position(key) + 1; }
 
 QString Collection::KeyAt(qsizetype index) const { return m_items[size_t(checkedIndex(index))].key; }
 
@@ -292,27 +259,31 @@ QStringList Collection::Keys() const {
 }
 
 void Collection::Remove(qsizetype index) {
-    qsizetype i = checkedIndex(index);
-    if (m_indexed && !m_items[size_t(i)].key.isEmpty()) m_index.remove(m_items[size_t(i)].folded);
+    const qsizetype i = checkedIndex(index);
+    if (!m_items[size_t(i)].key.isEmpty()) --m_keyed;
     m_items.erase(m_items.begin() + i);
-    reindexFrom(i);
+    if (!m_table.empty()) indexAll(qsizetype(m_items.capacity()));
 }
 
 void Collection::Remove(const QString& key) { Remove(checkedKey(key) + 1); }
 
 void Collection::Clear() {
     m_items.clear();
-    m_index.clear();
-    m_indexed = false;
+    m_table.clear();
+    m_keyed = 0;
 }
 
 void Collection::reserve(qsizetype n) {
     m_items.reserve(size_t(qMax<qsizetype>(n, 0)));
-    // The hash, once made, is sized by the room kept for the items.
-    if (n > kIndexFrom && !m_index.isEmpty() && n > m_index.capacity()) m_index.reserve(n);
+    // The table, once made, is sized by the room kept for the items.
+    if (!m_table.empty() && size_t(2 * n) > m_table.size()) indexAll(n);
 }
 
 void Collection::Replace(qsizetype index, const QVariant& item) { m_items[size_t(checkedIndex(index))].item = item; }
+
+void Collection::Replace(qsizetype index, QVariant&& item) {
+    m_items[size_t(checkedIndex(index))].item = std::move(item);
+}
 
 void Collection::Replace(const QString& key, const QVariant& item) { m_items[size_t(checkedKey(key))].item = item; }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace vb {
@@ -54,7 +55,8 @@ class Collection {
     struct Entry {
         QVariant item;
         QString key;
-        QString folded;  // the key as indexed (shares key's text when already folded)
+        QString folded;    // the key case-folded, kept only when the key is not plain ASCII
+        quint32 hash = 0;  // of the folded key, when there is a key
     };
 
 public:
@@ -66,10 +68,18 @@ public:
 
     // Appends. An empty key means no key (as VB's omitted argument).
     void Add(const QVariant& item, const QString& key = QString());
+    void Add(QVariant&& item, const QString& key = QString());
+    // A text made for the collection moves into it (a record's values).
+    template <typename T>
+        requires std::is_same_v<T, QString>
+    void Add(T&& item, const QString& key = QString()) {
+        Add(movedIn(std::move(item)), key);
+    }
     void AddBefore(const QVariant& item, const QString& key, const Position& before);
     void AddAfter(const QVariant& item, const QString& key, const Position& after);
     // Convenience for the common case of a collection item.
     void Add(const CollectionPtr& item, const QString& key = QString());
+    void Add(CollectionPtr&& item, const QString& key = QString());
 
     const QVariant& Item(qsizetype index) const;        // 1-based; error 9
     const QVariant& Item(const QString& key) const;     // error 5
@@ -101,6 +111,12 @@ public:
     // code does Remove + Add for this, which moves the item to the end).
     void Replace(qsizetype index, const QVariant& item);
     void Replace(const QString& key, const QVariant& item);
+    void Replace(qsizetype index, QVariant&& item);
+    template <typename T>
+        requires std::is_same_v<T, QString>
+    void Replace(qsizetype index, T&& item) {
+        Replace(index, movedIn(std::move(item)));
+    }
 
     // Items as a nested collection; error 13 when the item is not a collection.
     CollectionPtr collection(qsizetype index) const;
@@ -132,29 +148,36 @@ public:
     const_iterator end() const;
 
 private:
-    void insertAt(qsizetype zeroBased, const QVariant& item, const QString& key);
+    // A key as it is compared: its case-folded units, read from the key itself
+    // (lowering A-Z on the way) when the key is plain ASCII.
+    struct Folded {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        bool lower = false;
+        quint32 hash = 0;
+    };
+    static Folded foldedOf(const QString& key, QString& otherwise);
+    static Folded foldedOf(const Entry& entry);
+    static QVariant movedIn(QString&& text);
+
+    void insertAt(qsizetype zeroBased, QVariant&& item, const QString& key);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
     qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9
     qsizetype checkedKey(const QString& key) const;      // 0-based; raises 5
-    qsizetype position(const QString& probe) const;      // 0-based of a folded key; -1 when absent
-    void reindexFrom(qsizetype zeroBased);
-    // The index holds keys case-folded. fold gives an owning copy to store;
-    // probe gives the folded form for a look-up without allocating when the
-    // key is plain ASCII (the key itself or a per-thread scratch text, valid
-    // until the next probe on the same thread).
-    static QString fold(const QString& key);
-    static const QString& probe(const QString& key);
-    static const QString& probe(const char* key);
-
-    void buildIndex();
+    qsizetype position(const Folded& key) const;         // 0-based; -1 when absent
+    qsizetype position(const QString& key) const;
+    qsizetype position(const char* key) const;
+    void indexAll(qsizetype room);
+    void indexOne(qsizetype zeroBased);
 
     // Most collections are small (a record's pair, a definition row): for
-    // them a scan of the folded keys is cheaper than keeping a hash, which is
-    // built only once the collection grows past kIndexFrom items.
+    // them a scan of the keys' hashes is cheapest. Past kIndexFrom items, once
+    // some item has a key, the positions of the keyed items are also kept in
+    // an open-addressed table by hash (0 an empty slot, else position + 1).
     static constexpr qsizetype kIndexFrom = 12;
     std::vector<Entry> m_items;
-    QHash<QString, qsizetype> m_index;  // folded key -> 0-based position, when m_indexed
-    bool m_indexed = false;
+    std::vector<quint32> m_table;
+    qsizetype m_keyed = 0;
 };
 
 // A collection held in a QVariant (the form every VB Variant slot takes).

@@ -1,7 +1,7 @@
 // A small collection finds its keys by scanning them; a larger one through a
-// hash built once it grows. Both must answer alike, before and after items
-// are inserted in the middle and removed, and the folded forms kept per
-// thread must never give one key's match to another.
+// table built once it grows. Both must answer alike, before and after items
+// are inserted in the middle and removed, and keys that share a slot of the
+// table must never be taken for one another.
 #include "platform/vb/collection.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
@@ -101,9 +101,9 @@ TEST(CollectionIndex, ScanAndIndexAnswerAlike) {
     }
 }
 
-// Many more different keys than folded forms are kept, added twice over: each
-// key is found under its own folding only, and a copy answers as the original.
-TEST(CollectionIndex, KeptFoldedFormsNeverMixKeys) {
+// Thousands of similar keys, added twice over: each key is found under its own
+// folding only, and a copy answers as the original.
+TEST(CollectionIndex, ManySimilarKeysNeverMix) {
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         vb::Collection c;
         for (int i = 0; i < 3000; ++i) c.Add(i, QStringLiteral("K_%1").arg(i));

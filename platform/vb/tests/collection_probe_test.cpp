@@ -1,7 +1,6 @@
-// Look-ups fold the key they are given through the same per-thread kept forms
-// as the keys that are added: many more different keys than kept forms,
-// looked up in capitals, with accents and in texts that reuse one address,
-// must each find their own item only.
+// Look-ups fold the key they are given as the keys that are added are folded:
+// thousands of different keys, looked up in capitals, with accents and in
+// texts that reuse one address, must each find their own item only.
 #include "platform/vb/collection.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
@@ -12,7 +11,7 @@ namespace {
 
 using testsupport::errorOf;
 
-TEST(CollectionProbe, KeptFormsOfLookedUpKeysNeverMix) {
+TEST(CollectionProbe, LookedUpKeysFindOnlyTheirOwnItem) {
     vb::Collection grande;
     for (int i = 0; i < 3000; ++i) grande.Add(i, QStringLiteral("k_%1").arg(i));
     for (int vuelta = 0; vuelta < 2; ++vuelta) {

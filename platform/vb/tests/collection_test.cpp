@@ -109,4 +109,34 @@ TEST(Collection, VariantIndexIsPositionOrKey) {
     EXPECT_EQ(c.Item(QVariant(QString("1"))).toString(), "two");
 }
 
+// Texts and collections made for the collection are moved in; they must read
+// back, refuse a taken key and keep their places as copied items do, small
+// and past the size where keys are indexed.
+TEST(Collection, MovedInItemsAnswerAsCopiedOnes) {
+    for (const int n : {3, 40}) {
+        vb::Collection movidos, copiados;
+        for (int i = 0; i < n; ++i) {
+            const QString texto = QStringLiteral("v%1").arg(i);
+            const QString clave = QStringLiteral("K_%1").arg(i);
+            movidos.Add(QString(texto), clave);
+            copiados.Add(texto, clave);
+        }
+        auto hija = vb::Collection::create();
+        hija->Add(QStringLiteral("dentro"));
+        movidos.Add(vb::CollectionPtr(hija), QStringLiteral("HIJA"));
+        movidos.Add(vb::Collection::create());
+        EXPECT_EQ(errorOf([&] { movidos.Add(QStringLiteral("otro"), QStringLiteral("k_0")); }),
+                  vb::err::KeyAlreadyAssociated);
+        EXPECT_EQ(movidos.Count(), n + 2);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(movidos.Item(QStringLiteral("k_%1").arg(i)), copiados.Item(QStringLiteral("K_%1").arg(i)));
+            EXPECT_EQ(movidos.KeyAt(i + 1), copiados.KeyAt(i + 1));
+        }
+        EXPECT_EQ(movidos.collection(QStringLiteral("hija")), hija);
+        EXPECT_EQ(movidos.collection(n + 2)->Count(), 0);
+        movidos.Replace(qsizetype(1), QStringLiteral("nuevo"));
+        EXPECT_EQ(movidos.Item("K_0").toString(), "nuevo");
+    }
+}
+
 }  // namespace
