@@ -13,11 +13,47 @@ namespace {
 bool isAsciiCapital(char16_t u) { return unsigned(u) - u'A' < 26u; }
 char16_t lowered(char16_t u) { return isAsciiCapital(u) ? char16_t(u + 0x20) : u; }
 
-// FNV-1a over the folded units: an ASCII key hashes as its lowered form, so
-// that it meets a non-ASCII key folding to the same text ("K" and the Kelvin
-// sign) in the same slot.
-constexpr quint32 kHashBasis = 2166136261u;
-quint32 hashStep(quint32 h, char16_t u) { return (h ^ u) * 16777619u; }
+// Keys are hashed four UTF-16 units (one 64-bit word) at a time. A word of
+// plain ASCII is lowered in place: every unit under 0x80 gains 0x20 when it
+// lies in A-Z, found by two additions that reach bit 7 of the unit from 'A'
+// on and past 'Z' respectively (no unit carries into the next).
+constexpr quint64 kNotAscii = 0xFF80FF80FF80FF80ull;
+
+quint64 loweredWord(quint64 w) {
+    const quint64 desdeA = w + 0x003F003F003F003Full;
+    const quint64 trasZ = w + 0x0025002500250025ull;
+    return w | (((desdeA & ~trasZ) & 0x0080008000800080ull) >> 2);
+}
+
+quint64 mixWord(quint64 h, quint64 w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// The word of units from i on (fewer than four at the end, the rest 0).
+quint64 wordAt(const QChar* data, qsizetype n, qsizetype i) {
+    quint64 w = 0;
+    switch (n - i) {
+    case 1: return data[i].unicode();
+    case 2: std::memcpy(&w, data + i, 4); return w;
+    case 3: std::memcpy(&w, data + i, 4); return w | quint64(data[i + 2].unicode()) << 32;
+    default: std::memcpy(&w, data + i, 8); return w;
+    }
+}
+
+quint32 finish(quint64 h, qsizetype n) {
+    h = mixWord(h, quint64(n));
+    return quint32(h ^ (h >> 32));
+}
+
+// The hash of folded units as they stand. An ASCII key hashes as its lowered
+// form, so that it meets a non-ASCII key folding to the same text ("K" and
+// the Kelvin sign) in the same slot.
+quint32 hashOfFolded(const QChar* data, qsizetype n) {
+    quint64 h = 0;
+    for (qsizetype i = 0; i < n; i += 4) h = mixWord(h, wordAt(data, n, i));
+    return finish(h, n);
+}
 
 // Look-ups by a C text copy it here (and fold it beside it when it is not
 // ASCII), reusing the room of earlier look-ups on the same thread.
@@ -39,22 +75,25 @@ QString& scratchFolded() {
 Collection::Folded Collection::foldedOf(const QString& key, QString& otherwise) {
     const QChar* data = key.constData();
     const qsizetype n = key.size();
-    quint32 h = kHashBasis;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = data[i].unicode();
-        if (u >= 0x80) {
+    quint64 h = 0;
+    bool capitals = false;
+    for (qsizetype i = 0; i < n; i += 4) {
+        const quint64 w = wordAt(data, n, i);
+        if (w & kNotAscii) {
             otherwise = key.toCaseFolded();
-            h = kHashBasis;
-            for (QChar c : std::as_const(otherwise)) h = hashStep(h, c.unicode());
-            return Folded{otherwise.constData(), otherwise.size(), false, h};
+            return Folded{otherwise.constData(), otherwise.size(), false,
+                          hashOfFolded(otherwise.constData(), otherwise.size())};
         }
-        h = hashStep(h, lowered(u));
+        const quint64 lowered = loweredWord(w);
+        capitals |= lowered != w;
+        h = mixWord(h, lowered);
     }
-    return Folded{data, n, true, h};
+    return Folded{data, n, capitals, finish(h, n)};
 }
 
 Collection::Folded Collection::foldedOf(const Entry& entry) {
     if (!entry.folded.isEmpty()) return Folded{entry.folded.constData(), entry.folded.size(), false, entry.hash};
+    // Whether the key has capitals is not kept: lowering a lowered key changes nothing.
     return Folded{entry.key.constData(), entry.key.size(), true, entry.hash};
 }
 
@@ -63,6 +102,9 @@ namespace {
 template <typename F>
 bool sameFolded(const F& a, const F& b) {
     if (a.hash != b.hash || a.size != b.size) return false;
+    // Mostly a key is looked up as it was written: the same units match at once.
+    if (std::memcmp(a.data, b.data, size_t(a.size) * sizeof(QChar)) == 0) return true;
+    if (!a.lower && !b.lower) return false;
     for (qsizetype i = 0; i < a.size; ++i) {
         const char16_t x = a.lower ? lowered(a.data[i].unicode()) : a.data[i].unicode();
         const char16_t y = b.lower ? lowered(b.data[i].unicode()) : b.data[i].unicode();
@@ -71,7 +113,10 @@ bool sameFolded(const F& a, const F& b) {
     return true;
 }
 
-// The table's slot for a hash (Fibonacci hashing spreads FNV's low bits).
+// A slot of the table: the key's hash above, the item's position + 1 below.
+quint64 slotValue(quint32 hash, size_t zeroBased) { return quint64(hash) << 32 | quint64(zeroBased + 1); }
+
+// The table's slot for a hash (Fibonacci hashing: the top bits of the product).
 size_t home(quint32 hash, size_t tableSize) {
     return size_t((hash * 0x9E3779B1u) >> (32 - std::countr_zero(tableSize)));
 }
@@ -90,9 +135,11 @@ qsizetype Collection::position(const Folded& key) const {
     if (!m_table.empty()) {
         const size_t mask = m_table.size() - 1;
         for (size_t slot = home(key.hash, m_table.size());; slot = (slot + 1) & mask) {
-            const quint32 v = m_table[slot];
+            const quint64 v = m_table[slot];
             if (v == 0) return -1;
-            if (sameFolded(foldedOf(m_items[v - 1]), key)) return qsizetype(v - 1);
+            if (quint32(v >> 32) != key.hash) continue;
+            const size_t i = size_t(quint32(v)) - 1;
+            if (sameFolded(foldedOf(m_items[i]), key)) return qsizetype(i);
         }
     }
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -102,7 +149,18 @@ qsizetype Collection::position(const Folded& key) const {
     return -1;
 }
 
+// A key is mostly looked up as it was written: in a collection small enough
+// to scan, an item whose key has the same units is the one (no two keys fold
+// alike), found without folding or hashing the key looked up.
 qsizetype Collection::position(const QString& key) const {
+    if (m_table.empty() && m_keyed > 0) {
+        const qsizetype n = key.size();
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            const QString& k = m_items[i].key;
+            if (k.size() == n && n > 0 && std::memcmp(k.constData(), key.constData(), size_t(n) * sizeof(QChar)) == 0)
+                return qsizetype(i);
+        }
+    }
     QString folded;
     return position(foldedOf(key, folded));
 }
@@ -110,6 +168,17 @@ qsizetype Collection::position(const QString& key) const {
 qsizetype Collection::position(const char* key) const {
     if (!key) return -1;
     const qsizetype n = qsizetype(std::strlen(key));
+    if (m_table.empty() && m_keyed > 0 && n > 0) {
+        const auto sameUnits = [&](const QString& k) {
+            if (k.size() != n) return false;
+            const QChar* d = k.constData();
+            for (qsizetype j = 0; j < n; ++j)
+                if (d[j].unicode() != static_cast<unsigned char>(key[j]) || d[j].unicode() >= 0x80) return false;
+            return true;
+        };
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (sameUnits(m_items[i].key)) return qsizetype(i);
+    }
     QString& text = scratch();
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(key[i]) < 0x80;
@@ -130,7 +199,7 @@ void Collection::indexAll(qsizetype room) {
         if (!m_items[i].key.isEmpty()) {
             size_t slot = home(m_items[i].hash, size);
             while (m_table[slot] != 0) slot = (slot + 1) & (size - 1);
-            m_table[slot] = quint32(i + 1);
+            m_table[slot] = slotValue(m_items[i].hash, i);
         }
 }
 
@@ -140,9 +209,10 @@ void Collection::indexOne(qsizetype zeroBased) {
         return;
     }
     const size_t mask = m_table.size() - 1;
-    size_t slot = home(m_items[size_t(zeroBased)].hash, m_table.size());
+    const quint32 hash = m_items[size_t(zeroBased)].hash;
+    size_t slot = home(hash, m_table.size());
     while (m_table[slot] != 0) slot = (slot + 1) & mask;
-    m_table[slot] = quint32(zeroBased + 1);
+    m_table[slot] = slotValue(hash, size_t(zeroBased));
 }
 
 qsizetype Collection::checkedIndex(qsizetype index) const {
@@ -178,8 +248,8 @@ void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& k
     }
     // The items after an insertion move one place on.
     if (!appended)
-        for (quint32& v : m_table)
-            if (v > quint32(zeroBased)) ++v;
+        for (quint64& v : m_table)
+            if (quint32(v) > quint32(zeroBased)) ++v;
     if (!key.isEmpty()) indexOne(zeroBased);
 }
 

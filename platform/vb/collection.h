@@ -173,10 +173,11 @@ private:
     // Most collections are small (a record's pair, a definition row): for
     // them a scan of the keys' hashes is cheapest. Past kIndexFrom items, once
     // some item has a key, the positions of the keyed items are also kept in
-    // an open-addressed table by hash (0 an empty slot, else position + 1).
+    // an open-addressed table by hash (0 an empty slot, else the key's hash
+    // and the position + 1).
     static constexpr qsizetype kIndexFrom = 12;
     std::vector<Entry> m_items;
-    std::vector<quint32> m_table;
+    std::vector<quint64> m_table;
     qsizetype m_keyed = 0;
 };
 

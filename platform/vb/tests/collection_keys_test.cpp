@@ -45,14 +45,19 @@ TEST(CollectionKeys, AsciiAndOtherLettersFoldAlike) {
         for (const QString& looked : keys) expectLookupsAgree(added, looked);
 }
 
+// Keys are hashed and lowered several letters at a time: the letter that
+// differs stands at each place of such a group in turn.
 TEST(CollectionKeys, EveryAsciiPairMatchesOnlyIfTheyFoldAlike) {
-    for (char16_t a = 1; a < 0x80; ++a) {
-        vb::Collection c;
-        const QString added = QStringLiteral("x") + QChar(a) + QStringLiteral("Y");
-        c.Add(1, added);
-        for (char16_t b = 1; b < 0x80; ++b) {
-            const QString looked = QStringLiteral("X") + QChar(b) + QStringLiteral("y");
-            ASSERT_EQ(c.Exists(looked), sameKey(added, looked)) << int(a) << " / " << int(b);
+    for (const int antes : {0, 1, 2, 3, 5}) {
+        const QString prefijo = QStringLiteral("Ab_zQ").left(antes);
+        for (char16_t a = 1; a < 0x80; ++a) {
+            vb::Collection c;
+            const QString added = prefijo + QStringLiteral("x") + QChar(a) + QStringLiteral("Y");
+            c.Add(1, added);
+            for (char16_t b = 1; b < 0x80; ++b) {
+                const QString looked = prefijo.toUpper() + QStringLiteral("X") + QChar(b) + QStringLiteral("y");
+                ASSERT_EQ(c.Exists(looked), sameKey(added, looked)) << antes << ": " << int(a) << " / " << int(b);
+            }
         }
     }
 }
