@@ -42,6 +42,16 @@ void EscribirValorINI(const QString& fichero, const QString& seccion, const QStr
     sinIcono([&] { win::WritePrivateProfileString(noNulo(seccion), noNulo(clave), noNulo(valor), fichero); });
 }
 
+void EscribirValoresINI(const QString& fichero, const QList<win::profile::Entry>& valores) {
+    sinIcono([&] {
+        QList<win::profile::Entry> entradas;
+        entradas.reserve(valores.size());
+        for (const win::profile::Entry& v : valores)
+            entradas.append({noNulo(v.section), noNulo(v.key), noNulo(v.value)});
+        win::profile::writeStrings(fichero, entradas);
+    });
+}
+
 QString strRutaProgramaAyuda(const QString& codigoPrograma, const QString& ficheroINI) {
     QString resultado;
     ui::trapErrorsVoid(QStringLiteral("Carpeta Red"), [&] {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/win/profile.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +19,9 @@ QString strLeerValorINI(const QVariant& fichero, const QString& seccion, const Q
 // that the system refuses is not reported.
 void EscribirValorINI(const QString& fichero, const QString& seccion, const QString& clave,
                       const QString& valor);
+// Several values, of one section or several, written as many EscribirValorINI
+// calls would write them, the file read and written once.
+void EscribirValoresINI(const QString& fichero, const QList<win::profile::Entry>& valores);
 
 // The data folder of the help program registered under `codigoPrograma` in the
 // shared "VOV.INI", whose own settings file is `ficheroINI`: its network folder

@@ -13,23 +13,22 @@ QString clsGesPresentacion::strSeccionPrincipal() const {
 
 void clsGesPresentacion::GuardarConfiguracionPersonal() {
     ui::trapErrorsVoid(QStringLiteral("Guardar Configuracion Personal"), [&] {
+        // Every value in one write of the file, not one write (and one wait
+        // for the disk) each.
         const QString principal = strSeccionPrincipal();
-        BFG_FINI::EscribirValorINI(m_ficConfiguracion, principal, QStringLiteral("Numero Campos"),
-                                   QString::number(m_campos->Count()));
+        QList<win::profile::Entry> valores;
+        valores.append({principal, QStringLiteral("Numero Campos"), QString::number(m_campos->Count())});
         for (qsizetype n = 1; n <= m_campos->Count(); ++n) {
             const CampoConsultaPtr campo = CampoDe(m_campos->Item(n));
             const QString seccion = m_nombre + QStringLiteral(" - Campo ") + QString::number(n);
-            BFG_FINI::EscribirValorINI(m_ficConfiguracion, seccion, QStringLiteral("Nombre"), campo->strNombre);
-            BFG_FINI::EscribirValorINI(m_ficConfiguracion, seccion, QStringLiteral("Valor Seleccion"),
-                                       campo->strValorSeleccion);
+            valores.append({seccion, QStringLiteral("Nombre"), campo->strNombre});
+            valores.append({seccion, QStringLiteral("Valor Seleccion"), campo->strValorSeleccion});
         }
-        BFG_FINI::EscribirValorINI(m_ficConfiguracion, principal, QStringLiteral("Numero Campos Ordenacion"),
-                                   QString::number(m_orden->Count()));
-        for (qsizetype n = 1; n <= m_orden->Count(); ++n) {
-            BFG_FINI::EscribirValorINI(m_ficConfiguracion, principal,
-                                       QStringLiteral("Campo Ordenacion ") + QString::number(n),
-                                       CampoDe(m_orden->Item(n))->strNombre);
-        }
+        valores.append({principal, QStringLiteral("Numero Campos Ordenacion"), QString::number(m_orden->Count())});
+        for (qsizetype n = 1; n <= m_orden->Count(); ++n)
+            valores.append({principal, QStringLiteral("Campo Ordenacion ") + QString::number(n),
+                            CampoDe(m_orden->Item(n))->strNombre});
+        BFG_FINI::EscribirValoresINI(m_ficConfiguracion, valores);
     });
 }
 
