@@ -16,6 +16,9 @@ namespace {
 struct Table {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, unsigned char> fromUnicode;
+    // The byte of each of the first 256 code points (-1 where there is none):
+    // nearly every character of a text is one of them.
+    std::array<qint16, 256> fromLow{};
 };
 
 // The code point of one byte, or -1 when the code page leaves it undefined.
@@ -45,6 +48,10 @@ Table buildTable(const char* iconvName) {
             t.fromUnicode.insert(static_cast<char16_t>(cp), static_cast<unsigned char>(b));
     }
     iconv_close(cd);
+    for (int cp = 0; cp < 256; ++cp) {
+        const auto it = t.fromUnicode.constFind(char16_t(cp));
+        t.fromLow[size_t(cp)] = it == t.fromUnicode.constEnd() ? qint16(-1) : qint16(*it);
+    }
     return t;
 }
 
@@ -58,6 +65,7 @@ const Table& table(CodePage page) {
 
 int charCode(CodePage page, QChar c) {
     const Table& t = table(page);
+    if (c.unicode() < 256) return t.fromLow[c.unicode()];
     auto it = t.fromUnicode.constFind(c.unicode());
     return it == t.fromUnicode.constEnd() ? -1 : *it;
 }
@@ -68,19 +76,26 @@ QChar charFromCode(CodePage page, int code) {
 }
 
 QByteArray encode(CodePage page, const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
+    const Table& t = table(page);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        // A character outside the basic plane is one character, one '?'.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out.append(ReplacementChar);
+        const QChar c = text.at(i);
+        int code;
+        if (c.unicode() < 256) {
+            code = t.fromLow[c.unicode()];
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            // A character outside the basic plane is one character, one '?'.
+            code = -1;
             ++i;
-            continue;
+        } else {
+            const auto it = t.fromUnicode.constFind(c.unicode());
+            code = it == t.fromUnicode.constEnd() ? -1 : *it;
         }
-        int code = charCode(page, c);
-        out.append(code < 0 ? ReplacementChar : static_cast<char>(code));
+        to[n++] = code < 0 ? ReplacementChar : static_cast<char>(code);
     }
+    out.truncate(n);
     return out;
 }
 

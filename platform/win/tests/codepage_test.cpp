@@ -27,6 +27,8 @@ TEST(CodePageTest, CharactersOutsideBecomeQuestionMarks) {
     const Case cases[] = {
         {CodePage::Ansi1252, "\u0101\u4E2D", "??"},          // ā, 中
         {CodePage::Ansi1252, QString::fromUtf8("a😀b"), "a?b"},  // one character outside the plane, one '?'
+        {CodePage::Ansi1252, QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "a?b"},  // a half pair
+        {CodePage::Ansi1252, QString(QChar(0x80)) + QChar(0x2122), "?\x99"},  // a C1 control the page lacks; ™
         {CodePage::Oem850, "€", "?"},
         {CodePage::Oem850, "\u201C", "?"},
     };
