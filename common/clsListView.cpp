@@ -434,21 +434,27 @@ void clsListView::GuardarConfiguracion() {
 void clsListView::GuardarConfiguracion(QString& p_strFichero) {
     if (p_strFichero.isEmpty()) p_strFichero = m_ficheroConfiguracion;
     const QString& f = p_strFichero;
+    // The values are gathered step by step (a step that fails leaves only its
+    // own out) and written to the file together, once.
+    QList<win::profile::Entry> valores;
     PasosConAviso paso = PasosConAviso::silenciosos();
     paso([&] {
         const QString general = strSeccionConfiguracion();
-        BFG_FINI::EscribirValorINI(f, general, QStringLiteral("Sorted"), booOrdenado() ? "S" : "N");
+        QList<win::profile::Entry> generales;
+        generales.append({general, QStringLiteral("Sorted"), booOrdenado() ? QStringLiteral("S") : QStringLiteral("N")});
         if (booOrdenado()) {
-            BFG_FINI::EscribirValorINI(f, general, QStringLiteral("SortKey"), QString::number(lngColumnaOrden()));
-            BFG_FINI::EscribirValorINI(f, general, QStringLiteral("SortOrder"), QString::number(lngOrden()));
+            generales.append({general, QStringLiteral("SortKey"), QString::number(lngColumnaOrden())});
+            generales.append({general, QStringLiteral("SortOrder"), QString::number(lngOrden())});
         }
-        BFG_FINI::EscribirValorINI(f, general, QStringLiteral("Columnas"), QString::number(lngCabeceras()));
+        generales.append({general, QStringLiteral("Columnas"), QString::number(lngCabeceras())});
+        valores.append(generales);
     });
     for (qint32 i = 1; i <= lngCabeceras(); ++i)
         paso([&] {
             const float ancho = float(m_control->columnWidth(i - 1));
-            BFG_FINI::EscribirValorINI(f, strSeccionColumna(i), QStringLiteral("Ancho"), vb::CStr(double(ancho)));
+            valores.append({strSeccionColumna(i), QStringLiteral("Ancho"), vb::CStr(double(ancho))});
         });
+    paso([&] { BFG_FINI::EscribirValoresINI(f, valores); });
 }
 
 void clsListView::CargarConfiguracion() {

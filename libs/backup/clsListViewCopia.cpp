@@ -9,12 +9,12 @@
 void clsListViewCopia::GuardarConfiguracion(QString& p_strFichero) {
     if (p_strFichero.isEmpty()) p_strFichero = m_ficheroConfiguracion;
     if (!m_control || p_strFichero.isEmpty()) return;
-    const QString& f = p_strFichero;
-    BFG_FINI::EscribirValorINI(f, strSeccionConfiguracion(), QStringLiteral("Columnas"),
-                               QString::number(lngCabeceras()));
+    QList<win::profile::Entry> valores{
+        {strSeccionConfiguracion(), QStringLiteral("Columnas"), QString::number(lngCabeceras())}};
     for (qint32 i = 1; i <= lngCabeceras(); ++i)
-        BFG_FINI::EscribirValorINI(f, strSeccionColumna(i), QStringLiteral("Ancho"),
-                                   vb::CStr(double(float(m_control->columnWidth(i - 1)))));
+        valores.append({strSeccionColumna(i), QStringLiteral("Ancho"),
+                        vb::CStr(double(float(m_control->columnWidth(i - 1))))});
+    BFG_FINI::EscribirValoresINI(p_strFichero, valores);
 }
 
 void clsListViewCopia::CargarConfiguracion(QString& p_strFichero) {

@@ -145,6 +145,27 @@ TEST(clsListViewCopia, AmountsAreFormattedAndTheFirstColumnStaysLeft) {
     }
 }
 
+// The column widths go to the settings file and come back in another list.
+TEST(clsListViewCopia, ColumnWidthsAreSavedAndRestored) {
+    TempFolder dir;
+    QTreeWidget lista, otraLista;
+    clsListViewCopia l, otra;
+    for (auto [vista, control] : {std::pair{&l, &lista}, std::pair{&otra, &otraLista}}) {
+        vista->Conectar(control, true, false);
+        vista->strNombre("Copia");
+        vista->booAgregarColumna("Uno", 100, 1);
+        vista->booAgregarColumna("Dos", 100, 1);
+    }
+    lista.setColumnWidth(0, 77);
+    lista.setColumnWidth(1, 141);
+    QString ini = dir.path("COPIA.INI");
+    l.GuardarConfiguracion(ini);
+    EXPECT_EQ(BFG_FINI::strLeerValorINI(ini, "Copia - Configuracion", "Columnas", "-"), "2");
+    otra.CargarConfiguracion(ini);
+    EXPECT_EQ(otraLista.columnWidth(0), 77);
+    EXPECT_EQ(otraLista.columnWidth(1), 141);
+}
+
 // The report over a small read database and a small backed-up database.
 struct Informe {
     TempFolder dir;
