@@ -299,12 +299,13 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                          : deFila(fila, &Leidos::contador, [&] { return lngContador(campo); });
                  if (contador == 0) return true;
                  if (!mapa) throw vb::Error::standard(91);
-                 const QString texto = textoDe(campo, fila, valor);
+                 QString texto = textoDe(campo, fila, valor);
                  // A counter other than 0 was read without error, so it is kept.
-                 if (!fila) mapa->Add(texto, clave(contador));
+                 if (!fila) mapa->Add(std::move(texto), clave(contador));
                  else
-                     mapa->Add(texto, hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
-                                            [&] { return clave(contador); }));
+                     mapa->Add(std::move(texto),
+                               hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
+                                     [&] { return clave(contador); }));
                  return true;
              }) && ok;
     }

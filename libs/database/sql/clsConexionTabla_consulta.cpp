@@ -142,7 +142,7 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, const vb::Collect
             // manager writes (or refuses, with its box) anything else.
             const qsizetype posicion = tipado && instanciaHallada ? campo->posicionEn(*instanciaHallada) : 0;
             if (posicion > 0)
-                instanciaHallada->Replace(posicion, valor);
+                instanciaHallada->Replace(posicion, std::move(valor));
             else
                 p_GestorObjetos.AsignarValor(campo->strObjeto(), campo->strPropiedad(), valor, instanciaHallada);
             return true;

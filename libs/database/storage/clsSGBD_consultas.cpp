@@ -139,15 +139,15 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
             auto fila = vb::Collection::create();
             fila->reserve(columnas.size());
             for (int i = 0; i < columnas.size(); ++i) {
-                const QVariant valor = rs.value(columnas[i]);
+                QVariant valor = rs.value(columnas[i]);
                 const QString& clave = indexar ? nombres.at(i) : sinClave;
                 if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
-                    fila->Add(valor, clave);
+                    fila->Add(std::move(valor), clave);
                 } else {
                     fila->Add(strTextoRecortado(valor), clave);
                 }
             }
-            datos->Add(fila);
+            datos->Add(std::move(fila));
             return true;
         });
         return true;
@@ -185,7 +185,7 @@ bool clsSGBD::booObtenerDatosQuery(const DatabasePtr& db, const QString& nombreQ
         for (; !rs->Eof(); rs->MoveNext()) {
             auto fila = vb::Collection::create();
             for (int i = 0; i < columnas.Count(); ++i) fila->Add(strTexto(rs->value(i)), columnas[i].Name());
-            resultado->Add(fila);
+            resultado->Add(std::move(fila));
         }
         return true;
     });
