@@ -342,6 +342,24 @@ TEST_F(Impresora, TheCaptionsFitInBothLanguagesAndBothModes) {
     }
 }
 
+// Tab walks the output's controls as they stand, from the printer down to the PDF's.
+TEST_F(Impresora, TabWalksTheOutputFromTopToBottom) {
+    auto d = Dialogo();
+    Mostrar(*d, [&](F_IMPRESORA& v) {
+        QStringList orden;
+        const QWidget* salida = Ctl<QRadioButton>(v, "optOpcionImp", 0)->parentWidget();
+        QWidget* w = Ctl<QPushButton>(v, "cmd", 1);
+        for (int i = 0; i < 40 && orden.size() < 6; ++i) {
+            w = w->nextInFocusChain();
+            if (salida->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                orden << w->objectName() + QString::number(w->property("Index").toInt());
+        }
+        EXPECT_EQ(orden, QStringList({"optOpcionImp0", "cboImpresoras0", "ChkPreVi0", "optOpcionImp1", "txtFicPDF0",
+                                      "chkPDF0"}));
+        v.reject();
+    });
+}
+
 TEST_F(Impresora, LayoutByPreviewDeferralAndLanguage) {
     struct Caso {
         bool previsualizacion;
