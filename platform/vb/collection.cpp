@@ -123,12 +123,6 @@ size_t home(quint32 hash, size_t tableSize) {
 
 }  // namespace
 
-QVariant Collection::movedIn(QString&& text) {
-    QVariant v{QMetaType::fromType<QString>()};
-    v.setValue(std::move(text));
-    return v;
-}
-
 qsizetype Collection::position(const Folded& key) const {
     // An item without a key has no hash, and no probe is empty.
     if (m_keyed == 0 || key.size == 0) return -1;
@@ -257,23 +251,13 @@ void Collection::Add(const QVariant& item, const QString& key) { insertAt(Count(
 
 void Collection::Add(QVariant&& item, const QString& key) { insertAt(Count(), std::move(item), key); }
 
-void Collection::Add(const CollectionPtr& item, const QString& key) {
-    if (!key.isEmpty()) {
-        Add(toVariant(item), key);
-        return;
-    }
-    // Appending without a key needs no look-up: the holder is moved in.
-    m_items.push_back(Entry{toVariant(item), QString(), QString(), 0});
-}
+void Collection::Add(const CollectionPtr& item, const QString& key) { Add(CollectionPtr(item), key); }
 
 void Collection::Add(CollectionPtr&& item, const QString& key) {
-    QVariant holder{QMetaType::fromType<CollectionPtr>()};
-    holder.setValue(std::move(item));
-    if (!key.isEmpty()) {
-        insertAt(Count(), std::move(holder), key);
-        return;
-    }
-    m_items.push_back(Entry{std::move(holder), QString(), QString(), 0});
+    QVariant holder = movedIn(std::move(item));
+    // Appending without a key needs no look-up.
+    if (key.isEmpty()) m_items.push_back(Entry{std::move(holder), QString(), QString(), 0});
+    else insertAt(Count(), std::move(holder), key);
 }
 
 void Collection::AddBefore(const QVariant& item, const QString& key, const Position& before) {

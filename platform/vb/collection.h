@@ -158,7 +158,13 @@ private:
     };
     static Folded foldedOf(const QString& key, QString& otherwise);
     static Folded foldedOf(const Entry& entry);
-    static QVariant movedIn(QString&& text);
+    // A value made for the collection, moved into a QVariant without a copy.
+    template <typename T>
+    static QVariant movedIn(T&& value) {
+        QVariant v{QMetaType::fromType<std::decay_t<T>>()};
+        v.setValue(std::forward<T>(value));
+        return v;
+    }
 
     void insertAt(qsizetype zeroBased, QVariant&& item, const QString& key);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
