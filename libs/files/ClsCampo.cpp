@@ -126,7 +126,8 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_Fila, const QString
     paso([&] {
         m_strNombreCampo = normalizar(leer("NOMBRE"));
         m_colParCampoValor.Clear();
-        m_colParCampoValor.Add(m_strNombreCampo, QStringLiteral("CAMPO"));
+        // The name goes into every pair a record is read into.
+        m_colParCampoValor.Add(vb::lastingKey(m_strNombreCampo), QStringLiteral("CAMPO"));
         m_colParCampoValor.Add(QString(), QStringLiteral("VALOR"));
     });
     paso([&] {
@@ -140,7 +141,8 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_Fila, const QString
     paso([&] { m_strTipoVisor = normalizar(leer("TIPO_VISOR")); });
     paso([&] {
         m_lngContador = ModFunction::lngNumeroColumna(leer("CONTADOR"));
-        m_strClaveContador = QStringLiteral("K_") + QString::number(m_lngContador);
+        // The key of every record's value read by counters.
+        m_strClaveContador = vb::lastingKey(QStringLiteral("K_") + QString::number(m_lngContador));
     });
     paso([&] {
         const long longitud = ModFunction::lngNumeroColumna(leer("LONGITUD"));

@@ -2,6 +2,9 @@
 
 #include "platform/vb/error.h"
 
+#include <QMutex>
+#include <QSet>
+
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -123,14 +126,17 @@ size_t home(quint32 hash, size_t tableSize) {
 
 }  // namespace
 
-qsizetype Collection::position(const Folded& key) const {
+qsizetype Collection::position(const Folded& key, size_t* freeSlot) const {
     // An item without a key has no hash, and no probe is empty.
     if (m_keyed == 0 || key.size == 0) return -1;
     if (!m_table.empty()) {
         const size_t mask = m_table.size() - 1;
         for (size_t slot = home(key.hash, m_table.size());; slot = (slot + 1) & mask) {
             const quint64 v = m_table[slot];
-            if (v == 0) return -1;
+            if (v == 0) {
+                if (freeSlot) *freeSlot = slot;
+                return -1;
+            }
             if (quint32(v >> 32) != key.hash) continue;
             const size_t i = size_t(quint32(v)) - 1;
             if (sameFolded(foldedOf(m_items[i]), key)) return qsizetype(i);
@@ -197,16 +203,13 @@ void Collection::indexAll(qsizetype room) {
         }
 }
 
-void Collection::indexOne(qsizetype zeroBased) {
+// The new item's key goes to the slot where the look-up for it ended.
+void Collection::indexOne(qsizetype zeroBased, size_t freeSlot) {
     if (size_t(2 * m_keyed) > m_table.size()) {
         indexAll(qsizetype(m_items.capacity()));
         return;
     }
-    const size_t mask = m_table.size() - 1;
-    const quint32 hash = m_items[size_t(zeroBased)].hash;
-    size_t slot = home(hash, m_table.size());
-    while (m_table[slot] != 0) slot = (slot + 1) & mask;
-    m_table[slot] = slotValue(hash, size_t(zeroBased));
+    m_table[freeSlot] = slotValue(m_items[size_t(zeroBased)].hash, size_t(zeroBased));
 }
 
 qsizetype Collection::checkedIndex(qsizetype index) const {
@@ -224,17 +227,32 @@ qsizetype Collection::resolve(const Position& where) const {
     return where.isKey() ? checkedKey(where.key()) : checkedIndex(where.index());
 }
 
-void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& key) {
+namespace {
+
+// Hands the item made by a function to the entry being built, so that it is
+// made in the entry's own place.
+template <typename Make>
+struct Made {
+    Make& make;
+    operator QVariant() const { return make(); }
+};
+
+}  // namespace
+
+template <typename Make>
+void Collection::insertMade(qsizetype zeroBased, const QString& key, Make&& make) {
     QString folded;
     quint32 hash = 0;
+    size_t freeSlot = 0;
     if (!key.isEmpty()) {
         const Folded f = foldedOf(key, folded);
-        if (position(f) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
+        if (position(f, &freeSlot) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
         hash = f.hash;
     }
     const bool appended = zeroBased == Count();
-    if (appended) m_items.push_back(Entry{std::move(item), key, std::move(folded), hash});
-    else m_items.insert(m_items.begin() + zeroBased, Entry{std::move(item), key, std::move(folded), hash});
+    const Made<Make> item{make};
+    if (appended) m_items.emplace_back(item, key, std::move(folded), hash);
+    else m_items.emplace(m_items.begin() + zeroBased, item, key, std::move(folded), hash);
     if (!key.isEmpty()) ++m_keyed;
     if (m_table.empty()) {
         if (m_keyed > 0 && Count() > kIndexFrom) indexAll(qsizetype(m_items.capacity()));
@@ -244,20 +262,32 @@ void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& k
     if (!appended)
         for (quint64& v : m_table)
             if (quint32(v) > quint32(zeroBased)) ++v;
-    if (!key.isEmpty()) indexOne(zeroBased);
+    if (!key.isEmpty()) indexOne(zeroBased, freeSlot);
 }
 
-void Collection::Add(const QVariant& item, const QString& key) { insertAt(Count(), QVariant(item), key); }
+void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& key) {
+    insertMade(zeroBased, key, [&] { return std::move(item); });
+}
+
+void Collection::addText(QString&& text, const QString& key) {
+    insertMade(Count(), key, [&] {
+        QVariant v{QMetaType::fromType<QString>()};
+        // Made just now, so not shared: written in place without detaching.
+        *static_cast<QString*>(const_cast<void*>(v.constData())) = std::move(text);
+        return v;
+    });
+}
+
+void Collection::Add(const QVariant& item, const QString& key) {
+    insertMade(Count(), key, [&] { return item; });
+}
 
 void Collection::Add(QVariant&& item, const QString& key) { insertAt(Count(), std::move(item), key); }
 
 void Collection::Add(const CollectionPtr& item, const QString& key) { Add(CollectionPtr(item), key); }
 
 void Collection::Add(CollectionPtr&& item, const QString& key) {
-    QVariant holder = movedIn(std::move(item));
-    // Appending without a key needs no look-up.
-    if (key.isEmpty()) m_items.push_back(Entry{std::move(holder), QString(), QString(), 0});
-    else insertAt(Count(), std::move(holder), key);
+    insertMade(Count(), key, [&] { return movedIn(std::move(item)); });
 }
 
 void Collection::AddBefore(const QVariant& item, const QString& key, const Position& before) {
@@ -339,6 +369,14 @@ void Collection::Replace(qsizetype index, QVariant&& item) {
     m_items[size_t(checkedIndex(index))].item = std::move(item);
 }
 
+void Collection::replaceText(qsizetype index, QString&& text) {
+    QVariant& item = m_items[size_t(checkedIndex(index))].item;
+    // A text in a holder of its own takes the new text in its place.
+    if (item.metaType() == QMetaType::fromType<QString>() && item.isDetached())
+        *static_cast<QString*>(const_cast<void*>(item.constData())) = std::move(text);
+    else item = movedIn(std::move(text));
+}
+
 void Collection::Replace(const QString& key, const QVariant& item) { m_items[size_t(checkedKey(key))].item = item; }
 
 CollectionPtr Collection::collection(qsizetype index) const { return toCollection(Item(index)); }
@@ -348,6 +386,17 @@ CollectionPtr Collection::collection(const QString& key) const { return toCollec
 Collection::const_iterator Collection::begin() const { return const_iterator(m_items.cbegin()); }
 
 Collection::const_iterator Collection::end() const { return const_iterator(m_items.cend()); }
+
+QString lastingKey(const QString& key) {
+    // A built-in text (or one already made lasting) has no block to count.
+    if (key.isEmpty() || !key.data_ptr().isMutable()) return key;
+    static QMutex guard;
+    static QSet<QString> kept;
+    QMutexLocker lock(&guard);
+    auto it = kept.constFind(key);
+    if (it == kept.constEnd()) it = kept.insert(QString(key.constData(), key.size()));
+    return QString::fromRawData(it->constData(), it->size());
+}
 
 QVariant toVariant(const CollectionPtr& collection) { return QVariant::fromValue(collection); }
 

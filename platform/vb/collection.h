@@ -73,7 +73,7 @@ public:
     template <typename T>
         requires std::is_same_v<T, QString>
     void Add(T&& item, const QString& key = QString()) {
-        Add(movedIn(std::move(item)), key);
+        addText(std::move(item), key);
     }
     void AddBefore(const QVariant& item, const QString& key, const Position& before);
     void AddAfter(const QVariant& item, const QString& key, const Position& after);
@@ -115,7 +115,7 @@ public:
     template <typename T>
         requires std::is_same_v<T, QString>
     void Replace(qsizetype index, T&& item) {
-        Replace(index, movedIn(std::move(item)));
+        replaceText(index, std::move(item));
     }
 
     // Items as a nested collection; error 13 when the item is not a collection.
@@ -166,15 +166,24 @@ private:
         return v;
     }
 
+    // The item is made by `make` right in its entry, once the key is known
+    // to be free (moving a QVariant on through temporaries costs more than
+    // the rest of an append).
+    template <typename Make>
+    void insertMade(qsizetype zeroBased, const QString& key, Make&& make);
     void insertAt(qsizetype zeroBased, QVariant&& item, const QString& key);
+    void addText(QString&& text, const QString& key);
+    void replaceText(qsizetype index, QString&& text);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
     qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9
     qsizetype checkedKey(const QString& key) const;      // 0-based; raises 5
-    qsizetype position(const Folded& key) const;         // 0-based; -1 when absent
+    // 0-based; -1 when absent, and then the table's free slot where the
+    // probe ended goes to `freeSlot` (when there is a table).
+    qsizetype position(const Folded& key, size_t* freeSlot = nullptr) const;
     qsizetype position(const QString& key) const;
     qsizetype position(const char* key) const;
     void indexAll(qsizetype room);
-    void indexOne(qsizetype zeroBased);
+    void indexOne(qsizetype zeroBased, size_t freeSlot);
 
     // Most collections are small (a record's pair, a definition row): for
     // them a scan of the keys' hashes is cheapest. Past kIndexFrom items, once
@@ -186,6 +195,13 @@ private:
     std::vector<quint64> m_table;
     qsizetype m_keyed = 0;
 };
+
+// The same text as a key kept for the rest of the run: copying it into a
+// collection and dropping it there touch no reference count. For the few
+// names that key every record or instance (a field's counter key, a
+// property's name), never for keys that come from the data, as the texts
+// kept are never freed. An empty or built-in text comes back as it is.
+QString lastingKey(const QString& key);
 
 // A collection held in a QVariant (the form every VB Variant slot takes).
 QVariant toVariant(const CollectionPtr& collection);

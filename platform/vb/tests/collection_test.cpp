@@ -134,9 +134,35 @@ TEST(Collection, MovedInItemsAnswerAsCopiedOnes) {
         }
         EXPECT_EQ(movidos.collection(QStringLiteral("hija")), hija);
         EXPECT_EQ(movidos.collection(n + 2)->Count(), 0);
-        movidos.Replace(qsizetype(1), QStringLiteral("nuevo"));
-        EXPECT_EQ(movidos.Item("K_0").toString(), "nuevo");
+        // A text replaced in a copy leaves the original's as it was.
+        vb::Collection copia = movidos;
+        copia.Replace(qsizetype(1), QStringLiteral("nuevo"));
+        EXPECT_EQ(copia.Item("K_0").toString(), "nuevo");
+        EXPECT_EQ(movidos.Item("K_0").toString(), "v0");
+        copia.Replace(qsizetype(n + 1), QStringLiteral("en lugar de la hija"));
+        EXPECT_EQ(copia.Item("HIJA").toString(), "en lugar de la hija");
+        EXPECT_EQ(movidos.collection(QStringLiteral("hija")), hija);
     }
+}
+
+TEST(Collection, LastingKeysOutliveTheTextsTheyWereMadeFrom) {
+    vb::Collection c;
+    {
+        const QString hecha = QStringLiteral("K_") + QString::number(7);
+        const QString acento = QStringLiteral("CAMI") + QChar(0xD3) + QStringLiteral("N");
+        const QString k1 = vb::lastingKey(hecha), k2 = vb::lastingKey(QString(hecha));
+        EXPECT_EQ(k1, hecha);
+        EXPECT_EQ(k1.constData(), k2.constData());  // kept once
+        EXPECT_NE(k1.constData(), hecha.constData());
+        c.Add(QStringLiteral("siete"), k1);
+        c.Add(QStringLiteral("camino"), vb::lastingKey(acento));
+    }
+    EXPECT_EQ(c.Item(QStringLiteral("k_7")).toString(), "siete");
+    EXPECT_EQ(c.KeyAt(1), "K_7");
+    EXPECT_EQ(c.Item(QStringLiteral("cami") + QChar(0xF3) + QStringLiteral("n")).toString(), "camino");
+    EXPECT_EQ(vb::lastingKey(QString()), QString());
+    const QString literal = QStringLiteral("VALOR");
+    EXPECT_EQ(vb::lastingKey(literal).constData(), literal.constData());
 }
 
 }  // namespace
