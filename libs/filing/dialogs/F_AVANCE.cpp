@@ -101,10 +101,11 @@ void F_AVANCE::Mostrar() {
 void F_AVANCE::Cargar() {
     m_cargado = true;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Its texts are set before it is shown again and painted once below.
+    m_lblMensaje->setText(m_mensaje);
+    m_lblTitulo->setText(m_titulo);
+    m_cmdCancelar->setText(m_cancelar);
     if (!isVisible()) show();  // changing the window's flags hides it
-    strMensaje(m_mensaje);
-    strTitulo(m_titulo);
-    strCancelar(m_cancelar);
     m_cmdCancelar->setEnabled(m_habilitarCancelar);
     m_cmdCancelar->setVisible(m_visibleCancelar);
     AplicarLimites();

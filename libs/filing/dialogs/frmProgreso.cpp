@@ -107,15 +107,17 @@ void frmProgreso::strProceso(const QString& texto) {
 void frmProgreso::Mostrar() {
     m_cargado = true;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
-    strMensaje(m_mensaje);
-    strTitulo(m_titulo);
-    strCancelar(m_cancelar);
+    // Everything it shows is set before it is shown, so that it is painted
+    // once with all of it.
+    m_lblProceso->setText(m_mensaje);
+    setWindowTitle(m_titulo);
+    m_cmdCancelar->setText(m_cancelar);
     m_cmdCancelar->setEnabled(m_habilitarCancelar);
-    VentanaProgreso::Refrescar(*this);
-    VentanaProgreso::ColocarEncima(*this);
     m_lblProgreso->move(Twips::aPixeles(10), m_lblProgreso->y());
     m_lblProgreso->hide();
+    show();
+    VentanaProgreso::Refrescar(*this);
+    VentanaProgreso::ColocarEncima(*this);
 }
 
 void frmProgreso::Avanzar(const QString& p_strMensaje) {

@@ -84,8 +84,15 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     v.lngTotal(2);
     v.strTitulo(QStringLiteral("Presentación"));
     v.strProceso(QStringLiteral("perdido"));
+    v.strMensaje(QStringLiteral("Preparando"));
+    v.strCancelar(QStringLiteral("Cancelar"));
     v.Mostrar();
+    apoyo::Retratar(v, QStringLiteral("frmProgreso_inicio"));
+    // What was set before it was shown is what it shows.
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Presentación"));
+    EXPECT_EQ(Texto(v, "lblProceso"), QStringLiteral("Preparando"));
+    EXPECT_EQ(v.findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->text(), QStringLiteral("Cancelar"));
+    EXPECT_FALSE(v.findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->isEnabled());
     EXPECT_EQ(Texto(v, "lblProcesoGeneral"), QString());
     EXPECT_TRUE(v.findChild<QLabel*>(QStringLiteral("lblProgreso"))->isHidden());
     const double lleno = presentacion::frmProgreso::kAnchoPista - 100;
