@@ -220,7 +220,8 @@ bool clsDefinicionObjeto::booCrearObjeto(const vb::CollectionPtr& instancia) con
                  const QString campo = vb::toCollection(f)->Item("CAMPO").toString();
                  const QString tipo = strTipoMemoria(campo);
                  if (tipo == QLatin1String("LNG") || tipo == QLatin1String("CUR") || tipo == QLatin1String("BOO") || tipo == QLatin1String("STR")) {
-                     instancia->Add(varValorDefecto(campo), campo);
+                     // Every instance made from this one holds the names as keys.
+                     instancia->Add(varValorDefecto(campo), vb::lastingKey(campo));
                      const auto leido = m_leidos.constFind(campo);
                      guardable = guardable && leido != m_leidos.constEnd() && leido->tipoMemoria && leido->valorDefecto;
                  } else {

@@ -139,7 +139,8 @@ std::shared_ptr<clsDefinicionObjeto::Filas> clsDefinicionObjeto::filas() const {
         for (const QVariant& f : *m_propiedades) {
             const vb::CollectionPtr fila = vb::toCollection(f);
             if (!fila) throw vb::Error::standard(91);
-            filas->push_back(Fila{fila->Item("CAMPO").toString(), {}, {}, {}, {}, {}, {}});
+            // The names and keys a pass hands to every map are kept for the run.
+            filas->push_back(Fila{vb::lastingKey(fila->Item("CAMPO").toString()), {}, {}, {}, {}, {}, {}});
         }
     } catch (...) {
         m_sinFilas = true;
@@ -305,7 +306,7 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                  else
                      mapa->Add(std::move(texto),
                                hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
-                                     [&] { return clave(contador); }));
+                                     [&] { return vb::lastingKey(clave(contador)); }));
                  return true;
              }) && ok;
     }
@@ -365,11 +366,12 @@ bool clsDefinicionObjeto::agregarItemTablaPartidas(qint32 partida, const QString
         // The row's box number is kept when it is the one given.
         const bool guardada = f && f->leidos.partida && *f->leidos.partida == partida;
         const QString numero =
-            guardada ? hecho(f->textoPartida, [&] { return QString::number(partida); }) : QString::number(partida);
+            guardada ? hecho(f->textoPartida, [&] { return vb::lastingKey(QString::number(partida)); })
+                     : QString::number(partida);
         auto item = std::make_shared<vb::Collection>(itemTablaVacio());
         item->Replace(1, numero);
         item->Replace(2, texto);
-        tabla->Add(item, guardada ? hecho(f->clavePartida, [&] { return QStringLiteral("K_") + numero; })
+        tabla->Add(item, guardada ? hecho(f->clavePartida, [&] { return vb::lastingKey(QStringLiteral("K_") + numero); })
                                   : QStringLiteral("K_") + numero);
         return true;
     });

@@ -2,6 +2,7 @@
 #include "platform/dao/connection.h"
 #include "platform/dao/jeterror.h"
 
+#include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/variant.h"
 
@@ -147,7 +148,9 @@ std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn) 
     auto shape = std::make_shared<ResultShape>();
     const int count = sqlite3_column_count(stmt);
     for (int i = firstColumn; i < count; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        // The names key every row read of the statement: kept for the run,
+        // so that copying them into a row counts no reference.
+        const QString name = vb::lastingKey(QString::fromUtf8(sqlite3_column_name(stmt, i)));
         const char* declared = sqlite3_column_decltype(stmt, i);
         shape->names.append(name);
         shape->declaredTypes.append(declared ? QString::fromUtf8(declared) : QString());

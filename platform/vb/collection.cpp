@@ -34,7 +34,7 @@ quint64 mixWord(quint64 h, quint64 w) {
 }
 
 // The word of units from i on (fewer than four at the end, the rest 0).
-quint64 wordAt(const QChar* data, qsizetype n, qsizetype i) {
+[[gnu::always_inline]] inline quint64 wordAt(const QChar* data, qsizetype n, qsizetype i) {
     quint64 w = 0;
     switch (n - i) {
     case 1: return data[i].unicode();
