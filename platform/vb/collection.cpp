@@ -271,7 +271,7 @@ void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& k
 
 void Collection::addText(QString&& text, const QString& key) {
     insertMade(Count(), key, [&] {
-        QVariant v{QMetaType::fromType<QString>()};
+        QVariant v{QString()};
         // Made just now, so not shared: written in place without detaching.
         *static_cast<QString*>(const_cast<void*>(v.constData())) = std::move(text);
         return v;
