@@ -127,8 +127,9 @@ size_t home(quint32 hash, size_t tableSize) {
 }  // namespace
 
 qsizetype Collection::position(const Folded& key, size_t* freeSlot) const {
-    // An item without a key has no hash, and no probe is empty.
-    if (m_keyed == 0 || key.size == 0) return -1;
+    if (key.size == 0) return -1;
+    // With a table, the probe runs even when no item has a key: it ends on the
+    // free slot where the key would go.
     if (!m_table.empty()) {
         const size_t mask = m_table.size() - 1;
         for (size_t slot = home(key.hash, m_table.size());; slot = (slot + 1) & mask) {
@@ -142,6 +143,8 @@ qsizetype Collection::position(const Folded& key, size_t* freeSlot) const {
             if (sameFolded(foldedOf(m_items[i]), key)) return qsizetype(i);
         }
     }
+    // An item without a key has no hash, and no scan is needed.
+    if (m_keyed == 0) return -1;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Entry& e = m_items[i];
         if (e.hash == key.hash && !e.key.isEmpty() && sameFolded(foldedOf(e), key)) return qsizetype(i);

@@ -121,4 +121,18 @@ TEST(CollectionIndex, ManySimilarKeysNeverMix) {
     }
 }
 
+// A large collection whose keyed items are all removed keeps its (empty)
+// table: keys added after that, and their duplicates, are still found.
+TEST(CollectionIndex, KeysAddedAfterEveryKeyWasRemovedAreFound) {
+    vb::Collection c;
+    for (int i = 0; i < 20; ++i) c.Add(i);
+    for (int i = 0; i < 20; ++i) c.Add(i, QStringLiteral("K_%1").arg(i));
+    for (int i = 0; i < 20; ++i) c.Remove(QStringLiteral("K_%1").arg(i));
+    ASSERT_EQ(c.Count(), 20);
+    for (int i = 0; i < 40; ++i) c.Add(100 + i, QStringLiteral("N_%1").arg(i));
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(c.Item(QStringLiteral("n_%1").arg(i)).toInt(), 100 + i) << i;
+    EXPECT_EQ(errorOf([&] { c.Add(1, QStringLiteral("N_0")); }), vb::err::KeyAlreadyAssociated);
+    EXPECT_FALSE(c.Exists(QStringLiteral("K_0")));
+}
+
 }  // namespace
