@@ -81,6 +81,20 @@ QString clsDefinicionObjeto::strTipoMemoria(const QString& p) const {
                               [&] { return ReglasLectura::codigo(texto(p, "TIPO")); });
 }
 
+QString clsDefinicionObjeto::strTipoMemoria(const QString& p, qsizetype& posicion) const {
+    const auto it = m_leidos.constFind(p);
+    if (it != m_leidos.constEnd() && it->tipoMemoria && it->posicion) {
+        posicion = *it->posicion;
+        return *it->tipoMemoria;
+    }
+    const QString tipo = strTipoMemoria(p);
+    posicion = m_propiedades->IndexOf(p);
+    // The place is kept beside the type, once the type is.
+    const auto leido = m_leidos.find(p);
+    if (leido != m_leidos.end() && leido->tipoMemoria) leido->posicion = qint32(posicion);
+    return tipo;
+}
+
 QString clsDefinicionObjeto::strTipoDato(const QString& p) const {
     return recordado<QString>(&Leidos::tipoDato, p, QStringLiteral("Tipo Dato"), QString(),
                               [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });

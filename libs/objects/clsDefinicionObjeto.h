@@ -45,6 +45,9 @@ public:
     qint32 lngContador(const QString& propiedad) const;
     qint32 lngContadorAlternativo(const QString& propiedad) const;
     QString strTipoMemoria(const QString& propiedad) const;
+    // The same, with the property's place among the rows (0 when it has
+    // none), both from one look-up of the readings once they are kept.
+    QString strTipoMemoria(const QString& propiedad, qsizetype& posicion) const;
     QString strTipoDato(const QString& propiedad) const;
     QString strTipoExterno(const QString& propiedad) const;
     QString strTipoSalida(const QString& propiedad) const;
@@ -85,7 +88,7 @@ private:
     // The readings kept of one property (nothing until read without error).
     struct Leidos {
         std::optional<QString> tipoMemoria, tipoDato, tag;
-        std::optional<qint32> contador, contadorAlternativo, partida, decimales, numero;
+        std::optional<qint32> contador, contadorAlternativo, partida, decimales, numero, posicion;
         std::optional<bool> obligatorio;
         std::optional<QVariant> valorDefecto;
     };

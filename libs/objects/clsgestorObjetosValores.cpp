@@ -80,12 +80,19 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
 bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad, QVariant& p_valor,
                                       const vb::CollectionPtr& p_Objeto) {
     return ui::trapErrors(QStringLiteral("Recuperar Valor"), false, [&] {
-        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
+        qsizetype posicion = 0;
+        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad, posicion);
         if (!tipoCoincide(tipo, p_valor)) {
             avisarTipo("Intenta recuperar la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Recuperar Valor");
             return false;
         }
-        p_valor = requerida(p_Objeto)->Item(p_strPropiedad);
+        // An instance made from the definition holds the property at its
+        // place among the rows; any other is asked by name.
+        const vb::Collection& instancia = *requerida(p_Objeto);
+        if (posicion >= 1 && posicion <= instancia.Count() && instancia.KeyAt(posicion) == p_strPropiedad)
+            p_valor = instancia.Item(posicion);
+        else
+            p_valor = instancia.Item(p_strPropiedad);
         return true;
     });
 }

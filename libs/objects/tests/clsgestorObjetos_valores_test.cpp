@@ -136,6 +136,31 @@ TEST_F(Instancias, ReadsNeedAVariableOfTheType) {
     EXPECT_EQ(h.messages()[2].title, "Recuperar Valor");
 }
 
+// A read goes to the property's place in an instance made from the
+// definition; an instance holding it elsewhere, or a name in other capitals,
+// still gives the property asked for.
+TEST_F(Instancias, ReadsFindThePropertyWhereverTheInstanceHoldsIt) {
+    auto dec = crear("DEC130");
+    QVariant n = 0;
+    EXPECT_TRUE(g.RecuperarValor("DEC130", "VECES", n, dec));
+    EXPECT_EQ(n, QVariant(2));
+    n = 0;
+    EXPECT_TRUE(g.RecuperarValor("DEC130", "veces", n, dec));
+    EXPECT_EQ(n, QVariant(2));
+
+    auto alReves = vb::Collection::create();
+    const QStringList claves = dec->Keys();
+    for (qsizetype i = claves.size(); i >= 1; --i) alReves->Add(dec->Item(i), claves.at(i - 1));
+    dec->Remove("GP01");  // every later property one place back
+    for (const auto& instancia : {alReves, dec}) {
+        QVariant importe = cur(0), cifra = 0;
+        EXPECT_TRUE(g.RecuperarValor("DEC130", "GP02", importe, instancia));
+        EXPECT_EQ(importe, cur(13));
+        EXPECT_TRUE(g.RecuperarValor("DEC130", "CIFRA", cifra, instancia));
+        EXPECT_EQ(cifra, QVariant(12));
+    }
+}
+
 TEST_F(Instancias, EmptyMandatoryAndCounterKey) {
     auto dec = crear("DEC130");
     g.AsignarValor("DEC130", "GP01", cur(0), dec);
