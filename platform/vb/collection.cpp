@@ -268,10 +268,6 @@ void Collection::insertMade(qsizetype zeroBased, const QString& key, Make&& make
     if (!key.isEmpty()) indexOne(zeroBased, freeSlot);
 }
 
-void Collection::insertAt(qsizetype zeroBased, QVariant&& item, const QString& key) {
-    insertMade(zeroBased, key, [&] { return std::move(item); });
-}
-
 void Collection::addText(QString&& text, const QString& key) {
     insertMade(Count(), key, [&] {
         QVariant v{QString()};
@@ -285,7 +281,9 @@ void Collection::Add(const QVariant& item, const QString& key) {
     insertMade(Count(), key, [&] { return item; });
 }
 
-void Collection::Add(QVariant&& item, const QString& key) { insertAt(Count(), std::move(item), key); }
+void Collection::Add(QVariant&& item, const QString& key) {
+    insertMade(Count(), key, [&] { return std::move(item); });
+}
 
 void Collection::Add(const CollectionPtr& item, const QString& key) { Add(CollectionPtr(item), key); }
 
@@ -294,11 +292,11 @@ void Collection::Add(CollectionPtr&& item, const QString& key) {
 }
 
 void Collection::AddBefore(const QVariant& item, const QString& key, const Position& before) {
-    insertAt(resolve(before), QVariant(item), key);
+    insertMade(resolve(before), key, [&] { return item; });
 }
 
 void Collection::AddAfter(const QVariant& item, const QString& key, const Position& after) {
-    insertAt(resolve(after) + 1, QVariant(item), key);
+    insertMade(resolve(after) + 1, key, [&] { return item; });
 }
 
 const QVariant& Collection::Item(qsizetype index) const { return m_items[size_t(checkedIndex(index))].item; }

@@ -171,7 +171,6 @@ private:
     // the rest of an append).
     template <typename Make>
     void insertMade(qsizetype zeroBased, const QString& key, Make&& make);
-    void insertAt(qsizetype zeroBased, QVariant&& item, const QString& key);
     void addText(QString&& text, const QString& key);
     void replaceText(qsizetype index, QString&& text);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
