@@ -142,7 +142,7 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_Fila, const QString
     paso([&] {
         m_lngContador = ModFunction::lngNumeroColumna(leer("CONTADOR"));
         // The key of every record's value read by counters.
-        m_strClaveContador = vb::lastingKey(QStringLiteral("K_") + QString::number(m_lngContador));
+        m_claveContador = vb::Key(QStringLiteral("K_") + QString::number(m_lngContador));
     });
     paso([&] {
         const long longitud = ModFunction::lngNumeroColumna(leer("LONGITUD"));

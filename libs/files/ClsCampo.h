@@ -173,7 +173,7 @@ private:
     QString m_strPropiedad;
     QString m_strTipoVisor;
     long m_lngContador = 0;
-    QString m_strClaveContador = QStringLiteral("K_0");  // "K_" and the counter, the key of its value in a layout
+    vb::Key m_claveContador{QStringLiteral("K_0")};  // "K_" and the counter, the key of its value in a layout
     qint16 m_intLongCampo = 0;
     long m_lngLongReal = 0;  // lngLongRealCampo, set with the length and the kind
     bool m_booDefineTipo = false;

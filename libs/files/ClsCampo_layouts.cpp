@@ -91,7 +91,7 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
         } else if (tipo == QLatin1String("MAC")) {
             if (m_lngContador != 0) {
                 extraer();
-                p_Maestro.Add(texto, m_strClaveContador);
+                p_Maestro.Add(std::move(texto), m_claveContador);
             }
         }
         return true;
@@ -101,7 +101,7 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
 bool ClsCampo::booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro) const {
     if (m_lngContador == 0) return true;
     return ui::trapErrors(QStringLiteral("Carga Maestro"), false, [&] {
-        p_Maestro.Add(strExtraerValor(p_strRegistro, 0), m_strClaveContador);
+        p_Maestro.Add(strExtraerValor(p_strRegistro, 0), m_claveContador);
         return true;
     });
 }
@@ -200,8 +200,8 @@ const QString& ClsCampo::refValorPorContador(const vb::Collection& p_Datos,
     bool noEncontrado = false;
     // Keys are unique: the key written the same at the hinted place is the one.
     const QVariant* item = nullptr;
-    if (p_Pista && mismoTexto(p_Pista->key(), m_strClaveContador)) item = &**p_Pista;
-    else if (const qsizetype i = p_Datos.IndexOf(m_strClaveContador)) item = &p_Datos.Item(i);
+    if (p_Pista && mismoTexto(p_Pista->key(), m_claveContador.text())) item = &**p_Pista;
+    else if (const qsizetype i = p_Datos.IndexOf(m_claveContador.text())) item = &p_Datos.Item(i);
     if (!item) noEncontrado = true;
     const QString& valor = item ? textoEn(*item, p_strAlmacen) : refValorDefecto();
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;

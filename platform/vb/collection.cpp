@@ -245,17 +245,19 @@ struct Made {
 template <typename Make>
 void Collection::insertMade(qsizetype zeroBased, const QString& key, Make&& make) {
     QString folded;
-    quint32 hash = 0;
+    const Folded f = key.isEmpty() ? Folded{} : foldedOf(key, folded);
+    insertFolded(zeroBased, key, f, std::move(folded), make);
+}
+
+template <typename Make>
+void Collection::insertFolded(qsizetype zeroBased, const QString& key, const Folded& folded, QString&& foldedText,
+                              Make&& make) {
     size_t freeSlot = 0;
-    if (!key.isEmpty()) {
-        const Folded f = foldedOf(key, folded);
-        if (position(f, &freeSlot) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
-        hash = f.hash;
-    }
+    if (!key.isEmpty() && position(folded, &freeSlot) >= 0) throw Error::standard(err::KeyAlreadyAssociated);
     const bool appended = zeroBased == Count();
     const Made<Make> item{make};
-    if (appended) m_items.emplace_back(item, key, std::move(folded), hash);
-    else m_items.emplace(m_items.begin() + zeroBased, item, key, std::move(folded), hash);
+    if (appended) m_items.emplace_back(item, key, std::move(foldedText), folded.hash);
+    else m_items.emplace(m_items.begin() + zeroBased, item, key, std::move(foldedText), folded.hash);
     if (!key.isEmpty()) ++m_keyed;
     if (m_table.empty()) {
         if (m_keyed > 0 && Count() > kIndexFrom) indexAll(qsizetype(m_items.capacity()));
@@ -268,13 +270,28 @@ void Collection::insertMade(qsizetype zeroBased, const QString& key, Make&& make
     if (!key.isEmpty()) indexOne(zeroBased, freeSlot);
 }
 
-void Collection::addText(QString&& text, const QString& key) {
-    insertMade(Count(), key, [&] {
+namespace {
+
+// A text made for the collection, moved into the holder made in its entry.
+struct HeldText {
+    QString& text;
+    QVariant operator()() const {
         QVariant v{QString()};
         // Made just now, so not shared: written in place without detaching.
         *static_cast<QString*>(const_cast<void*>(v.constData())) = std::move(text);
         return v;
-    });
+    }
+};
+
+}  // namespace
+
+void Collection::addText(QString&& text, const QString& key) { insertMade(Count(), key, HeldText{text}); }
+
+void Collection::addText(QString&& text, const Key& key) {
+    const QString& k = key.m_text;
+    const Folded f = key.m_folded.isEmpty() ? Folded{k.constData(), k.size(), key.m_lower, key.m_hash}
+                                            : Folded{key.m_folded.constData(), key.m_folded.size(), false, key.m_hash};
+    insertFolded(Count(), k, f, QString(key.m_folded), HeldText{text});
 }
 
 void Collection::Add(const QVariant& item, const QString& key) {
@@ -397,6 +414,15 @@ QString lastingKey(const QString& key) {
     auto it = kept.constFind(key);
     if (it == kept.constEnd()) it = kept.insert(QString(key.constData(), key.size()));
     return QString::fromRawData(it->constData(), it->size());
+}
+
+Key::Key(const QString& text) : m_text(lastingKey(text)) {
+    if (m_text.isEmpty()) return;
+    const Collection::Folded f = Collection::foldedOf(m_text, m_folded);
+    m_hash = f.hash;
+    m_lower = f.lower;
+    // A folded copy of a key that is not plain ASCII is kept lasting as well.
+    if (!m_folded.isEmpty()) m_folded = lastingKey(m_folded);
 }
 
 QVariant toVariant(const CollectionPtr& collection) { return QVariant::fromValue(collection); }

@@ -28,6 +28,23 @@ Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
 
 namespace vb {
 
+// A key folded and hashed once, for a key that goes into collection after
+// collection (a field's counter key, into every record read). Its text is
+// kept as a lasting key (see lastingKey below).
+class Key {
+public:
+    Key() = default;
+    explicit Key(const QString& text);
+    const QString& text() const { return m_text; }
+
+private:
+    friend class Collection;
+    QString m_text;
+    QString m_folded;  // the text case-folded, only when it is not plain ASCII
+    quint32 m_hash = 0;
+    bool m_lower = false;  // plain ASCII with capitals, lowered as it is compared
+};
+
 // Where to insert: a 1-based position or a key.
 class Position {
 public:
@@ -73,6 +90,11 @@ public:
     template <typename T>
         requires std::is_same_v<T, QString>
     void Add(T&& item, const QString& key = QString()) {
+        addText(std::move(item), key);
+    }
+    template <typename T>
+        requires std::is_same_v<T, QString>
+    void Add(T&& item, const Key& key) {
         addText(std::move(item), key);
     }
     void AddBefore(const QVariant& item, const QString& key, const Position& before);
@@ -148,6 +170,7 @@ public:
     const_iterator end() const;
 
 private:
+    friend class Key;
     // A key as it is compared: its case-folded units, read from the key itself
     // (lowering A-Z on the way) when the key is plain ASCII.
     struct Folded {
@@ -171,7 +194,11 @@ private:
     // the rest of an append).
     template <typename Make>
     void insertMade(qsizetype zeroBased, const QString& key, Make&& make);
+    template <typename Make>
+    void insertFolded(qsizetype zeroBased, const QString& key, const Folded& folded, QString&& foldedText,
+                      Make&& make);
     void addText(QString&& text, const QString& key);
+    void addText(QString&& text, const Key& key);
     void replaceText(qsizetype index, QString&& text);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
     qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9

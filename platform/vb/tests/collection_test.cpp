@@ -165,4 +165,32 @@ TEST(Collection, LastingKeysOutliveTheTextsTheyWereMadeFrom) {
     EXPECT_EQ(vb::lastingKey(literal).constData(), literal.constData());
 }
 
+// A key folded once meets the same key written any other way, in a small
+// collection and in one large enough to keep its keys in a table.
+TEST(Collection, PreparedKeysMeetTheSameKeyWrittenAnyWay) {
+    const QString acento = QStringLiteral("CAMI") + QChar(0xD3) + QStringLiteral("N");
+    const QString minusculas = QStringLiteral("cami") + QChar(0xF3) + QStringLiteral("n");
+    const vb::Key ascii(QStringLiteral("K_7")), plegada(acento), vacia{QString()};
+    EXPECT_EQ(vacia.text(), QString());
+    for (const int antes : {0, 30}) {
+        vb::Collection c;
+        for (int i = 0; i < antes; ++i) c.Add(QString::number(i), QStringLiteral("X%1").arg(i));
+        c.Add(QStringLiteral("siete"), ascii);
+        c.Add(QStringLiteral("camino"), plegada);
+        c.Add(QStringLiteral("sin clave"), vacia);
+        EXPECT_EQ(c.Count(), antes + 3);
+        EXPECT_EQ(c.Item(QStringLiteral("k_7")).toString(), "siete");
+        EXPECT_EQ(c.Item(minusculas).toString(), "camino");
+        EXPECT_EQ(c.KeyAt(antes + 2), acento);
+        EXPECT_EQ(c.KeyAt(antes + 3), QString());
+        // Duplicates are refused whichever way either key came in.
+        EXPECT_THROW(c.Add(QStringLiteral("otra"), vb::Key(QStringLiteral("k_7"))), vb::Error) << antes;
+        EXPECT_THROW(c.Add(QVariant(1), minusculas), vb::Error) << antes;
+        c.Remove(QStringLiteral("k_7"));
+        c.Add(QStringLiteral("de nuevo"), ascii);
+        EXPECT_EQ(c.Item(antes + 3).toString(), "de nuevo");
+        EXPECT_EQ(c.Count(), antes + 3);
+    }
+}
+
 }  // namespace
