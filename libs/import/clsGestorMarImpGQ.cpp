@@ -1,12 +1,12 @@
 #include "libs/import/clsGestorMarImpGQ.h"
 
-#include "common/BFG_FINI.h"
 #include "common/ErrorFichero.h"
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/variant.h"
 #include "platform/win/codepage.h"
+#include "platform/win/profile.h"
 
 #include <QFile>
 
@@ -141,8 +141,10 @@ bool clsGestorMarImpGQ::booGenerarFicheroMarcas(dao::Database& p_Dtb, const QStr
         if (f.write(contenido) != contenido.size()) throw ErrorFichero::desdeFichero(f);
         f.close();
         if (f.error() != QFileDevice::NoError) throw ErrorFichero::desdeFichero(f);
-        BFG_FINI::EscribirValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
-                                   QStringLiteral("FicheroMarcasImportacion"), p_strFicheroMarcas);
+        // The print module's parameters are the run's own scratch file, as the marks are.
+        win::profile::writeString(p_strFicheroParametros, QStringLiteral("VOV"),
+                                  QStringLiteral("FicheroMarcasImportacion"), p_strFicheroMarcas,
+                                  win::Durability::Scratch);
         return true;
     });
 }

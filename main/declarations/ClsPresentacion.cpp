@@ -787,7 +787,8 @@ void ClsPresentacion::EscribirParametros(Ejecucion& e) {
              BFG_FINI::strLeerValorINI(BFG_FIC::strComponerRuta(win::programFolder(), QStringLiteral("Instal.ini")),
                                        QStringLiteral("Opciones"), QStringLiteral("TIPO_ORIGEN"), QStringLiteral("I")));
     escribirEn(kSeccionVOV, kClaveCarpetaTrabajo, e.carpeta->strRuta(kCarpetaModulo));
-    win::profile::writeStrings(e.parametros, valores);
+    // The run's own file, thrown away with it: not waited for on the disk.
+    win::profile::writeStrings(e.parametros, valores, win::Durability::Scratch);
 }
 
 // A printed run is stamped whole or not at all: every declaration of the run

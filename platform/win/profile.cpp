@@ -172,16 +172,17 @@ QStringList sectionLines(const QString& fileName, const QString& section) {
     return ProfileFile::load(fileName).sectionLines(section);
 }
 
-bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value) {
+bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value,
+                 Durability durability) {
     if (!validSection(section) || !validKey(key) || breaksLine(value)) return false;
     bool readable = false;
     ProfileFile file = ProfileFile::load(fileName, &readable);
     if (!readable) return false;
     if (!file.setValue(section, key, value) && QFileInfo::exists(fileName)) return true;
-    return file.save(fileName);
+    return file.save(fileName, durability);
 }
 
-bool writeStrings(const QString& fileName, const QList<Entry>& entries) {
+bool writeStrings(const QString& fileName, const QList<Entry>& entries, Durability durability) {
     bool all = true;
     QList<const Entry*> valid;
     for (const Entry& e : entries) {
@@ -198,7 +199,7 @@ bool writeStrings(const QString& fileName, const QList<Entry>& entries) {
     for (const Entry* e : valid)
         if (file.setValue(e->section, e->key, e->value)) changed = true;
     if (!changed && QFileInfo::exists(fileName)) return all;
-    return file.save(fileName) && all;
+    return file.save(fileName, durability) && all;
 }
 
 bool writeStrings(const QString& fileName, const QString& section,

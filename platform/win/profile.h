@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/durability.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,14 +79,16 @@ QStringList keyNames(const QString& fileName, const QString& section);
 // The section's "key=value" lines, as GetPrivateProfileSection gives them.
 QStringList sectionLines(const QString& fileName, const QString& section);
 
-bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value);
+bool writeString(const QString& fileName, const QString& section, const QString& key, const QString& value,
+                 Durability durability = Durability::Synced);
 // Several keys written as as many writeString calls would write them, the
 // file read once and written once; an entry refused alone is left out. True
 // when every entry was written.
 struct Entry {
     QString section, key, value;
 };
-bool writeStrings(const QString& fileName, const QList<Entry>& entries);
+bool writeStrings(const QString& fileName, const QList<Entry>& entries,
+                  Durability durability = Durability::Synced);
 // The same for keys of one section.
 bool writeStrings(const QString& fileName, const QString& section,
                   const QList<std::pair<QString, QString>>& keysAndValues);

@@ -61,10 +61,16 @@ ProfileFile ProfileFile::load(const QString& path, bool* readable) {
     return file;
 }
 
-bool ProfileFile::save(const QString& path) const {
+bool ProfileFile::save(const QString& path, Durability durability) const {
     QByteArray bytes;
     if (m_utf8) bytes += kBom;
     for (const QString& line : m_lines) bytes += (m_utf8 ? line.toUtf8() : toAnsi(line)) + "\r\n";
+    if (durability == Durability::Scratch) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return false;
+        f.close();
+        return f.error() == QFileDevice::NoError;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes) != bytes.size()) {

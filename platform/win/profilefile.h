@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/durability.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,10 @@ public:
     // exists but could not be read, or claims UTF-8 but is not (its content
     // would otherwise be lost or changed).
     static ProfileFile load(const QString& path, bool* readable = nullptr);
-    // Writes the file in one piece (a half-written file never replaces the old one).
-    bool save(const QString& path) const;
+    // Writes the file in one piece (a half-written file never replaces the old
+    // one), synced to the disk before it takes the old one's place; a scratch
+    // file is written in place (see Durability).
+    bool save(const QString& path, Durability durability = Durability::Synced) const;
 
     QStringList sectionNames() const;
     // Keys of the section that have a value ("key=..."), in file order.

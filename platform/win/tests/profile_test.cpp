@@ -215,23 +215,29 @@ TEST_F(ProfileTest, SeveralKeysAtOnceWriteWhatOneByOneWrites) {
         SCOPED_TRACE(c.name);
         const QString uno = dir.filePath("uno.ini");
         const QString varios = dir.filePath("varios.ini");
-        QFile::remove(uno);
-        QFile::remove(varios);
-        if (!c.before.isEmpty()) {
-            testsupport::writeFile(uno, c.before);
-            testsupport::writeFile(varios, c.before);
+        // A run's scratch file, not waited for on the disk, holds the same bytes.
+        const QString borrador = dir.filePath("borrador.ini");
+        for (const QString& f : {uno, varios, borrador}) {
+            QFile::remove(f);
+            if (!c.before.isEmpty()) testsupport::writeFile(f, c.before);
         }
         bool all = true;
         for (const auto& [k, v] : c.pairs) all = win::profile::writeString(uno, "S", k, v) && all;
         EXPECT_EQ(win::profile::writeStrings(varios, "S", c.pairs), c.all);
+        QList<win::profile::Entry> entradas;
+        for (const auto& [k, v] : c.pairs) entradas.append({"S", k, v});
+        EXPECT_EQ(win::profile::writeStrings(borrador, entradas, win::Durability::Scratch), c.all);
         EXPECT_EQ(all, c.all);
         EXPECT_EQ(QFile::exists(varios), QFile::exists(uno));
+        EXPECT_EQ(QFile::exists(borrador), QFile::exists(uno));
         if (QFile::exists(uno)) {
             EXPECT_EQ(testsupport::readFile(varios), testsupport::readFile(uno));
+            EXPECT_EQ(testsupport::readFile(borrador), testsupport::readFile(uno));
         }
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir("carpeta.ini"));
     EXPECT_FALSE(win::profile::writeStrings(dir.filePath("carpeta.ini"), "S", {{"k", "v"}}));
+    EXPECT_FALSE(win::profile::writeString(dir.filePath("carpeta.ini"), "S", "k", "v", win::Durability::Scratch));
     EXPECT_TRUE(QFileInfo(dir.filePath("carpeta.ini")).isDir());
     EXPECT_FALSE(win::profile::writeStrings(path, "S]", {{"k", "v"}}));
     EXPECT_FALSE(QFile::exists(path));
