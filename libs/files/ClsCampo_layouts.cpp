@@ -201,7 +201,7 @@ const QString& ClsCampo::refValorPorContador(const vb::Collection& p_Datos,
     // Keys are unique: the key written the same at the hinted place is the one.
     const QVariant* item = nullptr;
     if (p_Pista && mismoTexto(p_Pista->key(), m_claveContador.text())) item = &**p_Pista;
-    else if (const qsizetype i = p_Datos.IndexOf(m_claveContador.text())) item = &p_Datos.Item(i);
+    else if (const qsizetype i = p_Datos.IndexOf(m_claveContador)) item = &p_Datos.Item(i);
     if (!item) noEncontrado = true;
     const QString& valor = item ? textoEn(*item, p_strAlmacen) : refValorDefecto();
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;

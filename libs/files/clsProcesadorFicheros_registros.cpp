@@ -14,6 +14,17 @@ const QString kSinFormato = QStringLiteral("El registro no pertenece a ninguno d
 
 using ficheros::cajaInformacion;
 
+// A format's name without blanks around it and in capitals, as the formats are
+// named; the program's own names come so already and are taken as they are.
+QString nombreFormato(const QString& p_strTipo) {
+    bool hecho = !p_strTipo.isEmpty() && !p_strTipo.front().isSpace() && !p_strTipo.back().isSpace();
+    for (qsizetype i = 0; hecho && i < p_strTipo.size(); ++i) {
+        const char16_t c = p_strTipo.at(i).unicode();
+        hecho = c < 0x80 && !(c >= u'a' && c <= u'z');
+    }
+    return hecho ? p_strTipo : p_strTipo.trimmed().toUpper();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -41,7 +52,7 @@ QString clsProcesadorFicheros::strRegistroEntero(const ClsFormato& p_Formato, co
 QString clsProcesadorFicheros::strConstruirCon(
     const QString& p_strTipo, bool p_booSinDatos, const QString& p_strTitulo,
     const std::function<QString(const ClsFormato&, bool*)>& p_construir) const {
-    const QString nombre = p_strTipo.trimmed().toUpper();
+    const QString nombre = nombreFormato(p_strTipo);
     if (p_booSinDatos) {
         cajaInformacion(QStringLiteral("Intenta generar un registro del tipo '") + nombre +
                             QStringLiteral("' sin datos."),

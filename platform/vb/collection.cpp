@@ -94,6 +94,11 @@ Collection::Folded Collection::foldedOf(const QString& key, QString& otherwise) 
     return Folded{data, n, capitals, finish(h, n)};
 }
 
+Collection::Folded Collection::foldedOf(const Key& key) {
+    if (!key.m_folded.isEmpty()) return Folded{key.m_folded.constData(), key.m_folded.size(), false, key.m_hash};
+    return Folded{key.m_text.constData(), key.m_text.size(), key.m_lower, key.m_hash};
+}
+
 Collection::Folded Collection::foldedOf(const Entry& entry) {
     if (!entry.folded.isEmpty()) return Folded{entry.folded.constData(), entry.folded.size(), false, entry.hash};
     // Whether the key has capitals is not kept: lowering a lowered key changes nothing.
@@ -288,10 +293,7 @@ struct HeldText {
 void Collection::addText(QString&& text, const QString& key) { insertMade(Count(), key, HeldText{text}); }
 
 void Collection::addText(QString&& text, const Key& key) {
-    const QString& k = key.m_text;
-    const Folded f = key.m_folded.isEmpty() ? Folded{k.constData(), k.size(), key.m_lower, key.m_hash}
-                                            : Folded{key.m_folded.constData(), key.m_folded.size(), false, key.m_hash};
-    insertFolded(Count(), k, f, QString(key.m_folded), HeldText{text});
+    insertFolded(Count(), key.m_text, foldedOf(key), QString(key.m_folded), HeldText{text});
 }
 
 void Collection::Add(const QVariant& item, const QString& key) {
@@ -350,6 +352,8 @@ std::optional<QVariant> Collection::find(const QString& key) const {
 bool Collection::Exists(const QString& key) const { return position(key) >= 0; }
 
 qsizetype Collection::IndexOf(const QString& key) const { return position(key) + 1; }
+
+qsizetype Collection::IndexOf(const Key& key) const { return position(foldedOf(key)) + 1; }
 
 QString Collection::KeyAt(qsizetype index) const { return m_items[size_t(checkedIndex(index))].key; }
 

@@ -117,6 +117,7 @@ public:
     bool Exists(const QString& key) const;
     // 1-based position of the key, 0 when absent.
     qsizetype IndexOf(const QString& key) const;
+    qsizetype IndexOf(const Key& key) const;
     // The key an item was added with (empty when none); error 9 out of range.
     QString KeyAt(qsizetype index) const;
     QStringList Keys() const;
@@ -181,6 +182,7 @@ private:
     };
     static Folded foldedOf(const QString& key, QString& otherwise);
     static Folded foldedOf(const Entry& entry);
+    static Folded foldedOf(const Key& key);
     // A value made for the collection, moved into a QVariant without a copy.
     template <typename T>
     static QVariant movedIn(T&& value) {

@@ -147,7 +147,9 @@ void frmProgreso::Incrementar(qint32 p_lngValor, const QString& p_strMensaje) {
 }
 
 void frmProgreso::PintarBarra() {
-    m_lblProgreso->resize(Twips::aPixeles(m_anchoBarra), m_lblProgreso->height());
+    // Most steps of a long run leave the bar the same number of pixels wide.
+    const int ancho = Twips::aPixeles(m_anchoBarra);
+    if (ancho != m_lblProgreso->width()) m_lblProgreso->resize(ancho, m_lblProgreso->height());
 }
 
 void frmProgreso::Descargar() {

@@ -183,6 +183,10 @@ TEST(Collection, PreparedKeysMeetTheSameKeyWrittenAnyWay) {
         EXPECT_EQ(c.Item(minusculas).toString(), "camino");
         EXPECT_EQ(c.KeyAt(antes + 2), acento);
         EXPECT_EQ(c.KeyAt(antes + 3), QString());
+        EXPECT_EQ(c.IndexOf(ascii), antes + 1);
+        EXPECT_EQ(c.IndexOf(vb::Key(minusculas)), antes + 2);
+        EXPECT_EQ(c.IndexOf(vb::Key(QStringLiteral("K_8"))), 0);
+        EXPECT_EQ(c.IndexOf(vacia), 0);
         // Duplicates are refused whichever way either key came in.
         EXPECT_THROW(c.Add(QStringLiteral("otra"), vb::Key(QStringLiteral("k_7"))), vb::Error) << antes;
         EXPECT_THROW(c.Add(QVariant(1), minusculas), vb::Error) << antes;
