@@ -409,6 +409,49 @@ Collection::const_iterator Collection::begin() const { return const_iterator(m_i
 
 Collection::const_iterator Collection::end() const { return const_iterator(m_items.cend()); }
 
+namespace detail {
+
+namespace {
+
+constexpr size_t kSmallestKept = 1024;
+constexpr size_t kLargestKept = 64 * 1024;
+
+struct KeptBlocks {
+    static constexpr int kSlots = 8;
+    void* block[kSlots] = {};
+    size_t bytes[kSlots] = {};
+    ~KeptBlocks() {
+        for (void* b : block)
+            if (b) ::operator delete(b);
+    }
+};
+
+thread_local KeptBlocks blocks;
+
+}  // namespace
+
+void* takeBlock(size_t bytes) {
+    if (bytes < kSmallestKept || bytes > kLargestKept) return nullptr;
+    KeptBlocks& k = blocks;
+    for (int i = 0; i < KeptBlocks::kSlots; ++i)
+        if (k.block[i] && k.bytes[i] == bytes) return std::exchange(k.block[i], nullptr);
+    return nullptr;
+}
+
+bool keepBlock(void* block, size_t bytes) {
+    if (bytes < kSmallestKept || bytes > kLargestKept) return false;
+    KeptBlocks& k = blocks;
+    for (int i = 0; i < KeptBlocks::kSlots; ++i)
+        if (!k.block[i]) {
+            k.block[i] = block;
+            k.bytes[i] = bytes;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace detail
+
 QString lastingKey(const QString& key) {
     // A built-in text (or one already made lasting) has no block to count.
     if (key.isEmpty() || !key.data_ptr().isMutable()) return key;

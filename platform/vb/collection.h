@@ -28,6 +28,35 @@ Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
 
 namespace vb {
 
+namespace detail {
+
+// The large blocks of collections' items and key tables (1 KiB to 64 KiB),
+// kept by each thread when a collection lets them go and handed to the next
+// collection that asks for a block of the same size there. A program that
+// makes and drops a collection per record (a record's values under their
+// keys) then reuses the same blocks instead of asking the heap, whose
+// requests of that size also make it sweep its lists of small freed blocks.
+void* takeBlock(size_t bytes);
+bool keepBlock(void* block, size_t bytes);
+
+template <typename T>
+struct Recycled {
+    using value_type = T;
+    Recycled() = default;
+    template <typename U>
+    Recycled(const Recycled<U>&) {}
+    T* allocate(size_t n) {
+        if (void* block = takeBlock(n * sizeof(T))) return static_cast<T*>(block);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* block, size_t n) {
+        if (!keepBlock(block, n * sizeof(T))) std::allocator<T>().deallocate(block, n);
+    }
+    friend bool operator==(const Recycled&, const Recycled&) { return true; }
+};
+
+}  // namespace detail
+
 // A key folded and hashed once, for a key that goes into collection after
 // collection (a field's counter key, into every record read). Its text is
 // kept as a lasting key (see lastingKey below).
@@ -75,6 +104,7 @@ class Collection {
         QString folded;    // the key case-folded, kept only when the key is not plain ASCII
         quint32 hash = 0;  // of the folded key, when there is a key
     };
+    using Entries = std::vector<Entry, detail::Recycled<Entry>>;
 
 public:
     Collection() = default;
@@ -164,8 +194,8 @@ public:
 
     private:
         friend class Collection;
-        explicit const_iterator(std::vector<Entry>::const_iterator it) : m_it(it) {}
-        std::vector<Entry>::const_iterator m_it;
+        explicit const_iterator(Entries::const_iterator it) : m_it(it) {}
+        Entries::const_iterator m_it;
     };
     const_iterator begin() const;
     const_iterator end() const;
@@ -219,8 +249,8 @@ private:
     // an open-addressed table by hash (0 an empty slot, else the key's hash
     // and the position + 1).
     static constexpr qsizetype kIndexFrom = 12;
-    std::vector<Entry> m_items;
-    std::vector<quint64> m_table;
+    Entries m_items;
+    std::vector<quint64, detail::Recycled<quint64>> m_table;
     qsizetype m_keyed = 0;
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using testsupport::errorOf;
@@ -133,6 +135,31 @@ TEST(CollectionIndex, KeysAddedAfterEveryKeyWasRemovedAreFound) {
     for (int i = 0; i < 40; ++i) ASSERT_EQ(c.Item(QStringLiteral("n_%1").arg(i)).toInt(), 100 + i) << i;
     EXPECT_EQ(errorOf([&] { c.Add(1, QStringLiteral("N_0")); }), vb::err::KeyAlreadyAssociated);
     EXPECT_FALSE(c.Exists(QStringLiteral("K_0")));
+}
+
+
+// Collections made and dropped one after another (a record's values each) get
+// the blocks the ones before let go: each starts empty and holds only its own
+// items and keys, also when the one before was dropped on another thread or
+// grew past the size asked for.
+TEST(CollectionIndex, CollectionsMadeAfterOthersWereDroppedHoldOnlyTheirOwn) {
+    for (int vuelta = 0; vuelta < 6; ++vuelta) {
+        auto c = vb::Collection::create();
+        c->reserve(40);
+        EXPECT_EQ(c->Count(), 0);
+        EXPECT_FALSE(c->Exists(QStringLiteral("K_1")));
+        const int n = vuelta % 2 ? 40 : 70;  // past the room kept, it grows into a block of another size
+        for (int i = 1; i <= n; ++i)
+            c->Add(QStringLiteral("v%1.%2").arg(vuelta).arg(i), QStringLiteral("K_%1").arg(i));
+        EXPECT_EQ(c->Count(), n);
+        EXPECT_EQ(c->Item(QStringLiteral("k_%1").arg(n)).toString(), QStringLiteral("v%1.%2").arg(vuelta).arg(n));
+        EXPECT_THROW(c->Add(QStringLiteral("otra"), QStringLiteral("K_1")), vb::Error);
+        vb::Collection copia = *c;
+        if (vuelta == 3) std::thread([c = std::move(c)]() mutable { c.reset(); }).join();
+        else c.reset();
+        EXPECT_EQ(copia.IndexOf(QStringLiteral("K_2")), 2);
+        EXPECT_EQ(copia.Item(qsizetype(1)).toString(), QStringLiteral("v%1.1").arg(vuelta));
+    }
 }
 
 }  // namespace
