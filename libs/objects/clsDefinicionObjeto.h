@@ -104,7 +104,8 @@ private:
         QString campo;
         Leidos leidos;
         std::optional<TipoDato> tipoDato;  // of leidos.tipoDato
-        QString claveContador, claveContadorAlternativo, textoPartida, clavePartida;
+        vb::Key claveContador, claveContadorAlternativo;
+        QString textoPartida, clavePartida;
     };
     using Filas = std::vector<Fila>;
 

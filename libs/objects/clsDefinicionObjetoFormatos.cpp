@@ -55,6 +55,13 @@ const QString& hecho(QString& guardado, F&& hacer) {
     return guardado;
 }
 
+// A key made once from a reading that no longer changes, folded once too.
+template <typename F>
+const vb::Key& hecha(vb::Key& guardada, F&& hacer) {
+    if (guardada.text().isNull()) guardada = vb::Key(hacer());
+    return guardada;
+}
+
 // The instance's items walked beside the rows: the item at the row's place
 // when it is there under the row's own CAMPO, which is then the item a look-up
 // by that name gives (keys are unique). Instances made by the manager hold
@@ -305,8 +312,8 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                  if (!fila) mapa->Add(std::move(texto), clave(contador));
                  else
                      mapa->Add(std::move(texto),
-                               hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
-                                     [&] { return vb::lastingKey(clave(contador)); }));
+                               hecha(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
+                                     [&] { return clave(contador); }));
                  return true;
              }) && ok;
     }

@@ -26,9 +26,15 @@ QString tablaEntreCorchetes(const QString& tabla) {
 clsgestorObjetos::clsgestorObjetos()
     : m_objetos(vb::Collection::create()), m_indicePartidas(vb::Collection::create()) {}
 
-DefinicionObjetoPtr clsgestorObjetos::definicion(const QString& objeto) const {
+const DefinicionObjetoPtr& clsgestorObjetos::definicion(const QString& objeto) const {
     if (!m_objetos) throw vb::Error::standard(91);
-    return m_objetos->Item(objeto).value<DefinicionObjetoPtr>();
+    // Read in place: asked for at every property read, it is not copied (and
+    // its count of holders not touched) for each.
+    const QVariant& item = m_objetos->Item(objeto);
+    if (item.metaType() == QMetaType::fromType<DefinicionObjetoPtr>())
+        return *static_cast<const DefinicionObjetoPtr*>(item.constData());
+    static const DefinicionObjetoPtr ninguna;
+    return ninguna;
 }
 
 // --- Loading ------------------------------------------------------------------

@@ -114,8 +114,10 @@ public:
                                      const vb::CollectionPtr& p_colValoresObjeto, const vb::CollectionPtr& p_colPartidas);
 
 private:
-    // The loaded definition; raises when the object is not loaded.
-    DefinicionObjetoPtr definicion(const QString& objeto) const;
+    // The loaded definition, as the definitions' collection holds it (valid
+    // until that collection changes: a caller that keeps it copies it);
+    // raises when the object is not loaded.
+    const DefinicionObjetoPtr& definicion(const QString& objeto) const;
     bool booCrearDefinicionObjeto(const QString& objeto, const vb::CollectionPtr& filas);
     bool booAgregarIndice(qint32 partida, const QString& objeto, const QString& propiedad);
     bool cargarObjeto(AlmacenConsultas& almacen, const QString& tabla, const QString& objeto);
