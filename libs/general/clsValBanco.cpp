@@ -5,6 +5,8 @@
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
 
+#include <algorithm>
+
 namespace vs = general::valsupport;
 
 namespace {
@@ -54,6 +56,11 @@ bool exactDigits(const QString& text, int width) {
     return text.size() == width && vs::allDigits(text);
 }
 
+// A text of digits that stands for zero: every digit a zero.
+bool onlyZeros(const QString& digits) {
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; });
+}
+
 }  // namespace
 
 void clsValBanco::strEntidad(const QString& v) { m_strEntidad = formatted(v, 4); }
@@ -74,6 +81,6 @@ bool clsValBanco::booValidar() const {
     if (!exactDigits(m_strEntidad, 4) || !exactDigits(m_strSucursal, 4) ||
         !exactDigits(m_strDC, 2) || !exactDigits(m_strCuenta, 10))
         return false;
-    if (vb::Val(m_strEntidad) == 0 || vb::Val(m_strCuenta) == 0) return false;
+    if (onlyZeros(m_strEntidad) || onlyZeros(m_strCuenta)) return false;
     return m_strDC == strCalcularDC(m_strEntidad, m_strSucursal, m_strCuenta);
 }

@@ -118,6 +118,8 @@ void frmProgreso::Mostrar() {
     show();
     VentanaProgreso::Refrescar(*this);
     VentanaProgreso::ColocarEncima(*this);
+    // Just drawn: the first steps wait for the next drawing as the others do.
+    m_ultimoPaso.start();
 }
 
 void frmProgreso::Avanzar(const QString& p_strMensaje) {
