@@ -18,6 +18,20 @@ namespace dao::detail {
 namespace {
 
 void bindText(sqlite3_stmt* stmt, int index, const QString& text) {
+    // Most texts bound are short and plain ASCII (keys, codes, names): their
+    // bytes are their units, written here without a buffer from the heap
+    // (SQLite keeps its own copy).
+    constexpr qsizetype kCorto = 256;
+    if (text.size() <= kCorto) {
+        char bytes[kCorto];
+        const QChar* units = text.constData();
+        qsizetype i = 0;
+        for (; i < text.size() && units[i].unicode() < 0x80; ++i) bytes[i] = char(units[i].unicode());
+        if (i == text.size()) {
+            sqlite3_bind_text(stmt, index, bytes, int(i), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
@@ -52,6 +66,13 @@ void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVar
     // (a number held is never null).
     if (value.typeId() == QMetaType::Double && !value.isNull()) {
         sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+        return;
+    }
+    // So is a text, read in place; a null one is an empty text, not NULL.
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.isNull()) sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+        else bindText(stmt, index, text);
         return;
     }
     if (!value.isValid() || vb::IsNull(value) || value.isNull()) {

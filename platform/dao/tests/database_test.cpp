@@ -99,6 +99,26 @@ TEST_F(DaoTest, TextWithApostropheAndAccentsComesBackUnchanged) {
     EXPECT_EQ(rs->value("NOMBRE").toString(), text);
 }
 
+// Bound texts of every shape come back as they went in: plain and accented,
+// short and past the length written without a buffer of its own, the empty
+// text (not NULL) and the null text (empty too).
+TEST_F(DaoTest, BoundTextsComeBackAsTheyWentIn) {
+    auto db = makeDatabase();
+    const QString largo = QString(300, u'a');
+    const QString textos[] = {QStringLiteral("GARCIA PEREZ"), QStringLiteral("Ibáñez €"), QString(256, u'x'),
+                              largo, largo + QStringLiteral("ñ"), QStringLiteral(""), QString()};
+    int n = 0;
+    for (const QString& t : textos) {
+        const QString nif = QString::number(++n);
+        db->Execute("INSERT INTO PERSONAS VALUES (?, ?)", {nif, t});
+        auto rs = db->OpenRecordset("SELECT NOMBRE, length(NOMBRE) FROM PERSONAS WHERE NIF = ?", {nif});
+        ASSERT_EQ(rs->RecordCount(), 1) << n;
+        EXPECT_FALSE(vb::IsNull(rs->value(0))) << n;
+        EXPECT_EQ(rs->value(0).toString(), t.isNull() ? QString("") : t) << n;
+        EXPECT_EQ(rs->value(1).toLongLong(), t.size()) << n;
+    }
+}
+
 TEST_F(DaoTest, ValuesKeepTheirKindAndNullIsNull) {
     auto db = makeDatabase();
     db->Execute("INSERT INTO PERSONAS VALUES ('A', 'x')");
