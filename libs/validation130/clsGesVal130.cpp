@@ -12,6 +12,7 @@
 #include "platform/win/version.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,21 @@ bool clsGesVal130::booValidarIBAN(const QString& iban) const {
     }
 }
 
+// The properties of each walk, in definition order. A property left out of a
+// walk is one its check passes without looking at the value: not mandatory,
+// not an amount, no "%" in its box.
+struct clsGesVal130::Plan {
+    // What the plan was read from: kept alive, so that another definition
+    // can never take its place unnoticed.
+    std::shared_ptr<clsgestorObjetos> gestor;
+    DefinicionObjetoPtr definicion;
+    vb::CollectionPtr filas;
+    qint32 numFilas = 0;
+    QStringList obligatorias, importes, porcentajes;
+    // The amounts' lengths, beside `importes`, each kept once read.
+    mutable std::vector<std::optional<qint32>> longitudes;
+};
+
 // --- the declaration ---------------------------------------------------------------
 
 bool clsGesVal130::booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores) {
@@ -198,8 +214,25 @@ bool clsGesVal130::booCamposObligatorios(const QString& objeto, const Datos& dat
 bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, Lista& lista) {
     bool registrado = false;
     bool soloImportes = false;
+    // A walk over the plan's amounts finds each one's length kept in the plan
+    // once it has been read (its properties are visited in the plan's order).
+    std::shared_ptr<const Plan> visto;
+    qsizetype indice = 0;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (booTopeImporte(objeto, propiedad, datos, lista, soloImportes)) return true;
+        std::optional<qint32>* guardada = nullptr;
+        if (soloImportes) {
+            if (!visto) visto = plan(objeto);
+            if (visto && indice < visto->importes.size() && visto->importes.at(indice) == propiedad)
+                guardada = &visto->longitudes[size_t(indice)];
+        }
+        ++indice;
+        if (guardada && !*guardada) {
+            const qint32 leida = gestor().lngNumero(objeto, propiedad);
+            // A length that could not be read is asked for again, its box with it.
+            if (leida >= 1) *guardada = leida;
+        }
+        if (booTopeImporte(objeto, propiedad, datos, lista, soloImportes, guardada ? *guardada : std::nullopt))
+            return true;
         registrado = true;
         return false;
     };
@@ -208,9 +241,9 @@ bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, L
 }
 
 bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
-                                  bool importe) {
+                                  bool importe, std::optional<qint32> conocida) {
     if (!importe && !booEsImporte(objeto, propiedad)) return true;
-    const qint32 longitud = gestor().lngNumero(objeto, propiedad);
+    const qint32 longitud = conocida ? *conocida : gestor().lngNumero(objeto, propiedad);
     if (longitud < 1 || longitud > kLongitudMaximaImporte)
         throw vb::Error(vb::err::Overflow, QStringLiteral("El importe '") + propiedad + QStringLiteral("' del objeto '") +
                                                objeto + QStringLiteral("' no tiene tope: su longitud es ") +
@@ -285,19 +318,6 @@ std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QStri
     return ok;
 }
 
-// The properties of each walk, in definition order. A property left out of a
-// walk is one its check passes without looking at the value: not mandatory,
-// not an amount, no "%" in its box.
-struct clsGesVal130::Plan {
-    // What the plan was read from: kept alive, so that another definition
-    // can never take its place unnoticed.
-    std::shared_ptr<clsgestorObjetos> gestor;
-    DefinicionObjetoPtr definicion;
-    vb::CollectionPtr filas;
-    qint32 numFilas = 0;
-    QStringList obligatorias, importes, porcentajes;
-};
-
 std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& objeto) const {
     const vb::CollectionPtr objetos = gestor().Objetos();
     const std::optional<QVariant> hallado = objetos ? objetos->find(objeto) : std::nullopt;
@@ -321,6 +341,7 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
         if (booEsImporte(objeto, propiedad)) nuevo->importes << propiedad;
         if (gestor().strTag(objeto, propiedad).contains(u'%')) nuevo->porcentajes << propiedad;
     }
+    nuevo->longitudes.resize(size_t(nuevo->importes.size()));
     guardado = std::move(nuevo);
     return guardado;
 }

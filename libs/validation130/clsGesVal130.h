@@ -58,9 +58,10 @@ private:
     bool booComprobarCuenta(const Datos& datos, Lista& lista);
     bool booComprobarCodigoIBAN(const Datos& datos, Lista& lista);
     // One property's limit: false when it recorded code 16.
-    // `importe`: the property is known to be an amount.
+    // `importe`: the property is known to be an amount; `longitud`, when
+    // given, its number of digits as its definition gives it.
     bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
-                        bool importe = false);
+                        bool importe = false, std::optional<qint32> longitud = std::nullopt);
     bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
 
     // The properties a walk visits: every one, or only those where its check

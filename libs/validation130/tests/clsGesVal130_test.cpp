@@ -203,8 +203,14 @@ TEST_P(ValidacionDeclaracion, RecordsTheFindingsOnTheirFields) {
     const CasoDeclaracion& c = GetParam();
     auto d = declaracion();
     for (const auto& [propiedad, valor] : c.importes) importe(d, propiedad, valor);
-    EXPECT_EQ(val.booValidarDeclaracion(d, *lista), c.hallazgos.isEmpty());
-    EXPECT_EQ(hallazgos(), c.hallazgos);
+    // The second declaration of a run is judged by what the first kept of
+    // the definitions (the amounts' lengths): alike.
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        lista = errores->objCrearListaErrores();
+        EXPECT_EQ(val.booValidarDeclaracion(d, *lista), c.hallazgos.isEmpty());
+        EXPECT_EQ(hallazgos(), c.hallazgos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
