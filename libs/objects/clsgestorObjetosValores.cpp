@@ -89,7 +89,7 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
         // An instance made from the definition holds the property at its
         // place among the rows; any other is asked by name.
         const vb::Collection& instancia = *requerida(p_Objeto);
-        if (posicion >= 1 && posicion <= instancia.Count() && instancia.KeyAt(posicion) == p_strPropiedad)
+        if (instancia.HasKeyAt(posicion, p_strPropiedad))
             p_valor = instancia.Item(posicion);
         else
             p_valor = instancia.Item(p_strPropiedad);

@@ -1216,8 +1216,7 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
         // The instance's value of the item: at its place when the key there is
         // the property's, else asked of the manager by name.
         auto leer = [&](const Partida& p, const QVariant& tipo) {
-            if (instancia && p.posicion >= 1 && p.posicion <= instancia->Count() &&
-                instancia->KeyAt(p.posicion) == p.propiedad)
+            if (instancia && instancia->HasKeyAt(p.posicion, p.propiedad))
                 return instancia->Item(p.posicion);
             return valor(p_strObjeto, p.propiedad, instancia, tipo);
         };

@@ -357,6 +357,14 @@ qsizetype Collection::IndexOf(const Key& key) const { return position(foldedOf(k
 
 QString Collection::KeyAt(qsizetype index) const { return m_items[size_t(checkedIndex(index))].key; }
 
+bool Collection::HasKeyAt(qsizetype index, const QString& key) const {
+    if (index < 1 || index > Count()) return false;
+    const QString& k = m_items[size_t(index - 1)].key;
+    return k.size() == key.size() &&
+           (k.constData() == key.constData() ||
+            std::memcmp(k.constData(), key.constData(), size_t(k.size()) * sizeof(QChar)) == 0);
+}
+
 QStringList Collection::Keys() const {
     QStringList keys;
     keys.reserve(Count());

@@ -150,6 +150,9 @@ public:
     qsizetype IndexOf(const Key& key) const;
     // The key an item was added with (empty when none); error 9 out of range.
     QString KeyAt(qsizetype index) const;
+    // Whether the item at the 1-based position was added under this very key
+    // (the same units, letter case included); false out of range.
+    bool HasKeyAt(qsizetype index, const QString& key) const;
     QStringList Keys() const;
 
     void Remove(qsizetype index);                        // error 9

@@ -197,4 +197,18 @@ TEST(Collection, PreparedKeysMeetTheSameKeyWrittenAnyWay) {
     }
 }
 
+// The key at a place is told exactly as it was written, without a look-up.
+TEST(Collection, HasKeyAtTellsTheKeyAsWritten) {
+    vb::Collection c;
+    const QString nombre = vb::lastingKey(QStringLiteral("NOMBRE"));
+    c.Add(QStringLiteral("Ana"), nombre);
+    c.Add(QStringLiteral("sin clave"));
+    EXPECT_TRUE(c.HasKeyAt(1, nombre));
+    EXPECT_TRUE(c.HasKeyAt(1, QStringLiteral("NOMBRE")));
+    EXPECT_FALSE(c.HasKeyAt(1, QStringLiteral("nombre")));
+    EXPECT_FALSE(c.HasKeyAt(1, QStringLiteral("NOMBRES")));
+    EXPECT_TRUE(c.HasKeyAt(2, QString()));
+    for (const qsizetype fuera : {qsizetype(0), qsizetype(3), qsizetype(-1)}) EXPECT_FALSE(c.HasKeyAt(fuera, nombre));
+}
+
 }  // namespace
