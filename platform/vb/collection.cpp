@@ -424,13 +424,17 @@ namespace {
 constexpr size_t kSmallestKept = 1024;
 constexpr size_t kLargestKept = 64 * 1024;
 
+// Set once the thread's kept blocks are gone: a collection let go later in
+// the thread's (or the program's) end gives its blocks back to the heap.
+thread_local bool blocksGone = false;
+
 struct KeptBlocks {
     static constexpr int kSlots = 8;
     void* block[kSlots] = {};
     size_t bytes[kSlots] = {};
     ~KeptBlocks() {
-        for (void* b : block)
-            if (b) ::operator delete(b);
+        blocksGone = true;
+        for (void*& b : block) ::operator delete(std::exchange(b, nullptr));
     }
 };
 
@@ -439,7 +443,7 @@ thread_local KeptBlocks blocks;
 }  // namespace
 
 void* takeBlock(size_t bytes) {
-    if (bytes < kSmallestKept || bytes > kLargestKept) return nullptr;
+    if (bytes < kSmallestKept || bytes > kLargestKept || blocksGone) return nullptr;
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
         if (k.block[i] && k.bytes[i] == bytes) return std::exchange(k.block[i], nullptr);
@@ -447,7 +451,7 @@ void* takeBlock(size_t bytes) {
 }
 
 bool keepBlock(void* block, size_t bytes) {
-    if (bytes < kSmallestKept || bytes > kLargestKept) return false;
+    if (bytes < kSmallestKept || bytes > kLargestKept || blocksGone) return false;
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
         if (!k.block[i]) {

@@ -162,4 +162,18 @@ TEST(CollectionIndex, CollectionsMadeAfterOthersWereDroppedHoldOnlyTheirOwn) {
     }
 }
 
+// A collection that outlives its thread's kept blocks (made before them, let
+// go after them as the thread ends) gives its blocks back to the heap.
+TEST(CollectionIndex, ACollectionLetGoAsItsThreadEndsGivesItsBlocksBack) {
+    std::thread([] {
+        thread_local vb::Collection tardia;
+        tardia.reserve(40);
+        for (int i = 1; i <= 40; ++i) tardia.Add(QString::number(i), QStringLiteral("K_%1").arg(i));
+        vb::Collection antes;  // its blocks are the first the thread keeps
+        antes.reserve(40);
+        for (int i = 1; i <= 20; ++i) antes.Add(QString::number(i), QStringLiteral("K_%1").arg(i));
+        EXPECT_EQ(tardia.Item(QStringLiteral("K_40")).toString(), "40");
+    }).join();
+}
+
 }  // namespace
