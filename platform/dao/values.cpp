@@ -76,10 +76,6 @@ void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVar
         return;
     }
     if (!value.isValid() || vb::IsNull(value) || value.isNull()) {
-        if (value.typeId() == QMetaType::QString) {  // an empty QString is text, not NULL
-            sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-            return;
-        }
         sqlite3_bind_null(stmt, index);
         return;
     }
@@ -103,7 +99,6 @@ void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVar
     case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, qint64(value.toULongLong())); return;
     case QMetaType::Double:
     case QMetaType::Float: sqlite3_bind_double(stmt, index, value.toDouble()); return;
-    case QMetaType::QString: bindText(stmt, index, value.toString()); return;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
