@@ -107,6 +107,13 @@ Collection::Folded Collection::foldedOf(const Entry& entry) {
 
 namespace {
 
+// Two keys written with the same units, letter case included.
+bool sameUnits(const QString& a, const QString& b) {
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() ||
+            std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
 template <typename F>
 bool sameFolded(const F& a, const F& b) {
     if (a.hash != b.hash || a.size != b.size) return false;
@@ -162,12 +169,9 @@ qsizetype Collection::position(const Folded& key, size_t* freeSlot) const {
 // alike), found without folding or hashing the key looked up.
 qsizetype Collection::position(const QString& key) const {
     if (m_table.empty() && m_keyed > 0) {
-        const qsizetype n = key.size();
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const QString& k = m_items[i].key;
-            if (k.size() == n && n > 0 && std::memcmp(k.constData(), key.constData(), size_t(n) * sizeof(QChar)) == 0)
-                return qsizetype(i);
-        }
+        if (!key.isEmpty())
+            for (size_t i = 0; i < m_items.size(); ++i)
+                if (sameUnits(m_items[i].key, key)) return qsizetype(i);
     }
     QString folded;
     return position(foldedOf(key, folded));
@@ -177,7 +181,7 @@ qsizetype Collection::position(const char* key) const {
     if (!key) return -1;
     const qsizetype n = qsizetype(std::strlen(key));
     if (m_table.empty() && m_keyed > 0 && n > 0) {
-        const auto sameUnits = [&](const QString& k) {
+        const auto sameAscii = [&](const QString& k) {
             if (k.size() != n) return false;
             const QChar* d = k.constData();
             for (qsizetype j = 0; j < n; ++j)
@@ -185,7 +189,7 @@ qsizetype Collection::position(const char* key) const {
             return true;
         };
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (sameUnits(m_items[i].key)) return qsizetype(i);
+            if (sameAscii(m_items[i].key)) return qsizetype(i);
     }
     QString& text = scratch();
     bool ascii = true;
@@ -359,10 +363,7 @@ QString Collection::KeyAt(qsizetype index) const { return m_items[size_t(checked
 
 bool Collection::HasKeyAt(qsizetype index, const QString& key) const {
     if (index < 1 || index > Count()) return false;
-    const QString& k = m_items[size_t(index - 1)].key;
-    return k.size() == key.size() &&
-           (k.constData() == key.constData() ||
-            std::memcmp(k.constData(), key.constData(), size_t(k.size()) * sizeof(QChar)) == 0);
+    return sameUnits(m_items[size_t(index - 1)].key, key);
 }
 
 QStringList Collection::Keys() const {
