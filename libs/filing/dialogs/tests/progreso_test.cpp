@@ -2,6 +2,8 @@
 #include "libs/filing/dialogs/F_AVANCE.h"
 #include "libs/filing/dialogs/frmProgreso.h"
 
+#include "common/Twips.h"
+
 #include "apoyo.h"
 
 #include <QLabel>
@@ -96,14 +98,19 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     EXPECT_EQ(Texto(v, "lblProcesoGeneral"), QString());
     EXPECT_TRUE(v.findChild<QLabel*>(QStringLiteral("lblProgreso"))->isHidden());
     const double lleno = presentacion::frmProgreso::kAnchoPista - 100;
+    // The bar drawn is as wide as the count says, step after step.
+    auto* barra = v.findChild<QLabel*>(QStringLiteral("lblProgreso"));
     v.Avanzar(QStringLiteral("uno"));
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), lleno / 2);
+    EXPECT_EQ(barra->width(), Twips::aPixeles(v.dblAnchoBarra()));
     EXPECT_FALSE(v.findChild<QLabel*>(QStringLiteral("lblProgreso"))->isHidden());
     v.Avanzar(QStringLiteral("dos"));
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), lleno);
+    EXPECT_EQ(barra->width(), Twips::aPixeles(lleno));
     apoyo::Retratar(v, QStringLiteral("frmProgreso"));
     v.Avanzar(QStringLiteral("tres"));
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), presentacion::frmProgreso::kAnchoPista - 50);
+    EXPECT_EQ(barra->width(), Twips::aPixeles(presentacion::frmProgreso::kAnchoPista - 50));
     v.Incrementar(-4, QStringLiteral("negativo"));
     EXPECT_EQ(v.lngCuenta(), 3);
     EXPECT_EQ(Texto(v, "lblProceso"), QStringLiteral("negativo"));
