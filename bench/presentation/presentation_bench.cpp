@@ -3,13 +3,15 @@
 // loaded, recomputed, validated and written as records) and the time of the
 // raw SQLite reads of the same rows and columns, with their ratio; and beside
 // it the raw reads with the same bank-data writes the road makes. The program
-// folder has no print module, so the run stops where it would start it.
+// folder has no print module, so the run stops where it would start it. The
+// run starts with the selection screen on screen, as in the program.
 // gq_presentation_bench [declarations] [file to keep a copy of the data file in]
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "libs/filing/dialogs/F_IMPRESORA.h"
+#include "libs/filing/manager/F_SELECCION.h"
 #include "libs/filing/manager/clsGesPresentacion.h"
 #include "libs/messages/clsGestorMensajes.h"
 #include "libs/objects/clsgestorObjetos.h"
@@ -227,6 +229,14 @@ int main(int argc, char** argv) {
             if (b->property("Index").toInt() == 0) b->click();
         return d.result();
     });
+    // The run starts from the selection screen, on screen with its list as
+    // the user chose from it: the program's windows, their fonts and glyphs
+    // are loaded before the run, as the raw side's pages are.
+    F_SELECCION seleccion;
+    seleccion.objGesPresentacion = &gestor;
+    seleccion.Form_Load();
+    seleccion.show();
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     const double c0 = cpuMs();
