@@ -237,6 +237,8 @@ int main(int argc, char** argv) {
     seleccion.Form_Load();
     seleccion.show();
     QCoreApplication::processEvents();
+    seleccion.repaint();
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     const double c0 = cpuMs();
