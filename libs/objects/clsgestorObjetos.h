@@ -12,6 +12,9 @@ class AlmacenConsultas;
 namespace dao {
 class Database;
 }
+namespace vb {
+class Currency;
+}
 
 // The object manager: loads the business-object definitions (one row per
 // property, table OBJETOS or MI_OBJETOS) once, answers every question about
@@ -45,6 +48,9 @@ public:
     // property's memory type; true when copied.
     bool RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad, QVariant& p_valor,
                         const vb::CollectionPtr& p_Objeto);
+    // RecuperarValor into an amount variable, without a variant made for it.
+    bool RecuperarImporte(const QString& p_strObjeto, const QString& p_strPropiedad, vb::Currency& p_curImporte,
+                          const vb::CollectionPtr& p_Objeto);
     // Writes a copy of p_valor when it holds the property's memory type and
     // the instance has the property; true when written, false when refused.
     bool AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
@@ -118,6 +124,10 @@ private:
     // until that collection changes: a caller that keeps it copies it);
     // raises when the object is not loaded.
     const DefinicionObjetoPtr& definicion(const QString& objeto) const;
+    // The instance's value of the property, when a variable of that VB type
+    // may take it (the box of RecuperarValor and null otherwise).
+    const QVariant* valorParaLeer(const QString& p_strObjeto, const QString& p_strPropiedad, int p_intTipoVariable,
+                                  const vb::CollectionPtr& p_Objeto) const;
     bool booCrearDefinicionObjeto(const QString& objeto, const vb::CollectionPtr& filas);
     bool booAgregarIndice(qint32 partida, const QString& objeto, const QString& propiedad);
     bool cargarObjeto(AlmacenConsultas& almacen, const QString& tabla, const QString& objeto);

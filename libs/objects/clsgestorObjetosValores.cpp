@@ -29,10 +29,9 @@ int tipoVB(const QVariant& valor) {
     return vb::VarType(valor);
 }
 
-// Whether a value's type is the memory type; types other than the four are
-// not checked.
-bool tipoCoincide(const QString& tipoMemoria, const QVariant& valor) {
-    const int tipo = tipoVB(valor);
+// Whether a value's VB type is the memory type; types other than the four
+// are not checked.
+bool tipoCoincide(const QString& tipoMemoria, int tipo) {
     if (ReglasLectura::esCodigo(tipoMemoria, "LNG")) return tipo == vb::vbLong;
     if (ReglasLectura::esCodigo(tipoMemoria, "CUR")) return tipo == vb::vbCurrency;
     if (ReglasLectura::esCodigo(tipoMemoria, "BOO")) return tipo == vb::vbBoolean;
@@ -68,7 +67,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
         const qsizetype posicion = requerida(p_Objeto)->IndexOf(p_strPropiedad);
         if (posicion == 0) p_Objeto->Item(p_strPropiedad);  // raises the missing key's error
         const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
-        if (!tipoCoincide(tipo, p_valor)) {
+        if (!tipoCoincide(tipo, tipoVB(p_valor))) {
             avisarTipo("Intenta asignar a la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Asignar Valor");
             return false;
         }
@@ -77,23 +76,35 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     });
 }
 
+const QVariant* clsgestorObjetos::valorParaLeer(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                                int p_intTipoVariable, const vb::CollectionPtr& p_Objeto) const {
+    qsizetype posicion = 0;
+    const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad, posicion);
+    if (!tipoCoincide(tipo, p_intTipoVariable)) {
+        avisarTipo("Intenta recuperar la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Recuperar Valor");
+        return nullptr;
+    }
+    // An instance made from the definition holds the property at its place
+    // among the rows; any other is asked by name.
+    const vb::Collection& instancia = *requerida(p_Objeto);
+    return instancia.HasKeyAt(posicion, p_strPropiedad) ? &instancia.Item(posicion) : &instancia.Item(p_strPropiedad);
+}
+
 bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad, QVariant& p_valor,
                                       const vb::CollectionPtr& p_Objeto) {
     return ui::trapErrors(QStringLiteral("Recuperar Valor"), false, [&] {
-        qsizetype posicion = 0;
-        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad, posicion);
-        if (!tipoCoincide(tipo, p_valor)) {
-            avisarTipo("Intenta recuperar la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Recuperar Valor");
-            return false;
-        }
-        // An instance made from the definition holds the property at its
-        // place among the rows; any other is asked by name.
-        const vb::Collection& instancia = *requerida(p_Objeto);
-        if (instancia.HasKeyAt(posicion, p_strPropiedad))
-            p_valor = instancia.Item(posicion);
-        else
-            p_valor = instancia.Item(p_strPropiedad);
-        return true;
+        const QVariant* valor = valorParaLeer(p_strObjeto, p_strPropiedad, tipoVB(p_valor), p_Objeto);
+        if (valor) p_valor = *valor;
+        return valor != nullptr;
+    });
+}
+
+bool clsgestorObjetos::RecuperarImporte(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                        vb::Currency& p_curImporte, const vb::CollectionPtr& p_Objeto) {
+    return ui::trapErrors(QStringLiteral("Recuperar Valor"), false, [&] {
+        const QVariant* valor = valorParaLeer(p_strObjeto, p_strPropiedad, vb::vbCurrency, p_Objeto);
+        if (valor) p_curImporte = valor->value<vb::Currency>();
+        return valor != nullptr;
     });
 }
 

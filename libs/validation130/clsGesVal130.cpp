@@ -375,12 +375,12 @@ QString clsGesVal130::strTexto(const QString& objeto, const QString& propiedad, 
 }
 
 vb::Currency clsGesVal130::curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const {
-    QVariant valor = QVariant::fromValue(vb::Currency());
-    if (!gestor().RecuperarValor(objeto, propiedad, valor, datos))
+    vb::Currency importe;
+    if (!gestor().RecuperarImporte(objeto, propiedad, importe, datos))
         throw vb::Error(vb::err::InvalidProcedureCall, QStringLiteral("No se ha podido leer el importe '") +
                                                            propiedad + QStringLiteral("' del objeto '") + objeto +
                                                            QStringLiteral("'"));
-    return valor.value<vb::Currency>();
+    return importe;
 }
 
 bool clsGesVal130::booEsImporte(const QString& objeto, const QString& propiedad) const {

@@ -114,9 +114,9 @@ vb::Currency clsDeclaracion::curAplicarPorcentaje(vb::Currency p_curBase, vb::Cu
 }
 
 vb::Currency clsDeclaracion::Importe(const vb::CollectionPtr& datos, const QString& propiedad) {
-    QVariant valor = QVariant::fromValue(vb::Currency());
-    m_principal.objGestorObjetos->RecuperarValor(OBJETO, propiedad, valor, datos);
-    return valor.value<vb::Currency>();
+    vb::Currency importe;
+    m_principal.objGestorObjetos->RecuperarImporte(OBJETO, propiedad, importe, datos);
+    return importe;
 }
 
 void clsDeclaracion::Asignar(const vb::CollectionPtr& datos, const QString& propiedad, const QVariant& valor) {

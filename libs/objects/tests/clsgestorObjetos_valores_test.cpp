@@ -134,6 +134,16 @@ TEST_F(Instancias, ReadsNeedAVariableOfTheType) {
     EXPECT_FALSE(g.RecuperarValor("DEC130", "PERIODO", texto, dec));
     EXPECT_EQ(texto, QVariant("queda"));
     EXPECT_EQ(h.messages()[2].title, "Recuperar Valor");
+
+    // An amount read into an amount variable: the same checks, the same boxes.
+    vb::Currency importe = vb::Currency::fromDouble(7);
+    EXPECT_TRUE(g.RecuperarImporte("dec130", "gp01", importe, dec));
+    EXPECT_EQ(importe, vb::Currency::fromDouble(12.35));
+    h.answerMessage(ui::Answer::OK, "Intenta recuperar la propiedad 'VECES' del objeto 'DEC130' una variable que no es del tipo 'LNG'");
+    importe = vb::Currency::fromDouble(7);
+    EXPECT_FALSE(g.RecuperarImporte("DEC130", "VECES", importe, dec));
+    EXPECT_EQ(importe, vb::Currency::fromDouble(7));
+    EXPECT_EQ(h.messages()[3].title, "Recuperar Valor");
 }
 
 // A read goes to the property's place in an instance made from the
