@@ -141,6 +141,8 @@ private:
     T deFila(Fila* f, std::optional<T> Leidos::*lectura, F&& leer) const;
     QString tipoDatoDe(Fila* f, const QString& propiedad) const;
     TipoDato claseDe(Fila* f, const QString& tipo) const;
+    // claseDe of the property's type as tipoDatoDe reads it.
+    TipoDato claseDatoDe(Fila* f, const QString& propiedad) const;
     qint32 decimalesDe(Fila* f, const QString& propiedad) const;
     // The rows in order, or null when a row's CAMPO cannot be read (the
     // passes then go by name, with their boxes).

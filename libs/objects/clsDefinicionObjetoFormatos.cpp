@@ -118,6 +118,12 @@ qint32 clsDefinicionObjeto::decimalesDe(Fila* f, const QString& p) const {
     return deFila(f, &Leidos::decimales, [&] { return intDecimales(p); });
 }
 
+clsDefinicionObjeto::TipoDato clsDefinicionObjeto::claseDatoDe(Fila* f, const QString& p) const {
+    // A row whose class is kept needs no text of its type.
+    if (f && f->tipoDato) return *f->tipoDato;
+    return claseDe(f, tipoDatoDe(f, p));
+}
+
 clsDefinicionObjeto::TipoDato clsDefinicionObjeto::claseDe(Fila* f, const QString& tipo) const {
     if (f && f->tipoDato) return *f->tipoDato;
     TipoDato clase = TipoDato::Desconocido;
@@ -196,7 +202,9 @@ QString clsDefinicionObjeto::textoPAN(const QString& p, Fila* f, const QVariant&
 }
 
 QString clsDefinicionObjeto::textoFIC(const QString& p, Fila* f, const QVariant& v) const {
-    const QString tipo = tipoDatoDe(f, p);
+    // A row whose class is kept needs the text of its type only for a notice.
+    const bool conClase = f && f->tipoDato;
+    const QString tipo = conClase ? QString() : tipoDatoDe(f, p);
     switch (claseDe(f, tipo)) {
     case TipoDato::Importe: return FCC::strMEM_FIC_Currency(importe(v), 2);
     case TipoDato::EnteroEdit: return FCC::strMEM_FIC_Currency(importe(v), 0);
@@ -214,7 +222,7 @@ QString clsDefinicionObjeto::textoFIC(const QString& p, Fila* f, const QVariant&
     case TipoDato::Entero: return textoPlano(v);
     case TipoDato::Desconocido: break;
     }
-    avisarTipoDesconocido(p, tipo, QStringLiteral("Valor FIC"));
+    avisarTipoDesconocido(p, conClase ? tipoDatoDe(f, p) : tipo, QStringLiteral("Valor FIC"));
     return QString();
 }
 
@@ -249,11 +257,11 @@ QString clsDefinicionObjeto::valorPAN(const QString& p, Fila* f, const QVariant*
 QString clsDefinicionObjeto::valorFIC(const QString& p, Fila* f, const QVariant* valor,
                                       const vb::CollectionPtr& instancia) const {
     return ui::trapErrors(QStringLiteral("Valor FIC"), QString(), [&] {
-        const QVariant v = valor ? *valor : valorDe(p, instancia);
+        QVariant leido;
+        const QVariant& v = valor ? *valor : (leido = valorDe(p, instancia));
         const QString texto = ui::trapErrors(QStringLiteral("Valor FIC"), QString(), [&] { return textoFIC(p, f, v); });
         // Amounts, numbers and codes never leave an empty field in the file.
-        const QString tipo = tipoDatoDe(f, p);
-        switch (claseDe(f, tipo)) {
+        switch (claseDatoDe(f, p)) {
         case TipoDato::Importe:
         case TipoDato::EnteroEdit:
         case TipoDato::Real:
