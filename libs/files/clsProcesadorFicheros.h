@@ -70,6 +70,12 @@ public:
     // The same record from the values as texts, in the order of the format's
     // fields, without a collection made for them.
     QString strCOL_FTO(const QString& p_strTipo, const QStringList& p_Valores) const;
+    // The format of a record type, found once for many records of it (a
+    // declaration's item records); null, after strCOL_FTO's box, when there
+    // is no such format.
+    FormatoPtr objFormatoRegistro(const QString& p_strTipo) const;
+    // strCOL_FTO in a format already found.
+    QString strCOL_FTO(const ClsFormato& p_Formato, const QStringList& p_Valores) const;
     QString strMAO_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const;
     QString strMAVAC_FTO(const QString& p_strTipo) const;
     QString strGenerarRegistro(const QString& p_strRegistro, const vb::Collection& p_Datos) const;

@@ -92,6 +92,20 @@ QString clsProcesadorFicheros::strCOL_FTO(const QString& p_strTipo, const QStrin
                            });
 }
 
+FormatoPtr clsProcesadorFicheros::objFormatoRegistro(const QString& p_strTipo) const {
+    return objFormatoConstruir(nombreFormato(p_strTipo), QStringLiteral("strCOL_FTO"));
+}
+
+QString clsProcesadorFicheros::strCOL_FTO(const ClsFormato& p_Formato, const QStringList& p_Valores) const {
+    if (p_Valores.isEmpty())
+        return strConstruirCon(p_Formato.strNombre(), true, QStringLiteral("strCOL_FTO"), {});
+    return ui::trapErrors(QStringLiteral("strCOL_FTO"), QString(), [&] {
+        bool rechazado = false;
+        const QString registro = p_Formato.strConstruirRegistro(p_Valores, &rechazado);
+        return strRegistroEntero(p_Formato, registro, rechazado);
+    });
+}
+
 QString clsProcesadorFicheros::strMAO_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const {
     return strConstruir(p_strTipo, p_Datos, QStringLiteral("MAO"), QStringLiteral("MAC_FTO"), true);
 }

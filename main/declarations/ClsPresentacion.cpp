@@ -1204,9 +1204,12 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
     return ui::trapErrors(QStringLiteral("Recuperar partidas"), false, [&] {
         const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
         const vb::CollectionPtr instancia = p_colDatos->collection(p_strObjeto);
-        // Each item's record is built from its values' texts in the order of the format's fields.
-        auto construir = [&](const QString& tipo, const QStringList& valores) {
-            const QString r = procesador.strCOL_FTO(tipo, valores);
+        // Each item's record is built from its values' texts in the order of
+        // the format's fields; each format is found once for the items.
+        FormatoPtr formatoImporte, formatoEntero, formatoPorcentaje;
+        auto construir = [&](const QString& tipo, FormatoPtr& formato, const QStringList& valores) {
+            if (!formato) formato = procesador.objFormatoRegistro(tipo);
+            const QString r = formato ? procesador.strCOL_FTO(*formato, valores) : QString();
             if (r.isEmpty())
                 throw vb::Error(5, QStringLiteral("No se ha podido generar el registro '") + tipo + QStringLiteral("'."));
             registros << r;
@@ -1228,19 +1231,20 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
                 vb::Currency centimos = v * 100;
                 const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
                 if (centimos < vb::Currency()) centimos = -centimos;
-                construir(kImporte, {kImporte, p.numero, signo, vb::CStr(centimos)});
+                construir(kImporte, formatoImporte, {kImporte, p.numero, signo, vb::CStr(centimos)});
                 break;
             }
             case Partida::Clase::Entero: {
                 const qint32 v = leer(p, qint32(0)).toInt();
-                if (v > 0) construir(kEntero, {kEntero, p.numero, QString::number(v)});
+                if (v > 0) construir(kEntero, formatoEntero, {kEntero, p.numero, QString::number(v)});
                 break;
             }
             case Partida::Clase::Porcentaje: {
                 const vb::Currency v = leer(p, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 const QString t = FCC::strMEM_FIC_Currency(v, 2);
-                construir(kPorcentaje, {kPorcentaje, p.numero, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
+                construir(kPorcentaje, formatoPorcentaje,
+                          {kPorcentaje, p.numero, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
                 break;
             }
             }

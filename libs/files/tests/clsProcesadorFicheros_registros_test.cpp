@@ -110,21 +110,26 @@ TEST(clsProcesadorFicherosRegistros, ValuesListedByPlaceBuildAsTheirCollection) 
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Entrada x;
-        for (int vez = 0; vez < 2; ++vez)
+        for (int vez = 0; vez < 3; ++vez)
             for (const QString& caja : c.cajas) x.h.answerMessage(ui::Answer::OK, caja);
         const QString deLista = x.p.strCOL_FTO(c.tipo, c.valores);
         const std::size_t cajasLista = x.h.messages().size();
         vb::Collection col;
         for (const QString& v : c.valores) col.Add(v);
         const QString deColeccion = x.p.strCOL_FTO(c.tipo, col);
+        // The format found once, as for many records of the type.
+        const FormatoPtr formato = x.p.objFormatoRegistro(c.tipo);
+        const QString deFormato = formato ? x.p.strCOL_FTO(*formato, c.valores) : QString();
         EXPECT_EQ(deLista, c.registro);
         EXPECT_EQ(deColeccion, c.registro);
+        EXPECT_EQ(deFormato, c.registro);
         EXPECT_EQ(cajasLista, std::size_t(c.cajas.size()));
-        ASSERT_EQ(x.h.messages().size(), 2 * cajasLista);
-        for (std::size_t i = 0; i < cajasLista; ++i) {
-            EXPECT_EQ(x.h.messages()[i].text, x.h.messages()[cajasLista + i].text);
-            EXPECT_EQ(x.h.messages()[i].title, x.h.messages()[cajasLista + i].title);
-        }
+        ASSERT_EQ(x.h.messages().size(), 3 * cajasLista);
+        for (std::size_t vez = 1; vez < 3; ++vez)
+            for (std::size_t i = 0; i < cajasLista; ++i) {
+                EXPECT_EQ(x.h.messages()[i].text, x.h.messages()[vez * cajasLista + i].text);
+                EXPECT_EQ(x.h.messages()[i].title, x.h.messages()[vez * cajasLista + i].title);
+            }
     }
 }
 
