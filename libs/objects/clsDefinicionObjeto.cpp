@@ -95,6 +95,14 @@ QString clsDefinicionObjeto::strTipoMemoria(const QString& p, qsizetype& posicio
     return tipo;
 }
 
+bool clsDefinicionObjeto::booTipoMemoriaGuardado(const QString& p, QString& tipo, qsizetype& posicion) const {
+    const auto it = m_leidos.constFind(p);
+    if (it == m_leidos.constEnd() || !it->tipoMemoria || !it->posicion) return false;
+    tipo = *it->tipoMemoria;
+    posicion = *it->posicion;
+    return true;
+}
+
 QString clsDefinicionObjeto::strTipoDato(const QString& p) const {
     return recordado<QString>(&Leidos::tipoDato, p, QStringLiteral("Tipo Dato"), QString(),
                               [&] { return ReglasLectura::codigo(texto(p, "TIPO_DATO")); });

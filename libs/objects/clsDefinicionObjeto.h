@@ -48,6 +48,9 @@ public:
     // The same, with the property's place among the rows (0 when it has
     // none), both from one look-up of the readings once they are kept.
     QString strTipoMemoria(const QString& propiedad, qsizetype& posicion) const;
+    // The memory type and place (from 1) of a property when both are kept
+    // already: nothing is read and no box shown; false otherwise.
+    bool booTipoMemoriaGuardado(const QString& propiedad, QString& tipo, qsizetype& posicion) const;
     QString strTipoDato(const QString& propiedad) const;
     QString strTipoExterno(const QString& propiedad) const;
     QString strTipoSalida(const QString& propiedad) const;

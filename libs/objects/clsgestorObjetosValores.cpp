@@ -63,10 +63,21 @@ bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, const vb::Coll
 bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                                     const QVariant& p_valor, const vb::CollectionPtr& p_Objeto) {
     return ui::trapErrors(QStringLiteral("Asignar Valor"), false, [&] {
-        // An assignment never adds a property.
-        const qsizetype posicion = requerida(p_Objeto)->IndexOf(p_strPropiedad);
-        if (posicion == 0) p_Objeto->Item(p_strPropiedad);  // raises the missing key's error
-        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
+        vb::Collection& instancia = *requerida(p_Objeto);
+        const DefinicionObjetoPtr& def = definicion(p_strObjeto);
+        // An instance made from the definition holds the property at its
+        // kept place; any other is asked by name. An assignment never adds a
+        // property.
+        QString tipo;
+        qsizetype posicion = 0;
+        if (!def || !def->booTipoMemoriaGuardado(p_strPropiedad, tipo, posicion) ||
+            !instancia.HasKeyAt(posicion, p_strPropiedad)) {
+            posicion = instancia.IndexOf(p_strPropiedad);
+            if (posicion == 0) instancia.Item(p_strPropiedad);  // raises the missing key's error
+            if (!def) throw vb::Error::standard(91);
+            qsizetype enDefinicion = 0;  // kept with the type for the next assignment
+            tipo = def->strTipoMemoria(p_strPropiedad, enDefinicion);
+        }
         if (!tipoCoincide(tipo, tipoVB(p_valor))) {
             avisarTipo("Intenta asignar a la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Asignar Valor");
             return false;

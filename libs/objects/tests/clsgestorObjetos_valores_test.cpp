@@ -146,10 +146,10 @@ TEST_F(Instancias, ReadsNeedAVariableOfTheType) {
     EXPECT_EQ(h.messages()[3].title, "Recuperar Valor");
 }
 
-// A read goes to the property's place in an instance made from the
-// definition; an instance holding it elsewhere, or a name in other capitals,
-// still gives the property asked for.
-TEST_F(Instancias, ReadsFindThePropertyWhereverTheInstanceHoldsIt) {
+// A read or a write goes to the property's place in an instance made from
+// the definition; an instance holding it elsewhere, or a name in other
+// capitals, still reads and writes the property asked for.
+TEST_F(Instancias, ReadsAndWritesFindThePropertyWhereverTheInstanceHoldsIt) {
     auto dec = crear("DEC130");
     QVariant n = 0;
     EXPECT_TRUE(g.RecuperarValor("DEC130", "VECES", n, dec));
@@ -168,6 +168,12 @@ TEST_F(Instancias, ReadsFindThePropertyWhereverTheInstanceHoldsIt) {
         EXPECT_EQ(importe, cur(13));
         EXPECT_TRUE(g.RecuperarValor("DEC130", "CIFRA", cifra, instancia));
         EXPECT_EQ(cifra, QVariant(12));
+        // Written twice: the second finds the place kept by the first.
+        for (int vez = 1; vez <= 2; ++vez) {
+            EXPECT_TRUE(g.AsignarValor("DEC130", "cifra", 40 + vez, instancia));
+            EXPECT_EQ(instancia->Item("CIFRA"), QVariant(40 + vez));
+            EXPECT_EQ(instancia->Item("GP02"), cur(13));
+        }
     }
 }
 
