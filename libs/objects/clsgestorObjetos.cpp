@@ -31,10 +31,13 @@ const DefinicionObjetoPtr& clsgestorObjetos::definicion(const QString& objeto) c
     // Read in place: asked for at every property read, it is not copied (and
     // its count of holders not touched) for each.
     const QVariant& item = m_objetos->Item(objeto);
-    if (item.metaType() == QMetaType::fromType<DefinicionObjetoPtr>())
-        return *static_cast<const DefinicionObjetoPtr*>(item.constData());
-    static const DefinicionObjetoPtr ninguna;
-    return ninguna;
+    if (item.metaType() == QMetaType::fromType<DefinicionObjetoPtr>()) {
+        const auto& def = *static_cast<const DefinicionObjetoPtr*>(item.constData());
+        if (def) return def;
+    }
+    // An entry that holds no definition (put there through Objetos()) is no
+    // object to read: every caller would use it.
+    throw vb::Error::standard(91);
 }
 
 // --- Loading ------------------------------------------------------------------

@@ -122,7 +122,8 @@ public:
 private:
     // The loaded definition, as the definitions' collection holds it (valid
     // until that collection changes: a caller that keeps it copies it);
-    // raises when the object is not loaded.
+    // raises when the object is not loaded (5) or its entry holds no
+    // definition (91).
     const DefinicionObjetoPtr& definicion(const QString& objeto) const;
     // The instance's value of the property, when a variable of that VB type
     // may take it (the box of RecuperarValor and null otherwise).

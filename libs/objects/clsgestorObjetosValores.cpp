@@ -70,11 +70,10 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
         // property.
         QString tipo;
         qsizetype posicion = 0;
-        if (!def || !def->booTipoMemoriaGuardado(p_strPropiedad, tipo, posicion) ||
+        if (!def->booTipoMemoriaGuardado(p_strPropiedad, tipo, posicion) ||
             !instancia.HasKeyAt(posicion, p_strPropiedad)) {
             posicion = instancia.IndexOf(p_strPropiedad);
             if (posicion == 0) instancia.Item(p_strPropiedad);  // raises the missing key's error
-            if (!def) throw vb::Error::standard(91);
             qsizetype enDefinicion = 0;  // kept with the type for the next assignment
             tipo = def->strTipoMemoria(p_strPropiedad, enDefinicion);
         }

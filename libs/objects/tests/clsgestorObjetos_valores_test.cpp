@@ -146,6 +146,30 @@ TEST_F(Instancias, ReadsNeedAVariableOfTheType) {
     EXPECT_EQ(h.messages()[3].title, "Recuperar Valor");
 }
 
+// An entry of the definitions that holds no definition (put there through
+// Objetos()) is refused with the manager's box, as an object not loaded is.
+TEST_F(Instancias, AnEntryThatHoldsNoDefinitionIsRefusedWithItsBox) {
+    auto dec = crear("DEC130");
+    g.Objetos()->Add(QVariant(7), QStringLiteral("AJENO"));
+    g.Objetos()->Add(QVariant::fromValue(DefinicionObjetoPtr()), QStringLiteral("VACIO"));
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    for (const char* objeto : {"AJENO", "VACIO"}) {
+        SCOPED_TRACE(objeto);
+        h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        const std::size_t antes = h.messages().size();
+        QVariant valor = cur(0);
+        vb::Currency importe;
+        EXPECT_FALSE(g.RecuperarValor(objeto, "GP01", valor, dec));
+        EXPECT_FALSE(g.RecuperarImporte(objeto, "GP01", importe, dec));
+        EXPECT_FALSE(g.AsignarValor(objeto, "GP01", cur(1), dec));
+        ASSERT_EQ(h.messages().size(), antes + 3);
+        EXPECT_EQ(h.messages()[antes].title, "Recuperar Valor");
+        EXPECT_EQ(h.messages()[antes + 2].title, "Asignar Valor");
+    }
+    EXPECT_EQ(dec->Item("GP01"), cur(12.35));
+}
+
 // A read or a write goes to the property's place in an instance made from
 // the definition; an instance holding it elsewhere, or a name in other
 // capitals, still reads and writes the property asked for.
