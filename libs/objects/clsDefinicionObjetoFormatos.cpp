@@ -48,18 +48,13 @@ QString conCeroSiVacio(const QString& texto) { return texto.isEmpty() ? QStringL
 
 QString clave(qint32 numero) { return QStringLiteral("K_") + QString::number(numero); }
 
-// A text made once from a reading that no longer changes.
-template <typename F>
-const QString& hecho(QString& guardado, F&& hacer) {
-    if (guardado.isNull()) guardado = hacer();
+// A text or a key (folded once too) made once from a reading that no longer changes.
+bool porHacer(const QString& guardado) { return guardado.isNull(); }
+bool porHacer(const vb::Key& guardada) { return guardada.text().isNull(); }
+template <typename T, typename F>
+const T& hecho(T& guardado, F&& hacer) {
+    if (porHacer(guardado)) guardado = T(hacer());
     return guardado;
-}
-
-// A key made once from a reading that no longer changes, folded once too.
-template <typename F>
-const vb::Key& hecha(vb::Key& guardada, F&& hacer) {
-    if (guardada.text().isNull()) guardada = vb::Key(hacer());
-    return guardada;
 }
 
 // The instance's items walked beside the rows: the item at the row's place
@@ -320,7 +315,7 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                  if (!fila) mapa->Add(std::move(texto), clave(contador));
                  else
                      mapa->Add(std::move(texto),
-                               hecha(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
+                               hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
                                      [&] { return clave(contador); }));
                  return true;
              }) && ok;
