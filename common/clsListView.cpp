@@ -10,6 +10,7 @@
 #include "platform/win/folders.h"
 
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -351,7 +352,15 @@ bool clsListView::booElementosCheckeados(const vb::CollectionPtr& p_colElementos
 void clsListView::SeleccionarTodos() {
     PasosConAviso(QStringLiteral("Seleccionar Todos"))([&] {
         QTreeWidget& l = lista(m_control);
-        for (int i = 0; i < l.topLevelItemCount(); ++i) l.topLevelItem(i)->setSelected(true);
+        // Every row at once, as one range: a row selected one after another
+        // is merged into the selection so far, so that a long list took time
+        // that grew with the square of its rows (minutes for 20,000).
+        const int filas = l.topLevelItemCount();
+        if (filas == 0) return;
+        const QModelIndex primera = l.model()->index(0, 0);
+        const QModelIndex ultima = l.model()->index(filas - 1, 0);
+        l.selectionModel()->select(QItemSelection(primera, ultima),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     });
 }
 

@@ -251,7 +251,7 @@ TEST_F(ListView, SelectionQueriesAndTheNextRowAfterADelete) {
     lv.SeleccionarTodos();
     auto todas = numeros({});
     lv.booElementosSeleccionados(todas);
-    EXPECT_EQ(todas->Count(), 3);
+    EXPECT_EQ(texts(todas), QStringList({"1", "2", "3"}));  // each row once, whole
 
     control.setProperty("Checkboxes", true);
     lv.booAgregarFila(fila({"d", "4", "x", "1"}), "D");
@@ -266,6 +266,7 @@ TEST_F(ListView, SelectionQueriesAndTheNextRowAfterADelete) {
     EXPECT_EQ(lv.lngSigSel_AlBorrar(), 0);
     lv.Clear();
     lv.SeleccionarFilaPorKey("", true);  // an empty list: nothing happens
+    lv.SeleccionarTodos();
     EXPECT_EQ(lv.lngElementoSeleccionado(), 0);
 }
 
