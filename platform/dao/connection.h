@@ -100,9 +100,26 @@ private:
 // transaction. Read without a lock.
 quint64 changeGeneration();
 
+// A column's value as the engine gives it, before it is made a QVariant: a
+// number in place, a text (UTF-8) or bytes by their address, which whoever
+// keeps the value keeps alive (the engine's own lasts until the next step).
+struct StoredValue {
+    enum Type : quint8 { Null, Integer, Real, Text, Bytes };
+    Type type = Null;
+    quint32 size = 0;  // bytes of a text or blob
+    union {
+        qint64 integer = 0;
+        double real;
+        const char* data;
+    };
+};
+
 // Values in and out of SQLite.
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);
+StoredValue columnStored(sqlite3_stmt* stmt, int column);
+// The value columnValue gives for the column a stored value was taken from.
+QVariant storedValue(const StoredValue& value, ValueKind kind);
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn = 0);
 
 }  // namespace dao::detail

@@ -10,11 +10,12 @@
 
 #include <QDateTime>
 #include <chrono>
-#include <deque>
+#include <cstring>
 #include <QRegularExpression>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #define SQLITE_ENABLE_COLUMN_METADATA 1
 #include <sqlite3.h>
@@ -45,11 +46,43 @@ std::optional<quint32> changeCounter(sqlite3* db) {
 }
 }  // namespace
 
+// The texts and bytes of a recordset's cells, copied as the engine gives them
+// into large blocks that never move: a result of many rows makes a few
+// allocations instead of one or two for each cell, and is let go at once.
+class CellBytes {
+public:
+    const char* keep(const char* data, quint32 size) {
+        if (!data) return nullptr;
+        if (size == 0) return "";
+        if (size > kBlock / 4) {
+            m_blocks.push_back(std::make_unique<char[]>(size));
+            std::memcpy(m_blocks.back().get(), data, size);
+            return m_blocks.back().get();
+        }
+        if (!m_current || m_free < size) {
+            m_blocks.push_back(std::make_unique<char[]>(kBlock));
+            m_current = m_blocks.back().get();
+            m_free = kBlock;
+        }
+        char* at = m_current + (kBlock - m_free);
+        std::memcpy(at, data, size);
+        m_free -= size;
+        return at;
+    }
+
+private:
+    static constexpr quint32 kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_current = nullptr;
+    quint32 m_free = 0;
+};
+
 struct Recordset::Rows {
     std::shared_ptr<const detail::ResultShape> shape;
-    // Row after row, in blocks: a long result grows without being copied
-    // again at each growth.
-    std::deque<QVariant> cells;
+    // Row after row, each cell as the engine gave it: its value is made when
+    // it is read, as most cells of a long result never are.
+    std::vector<detail::StoredValue> cells;
+    CellBytes bytes;
     long count = 0;
     int columns = 0;
     // A dynaset over one table keeps each row's identity and reads it afresh.
@@ -73,6 +106,16 @@ struct Recordset::Rows {
     bool headerKnown = false;
 
     bool keyed() const { return !refetchSql.isEmpty(); }
+    // The column's value of the statement's current row, kept as a cell.
+    detail::StoredValue kept(sqlite3_stmt* stmt, int column) {
+        detail::StoredValue v = detail::columnStored(stmt, column);
+        if (v.type == detail::StoredValue::Text || v.type == detail::StoredValue::Bytes)
+            v.data = bytes.keep(v.data, v.size);
+        return v;
+    }
+    QVariant value(long row, int column) const {
+        return detail::storedValue(cells[size_t(row) * size_t(columns) + size_t(column)], shape->kinds[column]);
+    }
 };
 
 Recordset::Recordset(std::shared_ptr<detail::Connection> connection, QString sql, QVariantList params,
@@ -198,13 +241,12 @@ void Recordset::load() {
     rows->shape = lease->shape();
     rows->columns = int(rows->shape->names.size());
     sqlite3_stmt* stmt = lease->get();
-    const auto& kinds = rows->shape->kinds;
     while (lease->step()) {
         if (first) {
             rows->rowids.append(sqlite3_column_type(stmt, 0) == SQLITE_NULL ? noRowid
                                                                                : sqlite3_column_int64(stmt, 0));
         }
-        for (int c = 0; c < rows->columns; ++c) rows->cells.push_back(detail::columnValue(stmt, c + first, kinds[c]));
+        for (int c = 0; c < rows->columns; ++c) rows->cells.push_back(rows->kept(stmt, c + first));
         ++rows->count;
     }
     if (rows->keyed()) rows->generationOf.fill(rows->readAt ? 0 : -1, rows->count);
@@ -296,7 +338,7 @@ void Recordset::setAbsolutePosition(long position) {
 
 bool Recordset::matches(long row, const QList<int>& columns, const Criteria& criteria) const {
     for (int i = 0; i < criteria.size(); ++i) {
-        if (!sameValue(m_rows->cells[row * m_rows->columns + columns[i]], criteria[i].value)) return false;
+        if (!sameValue(m_rows->value(row, columns[i]), criteria[i].value)) return false;
     }
     return true;
 }
@@ -428,8 +470,7 @@ void Recordset::refreshCurrent() const {
     if (!lease.step()) throw jetError(jet::RecordDeleted);
     for (int k = 0; k < rows.refetchColumns.size(); ++k) {
         const int column = rows.refetchColumns[k];
-        rows.cells[m_position * rows.columns + column] =
-            detail::columnValue(lease.get(), k, rows.shape->kinds[column]);
+        rows.cells[size_t(m_position) * size_t(rows.columns) + size_t(column)] = rows.kept(lease.get(), k);
     }
     rows.generationOf[m_position] = now ? rows.generation : -1;
     rows.freshRow = m_position;
@@ -439,7 +480,7 @@ QVariant Recordset::value(int column) const {
     requireCurrent();
     if (column < 0 || column >= m_rows->columns) throw jetError(jet::ItemNotFound, QString::number(column));
     refreshCurrent();
-    return m_rows->cells[m_position * m_rows->columns + column];
+    return m_rows->value(m_position, column);
 }
 
 QVariant Recordset::value(const QString& name) const {

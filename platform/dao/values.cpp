@@ -129,35 +129,79 @@ QVariant currencyValue(vb::Currency amount) {
     return v;
 }
 
+// A column's value by its kind, from what the engine holds.
+QVariant integerValue(qint64 v, ValueKind kind) {
+    if (kind == ValueKind::Boolean) return v != 0;
+    if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(double(v)));
+    if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
+    return v;
+}
+
+QVariant realValue(double v, ValueKind kind) {
+    if (kind == ValueKind::Boolean) return v != 0;
+    if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(v));
+    return v;
+}
+
+QVariant textValue(const char* data, qsizetype size, ValueKind kind) {
+    const QString text = QString::fromUtf8(data, size);
+    if (kind == ValueKind::Date || kind == ValueKind::DateTime) return dateFrom(text, kind);
+    return text;
+}
+
 }  // namespace
 
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL: return vb::Null();
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        if (kind == ValueKind::Boolean) return v != 0;
-        if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(double(v)));
-        if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
-        return v;
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        if (kind == ValueKind::Boolean) return v != 0;
-        if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(v));
-        return v;
-    }
+    case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt, column), kind);
+    case SQLITE_FLOAT: return realValue(sqlite3_column_double(stmt, column), kind);
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
         return QByteArray(data, sqlite3_column_bytes(stmt, column));
     }
     default: {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const QString text = QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
-        if (kind == ValueKind::Date || kind == ValueKind::DateTime) return dateFrom(text, kind);
-        return text;
+        return textValue(data, sqlite3_column_bytes(stmt, column), kind);
     }
     }
+}
+
+StoredValue columnStored(sqlite3_stmt* stmt, int column) {
+    StoredValue v;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+        v.type = StoredValue::Integer;
+        v.integer = sqlite3_column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        v.type = StoredValue::Real;
+        v.real = sqlite3_column_double(stmt, column);
+        break;
+    case SQLITE_BLOB:
+        v.type = StoredValue::Bytes;
+        v.data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        v.size = quint32(sqlite3_column_bytes(stmt, column));
+        break;
+    default:
+        v.type = StoredValue::Text;
+        v.data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        v.size = quint32(sqlite3_column_bytes(stmt, column));
+        break;
+    }
+    return v;
+}
+
+QVariant storedValue(const StoredValue& stored, ValueKind kind) {
+    switch (stored.type) {
+    case StoredValue::Null: return vb::Null();
+    case StoredValue::Integer: return integerValue(stored.integer, kind);
+    case StoredValue::Real: return realValue(stored.real, kind);
+    case StoredValue::Bytes: return QByteArray(stored.data, qsizetype(stored.size));
+    case StoredValue::Text: return textValue(stored.data, qsizetype(stored.size), kind);
+    }
+    return vb::Null();
 }
 
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn) {

@@ -95,6 +95,76 @@ TEST_F(DaoTest, FindFirstAndNoMatch) {
     EXPECT_EQ(errorOf([&] { rs->FindFirst({{"NADA", 1}}); }), jet::ItemNotFound);
 }
 
+// A result far larger than one block of kept bytes: every cell of every row
+// reads back as the forward reader gives it straight from the engine, whatever
+// its kind and size, and is found by a search; a row read again after a change
+// gives its new texts, and its neighbour still its own.
+TEST_F(DaoTest, EveryCellOfALongResultReadsBackAsTheEngineGaveIt) {
+    auto db = makeDatabase(QString::fromUtf8(schema) +
+                           "CREATE TABLE CELDAS (ID INTEGER PRIMARY KEY, TEXTO TEXT, DATOS BLOB, "
+                           "ALTA DATE, IMPORTE CURRENCY, ACTIVO BOOLEAN, REAL_ DOUBLE);");
+    const QString largo(40000, QChar(u'ñ'));  // more than a block's share: kept apart
+    const auto texto = [&](int i) -> QVariant {
+        switch (i % 6) {
+        case 0: return QVariant();  // NULL
+        case 1: return QString("");
+        case 2: return QString("fila %1 · Áñ €").arg(i);
+        case 3: return i % 500 == 3 ? largo : QString("x").repeated(i % 300);
+        case 4: return QString("2015-04-%1").arg(i % 28 + 1, 2, 10, QChar('0'));
+        default: return QString::number(i);
+        }
+    };
+    const auto datos = [](int i) -> QVariant {
+        if (i % 4 == 0) return QVariant();
+        if (i % 4 == 1) return QByteArray("");
+        return QByteArray("a\0b\xff", 4).repeated(i % 9 + 1);
+    };
+    const int filas = 3000;
+    db->BeginTrans();
+    for (int i = 0; i < filas; ++i)
+        db->Execute("INSERT INTO CELDAS VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {i, texto(i), datos(i), i % 3 ? texto(4) : QVariant(), i % 5 ? QVariant(i * 1.25) : QVariant(),
+                     i % 2 == 0, i / 7.0});
+    db->CommitTrans();
+
+    const QString sql = "SELECT * FROM CELDAS ORDER BY ID";
+    QList<QVariantList> esperadas;
+    db->ReadRows(sql, {}, [&](const dao::RowCursor& c) {
+        QVariantList fila;
+        for (int k = 0; k < c.columnCount(); ++k) fila << c.value(k);
+        esperadas << fila;
+        return true;
+    });
+    ASSERT_EQ(esperadas.size(), filas);
+    for (int tipo : {dao::dbOpenSnapshot, dao::dbOpenDynaset}) {
+        auto rs = db->OpenRecordset(sql, tipo);
+        ASSERT_EQ(rs->RecordCount(), filas);
+        for (int i = 0; i < filas; ++i, rs->MoveNext())
+            for (int k = 0; k < rs->fieldCount(); ++k) {
+                const QVariant v = rs->value(k);
+                ASSERT_EQ(v.metaType(), esperadas[i][k].metaType()) << tipo << ' ' << i << ' ' << k;
+                ASSERT_EQ(v, esperadas[i][k]) << tipo << ' ' << i << ' ' << k;
+                ASSERT_EQ(v.isNull(), esperadas[i][k].isNull()) << tipo << ' ' << i << ' ' << k;
+            }
+        rs->FindFirst({{"TEXTO", QString("FILA 2990 · áÑ €")}});
+        EXPECT_EQ(rs->AbsolutePosition(), 2990) << tipo;
+        rs->FindFirst({{"TEXTO", largo}});
+        EXPECT_EQ(rs->AbsolutePosition(), 3) << tipo;
+    }
+
+    auto rs = db->OpenRecordset(sql, dao::dbOpenDynaset, dao::dbSeeChanges);
+    rs->setAbsolutePosition(2);
+    EXPECT_EQ(rs->value("TEXTO").toString(), "fila 2 · Áñ €");
+    db->Execute("UPDATE CELDAS SET TEXTO = ?, DATOS = ? WHERE ID = 2", {largo + "!", QByteArray("nuevo")});
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("TEXTO").toString(), largo);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->value("TEXTO").toString(), largo + "!");
+    EXPECT_EQ(rs->value("DATOS").toByteArray(), QByteArray("nuevo"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("TEXTO").toString(), largo);
+}
+
 TEST_F(DaoTest, RequeryShowsChangesAndDynasetSeesDeletedRecord) {
     auto db = withTenPersons(makeDatabase());
     auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
