@@ -4,7 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
-#include <QVarLengthArray>
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +71,22 @@ std::vector<ElementoPtr> ClsFormato::elementos() const {
     return lista;
 }
 
+const ClsFormato::Disposicion& ClsFormato::disposicion() const {
+    if (!m_disposicion.valor) {
+        Disposicion d;
+        d.elementos.reserve(size_t(m_colCampos.Count()));
+        for (const QVariant& v : m_colCampos) {
+            const ElementoFormato* e = elementoEn(v);
+            if (const ClsCampo* c = campoEn(e)) d.longitud += c->lngLongRealCampo();
+            else if (e) d.longitud += e->lngLongitudReal();
+            if (e && !campoEn(e)) d.conTablas = true;
+            d.elementos.push_back(e);
+        }
+        m_disposicion.valor = std::move(d);
+    }
+    return *m_disposicion.valor;
+}
+
 CampoPtr ClsFormato::campo(const QString& p_strNombre) const {
     const auto v = m_colCampos.find(p_strNombre.trimmed());
     if (!v) return nullptr;
@@ -112,6 +128,7 @@ bool ClsFormato::booAgregarCampo(const vb::Collection& p_Datos, const QString& p
     auto nuevo = std::make_shared<ClsCampo>();
     if (!nuevo->booAsignarPropiedades(p_Datos, p_strFormato, p_strTabla)) return false;
     return ui::trapErrors(QStringLiteral("Agregar Campo"), false, [&] {
+        Cambiada();
         if (p_strCampoPosterior.isEmpty())
             m_colCampos.Add(elementoToVariant(nuevo), nuevo->strNombreCampo());
         else
@@ -122,6 +139,7 @@ bool ClsFormato::booAgregarCampo(const vb::Collection& p_Datos, const QString& p
 
 void ClsFormato::AgregarTabla(const TablaPtr& p_Tabla) {
     if (!p_Tabla || p_Tabla->strNombre().isEmpty()) return;
+    Cambiada();
     ui::trapErrorsVoid(QStringLiteral("Agregar Tabla"),
                        [&] { m_colCampos.Add(elementoToVariant(p_Tabla), p_Tabla->strNombre()); });
 }
@@ -129,6 +147,7 @@ void ClsFormato::AgregarTabla(const TablaPtr& p_Tabla) {
 void ClsFormato::AgregarCampoTabla(const QString& p_strTabla, const vb::Collection& p_Datos,
                                    const QString& p_strNomFto, const QString& p_strNomTablaBD,
                                    qint16& p_intRestantes) {
+    Cambiada();
     ui::trapErrorsVoid(QStringLiteral("Agregar Tabla_Campo "), [&] {
         const TablaPtr t = tabla(p_strTabla);
         if (!t) throw sinElemento(p_strTabla);
@@ -138,6 +157,7 @@ void ClsFormato::AgregarCampoTabla(const QString& p_strTabla, const vb::Collecti
 }
 
 bool ClsFormato::booAgregar_LngIni_Campos() {
+    Cambiada();
     return ui::trapErrors(QStringLiteral("Longitud Inicial Campo"), false, [&] {
         long posicion = 1;
         for (const auto& e : elementos()) {
@@ -150,6 +170,7 @@ bool ClsFormato::booAgregar_LngIni_Campos() {
 }
 
 void ClsFormato::AgregarCampoVacio(const QString& p_strCampoPosterior) {
+    Cambiada();
     try {
         m_colCampos.AddBefore(elementoToVariant(std::make_shared<ClsCampo>()), kVacio, p_strCampoPosterior);
     } catch (...) {
@@ -165,6 +186,7 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre) {
                         QStringLiteral("Error del Campo"));
         return false;
     }
+    Cambiada();
     m_colCampos.Remove(nombre);
     return true;
 }
@@ -313,17 +335,9 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
                                          bool* p_booRechazado) const {
     bool fallo = false;
     bool rechazado = false;
-    // The elements and the record's length from one walk of the list.
-    QVarLengthArray<const ElementoFormato*, 64> elementos;
-    long longitud = 0;
-    for (const QVariant& v : m_colCampos) {
-        const ElementoFormato* e = elementoEn(v);
-        if (const ClsCampo* c = campoEn(e)) longitud += c->lngLongRealCampo();
-        else if (e) longitud += e->lngLongitudReal();
-        elementos.append(e);
-    }
+    const Disposicion& d = disposicion();
     QString registro;
-    registro.reserve(longitud);
+    registro.reserve(d.longitud);
     // A counter or place layout's field texts are appended to the record as they are made.
     const bool porContador = p_strMa == QLatin1String("MAC");
     const bool porLugar = p_strMa == QLatin1String("COL");
@@ -332,7 +346,7 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
     vb::Collection::const_iterator item = p_Datos.begin();
     const vb::Collection::const_iterator finDatos = p_Datos.end();
     qint16 numero = 0;
-    for (const ElementoFormato* e : elementos) {
+    for (const ElementoFormato* e : d.elementos) {
         ++numero;
         const vb::Collection::const_iterator* enLugar = item != finDatos ? &item : nullptr;
         try {
@@ -356,27 +370,21 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
 }
 
 QString ClsFormato::strConstruirRegistro(const QStringList& p_Valores, bool* p_booRechazado) const {
-    // The fields and the record's length from one walk of the list.
-    QVarLengthArray<const ClsCampo*, 64> campos;
-    long longitud = 0;
-    for (const QVariant& v : m_colCampos) {
-        const ClsCampo* c = campoEn(elementoEn(v));
-        if (!c) {
-            // A table takes its values from the layout as a whole: built by the layout's road.
-            vb::Collection datos;
-            datos.reserve(p_Valores.size());
-            for (const QString& valor : p_Valores) datos.Add(valor);
-            return strConstruirRegistro(datos, QStringLiteral("COL"), p_booRechazado);
-        }
-        longitud += c->lngLongRealCampo();
-        campos.append(c);
+    const Disposicion& d = disposicion();
+    if (d.conTablas || std::find(d.elementos.cbegin(), d.elementos.cend(), nullptr) != d.elementos.cend()) {
+        // A table takes its values from the layout as a whole: built by the layout's road.
+        vb::Collection datos;
+        datos.reserve(p_Valores.size());
+        for (const QString& valor : p_Valores) datos.Add(valor);
+        return strConstruirRegistro(datos, QStringLiteral("COL"), p_booRechazado);
     }
     bool fallo = false;
     bool rechazado = false;
     QString registro;
-    registro.reserve(longitud);
+    registro.reserve(d.longitud);
     qsizetype numero = 0;
-    for (const ClsCampo* c : campos) {
+    for (const ElementoFormato* e : d.elementos) {
+        const ClsCampo* c = static_cast<const ClsCampo*>(e);
         const QString* valor = numero < p_Valores.size() ? &p_Valores.at(numero) : nullptr;
         ++numero;
         try {
@@ -411,13 +419,12 @@ bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection&
     return ui::trapErrors(QStringLiteral("Cargar Maestro"), false, [&] {
         if (p_strTipoMaestro == QLatin1String("MAC")) {
             // The counter layout leaves the tables out: each field's text under its counter's key.
-            for (const QVariant& v : m_colCampos)
-                if (const ClsCampo* c = campoEn(elementoEn(v)))
+            for (const ElementoFormato* e : disposicion().elementos)
+                if (const ClsCampo* c = campoEn(e))
                     if (!c->booCargarContador(p_strRegistro, p_Maestro)) return false;
             return true;
         }
-        for (const QVariant& v : m_colCampos) {
-            const ElementoFormato* e = elementoEn(v);
+        for (const ElementoFormato* e : disposicion().elementos) {
             if (!e) continue;
             bool ok = true;
             if (const ClsCampo* c = campoEn(e))
@@ -447,8 +454,7 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Colle
     return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
         bool ok = true;
         p_Datos.reserve(p_Datos.Count() + m_colCampos.Count());
-        for (const QVariant& v : m_colCampos) {
-            const ElementoFormato* e = elementoEn(v);
+        for (const ElementoFormato* e : disposicion().elementos) {
             const ClsCampo* c = campoEn(e);
             const bool bien = c ? c->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
                                   : static_cast<const clsTabla&>(*e).booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
@@ -463,8 +469,7 @@ bool ClsFormato::booValoresCampos(const QString& p_strRegistro, QStringList& p_V
     return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
         p_Valores.reserve(m_colCampos.Count());
         bool ok = true;
-        for (const QVariant& v : m_colCampos) {
-            const ElementoFormato* e = elementoEn(v);
+        for (const ElementoFormato* e : disposicion().elementos) {
             if (const ClsCampo* c = campoEn(e)) {
                 QString valor;
                 if (!c->booLeerValor(p_strRegistro, valor)) ok = false;

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 // One kind of fixed-width record: its name (the TIPO_REG of its rows in a
 // format table) and its elements in record order, plain fields and tables,
 // one after another from position 1 with nothing between them.
@@ -15,8 +18,8 @@ public:
     // --- identity and content ----------------------------------------------------
     const QString& strNombre() const { return m_strNombre; }
     void strNombre(const QString& p_strNombre) { m_strNombre = p_strNombre.trimmed().toUpper(); }
-    // The live element list: items hold ElementoPtr (see elementoFromVariant).
-    vb::Collection& colCampos() { return m_colCampos; }
+    // The element list: items hold ElementoPtr (see elementoFromVariant). It
+    // changes only through the format's own members below.
     const vb::Collection& colCampos() const { return m_colCampos; }
     qint16 intCamposVacios() const { return m_intCamposVacios; }
     bool booTieneTabla() const;
@@ -90,9 +93,31 @@ private:
     QString strTextoCampo(const ClsCampo& p_Campo, const vb::Collection& p_Datos, const QString& p_strMa,
                           qint16 p_intNumero, bool& p_booRechazado) const;
 
+    // The elements in record order (null for an item that holds none), made
+    // once after each change of the list: every record built or read walks
+    // them. The length only sizes the text of a record built.
+    struct Disposicion {
+        std::vector<const ElementoFormato*> elementos;
+        long longitud = 0;
+        bool conTablas = false;
+    };
+    const Disposicion& disposicion() const;
+    void Cambiada() { m_disposicion.valor.reset(); }
+    // A copy makes its own.
+    struct DisposicionHecha {
+        std::optional<Disposicion> valor;
+        DisposicionHecha() = default;
+        DisposicionHecha(const DisposicionHecha&) {}
+        DisposicionHecha& operator=(const DisposicionHecha&) {
+            valor.reset();
+            return *this;
+        }
+    };
+
     QString m_strNombre;
     vb::Collection m_colCampos;
     qint16 m_intCamposVacios = 0;
+    mutable DisposicionHecha m_disposicion;
 };
 
 using FormatoPtr = std::shared_ptr<ClsFormato>;

@@ -231,6 +231,57 @@ TEST(ClsFormato, EditingTheElementList) {
     EXPECT_EQ(vacio.strConstruirRegistro(lista, "VAC"), "");
 }
 
+// Records built and read after each change of the element list follow the
+// list as it is then; a copy of a format changes apart from the original.
+TEST(ClsFormato, RecordsFollowTheElementListAfterEachChange) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope{h};
+    ClsFormato f;
+    f.strNombre("R02");
+    const auto campo = [&](ClsFormato& formato, const char* nombre, const char* tipo, const char* largo,
+                           const char* contador, const QString& antesDe = QString()) {
+        EXPECT_TRUE(formato.booAgregarCampo(
+            fila({{"NOMBRE", nombre}, {"TIPO_DATO", tipo}, {"LONGITUD", largo}, {"CONTADOR", contador}}), "R02", "T",
+            antesDe));
+        EXPECT_TRUE(formato.booAgregar_LngIni_Campos());
+    };
+    const auto porContador = [](const ClsFormato& formato, const QStringList& valores) {
+        vb::Collection datos;
+        for (int i = 0; i < valores.size(); ++i) datos.Add(valores[i], QString("K_%1").arg(i + 1));
+        return formato.strConstruirRegistro(datos, "MAC");
+    };
+    const auto leidos = [](const ClsFormato& formato, const QString& registro) {
+        QStringList valores;
+        EXPECT_TRUE(formato.booValoresCampos(registro, valores));
+        return valores;
+    };
+    campo(f, "A", "TXT", "2", "1");
+    campo(f, "B", "NUM", "3", "2");
+    EXPECT_EQ(f.strConstruirRegistro(QStringList{"x", "5"}), "x 005");
+    EXPECT_EQ(porContador(f, {"x", "5"}), "x 005");
+
+    campo(f, "C", "TXT", "1", "3");
+    EXPECT_EQ(f.strConstruirRegistro(QStringList{"x", "5", "z"}), "x 005z");
+    EXPECT_EQ(porContador(f, {"x", "5", "z"}), "x 005z");
+    EXPECT_EQ(leidos(f, "x 005z"), (QStringList{"x ", "005", "z"}));
+
+    campo(f, "D", "TXT", "1", "4", "B");  // before B
+    EXPECT_EQ(f.strConstruirRegistro(QStringList{"x", "d", "5", "z"}), "x d005z");
+    EXPECT_EQ(leidos(f, "x d005z"), (QStringList{"x ", "d", "005", "z"}));
+
+    ClsFormato copia = f;
+    EXPECT_TRUE(copia.booBorrarCampo("D"));
+    EXPECT_TRUE(copia.booAgregar_LngIni_Campos());
+    EXPECT_EQ(copia.strConstruirRegistro(QStringList{"x", "5", "z"}), "x 005z");
+    EXPECT_EQ(f.strConstruirRegistro(QStringList{"x", "d", "5", "z"}), "x d005z");
+
+    EXPECT_TRUE(f.booBorrarCampo("A"));
+    EXPECT_TRUE(f.booAgregar_LngIni_Campos());
+    EXPECT_EQ(f.strConstruirRegistro(QStringList{"d", "5", "z"}), "d005z");
+    EXPECT_EQ(leidos(f, "d005z"), (QStringList{"d", "005", "z"}));
+    EXPECT_EQ(copia.strConstruirRegistro(QStringList{"x", "5", "z"}), "x 005z");
+}
+
 TEST(ClsFormato, Listings) {
     Fixture x;
     vb::Collection informe;
