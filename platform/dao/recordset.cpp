@@ -47,33 +47,38 @@ std::optional<quint32> changeCounter(sqlite3* db) {
 }  // namespace
 
 // The texts and bytes of a recordset's cells, copied as the engine gives them
-// into large blocks that never move: a result of many rows makes a few
-// allocations instead of one or two for each cell, and is let go at once.
+// into blocks that never move, each twice the one before up to 64 KB: a
+// result of many rows makes a few allocations instead of one or two for each
+// cell, and is let go at once; a result of one short row makes one small one.
 class CellBytes {
 public:
     const char* keep(const char* data, quint32 size) {
         if (!data) return nullptr;
         if (size == 0) return "";
-        if (size > kBlock / 4) {
-            m_blocks.push_back(std::make_unique<char[]>(size));
+        if (size > kLargest / 4) {
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
             std::memcpy(m_blocks.back().get(), data, size);
             return m_blocks.back().get();
         }
-        if (!m_current || m_free < size) {
-            m_blocks.push_back(std::make_unique<char[]>(kBlock));
+        if (m_free < size) {
+            m_size = m_size == 0 ? kFirst : qMin(m_size * 2, kLargest);
+            while (m_size < size) m_size *= 2;
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_size));
             m_current = m_blocks.back().get();
-            m_free = kBlock;
+            m_free = m_size;
         }
-        char* at = m_current + (kBlock - m_free);
+        char* at = m_current + (m_size - m_free);
         std::memcpy(at, data, size);
         m_free -= size;
         return at;
     }
 
 private:
-    static constexpr quint32 kBlock = 64 * 1024;
+    static constexpr quint32 kFirst = 512;
+    static constexpr quint32 kLargest = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_current = nullptr;
+    quint32 m_size = 0;
     quint32 m_free = 0;
 };
 
