@@ -71,20 +71,20 @@ std::vector<ElementoPtr> ClsFormato::elementos() const {
     return lista;
 }
 
-const ClsFormato::Disposicion& ClsFormato::disposicion() const {
+std::shared_ptr<const ClsFormato::Disposicion> ClsFormato::disposicion() const {
     if (!m_disposicion.valor) {
-        Disposicion d;
-        d.elementos.reserve(size_t(m_colCampos.Count()));
+        auto d = std::make_shared<Disposicion>();
+        d->elementos.reserve(size_t(m_colCampos.Count()));
         for (const QVariant& v : m_colCampos) {
             const ElementoFormato* e = elementoEn(v);
-            if (const ClsCampo* c = campoEn(e)) d.longitud += c->lngLongRealCampo();
-            else if (e) d.longitud += e->lngLongitudReal();
-            if (e && !campoEn(e)) d.conTablas = true;
-            d.elementos.push_back(e);
+            if (const ClsCampo* c = campoEn(e)) d->longitud += c->lngLongRealCampo();
+            else if (e) d->longitud += e->lngLongitudReal();
+            if (e && !campoEn(e)) d->conTablas = true;
+            d->elementos.push_back(e);
         }
         m_disposicion.valor = std::move(d);
     }
-    return *m_disposicion.valor;
+    return m_disposicion.valor;
 }
 
 CampoPtr ClsFormato::campo(const QString& p_strNombre) const {
@@ -335,7 +335,8 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
                                          bool* p_booRechazado) const {
     bool fallo = false;
     bool rechazado = false;
-    const Disposicion& d = disposicion();
+    const std::shared_ptr<const Disposicion> disp = disposicion();
+    const Disposicion& d = *disp;
     QString registro;
     registro.reserve(d.longitud);
     // A counter or place layout's field texts are appended to the record as they are made.
@@ -370,7 +371,8 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
 }
 
 QString ClsFormato::strConstruirRegistro(const QStringList& p_Valores, bool* p_booRechazado) const {
-    const Disposicion& d = disposicion();
+    const std::shared_ptr<const Disposicion> disp = disposicion();
+    const Disposicion& d = *disp;
     if (d.conTablas || std::find(d.elementos.cbegin(), d.elementos.cend(), nullptr) != d.elementos.cend()) {
         // A table takes its values from the layout as a whole: built by the layout's road.
         vb::Collection datos;
@@ -419,12 +421,14 @@ bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection&
     return ui::trapErrors(QStringLiteral("Cargar Maestro"), false, [&] {
         if (p_strTipoMaestro == QLatin1String("MAC")) {
             // The counter layout leaves the tables out: each field's text under its counter's key.
-            for (const ElementoFormato* e : disposicion().elementos)
+            const std::shared_ptr<const Disposicion> d = disposicion();
+            for (const ElementoFormato* e : d->elementos)
                 if (const ClsCampo* c = campoEn(e))
                     if (!c->booCargarContador(p_strRegistro, p_Maestro)) return false;
             return true;
         }
-        for (const ElementoFormato* e : disposicion().elementos) {
+        const std::shared_ptr<const Disposicion> d = disposicion();
+        for (const ElementoFormato* e : d->elementos) {
             if (!e) continue;
             bool ok = true;
             if (const ClsCampo* c = campoEn(e))
@@ -454,7 +458,8 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Colle
     return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
         bool ok = true;
         p_Datos.reserve(p_Datos.Count() + m_colCampos.Count());
-        for (const ElementoFormato* e : disposicion().elementos) {
+        const std::shared_ptr<const Disposicion> d = disposicion();
+        for (const ElementoFormato* e : d->elementos) {
             const ClsCampo* c = campoEn(e);
             const bool bien = c ? c->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
                                   : static_cast<const clsTabla&>(*e).booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
@@ -469,7 +474,8 @@ bool ClsFormato::booValoresCampos(const QString& p_strRegistro, QStringList& p_V
     return ui::trapErrors(QStringLiteral("FTO_Campos ValoresCOL "), false, [&] {
         p_Valores.reserve(m_colCampos.Count());
         bool ok = true;
-        for (const ElementoFormato* e : disposicion().elementos) {
+        const std::shared_ptr<const Disposicion> d = disposicion();
+        for (const ElementoFormato* e : d->elementos) {
             if (const ClsCampo* c = campoEn(e)) {
                 QString valor;
                 if (!c->booLeerValor(p_strRegistro, valor)) ok = false;

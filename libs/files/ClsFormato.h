@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 // One kind of fixed-width record: its name (the TIPO_REG of its rows in a
@@ -101,11 +101,12 @@ private:
         long longitud = 0;
         bool conTablas = false;
     };
-    const Disposicion& disposicion() const;
+    // Held by whoever walks it: a change of the list meanwhile makes a new one.
+    std::shared_ptr<const Disposicion> disposicion() const;
     void Cambiada() { m_disposicion.valor.reset(); }
     // A copy makes its own.
     struct DisposicionHecha {
-        std::optional<Disposicion> valor;
+        std::shared_ptr<const Disposicion> valor;
         DisposicionHecha() = default;
         DisposicionHecha(const DisposicionHecha&) {}
         DisposicionHecha& operator=(const DisposicionHecha&) {
