@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
