@@ -10,7 +10,6 @@
 #include "platform/win/folders.h"
 
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -170,9 +170,13 @@ private:
     // The format a record is to be built in, by name; nullptr after its box
     // when there is none.
     FormatoPtr objFormatoConstruir(const QString& p_strNombre, const QString& p_strTitulo) const;
-    // The built record, or an empty text when a field refused its value or the
-    // record came out of another length than the format's.
-    static QString strRegistroEntero(const ClsFormato& p_Formato, const QString& p_strRegistro, bool p_booRechazado);
+    // The record built by `p_construir` in the format; an empty text when a
+    // field refused its value or the record came out of another length than
+    // the format's.
+    static QString strConstruirEn(const ClsFormato& p_Formato, const QString& p_strTitulo,
+                                  const std::function<QString(const ClsFormato&, bool*)>& p_construir);
+    // The box of a record asked for without data; an empty text.
+    static QString strSinDatos(const QString& p_strNombre);
     bool booCargarFormato(AlmacenFormatos& p_Dtb, const QString& p_strTablaBD, const QString& p_strTipo);
     bool booObtenerInforme(const QString& p_strFormato, vb::Collection& p_Datos) const;
 

@@ -41,31 +41,32 @@ FormatoPtr clsProcesadorFicheros::objFormatoConstruir(const QString& p_strNombre
     }
 }
 
-QString clsProcesadorFicheros::strRegistroEntero(const ClsFormato& p_Formato, const QString& p_strRegistro,
-                                                 bool p_booRechazado) {
-    // A refused value (the field has said so) or a record of the wrong
-    // length must not reach a file as if it were good.
-    if (p_booRechazado || p_strRegistro.size() != p_Formato.lnglongitud()) return QString();
-    return p_strRegistro;
+QString clsProcesadorFicheros::strConstruirEn(const ClsFormato& p_Formato, const QString& p_strTitulo,
+                                              const std::function<QString(const ClsFormato&, bool*)>& p_construir) {
+    return ui::trapErrors(p_strTitulo, QString(), [&] {
+        bool rechazado = false;
+        const QString registro = p_construir(p_Formato, &rechazado);
+        // A refused value (the field has said so) or a record of the wrong
+        // length must not reach a file as if it were good.
+        if (rechazado || registro.size() != p_Formato.lnglongitud()) return QString();
+        return registro;
+    });
+}
+
+QString clsProcesadorFicheros::strSinDatos(const QString& p_strNombre) {
+    cajaInformacion(QStringLiteral("Intenta generar un registro del tipo '") + p_strNombre +
+                        QStringLiteral("' sin datos."),
+                    QStringLiteral("Generar Registro"));
+    return QString();
 }
 
 QString clsProcesadorFicheros::strConstruirCon(
     const QString& p_strTipo, bool p_booSinDatos, const QString& p_strTitulo,
     const std::function<QString(const ClsFormato&, bool*)>& p_construir) const {
     const QString nombre = nombreFormato(p_strTipo);
-    if (p_booSinDatos) {
-        cajaInformacion(QStringLiteral("Intenta generar un registro del tipo '") + nombre +
-                            QStringLiteral("' sin datos."),
-                        QStringLiteral("Generar Registro"));
-        return QString();
-    }
+    if (p_booSinDatos) return strSinDatos(nombre);
     const FormatoPtr formato = objFormatoConstruir(nombre, p_strTitulo);
-    if (!formato) return QString();
-    return ui::trapErrors(p_strTitulo, QString(), [&] {
-        bool rechazado = false;
-        const QString registro = p_construir(*formato, &rechazado);
-        return strRegistroEntero(*formato, registro, rechazado);
-    });
+    return formato ? strConstruirEn(*formato, p_strTitulo, p_construir) : QString();
 }
 
 QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos,
@@ -97,12 +98,9 @@ FormatoPtr clsProcesadorFicheros::objFormatoRegistro(const QString& p_strTipo) c
 }
 
 QString clsProcesadorFicheros::strCOL_FTO(const ClsFormato& p_Formato, const QStringList& p_Valores) const {
-    if (p_Valores.isEmpty())
-        return strConstruirCon(p_Formato.strNombre(), true, QStringLiteral("strCOL_FTO"), {});
-    return ui::trapErrors(QStringLiteral("strCOL_FTO"), QString(), [&] {
-        bool rechazado = false;
-        const QString registro = p_Formato.strConstruirRegistro(p_Valores, &rechazado);
-        return strRegistroEntero(p_Formato, registro, rechazado);
+    if (p_Valores.isEmpty()) return strSinDatos(p_Formato.strNombre());
+    return strConstruirEn(p_Formato, QStringLiteral("strCOL_FTO"), [&](const ClsFormato& formato, bool* rechazado) {
+        return formato.strConstruirRegistro(p_Valores, rechazado);
     });
 }
 
