@@ -4,7 +4,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -72,19 +71,22 @@ std::vector<ElementoPtr> ClsFormato::elementos() const {
 }
 
 std::shared_ptr<const ClsFormato::Disposicion> ClsFormato::disposicion() const {
-    if (!m_disposicion.valor) {
+    if (!m_disposicion) {
         auto d = std::make_shared<Disposicion>();
         d->elementos.reserve(size_t(m_colCampos.Count()));
         for (const QVariant& v : m_colCampos) {
             const ElementoFormato* e = elementoEn(v);
-            if (const ClsCampo* c = campoEn(e)) d->longitud += c->lngLongRealCampo();
-            else if (e) d->longitud += e->lngLongitudReal();
-            if (e && !campoEn(e)) d->conTablas = true;
+            if (const ClsCampo* c = campoEn(e)) {
+                d->longitud += c->lngLongRealCampo();
+            } else {
+                d->soloCampos = false;
+                if (e) d->longitud += e->lngLongitudReal();
+            }
             d->elementos.push_back(e);
         }
-        m_disposicion.valor = std::move(d);
+        m_disposicion = std::move(d);
     }
-    return m_disposicion.valor;
+    return m_disposicion;
 }
 
 CampoPtr ClsFormato::campo(const QString& p_strNombre) const {
@@ -373,7 +375,7 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
 QString ClsFormato::strConstruirRegistro(const QStringList& p_Valores, bool* p_booRechazado) const {
     const std::shared_ptr<const Disposicion> disp = disposicion();
     const Disposicion& d = *disp;
-    if (d.conTablas || std::find(d.elementos.cbegin(), d.elementos.cend(), nullptr) != d.elementos.cend()) {
+    if (!d.soloCampos) {
         // A table takes its values from the layout as a whole: built by the layout's road.
         vb::Collection datos;
         datos.reserve(p_Valores.size());

@@ -95,30 +95,22 @@ private:
 
     // The elements in record order (null for an item that holds none), made
     // once after each change of the list: every record built or read walks
-    // them. The length only sizes the text of a record built.
+    // them. The length only sizes the text of a record built. It never
+    // changes once made, so a copy of the format may share it: the elements
+    // it points at are the copy's too.
     struct Disposicion {
         std::vector<const ElementoFormato*> elementos;
         long longitud = 0;
-        bool conTablas = false;
+        bool soloCampos = true;  // every element a plain field
     };
     // Held by whoever walks it: a change of the list meanwhile makes a new one.
     std::shared_ptr<const Disposicion> disposicion() const;
-    void Cambiada() { m_disposicion.valor.reset(); }
-    // A copy makes its own.
-    struct DisposicionHecha {
-        std::shared_ptr<const Disposicion> valor;
-        DisposicionHecha() = default;
-        DisposicionHecha(const DisposicionHecha&) {}
-        DisposicionHecha& operator=(const DisposicionHecha&) {
-            valor.reset();
-            return *this;
-        }
-    };
+    void Cambiada() { m_disposicion.reset(); }
 
     QString m_strNombre;
     vb::Collection m_colCampos;
     qint16 m_intCamposVacios = 0;
-    mutable DisposicionHecha m_disposicion;
+    mutable std::shared_ptr<const Disposicion> m_disposicion;
 };
 
 using FormatoPtr = std::shared_ptr<ClsFormato>;
