@@ -89,7 +89,7 @@ QVariant itemDeCampo(const dao::Recordset& rs, int i, const QString& nombre, boo
 vb::CollectionPtr filaActual(const dao::Recordset& rs, const QStringList& nombres, bool pares,
                              const vb::Collection* modelo) {
     if (modelo) {
-        auto fila = std::make_shared<vb::Collection>(*modelo);
+        auto fila = vb::Collection::create(*modelo);
         for (int i = 0; i < nombres.size(); ++i) fila->Replace(qsizetype(i + 1), itemDeCampo(rs, i, nombres[i], pares));
         return fila;
     }

@@ -120,7 +120,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngF
         QString texto = strExtraerValor(p_strRegistro, p_lngFila);
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         if (p_lngFila == 0 && m_colParCampoValor.Count() == 2) {
-            auto par = std::make_shared<vb::Collection>(m_colParCampoValor);
+            auto par = vb::Collection::create(m_colParCampoValor);
             par->Replace(qsizetype(2), std::move(texto));
             p_Lista.Add(std::move(par));
             return true;

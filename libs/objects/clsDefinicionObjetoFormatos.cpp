@@ -378,7 +378,7 @@ bool clsDefinicionObjeto::agregarItemTablaPartidas(qint32 partida, const QString
         const QString numero =
             guardada ? hecho(f->textoPartida, [&] { return vb::lastingKey(QString::number(partida)); })
                      : QString::number(partida);
-        auto item = std::make_shared<vb::Collection>(itemTablaVacio());
+        auto item = vb::Collection::create(itemTablaVacio());
         item->Replace(1, numero);
         item->Replace(2, texto);
         tabla->Add(item, guardada ? hecho(f->clavePartida, [&] { return vb::lastingKey(QStringLiteral("K_") + numero); })

@@ -2,11 +2,17 @@
 
 #include "platform/vb/error.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <QMutex>
 #include <QSet>
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace vb {
@@ -424,6 +430,35 @@ namespace {
 
 constexpr size_t kSmallestKept = 1024;
 constexpr size_t kLargestKept = 64 * 1024;
+// Small blocks (a collection itself, the items of a record's pair) are kept
+// by their exact size, a bounded list for each size: a record read into pairs
+// lets go of dozens of them at once and asks for them again at the next
+// record, which the heap's own per-thread lists (a handful a size) do not
+// cover, so it would sort the rest into its bins and back every time.
+constexpr size_t kLargestSmall = 512;
+constexpr size_t kSmallStep = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
+constexpr int kSmallPerSize = 256;
+
+// Under the address checker a kept block is marked unusable until it is
+// handed out again, so that a use after it was let go is seen as it would be
+// on the heap.
+void poison(void* block, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void unpoison(void* block, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 // Set once the thread's kept blocks are gone: a collection let go later in
 // the thread's (or the program's) end gives its blocks back to the heap.
@@ -435,29 +470,90 @@ struct KeptBlocks {
     size_t bytes[kSlots] = {};
     ~KeptBlocks() {
         blocksGone = true;
-        for (void*& b : block) ::operator delete(std::exchange(b, nullptr));
+        for (int i = 0; i < kSlots; ++i)
+            if (block[i]) {
+                unpoison(block[i], bytes[i]);
+                ::operator delete(std::exchange(block[i], nullptr));
+            }
     }
 };
 
 thread_local KeptBlocks blocks;
 
+// The small lists are plain thread data (reached without the guard a
+// thread's object with an end of its own needs on every use); the object that
+// frees them at the thread's end is made when the first block is kept.
+struct SmallBlocks {
+    void* head = nullptr;  // each kept block holds the next one's address
+    int count = 0;
+};
+thread_local SmallBlocks smallBlocks[kLargestSmall / kSmallStep + 1];
+thread_local bool smallKept = false;
+
+struct SmallBlocksEnd {
+    ~SmallBlocksEnd() {
+        blocksGone = true;
+        for (size_t i = 0; i < std::size(smallBlocks); ++i)
+            while (void* b = smallBlocks[i].head) {
+                unpoison(b, i * kSmallStep);
+                smallBlocks[i].head = *static_cast<void**>(b);
+                ::operator delete(b);
+            }
+    }
+    void arm() {}
+};
+thread_local SmallBlocksEnd smallBlocksEnd;
+
+SmallBlocks* smallList(size_t bytes) {
+    if (bytes < sizeof(void*) || bytes % kSmallStep != 0) return nullptr;
+    return &smallBlocks[bytes / kSmallStep];
+}
+
 }  // namespace
 
 void* takeBlock(size_t bytes) {
-    if (bytes < kSmallestKept || bytes > kLargestKept || blocksGone) return nullptr;
+    if (blocksGone) return nullptr;
+    if (bytes <= kLargestSmall) {
+        SmallBlocks* list = smallList(bytes);
+        if (!list || !list->head) return nullptr;
+        void* b = list->head;
+        unpoison(b, bytes);
+        list->head = *static_cast<void**>(b);
+        --list->count;
+        return b;
+    }
+    if (bytes < kSmallestKept || bytes > kLargestKept) return nullptr;
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
-        if (k.block[i] && k.bytes[i] == bytes) return std::exchange(k.block[i], nullptr);
+        if (k.block[i] && k.bytes[i] == bytes) {
+            unpoison(k.block[i], bytes);
+            return std::exchange(k.block[i], nullptr);
+        }
     return nullptr;
 }
 
 bool keepBlock(void* block, size_t bytes) {
-    if (bytes < kSmallestKept || bytes > kLargestKept || blocksGone) return false;
+    if (blocksGone) return false;
+    if (bytes <= kLargestSmall) {
+        SmallBlocks* list = smallList(bytes);
+        if (!list || list->count == kSmallPerSize) return false;
+        if (!smallKept) {
+            smallKept = true;
+            smallBlocksEnd.arm();
+        }
+        *static_cast<void**>(block) = list->head;
+        poison(block, bytes);
+        list->head = block;
+        ++list->count;
+        return true;
+    }
+    if (bytes < kSmallestKept || bytes > kLargestKept) return false;
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
         if (!k.block[i]) {
             k.block[i] = block;
             k.bytes[i] = bytes;
+            poison(block, bytes);
             return true;
         }
     return false;

@@ -29,12 +29,14 @@ namespace vb {
 
 namespace detail {
 
-// The large blocks of collections' items and key tables (1 KiB to 64 KiB),
+// Blocks of collections (the collection itself, its items, its key table)
 // kept by each thread when a collection lets them go and handed to the next
-// collection that asks for a block of the same size there. A program that
-// makes and drops a collection per record (a record's values under their
-// keys) then reuses the same blocks instead of asking the heap, whose
-// requests of that size also make it sweep its lists of small freed blocks.
+// that asks for a block of the same size there: small ones (up to 512 bytes)
+// in a bounded list for each size, large ones (1 KiB to 64 KiB) a few at a
+// time. A program that makes and drops collections per record (a record's
+// values under their keys, a pair per field) then reuses the same blocks
+// instead of asking the heap, which for that many at once sorts them into
+// its bins and back, and for large sizes sweeps its lists of small ones.
 void* takeBlock(size_t bytes);
 bool keepBlock(void* block, size_t bytes);
 
@@ -107,7 +109,11 @@ class Collection {
 
 public:
     Collection() = default;
-    static CollectionPtr create() { return std::make_shared<Collection>(); }
+    // A new collection, or a copy of one, held as collections are held.
+    static CollectionPtr create() { return std::allocate_shared<Collection>(detail::Recycled<Collection>()); }
+    static CollectionPtr create(const Collection& from) {
+        return std::allocate_shared<Collection>(detail::Recycled<Collection>(), from);
+    }
 
     qsizetype Count() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }

@@ -123,7 +123,7 @@ void clsGenDatRein::GenerarPartida(const vb::Collection& p_Conversion, vb::Colle
     ui::trapErrorsVoid(QStringLiteral("GenerarPartida"), [&] {
         const qint32 partida = p_Conversion.Item(kGenerar).toInt();
         if (m_colPartidasGeneradas->Exists(clave(partida))) return;
-        m_colPartidasGeneradas->Add(vb::toVariant(std::make_shared<vb::Collection>(p_Conversion)), clave(partida));
+        m_colPartidasGeneradas->Add(vb::toVariant(vb::Collection::create(p_Conversion)), clave(partida));
         p_colRegistros.Add(QStringLiteral("   <PARTIDA>"));
         p_colRegistros.Add(QStringLiteral("      <CODIGO>") + QString::number(partida) + QStringLiteral("</CODIGO>"));
         if (m_strModelo == QLatin1String("220")) p_colRegistros.Add(QStringLiteral("      <DESGLOSE>0</DESGLOSE>"));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -160,6 +161,39 @@ TEST(CollectionIndex, CollectionsMadeAfterOthersWereDroppedHoldOnlyTheirOwn) {
         EXPECT_EQ(copia.IndexOf(QStringLiteral("K_2")), 2);
         EXPECT_EQ(copia.Item(qsizetype(1)).toString(), QStringLiteral("v%1.1").arg(vuelta));
     }
+}
+
+// Small collections (a record's pairs) go back to lists kept by size when
+// they are let go, up to a bound, and the next ones of that size come from
+// there: a run of them, longer than a list holds, some let go on another
+// thread, each holding only its own two items.
+TEST(CollectionIndex, SmallCollectionsMadeFromKeptBlocksHoldOnlyTheirOwn) {
+    const vb::Key campo(QStringLiteral("CAMPO"));
+    const vb::Key valor(QStringLiteral("VALOR"));
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        std::vector<vb::CollectionPtr> pares;
+        for (int i = 0; i < 600; ++i) {
+            auto par = vb::Collection::create();
+            EXPECT_EQ(par->Count(), 0);
+            par->reserve(2);
+            par->Add(QStringLiteral("C%1").arg(i), campo);
+            par->Add(QStringLiteral("%1.%2").arg(vuelta).arg(i), valor);
+            pares.push_back(i % 3 ? std::move(par) : vb::Collection::create(*par));
+        }
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(pares[size_t(i)]->Count(), 2) << i;
+            ASSERT_EQ(pares[size_t(i)]->Item(QStringLiteral("valor")).toString(),
+                      QStringLiteral("%1.%2").arg(vuelta).arg(i));
+        }
+        if (vuelta == 2) std::thread([p = std::move(pares)]() mutable { p.clear(); }).join();
+    }
+    // Blocks kept by a thread that has ended are the heap's again.
+    std::thread([] {
+        thread_local vb::Collection tardia;
+        tardia.Add(QStringLiteral("uno"), QStringLiteral("K_1"));
+        for (int i = 0; i < 50; ++i) vb::Collection::create()->Add(i);
+        EXPECT_EQ(tardia.Item(QStringLiteral("k_1")).toString(), "uno");
+    }).join();
 }
 
 // A collection that outlives its thread's kept blocks (made before them, let
