@@ -116,9 +116,9 @@ struct StoredValue {
 
 // Values in and out of SQLite.
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
+// The column's value as a QVariant of its kind: the stored value made at once.
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);
 StoredValue columnStored(sqlite3_stmt* stmt, int column);
-// The value columnValue gives for the column a stored value was taken from.
 QVariant storedValue(const StoredValue& value, ValueKind kind);
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn = 0);
 

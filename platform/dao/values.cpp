@@ -129,43 +129,7 @@ QVariant currencyValue(vb::Currency amount) {
     return v;
 }
 
-// A column's value by its kind, from what the engine holds.
-QVariant integerValue(qint64 v, ValueKind kind) {
-    if (kind == ValueKind::Boolean) return v != 0;
-    if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(double(v)));
-    if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
-    return v;
-}
-
-QVariant realValue(double v, ValueKind kind) {
-    if (kind == ValueKind::Boolean) return v != 0;
-    if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(v));
-    return v;
-}
-
-QVariant textValue(const char* data, qsizetype size, ValueKind kind) {
-    const QString text = QString::fromUtf8(data, size);
-    if (kind == ValueKind::Date || kind == ValueKind::DateTime) return dateFrom(text, kind);
-    return text;
-}
-
 }  // namespace
-
-QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind) {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL: return vb::Null();
-    case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt, column), kind);
-    case SQLITE_FLOAT: return realValue(sqlite3_column_double(stmt, column), kind);
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        return QByteArray(data, sqlite3_column_bytes(stmt, column));
-    }
-    default: {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return textValue(data, sqlite3_column_bytes(stmt, column), kind);
-    }
-    }
-}
 
 StoredValue columnStored(sqlite3_stmt* stmt, int column) {
     StoredValue v;
@@ -195,13 +159,32 @@ StoredValue columnStored(sqlite3_stmt* stmt, int column) {
 
 QVariant storedValue(const StoredValue& stored, ValueKind kind) {
     switch (stored.type) {
-    case StoredValue::Null: return vb::Null();
-    case StoredValue::Integer: return integerValue(stored.integer, kind);
-    case StoredValue::Real: return realValue(stored.real, kind);
+    case StoredValue::Null: break;
+    case StoredValue::Integer: {
+        const qint64 v = stored.integer;
+        if (kind == ValueKind::Boolean) return v != 0;
+        if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(double(v)));
+        if (v >= INT32_MIN && v <= INT32_MAX) return int(v);
+        return v;
+    }
+    case StoredValue::Real: {
+        const double v = stored.real;
+        if (kind == ValueKind::Boolean) return v != 0;
+        if (kind == ValueKind::Currency) return currencyValue(vb::Currency::fromDouble(v));
+        return v;
+    }
     case StoredValue::Bytes: return QByteArray(stored.data, qsizetype(stored.size));
-    case StoredValue::Text: return textValue(stored.data, qsizetype(stored.size), kind);
+    case StoredValue::Text: {
+        const QString text = QString::fromUtf8(stored.data, qsizetype(stored.size));
+        if (kind == ValueKind::Date || kind == ValueKind::DateTime) return dateFrom(text, kind);
+        return text;
+    }
     }
     return vb::Null();
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind) {
+    return storedValue(columnStored(stmt, column), kind);
 }
 
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt* stmt, int firstColumn) {

@@ -2,12 +2,13 @@
 
 #include "platform/vb/error.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include <QMutex>
 #include <QSet>
+
+// A kept block is marked unusable under the address checker until it is
+// handed out again, so that a use after it was let go is seen as on the heap;
+// the marks do nothing in other builds.
+#include <sanitizer/asan_interface.h>
 
 #include <bit>
 #include <cstddef>
@@ -439,27 +440,6 @@ constexpr size_t kLargestSmall = 512;
 constexpr size_t kSmallStep = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
 constexpr int kSmallPerSize = 256;
 
-// Under the address checker a kept block is marked unusable until it is
-// handed out again, so that a use after it was let go is seen as it would be
-// on the heap.
-void poison(void* block, size_t bytes) {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_POISON_MEMORY_REGION(block, bytes);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
-void unpoison(void* block, size_t bytes) {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
 // Set once the thread's kept blocks are gone: a collection let go later in
 // the thread's (or the program's) end gives its blocks back to the heap.
 thread_local bool blocksGone = false;
@@ -472,7 +452,7 @@ struct KeptBlocks {
         blocksGone = true;
         for (int i = 0; i < kSlots; ++i)
             if (block[i]) {
-                unpoison(block[i], bytes[i]);
+                ASAN_UNPOISON_MEMORY_REGION(block[i], bytes[i]);
                 ::operator delete(std::exchange(block[i], nullptr));
             }
     }
@@ -495,7 +475,7 @@ struct SmallBlocksEnd {
         blocksGone = true;
         for (size_t i = 0; i < std::size(smallBlocks); ++i)
             while (void* b = smallBlocks[i].head) {
-                unpoison(b, i * kSmallStep);
+                ASAN_UNPOISON_MEMORY_REGION(b, i * kSmallStep);
                 smallBlocks[i].head = *static_cast<void**>(b);
                 ::operator delete(b);
             }
@@ -517,7 +497,7 @@ void* takeBlock(size_t bytes) {
         SmallBlocks* list = smallList(bytes);
         if (!list || !list->head) return nullptr;
         void* b = list->head;
-        unpoison(b, bytes);
+        ASAN_UNPOISON_MEMORY_REGION(b, bytes);
         list->head = *static_cast<void**>(b);
         --list->count;
         return b;
@@ -526,7 +506,7 @@ void* takeBlock(size_t bytes) {
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
         if (k.block[i] && k.bytes[i] == bytes) {
-            unpoison(k.block[i], bytes);
+            ASAN_UNPOISON_MEMORY_REGION(k.block[i], bytes);
             return std::exchange(k.block[i], nullptr);
         }
     return nullptr;
@@ -542,7 +522,7 @@ bool keepBlock(void* block, size_t bytes) {
             smallBlocksEnd.arm();
         }
         *static_cast<void**>(block) = list->head;
-        poison(block, bytes);
+        ASAN_POISON_MEMORY_REGION(block, bytes);
         list->head = block;
         ++list->count;
         return true;
@@ -553,7 +533,7 @@ bool keepBlock(void* block, size_t bytes) {
         if (!k.block[i]) {
             k.block[i] = block;
             k.bytes[i] = bytes;
-            poison(block, bytes);
+            ASAN_POISON_MEMORY_REGION(block, bytes);
             return true;
         }
     return false;
