@@ -222,10 +222,16 @@ private:
     static Folded foldedOf(const Entry& entry);
     static Folded foldedOf(const Key& key);
     // A value made for the collection, moved into a QVariant without a copy.
+    // The types moved in (a text, a collection) fit in the holder's own room,
+    // where the value, made empty with the holder, is written straight away:
+    // asking the holder for its type first would read its flags back while
+    // they are still being written.
     template <typename T>
     static QVariant movedIn(T&& value) {
-        QVariant v{QMetaType::fromType<std::decay_t<T>>()};
-        v.setValue(std::forward<T>(value));
+        using V = std::decay_t<T>;
+        static_assert(QVariant::Private::CanUseInternalSpace<V>);
+        QVariant v{QMetaType::fromType<V>()};
+        *reinterpret_cast<V*>(&v.data_ptr().data.data) = std::forward<T>(value);
         return v;
     }
 
