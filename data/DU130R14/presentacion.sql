@@ -50,8 +50,8 @@ INSERT INTO PRESENTACION_CAMPOS (ORDEN, CAMPO, TIPO, LONGITUD, ALINEACION, DES_C
 
 -- The filter boxes above the list: fiscal year, period and destination.
 INSERT INTO PRESENTACION_COMBOS (ORDEN, NOMBRE, DES_CAS, DES_EUS, CAMPO_CODIGO, CAMPO_DESCRIPCION, OPCION_TODOS, ANCHURA) VALUES
-  (1, 'EJERCICIO', 'Ejercicio', 'Ekitaldia', 'EJERCICIO', 'EJERCICIO',   'S', 1200),
-  (2, 'PERIODO',   'Período',   'Aldia',     'PER_COD',   'DES_PERIODO', 'S', 2000),
+  (1, 'EJERCICIO', 'Ejercicio', 'Ekitaldia', 'EJERCICIO', 'EJERCICIO',   'S', 1500),
+  (2, 'PERIODO',   'Período',   'Aldia',     'PER_COD',   'DES_PERIODO', 'S', 2400),
   (3, 'DESTINO',   'Destino',   'Helmuga',   'DESTINO',   'DES_DESTINO', 'S', 2500);
 
 -- The selection screen, its sort dialog and its printed list.

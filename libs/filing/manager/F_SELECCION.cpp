@@ -194,7 +194,14 @@ void F_SELECCION::InicializarPantalla() {
             m_lblCombo[i]->resize(Twips::aPixeles(combo->lngAnchura), m_lblCombo[i]->height());
         }
         m_lblCombo[i]->setText(combo->strDescripcion);
+        // A box is never narrower than its longest entry: the width set for
+        // it may not hold the "all" entry or a value in the other language.
         combo->CargarComboBox(*m_cbo[i]);
+        const int cabe = m_cbo[i]->sizeHint().width();
+        if (m_cbo[i]->width() < cabe) {
+            m_cbo[i]->resize(cabe, m_cbo[i]->height());
+            m_lblCombo[i]->resize(cabe, m_lblCombo[i]->height());
+        }
     }
 }
 

@@ -11,12 +11,16 @@
 #include "libs/filing/manager/clsCampoConsulta.h"
 #include "platform/ui/scriptedhandler.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -102,9 +106,14 @@ TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
     EXPECT_EQ(Ctl<QLabel>(*v, "lbl", 0)->text(), QStringLiteral("Ejercicio, Período, NIF"));
     EXPECT_EQ(Ctl<QPushButton>(*v, "cmd", 4)->text(), QStringLiteral("&Salir"));
     EXPECT_EQ(Ctl<QLabel>(*v, "lblCombo", 1)->text(), QStringLiteral("Período"));
-    // Boxes of widths 1200, 2000 and 2500 in one row, 100 twips apart.
-    const int x[] = {180, 180 + 1200 + 100, 180 + 1200 + 100 + 2000 + 100};
+    // Boxes of widths 1500, 2400 and 2500 in one row, 100 twips apart.
+    const int x[] = {180, 180 + 1500 + 100, 180 + 1500 + 100 + 2400 + 100};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->x(), Twips::aPixeles(x[i]), 1) << i;
+    // And they keep those widths once shown, their entries being narrower.
+    QTest::qWait(100);
+    const int anchura[] = {1500, 2400, 2500};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->width(), Twips::aPixeles(anchura[i]), 1) << i;
     // A choice reloads the list; "all" clears the filter.
     auto* periodo = Ctl<QComboBox>(*v, "cboSeleccion", 1);
     periodo->setCurrentIndex(2);
@@ -119,7 +128,7 @@ TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
     EXPECT_FALSE(v->booActivo);
 }
 
-TEST_F(Seleccion, BoxesOfWidthsThousandNoneAndTwoThousandStandInARow) {
+TEST_F(Seleccion, BoxesOfWidthsTwoThousandNoneAndThreeThousandStandInARow) {
     g->strNombre(QStringLiteral("T"));
     h.setLenient();  // this small table has none of the screen's captions
     Cargar(gestor_apoyo::Crear(dir, QStringLiteral("DEF.MDB"), gestor_apoyo::TablaCampos(QStringLiteral(
@@ -127,9 +136,9 @@ TEST_F(Seleccion, BoxesOfWidthsThousandNoneAndTwoThousandStandInARow) {
         " (2,'EJERCICIO','NUM','4','I','b','b','S','S','0',NULL,NULL,'E','E',NULL);"
         "CREATE TABLE T_COMBOS (ORDEN INTEGER, NOMBRE TEXT, DES_CAS TEXT, DES_EUS TEXT, CAMPO_CODIGO TEXT,"
         " CAMPO_DESCRIPCION TEXT, OPCION_TODOS TEXT, ANCHURA TEXT);"
-        "INSERT INTO T_COMBOS VALUES (1,'A','A','A','NIF','NIF','S','1000'), (2,'B','B','B','EJERCICIO','EJERCICIO','S','0'),"
-        " (3,'C','C','C','NIF','NIF','N','2000');"))));
-    const int x[] = {180, 1280, 2380};
+        "INSERT INTO T_COMBOS VALUES (1,'A','A','A','NIF','NIF','S','2000'), (2,'B','B','B','EJERCICIO','EJERCICIO','S','0'),"
+        " (3,'C','C','C','NIF','NIF','N','3000');"))));
+    const int x[] = {180, 2280, 4380};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->x(), Twips::aPixeles(x[i]), 1) << i;
     EXPECT_EQ(Ctl<QComboBox>(*v, "cboSeleccion", 1)->width(), Ctl<QComboBox>(*v, "cboSeleccion", 0)->width());
 }
@@ -291,6 +300,31 @@ TEST_F(Seleccion, TheScreenInBasque) {
     }
     const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
     if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION_euskera.png"));
+}
+
+TEST_F(Seleccion, EveryBoxShowsItsEntriesWholeInBasqueWithALargerFont) {
+    // "(Guztiak)" is longer than "(Todos)", and a desktop may use a larger font
+    // than the widths of the boxes were set for.
+    const QFont antes = QApplication::font();
+    QFont mayor = antes;
+    mayor.setPointSizeF(antes.pointSizeF() * 1.5);
+    QApplication::setFont(mayor);
+    g->strIdioma(QStringLiteral("E"));
+    Cargar();
+    for (int i = 0; i < 3; ++i) {
+        auto* caja = Ctl<QComboBox>(*v, "cboSeleccion", i);
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(caja);
+        const QRect texto =
+            caja->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, caja);
+        for (int e = 0; e < caja->count(); ++e)
+            EXPECT_LE(caja->fontMetrics().horizontalAdvance(caja->itemText(e)), texto.width())
+                << i << " " << caja->itemText(e).toStdString();
+        // The next box and its label stand after the widened one.
+        if (i > 0) EXPECT_GT(caja->x(), Ctl<QComboBox>(*v, "cboSeleccion", i - 1)->geometry().right()) << i;
+        EXPECT_EQ(Ctl<QLabel>(*v, "lblCombo", i)->width(), caja->width()) << i;
+    }
+    QApplication::setFont(antes);
 }
 
 TEST_F(Seleccion, TheBottomButtonsTabInTheOrderTheyStand) {
