@@ -232,12 +232,17 @@ QTreeWidgetItem* frmListaOrdenar::Buscar(const QTreeWidget* lista, const QString
     return nullptr;
 }
 
-void frmListaOrdenar::AgregarDisponible(const QString& etiqueta) { new QTreeWidgetItem(m_campos, {etiqueta}); }
-
-void frmListaOrdenar::AgregarElegido(const QString& etiqueta, int marca) {
-    auto* item = new QTreeWidgetItem(m_elegidos, {etiqueta});
-    Marcar(item, marca);
+// A field's name is its tip as well: a name longer than the list is wide (a
+// long Basque one) is cut short with an ellipsis, and the tip shows it whole.
+QTreeWidgetItem* frmListaOrdenar::NuevoCampo(QTreeWidget* lista, const QString& etiqueta) {
+    auto* item = new QTreeWidgetItem(lista, {etiqueta});
+    item->setToolTip(0, etiqueta);
+    return item;
 }
+
+void frmListaOrdenar::AgregarDisponible(const QString& etiqueta) { NuevoCampo(m_campos, etiqueta); }
+
+void frmListaOrdenar::AgregarElegido(const QString& etiqueta, int marca) { Marcar(NuevoCampo(m_elegidos, etiqueta), marca); }
 
 void frmListaOrdenar::Marcar(QTreeWidgetItem* item, int marca) {
     item->setData(0, kRolMarca, marca);
@@ -255,7 +260,7 @@ void frmListaOrdenar::ReordenarLista(int origen, int destino, QTreeWidget* lista
             throw vb::Error::standard(vb::err::SubscriptOutOfRange);
         items.move(origen - 1, destino - 1);
         lista->clear();
-        for (const auto& [texto, marca] : items) Marcar(new QTreeWidgetItem(lista, {texto}), marca);
+        for (const auto& [texto, marca] : items) Marcar(NuevoCampo(lista, texto), marca);
     });
 }
 

@@ -64,6 +64,7 @@ private:
     static void EliminarSeleccion(QTreeWidget* lista);
     void ReordenarLista(int origen, int destino, QTreeWidget* lista);
     void ElegirDireccion();
+    static QTreeWidgetItem* NuevoCampo(QTreeWidget* lista, const QString& etiqueta);
     void AgregarDisponible(const QString& etiqueta);
     void AgregarElegido(const QString& etiqueta, int marca);
     static void Marcar(QTreeWidgetItem* item, int marca);

@@ -257,6 +257,10 @@ TEST_F(DialogoOrden, ArrastrarYSoltar) {
     d.lvCampos_Soltar(QStringLiteral("Ca"));
     EXPECT_EQ(d.Elegidos(), QStringList({"Bb+", "Ac-"}));
     EXPECT_EQ(d.Disponibles(), QStringList({"Ca", "Ca largo"}));
+    // Wherever a name went, its tip shows it whole (a long one is cut short in the list).
+    for (QTreeWidget* lista : {d.lvCampos(), d.lvOrden()})
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            EXPECT_EQ(lista->topLevelItem(i)->toolTip(0), lista->topLevelItem(i)->text(0));
 }
 
 TEST_F(OrdenFixture, OrdenVacioCargaLaConsultaSinOrden) {
