@@ -1,6 +1,7 @@
 // Step 1's panel: one row per entity (name, four counters, a grid of its
 // records) above the others row, and the grids' columns and rows.
 #include "common/ControlesFormulario.h"
+#include "common/Twips.h"
 
 namespace CF = ControlesFormulario;
 #include "libs/import/F_IMPORTAR.h"
@@ -14,6 +15,8 @@ namespace CF = ControlesFormulario;
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QFrame>
 #include <QLabel>
 
@@ -190,6 +193,11 @@ void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
     vb::Collection filas;
     paso([&] { objFormatoElegido()->objGesFicheros->ObtenerDatosFormato(entidad.strTipoRegistro, filas); });
     const int anchoX = QFontMetrics(font()).horizontalAdvance(QLatin1Char('X')) * 15;
+    // A column holds as many characters as its field and its whole title,
+    // each with the margins its cell (and the grid's line) and its header
+    // draw around the text.
+    const int margenCelda =
+        int(Twips::aTwips(2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1));
     for (int j = 0; j < grid.Cols(); ++j) {
         paso([&] {
             const int f = j + 1;
@@ -197,7 +205,11 @@ void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
                 const vb::Collection& campo = *filas.collection(f);
                 const QString titulo = campo.Item(9).toString();
                 grid.TextMatrix(0, j, titulo);
-                grid.ColWidth(j, titulo.isEmpty() ? 0 : std::max(500, int(anchoX * vb::Val(campo.Item(5)))));
+                if (titulo.isEmpty()) return grid.ColWidth(j, 0);
+                grid.ColWidth(j, 500);  // shown, so that its header can be measured
+                const int valores = int(anchoX * vb::Val(campo.Item(5))) + margenCelda;
+                const int cabecera = int(Twips::aTwips(grid.horizontalHeader()->sectionSizeHint(j)));
+                grid.ColWidth(j, std::max({500, valores, cabecera}));
                 grid.ColAlignment(j, vb::Trim(campo.Item(6).toString().toUpper()) == QLatin1String("NUM") ? 7 : 1);
             } else {
                 grid.ColWidth(j, 0);

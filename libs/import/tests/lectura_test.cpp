@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <atomic>
@@ -246,10 +249,24 @@ TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
     EXPECT_EQ(Texto(*w, "lblProcesados", 0), "600");
     auto* grid = qobject_cast<FlexGrid*>(w->control(QStringLiteral("GrdEntidad"), 0));
     EXPECT_EQ(grid->Rows(), 501);
+    // The fields that may be shown have columns of at least 500 twips and room
+    // for as many characters as the field; a short field's column holds its
+    // title and its value whole. The rest are hidden.
     const int x = QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('X')) * 15;
-    const int anchos[] = {0, std::max(500, 2 * x), 60 * x, 0, 0, std::max(500, 2 * x), std::max(500, 2 * x)};
-    for (int j = 0; j < 7; ++j) EXPECT_EQ(grid->ColWidth(j), anchos[j]) << j;
-    for (int j = 7; j < 100; ++j) EXPECT_EQ(grid->ColWidth(j), 0) << j;
+    const int longitud[] = {0, 2, 60, 0, 0, 2, 2};
+    for (int j = 0; j < 100; ++j) {
+        if (j >= 7 || longitud[j] == 0) {
+            EXPECT_EQ(grid->ColWidth(j), 0) << j;
+            continue;
+        }
+        EXPECT_GE(grid->ColWidth(j), std::max(500, longitud[j] * x)) << j;
+        const int margenCelda = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->TextMatrix(1, j)) + margenCelda, grid->columnWidth(j)) << j;
+        const int margenCabecera = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->TextMatrix(0, j)) + margenCabecera,
+                  grid->columnWidth(j))
+            << j;
+    }
     EXPECT_EQ(grid->ColAlignment(1), 7);
     EXPECT_EQ(grid->ColAlignment(2), 1);
     EXPECT_EQ(grid->TextMatrix(0, 1), "Corto");
