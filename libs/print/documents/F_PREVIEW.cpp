@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -111,6 +112,10 @@ void F_PREVIEW::Modo() {
         primero->setText(texto("OBTENER_DECLARACION"));
         segundo->setText(texto("CANCELAR"));
         m_vista->cmdPaginacion[4]->setVisible(false);
+        // The bar ends after the search, its last button shown, with the
+        // margin it keeps before its first, instead of an empty slot.
+        m_vista->fraBotones->resize(m_vista->cmdPaginacion[6]->geometry().right() + 1 + m_vista->cmdPaginacion[0]->x(),
+                                    m_vista->fraBotones->height());
         break;
     default: break;
     }

@@ -93,6 +93,9 @@ TEST(Previsualizacion, PaginarMoverYArrastrar) {
             EXPECT_EQ(v.picFondo->width(), w.width()) << "centred in the maximized window's page area";
             EXPECT_EQ(botones(v), "--2346");
             EXPECT_TRUE(v.cmdPaginacion[4]->isHidden()) << "no draft print in declaration mode";
+            // The bar closes after the search button as it opens before the first, and stands centred.
+            EXPECT_EQ(v.fraBotones->width() - 1 - v.cmdPaginacion[6]->geometry().right(), v.cmdPaginacion[0]->x());
+            EXPECT_NEAR(v.fraBotones->x() + v.fraBotones->width() / 2.0, w.width() / 2.0, 1);
             EXPECT_EQ(v.cmdPaginacion[6]->toolTip(), "Buscar una página");
             apoyo::retratar(w, "F_PREVIEW_C");
 
