@@ -79,7 +79,9 @@ void clsComboConsulta::CargarComboBox(QComboBox& p_Cbo) {
                 elegir = objCampoCodigo->strValorSeleccion.isEmpty();
             } else {
                 p_Cbo.addItem(fila->Item(strColumnaDescripcion()).toString());
-                elegir = fila->Item(strColumnaCodigo()).toString().trimmed().toUpper() == elegido;
+                // With an "all" entry, no choice is that entry, not a row without a code.
+                elegir = !(booOpcionTodos && elegido.isEmpty()) &&
+                         fila->Item(strColumnaCodigo()).toString().trimmed().toUpper() == elegido;
             }
             if (elegir) seleccion = p_Cbo.count() - 1;
         }

@@ -78,7 +78,7 @@ TEST_F(Combo, TheBoxSelectsTheCurrentChoiceAndAChoiceSetsTheFilter) {
     c.CargarComboBox(caja);
     ASSERT_EQ(caja.count(), 4);  // all, NULL, A, P
     EXPECT_EQ(caja.itemText(0), QStringLiteral("(Todos)"));
-    EXPECT_EQ(caja.currentIndex(), 1);  // the NULL code after the "all" entry ends selected
+    EXPECT_EQ(caja.currentIndex(), 0);  // no choice is "all", not the row without a code after it
     EXPECT_EQ(caja.toolTip(), QStringLiteral("Destino"));
     c.objCampoCodigo->strValorSeleccion = QStringLiteral("p");
     c.CargarComboBox(caja);
@@ -100,6 +100,10 @@ TEST_F(Combo, TheBoxSelectsTheCurrentChoiceAndAChoiceSetsTheFilter) {
     sin.objCampoCodigo->strValorSeleccion = QStringLiteral("Z");
     sin.CargarComboBox(caja);
     EXPECT_EQ(caja.currentIndex(), -1);
+    // Without an "all" entry, no choice is the row without a code.
+    sin.objCampoCodigo->strValorSeleccion.clear();
+    sin.CargarComboBox(caja);
+    EXPECT_EQ(caja.currentIndex(), 0);
 }
 
 }  // namespace
