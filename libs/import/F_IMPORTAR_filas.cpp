@@ -15,10 +15,10 @@ namespace CF = ControlesFormulario;
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QHeaderView>
-#include <QStyle>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 
 namespace {
 
@@ -205,7 +205,10 @@ void F_IMPORTAR::ConfigurarGrid(FlexGrid& grid, const clsEntidad& entidad) {
                 const vb::Collection& campo = *filas.collection(f);
                 const QString titulo = campo.Item(9).toString();
                 grid.TextMatrix(0, j, titulo);
-                if (titulo.isEmpty()) return grid.ColWidth(j, 0);
+                if (titulo.isEmpty()) {
+                    grid.ColWidth(j, 0);
+                    return;
+                }
                 grid.ColWidth(j, 500);  // shown, so that its header can be measured
                 const int valores = int(anchoX * vb::Val(campo.Item(5))) + margenCelda;
                 const int cabecera = int(Twips::aTwips(grid.horizontalHeader()->sectionSizeHint(j)));

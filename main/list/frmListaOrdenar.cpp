@@ -242,7 +242,9 @@ QTreeWidgetItem* frmListaOrdenar::NuevoCampo(QTreeWidget* lista, const QString& 
 
 void frmListaOrdenar::AgregarDisponible(const QString& etiqueta) { NuevoCampo(m_campos, etiqueta); }
 
-void frmListaOrdenar::AgregarElegido(const QString& etiqueta, int marca) { Marcar(NuevoCampo(m_elegidos, etiqueta), marca); }
+void frmListaOrdenar::AgregarElegido(const QString& etiqueta, int marca) {
+    Marcar(NuevoCampo(m_elegidos, etiqueta), marca);
+}
 
 void frmListaOrdenar::Marcar(QTreeWidgetItem* item, int marca) {
     item->setData(0, kRolMarca, marca);

@@ -261,8 +261,10 @@ TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
         }
         EXPECT_GE(grid->ColWidth(j), std::max(500, longitud[j] * x)) << j;
         const int margenCelda = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
-        EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->TextMatrix(1, j)) + margenCelda, grid->columnWidth(j)) << j;
-        const int margenCabecera = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->TextMatrix(1, j)) + margenCelda, grid->columnWidth(j))
+            << j;
+        const int margenCabecera =
+            2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
         EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->TextMatrix(0, j)) + margenCabecera,
                   grid->columnWidth(j))
             << j;
