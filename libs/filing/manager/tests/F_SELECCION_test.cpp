@@ -321,7 +321,9 @@ TEST_F(Seleccion, EveryBoxShowsItsEntriesWholeInBasqueWithALargerFont) {
             EXPECT_LE(caja->fontMetrics().horizontalAdvance(caja->itemText(e)), texto.width())
                 << i << " " << caja->itemText(e).toStdString();
         // The next box and its label stand after the widened one.
-        if (i > 0) EXPECT_GT(caja->x(), Ctl<QComboBox>(*v, "cboSeleccion", i - 1)->geometry().right()) << i;
+        if (i > 0) {
+            EXPECT_GT(caja->x(), Ctl<QComboBox>(*v, "cboSeleccion", i - 1)->geometry().right()) << i;
+        }
         EXPECT_EQ(Ctl<QLabel>(*v, "lblCombo", i)->width(), caja->width()) << i;
     }
     QApplication::setFont(antes);
