@@ -250,7 +250,12 @@ void F_SELECCION::RecargarCombos() {
 void F_SELECCION::cboSeleccion_Click(int index) {
     if (m_cargando) return;
     try {
-        ComboDe(objGesPresentacion->colCombos()->Item(index + 1))->lngValorSeleccionado(m_cbo[index]->currentIndex());
+        const ComboConsultaPtr combo = ComboDe(objGesPresentacion->colCombos()->Item(index + 1));
+        combo->lngValorSeleccionado(m_cbo[index]->currentIndex());
+        // The blank row of the rows without a code filters nothing, as the
+        // "all" entry does, and the box shows that entry then.
+        if (combo->booOpcionTodos && combo->objCampoCodigo->strValorSeleccion.isEmpty())
+            m_cbo[index]->setCurrentIndex(0);
         CargarLista();
     } catch (...) {
     }

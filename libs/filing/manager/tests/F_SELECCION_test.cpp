@@ -122,6 +122,13 @@ TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
     periodo->setCurrentIndex(0);
     v->cboSeleccion_Click(1);
     EXPECT_EQ(Nifs().size(), 3);
+    // The blank destination (a declaration without one) filters nothing, and the box says so.
+    auto* destino = Ctl<QComboBox>(*v, "cboSeleccion", 2);
+    ASSERT_EQ(destino->itemText(1), QString());
+    destino->setCurrentIndex(1);
+    v->cboSeleccion_Click(2);
+    EXPECT_EQ(Nifs().size(), 3);
+    EXPECT_EQ(destino->currentText(), QStringLiteral("(Todos)"));
     const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
     if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION.png"));
     v->close();
