@@ -35,8 +35,10 @@ F_IBAN::F_IBAN(QWidget* parent) : QDialog(parent) {
     Colocar(m_lblMSG2, 120, 900, 6240, 720);
     m_fraIBAN = Control<QFrame>(m_frame1, "fraIBAN");
     Colocar(m_fraIBAN, 120, 1680, 6240, 1140);
-    const int izquierdas[] = {900, 2460, 3600, 4740};
-    const int etiquetas[] = {60, 1560, 3120, 4020};
+    // The first caption starts at the frame's edge and the row sits a little
+    // to the right, so that "Entitatea" fits as "Entidad" does.
+    const int izquierdas[] = {960, 2520, 3660, 4800};
+    const int etiquetas[] = {0, 1620, 3180, 4080};
     const int anchos[] = {600, 600, 360, 1380};
     const int longitudes[] = {4, 4, 2, 10};
     for (int i = 0; i < 4; ++i) {
