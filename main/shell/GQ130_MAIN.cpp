@@ -403,12 +403,21 @@ bool GQ130_MAIN::booObtenerColeccion(clsListaErrores& lista, const QString& idio
             // Only grave errors are handed out: a list that also holds warnings ends here.
             if (!error) return false;
             const DefErrorPtr definicion = objGestorErrores->objDefError(error->lngCodigo);
-            const DefCampoPtr campo = objGestorErrores->objDefCampo(error->strObjeto, error->objCampo->strNombre);
+            // An error about the object as a whole ("$GENERAL", "$AVISO") has no
+            // field to describe: its name is not looked up among the fields,
+            // which would only say that there is no such field.
+            const QString& nombreCampo = error->objCampo->strNombre;
+            const DefCampoPtr campo = objGestorErrores->booCampoGenerico(nombreCampo)
+                                          ? nullptr
+                                          : objGestorErrores->objDefCampo(error->strObjeto, nombreCampo);
+            // Each text keeps its place, an empty one too: the error tree reads
+            // the second as the field and the third as the value, and a value
+            // moved up would be shown as the field's name.
             auto fila = vb::Collection::create();
             for (const QString& texto : {definicion ? (vasco ? definicion->strDesEus : definicion->strDesCas) : QString(),
                                          campo ? (vasco ? campo->strDesEus : campo->strDesCas) : QString(),
                                          error->objCampo->strValor})
-                if (!texto.isEmpty()) fila->Add(texto);
+                fila->Add(texto);
             filas->Add(QVariant::fromValue(fila));
             const qint16 posicion = intClaveError(lista, error->strObjeto, error->objCampo->strNombre, error->lngCodigo);
             if (posicion < 1) return false;

@@ -335,6 +335,23 @@ TEST_F(Arranque, ModuleServicesOnAStartedProgram) {
         EXPECT_TRUE(principal->booObtenerColeccion(lista, idioma, filas));
         EXPECT_EQ(filas->Count(), 1);
     }
+    // An error about the declaration as a whole: no field is looked up (no box), the field's place stays
+    // empty and the value stays the value.
+    {
+        clsListaErrores lista;
+        lista.objGestorErrores(principal->objGestorErrores);
+        ASSERT_TRUE(lista.booAgregarError(18, "DEC130", 0, "$GENERAL", QString(), 0, 0, "0"));
+        auto filas = vb::Collection::create();
+        h.clear();
+        EXPECT_TRUE(principal->booObtenerColeccion(lista, "C", filas));
+        EXPECT_TRUE(h.messages().empty()) << h.messages().front().text.toStdString();
+        ASSERT_EQ(filas->Count(), 1);
+        const QStringList fila = testsupport::texts(filas->Item(1).value<vb::CollectionPtr>());
+        ASSERT_EQ(fila.size(), 3);
+        EXPECT_FALSE(fila.at(0).isEmpty());
+        EXPECT_EQ(fila.at(1), QString());
+        EXPECT_EQ(fila.at(2), "0");
+    }
     clsListaErrores lista;
     lista.objGestorErrores(principal->objGestorErrores);
     ASSERT_TRUE(lista.booAgregarError(1, "DECLARANTE", 0, "NIF"));
