@@ -5,6 +5,8 @@
 #include "platform/win/profile.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -170,13 +172,18 @@ TEST_F(OrdenFixture, NuevoOrdenConservaElRegistroSeleccionado) {
 
 // --- the dialog on its own ---
 
+// A field's name longer than the dialog's lists are wide; only the test that
+// wants it makes it sortable.
+constexpr const char* kLargo = "Abizenak eta izena edo sozietatearen izena";
+
 class DialogoOrden : public ListaFixture {
 protected:
     void SetUp() override {
         ListaFixture::SetUp();
         definir({{1, "I", 100, "A_BD", "STR", "DECL", "", "Ca"}, {2, "I", 100, "B_BD", "STR", "DECL", "", "Bb"},
                  {3, "I", 100, "C_BD", "STR", "DECL", "", "Ac"}, {4, "I", 0, "D_BD", "STR", "DECL", "", "Oculta"},
-                 {5, "I", 100, "E_BD", "STR", "DECL", "", "Ca largo"}});
+                 {5, "I", 100, "E_BD", "STR", "DECL", "", "Ca largo"},
+                 {6, "I", 100, "F_BD", "STR", "DECL", "", QString::fromLatin1(kLargo)}});
         l = lista(20);
         d.colDefinicion(l->Definicion());
         for (const char* c : {"Ca", "Bb", "Ac", "Ca largo"}) d.CamposOrdenables()->Add(QLatin1String(c));
@@ -261,6 +268,42 @@ TEST_F(DialogoOrden, ArrastrarYSoltar) {
     for (QTreeWidget* lista : {d.lvCampos(), d.lvOrden()})
         for (int i = 0; i < lista->topLevelItemCount(); ++i)
             EXPECT_EQ(lista->topLevelItem(i)->toolTip(0), lista->topLevelItem(i)->text(0));
+}
+
+TEST_F(DialogoOrden, LosDosIdiomasYUnNombreLargo) {
+    struct Caso {
+        qint16 base;
+        const char *sufijo, *titulo, *aceptar, *cabecera;
+    };
+    const QString largo = QString::fromLatin1(kLargo);
+    d.CamposOrdenables()->Add(largo);
+    auto orden = vb::Collection::create();
+    orden->Add(entrada(QStringLiteral("F_BD"), QStringLiteral("ASC")));
+    for (const Caso& c : {Caso{0, "C", "Ordenar por ...", "&Aceptar", "Nombre"},
+                          Caso{100, "E", "Ordenatu honela ...", "&Onartu", "Izena"}}) {
+        SCOPED_TRACE(c.sufijo);
+        frmListaOrdenar v;
+        v.intIdioma(c.base);
+        v.colDefinicion(l->Definicion());
+        v.CamposOrdenables(d.CamposOrdenables());
+        v.Orden(orden);
+        v.booOrdenEstablecido(true);
+        v.Cargar();
+        v.show();
+        EXPECT_EQ(v.windowTitle(), c.titulo);
+        QStringList botones;
+        for (QPushButton* b : v.findChildren<QPushButton*>(QStringLiteral("cmdOrdenar"))) botones << b->text();
+        EXPECT_TRUE(botones.contains(c.aceptar)) << botones.join('|').toStdString();
+        EXPECT_EQ(v.lvOrden()->headerItem()->text(0), c.cabecera);
+        // The captions above the lists fit on their lines.
+        for (QLabel* etiqueta : v.findChildren<QLabel*>(QStringLiteral("lblOrdenar")))
+            EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height()) << etiqueta->text().toStdString();
+        // The long name, cut short in the chosen list on a desktop's wider font, has its tip.
+        ASSERT_EQ(v.lvOrden()->topLevelItemCount(), 1);
+        EXPECT_EQ(v.lvOrden()->topLevelItem(0)->toolTip(0), largo);
+        const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
+        if (!carpeta.isEmpty()) v.grab().save(carpeta + "/frmListaOrdenar_" + c.sufijo + ".png");
+    }
 }
 
 TEST_F(OrdenFixture, OrdenVacioCargaLaConsultaSinOrden) {
