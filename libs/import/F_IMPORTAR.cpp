@@ -246,6 +246,10 @@ void F_IMPORTAR::CrearBotones() {
         c->setAutoDefault(false);
         connect(c, &QPushButton::clicked, this, [this, i = b.indice] { cmd_Click(i); });
     }
+    // Tab walks the buttons as they stand, left to right: errors, rejected,
+    // previous, next, exit.
+    const int orden[] = {4, 3, 0, 1, 2};
+    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(cmd(orden[i - 1]), cmd(orden[i]));
 }
 
 // ---------------------------------------------------------------------------

@@ -72,6 +72,14 @@ QWidget* F_IMPORTAR::CargarElemento(const QString& nombre, int indice) {
     nuevo->setPalette(modelo->palette());
     nuevo->setAutoFillBackground(modelo->autoFillBackground());
     ponerTwips(nuevo, rectTwips(modelo));
+    // An entity's grid is reached with Tab right after the grid of the row above.
+    if (nuevo->focusPolicy() & Qt::TabFocus) {
+        for (int antes = indice - 1; antes >= 0; --antes)
+            if (QWidget* anterior = control(nombre, antes)) {
+                setTabOrder(anterior, nuevo);
+                break;
+            }
+    }
     nuevo->hide();
     return nuevo;
 }

@@ -138,6 +138,9 @@ frmListaOrdenar::frmListaOrdenar(QWidget* parent)
     connect(m_elegidos, &QTreeWidget::itemDoubleClicked, this, [this] { lvOrden_DblClick(); });
     connect(m_campos->header(), &QHeaderView::sectionClicked, this, [this] { lvCampos_ColumnClick(); });
 
+    // Tab walks the window as it stands: the available list, the four
+    // arrows, the chosen list, then accept and cancel.
+    QList<QWidget*> orden{m_campos};
     const QIcon dibujos[] = {chevrones(true, true), chevrones(true, false), chevrones(false, false), chevrones(false, true)};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(fra);
@@ -146,14 +149,18 @@ frmListaOrdenar::frmListaOrdenar(QWidget* parent)
         b->setIcon(dibujos[i]);
         b->setGeometry(QRect(Twips::aPixelesPunto(4350, 1000 + i * 480), Twips::aPixeles(420, 360)));
         connect(b, &QToolButton::clicked, this, [this, i] { cmdOrden_Click(i); });
+        orden << b;
     }
+    orden << m_elegidos;
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("cmdOrdenar"));
         b->setProperty("Index", i);
         b->setGeometry(QRect(Twips::aPixelesPunto(9300, 120 + i * 480), Twips::aPixeles(1380, 375)));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdOrdenar_Click(i); });
+        orden << b;
     }
+    for (qsizetype i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
 QString frmListaOrdenar::strTexto(int id) const { return TextosLista::strTexto(id + m_idioma); }

@@ -462,6 +462,16 @@ TEST_F(WizardTest, PicturesOfEachStepInBothLanguages) {
             w->cmd_Click(1);
             ASSERT_EQ(w->lngPaso(), p);
             Retratar(*w, QStringLiteral("F_IMPORTAR_%1_paso%2").arg(idioma).arg(p));
+            if (p == 1) {
+                // Tab walks the entities' grids top to bottom, then the buttons as they stand.
+                QList<QWidget*> esperado;
+                for (int e = 0; e < 2; ++e) esperado << w->control(QStringLiteral("GrdEntidad"), e);
+                for (int b : {4, 3, 0, 1, 2}) esperado << Ctl<QPushButton>(*w, "cmd", b);
+                QList<QWidget*> enCadena;
+                for (QWidget* x = esperado.first(); enCadena.size() < esperado.size(); x = x->nextInFocusChain())
+                    if (esperado.contains(x)) enCadena << x;
+                EXPECT_EQ(enCadena, esperado);
+            }
         }
         F_MOD_CAMPO campo;
         campo.objGestorImportacion = g.get();

@@ -228,6 +228,11 @@ void VistaPagina::CrearControles() {
     txtPagina->setFont(Letra("MS Sans Serif", 9.75, false));
     txtPagina->installEventFilter(this);
     Colocar(txtPagina, 930, 60, 1875, 360);
+    // Tab walks the page bar as it stands: first, previous, the page box,
+    // next, last, search, print.
+    QWidget* const orden[] = {cmdPaginacion[0], cmdPaginacion[1], txtPagina,       cmdPaginacion[2],
+                              cmdPaginacion[3], cmdPaginacion[6], cmdPaginacion[4]};
+    for (size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 
 void VistaPagina::RegistrarDisposicion() {

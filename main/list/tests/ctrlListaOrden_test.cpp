@@ -298,6 +298,19 @@ TEST_F(DialogoOrden, LosDosIdiomasYUnNombreLargo) {
         // The captions above the lists fit on their lines.
         for (QLabel* etiqueta : v.findChildren<QLabel*>(QStringLiteral("lblOrdenar")))
             EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height()) << etiqueta->text().toStdString();
+        // Tab walks the window as it stands: available list, arrows, chosen list, accept, cancel.
+        QList<QWidget*> orden{v.lvCampos()};
+        for (int i = 0; i < 4; ++i)
+            for (QToolButton* b : v.findChildren<QToolButton*>(QStringLiteral("cmdOrden")))
+                if (b->property("Index").toInt() == i) orden << b;
+        orden << v.lvOrden();
+        for (int i = 0; i < 2; ++i)
+            for (QPushButton* b : v.findChildren<QPushButton*>(QStringLiteral("cmdOrdenar")))
+                if (b->property("Index").toInt() == i) orden << b;
+        QList<QWidget*> enCadena;
+        for (QWidget* x = orden.first(); enCadena.size() < orden.size(); x = x->nextInFocusChain())
+            if (orden.contains(x)) enCadena << x;
+        EXPECT_EQ(enCadena, orden);
         // The long name, cut short in the chosen list on a desktop's wider font, has its tip.
         ASSERT_EQ(v.lvOrden()->topLevelItemCount(), 1);
         EXPECT_EQ(v.lvOrden()->topLevelItem(0)->toolTip(0), largo);

@@ -96,6 +96,13 @@ TEST(Previsualizacion, PaginarMoverYArrastrar) {
             // The bar closes after the search button as it opens before the first, and stands centred.
             EXPECT_EQ(v.fraBotones->width() - 1 - v.cmdPaginacion[6]->geometry().right(), v.cmdPaginacion[0]->x());
             EXPECT_NEAR(v.fraBotones->x() + v.fraBotones->width() / 2.0, w.width() / 2.0, 1);
+            // Tab walks the page bar as it stands, the page box between previous and next.
+            const QList<QWidget*> barra{v.cmdPaginacion[0], v.cmdPaginacion[1], v.txtPagina, v.cmdPaginacion[2],
+                                        v.cmdPaginacion[3], v.cmdPaginacion[6], v.cmdPaginacion[4]};
+            QList<QWidget*> enCadena;
+            for (QWidget* x = barra.first(); enCadena.size() < barra.size(); x = x->nextInFocusChain())
+                if (barra.contains(x)) enCadena << x;
+            EXPECT_EQ(enCadena, barra);
             EXPECT_EQ(v.cmdPaginacion[6]->toolTip(), "Buscar una página");
             apoyo::retratar(w, "F_PREVIEW_C");
 
