@@ -4,7 +4,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
-
 namespace {
 
 const QString kVacio = QStringLiteral("CPO_KKK");

@@ -252,10 +252,9 @@ void F_SELECCION::cboSeleccion_Click(int index) {
     try {
         const ComboConsultaPtr combo = ComboDe(objGesPresentacion->colCombos()->Item(index + 1));
         combo->lngValorSeleccionado(m_cbo[index]->currentIndex());
-        // The blank row of the rows without a code filters nothing, as the
-        // "all" entry does, and the box shows that entry then.
-        if (combo->booOpcionTodos && combo->objCampoCodigo->strValorSeleccion.isEmpty())
-            m_cbo[index]->setCurrentIndex(0);
+        // The box shows the filter that holds: the blank row of the rows
+        // without a code filters nothing, and shows as the "all" entry.
+        m_cbo[index]->setCurrentIndex(combo->lngPosicionElegida());
         CargarLista();
     } catch (...) {
     }

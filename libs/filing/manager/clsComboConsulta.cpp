@@ -69,24 +69,32 @@ void clsComboConsulta::CargarComboBox(QComboBox& p_Cbo) {
     ui::trapErrorsVoid(QStringLiteral("Cargar Combo Box"), [&] {
         p_Cbo.setToolTip(objCampoDescripcion->strDescripcion);
         p_Cbo.clear();
-        const QString elegido = objCampoCodigo->strValorSeleccion.trimmed().toUpper();
-        int seleccion = -1;
         for (qsizetype i = 1; i <= colValores->Count(); ++i) {
             const vb::CollectionPtr fila = colValores->collection(i);
-            bool elegir = false;
-            if (fila->Count() == 0) {
-                p_Cbo.addItem(objGesPresentacion->objGestorMensajes()->strMensaje(QStringLiteral("(TODOS)")));
-                elegir = objCampoCodigo->strValorSeleccion.isEmpty();
-            } else {
-                p_Cbo.addItem(fila->Item(strColumnaDescripcion()).toString());
-                // With an "all" entry, no choice is that entry, not a row without a code.
-                elegir = !(booOpcionTodos && elegido.isEmpty()) &&
-                         fila->Item(strColumnaCodigo()).toString().trimmed().toUpper() == elegido;
-            }
-            if (elegir) seleccion = p_Cbo.count() - 1;
+            p_Cbo.addItem(fila->Count() == 0
+                              ? objGesPresentacion->objGestorMensajes()->strMensaje(QStringLiteral("(TODOS)"))
+                              : fila->Item(strColumnaDescripcion()).toString());
         }
-        // The last matching entry, or none: the box would otherwise show its first.
-        p_Cbo.setCurrentIndex(seleccion);
+        // Set even when none: the box would otherwise show its first entry.
+        p_Cbo.setCurrentIndex(lngPosicionElegida());
+    });
+}
+
+qint32 clsComboConsulta::lngPosicionElegida() const {
+    return ui::trapErrors(QStringLiteral("Posicion Elegida"), qint32(-1), [&] {
+        const QString elegido = objCampoCodigo->strValorSeleccion.trimmed().toUpper();
+        qint32 posicion = -1;
+        for (qsizetype i = 1; i <= colValores->Count(); ++i) {
+            const vb::CollectionPtr fila = colValores->collection(i);
+            if (fila->Count() == 0) {
+                if (objCampoCodigo->strValorSeleccion.isEmpty()) posicion = qint32(i - 1);
+            } else if (!(booOpcionTodos && elegido.isEmpty()) &&
+                       fila->Item(strColumnaCodigo()).toString().trimmed().toUpper() == elegido) {
+                // With an "all" entry, no choice is that entry, not a row without a code.
+                posicion = qint32(i - 1);
+            }
+        }
+        return posicion;
     });
 }
 

@@ -30,6 +30,10 @@ public:
     void CargarComboBox(QComboBox& p_Cbo);
     // The position chosen in the box, from 0; below 0 for none.
     void lngValorSeleccionado(qint32 p_lngValor);
+    // The position, from 0, of the entry that shows the current choice: with
+    // an "all" entry, no choice is that entry; else the last row whose code
+    // is the choice; -1 for none.
+    qint32 lngPosicionElegida() const;
 
 private:
     QString strColumnaCodigo() const;

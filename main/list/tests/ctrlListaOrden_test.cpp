@@ -297,7 +297,8 @@ TEST_F(DialogoOrden, LosDosIdiomasYUnNombreLargo) {
         EXPECT_EQ(v.lvOrden()->headerItem()->text(0), c.cabecera);
         // The captions above the lists fit on their lines.
         for (QLabel* etiqueta : v.findChildren<QLabel*>(QStringLiteral("lblOrdenar")))
-            EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height()) << etiqueta->text().toStdString();
+            EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height())
+                << etiqueta->text().toStdString();
         // Tab walks the window as it stands: available list, arrows, chosen list, accept, cancel.
         QList<QWidget*> orden{v.lvCampos()};
         for (int i = 0; i < 4; ++i)
