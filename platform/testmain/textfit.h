@@ -1,7 +1,8 @@
 #pragma once
 
 // Whether every text a window shows fits its control, with each of the fonts the
-// program installs, and the window grabbed to a PNG for a look. The window is
+// program installs, the order Tab walks its controls, and the window grabbed to
+// a PNG for a look. The window is
 // measured as it stands: fill its boxes with their longest values and set its
 // language before asking.
 #include <QAbstractButton>
@@ -197,6 +198,16 @@ inline QStringList textsThatDoNotFit(const QWidget& window, const QStringList& f
     }
     out.removeDuplicates();
     return out;
+}
+
+// The given controls in the order Tab reaches them, from the first: equal to
+// the list when Tab walks them as listed.
+inline QList<QWidget*> inTabOrder(const QList<QWidget*>& controls) {
+    QList<QWidget*> reached;
+    QWidget* w = controls.isEmpty() ? nullptr : controls.first();
+    for (int step = 0; w && reached.size() < controls.size() && step < 10000; ++step, w = w->nextInFocusChain())
+        if (controls.contains(w) && !reached.contains(w)) reached << w;
+    return reached;
 }
 
 // Grabs the window into "<folder>/<name>.png" (the test build folder unless

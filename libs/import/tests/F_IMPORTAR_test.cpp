@@ -3,6 +3,7 @@
 #include "libs/import/tests/fixtura.h"
 #include "libs/screens/FlexGrid.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/testmain/textfit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -467,10 +468,7 @@ TEST_F(WizardTest, PicturesOfEachStepInBothLanguages) {
                 QList<QWidget*> esperado;
                 for (int e = 0; e < 2; ++e) esperado << w->control(QStringLiteral("GrdEntidad"), e);
                 for (int b : {4, 3, 0, 1, 2}) esperado << Ctl<QPushButton>(*w, "cmd", b);
-                QList<QWidget*> enCadena;
-                for (QWidget* x = esperado.first(); enCadena.size() < esperado.size(); x = x->nextInFocusChain())
-                    if (esperado.contains(x)) enCadena << x;
-                EXPECT_EQ(enCadena, esperado);
+                EXPECT_EQ(testsupport::inTabOrder(esperado), esperado);
             }
         }
         F_MOD_CAMPO campo;

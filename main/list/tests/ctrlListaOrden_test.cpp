@@ -2,6 +2,7 @@
 #include "main/list/tests/ctrlListaFixture.h"
 
 #include "main/list/frmListaOrdenar.h"
+#include "platform/testmain/textfit.h"
 #include "platform/win/profile.h"
 
 #include <QFileInfo>
@@ -295,10 +296,8 @@ TEST_F(DialogoOrden, LosDosIdiomasYUnNombreLargo) {
         for (QPushButton* b : v.findChildren<QPushButton*>(QStringLiteral("cmdOrdenar"))) botones << b->text();
         EXPECT_TRUE(botones.contains(c.aceptar)) << botones.join('|').toStdString();
         EXPECT_EQ(v.lvOrden()->headerItem()->text(0), c.cabecera);
-        // The captions above the lists fit on their lines.
-        for (QLabel* etiqueta : v.findChildren<QLabel*>(QStringLiteral("lblOrdenar")))
-            EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height())
-                << etiqueta->text().toStdString();
+        // The captions above the lists and the buttons fit their controls.
+        EXPECT_EQ(testsupport::textsThatDoNotFit(v).join('\n'), "");
         // Tab walks the window as it stands: available list, arrows, chosen list, accept, cancel.
         QList<QWidget*> orden{v.lvCampos()};
         for (int i = 0; i < 4; ++i)
@@ -308,10 +307,7 @@ TEST_F(DialogoOrden, LosDosIdiomasYUnNombreLargo) {
         for (int i = 0; i < 2; ++i)
             for (QPushButton* b : v.findChildren<QPushButton*>(QStringLiteral("cmdOrdenar")))
                 if (b->property("Index").toInt() == i) orden << b;
-        QList<QWidget*> enCadena;
-        for (QWidget* x = orden.first(); enCadena.size() < orden.size(); x = x->nextInFocusChain())
-            if (orden.contains(x)) enCadena << x;
-        EXPECT_EQ(enCadena, orden);
+        EXPECT_EQ(testsupport::inTabOrder(orden), orden);
         // The long name, cut short in the chosen list on a desktop's wider font, has its tip.
         ASSERT_EQ(v.lvOrden()->topLevelItemCount(), 1);
         EXPECT_EQ(v.lvOrden()->topLevelItem(0)->toolTip(0), largo);

@@ -9,6 +9,7 @@
 #include "libs/filing/manager/F_ORDEN.h"
 #include "libs/filing/manager/IPresentacion.h"
 #include "libs/filing/manager/clsCampoConsulta.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -318,15 +317,10 @@ TEST_F(Seleccion, EveryBoxShowsItsEntriesWholeInBasqueWithALargerFont) {
     QApplication::setFont(mayor);
     g->strIdioma(QStringLiteral("E"));
     Cargar();
+    // The filter boxes hold their entries (the screen's other texts are not made for this font).
+    EXPECT_EQ(testsupport::textsThatDoNotFit(*v).filter(QStringLiteral("QComboBox cboSeleccion")).join('\n'), "");
     for (int i = 0; i < 3; ++i) {
         auto* caja = Ctl<QComboBox>(*v, "cboSeleccion", i);
-        QStyleOptionComboBox opcion;
-        opcion.initFrom(caja);
-        const QRect texto =
-            caja->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, caja);
-        for (int e = 0; e < caja->count(); ++e)
-            EXPECT_LE(caja->fontMetrics().horizontalAdvance(caja->itemText(e)), texto.width())
-                << i << " " << caja->itemText(e).toStdString();
         // The next box and its label stand after the widened one.
         if (i > 0) {
             EXPECT_GT(caja->x(), Ctl<QComboBox>(*v, "cboSeleccion", i - 1)->geometry().right()) << i;
@@ -341,10 +335,7 @@ TEST_F(Seleccion, TheBottomButtonsTabInTheOrderTheyStand) {
     QList<QWidget*> botones;
     for (int i = 0; i < 5; ++i) botones << Ctl<QPushButton>(*v, "cmd", i);
     std::sort(botones.begin(), botones.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    QList<QWidget*> enCadena;
-    for (QWidget* w = botones.first(); enCadena.size() < 5; w = w->nextInFocusChain())
-        if (botones.contains(w)) enCadena << w;
-    EXPECT_EQ(enCadena, botones);
+    EXPECT_EQ(testsupport::inTabOrder(botones), botones);
 }
 
 TEST_F(Seleccion, WithNoVisibleFieldTheHeaderIsTenBlanks) {

@@ -329,14 +329,14 @@ TEST_F(Pago, TheIbanDialogMovesUpInSpanishOnly) {
     EXPECT_EQ(Ctl<QFrame>(eus, "fraIBAN")->y() - Ctl<QFrame>(cas, "fraIBAN")->y(), Twips::aPixeles(240));
     EXPECT_EQ(Ctl<QPushButton>(cas, "cmd", 1)->y(), Ctl<QPushButton>(cas, "cmd", 0)->y());
     EXPECT_EQ(eus.windowTitle(), QStringLiteral("IBANen kalkulua"));
-    // The captions of the account's parts fit beside their boxes in both languages ("Entitatea").
-    for (F_IBAN* v : {&cas, &eus})
-        for (int i = 0; i <= 4; ++i) {
-            auto* etiqueta = Ctl<QLabel>(*v, "lbl", i);
-            EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()), etiqueta->contentsRect().width())
-                << etiqueta->text().toStdString();
-            EXPECT_GE(etiqueta->x(), 0);
-        }
+    // Every caption fits its control in both languages ("Entitatea" beside its box). The two notes above
+    // are made shorter in Spanish, as the window moves up there; their last line may lose its lowest pixels.
+    for (F_IBAN* v : {&cas, &eus}) {
+        QStringList fuera = testsupport::textsThatDoNotFit(*v);
+        if (v == &cas)
+            fuera.removeIf([](const QString& l) { return l.startsWith("QLabel lblMSG") && l.contains("wrapped, the height"); });
+        EXPECT_EQ(fuera.join('\n'), "");
+    }
     eus.show();
     Retratar(eus, QStringLiteral("F_IBAN_euskera"));
 }

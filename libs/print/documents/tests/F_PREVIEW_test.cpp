@@ -6,6 +6,7 @@
 #include "libs/print/documents/VistaPagina.h"
 
 #include "common/Twips.h"
+#include "platform/testmain/textfit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,10 +100,7 @@ TEST(Previsualizacion, PaginarMoverYArrastrar) {
             // Tab walks the page bar as it stands, the page box between previous and next.
             const QList<QWidget*> barra{v.cmdPaginacion[0], v.cmdPaginacion[1], v.txtPagina, v.cmdPaginacion[2],
                                         v.cmdPaginacion[3], v.cmdPaginacion[6], v.cmdPaginacion[4]};
-            QList<QWidget*> enCadena;
-            for (QWidget* x = barra.first(); enCadena.size() < barra.size(); x = x->nextInFocusChain())
-                if (barra.contains(x)) enCadena << x;
-            EXPECT_EQ(enCadena, barra);
+            EXPECT_EQ(testsupport::inTabOrder(barra), barra);
             EXPECT_EQ(v.cmdPaginacion[6]->toolTip(), "Buscar una página");
             apoyo::retratar(w, "F_PREVIEW_C");
 
