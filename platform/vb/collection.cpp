@@ -231,6 +231,12 @@ void Collection::indexOne(qsizetype zeroBased, size_t freeSlot) {
     m_table[freeSlot] = slotValue(m_items[size_t(zeroBased)].hash, size_t(zeroBased));
 }
 
+Collection::Collection(const Collection& other) = default;
+Collection::Collection(Collection&& other) noexcept = default;
+Collection& Collection::operator=(const Collection& other) = default;
+Collection& Collection::operator=(Collection&& other) noexcept = default;
+Collection::~Collection() = default;
+
 qsizetype Collection::checkedIndex(qsizetype index) const {
     if (index < 1 || index > Count()) throw Error::standard(err::SubscriptOutOfRange);
     return index - 1;
@@ -286,25 +292,12 @@ void Collection::insertFolded(qsizetype zeroBased, const QString& key, const Fol
     if (!key.isEmpty()) indexOne(zeroBased, freeSlot);
 }
 
-namespace {
-
-// A text made for the collection, moved into the holder made in its entry.
-struct HeldText {
-    QString& text;
-    QVariant operator()() const {
-        QVariant v{QString()};
-        // Made just now, so not shared: written in place without detaching.
-        *static_cast<QString*>(const_cast<void*>(v.constData())) = std::move(text);
-        return v;
-    }
-};
-
-}  // namespace
-
-void Collection::addText(QString&& text, const QString& key) { insertMade(Count(), key, HeldText{text}); }
+void Collection::addText(QString&& text, const QString& key) {
+    insertMade(Count(), key, [&] { return movedIn(std::move(text)); });
+}
 
 void Collection::addText(QString&& text, const Key& key) {
-    insertFolded(Count(), key.m_text, foldedOf(key), QString(key.m_folded), HeldText{text});
+    insertFolded(Count(), key.m_text, foldedOf(key), QString(key.m_folded), [&] { return movedIn(std::move(text)); });
 }
 
 void Collection::Add(const QVariant& item, const QString& key) {
@@ -318,7 +311,14 @@ void Collection::Add(QVariant&& item, const QString& key) {
 void Collection::Add(const CollectionPtr& item, const QString& key) { Add(CollectionPtr(item), key); }
 
 void Collection::Add(CollectionPtr&& item, const QString& key) {
-    insertMade(Count(), key, [&] { return movedIn(std::move(item)); });
+    const auto held = [&] { return movedIn(std::move(item)); };
+    // Appended without a key (a record's pairs into its list), it needs no
+    // look-up, and no table is made for it.
+    if (key.isEmpty() && (m_keyed == 0 || !m_table.empty())) {
+        m_items.emplace_back(Made<decltype(held)>{held}, QString(), QString(), 0u);
+        return;
+    }
+    insertMade(Count(), key, held);
 }
 
 void Collection::AddBefore(const QVariant& item, const QString& key, const Position& before) {
@@ -410,8 +410,8 @@ void Collection::Replace(qsizetype index, QVariant&& item) {
 void Collection::replaceText(qsizetype index, QString&& text) {
     QVariant& item = m_items[size_t(checkedIndex(index))].item;
     // A text in a holder of its own takes the new text in its place.
-    if (item.metaType() == QMetaType::fromType<QString>() && item.isDetached())
-        *static_cast<QString*>(const_cast<void*>(item.constData())) = std::move(text);
+    QVariant::Private& d = item.data_ptr();
+    if (!d.is_shared && Held::isText(d.typeInterface())) *reinterpret_cast<QString*>(&d.data.data) = std::move(text);
     else item = movedIn(std::move(text));
 }
 

@@ -24,6 +24,7 @@ using CollectionPtr = std::shared_ptr<Collection>;
 // itself instead of allocating a holder for every collection it carries. Seen
 // before any use of the pointer in a list or a QVariant.
 Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
+Q_DECLARE_METATYPE(vb::CollectionPtr)
 
 namespace vb {
 
@@ -99,16 +100,100 @@ private:
 // position out of range error 9. Copying a Collection copies its items
 // (nested collections stay shared, as their pointers are copied).
 class Collection {
+    // Texts and collections, the items nearly every collection holds, are
+    // copied into and dropped from their holders right here: the holder's own
+    // copy and drop are calls into Qt that go through its type table for
+    // every item, which for a record's pairs cost more than the rest.
+    struct Held {
+        static bool isCollection(const QtPrivate::QMetaTypeInterface* type) {
+            return type == QMetaType::fromType<CollectionPtr>().iface();
+        }
+        // A text's type has the same number in every library, whichever
+        // library's copy of its description the holder points to.
+        static bool isText(const QtPrivate::QMetaTypeInterface* type) {
+            return type && type->typeId.loadRelaxed() == QMetaType::QString;
+        }
+        // A holder of a value of type T, made in the holder's own room. Only
+        // the word of the holder's type and flags is written after: a holder
+        // assigned whole goes through a copy on the stack, read back in wider
+        // pieces than it was written, which stalls the processor each time.
+        template <typename T, typename V>
+        static QVariant made(V&& value, bool isNull = false) {
+            static_assert(QVariant::Private::CanUseInternalSpace<T>);
+            QVariant v;
+            QVariant::Private& d = v.data_ptr();
+            new (&d.data.data) T(std::forward<V>(value));
+            d.is_null = isNull;
+            d.packedType = quintptr(QMetaType::fromType<T>().iface()) >> 2;
+            return v;
+        }
+        static QVariant copied(const QVariant& from) {
+            const QVariant::Private& d = from.data_ptr();
+            if (!d.is_shared) {
+                const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+                if (isCollection(type)) return made<CollectionPtr>(d.get<CollectionPtr>(), d.is_null);
+                if (isText(type)) return made<QString>(d.get<QString>(), d.is_null);
+            }
+            return from;
+        }
+        // A text held by no one else is freed without the locked count down
+        // that a shared one needs: no other holder can copy it meanwhile.
+        static void dropText(QString& text) noexcept {
+            QTypedArrayData<char16_t>* block = text.data_ptr().d_ptr();
+            if (block && block->ref_.loadRelaxed() == 1) QTypedArrayData<char16_t>::deallocate(block);
+            else std::destroy_at(&text);
+        }
+        // Ends a holder's life: a text or a collection is dropped here, the
+        // rest by the holder's own drop.
+        static void destroy(QVariant& item) noexcept {
+            QVariant::Private& d = item.data_ptr();
+            if (!d.is_shared) {
+                const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+                if (isCollection(type)) return std::destroy_at(reinterpret_cast<CollectionPtr*>(&d.data.data));
+                if (isText(type)) return dropText(*reinterpret_cast<QString*>(&d.data.data));
+            }
+            std::destroy_at(&item);
+        }
+    };
+
     struct Entry {
-        QVariant item;
+        union {
+            QVariant item;  // its life ends in Held::destroy
+        };
         QString key;
         QString folded;    // the key case-folded, kept only when the key is not plain ASCII
         quint32 hash = 0;  // of the folded key, when there is a key
+
+        template <typename Item>
+        Entry(Item&& item_, const QString& key_, QString&& folded_, quint32 hash_)
+            : item(std::forward<Item>(item_)), key(key_), folded(std::move(folded_)), hash(hash_) {}
+        Entry(const Entry& o) : item(Held::copied(o.item)), key(o.key), folded(o.folded), hash(o.hash) {}
+        Entry(Entry&& o) noexcept
+            : item(std::move(o.item)), key(std::move(o.key)), folded(std::move(o.folded)), hash(o.hash) {}
+        Entry& operator=(const Entry& o) {
+            if (this != &o) *this = Entry(o);
+            return *this;
+        }
+        Entry& operator=(Entry&& o) noexcept {
+            item = std::move(o.item);
+            key = std::move(o.key);
+            folded = std::move(o.folded);
+            hash = o.hash;
+            return *this;
+        }
+        ~Entry() { Held::destroy(item); }
     };
     using Entries = std::vector<Entry, detail::Recycled<Entry>>;
 
 public:
     Collection() = default;
+    // Made in one place, out of line: the items' copy and drop are larger
+    // than a call, and every file that drops a collection would carry them.
+    Collection(const Collection& other);
+    Collection(Collection&& other) noexcept;
+    Collection& operator=(const Collection& other);
+    Collection& operator=(Collection&& other) noexcept;
+    ~Collection();
     // A new collection, or a copy of one, held as collections are held.
     static CollectionPtr create() { return std::allocate_shared<Collection>(detail::Recycled<Collection>()); }
     static CollectionPtr create(const Collection& from) {
@@ -221,18 +306,11 @@ private:
     static Folded foldedOf(const QString& key, QString& otherwise);
     static Folded foldedOf(const Entry& entry);
     static Folded foldedOf(const Key& key);
-    // A value made for the collection, moved into a QVariant without a copy.
-    // The types moved in (a text, a collection) fit in the holder's own room,
-    // where the value, made empty with the holder, is written straight away:
-    // asking the holder for its type first would read its flags back while
-    // they are still being written.
+    // A value made for the collection (a text, a collection), moved into a
+    // QVariant without a copy.
     template <typename T>
     static QVariant movedIn(T&& value) {
-        using V = std::decay_t<T>;
-        static_assert(QVariant::Private::CanUseInternalSpace<V>);
-        QVariant v{QMetaType::fromType<V>()};
-        *reinterpret_cast<V*>(&v.data_ptr().data.data) = std::forward<T>(value);
-        return v;
+        return Held::made<std::decay_t<T>>(std::forward<T>(value));
     }
 
     // The item is made by `make` right in its entry, once the key is known
@@ -283,5 +361,3 @@ bool isCollection(const QVariant& value);
 CollectionPtr toCollection(const QVariant& value);
 
 }  // namespace vb
-
-Q_DECLARE_METATYPE(vb::CollectionPtr)

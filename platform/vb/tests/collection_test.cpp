@@ -1,4 +1,6 @@
 #include "platform/vb/collection.h"
+
+#include <QLineF>
 #include "platform/testmain/testsupport.h"
 #include "platform/vb/error.h"
 
@@ -99,6 +101,54 @@ TEST(Collection, NestedCollectionsAreSharedScalarsCopied) {
     copy.collection(1)->Add("seen by both");
     EXPECT_EQ(inner->Count(), 2);
     EXPECT_EQ(errorOf([&] { outer.collection("N"); }), vb::err::TypeMismatch);
+}
+
+// Texts and collections are copied and dropped by the collection itself,
+// everything else by its holder: a copy must read back every kind as the
+// original, share what the original shares, and its drop must leave the
+// original's items, and texts still held outside, as they were.
+TEST(Collection, CopiesAndDropsKeepEveryKindOfItem) {
+    const QString fuera = QStringLiteral("compartido ") + QString::number(7);  // a text of its own block
+    auto hija = vb::Collection::create();
+    vb::Collection original;
+    for (const QVariant& v : {QVariant(fuera), QVariant(QString()), QVariant(QStringLiteral("literal")),
+                              QVariant(QVariant(3).toString()),  // made by Qt itself
+                              vb::toVariant(hija), QVariant(42), QVariant(2.5),
+                              QVariant::fromValue(QLineF(1, 2, 3, 4)),  // too big for the holder's own room
+                              QVariant()})
+        original.Add(v);
+    original.Add(QStringLiteral("movido ") + QString::number(8), QStringLiteral("M"));
+    original.Add(vb::Collection::create(original));  // a copy, nested in its own original
+    const long usos = hija.use_count();
+    {
+        vb::Collection copia = original;
+        vb::Collection asignada;
+        asignada.Add(QStringLiteral("se va"));
+        asignada = copia;
+        for (const vb::Collection* c : {&copia, &asignada}) {
+            ASSERT_EQ(c->Count(), original.Count());
+            for (qsizetype i = 1; i < original.Count(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(c->Item(i), original.Item(i));
+                EXPECT_EQ(c->Item(i).metaType(), original.Item(i).metaType());
+                EXPECT_EQ(c->Item(i).isNull(), original.Item(i).isNull());
+            }
+            EXPECT_EQ(c->collection(5), hija);
+            EXPECT_EQ(c->Item("m").toString(), "movido 8");
+        }
+        EXPECT_EQ(hija.use_count(), usos + 2);
+        copia.Replace(qsizetype(1), QStringLiteral("otro"));
+        copia.Remove(qsizetype(5));
+        EXPECT_EQ(original.Item(1).toString(), fuera);
+        EXPECT_EQ(hija.use_count(), usos + 1);
+    }
+    EXPECT_EQ(hija.use_count(), usos);
+    EXPECT_EQ(original.Item(1).toString(), fuera);
+    EXPECT_EQ(original.Item(8).value<QLineF>(), QLineF(1, 2, 3, 4));
+    original.Clear();
+    EXPECT_EQ(hija.use_count(), 1);
+    EXPECT_EQ(fuera, "compartido 7");
+    EXPECT_TRUE(fuera.isDetached());
 }
 
 TEST(Collection, VariantIndexIsPositionOrKey) {
