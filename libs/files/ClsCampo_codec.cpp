@@ -382,7 +382,14 @@ void ClsCampo::AgregarValorFichero(QString& p_strDestino, const QString& p_strVa
 QString ClsCampo::strExtraerValor(const QString& p_strRegistro, long p_lngFila) const {
     const long inicio = lngPosicionInicial(p_lngFila);
     if (inicio <= 0 || inicio > p_strRegistro.size()) return QString();
-    return p_strRegistro.mid(inicio - 1, lngLongRealCampo());
+    // A field inside the record is copied straight from its place; the
+    // edges (a field running past the end, one that is the whole record)
+    // go as mid gives them.
+    const qsizetype desde = inicio - 1;
+    const qsizetype largo = lngLongRealCampo();
+    if (largo > 0 && desde + largo <= p_strRegistro.size() && largo < p_strRegistro.size())
+        return QString(p_strRegistro.constData() + desde, largo);
+    return p_strRegistro.mid(desde, largo);
 }
 
 bool ClsCampo::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor, long p_lngFila,

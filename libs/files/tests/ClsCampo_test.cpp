@@ -137,8 +137,12 @@ TEST(ClsCampoCodec, WritesValueIntoRecord) {
     QString corto = "AB";
     EXPECT_TRUE(f->BooAsignarValor(corto, "7", 0, false, mensaje));
     EXPECT_EQ(corto, "AB007");
-    EXPECT_EQ(f->strExtraerValor("ABC00", 0), "00");
-    EXPECT_EQ(f->strExtraerValor("AB", 0), "");
+    // Read back: inside the record, ending with it, cut short by its end, past it.
+    for (const auto& [registro, valor] : {std::pair{"ABC007XYZ", "007"}, std::pair{"ABC007", "007"},
+                                          std::pair{"ABC00", "00"}, std::pair{"AB", ""}})
+        EXPECT_EQ(f->strExtraerValor(registro, 0), valor) << registro;
+    // A field that is the whole record.
+    EXPECT_EQ(campo("T", "TXT", 3, {}, 1)->strExtraerValor("XYZ", 0), "XYZ");
 }
 
 TEST(ClsCampoVerify, FindingsInOrder) {
