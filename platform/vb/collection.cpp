@@ -5,11 +5,6 @@
 #include <QMutex>
 #include <QSet>
 
-// A kept block is marked unusable under the address checker until it is
-// handed out again, so that a use after it was let go is seen as on the heap;
-// the marks do nothing in other builds.
-#include <sanitizer/asan_interface.h>
-
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -431,18 +426,6 @@ namespace {
 
 constexpr size_t kSmallestKept = 1024;
 constexpr size_t kLargestKept = 64 * 1024;
-// Small blocks (a collection itself, the items of a record's pair) are kept
-// by their exact size, a bounded list for each size: a record read into pairs
-// lets go of dozens of them at once and asks for them again at the next
-// record, which the heap's own per-thread lists (a handful a size) do not
-// cover, so it would sort the rest into its bins and back every time.
-constexpr size_t kLargestSmall = 512;
-constexpr size_t kSmallStep = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
-constexpr int kSmallPerSize = 256;
-
-// Set once the thread's kept blocks are gone: a collection let go later in
-// the thread's (or the program's) end gives its blocks back to the heap.
-thread_local bool blocksGone = false;
 
 struct KeptBlocks {
     static constexpr int kSlots = 8;
@@ -463,13 +446,6 @@ thread_local KeptBlocks blocks;
 // The small lists are plain thread data (reached without the guard a
 // thread's object with an end of its own needs on every use); the object that
 // frees them at the thread's end is made when the first block is kept.
-struct SmallBlocks {
-    void* head = nullptr;  // each kept block holds the next one's address
-    int count = 0;
-};
-thread_local SmallBlocks smallBlocks[kLargestSmall / kSmallStep + 1];
-thread_local bool smallKept = false;
-
 struct SmallBlocksEnd {
     ~SmallBlocksEnd() {
         blocksGone = true;
@@ -484,25 +460,26 @@ struct SmallBlocksEnd {
 };
 thread_local SmallBlocksEnd smallBlocksEnd;
 
-SmallBlocks* smallList(size_t bytes) {
-    if (bytes < sizeof(void*) || bytes % kSmallStep != 0) return nullptr;
-    return &smallBlocks[bytes / kSmallStep];
-}
-
 }  // namespace
 
-void* takeBlock(size_t bytes) {
-    if (blocksGone) return nullptr;
-    if (bytes <= kLargestSmall) {
-        SmallBlocks* list = smallList(bytes);
-        if (!list || !list->head) return nullptr;
-        void* b = list->head;
-        ASAN_UNPOISON_MEMORY_REGION(b, bytes);
-        list->head = *static_cast<void**>(b);
-        --list->count;
-        return b;
-    }
-    if (bytes < kSmallestKept || bytes > kLargestKept) return nullptr;
+// Small blocks (a collection itself, the items of a record's pair) are kept
+// by their exact size, a bounded list for each size: a record read into pairs
+// lets go of dozens of them at once and asks for them again at the next
+// record, which the heap's own per-thread lists (a handful a size) do not
+// cover, so it would sort the rest into its bins and back every time.
+thread_local constinit SmallBlocks smallBlocks[kLargestSmall / kSmallStep + 1];
+thread_local constinit bool blocksGone = false;
+thread_local constinit bool smallKept = false;
+
+bool keepFirstSmallBlock(void* block, size_t bytes) {
+    if (blocksGone) return false;
+    smallKept = true;
+    smallBlocksEnd.arm();
+    return keepBlock(block, bytes);
+}
+
+void* takeLargeBlock(size_t bytes) {
+    if (blocksGone || bytes < kSmallestKept || bytes > kLargestKept) return nullptr;
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
         if (k.block[i] && k.bytes[i] == bytes) {
@@ -512,22 +489,8 @@ void* takeBlock(size_t bytes) {
     return nullptr;
 }
 
-bool keepBlock(void* block, size_t bytes) {
-    if (blocksGone) return false;
-    if (bytes <= kLargestSmall) {
-        SmallBlocks* list = smallList(bytes);
-        if (!list || list->count == kSmallPerSize) return false;
-        if (!smallKept) {
-            smallKept = true;
-            smallBlocksEnd.arm();
-        }
-        *static_cast<void**>(block) = list->head;
-        ASAN_POISON_MEMORY_REGION(block, bytes);
-        list->head = block;
-        ++list->count;
-        return true;
-    }
-    if (bytes < kSmallestKept || bytes > kLargestKept) return false;
+bool keepLargeBlock(void* block, size_t bytes) {
+    if (blocksGone || bytes < kSmallestKept || bytes > kLargestKept) return false;
     KeptBlocks& k = blocks;
     for (int i = 0; i < KeptBlocks::kSlots; ++i)
         if (!k.block[i]) {

@@ -4,6 +4,13 @@
 #include <QString>
 #include <QVariant>
 
+// A kept block is marked unusable under the address checker until it is
+// handed out again, so that a use after it was let go is seen as on the heap;
+// the marks do nothing in other builds.
+#include <sanitizer/asan_interface.h>
+
+#include <cstddef>
+
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -38,8 +45,53 @@ namespace detail {
 // values under their keys, a pair per field) then reuses the same blocks
 // instead of asking the heap, which for that many at once sorts them into
 // its bins and back, and for large sizes sweeps its lists of small ones.
-void* takeBlock(size_t bytes);
-bool keepBlock(void* block, size_t bytes);
+void* takeLargeBlock(size_t bytes);
+bool keepLargeBlock(void* block, size_t bytes);
+bool keepFirstSmallBlock(void* block, size_t bytes);
+
+// The small blocks' lists, one a size, taken from and given back to inline:
+// the sizes are mostly known where a collection is made, and the checks
+// fold away.
+struct SmallBlocks {
+    void* head = nullptr;  // each kept block holds the next one's address
+    int count = 0;
+};
+inline constexpr size_t kLargestSmall = 512;
+inline constexpr size_t kSmallStep = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
+inline constexpr int kSmallPerSize = 256;
+extern thread_local constinit SmallBlocks smallBlocks[kLargestSmall / kSmallStep + 1];
+// Set once the thread's kept blocks are gone: a collection let go later in
+// the thread's (or the program's) end gives its blocks back to the heap.
+extern thread_local constinit bool blocksGone;
+// Set when the thread's first small block is kept (and the lists' end armed).
+extern thread_local constinit bool smallKept;
+
+inline bool isSmallBlock(size_t bytes) {
+    return bytes <= kLargestSmall && bytes >= sizeof(void*) && bytes % kSmallStep == 0;
+}
+
+inline void* takeBlock(size_t bytes) {
+    if (!isSmallBlock(bytes)) return takeLargeBlock(bytes);
+    SmallBlocks& list = smallBlocks[bytes / kSmallStep];
+    void* b = list.head;
+    if (!b || blocksGone) return nullptr;
+    ASAN_UNPOISON_MEMORY_REGION(b, bytes);
+    list.head = *static_cast<void**>(b);
+    --list.count;
+    return b;
+}
+
+inline bool keepBlock(void* block, size_t bytes) {
+    if (!isSmallBlock(bytes)) return keepLargeBlock(block, bytes);
+    if (!smallKept || blocksGone) return keepFirstSmallBlock(block, bytes);
+    SmallBlocks& list = smallBlocks[bytes / kSmallStep];
+    if (list.count == kSmallPerSize) return false;
+    *static_cast<void**>(block) = list.head;
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+    list.head = block;
+    ++list.count;
+    return true;
+}
 
 template <typename T>
 struct Recycled {
