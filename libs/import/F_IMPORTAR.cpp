@@ -10,6 +10,7 @@ namespace CF = ControlesFormulario;
 #include "libs/import/clsGesImportacion.h"
 #include "libs/screens/FlexGrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
 
@@ -248,8 +249,7 @@ void F_IMPORTAR::CrearBotones() {
     }
     // Tab walks the buttons as they stand, left to right: errors, rejected,
     // previous, next, exit.
-    const int orden[] = {4, 3, 0, 1, 2};
-    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(cmd(orden[i - 1]), cmd(orden[i]));
+    ui::setTabOrder({cmd(4), cmd(3), cmd(0), cmd(1), cmd(2)});
 }
 
 // ---------------------------------------------------------------------------

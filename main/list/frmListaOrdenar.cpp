@@ -5,6 +5,7 @@
 #include "main/list/basLista.h"
 #include "main/list/clsControlLista.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 #include "platform/vb/error.h"
 
 #include <QDrag>
@@ -160,7 +161,7 @@ frmListaOrdenar::frmListaOrdenar(QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, i] { cmdOrdenar_Click(i); });
         orden << b;
     }
-    for (qsizetype i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+    ui::setTabOrder(orden);
 }
 
 QString frmListaOrdenar::strTexto(int id) const { return TextosLista::strTexto(id + m_idioma); }

@@ -7,6 +7,7 @@
 #include "libs/messages/clsGestorMensajes.h"
 #include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 #include "platform/vb/conversion.h"
 
 #include <QComboBox>
@@ -70,8 +71,7 @@ F_IMPRESORA::F_IMPRESORA(VARGLOBAL& p_Globales, QWidget* parent)
         m_cmd[i]->setAutoDefault(false);
     }
     m_cmd[0]->setDefault(true);
-    QWidget* orden[] = {m_txt[3], m_txt[0], m_txt[1], m_txt[2], m_impresoras, m_cmd[0], m_cmd[1]};
-    for (int i = 1; i < 7; ++i) setTabOrder(orden[i - 1], orden[i]);
+    ui::setTabOrder({m_txt[3], m_txt[0], m_txt[1], m_txt[2], m_impresoras, m_cmd[0], m_cmd[1]});
     connect(m_cmd[0], &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(m_cmd[1], &QPushButton::clicked, this, [this] {
         booAceptarPulsado = false;

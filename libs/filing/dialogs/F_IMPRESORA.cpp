@@ -9,6 +9,7 @@
 #include "libs/general/clsValFecha.h"
 #include "platform/print/fontmap.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
 
@@ -177,10 +178,9 @@ void F_IMPRESORA::CrearControles() {
     m_chk[4] = Control<QCheckBox>(m_fra[6], "chk", 4);
     for (int i = 0; i < 5; ++i) connect(m_chk[i], &QCheckBox::clicked, this, [this, i] { chk_Click(i); });
     // The output's controls go as they stand, from the printer down to the PDF's.
-    QWidget* orden[] = {m_txt[3], m_txt[0], m_txt[1], m_txt[2], m_txtFichero, m_cmd[0], m_cmd[1], m_chk[0],
-                        m_chk[1], m_chk[2], m_chk[3], m_chk[4], m_opt[0], m_cboImpresoras, m_chkPreVi, m_opt[1],
-                        m_txtFicPDF, m_chkPDF};
-    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+    ui::setTabOrder({m_txt[3], m_txt[0], m_txt[1], m_txt[2], m_txtFichero, m_cmd[0], m_cmd[1], m_chk[0], m_chk[1],
+                     m_chk[2], m_chk[3], m_chk[4], m_opt[0], m_cboImpresoras, m_chkPreVi, m_opt[1], m_txtFicPDF,
+                     m_chkPDF});
     // Style sheets stop the window's font from reaching the frames' controls.
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(letra);
     ColocarDiseno();

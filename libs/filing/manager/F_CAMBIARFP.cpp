@@ -6,6 +6,7 @@
 #include "libs/general/clsIBAN.h"
 #include "libs/general/clsValBanco.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -76,9 +77,8 @@ F_CAMBIARFP::F_CAMBIARFP(QWidget* parent) : QDialog(parent) {
     Colocar(m_cmd[0], 3180, 1890, 1155, 375);
     Colocar(m_cmd[1], 4425, 1890, 1155, 375);
     // Tab from top to bottom as the window shows it: "Carta de Pago" stands below the account.
-    QWidget* orden[] = {m_opt[0], m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_cmdL[1], m_txt[4], m_txt[5], m_txt[6],
-                        m_txt[7],  m_txt[8], m_txt[9], m_cmdL[0], m_opt[1], m_cmd[0], m_cmd[1]};
-    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+    ui::setTabOrder({m_opt[0], m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_cmdL[1], m_txt[4], m_txt[5], m_txt[6],
+                     m_txt[7], m_txt[8], m_txt[9], m_cmdL[0], m_opt[1], m_cmd[0], m_cmd[1]});
 }
 
 QString F_CAMBIARFP::strIdioma() const {

@@ -10,6 +10,7 @@
 #include "libs/print/documents/clsManejadorControles.h"
 #include "platform/print/fontmap.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 #include "platform/vb/conversion.h"
 
 #include <QApplication>
@@ -230,9 +231,8 @@ void VistaPagina::CrearControles() {
     Colocar(txtPagina, 930, 60, 1875, 360);
     // Tab walks the page bar as it stands: first, previous, the page box,
     // next, last, search, print.
-    QWidget* const orden[] = {cmdPaginacion[0], cmdPaginacion[1], txtPagina,       cmdPaginacion[2],
-                              cmdPaginacion[3], cmdPaginacion[6], cmdPaginacion[4]};
-    for (size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+    ui::setTabOrder({cmdPaginacion[0], cmdPaginacion[1], txtPagina, cmdPaginacion[2], cmdPaginacion[3],
+                     cmdPaginacion[6], cmdPaginacion[4]});
 }
 
 void VistaPagina::RegistrarDisposicion() {
