@@ -210,14 +210,16 @@ inline QList<QWidget*> inTabOrder(const QList<QWidget*>& controls) {
     return reached;
 }
 
-// Grabs the window into "<folder>/<name>.png" (the test build folder unless
-// given) for a look, and returns the path.
+// Grabs the window into "<folder>/<name>.png" for a look, and returns the path.
+// Without a folder it goes where GQ_SHOTS_DIR says, else to the test build folder.
 inline QString grabWindow(QWidget& window, const QString& name, const QString& folder = QString()) {
 #ifdef GQ_BINARY_DIR
-    const QString where = folder.isEmpty() ? QStringLiteral(GQ_BINARY_DIR "/grabs") : folder;
+    const QString built = QStringLiteral(GQ_BINARY_DIR "/grabs");
 #else
-    const QString where = folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/grabs") : folder;
+    const QString built = QDir::tempPath() + QStringLiteral("/grabs");
 #endif
+    const QString asked = qEnvironmentVariable("GQ_SHOTS_DIR");
+    const QString where = !folder.isEmpty() ? folder : !asked.isEmpty() ? asked : built;
     QDir().mkpath(where);
     const QString path = where + u'/' + name + QStringLiteral(".png");
     window.grab().save(path);

@@ -311,8 +311,7 @@ TEST_F(DialogoOrden, LosDosIdiomasYUnNombreLargo) {
         // The long name, cut short in the chosen list on a desktop's wider font, has its tip.
         ASSERT_EQ(v.lvOrden()->topLevelItemCount(), 1);
         EXPECT_EQ(v.lvOrden()->topLevelItem(0)->toolTip(0), largo);
-        const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
-        if (!carpeta.isEmpty()) v.grab().save(carpeta + "/frmListaOrdenar_" + c.sufijo + ".png");
+        testsupport::grabWindow(v, QStringLiteral("frmListaOrdenar_") + c.sufijo);
     }
 }
 
