@@ -232,6 +232,8 @@ TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
         {"PAD", 5, "OTRO", "TXT", 2, "", "", "4", "Otro", "IMPORTACION_OCULTO"},
         {"PAD", 6, "VISTO", "TXT", 2, "", "", "5", "Visto", "VISIBLE"},
         {"PAD", 7, "MEZCLA", "TXT", 2, "", "", "6", "Mezcla", "FILLER X"},
+        // A short title over values as wide as the widest letter: the cell's margins decide.
+        {"PAD", 8, "EQUIS", "TXT", 4, "", "", "7", "E", ""},
     };
     Preparar({{"PADRE", "PADRE", "PAD", "Padres", "Gurasoak", "-", 1}});
     {
@@ -244,7 +246,7 @@ TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
     ASSERT_TRUE(g->booInicializar(base));
     g->objAppImportacion = host;
     QStringList lineas;
-    for (int i = 0; i < 600; ++i) lineas << QStringLiteral("PAD12") + QString(60, QLatin1Char('0')) + "aabbccdd";
+    for (int i = 0; i < 600; ++i) lineas << QStringLiteral("PAD12") + QString(60, QLatin1Char('0')) + "aabbccddXXXX";
     auto w = Leer(Lineas(lineas));
     EXPECT_EQ(Texto(*w, "lblProcesados", 0), "600");
     auto* grid = qobject_cast<FlexGrid*>(w->control(QStringLiteral("GrdEntidad"), 0));
@@ -253,16 +255,15 @@ TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
     // for as many characters as the field; a short field's column holds its
     // title and its value whole. The rest are hidden.
     const int x = QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('X')) * 15;
-    const int longitud[] = {0, 2, 60, 0, 0, 2, 2};
+    const int longitud[] = {0, 2, 60, 0, 0, 2, 2, 4};
     for (int j = 0; j < 100; ++j) {
-        if (j >= 7 || longitud[j] == 0) {
+        if (j >= 8 || longitud[j] == 0) {
             EXPECT_EQ(grid->ColWidth(j), 0) << j;
             continue;
         }
         EXPECT_GE(grid->ColWidth(j), std::max(500, longitud[j] * x)) << j;
-        const int margenCelda = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
-        EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->TextMatrix(1, j)) + margenCelda, grid->columnWidth(j))
-            << j;
+        // The width the grid's own cells ask for to show their values whole.
+        EXPECT_LE(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(j), grid->columnWidth(j)) << j;
         const int margenCabecera =
             2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
         EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->TextMatrix(0, j)) + margenCabecera,
