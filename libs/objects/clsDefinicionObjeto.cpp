@@ -16,18 +16,45 @@ constexpr long kObjetoNoEstablecido = 91;
 
 clsDefinicionObjeto::clsDefinicionObjeto() : m_propiedades(vb::Collection::create()) {}
 
+const clsDefinicionObjeto::Leidos* clsDefinicionObjeto::guardados(const QString& p) const {
+    // The same name is mostly asked for with the same text again and again
+    // (a literal, or a list's copy): its address picks the hint.
+    Pista& pista = m_pistas.pistas[(quintptr(p.constData()) >> 4) % m_pistas.pistas.size()];
+    if (pista.leidos && vb::sameUnits(pista.clave, p)) return pista.leidos;
+    const auto it = m_leidos.constFind(p);
+    if (it == m_leidos.constEnd()) return nullptr;
+    // A text not counted (a literal, or raw data that may change) is copied.
+    pista.clave = p.data_ptr().isMutable() ? p : QString(p.constData(), p.size());
+    pista.leidos = &*it;
+    return pista.leidos;
+}
+
+QHash<QString, clsDefinicionObjeto::Leidos>& clsDefinicionObjeto::leidosPropios() const {
+    // A table shared with a copy is copied on the first change: its entries move.
+    if (!m_leidos.isDetached()) m_pistas.vaciar();
+    return m_leidos;
+}
+
+clsDefinicionObjeto::Leidos& clsDefinicionObjeto::aGuardar(const QString& p) const {
+    QHash<QString, Leidos>& leidos = leidosPropios();
+    auto it = leidos.find(p);
+    if (it != leidos.end()) return *it;
+    // Adding may move every entry: the hints go first.
+    m_pistas.vaciar();
+    return *leidos.insert(p, Leidos{});
+}
+
 template <typename T, typename F>
 T clsDefinicionObjeto::recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo,
                                  T fallo, F&& leer) const {
-    const auto it = m_leidos.constFind(propiedad);
-    if (it != m_leidos.constEnd() && ((*it).*lectura)) return *((*it).*lectura);
+    if (const Leidos* l = guardados(propiedad); l && (l->*lectura)) return *(l->*lectura);
     bool leido = false;
     const T valor = ui::trapErrors(titulo, fallo, [&] {
         T v = leer();
         leido = true;
         return v;
     });
-    if (leido) m_leidos[propiedad].*lectura = valor;
+    if (leido) aGuardar(propiedad).*lectura = valor;
     return valor;
 }
 
@@ -82,24 +109,24 @@ QString clsDefinicionObjeto::strTipoMemoria(const QString& p) const {
 }
 
 QString clsDefinicionObjeto::strTipoMemoria(const QString& p, qsizetype& posicion) const {
-    const auto it = m_leidos.constFind(p);
-    if (it != m_leidos.constEnd() && it->tipoMemoria && it->posicion) {
-        posicion = *it->posicion;
-        return *it->tipoMemoria;
+    if (const Leidos* l = guardados(p); l && l->tipoMemoria && l->posicion) {
+        posicion = *l->posicion;
+        return *l->tipoMemoria;
     }
     const QString tipo = strTipoMemoria(p);
     posicion = m_propiedades->IndexOf(p);
     // The place is kept beside the type, once the type is.
-    const auto leido = m_leidos.find(p);
-    if (leido != m_leidos.end() && leido->tipoMemoria) leido->posicion = qint32(posicion);
+    QHash<QString, Leidos>& leidos = leidosPropios();
+    const auto leido = leidos.find(p);
+    if (leido != leidos.end() && leido->tipoMemoria) leido->posicion = qint32(posicion);
     return tipo;
 }
 
 bool clsDefinicionObjeto::booTipoMemoriaGuardado(const QString& p, QString& tipo, qsizetype& posicion) const {
-    const auto it = m_leidos.constFind(p);
-    if (it == m_leidos.constEnd() || !it->tipoMemoria || !it->posicion) return false;
-    tipo = *it->tipoMemoria;
-    posicion = *it->posicion;
+    const Leidos* l = guardados(p);
+    if (!l || !l->tipoMemoria || !l->posicion) return false;
+    tipo = *l->tipoMemoria;
+    posicion = *l->posicion;
     return true;
 }
 
@@ -185,8 +212,7 @@ QStringList clsDefinicionObjeto::ListaPropiedades() const {
 }
 
 QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
-    const auto guardado = m_leidos.constFind(p);
-    if (guardado != m_leidos.constEnd() && guardado->valorDefecto) return *guardado->valorDefecto;
+    if (const Leidos* l = guardados(p); l && l->valorDefecto) return *l->valorDefecto;
     // Kept only when worked out without a box, so that a box comes again on every call.
     bool limpio = false;
     const QVariant defecto = ui::trapErrors(QStringLiteral("Valor por defecto"), QVariant(QString()), [&]() -> QVariant {
@@ -219,7 +245,7 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p) const {
         if (tipo == QLatin1String("STR")) return valor;
         return QString();
     });
-    if (limpio) m_leidos[p].valorDefecto = defecto;
+    if (limpio) aGuardar(p).valorDefecto = defecto;
     return defecto;
 }
 

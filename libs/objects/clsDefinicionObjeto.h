@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -151,7 +152,39 @@ private:
     // passes then go by name, with their boxes).
     std::shared_ptr<Filas> filas() const;
 
+    // The kept readings of a property, null when none are kept: the names
+    // last asked for are tried first (by the address of their text), before
+    // the table.
+    const Leidos* guardados(const QString& propiedad) const;
+    // The property's entry of kept readings, made when it has none.
+    Leidos& aGuardar(const QString& propiedad) const;
+    // The table of kept readings, to be changed.
+    QHash<QString, Leidos>& leidosPropios() const;
+
+    // A name last asked for and its kept readings. The name holds its text
+    // (a copy of its own when the text is not counted), so the text cannot
+    // change under it; the readings' address holds until an entry is added
+    // to the table, which empties the hints.
+    struct Pista {
+        QString clave;
+        const Leidos* leidos = nullptr;
+    };
+    struct Pistas {
+        std::array<Pista, 256> pistas;
+        Pistas() = default;
+        // A copy starts without hints: they point into the original's table.
+        Pistas(const Pistas&) {}
+        Pistas& operator=(const Pistas&) {
+            vaciar();
+            return *this;
+        }
+        void vaciar() {
+            for (Pista& p : pistas) p = Pista{};
+        }
+    };
+
     void olvidarLecturas() {
+        m_pistas.vaciar();
         m_leidos.clear();
         m_instanciaNueva.reset();
         m_filas.reset();
@@ -162,6 +195,7 @@ private:
     QString m_objeto;
     vb::CollectionPtr m_propiedades;
     mutable QHash<QString, Leidos> m_leidos;
+    mutable Pistas m_pistas;
     // A new instance as the rows make it, kept once one was made without a box
     // and with every reading kept: later instances are copies of it.
     mutable std::shared_ptr<const vb::Collection> m_instanciaNueva;

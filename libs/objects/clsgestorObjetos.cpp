@@ -29,8 +29,12 @@ clsgestorObjetos::clsgestorObjetos()
 const DefinicionObjetoPtr& clsgestorObjetos::definicion(const QString& objeto) const {
     if (!m_objetos) throw vb::Error::standard(91);
     // Read in place: asked for at every property read, it is not copied (and
-    // its count of holders not touched) for each.
-    const QVariant& item = m_objetos->Item(objeto);
+    // its count of holders not touched) for each. The few objects asked for
+    // take turns: the place each one was last found at is tried first.
+    const vb::Collection& objetos = *m_objetos;
+    qsizetype& pista = m_pistas[(quintptr(objeto.constData()) >> 4) % m_pistas.size()];
+    if (!objetos.HasKeyAt(pista, objeto)) pista = objetos.IndexOf(objeto);
+    const QVariant& item = pista > 0 ? objetos.Item(pista) : objetos.Item(objeto);
     if (item.metaType() == QMetaType::fromType<DefinicionObjetoPtr>()) {
         const auto& def = *static_cast<const DefinicionObjetoPtr*>(item.constData());
         if (def) return def;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <memory>
 
 class AlmacenConsultas;
@@ -143,4 +144,7 @@ private:
 
     vb::CollectionPtr m_objetos;
     vb::CollectionPtr m_indicePartidas;
+    // Places in m_objetos where definicion last found an object (0: none),
+    // picked by the address of the name's text; checked before each use.
+    mutable std::array<qsizetype, 8> m_pistas{};
 };

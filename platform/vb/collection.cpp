@@ -109,13 +109,6 @@ Collection::Folded Collection::foldedOf(const Entry& entry) {
 
 namespace {
 
-// Two keys written with the same units, letter case included.
-bool sameUnits(const QString& a, const QString& b) {
-    return a.size() == b.size() &&
-           (a.constData() == b.constData() ||
-            std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
-}
-
 template <typename F>
 bool sameFolded(const F& a, const F& b) {
     if (a.hash != b.hash || a.size != b.size) return false;
@@ -362,11 +355,6 @@ qsizetype Collection::IndexOf(const QString& key) const { return position(key) +
 qsizetype Collection::IndexOf(const Key& key) const { return position(foldedOf(key)) + 1; }
 
 QString Collection::KeyAt(qsizetype index) const { return m_items[size_t(checkedIndex(index))].key; }
-
-bool Collection::HasKeyAt(qsizetype index, const QString& key) const {
-    if (index < 1 || index > Count()) return false;
-    return sameUnits(m_items[size_t(index - 1)].key, key);
-}
 
 QStringList Collection::Keys() const {
     QStringList keys;

@@ -10,6 +10,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include <iterator>
 #include <memory>
@@ -144,6 +145,14 @@ private:
     QString m_key;
     bool m_isKey = false;
 };
+
+// Two texts written with the same units, letter case included: a key looked
+// up as it was written, found without folding.
+inline bool sameUnits(const QString& a, const QString& b) {
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() ||
+            std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
 
 // VB's Collection: ordered, 1-based, each item optionally under a text key
 // compared without regard to case (also of ñ/Ñ and accented letters: "Camión"
@@ -294,7 +303,11 @@ public:
     QString KeyAt(qsizetype index) const;
     // Whether the item at the 1-based position was added under this very key
     // (the same units, letter case included); false out of range.
-    bool HasKeyAt(qsizetype index, const QString& key) const;
+    // Asked before most reads by place, so written here to be inlined.
+    bool HasKeyAt(qsizetype index, const QString& key) const {
+        if (index < 1 || index > qsizetype(m_items.size())) return false;
+        return sameUnits(m_items[size_t(index - 1)].key, key);
+    }
     QStringList Keys() const;
 
     void Remove(qsizetype index);                        // error 9

@@ -276,6 +276,62 @@ TEST(DefinicionObjeto, LecturasGuardadasHastaQueCambianLasFilas) {
     EXPECT_EQ(d.varValorDefecto("A"), QVariant(41));
 }
 
+// Readings kept by name answer for the name asked, however its text is held:
+// a literal, a list's copy, a fresh copy, or raw characters that change
+// between two questions at the same address; while kept readings are added
+// (the table grows), and in a copy of the definition and its original.
+TEST(DefinicionObjeto, LecturasGuardadasPorElNombrePreguntado) {
+    constexpr int kPropiedades = 150;  // past the size at which the table grows
+    static const char* const tipos[] = {"CUR", "LNG", "STR"};
+    clsDefinicionObjeto d;
+    QStringList nombres;
+    for (int i = 0; i < kPropiedades; ++i) {
+        const QString campo = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+        nombres << campo;
+        auto f = vb::Collection::create();
+        f->Add(campo, QStringLiteral("CAMPO"));
+        f->Add(QString::fromLatin1(tipos[i % 3]), QStringLiteral("TIPO"));
+        f->Add(QString::number(100 + i), QStringLiteral("CONTADOR"));
+        ASSERT_TRUE(d.booCargarPropiedad(f));
+    }
+    const auto comprobar = [](const clsDefinicionObjeto& def, const QString& nombre, int i) {
+        SCOPED_TRACE(nombre.toStdString());
+        EXPECT_EQ(def.strTipoMemoria(nombre), QString::fromLatin1(tipos[i % 3]));
+        qsizetype posicion = 0;
+        EXPECT_EQ(def.strTipoMemoria(nombre, posicion), QString::fromLatin1(tipos[i % 3]));
+        EXPECT_EQ(posicion, i + 1);
+        EXPECT_EQ(def.lngContador(nombre), 100 + i);
+    };
+    // A few first, then all (their readings kept while the first are), then the first again.
+    for (int i = 0; i < 5; ++i) comprobar(d, nombres.at(i), i);
+    for (int vez = 0; vez < 2; ++vez)
+        for (int i = 0; i < kPropiedades; ++i) {
+            comprobar(d, nombres.at(i), i);
+            comprobar(d, QString(nombres.at(i).constData(), nombres.at(i).size()), i);
+        }
+    // Raw characters at one address, changed between questions.
+    char16_t letras[] = u"P000";
+    for (int i : {1, 2, 17, 1, 139, 2}) {
+        letras[1] = char16_t(u'0' + i / 100);
+        letras[2] = char16_t(u'0' + i / 10 % 10);
+        letras[3] = char16_t(u'0' + i % 10);
+        comprobar(d, QString::fromRawData(reinterpret_cast<const QChar*>(letras), 4), i);
+    }
+    EXPECT_EQ(d.strTipoMemoria(QStringLiteral("P005")), "STR");
+    // A copy answers as the original, and the original still answers after
+    // the copy has kept readings of its own.
+    clsDefinicionObjeto copia(d);
+    auto f = vb::Collection::create();
+    f->Add(QStringLiteral("NUEVA"), QStringLiteral("CAMPO"));
+    f->Add(QStringLiteral("LNG"), QStringLiteral("TIPO"));
+    ASSERT_TRUE(copia.booCargarPropiedad(f));
+    for (int i = 0; i < kPropiedades; ++i) {
+        comprobar(copia, nombres.at(i), i);
+        comprobar(d, nombres.at(i), i);
+    }
+    EXPECT_EQ(copia.strTipoMemoria(QStringLiteral("NUEVA")), "LNG");
+}
+
 // After the first instance made property by property without a box, new
 // instances are copies of it: the same keys, values and types in the same
 // order; writing into one leaves the next untouched; a row added is in the
