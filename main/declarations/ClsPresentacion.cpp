@@ -274,6 +274,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     m_aurkezbideMostrado = false;
     m_partidas.clear();
     m_textoPie.reset();
+    m_clavesIBAN.reset();
     clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
 
     // Work files, and the run's folder for what the run leaves behind.
@@ -510,6 +511,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     e.otros.reset();
     m_partidas.clear();
     m_textoPie.reset();
+    m_clavesIBAN.reset();
     if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
     return !e.fallo;
 }
@@ -1117,8 +1119,14 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
         if (conBanco) {
             iban = valor(objetoBanco, QStringLiteral("CODIBAN"), p_colDatos->collection(objetoBanco), QString()).toString();
             if (!m_textoPie) m_textoPie = strMensaje(QStringLiteral("IMP"), 1);
-            pie = *m_textoPie + QStringLiteral("  ") + GQ130_MAIN::strParteIBAN(iban, 1, false);
-            for (int n = 2; n <= 6; ++n) pie += QLatin1Char('-') + GQ130_MAIN::strParteIBAN(iban, n, false);
+            // Made in one piece: the words, then the account's six parts between dashes.
+            pie.reserve(m_textoPie->size() + 2 + iban.size() + 5);
+            pie += *m_textoPie;
+            pie += QLatin1String("  ");
+            for (int n = 1; n <= 6; ++n) {
+                if (n > 1) pie += QLatin1Char('-');
+                pie += GQ130_MAIN::strParteIBAN(iban, n, false);
+            }
         }
         asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));
     });
@@ -1138,10 +1146,16 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
         const QString r02 = registro("R02");
         if (r02.trimmed().length() > 3) registros << r02;
         if (conBanco) {
+            if (!m_clavesIBAN) {
+                std::array<QString, 6> claves;
+                for (int n = 1; n <= 6; ++n)
+                    claves[size_t(n - 1)] =
+                        QStringLiteral("K_") + QString::number(objetos.lngContador(
+                                                   kDeclarante, QStringLiteral("CODIBAN_") + QString::number(n)));
+                m_clavesIBAN = std::move(claves);
+            }
             for (int n = 1; n <= 6; ++n) {
-                const QString clave = QStringLiteral("K_") +
-                                      QString::number(objetos.lngContador(kDeclarante, QStringLiteral("CODIBAN_") +
-                                                                                          QString::number(n)));
+                const QString& clave = (*m_clavesIBAN)[size_t(n - 1)];
                 // Put in the value's place: the values after it keep theirs.
                 const QString parte = GQ130_MAIN::strParteIBAN(iban, n, true);
                 if (mapa->Exists(clave)) mapa->Replace(clave, parte);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,4 +138,6 @@ private:
     std::map<QString, std::vector<Partida>> m_partidas;
     // The words before the account at the foot of the run's pages, asked once a run.
     std::optional<QString> m_textoPie;
+    // The keys of the account's six parts among the file's values, found once a run.
+    std::optional<std::array<QString, 6>> m_clavesIBAN;
 };
