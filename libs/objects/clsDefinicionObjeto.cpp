@@ -122,12 +122,11 @@ QString clsDefinicionObjeto::strTipoMemoria(const QString& p, qsizetype& posicio
     return tipo;
 }
 
-bool clsDefinicionObjeto::booTipoMemoriaGuardado(const QString& p, QString& tipo, qsizetype& posicion) const {
+const QString* clsDefinicionObjeto::tipoMemoriaGuardado(const QString& p, qsizetype& posicion) const {
     const Leidos* l = guardados(p);
-    if (!l || !l->tipoMemoria || !l->posicion) return false;
-    tipo = *l->tipoMemoria;
+    if (!l || !l->tipoMemoria || !l->posicion) return nullptr;
     posicion = *l->posicion;
-    return true;
+    return &*l->tipoMemoria;
 }
 
 QString clsDefinicionObjeto::strTipoDato(const QString& p) const {

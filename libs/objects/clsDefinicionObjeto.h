@@ -50,8 +50,9 @@ public:
     // none), both from one look-up of the readings once they are kept.
     QString strTipoMemoria(const QString& propiedad, qsizetype& posicion) const;
     // The memory type and place (from 1) of a property when both are kept
-    // already: nothing is read and no box shown; false otherwise.
-    bool booTipoMemoriaGuardado(const QString& propiedad, QString& tipo, qsizetype& posicion) const;
+    // already: nothing is read and no box shown; null otherwise. The type is
+    // read in place: valid until a reading is next kept or the rows change.
+    const QString* tipoMemoriaGuardado(const QString& propiedad, qsizetype& posicion) const;
     QString strTipoDato(const QString& propiedad) const;
     QString strTipoExterno(const QString& propiedad) const;
     QString strTipoSalida(const QString& propiedad) const;

@@ -46,7 +46,7 @@ void avisarTipo(const char* verbo, const QString& propiedad, const QString& obje
                ui::Icon::Information, ui::Buttons::OK, QString::fromUtf8(titulo));
 }
 
-vb::CollectionPtr requerida(const vb::CollectionPtr& instancia) {
+const vb::CollectionPtr& requerida(const vb::CollectionPtr& instancia) {
     if (!instancia) throw vb::Error::standard(91);
     return instancia;
 }
@@ -68,16 +68,18 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
         // An instance made from the definition holds the property at its
         // kept place; any other is asked by name. An assignment never adds a
         // property.
-        QString tipo;
         qsizetype posicion = 0;
-        if (!def->booTipoMemoriaGuardado(p_strPropiedad, tipo, posicion) ||
-            !instancia.HasKeyAt(posicion, p_strPropiedad)) {
+        const QString* guardado = def->tipoMemoriaGuardado(p_strPropiedad, posicion);
+        QString leido;
+        if (!guardado || !instancia.HasKeyAt(posicion, p_strPropiedad)) {
             posicion = instancia.IndexOf(p_strPropiedad);
             if (posicion == 0) instancia.Item(p_strPropiedad);  // raises the missing key's error
             qsizetype enDefinicion = 0;  // kept with the type for the next assignment
-            tipo = def->strTipoMemoria(p_strPropiedad, enDefinicion);
+            leido = def->strTipoMemoria(p_strPropiedad, enDefinicion);
+            guardado = &leido;
         }
-        if (!tipoCoincide(tipo, tipoVB(p_valor))) {
+        if (!tipoCoincide(*guardado, tipoVB(p_valor))) {
+            const QString tipo = *guardado;  // the box may run events that read other properties
             avisarTipo("Intenta asignar a la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Asignar Valor");
             return false;
         }
@@ -88,9 +90,17 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
 
 const QVariant* clsgestorObjetos::valorParaLeer(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                 int p_intTipoVariable, const vb::CollectionPtr& p_Objeto) const {
+    const clsDefinicionObjeto& def = *definicion(p_strObjeto);
+    // The kept type is read in place; one not kept yet is read (and kept).
     qsizetype posicion = 0;
-    const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad, posicion);
-    if (!tipoCoincide(tipo, p_intTipoVariable)) {
+    const QString* guardado = def.tipoMemoriaGuardado(p_strPropiedad, posicion);
+    QString leido;
+    if (!guardado) {
+        leido = def.strTipoMemoria(p_strPropiedad, posicion);
+        guardado = &leido;
+    }
+    if (!tipoCoincide(*guardado, p_intTipoVariable)) {
+        const QString tipo = *guardado;  // the box may run events that read other properties
         avisarTipo("Intenta recuperar la propiedad '", p_strPropiedad, p_strObjeto, tipo, "Recuperar Valor");
         return nullptr;
     }
