@@ -7,6 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <algorithm>
+
 namespace vs = general::valsupport;
 
 namespace {
@@ -67,6 +69,18 @@ bool clsIBAN::booCalcularDC4_Spain(const QString& p_strCuenta, QString& p_strDC4
 bool clsIBAN::booValidar(const QString& p_strCodigoIBAN) const {
     const QString iban = vs::removeBlanks(p_strCodigoIBAN);
     if (iban.size() <= 4) return false;
+    // Nearly every code is a country of two capitals, its two digits and an
+    // account of plain digits: checked in place, the account moved behind
+    // the country's numbers, without making the texts below (which also
+    // take other letters and report what cannot be a number).
+    if (vs::isUpperLetter(iban[0]) && vs::isUpperLetter(iban[1]) &&
+        std::all_of(iban.cbegin() + 4, iban.cend(), vs::isDigit)) {
+        int resto = 0;
+        for (qsizetype i = 4; i < iban.size(); ++i) resto = (resto * 10 + (iban[i].unicode() - u'0')) % 97;
+        for (int letra : {0, 1}) resto = (resto * 100 + (iban[letra].unicode() - u'A' + 10)) % 97;
+        const int control = 98 - resto * 100 % 97;
+        return iban[2] == QChar(u'0' + control / 10) && iban[3] == QChar(u'0' + control % 10);
+    }
     QString group;
     if (!booCalcularDC4(iban.left(2), iban.mid(4), group)) return false;
     return iban.left(4) == group;

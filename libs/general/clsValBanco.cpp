@@ -38,7 +38,7 @@ QString formatted(const QString& text, int width) {
     }
 }
 
-int weightedSum(const QString& digits, int positions, int firstWeight) {
+int weightedSum(QStringView digits, int positions, int firstWeight) {
     int sum = 0;
     for (int p = 0; p < positions; ++p) {
         const int d = (p < digits.size() && vs::isDigit(digits[p])) ? digits[p].digitValue() : 0;
@@ -82,5 +82,9 @@ bool clsValBanco::booValidar() const {
         !exactDigits(m_strDC, 2) || !exactDigits(m_strCuenta, 10))
         return false;
     if (onlyZeros(m_strEntidad) || onlyZeros(m_strCuenta)) return false;
-    return m_strDC == strCalcularDC(m_strEntidad, m_strSucursal, m_strCuenta);
+    // strCalcularDC's digits, worked out on the parts in place: bank and
+    // branch are four digits each, so the branch's weights follow the bank's.
+    const int first = checkDigit(weightedSum(m_strEntidad, 4, 2) + weightedSum(m_strSucursal, 4, 6));
+    const int second = checkDigit(weightedSum(m_strCuenta, 10, 0));
+    return m_strDC[0] == QChar(u'0' + first) && m_strDC[1] == QChar(u'0' + second);
 }

@@ -12,6 +12,7 @@
 #include "platform/win/version.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -124,10 +125,10 @@ QString clsGesVal130::strCaracterNoPresentable(const QString& texto) {
 }
 
 bool clsGesVal130::booComprobarCuenta(const Datos& datos, Lista& lista) {
-    const QStringList campos{QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"), QStringLiteral("DC"),
-                             QStringLiteral("CUENTA")};
-    QStringList valores;
-    for (const QString& campo : campos) valores << strTexto(strObjDeclarante, campo, datos);
+    static const std::array<QString, 4> campos{QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
+                                               QStringLiteral("DC"), QStringLiteral("CUENTA")};
+    std::array<QString, 4> valores;
+    for (size_t i = 0; i < campos.size(); ++i) valores[i] = strTexto(strObjDeclarante, campos[i], datos);
     if (std::all_of(valores.begin(), valores.end(), [](const QString& v) { return v.trimmed().isEmpty(); }))
         return true;
     clsValBanco banco;
@@ -139,7 +140,7 @@ bool clsGesVal130::booComprobarCuenta(const Datos& datos, Lista& lista) {
     // Blame the first part that is blank or holds more than digits; when all
     // look right, the check digits disagree with them.
     QString culpable = QStringLiteral("DC");
-    for (qsizetype i = 0; i < campos.size(); ++i) {
+    for (size_t i = 0; i < campos.size(); ++i) {
         if (!booSoloNumeros(valores[i]) || valores[i].trimmed().isEmpty()) {
             culpable = campos[i];
             break;

@@ -114,4 +114,27 @@ TEST(IBAN, ChecksDigitsOfOtherCountries) {
     EXPECT_FALSE(iban.booValidar(QStringLiteral("DE88 3704 0044 0532 0130 00")));
 }
 
+// A code of capitals and digits is judged in place; it must agree with the
+// check digits worked out the long way for its country and account.
+TEST(IBAN, CheckedInPlaceAsTheLongWayWorksItOut) {
+    clsIBAN iban;
+    quint32 semilla = 12345;
+    const auto azar = [&](quint32 n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return (semilla >> 8) % n;
+    };
+    for (int vez = 0; vez < 2000; ++vez) {
+        QString pais;
+        for (int i = 0; i < 2; ++i) pais += QChar(u'A' + azar(26));
+        QString cuenta;
+        for (quint32 i = 0, n = 1 + azar(30); i < n; ++i) cuenta += QChar(u'0' + azar(10));
+        QString dc4;
+        ASSERT_TRUE(iban.booCalcularDC4(pais, cuenta, dc4));
+        // Half of the codes carry their right digits, the rest any two.
+        const QString digitos = azar(2) ? dc4.mid(2) : QString::number(10 + azar(90));
+        const QString codigo = pais + digitos + cuenta;
+        EXPECT_EQ(iban.booValidar(codigo), digitos == dc4.mid(2)) << codigo.toStdString();
+    }
+}
+
 }  // namespace
