@@ -166,6 +166,20 @@ QVariant RowCursor::value(int column) const {
     return detail::columnValue(m_stmt, column, m_shape.kinds[column]);
 }
 
+bool RowCursor::text(int column, QString& out) const {
+    if (column < 0 || column >= m_shape.names.size()) throw jetError(jet::ItemNotFound, QString::number(column));
+    const detail::StoredValue v = detail::columnStored(m_stmt, column);
+    const detail::ValueKind kind = m_shape.kinds[column];
+    if (v.type == detail::StoredValue::Null) {
+        out = QString();
+        return true;
+    }
+    if (v.type != detail::StoredValue::Text || kind == detail::ValueKind::Date || kind == detail::ValueKind::DateTime)
+        return false;
+    out = QString::fromUtf8(v.data, qsizetype(v.size));
+    return true;
+}
+
 // ---- transactions
 
 void Database::BeginTrans() {

@@ -31,6 +31,10 @@ public:
     // The value by column (0-based) as a snapshot's value gives it; NULL is
     // vb::Null(); a column outside the result raises 3265.
     QVariant value(int column) const;
+    // The value as text when the column holds a text read as one (not a
+    // date) or NULL (a null text), straight from the engine's bytes: true
+    // then; false for any other value, read with value().
+    bool text(int column, QString& out) const;
 
 private:
     friend class Database;

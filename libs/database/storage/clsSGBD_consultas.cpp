@@ -138,9 +138,15 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
             }
             auto fila = vb::Collection::create();
             fila->reserve(columnas.size());
+            QString texto;
             for (int i = 0; i < columnas.size(); ++i) {
-                QVariant valor = rs.value(columnas[i]);
                 const QString& clave = indexar ? nombres.at(i) : sinClave;
+                // Texts and NULLs, most of a row, go in without a variant made for them.
+                if (rs.text(columnas[i], texto)) {
+                    fila->Add(std::move(texto).trimmed(), clave);
+                    continue;
+                }
+                QVariant valor = rs.value(columnas[i]);
                 if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
                     fila->Add(std::move(valor), clave);
                 } else {

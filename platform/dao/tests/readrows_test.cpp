@@ -27,7 +27,20 @@ QList<QVariantList> readAll(dao::Database& db, const QString& sql, const QVarian
     db.ReadRows(sql, params, [&](const dao::RowCursor& row) {
         if (names) *names = row.names();
         QVariantList values;
-        for (int c = 0; c < row.columnCount(); ++c) values << row.value(c);
+        for (int c = 0; c < row.columnCount(); ++c) {
+            values << row.value(c);
+            // Read as text, a text or NULL is the value's text, a null one for
+            // NULL; anything else is left to value().
+            QString text = QStringLiteral("untouched");
+            const bool isText = values.last().typeId() == QMetaType::QString || vb::IsNull(values.last());
+            EXPECT_EQ(row.text(c, text), isText) << c;
+            if (isText) {
+                EXPECT_EQ(text, values.last().toString()) << c;
+                EXPECT_EQ(text.isNull(), vb::IsNull(values.last())) << c;
+            }
+        }
+        QString beyond;
+        EXPECT_THROW(row.text(row.columnCount(), beyond), vb::Error);
         rows << values;
         return true;
     });
