@@ -14,10 +14,6 @@ const QString kCifLetters = QStringLiteral("JABCDEFGHI");
 const QString kTestPrefix = QStringLiteral("AZBD");
 constexpr int kMarks = 17;
 
-QString title(const char* step) {
-    return QStringLiteral("[ValNif] ") + QLatin1String(step);
-}
-
 }  // namespace
 
 clsValNIF::clsValNIF(bool booCompilacionPruebas) : m_booCompilacionPruebas(booCompilacionPruebas) {
@@ -98,7 +94,7 @@ QString clsValNIF::zeroFilled(const QString& v) const {
 }
 
 void clsValNIF::Asignar_Valor(const QString& texto, int kind) {
-    vs::trapFailure(title("Asignar_Valor"), [&] {
+    vs::trapFailure(QStringLiteral("[ValNif] Asignar_Valor"), [&] {
         m_objValidacion.strValor(zeroFilled(vb::Trim(texto).toUpper()));
         if (m_objValidacion.booValor_Iniciado() && m_objValidacion.booValor_Cambiado()) {
             Limpiar();
@@ -117,7 +113,7 @@ void clsValNIF::Limpiar() {
 
 bool clsValNIF::Analizar(int kind) {
     if (!m_objValidacion.booValor_Iniciado()) return false;
-    const bool ran = vs::trapFailure(title("Analizar"), [&] {
+    const bool ran = vs::trapFailure(QStringLiteral("[ValNif] Analizar"), [&] {
         const QString s = m_objValidacion.strValor();
         if (kind == KindAny) {
             if (AnalizarComoNif(s)) {
@@ -196,7 +192,7 @@ bool clsValNIF::AnalizarComoCif(const QString& s) {
 
 bool clsValNIF::Validar(int kind) {
     if (!m_objValidacion.booValor_Iniciado() || !booFmt_Correcto()) return false;
-    vs::trapFailure(title("Validar"), [&] {
+    vs::trapFailure(QStringLiteral("[ValNif] Validar"), [&] {
         const QString s = m_objValidacion.strValor();
         const QString last = s.right(1);
         const bool testId = acceptsTestPrefix(s);

@@ -312,7 +312,8 @@ std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QStri
         }))
         return std::nullopt;
     bool ok = true;
-    for (const QString& propiedad : lista) {
+    // Read only: the list is the plan's own, shared, and is not copied.
+    for (const QString& propiedad : std::as_const(lista)) {
         if (parar && parar()) break;
         if (!booPaso(titulo, [&] { return cuerpo(propiedad); })) ok = false;
     }

@@ -144,6 +144,7 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::CollectionPtr& p_Valores, clsg
             rechazar(QStringLiteral("La tabla '") + m_strNombre + QStringLiteral("' de la conexión '") + m_strConexion +
                      QStringLiteral("' no tiene campos que modificar."));
         QVariantList valores;
+        valores.reserve(qsizetype(m_colCampos.size()));  // the fields set, then the keys
         Instancias instancias(p_Valores);
         for (const auto& campo : m_colCampos) {
             if (!campo->booClave()) valores << campo->varValorBAS(instancias(campo->strObjeto()), p_GestorObjetos);
