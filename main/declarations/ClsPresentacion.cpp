@@ -1230,17 +1230,18 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
         };
         static const QString kImporte = QStringLiteral("P00IM"), kEntero = QStringLiteral("P00FE"),
                              kPorcentaje = QStringLiteral("P00P2");
-        // The instance's value of the item: at its place when the key there is
-        // the property's, else asked of the manager by name.
-        auto leer = [&](const Partida& p, const QVariant& tipo) {
-            if (instancia && instancia->HasKeyAt(p.posicion, p.propiedad))
-                return instancia->Item(p.posicion);
-            return valor(p_strObjeto, p.propiedad, instancia, tipo);
+        // The instance's value of the item: read in place when the key at its
+        // place is the property's, else asked of the manager by name.
+        QVariant pedido;
+        auto leer = [&](const Partida& p, auto tipo) -> const QVariant& {
+            if (instancia && instancia->HasKeyAt(p.posicion, p.propiedad)) return instancia->Item(p.posicion);
+            pedido = valor(p_strObjeto, p.propiedad, instancia, QVariant::fromValue(tipo));
+            return pedido;
         };
         for (const Partida& p : Partidas(p_strObjeto)) {
             switch (p.clase) {
             case Partida::Clase::Importe: {
-                const vb::Currency v = leer(p, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+                const vb::Currency v = leer(p, vb::Currency()).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 vb::Currency centimos = v * 100;
                 const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
@@ -1254,7 +1255,7 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
                 break;
             }
             case Partida::Clase::Porcentaje: {
-                const vb::Currency v = leer(p, QVariant::fromValue(vb::Currency())).value<vb::Currency>();
+                const vb::Currency v = leer(p, vb::Currency()).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 const QString t = FCC::strMEM_FIC_Currency(v, 2);
                 construir(kPorcentaje, formatoPorcentaje,

@@ -79,8 +79,8 @@ QVariant valorMemoria(const QString& tipo, const QString& texto, qint32 n, const
         if (booEnteroSimple(texto, n, entero)) return QVariant(entero);
     }
     if (ReglasLectura::esCodigo(tipo, "CUR")) {
-        vb::Currency importe;
-        if (booImporteSimple(texto, n, importe)) return QVariant::fromValue(importe);
+        vb::Currency importe;  // an empty text (NULL) is no amount: zero, as the general reading gives it
+        if (texto.isEmpty() || booImporteSimple(texto, n, importe)) return QVariant::fromValue(importe);
         return QVariant::fromValue(FCC::curBAS_MEM_Currency(texto, n));
     }
     if (ReglasLectura::esCodigo(tipo, "LNG")) return QVariant(FCC::lngBAS_MEM_Long(texto, n));
