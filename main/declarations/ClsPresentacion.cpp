@@ -1096,6 +1096,7 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
                                       const QString& p_strTipo) {
     bool fallo = false;
     QStringList registros;
+    registros.reserve(32);  // the declaration's records and its items' records
     auto paso = [&](auto&& cuerpo) {
         if (fallo) return;
         if (!ui::trapErrors(QStringLiteral("Crear Fichero"), false, [&] {

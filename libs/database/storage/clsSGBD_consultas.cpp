@@ -108,7 +108,7 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
     // The rows go into the result as the query steps onto them, without a
     // recordset's copy of them in between.
     QStringList nombres;
-    QList<int> columnas;
+    QList<int> columnas;  // shared with the kept positions: read with at(), never copied
     bool nombrarCampos = false;
     QString faltante;
     const QString sinClave;
@@ -130,7 +130,7 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
                 // columns.
                 columnas = posiciones(columnasResultado, nombres);
                 for (int i = 0; i < columnas.size(); ++i) {
-                    if (columnas[i] < 0) {
+                    if (columnas.at(i) < 0) {
                         faltante = nombres.at(i);
                         return false;
                     }
@@ -142,11 +142,11 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
             for (int i = 0; i < columnas.size(); ++i) {
                 const QString& clave = indexar ? nombres.at(i) : sinClave;
                 // Texts and NULLs, most of a row, go in without a variant made for them.
-                if (rs.text(columnas[i], texto)) {
+                if (rs.text(columnas.at(i), texto)) {
                     fila->Add(std::move(texto).trimmed(), clave);
                     continue;
                 }
-                QVariant valor = rs.value(columnas[i]);
+                QVariant valor = rs.value(columnas.at(i));
                 if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
                     fila->Add(std::move(valor), clave);
                 } else {
