@@ -211,11 +211,8 @@ TEST(BFG_FOR, DatabaseTextToScreenText) {
 // Whatever the text, going straight to the screen text gives what reading
 // the amount first and then writing it for the screen gives.
 TEST(BFG_FOR, DatabaseTextToScreenTextAsThroughTheAmount) {
-    quint32 semilla = 12345;
-    const auto azar = [&](quint32 n) {
-        semilla = semilla * 1103515245u + 12345u;
-        return (semilla >> 8) % n;
-    };
+    testsupport::Sequence secuencia;
+    const auto azar = [&](quint32 n) { return secuencia.below(n); };
     for (int i = 0; i < 6000; ++i) {
         QString texto;
         if (azar(3) == 0) texto += u'-';

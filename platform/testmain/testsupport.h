@@ -3,7 +3,7 @@
 // Small helpers the test programs share: files read and written whole, a
 // private folder, an environment variable changed for one scope, the texts of
 // a collection, the titles of the boxes a test saw, the number of the error a
-// call raised and amounts written as text.
+// call raised, amounts written as text and made-up numbers.
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
@@ -106,5 +106,19 @@ inline long errorOf(const std::function<void()>& call) {
     }
     return 0;
 }
+
+// Made-up numbers for tests that try many values: the same sequence on
+// every run (a plain linear congruential generator), each below a bound.
+class Sequence {
+public:
+    explicit Sequence(quint32 seed = 12345) : m_state(seed) {}
+    quint32 below(quint32 bound) {
+        m_state = m_state * 1103515245u + 12345u;
+        return (m_state >> 8) % bound;
+    }
+
+private:
+    quint32 m_state;
+};
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "libs/general/clsIBAN.h"
 
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <gtest/gtest.h>
@@ -118,11 +119,8 @@ TEST(IBAN, ChecksDigitsOfOtherCountries) {
 // check digits worked out the long way for its country and account.
 TEST(IBAN, CheckedInPlaceAsTheLongWayWorksItOut) {
     clsIBAN iban;
-    quint32 semilla = 12345;
-    const auto azar = [&](quint32 n) {
-        semilla = semilla * 1103515245u + 12345u;
-        return (semilla >> 8) % n;
-    };
+    testsupport::Sequence secuencia;
+    const auto azar = [&](quint32 n) { return secuencia.below(n); };
     for (int vez = 0; vez < 2000; ++vez) {
         QString pais;
         for (int i = 0; i < 2; ++i) pais += QChar(u'A' + azar(26));
