@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,19 @@ qint64 wholeOf(const QVariant& value, qint64 low, qint64 high) {
         qint64 whole = value.value<Currency>().rounded(0, Rounding::HalfEven).raw() / Currency::Scale;
         if (whole < low || whole > high) raise(err::Overflow);
         return whole;
+    }
+    if (value.typeId() == QMetaType::QString) {
+        // Plain digits (a year or a counter kept as text) read as the
+        // regional reading reads them, without its passes: up to 15 digits a
+        // number is whole and exact either way.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (!text.isEmpty() && text.size() <= 15 &&
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            qint64 whole = 0;
+            for (const QChar c : text) whole = whole * 10 + (c.unicode() - u'0');
+            if (whole < low || whole > high) raise(err::Overflow);
+            return whole;
+        }
     }
     return wholeInRange(CDbl(value), low, high);
 }

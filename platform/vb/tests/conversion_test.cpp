@@ -46,6 +46,8 @@ TEST(CLng, HalvesToEvenAndErrors) {
         {"", 0, vb::err::TypeMismatch},           {"12abc", 0, vb::err::TypeMismatch},
         {vb::Null(), 0, vb::err::InvalidUseOfNull},
         {vb::toVariant(vb::Currency::fromRaw(25000)), 2, 0},
+        {"2015", 2015, 0},    {"0002015", 2015, 0}, {"2147483647", 2147483647, 0},
+        {"2147483648", 0, vb::err::Overflow},     {"999999999999999", 0, vb::err::Overflow},
     };
     for (const Case& c : cases) {
         qint32 result = 0;
@@ -203,6 +205,26 @@ TEST(CDate, FollowsTheRegionalOrder) {
 }
 
 }  // namespace
+
+// Texts of plain digits give what their number read the regional way gives,
+// overflow included, in every whole type.
+TEST(CLng, PlainDigitsAsTheirNumber) {
+    testsupport::Sequence secuencia;
+    for (int vez = 0; vez < 3000; ++vez) {
+        QString texto;
+        for (quint32 i = 0, n = 1 + secuencia.below(17); i < n; ++i) texto += QChar(u'0' + secuencia.below(10));
+        const QVariant valor(texto);
+        const double numero = vb::CDbl(valor);
+        qint64 esperado = 0, leido = 0;
+        const long error = errorOf([&] { esperado = vb::CLngLng(QVariant(numero)); });
+        EXPECT_EQ(errorOf([&] { leido = vb::CLngLng(valor); }), error) << texto.toStdString();
+        EXPECT_EQ(leido, esperado) << texto.toStdString();
+        qint32 corto = 0, cortoEsperado = 0;
+        const long errorCorto = errorOf([&] { cortoEsperado = vb::CLng(numero); });
+        EXPECT_EQ(errorOf([&] { corto = vb::CLng(valor); }), errorCorto) << texto.toStdString();
+        EXPECT_EQ(corto, cortoEsperado) << texto.toStdString();
+    }
+}
 
 // Whole numbers taken straight from a double give what the 15-digit form
 // rounded half to even gives, overflow included.
