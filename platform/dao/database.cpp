@@ -166,7 +166,7 @@ QVariant RowCursor::value(int column) const {
     return detail::columnValue(m_stmt, column, m_shape.kinds[column]);
 }
 
-bool RowCursor::text(int column, QString& out) const {
+bool RowCursor::text(int column, QString& out, QVariant& other) const {
     if (column < 0 || column >= m_shape.names.size()) throw jetError(jet::ItemNotFound, QString::number(column));
     const detail::StoredValue v = detail::columnStored(m_stmt, column);
     const detail::ValueKind kind = m_shape.kinds[column];
@@ -174,8 +174,10 @@ bool RowCursor::text(int column, QString& out) const {
         out = QString();
         return true;
     }
-    if (v.type != detail::StoredValue::Text || kind == detail::ValueKind::Date || kind == detail::ValueKind::DateTime)
+    if (v.type != detail::StoredValue::Text || kind == detail::ValueKind::Date || kind == detail::ValueKind::DateTime) {
+        other = detail::storedValue(v, kind);
         return false;
+    }
     out = QString::fromUtf8(v.data, qsizetype(v.size));
     return true;
 }

@@ -33,8 +33,9 @@ public:
     QVariant value(int column) const;
     // The value as text when the column holds a text read as one (not a
     // date) or NULL (a null text), straight from the engine's bytes: true
-    // then; false for any other value, read with value().
-    bool text(int column, QString& out) const;
+    // then; otherwise false, and `other` holds the value as value() gives it
+    // (the column is read once either way).
+    bool text(int column, QString& out, QVariant& other) const;
 
 private:
     friend class Database;

@@ -139,14 +139,14 @@ bool clsSGBD::booLeerFilas(const DatabasePtr& db, vb::Collection* campos, const 
             auto fila = vb::Collection::create();
             fila->reserve(columnas.size());
             QString texto;
+            QVariant valor;
             for (int i = 0; i < columnas.size(); ++i) {
                 const QString& clave = indexar ? nombres.at(i) : sinClave;
                 // Texts and NULLs, most of a row, go in without a variant made for them.
-                if (rs.text(columnas.at(i), texto)) {
+                if (rs.text(columnas.at(i), texto, valor)) {
                     fila->Add(std::move(texto).trimmed(), clave);
                     continue;
                 }
-                QVariant valor = rs.value(columnas.at(i));
                 if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>()) {
                     fila->Add(std::move(valor), clave);
                 } else {

@@ -30,17 +30,22 @@ QList<QVariantList> readAll(dao::Database& db, const QString& sql, const QVarian
         for (int c = 0; c < row.columnCount(); ++c) {
             values << row.value(c);
             // Read as text, a text or NULL is the value's text, a null one for
-            // NULL; anything else is left to value().
+            // NULL; anything else comes as value() gives it.
             QString text = QStringLiteral("untouched");
+            QVariant other;
             const bool isText = values.last().typeId() == QMetaType::QString || vb::IsNull(values.last());
-            EXPECT_EQ(row.text(c, text), isText) << c;
+            EXPECT_EQ(row.text(c, text, other), isText) << c;
             if (isText) {
                 EXPECT_EQ(text, values.last().toString()) << c;
                 EXPECT_EQ(text.isNull(), vb::IsNull(values.last())) << c;
+            } else {
+                EXPECT_EQ(other.metaType(), values.last().metaType()) << c;
+                EXPECT_EQ(other, values.last()) << c;
             }
         }
         QString beyond;
-        EXPECT_THROW(row.text(row.columnCount(), beyond), vb::Error);
+        QVariant beyondValue;
+        EXPECT_THROW(row.text(row.columnCount(), beyond, beyondValue), vb::Error);
         rows << values;
         return true;
     });
