@@ -29,14 +29,6 @@ QString Texto(const F_IMPORTAR& w, const char* nombre, int indice = -1) {
     return Ctl<QLabel>(w, nombre, indice)->text();
 }
 
-// Saves a window's picture for a person to look at, into GQ_SHOTS_DIR when set.
-void Retratar(QWidget& ventana, const QString& nombre) {
-    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    ventana.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-}
-
 class WizardTest : public ::testing::Test {
 protected:
     void SetUp() override { Preparar(fixtura::EntidadesPadreHijo()); }
@@ -457,12 +449,12 @@ TEST_F(WizardTest, PicturesOfEachStepInBothLanguages) {
             Datos({fixtura::Padre("A", "Primero", 120), fixtura::Hijo("A", 1, "linea uno"),
                    fixtura::Hijo("A", 2, "linea dos"), fixtura::Padre("B", "Segundo", 99), QStringLiteral("ZZZ"),
                    fixtura::Hijo("Q", 1, "huerfano")}));
-        Retratar(*w, QStringLiteral("F_IMPORTAR_%1_paso0").arg(idioma));
+        testsupport::grabWindow(*w, QStringLiteral("F_IMPORTAR_%1_paso0").arg(idioma));
         for (int p = 1; p <= 3; ++p) {
             if (p == 3) Ctl<QRadioButton>(*w, "opt", 0)->setChecked(true);
             w->cmd_Click(1);
             ASSERT_EQ(w->lngPaso(), p);
-            Retratar(*w, QStringLiteral("F_IMPORTAR_%1_paso%2").arg(idioma).arg(p));
+            testsupport::grabWindow(*w, QStringLiteral("F_IMPORTAR_%1_paso%2").arg(idioma).arg(p));
             if (p == 1) {
                 // Tab walks the entities' grids top to bottom, then the buttons as they stand.
                 QList<QWidget*> esperado;
@@ -475,7 +467,7 @@ TEST_F(WizardTest, PicturesOfEachStepInBothLanguages) {
         campo.objGestorImportacion = g.get();
         campo.Form_Load();
         campo.show();
-        Retratar(campo, QStringLiteral("F_MOD_CAMPO_%1").arg(idioma));
+        testsupport::grabWindow(campo, QStringLiteral("F_MOD_CAMPO_%1").arg(idioma));
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(Texto, TheCaptionFollowsTheAllegationFlagAlone) {
     }
     for (const char* idioma : {"C", "E"}) {
         auto v = abrir(true, "Primera alegación: el importe no es correcto.\nSegunda: se adjunta el justificante.", idioma);
-        componente::Fotografiar(*v, QString("F_ALEG_DOCU_") + idioma);
+        testsupport::grabWindow(*v, QString("F_ALEG_DOCU_") + idioma);
         EXPECT_EQ(v->cmd(0)->text(), idioma == QString("C") ? "&Aceptar" : "&Onartu");
     }
 }

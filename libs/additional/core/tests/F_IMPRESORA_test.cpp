@@ -95,9 +95,18 @@ TEST_F(Impresora, AcceptRemembersAndChecks) {
     EXPECT_EQ(v->txt(0)->text(), "VITORIA");
     EXPECT_EQ(v->cboImpresoras()->currentText(), "Oficina");
     EXPECT_EQ(v->windowTitle(), "Inprimatzeko aukerak");
-    componente::Fotografiar(*v, "F_IMPRESORA_E");
+    testsupport::grabWindow(*v, "F_IMPRESORA_E");
     v = abrir("C");
-    componente::Fotografiar(*v, "F_IMPRESORA_C");
+    testsupport::grabWindow(*v, "F_IMPRESORA_C");
+}
+
+// Tab walks the date, the place, the copies (the Administration's too), the
+// printer, then the buttons left to right.
+TEST_F(Impresora, TabWalksTheWindowFromTheDateToTheButtons) {
+    auto v = abrir();
+    const QList<QWidget*> orden = {v->txt(3), v->txt(0), v->txt(1), v->txt(2), v->cboImpresoras(), v->Cmd(0),
+                                   v->Cmd(1)};
+    EXPECT_EQ(testsupport::inTabOrder(orden), orden);
 }
 
 TEST_F(Impresora, CancelWritesNothingAndKeepsTheCallersValues) {

@@ -122,7 +122,7 @@ TEST_F(Lista, PicturedInBothLanguages) {
     for (const char* idioma : {"C", "E"}) {
         auto l = abrir("REQ", QString(), idioma);
         seleccionar(*l, 5);
-        const QString ruta = componente::Fotografiar(*l, QString("F_LISTA_") + idioma);
+        const QString ruta = testsupport::grabWindow(*l, QString("F_LISTA_") + idioma);
         EXPECT_TRUE(QFile::exists(ruta));
         EXPECT_FALSE(l->windowTitle().isEmpty());
         for (int i = 0; i < 4; ++i) EXPECT_FALSE(l->cmd(i)->text().endsWith('_')) << i;

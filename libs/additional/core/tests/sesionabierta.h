@@ -6,6 +6,7 @@
 #include "libs/additional/core/tests/componente.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QProcess>
@@ -59,15 +60,6 @@ inline QString infoPdf(const QString& ruta) {
     p.start(QStringLiteral("pdfinfo"), {ruta});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Pictures a window into the build folder's grabs, for a person to look at.
-inline QString Fotografiar(QWidget& ventana, const QString& nombre) {
-    const QString carpeta = QStringLiteral(GQ_BINARY_DIR "/grabs/additional");
-    QDir().mkpath(carpeta);
-    const QString ruta = carpeta + "/" + nombre + ".png";
-    ventana.grab().save(ruta);
-    return ruta;
 }
 
 }  // namespace componente

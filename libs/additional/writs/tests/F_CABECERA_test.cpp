@@ -138,18 +138,18 @@ TEST_F(Cabecera, EnterMovesOnAndBothLanguagesArePictured) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), v->cbo(0));
-    componente::Fotografiar(*v, "F_CAB_REQ_E");
+    testsupport::grabWindow(*v, "F_CAB_REQ_E");
     for (QLabel* l : v->findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();
     EXPECT_EQ(v->cbo(2)->currentText(), "Lehen hiruhilekoa");
     PRINCIPAL::FinalizarSesion(r.Globales());
     clsRequerimiento c;
     abrirSesion(c, "C");
     auto w = abrir(c, "C");
-    componente::Fotografiar(*w, "F_CAB_REQ_C");
+    testsupport::grabWindow(*w, "F_CAB_REQ_C");
     clsRectificacion d;
     abrirSesion(d, "E");
     auto x = abrir(d, "E");
-    componente::Fotografiar(*x, "F_CAB_REC_E");
+    testsupport::grabWindow(*x, "F_CAB_REC_E");
     for (QPushButton* b : x->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().endsWith('_'));
 }
 

@@ -221,7 +221,7 @@ TEST_F(VentanaEscrito, PicturedInBothLanguages) {
             ui::ScriptedHandler h;
             ui::ScopedHandler scope(h);
             auto v = abrir(t, idioma);
-            componente::Fotografiar(*v, QString(t.nombre) + "_" + idioma);
+            testsupport::grabWindow(*v, QString(t.nombre) + "_" + idioma);
             EXPECT_FALSE(v->windowTitle().endsWith('_')) << t.nombre << idioma;
             for (QLabel* l : v->findChildren<QLabel*>()) {
                 EXPECT_FALSE(l->text().endsWith('_')) << t.nombre << idioma << l->text().toStdString();

@@ -113,7 +113,7 @@ TEST_F(Identificacion, WithoutYearAndPeriodNothingElseMoves) {
 TEST_F(Identificacion, PicturedInBothLanguages) {
     for (const char* idioma : {"C", "E"}) {
         auto v = abrir("130", idioma);
-        componente::Fotografiar(*v, QString("F_IDENTIFICACION_") + idioma);
+        testsupport::grabWindow(*v, QString("F_IDENTIFICACION_") + idioma);
         for (QLabel* l : v->findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();
         for (int i = 0; i < 7; ++i) EXPECT_FALSE(v->chk(i)->text().endsWith('_'));
         EXPECT_FALSE(v->windowTitle().endsWith('_'));

@@ -173,7 +173,7 @@ TEST_F(Personas, WindowsOfEachWritInBothLanguages) {
         auto v = abrir(idioma);
         alto[0] = v->height();
         EXPECT_FALSE(v->txt(0)->isVisible());
-        componente::Fotografiar(*v, QString("F_REQ_PERSONAS_") + idioma);
+        testsupport::grabWindow(*v, QString("F_REQ_PERSONAS_") + idioma);
         for (QLabel* l : v->findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();
     }
     PRINCIPAL::FinalizarSesion(req.Globales());
@@ -185,7 +185,7 @@ TEST_F(Personas, WindowsOfEachWritInBothLanguages) {
         v.show();
         alto[1] = v.height();
         EXPECT_TRUE(v.txt(0)->isVisible());
-        componente::Fotografiar(v, QString("F_RECU_PERSONAS_") + idioma);
+        testsupport::grabWindow(v, QString("F_RECU_PERSONAS_") + idioma);
         for (QLabel* l : v.findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();
         // The NIF box normalises on leaving.
         QApplication::setActiveWindow(&v);

@@ -61,7 +61,7 @@ TEST(Suspension, TicksAreStoredAndShownAgain) {
     for (const char* idioma : {"C", "E"}) {
         v = abrir(idioma);
         EXPECT_TRUE(v->chk(1)->isChecked());
-        componente::Fotografiar(*v, QString("F_SOL_SUSPENSION_") + idioma);
+        testsupport::grabWindow(*v, QString("F_SOL_SUSPENSION_") + idioma);
         for (QLabel* l : v->findChildren<QLabel*>()) EXPECT_FALSE(l->text().endsWith('_')) << l->text().toStdString();
         for (int i : {0, 1, 3}) EXPECT_FALSE(v->chk(i)->text().endsWith('_'));
         EXPECT_FALSE(v->windowTitle().isEmpty());

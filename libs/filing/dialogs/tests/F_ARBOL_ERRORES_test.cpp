@@ -84,7 +84,7 @@ TEST_F(ArbolVentana, NodesReadFieldMessageAndValueWithPicturesByTypeAndLevel) {
         EXPECT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->currentText(), QStringLiteral("Caja"));
         v.show();
-        apoyo::Retratar(v, QStringLiteral("F_ARBOL_ERRORES"));
+        testsupport::grabWindow(v, QStringLiteral("F_ARBOL_ERRORES"));
     });
 }
 
@@ -105,7 +105,7 @@ TEST_F(ArbolVentana, ALongFindingScrollsSidewaysInsteadOfBeingCut) {
         const int ancho = t->fontMetrics().horizontalAdvance(linea->text(0));
         EXPECT_GE(t->columnWidth(0), sitio.left() + ancho);
         EXPECT_GT(t->horizontalScrollBar()->maximum(), 0);
-        apoyo::Retratar(v, QStringLiteral("F_ARBOL_ERRORES_largo"));
+        testsupport::grabWindow(v, QStringLiteral("F_ARBOL_ERRORES_largo"));
     });
 }
 
@@ -121,7 +121,7 @@ TEST_F(ArbolVentana, AGroupUnderAMissingParentIsReportedWhileTheRestLoads) {
         EXPECT_EQ(v.windowTitle(), QStringLiteral("Akatsen zerrenda"));
         auto* t = v.findChild<QTreeWidget*>(QStringLiteral("Arbol"));
         EXPECT_EQ(t->topLevelItemCount(), 2);
-        apoyo::Retratar(v, QStringLiteral("F_ARBOL_ERRORES_euskera"));
+        testsupport::grabWindow(v, QStringLiteral("F_ARBOL_ERRORES_euskera"));
     });
     const QStringList titulos = testsupport::titles(h);
     EXPECT_EQ(titulos.mid(1), QStringList({"Form Load", "Form Load"}));  // the group, then its line

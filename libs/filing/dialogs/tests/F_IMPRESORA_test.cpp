@@ -73,7 +73,7 @@ TEST_F(Impresora, AFirstShowTakesTheDefaultsAndReplacesTheRememberedParameters) 
         EXPECT_TRUE(Ctl<QPushButton>(v, "cmd", 0)->isEnabled());
         EXPECT_EQ(v.focusWidget(), Ctl<QLineEdit>(v, "Txt", 3));
         EXPECT_EQ(v.windowTitle(), QStringLiteral("Opciones de Impresión"));
-        apoyo::Retratar(v, QStringLiteral("F_IMPRESORA_impresion"));
+        testsupport::grabWindow(v, QStringLiteral("F_IMPRESORA_impresion"));
         Ctl<QPushButton>(v, "cmd", 1)->click();
     });
     EXPECT_FALSE(d->booAceptarPulsado());
@@ -204,7 +204,7 @@ TEST_F(Impresora, InternetModeAsksBeforeOverwritingAndChecksOnlyTheOutput) {
         EXPECT_FALSE(Ctl<QFrame>(v, "Fra", 0)->isVisible());
         EXPECT_TRUE(Ctl<QFrame>(v, "Fra", 1)->isVisible());
         EXPECT_EQ(Ctl<QCheckBox>(v, "ChkPreVi", 0)->text(), QStringLiteral("Previsualizar antes de imprimir"));
-        apoyo::Retratar(v, QStringLiteral("F_IMPRESORA_internet"));
+        testsupport::grabWindow(v, QStringLiteral("F_IMPRESORA_internet"));
         Ctl<QPushButton>(v, "cmd", 0)->click();
         EXPECT_TRUE(v.isVisible());
         v.reject();
@@ -335,7 +335,7 @@ TEST_F(Impresora, TheCaptionsFitInBothLanguagesAndBothModes) {
             // The copies' captions end before their boxes.
             for (int i : {1, 2})
                 EXPECT_LT(Ctl<QLabel>(v, "lbl", i)->geometry().right(), Ctl<QLineEdit>(v, "Txt", i)->x()) << i << idioma;
-            apoyo::Retratar(v, QStringLiteral("F_IMPRESORA_") + (impresion ? QLatin1String("opciones_") : QLatin1String("internet_")) +
+            testsupport::grabWindow(v, QStringLiteral("F_IMPRESORA_") + (impresion ? QLatin1String("opciones_") : QLatin1String("internet_")) +
                                    QLatin1String(idioma));
             v.reject();
         });
@@ -391,7 +391,7 @@ TEST_F(Impresora, LayoutByPreviewDeferralAndLanguage) {
         EXPECT_FALSE(Ctl<QPushButton>(v, "cmdImagen", 1)->isVisible());
         EXPECT_TRUE(Ctl<QPushButton>(v, "cmdImagen", 0)->isVisible());
         EXPECT_EQ(Ctl<QCheckBox>(v, "chk", 0)->text(), QStringLiteral("Gerorapen eskabidea"));
-        apoyo::Retratar(v, QStringLiteral("F_IMPRESORA_euskera"));
+        testsupport::grabWindow(v, QStringLiteral("F_IMPRESORA_euskera"));
         Ctl<QPushButton>(v, "cmd", 0)->click();
         v.reject();
     });

@@ -47,7 +47,7 @@ TEST_F(Visor, FileLinesEndAtCarriageReturnsInTextStyle) {
     EXPECT_EQ(lineas, QStringList({"antes", QStringLiteral("España"), QStringLiteral("uno\u240Ados"), "tres", ""}));
     EXPECT_EQ(texto->font().family(), QStringLiteral("Courier New"));
     v.show();
-    apoyo::Retratar(v, QStringLiteral("F_MOSTRAR_texto"));
+    testsupport::grabWindow(v, QStringLiteral("F_MOSTRAR_texto"));
 }
 
 TEST_F(Visor, ListStyleShowsEachLineAsAnItem) {
@@ -63,7 +63,7 @@ TEST_F(Visor, ListStyleShowsEachLineAsAnItem) {
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Registro"));
     EXPECT_EQ(v.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->currentText(), QStringLiteral("Visor"));
     v.show();
-    apoyo::Retratar(v, QStringLiteral("F_MOSTRAR_lista"));
+    testsupport::grabWindow(v, QStringLiteral("F_MOSTRAR_lista"));
 }
 
 TEST_F(Visor, LinesAddedAfterTheLoadArePrintedNotShown) {

@@ -8,6 +8,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/print/printers.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/testmain/textfit.h"
 
 #include <QDir>
 #include <QWidget>
@@ -59,15 +60,6 @@ T* Ctl(QWidget& v, const char* nombre, int indice = -1) {
     }
     ADD_FAILURE() << "no control " << nombre << "(" << indice << ")";
     return nullptr;
-}
-
-// Saves a window's picture for a person to look at, into the folder that
-// GQ_SHOTS_DIR names (nothing when it is not set).
-inline void Retratar(QWidget& ventana, const QString& nombre) {
-    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    ventana.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 }
 
 }  // namespace apoyo

@@ -71,7 +71,7 @@ TEST(Avance, ARefusedMaximumKeepsThePreviousOneAndCancelOnlyRaisesTheFlag) {
     EXPECT_TRUE(v.booCancelarPulsado());
     EXPECT_TRUE(v.booCargado());
     v.strTitulo(QStringLiteral("Transmisión"));
-    apoyo::Retratar(v, QStringLiteral("F_AVANCE"));
+    testsupport::grabWindow(v, QStringLiteral("F_AVANCE"));
     v.close();  // the user closing it does not stop the caller, whose steps now do nothing
     v.Incrementar(-50, QStringLiteral("tarde"));
     EXPECT_EQ(Texto(v, "lblMensaje"), QStringLiteral("paso"));
@@ -89,7 +89,7 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     v.strMensaje(QStringLiteral("Preparando"));
     v.strCancelar(QStringLiteral("Cancelar"));
     v.Mostrar();
-    apoyo::Retratar(v, QStringLiteral("frmProgreso_inicio"));
+    testsupport::grabWindow(v, QStringLiteral("frmProgreso_inicio"));
     // What was set before it was shown is what it shows.
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Presentación"));
     EXPECT_EQ(Texto(v, "lblProceso"), QStringLiteral("Preparando"));
@@ -107,7 +107,7 @@ TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     v.Avanzar(QStringLiteral("dos"));
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), lleno);
     EXPECT_EQ(barra->width(), Twips::aPixeles(lleno));
-    apoyo::Retratar(v, QStringLiteral("frmProgreso"));
+    testsupport::grabWindow(v, QStringLiteral("frmProgreso"));
     v.Avanzar(QStringLiteral("tres"));
     EXPECT_DOUBLE_EQ(v.dblAnchoBarra(), presentacion::frmProgreso::kAnchoPista - 50);
     EXPECT_EQ(barra->width(), Twips::aPixeles(presentacion::frmProgreso::kAnchoPista - 50));

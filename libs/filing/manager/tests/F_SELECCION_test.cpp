@@ -128,8 +128,7 @@ TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
     v->cboSeleccion_Click(2);
     EXPECT_EQ(Nifs().size(), 3);
     EXPECT_EQ(destino->currentText(), QStringLiteral("(Todos)"));
-    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
-    if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION.png"));
+    testsupport::grabWindow(*v, QStringLiteral("F_SELECCION"));
     v->close();
     EXPECT_FALSE(v->booActivo);
 }
@@ -304,8 +303,7 @@ TEST_F(Seleccion, TheScreenInBasque) {
         for (const QString& palabra : etiqueta->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(palabra), etiqueta->width()) << palabra.toStdString();
     }
-    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
-    if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/F_SELECCION_euskera.png"));
+    testsupport::grabWindow(*v, QStringLiteral("F_SELECCION_euskera"));
 }
 
 TEST_F(Seleccion, EveryBoxShowsItsEntriesWholeInBasqueWithALargerFont) {

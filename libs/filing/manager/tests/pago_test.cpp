@@ -26,11 +26,6 @@ namespace {
 
 using apoyo::Ctl;
 
-void Retratar(QWidget& v, const QString& nombre) {
-    const QString carpeta = qEnvironmentVariable("GQ_SHOTS_DIR");
-    if (!carpeta.isEmpty()) v.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-}
-
 // The bank-data object of the main program, recording what it was handed.
 class BancoFalso : public IGrabarDatosBanco {
 public:
@@ -102,7 +97,7 @@ TEST_F(Pago, AcceptHandsTheBankDataObjectItsMembersAndCancelStoresNothing) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Forma de Pago"));
         EXPECT_TRUE(Ctl<QLabel>(d, "Lbl", 2)->isVisible());
         EXPECT_FALSE(Ctl<QLabel>(d, "Lbl", 3)->isVisible());
-        Retratar(d, QStringLiteral("F_AVISOFORMAPAGO"));
+        testsupport::grabWindow(d, QStringLiteral("F_AVISOFORMAPAGO"));
         Ctl<QPushButton>(d, "Cmd", 2)->click();
     });
     a.Mostrar();
@@ -139,7 +134,7 @@ TEST_F(Pago, APaymentLetterShowsItsNoteAndTheChangeCanBeSwitchedOff) {
         EXPECT_TRUE(Ctl<QLabel>(d, "Lbl", 3)->text().startsWith(QStringLiteral("OHARRA")));
         EXPECT_EQ(Ctl<QLabel>(d, "Lbl", 1)->text(), QStringLiteral("Ordain gutuna"));
         EXPECT_FALSE(Ctl<QPushButton>(d, "Cmd", 1)->isEnabled());
-        Retratar(d, QStringLiteral("F_AVISOFORMAPAGO_euskera"));
+        testsupport::grabWindow(d, QStringLiteral("F_AVISOFORMAPAGO_euskera"));
         d.close();
     });
     a.Mostrar();
@@ -200,10 +195,7 @@ TEST_F(Cambio, TabRunsDownTheWindow) {
     QList<QWidget*> orden = {Ctl<QRadioButton>(c, "Opt", 0)};
     for (int i = 0; i < 10; ++i) orden << Ctl<QLineEdit>(c, "Txt", i);
     orden << Ctl<QRadioButton>(c, "Opt", 1) << Ctl<QPushButton>(c, "cmd", 0) << Ctl<QPushButton>(c, "cmd", 1);
-    QList<QWidget*> enCadena;
-    for (QWidget* w = orden.first(); enCadena.size() < orden.size(); w = w->nextInFocusChain())
-        if (orden.contains(w)) enCadena << w;
-    EXPECT_EQ(enCadena, orden);
+    EXPECT_EQ(testsupport::inTabOrder(orden), orden);
 }
 
 TEST_F(Cambio, AcceptChecksTheAccountByMode) {
@@ -310,7 +302,7 @@ TEST_F(Pago, TheIbanShowsOnceTheLastDigitCompletesAValidAccount) {
         EXPECT_TRUE(d.isVisible());
         v->reject();
         EXPECT_TRUE(d.isVisible());
-        Retratar(d, QStringLiteral("F_IBAN"));
+        testsupport::grabWindow(d, QStringLiteral("F_IBAN"));
         Ctl<QPushButton>(d, "cmd", 0)->click();
     });
     ASSERT_TRUE(g.booMostrarPantallaIBAN());
@@ -338,7 +330,7 @@ TEST_F(Pago, TheIbanDialogMovesUpInSpanishOnly) {
         EXPECT_EQ(fuera.join('\n'), "");
     }
     eus.show();
-    Retratar(eus, QStringLiteral("F_IBAN_euskera"));
+    testsupport::grabWindow(eus, QStringLiteral("F_IBAN_euskera"));
 }
 
 TEST_F(Pago, TheConfirmationListsItsRowsAndGivesTheButton) {
@@ -364,7 +356,7 @@ TEST_F(Pago, TheConfirmationListsItsRowsAndGivesTheButton) {
             EXPECT_EQ(ultima->text(), QStringLiteral("Declaración %1").arg(k.filas));
             EXPECT_EQ(ultima->y() - primera->y(), (k.filas - 1) * (primera->height() + Twips::aPixeles(50)));
             if (k.filas == 4) {
-                Retratar(v, QStringLiteral("F_CARTAPAGO"));
+                testsupport::grabWindow(v, QStringLiteral("F_CARTAPAGO"));
             }
             Ctl<QPushButton>(v, "Cmd", k.boton)->click();
         });
