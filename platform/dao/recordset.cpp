@@ -9,7 +9,6 @@
 #include "platform/vb/variant.h"
 
 #include <QDateTime>
-#include <chrono>
 #include <cstring>
 #include <QRegularExpression>
 #include <functional>
@@ -25,24 +24,27 @@ namespace dao {
 namespace {
 constexpr qint64 noRowid = std::numeric_limits<qint64>::min();
 
-// What tells whether the database may have changed since a row was read: the
-// change counter in the file's header. In rollback-journal mode every commit
-// raises it, whoever makes it (this connection, another one of this process or
-// another process), and reading it takes no lock. Unknown (nothing can be
-// trusted) inside a transaction of this connection, whose changes are not in
-// the file yet and may still be rolled back, and for a database kept in memory
-// or in WAL mode, where commits do not raise the counter.
-std::optional<quint32> changeCounter(sqlite3* db) {
+// What tells whether the database may have changed since a row was read,
+// asked of the engine: "PRAGMA data_version" moves with every commit of
+// another connection (of this process or another one, found under the
+// engine's own shared lock, so a network file system's cache is no excuse),
+// and the connection's count of changed rows moves with its own. Unknown
+// (nothing can be trusted) inside a transaction of this connection, whose
+// changes may still be rolled back, and when the engine cannot be asked now
+// (another process holds the database): the row is then read again, which
+// says what stands in the way.
+using DataVersion = std::pair<qint64, qint64>;  // others' commits, own changed rows
+
+std::optional<DataVersion> dataVersion(detail::Connection& connection) {
+    sqlite3* db = connection.handle();
     if (!db || sqlite3_get_autocommit(db) == 0) return std::nullopt;
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods)
+    try {
+        detail::Lease lease = connection.prepare(QStringLiteral("PRAGMA data_version"));
+        if (!lease.step()) return std::nullopt;
+        return DataVersion{sqlite3_column_int64(lease.get(), 0), sqlite3_total_changes64(db)};
+    } catch (const vb::Error&) {
         return std::nullopt;
-    unsigned char header[28];
-    if (file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK) return std::nullopt;
-    if (header[18] != 1 || header[19] != 1) return std::nullopt;  // 1/1: a rollback journal
-    return (quint32(header[24]) << 24) | (quint32(header[25]) << 16) | (quint32(header[26]) << 8) |
-           quint32(header[27]);
+    }
 }
 }  // namespace
 
@@ -95,20 +97,12 @@ struct Recordset::Rows {
     QString refetchSql;
     QVector<int> refetchColumns;  // result column of the refetch -> recordset column
     long freshRow = -1;
-    // When each row was read: the change counter then (readAt), and for each
-    // row the number of the counter's value its cells were read under (-1:
-    // under none known). A row read under the counter's current value needs no
-    // new read.
-    std::optional<quint32> readAt;
+    // When each row was read: the data version then (readAt), and for each
+    // row the number of the version its cells were read under (-1: under
+    // none known). A row read under the current version needs no new read.
+    std::optional<DataVersion> readAt;
     int generation = 0;
     QVector<int> generationOf;
-    // The counter as last read from the file, with the process's change
-    // generation and the time then: rows visited one after another do not
-    // each read the file's header (a system call per row).
-    std::optional<quint32> headerSeen;
-    quint64 headerGeneration = 0;
-    std::chrono::steady_clock::time_point headerAt;
-    bool headerKnown = false;
 
     bool keyed() const { return !refetchSql.isEmpty(); }
     // The column's value of the statement's current row, kept as a cell.
@@ -237,7 +231,7 @@ void Recordset::load() {
     auto rows = std::make_unique<Rows>();
     // Taken before the query runs: a commit in between only makes a row read
     // again. Only a dynaset reads its rows again.
-    if (m_type == dbOpenDynaset) rows->readAt = changeCounter(m_connection->handle());
+    if (m_type == dbOpenDynaset) rows->readAt = dataVersion(*m_connection);
     std::optional<detail::Lease> lease =
         m_type == dbOpenDynaset ? keyedLease(*m_connection, m_sql, m_params, rows->refetchSql, rows->refetchColumns)
                                 : std::nullopt;
@@ -437,32 +431,12 @@ Field Recordset::Fields(const QString& name) const {
     return Fields(index);
 }
 
-// The file's change counter, read again when a statement of this process may
-// have changed a database since it was last read, or when it was read longer
-// ago than another process's commit is left unseen (as the engine's page cache
-// trusted its pages for a while); otherwise as last read.
-std::optional<quint32> Recordset::currentCounter(Rows& rows) const {
-    using namespace std::chrono;
-    constexpr auto trusted = milliseconds(50);
-    sqlite3* db = m_connection->handle();
-    if (!db || sqlite3_get_autocommit(db) == 0) return std::nullopt;
-    const quint64 generation = detail::changeGeneration();
-    const auto now = steady_clock::now();
-    if (rows.headerKnown && rows.headerGeneration == generation && now - rows.headerAt < trusted)
-        return rows.headerSeen;
-    rows.headerSeen = changeCounter(db);
-    rows.headerGeneration = generation;
-    rows.headerAt = now;
-    rows.headerKnown = true;
-    return rows.headerSeen;
-}
-
 void Recordset::refreshCurrent() const {
     Rows& rows = *m_rows;
     if (!rows.keyed() || rows.freshRow == m_position) return;
     const qint64 id = rows.rowids[m_position];
     if (id == noRowid) return;
-    const std::optional<quint32> now = currentCounter(rows);
+    const std::optional<DataVersion> now = dataVersion(*m_connection);
     if (now && now == rows.readAt && rows.generationOf[m_position] == rows.generation) {
         rows.freshRow = m_position;  // nothing committed since the row was read
         return;

@@ -94,7 +94,6 @@ private:
     void requireBackward() const;
     void setPosition(long position);
     void refreshCurrent() const;
-    std::optional<quint32> currentCounter(Rows& rows) const;
     long findFrom(const Criteria& criteria, long start, int step) const;
     bool matches(long row, const QList<int>& columns, const Criteria& criteria) const;
 

@@ -286,20 +286,26 @@ TEST_F(DaoTest, DynasetRowsReadAgainAgreeWithANewSnapshotAfterEachKindOfChange) 
 }
 
 // A commit this process's database layer knows nothing of (another process's,
-// here made through SQLite itself) may go unseen for a moment by rows read
-// just before it, never for long: a dynaset row visited a while later shows it.
-TEST_F(DaoTest, DynasetRowsShowACommitOutsideTheLayerAfterAWhile) {
+// here made through SQLite itself) is seen by the very next read of a row read
+// before it, with no wait in between: the engine is asked, not the file's
+// header behind its back. Each row committed one after another is seen at once.
+TEST_F(DaoTest, DynasetRowsShowACommitOutsideTheLayerOnTheNextRead) {
     auto db = withTenPersons(makeDatabase());
     auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) rs->value("NOMBRE");
     sqlite3* fuera = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &fuera, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(fuera, "UPDATE PERSONAS SET NOMBRE = 'fuera' WHERE NIF = 'P04'", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    for (const char* nombre : {"fuera", "otra vez", "y otra"}) {
+        SCOPED_TRACE(nombre);
+        rs->setAbsolutePosition(3);
+        rs->value("NOMBRE");
+        const QByteArray sql = QByteArray("UPDATE PERSONAS SET NOMBRE = '") + nombre + "' WHERE NIF = 'P04'";
+        ASSERT_EQ(sqlite3_exec(fuera, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        rs->MoveNext();
+        rs->MovePrevious();
+        EXPECT_EQ(rs->value("NOMBRE").toString(), nombre);
+    }
     sqlite3_close(fuera);
-    QThread::msleep(300);
-    rs->setAbsolutePosition(3);
-    EXPECT_EQ(rs->value("NOMBRE").toString(), "fuera");
     rs->MoveNext();
     EXPECT_EQ(rs->value("NOMBRE").toString(), "N5");
 }
