@@ -41,17 +41,13 @@ Lease::Lease(Lease&& other) noexcept
 }
 
 namespace {
-std::atomic<quint64> changes{0};
+std::atomic<int> writeTransactions{0};
 }  // namespace
 
-quint64 changeGeneration() { return changes.load(std::memory_order_acquire); }
+int openWriteTransactions() { return writeTransactions.load(std::memory_order_acquire); }
 
 bool Lease::step() {
-    sqlite3* db = sqlite3_db_handle(m_stmt);
-    const int autocommit = sqlite3_get_autocommit(db);
     const int rc = sqlite3_step(m_stmt);
-    if (!sqlite3_stmt_readonly(m_stmt) || autocommit != sqlite3_get_autocommit(db))
-        changes.fetch_add(1, std::memory_order_acq_rel);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     m_connection->fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
@@ -72,14 +68,17 @@ void Connection::close() {
         delete c;
     }
     m_cache.clear();
-    if (inTransaction) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        changes.fetch_add(1, std::memory_order_acq_rel);
-    }
-    inTransaction = false;
+    if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    setInTransaction(false);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_lock.release();  // only now may another process take the database exclusively
+}
+
+void Connection::setInTransaction(bool open) {
+    if (open == m_inTransaction) return;
+    m_inTransaction = open;
+    if (!m_readOnly) writeTransactions.fetch_add(open ? 1 : -1, std::memory_order_acq_rel);
 }
 
 void Connection::requireOpen() const {

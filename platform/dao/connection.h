@@ -78,7 +78,10 @@ public:
     [[noreturn]] void fail(int rc, const QString& sql) const;
 
     long lastChanges = 0;
-    bool inTransaction = false;
+    // A transaction of this connection's own (BeginTrans): one on a writable
+    // connection holds the database's write lock until it ends.
+    bool inTransaction() const { return m_inTransaction; }
+    void setInTransaction(bool open);
 
 private:
     friend class Lease;
@@ -91,14 +94,13 @@ private:
     bool m_exclusive;
     bool m_readOnly;
     LockFile m_lock;
+    bool m_inTransaction = false;
     QHash<QString, CachedStatement*> m_cache;
     quint64 m_useCounter = 0;
 };
 
-// A number raised whenever a statement of any connection of this process may
-// have changed a database: one that writes, or one that begins or ends a
-// transaction. Read without a lock.
-quint64 changeGeneration();
+// The write transactions of this process's connections open now.
+int openWriteTransactions();
 
 // A column's value as the engine gives it, before it is made a QVariant: a
 // number in place, a text (UTF-8) or bytes by their address, which whoever

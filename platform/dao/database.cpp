@@ -4,6 +4,7 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/names.h"
 #include "platform/dao/textcollation.h"
+#include "platform/dao/transactions.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -83,7 +84,7 @@ bool onlyComments(sqlite3* db, const QString& text) {
 
 void Database::ExecuteScript(const QString& script) {
     detail::Connection& c = connection();
-    const bool own = !c.inTransaction;
+    const bool own = !c.inTransaction();
     if (own) BeginTrans();
     try {
         for (const QString& statement : statementsOf(script)) {
@@ -184,30 +185,32 @@ bool RowCursor::text(int column, QString& out, QVariant& other) const {
 
 // ---- transactions
 
+int openWriteTransactions() { return detail::openWriteTransactions(); }
+
 void Database::BeginTrans() {
     detail::Connection& c = connection();
-    if (c.inTransaction) throw jetError(jet::InvalidOperation);
+    if (c.inTransaction()) throw jetError(jet::InvalidOperation);
     // Take the write lock at once: a read lock upgraded later can meet another
     // writer and fail without waiting.
     Execute(c.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-    c.inTransaction = true;
+    c.setInTransaction(true);
 }
 
 void Database::CommitTrans() {
     detail::Connection& c = connection();
-    if (!c.inTransaction) throw jetError(jet::InvalidOperation);
+    if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
     Execute(QStringLiteral("COMMIT"));
-    c.inTransaction = false;
+    c.setInTransaction(false);
 }
 
 void Database::Rollback() {
     detail::Connection& c = connection();
-    if (!c.inTransaction) throw jetError(jet::InvalidOperation);
-    c.inTransaction = false;
+    if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
+    c.setInTransaction(false);
     if (sqlite3_get_autocommit(c.handle()) == 0) Execute(QStringLiteral("ROLLBACK"));
 }
 
-bool Database::inTransaction() const { return m_connection->isOpen() && m_connection->inTransaction; }
+bool Database::inTransaction() const { return m_connection->isOpen() && m_connection->inTransaction(); }
 
 // ---- definitions
 

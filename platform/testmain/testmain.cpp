@@ -1,6 +1,8 @@
 // The main of every test program: a headless Qt application, a handler that
-// turns any unexpected message box or dialog into a test failure, and special
+// turns any unexpected message box or dialog (and any asked while a write
+// transaction is open) into a test failure, and special
 // folders in a private temporary folder so that no test touches the user's own.
+#include "platform/dao/transactions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -34,6 +36,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("GQ130 tests"));
 
     ui::ScriptedHandler::setFailureHook([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    // No box waits for the user while this process holds a database's write lock.
+    ui::ScriptedHandler::setHeldProbe([] {
+        const int open = dao::openWriteTransactions();
+        return open > 0 ? QStringLiteral("%1 write transaction(s) were open").arg(open) : QString();
+    });
     ui::ScriptedHandler strict;
     ui::setHandler(&strict);
 

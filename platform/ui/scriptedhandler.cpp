@@ -10,6 +10,11 @@ ScriptedHandler::FailureHook& failureHook() {
     return hook;
 }
 
+ScriptedHandler::HeldProbe& heldProbe() {
+    static ScriptedHandler::HeldProbe probe;
+    return probe;
+}
+
 Answer backingOut(Buttons b) {
     switch (b) {
     case Buttons::OK: return Answer::OK;
@@ -36,8 +41,18 @@ Answer defaultAnswer(const MessageRequest& r) {
 
 void ScriptedHandler::setFailureHook(FailureHook hook) { failureHook() = std::move(hook); }
 
+void ScriptedHandler::setHeldProbe(HeldProbe probe) { heldProbe() = std::move(probe); }
+
 void ScriptedHandler::fail(const QString& what) const {
     if (failureHook()) failureHook()(what);
+}
+
+// Every other workstation waits on what is held for as long as the user takes
+// to answer.
+QString ScriptedHandler::checkHeld(const QString& request) const {
+    const QString held = heldProbe() ? heldProbe()() : QString();
+    if (!held.isEmpty()) fail(QStringLiteral("%1 was asked while %2").arg(request, held));
+    return held;
 }
 
 ScriptedHandler& ScriptedHandler::answerMessage(Answer answer, const QString& expectedText) {
@@ -76,12 +91,15 @@ void ScriptedHandler::clear() {
     m_menuScript.clear();
     m_menus.clear();
     m_messages.clear();
+    m_heldAtMessages.clear();
     m_inputs.clear();
     m_dialogs.clear();
 }
 
 Answer ScriptedHandler::messageBox(const MessageRequest& request) {
     m_messages.push_back(request);
+    m_heldAtMessages.push_back(
+        checkHeld(QStringLiteral("Message box \"%1\": %2").arg(request.title, request.text)));
     if (m_messageScript.empty()) {
         if (m_lenient) return defaultAnswer(request);
         fail(QStringLiteral("Unexpected message box \"%1\": %2").arg(request.title, request.text));
@@ -96,6 +114,7 @@ Answer ScriptedHandler::messageBox(const MessageRequest& request) {
 
 std::optional<QString> ScriptedHandler::inputBox(const InputRequest& request) {
     m_inputs.push_back(request);
+    checkHeld(QStringLiteral("Input box \"%1\"").arg(request.title));
     if (m_inputScript.empty()) {
         if (m_lenient) return request.defaultText;
         fail(QStringLiteral("Unexpected input box \"%1\": %2").arg(request.title, request.prompt));
@@ -108,6 +127,7 @@ std::optional<QString> ScriptedHandler::inputBox(const InputRequest& request) {
 
 int ScriptedHandler::execDialog(QDialog& dialog) {
     m_dialogs.push_back(dialog.objectName());
+    checkHeld(QStringLiteral("Modal dialog \"%1\"").arg(dialog.objectName()));
     if (m_dialogScript.empty()) {
         if (!m_lenient) fail(QStringLiteral("Unexpected modal dialog \"%1\"").arg(dialog.objectName()));
         return QDialog::Rejected;
@@ -119,6 +139,7 @@ int ScriptedHandler::execDialog(QDialog& dialog) {
 
 std::optional<int> ScriptedHandler::popupMenu(const MenuRequest& request) {
     m_menus.push_back(request);
+    checkHeld(QStringLiteral("Pop-up menu"));
     if (m_menuScript.empty()) {
         if (!m_lenient) fail(QStringLiteral("Unexpected pop-up menu: %1").arg(request.items.join(u'|')));
         return std::nullopt;

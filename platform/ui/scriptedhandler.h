@@ -19,6 +19,12 @@ public:
     // Called for every unexpected request; the test program installs one
     // that fails the running test.
     static void setFailureHook(FailureHook hook);
+    // Asked at every box, input box and dialog: what the process holds that
+    // other workstations wait for while the user reads (an open write
+    // transaction), or the empty text. The test program installs one over the
+    // database layer; a box asked while something is held is a failure.
+    using HeldProbe = std::function<QString()>;
+    static void setHeldProbe(HeldProbe probe);
 
     // Answers the next message box with `answer`. When `expectedText` is not
     // empty the box's text must contain it.
@@ -38,6 +44,8 @@ public:
     const std::vector<InputRequest>& inputs() const { return m_inputs; }
     const std::vector<QString>& dialogs() const { return m_dialogs; }
     const std::vector<MenuRequest>& menus() const { return m_menus; }
+    // For each message box, in order: what was held when it was asked (empty: nothing).
+    const std::vector<QString>& heldAtMessages() const { return m_heldAtMessages; }
     // The script's answers not yet used.
     int pending() const;
     void clear();
@@ -55,6 +63,8 @@ private:
         QString expectedText;
     };
     void fail(const QString& what) const;
+    // What is held now; a failure when something is.
+    QString checkHeld(const QString& request) const;
 
     std::deque<ScriptedMessage> m_messageScript;
     std::deque<std::optional<QString>> m_inputScript;
@@ -64,6 +74,7 @@ private:
     std::vector<MessageRequest> m_messages;
     std::vector<InputRequest> m_inputs;
     std::vector<QString> m_dialogs;
+    std::vector<QString> m_heldAtMessages;
     bool m_lenient = false;
 };
 
