@@ -8,14 +8,31 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dao::detail {
 
 namespace {
 
-int openLockFile(const QByteArray& path, bool create) {
-    int fd = ::open(path.constData(), O_RDWR | (create ? O_CREAT : 0) | O_CLOEXEC, 0666);
+// A lock file made here takes its database's mode and group, as the engine
+// gives a journal: every account that may open the database (the
+// workstations of a network folder) may take its lock, whoever made it first.
+void likeDatabase(int fd, const QByteArray& databasePath) {
+    struct stat database {};
+    if (::stat(databasePath.constData(), &database) != 0) return;
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_gid != database.st_gid) (void)::fchown(fd, uid_t(-1), database.st_gid);
+    (void)::fchmod(fd, database.st_mode & 0666);
+}
+
+int openLockFile(const QByteArray& path, const QByteArray& databasePath, bool create) {
+    int fd = create ? ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+    if (fd >= 0) {
+        likeDatabase(fd, databasePath);
+        return fd;
+    }
+    fd = ::open(path.constData(), O_RDWR | (create ? O_CREAT : 0) | O_CLOEXEC, 0666);
     if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     return fd;
 }
@@ -50,7 +67,8 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
     // write. It shares the lock of a file that is there, so an exclusive
     // open still waits for it.
     const bool create = exclusive || !readOnly;
-    const int fd = openLockFile(QFile::encodeName(DBEngine::lockFilePath(databasePath)), create);
+    const int fd =
+        openLockFile(QFile::encodeName(DBEngine::lockFilePath(databasePath)), QFile::encodeName(databasePath), create);
     if (fd < 0) {
         if (readOnly) return lock;
         throw jetError(jet::CannotOpenFile, databasePath);

@@ -1,8 +1,10 @@
 #include "platform/win/profilefile.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/userfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -65,11 +67,18 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     QByteArray bytes;
     if (m_utf8) bytes += kBom;
     for (const QString& line : m_lines) bytes += (m_utf8 ? line.toUtf8() : toAnsi(line)) + "\r\n";
+    // A new settings file is shared as its folder is (the user's own: for the
+    // user alone); one that exists keeps its mode.
+    const bool isNew = !QFileInfo::exists(path);
+    const auto fitNew = [&](bool saved) {
+        if (saved && isNew) shareLikeFolder(path);
+        return saved;
+    };
     if (durability == Durability::Scratch) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return false;
         f.close();
-        return f.error() == QFileDevice::NoError;
+        return fitNew(f.error() == QFileDevice::NoError);
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -77,7 +86,7 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return fitNew(f.commit());
 }
 
 ProfileFile::Line ProfileFile::parse(const QString& text) {

@@ -2,15 +2,21 @@
 
 #include <QString>
 
-// The user's data (NIFs, bank accounts, incomes) lives in files for the user
-// alone: files readable and writable by their owner only (0600), folders
-// open to their owner only (0700), as Windows gives the user's profile.
+// Two kinds of folders take what the programs write.
+//
+// The user's own folders (a local installation's work folder, the settings,
+// the PDF and filing files, the print runs' folders) hold the user's data
+// (NIFs, bank accounts, incomes): folders open to their owner only (0700),
+// files readable and writable by their owner only (0600), as Windows gives the
+// user's profile. The code that writes there makes what it writes so.
+//
+// A network installation's folder is shared by the accounts of the
+// workstations (one group, the folder group-writable and set-group-ID): what
+// the programs create there takes that folder's sharing and never more, as the
+// database engine gives a journal its database's mode.
+//
+// There is no process-wide creation mask: each kind is asked for where it is meant.
 namespace win {
-
-// From now on every file and folder the process creates is for the user alone,
-// whatever the library that creates it (the engine's journals, PDFs, logs).
-// Called once at the start of each program.
-void keepNewFilesPrivate();
 
 // Makes an existing file (0600) or folder (0700) the user's alone; false when
 // it does not exist or its mode cannot be changed.
@@ -19,5 +25,23 @@ bool makePrivate(const QString& path);
 // Creates the folder with every missing level, each level it creates being
 // the user's alone; true when the folder exists afterwards.
 bool makePrivateFolder(const QString& path);
+
+// Makes a file, or a folder and everything below it, the user's alone (files
+// 0600, folders 0700): what a run wrote into the user's own folders, whatever
+// library wrote it. False when something could not be changed.
+bool makePrivateTree(const QString& path);
+
+// Gives a file or folder just made the sharing of the folder it lies in: a
+// file gets that folder's read and write bits (no execute), a folder that
+// folder's bits (set-group-ID included), and both the folder's group when the
+// folder is set-group-ID (a file made elsewhere and renamed in keeps its own
+// group otherwise). In a private folder that is private, and so it is in a
+// sticky folder open to all (the temporary folder), which shares nothing.
+// False when the path does not exist or its mode cannot be set.
+bool shareLikeFolder(const QString& path);
+
+// Creates the folder with every missing level, each level it creates taking
+// the sharing of the one above it; true when the folder exists afterwards.
+bool makeFolderLikeParent(const QString& path);
 
 }  // namespace win

@@ -3,13 +3,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,50 +23,67 @@ struct MascaraGuardada {
     ~MascaraGuardada() { ::umask(antes); }
 };
 
-// Whichever way a file or folder is created once the program has started, it
-// is the user's alone.
-TEST(UserFiles, NewFilesAndFoldersAreTheUsersAlone) {
-    MascaraGuardada mascara;
-    QTemporaryDir dir;
-    win::keepNewFilesPrivate();
-    const QString base = dir.path();
-    struct Caso {
-        const char* nombre;
-        std::function<QString()> crear;
-        int esperado;
+int grupo(const QString& ruta) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
+    return int(st.st_gid);
+}
+
+// A group of this process's other than its own: root may use any; a user
+// one it belongs to. -1 when there is none.
+gid_t otroGrupo() {
+    if (::geteuid() == 0) return 4242;
+    gid_t grupos[64];
+    const int n = ::getgroups(64, grupos);
+    for (int i = 0; i < n; ++i)
+        if (grupos[i] != ::getegid()) return grupos[i];
+    return gid_t(-1);
+}
+
+// Whatever the process's mask, what is made in a folder takes the folder's
+// sharing: a file its read and write bits, a folder its bits, and the group a
+// set-group-ID folder hands down, also to a file made elsewhere and renamed in.
+TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
+    const gid_t otro = otroGrupo();
+    const struct Caso {
+        int carpeta, fichero, subcarpeta;
+        bool grupo;
     } casos[] = {
-        {"QFile", [&] {
-             QFile f(base + "/qfile.txt");
-             f.open(QIODevice::WriteOnly);
-             f.write("x");
-             return f.fileName();
-         }, 0600},
-        {"QSaveFile", [&] {
-             QSaveFile f(base + "/qsavefile.txt");
-             f.open(QIODevice::WriteOnly);
-             f.write("x");
-             f.commit();
-             return f.fileName();
-         }, 0600},
-        {"fopen", [&] {
-             const QString r = base + "/fopen.txt";
-             FILE* f = std::fopen(QFile::encodeName(r).constData(), "wb");
-             if (f) std::fclose(f);
-             return r;
-         }, 0600},
-        {"mkpath", [&] {
-             QDir().mkpath(base + "/a/b/c");
-             return base + "/a/b";
-         }, 0700},
-        {"makePrivateFolder", [&] {
-             win::makePrivateFolder(base + "/p/q");
-             return base + "/p";
-         }, 0700},
+        {0700, 0600, 0700, false},  // the user's own folder
+        {02770, 0660, 02770, true}, // a folder shared by one group
+        {0750, 0640, 0750, false},  // read by the group, never written
+        {0777, 0666, 0777, false},
+        {01777, 0600, 0700, false}, // the temporary folder shares nothing
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(modo(c.crear()), c.esperado);
+    for (const mode_t mascara : {mode_t(022), mode_t(077), mode_t(0)}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(QString::number(c.carpeta, 8).toStdString() + " mask " + QString::number(mascara, 8).toStdString());
+            MascaraGuardada guardada;
+            ::umask(mascara);
+            testsupport::TempFolder t;
+            const QString carpeta = t.path("compartida");
+            ASSERT_TRUE(QDir().mkdir(carpeta));
+            if (c.grupo && otro != gid_t(-1)) ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), -1, otro), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.carpeta), 0);
+            const QString fichero = carpeta + "/dato.mdb", traido = carpeta + "/traido.mdb";
+            testsupport::writeFile(fichero, "x");
+            testsupport::writeFile(t.path("fuera.mdb"), "y");
+            ASSERT_TRUE(QFile::rename(t.path("fuera.mdb"), traido));
+            for (const QString& f : {fichero, traido}) {
+                ASSERT_TRUE(win::shareLikeFolder(f));
+                EXPECT_EQ(modo(f), c.fichero) << f.toStdString();
+                if (c.grupo && otro != gid_t(-1)) EXPECT_EQ(grupo(f), int(otro)) << f.toStdString();
+            }
+            ASSERT_TRUE(win::makeFolderLikeParent(carpeta + "/_Usuarios/dentro"));
+            for (const QString& sub : {carpeta + "/_Usuarios", carpeta + "/_Usuarios/dentro"}) {
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(sub).constData(), &st), 0);
+                EXPECT_EQ(int(st.st_mode & 07777), c.subcarpeta) << sub.toStdString();
+                if (c.grupo && otro != gid_t(-1)) EXPECT_EQ(int(st.st_gid), int(otro));
+            }
+        }
     }
+    EXPECT_FALSE(win::shareLikeFolder("/nonexistent/gq130/file"));
 }
 
 TEST(UserFiles, MakePrivate) {
@@ -87,6 +102,16 @@ TEST(UserFiles, MakePrivate) {
     EXPECT_TRUE(win::makePrivateFolder(carpeta + "/x/y"));
     EXPECT_EQ(modo(carpeta + "/x"), 0700);
     EXPECT_EQ(modo(carpeta), 0700);
+
+    // A tree another library wrote with the process's mask: all of it made the user's.
+    ::umask(022);
+    QDir().mkpath(carpeta + "/arbol/hoja");
+    testsupport::writeFile(carpeta + "/arbol/hoja/f.pdf", "x");
+    testsupport::writeFile(carpeta + "/arbol/g.log", "y");
+    EXPECT_TRUE(win::makePrivateTree(carpeta + "/arbol"));
+    for (const char* r : {"/arbol", "/arbol/hoja"}) EXPECT_EQ(modo(carpeta + r), 0700) << r;
+    for (const char* r : {"/arbol/hoja/f.pdf", "/arbol/g.log"}) EXPECT_EQ(modo(carpeta + r), 0600) << r;
+    EXPECT_FALSE(win::makePrivateTree(dir.filePath("falta")));
 }
 
 }  // namespace
