@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
+#include "platform/win/userfiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,8 +74,9 @@ class UsoExclusivo {
 public:
     explicit UsoExclusivo(const QStringList& bases) {
         for (const QString& bd : bases) {
-            const int fd = ::open(QFile::encodeName(dao::DBEngine::lockFilePath(bd)).constData(),
-                                  O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            const QString bloqueo = dao::DBEngine::lockFilePath(bd);
+            const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd >= 0) win::shareLikeFolder(bloqueo);  // the work folder's workstations take it too
             if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 if (fd >= 0) ::close(fd);
                 m_tomado = false;
@@ -142,19 +144,64 @@ bool ClsConfInstalacion::booFicheroINIUtilizable() {
     return false;
 }
 
+// A first start's choice is saved whole once the chosen folder has passed the
+// version check, or not at all: a choice that fails leaves the settings as
+// they were, and the next start asks again.
 bool ClsConfInstalacion::booCompletarInstalacion() {
     return ui::trapErrors(QStringLiteral("Completar Instalacion"), false, [&] {
         if (!booFicheroINIUtilizable()) return false;
-        if (booPrimeraVez()) {
-            bool red = false;
-            QString carpetaRed;
-            if (!booElegirInstalacion(red, carpetaRed)) return false;
-            if (!booEscribir(QStringLiteral("TipoInstalacion"), red ? QStringLiteral("RED") : QStringLiteral("LOCAL")) ||
-                !booEscribir(QStringLiteral("CarpetaRed"), red ? carpetaRed : QString()))
-                return false;
-        }
-        return booActualizarVersion();
+        if (!booPrimeraVez()) return booActualizarVersion(strCarpetaTrabajo());
+        bool red = false;
+        QString carpetaRed;
+        if (!booElegirInstalacion(red, carpetaRed)) return false;
+        if (red && !booAccesoArchivosRed(carpetaRed, QStringLiteral("Completar Instalacion"))) return false;
+        if (!booActualizarVersion(red ? carpetaRed : m_carpetaLocal)) return false;
+        if (win::profile::writeStrings(m_strFicheroINI, kInstalacion,
+                                       {{QStringLiteral("TipoInstalacion"), red ? QStringLiteral("RED") : QStringLiteral("LOCAL")},
+                                        {QStringLiteral("CarpetaRed"), red ? carpetaRed : QString()}}))
+            return true;
+        cajaInformacion(QStringLiteral("No se puede escribir en el fichero de configuración ") + m_strFicheroINI,
+                        QStringLiteral("Completar Instalacion"));
+        return false;
     });
+}
+
+// What this account may not do with the network folder's files: each one
+// must be read and written, and the folder written (the engine makes its
+// journals and lock files there). The first file or folder found wanting is
+// said by name with what is missing; true when nothing is.
+bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QString& titulo) {
+    const auto falta = [](const QString& ruta, int lectura, int escritura) {
+        const QByteArray nombre = QFile::encodeName(ruta);
+        const bool lee = ::access(nombre.constData(), lectura) == 0;
+        const bool escribe = ::access(nombre.constData(), escritura) == 0;
+        if (lee && escribe) return QString();
+        if (!lee && !escribe) return QStringLiteral("lectura y escritura");
+        return lee ? QStringLiteral("escritura") : QStringLiteral("lectura");
+    };
+    const QString sistema = BFG_FIC::strRutaSistema(carpeta);
+    QString texto;
+    const QString deCarpeta = falta(sistema, R_OK | X_OK, W_OK | X_OK);
+    if (!deCarpeta.isEmpty())
+        texto = QStringLiteral("Este usuario no tiene permiso de ") + deCarpeta + QStringLiteral(" en la carpeta de red ") +
+                carpeta + QLatin1Char('.');
+    for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
+        if (!texto.isEmpty()) break;
+        const QString fichero = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
+        for (const QString& ruta : {fichero, dao::DBEngine::lockFilePath(BFG_FIC::strRutaSistema(fichero))}) {
+            if (!QFileInfo::exists(BFG_FIC::strRutaSistema(ruta))) continue;
+            const QString deFichero = falta(BFG_FIC::strRutaSistema(ruta), R_OK, W_OK);
+            if (deFichero.isEmpty()) continue;
+            texto = QStringLiteral("Este usuario no tiene permiso de ") + deFichero + QStringLiteral(" en el fichero ") +
+                    ruta + QStringLiteral(" de la carpeta de red.");
+            break;
+        }
+    }
+    if (texto.isEmpty()) return true;
+    cajaInformacion(texto + QStringLiteral("\r\nLos puestos que comparten la carpeta deben pertenecer a su grupo, "
+                                           "con permiso de lectura y escritura."),
+                    titulo);
+    return false;
 }
 
 bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
@@ -165,7 +212,7 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
             red = false;
-            if (!BFG_FIC::booCrearRuta(m_carpetaLocal)) {
+            if (!win::makePrivateFolder(BFG_FIC::strRutaSistema(m_carpetaLocal))) {
                 cajaInformacion(QStringLiteral("No se ha podido crear la carpeta ") + m_carpetaLocal,
                                 QStringLiteral("Instalar Archivos de Red"));
                 return false;
@@ -218,14 +265,7 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool mar
     return bien;
 }
 
-bool ClsConfInstalacion::booEscribir(const QString& clave, const QString& valor) {
-    if (win::profile::writeString(m_strFicheroINI, kInstalacion, clave, valor)) return true;
-    cajaInformacion(QStringLiteral("No se puede escribir en el fichero de configuración ") + m_strFicheroINI,
-                    QStringLiteral("Completar Instalacion"));
-    return false;
-}
-
-bool ClsConfInstalacion::booActualizarVersion() {
+bool ClsConfInstalacion::booActualizarVersion(const QString& carpetaTrabajo) {
     return ui::trapErrors(QStringLiteral("booActualizarVersion"), false, [&] {
         if (m_strBDVacia.trimmed().isEmpty()) {
             cajaInformacion(QStringLiteral("Falta el Nombre de la BD Vacia"), kVOV);
@@ -239,7 +279,7 @@ bool ClsConfInstalacion::booActualizarVersion() {
             return false;
         }
         const QString rutaBD =
-            BFG_FIC::strComponerRuta(strCarpetaTrabajo(), BFG_FIC::strExtraerNombreFichero(escritura->ruta));
+            BFG_FIC::strComponerRuta(carpetaTrabajo, BFG_FIC::strExtraerNombreFichero(escritura->ruta));
         RecuperarInterrupciones(rutaBD);
         bool actualizar = false;
         if (!booComprobarVersion(rutaBD, actualizar)) return false;
@@ -269,6 +309,10 @@ bool ClsConfInstalacion::booComprobarVersion(const QString& rutaBD, bool& actual
         return false;
     }
     // A version that cannot be read is no version 0: nothing is "upgraded" over it.
+    // A database there that this account may not read or write is said as
+    // such, not as one that is missing, foreign or in use.
+    const QFileInfo bd(BFG_FIC::strRutaSistema(rutaBD));
+    if (bd.exists() && !booAccesoArchivosRed(bd.absolutePath(), QStringLiteral("booComprobarVersion"))) return false;
     const std::optional<long> version = m_conversor ? m_conversor->lngVersionBD(rutaBD) : lngLeerVersionBD(rutaBD);
     if (!version) {
         cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + rutaBD +

@@ -49,8 +49,8 @@ private:
     bool booElegirInstalacion(bool& red, QString& carpetaRed);
     std::optional<QString> pedirCarpetaRed();
     bool booInstalarArchivosRed(const QString& carpeta, bool marcarPuesto);
-    bool booEscribir(const QString& clave, const QString& valor);
-    bool booActualizarVersion();
+    bool booAccesoArchivosRed(const QString& carpeta, const QString& titulo);
+    bool booActualizarVersion(const QString& carpetaTrabajo);
     bool booComprobarVersion(const QString& rutaBD, bool& actualizar);
     bool booAsignarValoresBD(const QString& nombre);
     bool booActualizarBD(const QString& rutaBD);

@@ -284,8 +284,62 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
     }
 }
 
+// A network folder whose files this account may not read or write (another
+// account made them for itself) is said as such, naming the file and what is
+// missing, on the first start as on a later one; a first start's choice that
+// fails so is not saved at all, and the next start asks again.
+TEST_F(ConfInstalacion, ANetworkFileThisAccountMayNotUseIsNamedAndTheChoiceIsNotSaved) {
+    if (testsupport::ranAsUnprivileged()) return;
+    struct Caso {
+        const char* nombre;
+        const char* fichero;  // nullptr: the folder itself
+        QFileDevice::Permissions permisos;
+        const char* falta;
+    } casos[] = {
+        {"write database unreadable", "DA130D14.MDB", QFileDevice::WriteOwner, "lectura"},
+        {"write database read-only", "DA130D14.MDB", QFileDevice::ReadOwner, "escritura"},
+        {"lock database closed", "GQ130N14.MDB", {}, "lectura y escritura"},
+        {"folder read-only", nullptr, QFileDevice::ReadOwner | QFileDevice::ExeOwner, "escritura"},
+    };
+    const auto todo = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const Caso& c : casos) {
+        for (const bool primeraVez : {true, false}) {
+            SCOPED_TRACE(std::string(c.nombre) + (primeraVez ? ", first start" : ", later start"));
+            TempFolder red;
+            const QString carpetaRed = red.path("datos");
+            QDir().mkpath(carpetaRed);
+            shelltest::crearBDEscritura(carpetaRed + "/DA130D14.MDB", 2);
+            testsupport::writeFile(carpetaRed + "/GQ130N14.MDB", readFile(programa() + "/GQ130N14.MDB"));
+            QFile::remove(ini());
+            if (primeraVez) {
+                win::profile::writeString(ini(), "Instalacion", "PrimeraVez", "S");
+            } else {
+                win::profile::writeStrings(ini(), "Instalacion",
+                                           {{"PrimeraVez", "N"}, {"TipoInstalacion", "RED"}, {"CarpetaRed", carpetaRed}});
+            }
+            const QByteArray iniAntes = readFile(ini());
+            const QString ruta = c.fichero ? carpetaRed + "/" + c.fichero : carpetaRed;
+            QFile::setPermissions(ruta, c.permisos);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            if (primeraVez) {
+                h.answerDialog(elegirInstalacion(true));
+                h.answerDialog(aceptarRuta(carpetaRed));
+            }
+            h.answerMessage(ui::Answer::OK, QString("permiso de ") + c.falta);
+            EXPECT_FALSE(crear()->booCompletarInstalacion());
+            QFile::setPermissions(ruta, c.fichero ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : todo);
+            ASSERT_EQ(h.messages().size(), 1u);
+            EXPECT_TRUE(h.messages().at(0).text.contains(ruta + (c.fichero ? " " : "."))) << h.messages().at(0).text.toStdString();
+            EXPECT_FALSE(h.messages().at(0).text.contains("no existe")) << h.messages().at(0).text.toStdString();
+            EXPECT_EQ(h.messages().at(0).title, primeraVez ? "Completar Instalacion" : "booComprobarVersion");
+            EXPECT_EQ(readFile(ini()), iniAntes);
+        }
+    }
+}
+
 TEST_F(ConfInstalacion, AnUnusableSettingsFileStopsTheStartAndNamesIt) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes everything";
+    if (testsupport::ranAsUnprivileged()) return;  // root reads and writes everything
     struct Caso {
         const char* nombre;
         QFileDevice::Permissions permisos;
