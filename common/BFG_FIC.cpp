@@ -6,6 +6,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/folders.h"
 #include "platform/win/tempfiles.h"
+#include "platform/win/userfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,8 @@ void copiar(const QString& origen, const QString& destino, bool duradera) {
     QFile entrada(strRutaSistema(origen));
     if (!entrada.open(QIODevice::ReadOnly)) throw ErrorFichero::desdeFichero(entrada);
     const QFileInfo infoDestino(strRutaSistema(destino));
-    if (infoDestino.exists()) {
+    const bool nuevo = !infoDestino.exists();
+    if (!nuevo) {
         // Copying a file onto itself would empty it before reading it.
         if (infoDestino.canonicalFilePath() == QFileInfo(entrada.fileName()).canonicalFilePath())
             throw ErrorFichero::desdeErrno(EACCES, destino);
@@ -53,6 +55,7 @@ void copiar(const QString& origen, const QString& destino, bool duradera) {
         if (!salida.open(QIODevice::WriteOnly)) throw ErrorFichero::desdeFichero(salida);
         volcar(salida);
         if (!salida.commit()) throw ErrorFichero::desdeFichero(salida);
+        if (nuevo) win::shareLikeFolder(salida.fileName());
         return;
     }
     // A work file: written in place without waiting for the disk; a failed copy
@@ -72,6 +75,9 @@ void copiar(const QString& origen, const QString& destino, bool duradera) {
         salida.remove();
         throw e;
     }
+    // A new copy is shared as the folder it goes into, never more; one written
+    // over keeps the mode it had.
+    if (nuevo) win::shareLikeFolder(salida.fileName());
 }
 
 }  // namespace
@@ -250,9 +256,14 @@ bool booCopiarFicheroTrabajo(const QString& origen, const QString& destino) {
 
 void CrearCarpeta(const QString& carpeta) { booCrearCarpeta(carpeta); }
 
+// A new folder is shared as the one it is made in: inside the user's own
+// folder it is the user's alone, inside a network folder its group's.
 bool booCrearCarpeta(const QString& carpeta) {
     if (carpeta.isEmpty()) return false;
-    return ::mkdir(QFile::encodeName(strRutaSistema(carpeta)).constData(), 0777) == 0;
+    const QString ruta = strRutaSistema(carpeta);
+    if (::mkdir(QFile::encodeName(ruta).constData(), 0777) != 0) return false;
+    win::shareLikeFolder(ruta);
+    return true;
 }
 
 bool booCrearRuta(const QString& carpeta) {

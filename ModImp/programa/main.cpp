@@ -8,7 +8,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
-#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QApplication>
@@ -18,8 +17,6 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // The user's data goes into files for the user alone, whoever creates them.
-    win::keepNewFilesPrivate();
     // Started where no display is, it still runs, and never waits on a box.
     Principal::PrepararPlataforma();
     QApplication app(argc, argv);

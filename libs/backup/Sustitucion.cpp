@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "platform/dao/dbengine.h"
+#include "platform/win/userfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,9 @@ QString strNuevoJunto(const QString& junto, QString* error) {
         return QString();
     }
     f.close();
+    // It becomes the file it is made beside: shared as that folder is (a
+    // network installation's databases stay open to its workstations).
+    win::shareLikeFolder(f.fileName());
     return f.fileName();
 }
 
@@ -63,7 +67,7 @@ void BorrarCopia(const QString& ruta) {
 bool booSustituir(const QString& nueva, const QString& destino, const QString& conservar, QString* error) {
     const QByteArray destinoNativo = nativo(destino);
     if (!conservar.isEmpty() && QFileInfo::exists(BFG_FIC::strRutaSistema(destino))) {
-        QDir().mkpath(QFileInfo(BFG_FIC::strRutaSistema(conservar)).absolutePath());
+        win::makeFolderLikeParent(QFileInfo(BFG_FIC::strRutaSistema(conservar)).absolutePath());
         // A second name for the same bytes: the earlier file is kept without a
         // moment in which the destination's name is missing.
         if (::link(destinoNativo.constData(), nativo(conservar).constData()) != 0 &&

@@ -12,6 +12,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
+#include "platform/win/userfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,7 +59,8 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
     p_booCancelado = false;
     m_cabeceras.clear();
     const QString carpeta = BFG_FIC::strRutaSistema(strCarpetaTemporal());
-    QDir().mkpath(carpeta);
+    // In a shared work folder any workstation may have to clear it after a killed backup.
+    win::makeFolderLikeParent(carpeta);
     // Whatever way the backup ends, its work files go, and their folder with
     // them once no other backup uses it.
     struct Fin {

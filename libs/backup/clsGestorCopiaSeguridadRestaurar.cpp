@@ -12,6 +12,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
+#include "platform/win/userfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,8 @@ bool booBaseSana(const QString& ruta, QString& error) {
 bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor) {
     const bool cancelarAntes = p_booCancelado;
     CarpetaTemporal temporal{strCarpetaRestauracion(strCarpetaTrabajo)};
-    if (!BFG_FIC::booExisteCarpeta(temporal.ruta) && !BFG_FIC::booCrearRuta(temporal.ruta)) {
+    if (!BFG_FIC::booExisteCarpeta(temporal.ruta) &&
+        !win::makeFolderLikeParent(BFG_FIC::strRutaSistema(temporal.ruta))) {
         caja(QStringLiteral("No se pudo crear '") + temporal.ruta + QStringLiteral("'."), kTituloLibreria);
         temporal.ruta.clear();
         return false;

@@ -23,6 +23,7 @@
 #include "platform/win/version.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -31,6 +32,8 @@ class InstaladorAyudaCIN : public InstaladorAyuda {
 public:
     void GestionarArchivoCIN(const QString& paquete, const QString& destino) override {
         clsInstalacionCIN().GestionarArchivoCIN(paquete, destino);
+        // The pages lie in the user's own folder: the user's alone.
+        if (QFileInfo(destino).isDir()) win::makePrivateTree(destino);
     }
 };
 
@@ -61,8 +64,6 @@ QString idiomaVentanaPrincipal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The user's data goes into files for the user alone, whoever creates them.
-    win::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());

@@ -1,5 +1,7 @@
 #include "main/shell/CopiaArchivos.h"
 
+#include "platform/win/userfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -38,8 +40,14 @@ bool volcar(const QString& origen, QTemporaryFile& destino, QString* error) {
         decir(error, destino.errorString());
         return false;
     }
-    // The copies hold the user's data: for the user alone.
-    destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Whatever the origin's rights (the program folder may be read-only), the
+    // copy is shared as the folder it goes into: the user's own folder keeps it
+    // for the user alone, a network folder opens it to the workstations' group.
+    if (!win::shareLikeFolder(destino.fileName())) {
+        decir(error, QStringLiteral("No se pueden dar a la copia los permisos de la carpeta ") +
+                         QFileInfo(destino.fileName()).absolutePath());
+        return false;
+    }
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/vb/error.h"
 #include "platform/win/process.h"
 #include "platform/win/profile.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QFileInfo>
@@ -82,7 +83,8 @@ bool GQ130_MAIN::Main() {
     // 1. The settings file lives in the per-user folder; a copy shipped in the
     // program folder seeds it on the first start.
     paso([&] {
-        if (!BFG_FIC::booCrearRuta(m_carpetaLocal)) {
+        // The user's own folder: for the user alone.
+        if (!win::makePrivateFolder(BFG_FIC::strRutaSistema(m_carpetaLocal))) {
             ui::msgBox(QStringLiteral("No se ha podido crear la carpeta ") + m_carpetaLocal, ui::Icon::Information,
                        ui::Buttons::OK, QStringLiteral("Main"));
             return false;

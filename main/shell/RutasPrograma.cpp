@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "platform/win/folders.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ bool booCrearCarpeta(const QString& carpeta, QString* motivo) {
         return false;
     }
     if (QFileInfo(carpeta).isDir()) return true;
-    if (QDir().mkpath(carpeta) && QFileInfo(carpeta).isDir()) return true;
+    // The folders of the user's own folder are the user's alone.
+    if (win::makePrivateFolder(carpeta)) return true;
     // mkpath says only yes or no: the nearest level that exists tells why.
     if (motivo) {
         QString existente = carpeta;

@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
+#include "platform/win/userfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,11 @@ QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 // errno set (EWOULDBLOCK: someone holds it; ESTALE: it was replaced meanwhile).
 int tomarCerrojo(const QString& ruta, bool crear) {
     const QByteArray nombre = QFile::encodeName(ruta);
-    const int fd = ::open(nombre.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (crear ? O_CREAT : 0), 0666);
+    int fd = crear ? ::open(nombre.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_CREAT | O_EXCL, 0666) : -1;
+    // A slot file made here is shared as the users folder is: a workstation of
+    // another account must be able to take it once this one has died.
+    if (fd >= 0) win::shareLikeFolder(ruta);
+    else fd = ::open(nombre.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (crear ? O_CREAT : 0), 0666);
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
@@ -106,7 +111,9 @@ QString clsGestorRed::strRutaUsuario(const QString& nombre) const {
 bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
     carpetaUsuarios = carpetaUsuarios.trimmed();
     if (!carpetaUsuarios.isEmpty()) m_strCarpetaUsuarios = carpetaUsuarios;
-    if (m_booGestionRed) BFG_FIC::CrearCarpeta(m_strCarpetaUsuarios);
+    // One level, shared as the folder above it is: the network folder's group reaches it.
+    const QString carpeta = BFG_FIC::strRutaSistema(m_strCarpetaUsuarios);
+    if (m_booGestionRed && QDir().mkdir(carpeta)) win::shareLikeFolder(carpeta);
     if (!booCrearUsuario()) return false;
     return booActivo();
 }

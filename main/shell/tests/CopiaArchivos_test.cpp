@@ -14,20 +14,30 @@ int modo(const QString& ruta) {
     return int(st.st_mode & 0777);
 }
 
-// The user's databases and settings are copied for the user alone, whatever
-// the origin's rights and the process's mask.
-TEST(CopiaArchivos, CopiesAreTheUsersAlone) {
-    const mode_t antes = ::umask(0);
-    testsupport::TempFolder dir;
-    const QString origen = dir.file("DA130D14VB.mdb", "datos");
-    ::chmod(QFile::encodeName(origen).constData(), 0444);
-    EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
-    const QString privada = CopiaArchivos::strCopiaPrivada(origen, dir.path("DA130D14.MDB"));
-    ::umask(antes);
-    for (const QString& copia : {dir.path("DA130D14.MDB"), privada}) {
-        SCOPED_TRACE(copia.toStdString());
-        EXPECT_EQ(testsupport::readFile(copia), "datos");
-        EXPECT_EQ(modo(copia), 0600);
+// The copies take the sharing of the folder they go into, whatever the
+// origin's rights and the process's mask: the user's own folder keeps them for
+// the user alone, a network folder of one group opens them to that group.
+TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
+    const struct {
+        int carpeta, copia;
+    } casos[] = {{0700, 0600}, {02770, 0660}};
+    for (const mode_t mascara : {mode_t(0), mode_t(022), mode_t(077)}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QString::number(c.carpeta, 8).toStdString() + " mask " + QString::number(mascara, 8).toStdString());
+            const mode_t antes = ::umask(mascara);
+            testsupport::TempFolder dir;
+            ::chmod(QFile::encodeName(dir.dir.path()).constData(), c.carpeta);
+            const QString origen = dir.file("DA130D14VB.mdb", "datos");
+            ::chmod(QFile::encodeName(origen).constData(), 0444);
+            EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
+            const QString privada = CopiaArchivos::strCopiaPrivada(origen, dir.path("DA130D14.MDB"));
+            ::umask(antes);
+            for (const QString& copia : {dir.path("DA130D14.MDB"), privada}) {
+                SCOPED_TRACE(copia.toStdString());
+                EXPECT_EQ(testsupport::readFile(copia), "datos");
+                EXPECT_EQ(modo(copia), c.copia);
+            }
+        }
     }
 }
 

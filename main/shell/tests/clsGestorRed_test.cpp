@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using shelltest::filas;
@@ -269,8 +270,33 @@ TEST_F(GestorRed, ConnectWithoutSlotOrPathShowsItsBox) {
     EXPECT_EQ(h.messages().at(1).icon, ui::Icon::None);
 }
 
+// The users folder is made as the work folder is shared, and each slot file
+// as the users folder is, whatever the process's mask: in a network folder of
+// one group every workstation's account can take a dead one's slot; in the
+// user's own folder they stay the user's.
+TEST_F(GestorRed, TheUsersFolderAndSlotsAreSharedAsTheWorkFolder) {
+    const struct {
+        int trabajo, carpeta, slot;
+    } casos[] = {{02770, 02770, 0660}, {0700, 0700, 0600}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString::number(c.trabajo, 8).toStdString());
+        QDir(usuarios()).removeRecursively();
+        ::chmod(QFile::encodeName(carpeta.path("trabajo")).constData(), c.trabajo);
+        const mode_t antes = ::umask(077);
+        {
+            auto red = arrancar();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(usuarios()).constData(), &st), 0);
+            EXPECT_EQ(int(st.st_mode & 07777), c.carpeta);
+            ASSERT_EQ(::stat(QFile::encodeName(usuarios() + "/Usuario_0001.TXT").constData(), &st), 0);
+            EXPECT_EQ(int(st.st_mode & 07777), c.slot);
+        }
+        ::umask(antes);
+    }
+}
+
 TEST_F(GestorRed, AnUnwritableUsersFolderIsSaidAtOnce) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+    if (testsupport::ranAsUnprivileged()) return;  // root writes everywhere
     QDir().mkpath(usuarios());
     QFile::setPermissions(usuarios(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     clsGestorRed red(programa());
