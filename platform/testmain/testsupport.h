@@ -3,16 +3,21 @@
 // Small helpers the test programs share: files read and written whole, a
 // private folder, an environment variable changed for one scope, the texts of
 // a collection, the titles of the boxes a test saw, the number of the error a
-// call raised, amounts written as text and made-up numbers.
+// call raised, amounts written as text and made-up numbers, and a test run
+// again as an account without privileges when the suite runs as root.
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/error.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -120,5 +126,52 @@ public:
 private:
     quint32 m_state;
 };
+
+// The account the permission paths of the tests are tried as when the suite
+// runs as root, which reads and writes everything: one that owns nothing here.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// Run first thing in a test whose subject is what a user may not read or write:
+//     if (testsupport::ranAsUnprivileged()) return;
+// As root, the running test is run again, whole, in a child of this program
+// dropped to kUnprivilegedId (setpriv, no other groups), with folders of its
+// own; its outcome is this test's. Returns true then (and when the test had to
+// be skipped, setpriv missing); false when not root: the test goes on here.
+inline bool ranAsUnprivileged() {
+    if (::geteuid() != 0) return false;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) {
+        [] { GTEST_SKIP() << "as root, setpriv is needed to try this as an account without privileges"; }();
+        return true;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filtro = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
+    // A home of the account's own: the test's special folders are made there.
+    QTemporaryDir casa(QStringLiteral("/tmp/gq130-unprivileged-XXXXXX"));
+    if (!casa.isValid() || ::chown(QFile::encodeName(casa.path()).constData(), kUnprivilegedId, kUnprivilegedId) != 0) {
+        ADD_FAILURE() << "no folder for the unprivileged account";
+        return true;
+    }
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"GQ130_WINDOWS_DIR", "GQ130_SYSTEM_DIR", "GQ130_TEMP_DIR", "GQ130_WORK_DIR", "XDG_RUNTIME_DIR"})
+        entorno.remove(QString::fromLatin1(v));
+    entorno.insert(QStringLiteral("HOME"), casa.path());
+    entorno.insert(QStringLiteral("TMPDIR"), casa.path());
+    QProcess hijo;
+    hijo.setProcessEnvironment(entorno);
+    hijo.setWorkingDirectory(casa.path());
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(setpriv, {QStringLiteral("--reuid=%1").arg(kUnprivilegedId), QStringLiteral("--regid=%1").arg(kUnprivilegedId),
+                         QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                         QStringLiteral("--gtest_filter=") + filtro});
+    const bool acabado = hijo.waitForFinished(300000);
+    if (!acabado) hijo.kill();
+    hijo.waitForFinished(10000);
+    const QString salida = QString::fromLocal8Bit(hijo.readAll());
+    EXPECT_TRUE(acabado && hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0 &&
+                salida.contains(QStringLiteral("[       OK ] ") + filtro))
+        << "as uid " << kUnprivilegedId << ":\n" << salida.toStdString();
+    return true;
+}
 
 }  // namespace testsupport
