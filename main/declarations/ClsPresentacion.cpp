@@ -36,6 +36,7 @@
 #include "platform/win/folders.h"
 #include "platform/win/profile.h"
 #include "platform/win/tempfiles.h"
+#include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -131,25 +133,32 @@ struct ClsPresentacion::Ejecucion {
     // of the run's work files.
     std::unique_ptr<CarpetaEjecucion> carpeta;
 
+    // What holds other workstations back while the run goes on (the write
+    // lock of a group of declarations): let go before a box waits for the user.
+    std::function<void()> antesDeAvisar;
+
     // A step that runs only while nothing has failed; an error it raises is
     // shown and fails the run.
     template <typename F>
     void paso(F&& cuerpo) {
         if (fallo) return;
-        if (!ui::trapErrors(kTitulo, false, [&] {
-                cuerpo();
-                return true;
-            }))
-            fallo = true;
+        if (!atrapar(cuerpo)) fallo = true;
     }
     // A closing step: runs on every path.
     template <typename F>
     void siempre(F&& cuerpo) {
-        if (!ui::trapErrors(kTitulo, false, [&] {
-                cuerpo();
-                return true;
-            }))
-            fallo = true;
+        if (!atrapar(cuerpo)) fallo = true;
+    }
+    template <typename F>
+    bool atrapar(F& cuerpo) {
+        try {
+            cuerpo();
+            return true;
+        } catch (...) {
+            if (antesDeAvisar) antesDeAvisar();
+            ui::reportCurrentException(kTitulo);
+            return false;
+        }
     }
 };
 
@@ -507,6 +516,8 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
         else if (!trabajo->isEmpty())
             BFG_FIC::booBorrarFichero(*trabajo);
     }
+    // The run's folder lies in the user's own folder: all it holds is the user's alone.
+    if (e.carpeta && e.carpeta->booCreada()) win::makePrivateTree(e.carpeta->strRuta());
 
     e.otros.reset();
     m_partidas.clear();
@@ -624,6 +635,11 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             }
         });
     };
+    e.antesDeAvisar = [&] { cerrar(); };
+    struct Olvidar {
+        Ejecucion& e;
+        ~Olvidar() { e.antesDeAvisar = nullptr; }
+    } olvidar{e};
     for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
         const vb::CollectionPtr fila = p_colDatos->collection(i);
         e.cancelado = false;
@@ -827,28 +843,28 @@ void ClsPresentacion::SellarEjecucion(const QList<std::pair<vb::CollectionPtr, Q
 
 bool ClsPresentacion::booActualizarTabla(const vb::CollectionPtr& p_colRegistro, const QString& p_strTipo,
                                          const QString& p_strEntidad, QStringList& rechazadas) {
-    return ui::trapErrors(QStringLiteral("Actualizar Tabla"), false, [&] {
-        const QString nif = texto(p_colRegistro, QStringLiteral("NIF"));
-        const qint32 ejercicio = vb::CLng(texto(p_colRegistro, QStringLiteral("EJERCICIO")));
-        const QString periodo = texto(p_colRegistro, QStringLiteral("PER_COD"));
-        const qint32 contador = vb::CLng(texto(p_colRegistro, QStringLiteral("CONTADOR")));
-        const QDateTime ahora = QDateTime::currentDateTime();
-        QString entidad = p_strEntidad;
-        if (entidad == QLatin1String("E"))
-            entidad = texto(p_colRegistro, p_strTipo == QLatin1String("I") ? QStringLiteral("ENTIDAD")
-                                                                            : QStringLiteral("ENT_DECLARANTE"));
-        const QString domiciliacion = numero(entidad) == 0 ? QStringLiteral("N") : QStringLiteral("S");
-        const SentenciaSQL sentencia(
-            QStringLiteral("UPDATE [DECLARACION 130] SET FECHA = ?, HORA = ?, DESTINO = ?, DOMICILIACION = ?"
-                           " WHERE NIF = ? AND EJERCICIO = ? AND PERIODO = ? AND CONTADOR = ?"),
-            {ahora.toString(QStringLiteral("dd/MM/yyyy")), ahora.toString(QStringLiteral("HH:mm:ss")), p_strTipo,
-             domiciliacion, nif, ejercicio, periodo, contador});
-        if (!m_principal.objBDEscritura->booEjecutarSQL(sentencia, false, false)) {
-            rechazadas << nif + QLatin1Char(' ') + QString::number(ejercicio) + QLatin1Char(' ') + periodo;
-            return false;
-        }
-        return true;
-    });
+    // It runs inside the run's transaction: a failure goes up to the run's
+    // stamping, which lets go of the write lock before the box is shown.
+    const QString nif = texto(p_colRegistro, QStringLiteral("NIF"));
+    const qint32 ejercicio = vb::CLng(texto(p_colRegistro, QStringLiteral("EJERCICIO")));
+    const QString periodo = texto(p_colRegistro, QStringLiteral("PER_COD"));
+    const qint32 contador = vb::CLng(texto(p_colRegistro, QStringLiteral("CONTADOR")));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    QString entidad = p_strEntidad;
+    if (entidad == QLatin1String("E"))
+        entidad = texto(p_colRegistro, p_strTipo == QLatin1String("I") ? QStringLiteral("ENTIDAD")
+                                                                        : QStringLiteral("ENT_DECLARANTE"));
+    const QString domiciliacion = numero(entidad) == 0 ? QStringLiteral("N") : QStringLiteral("S");
+    const SentenciaSQL sentencia(
+        QStringLiteral("UPDATE [DECLARACION 130] SET FECHA = ?, HORA = ?, DESTINO = ?, DOMICILIACION = ?"
+                       " WHERE NIF = ? AND EJERCICIO = ? AND PERIODO = ? AND CONTADOR = ?"),
+        {ahora.toString(QStringLiteral("dd/MM/yyyy")), ahora.toString(QStringLiteral("HH:mm:ss")), p_strTipo,
+         domiciliacion, nif, ejercicio, periodo, contador});
+    if (!m_principal.objBDEscritura->booEjecutarSQL(sentencia, false, false)) {
+        rechazadas << nif + QLatin1Char(' ') + QString::number(ejercicio) + QLatin1Char(' ') + periodo;
+        return false;
+    }
+    return true;
 }
 
 bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booIncompleto) {

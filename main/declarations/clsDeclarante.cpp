@@ -67,8 +67,10 @@ bool clsDeclarante::booEjecutar(const vb::CollectionPtr& sentencias, int indice,
 // Runs the body in a transaction of the user database: committed when it
 // succeeds, rolled back when it fails or raises. A caller's own transaction is
 // joined instead.
+// The boxes of the body's failures are shown once the transaction has ended.
 bool clsDeclarante::booEnTransaccion(const std::function<bool()>& cuerpo) {
-    dao::Database& bd = *m_principal.objBDEscritura->Dtb();
+    clsInterfazAlmacDAO36& almacen = *m_principal.objBDEscritura;
+    dao::Database& bd = *almacen.Dtb();
     if (bd.inTransaction()) return cuerpo();
     bd.BeginTrans();
     bool bien = false;
@@ -77,9 +79,11 @@ bool clsDeclarante::booEnTransaccion(const std::function<bool()>& cuerpo) {
         if (bien) bd.CommitTrans();
     } catch (...) {
         if (bd.inTransaction()) bd.Rollback();
+        almacen.MostrarAvisosPendientes();
         throw;
     }
     if (bd.inTransaction()) bd.Rollback();
+    almacen.MostrarAvisosPendientes();
     return bien;
 }
 
@@ -110,9 +114,9 @@ bool clsDeclarante::booGrabarAlta(const vb::CollectionPtr& datos, const vb::Coll
             return false;
         return sentencias->Count() == 3 && booEjecutar(sentencias, 3, true, true);
     }
+    // Said once the save's transaction has ended.
     if (bd.booClaveDuplicada())
-        ui::msgBox(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, idioma), ui::Icon::Information,
-                   ui::Buttons::OK, kTituloAutoridad);
+        bd.AvisarAlTerminar(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, idioma), kTituloAutoridad);
     return false;
 }
 

@@ -290,7 +290,8 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
     const auto db = g.objBDEscritura->Dtb();
     const bool primeraVez = m_clase->booPrimeraVez();
     bool guardado = false;
-    ui::trapErrorsVoid(QStringLiteral("Guardar persona"), [&] {
+    // A failure inside the transaction is shown once it has been rolled back.
+    try {
         QVariant con = QString(), rep = QString();
         ui::trapErrorsVoid(QStringLiteral("Recuperar NIFs"), [&] {
             const auto objeto = p_colDatos->collection(m_objeto);
@@ -307,7 +308,15 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
         guardado = persona(con.toString(), m_conPer) &&
                    (rep.toString().trimmed().isEmpty() || persona(rep.toString(), m_conRep)) &&
                    m_clase->booMEM_BAS(p_colDatos, m_idioma, m_conMod, m_alta, false);
-    });
+    } catch (...) {
+        guardado = false;
+        try {
+            if (db->inTransaction()) db->Rollback();
+        } catch (...) {
+        }
+        g.objBDEscritura->MostrarAvisosPendientes();
+        ui::reportCurrentException(QStringLiteral("Guardar persona"));
+    }
     try {
         if (guardado) {
             db->CommitTrans();
@@ -319,6 +328,8 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
         guardado = false;
         m_clase->booPrimeraVez(primeraVez);
     }
+    // The boxes of what failed inside the transaction, now that it has ended.
+    g.objBDEscritura->MostrarAvisosPendientes();
     booAceptar = guardado;
     return guardado;
 }

@@ -109,6 +109,7 @@ private:
     qint32 lngSiguienteNumero();
     bool booEjecutar(const vb::CollectionPtr& p_colDatos, const QString& p_strConexion, bool p_booAlta,
                      bool& p_booDuplicada);
+    void AvisarNumeroRepetido(const QString& p_strIdioma);
     bool booInsertarEscrito(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma,
                             const QString& p_strConexion);
     void AsignarNumero(const vb::CollectionPtr& p_colDatos);

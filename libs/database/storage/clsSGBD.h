@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace dao {
 class Database;
@@ -34,9 +35,16 @@ public:
     // error is remembered, `codError` receives its number and, when asked for
     // (a duplicate key only with `mensajeSiDuplicado`), a box titled
     // "Error de grabación en Base de Datos " shows it with the statement, its
-    // literal values hidden.
+    // literal values hidden. While the database is in a transaction the box
+    // waits for its end (MostrarAvisos): no box waits for the user while the
+    // write lock is held.
     bool booEjecutarSQL(const SentenciaSQL& sql, bool mensaje, bool mensajeSiDuplicado, const DatabasePtr& db,
                         qint32* codError);
+    // A box (information icon, OK) kept until the transaction ends.
+    void AvisarAlTerminar(const QString& texto, const QString& titulo);
+    // Shows the boxes kept, in order, and forgets them; called once the
+    // transaction has ended.
+    void MostrarAvisos();
     bool booClaveDuplicada() const;
     qint32 lngUltimoError() const { return m_lngUltimoError; }
     const QString& strUltimoError() const { return m_strUltimoError; }
@@ -95,6 +103,7 @@ private:
 
     qint32 m_lngUltimoError = 0;
     QString m_strUltimoError;
+    QList<std::pair<QString, QString>> m_avisos;
     qint64 m_lngRegistrosAfectados = 0;
     long m_lngErrorApertura = 0;
     QString m_strErrorApertura;

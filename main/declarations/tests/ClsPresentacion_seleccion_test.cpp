@@ -337,6 +337,58 @@ TEST_F(Seleccion, AStampRefusedInTheMiddleOfARunLeavesNoneOfTheRunStamped) {
         EXPECT_TRUE(avisos.messages().at(0).text.contains(QString::fromLatin1(nif) + " 2015 2T")) << nif;
 }
 
+// A stamp that fails inside the run's transaction (the second row's counter,
+// spoilt here as the first row is stamped) is told only once the transaction
+// has ended: no other workstation waits on the write lock while the box is open.
+vb::CollectionPtr g_filaEstropeada;
+
+int alSellar(unsigned, void*, void*, void* texto) {
+    if (g_filaEstropeada &&
+        QByteArray(static_cast<const char*>(texto)).startsWith("UPDATE [DECLARACION 130] SET FECHA = ")) {
+        g_filaEstropeada->Replace(QStringLiteral("CONTADOR"), QStringLiteral("X"));
+        g_filaEstropeada.reset();
+    }
+    return 0;
+}
+
+int vigilarSellos(sqlite3* bd, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(bd, SQLITE_TRACE_STMT, alSellar, nullptr);
+    return SQLITE_OK;
+}
+
+class SelloFallido : public Seleccion {
+protected:
+    void SetUp() override {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(vigilarSellos));
+        Seleccion::SetUp();
+    }
+    void TearDown() override {
+        Seleccion::TearDown();
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilarSellos));
+        g_filaEstropeada.reset();
+    }
+};
+
+TEST_F(SelloFallido, AStampThatFailsInsideTheRunsTransactionIsToldOnlyAfterItEnded) {
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    logCompleto();
+    abrir();
+    const vb::CollectionPtr dos = filas({1, 2});
+    g_filaEstropeada = dos->collection(2);
+    avisos.answerDialog(opciones());
+    avisos.answerMessage(ui::Answer::OK);
+    avisos.answerMessage(ui::Answer::OK, mensaje("IMP", 3));
+    bool refrescar = false;
+    presentacion().booRealizarPresentacion(dos, "P", refrescar, *g);
+    EXPECT_FALSE(g_filaEstropeada) << "the run stamped nothing";
+    ASSERT_EQ(avisos.messages().size(), 2u);
+    EXPECT_EQ(avisos.messages().at(0).title, "Actualizar Tabla");
+    // What was held as each box was asked: nothing.
+    EXPECT_EQ(avisos.heldAtMessages(), (std::vector<QString>{QString(), QString()}));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL OR DESTINO IS NOT NULL"), 0);
+}
+
 // A run killed while it stamps. The child (this test program again) makes its
 // run of three declarations and kills itself inside the stamping: at the second
 // stamp of the run, or as the run's stamps are committed. It says where its
