@@ -12,6 +12,8 @@
 #include "platform/win/codepage.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,26 +212,45 @@ protected:
         return QDir(usuario(carpeta)).entryList({patron}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
 
+    // An account the driver runs as (when the test runs as root): its user and
+    // group, the other groups it belongs to, its home and its creation mask.
+    struct Cuenta {
+        uid_t usuario = kUsuario;
+        gid_t grupo = kUsuario;
+        QList<gid_t> grupos;
+        QString casa;
+        mode_t mascara = 022;
+    };
+    Cuenta cuentaPropia() const { return Cuenta{kUsuario, kUsuario, {}, casa(), 022}; }
+
     // Starts the driver as the user, in the user's environment only.
     std::unique_ptr<QProcess> iniciar(const QString& informe, const QStringList& orden) const {
+        return iniciarComo(cuentaPropia(), informe, orden);
+    }
+    std::unique_ptr<QProcess> iniciarComo(const Cuenta& c, const QString& informe, const QStringList& orden) const {
         QProcessEnvironment entorno;
         for (const char* v : {"PATH", "LANG", "LC_ALL"})
             if (qEnvironmentVariableIsSet(v)) entorno.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
-        entorno.insert(QStringLiteral("HOME"), casa());
-        entorno.insert(QStringLiteral("TMPDIR"), casa("tmp"));
-        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa("run"));
+        entorno.insert(QStringLiteral("HOME"), c.casa);
+        entorno.insert(QStringLiteral("TMPDIR"), c.casa + QStringLiteral("/tmp"));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.casa + QStringLiteral("/run"));
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(entorno);
-        p->setWorkingDirectory(casa());
+        p->setWorkingDirectory(c.casa);
         p->setProcessChannelMode(QProcess::MergedChannels);
-        const QStringList argumentos = QStringList{casa(informe)} + orden;
+        const mode_t mascara = c.mascara;
+        p->setChildProcessModifier([mascara] { ::umask(mascara); });
+        const QStringList argumentos = QStringList{c.casa + u'/' + informe} + orden;
         if (::getuid() == 0) {
-            p->start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(kUsuario),
-                                                            QStringLiteral("--regid=%1").arg(kUsuario),
-                                                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                                                            programa("recorrido")} +
-                                                    argumentos);
+            QStringList grupos;
+            for (gid_t g : c.grupos) grupos << QString::number(g);
+            p->start(QStringLiteral("setpriv"),
+                     QStringList{QStringLiteral("--reuid=%1").arg(c.usuario), QStringLiteral("--regid=%1").arg(c.grupo),
+                                 grupos.isEmpty() ? QStringLiteral("--clear-groups")
+                                                  : QStringLiteral("--groups=") + grupos.join(u','),
+                                 QStringLiteral("--"), programa("recorrido")} +
+                         argumentos);
         } else {
             p->start(programa("recorrido"), argumentos);
         }
@@ -239,13 +261,14 @@ protected:
         auto p = iniciar(informe, orden);
         return terminar(*p, informe);
     }
-    QStringList terminar(QProcess& p, const QString& informe) {
+    QStringList terminar(QProcess& p, const QString& informe) { return terminarEn(p, casa(informe)); }
+    QStringList terminarEn(QProcess& p, const QString& rutaInforme) {
         EXPECT_TRUE(p.waitForStarted(30000));
         // A road that hangs fails here rather than holding the suite.
         const bool acabado = p.waitForFinished(120000);
         if (!acabado) p.kill();
         p.waitForFinished(10000);
-        const QStringList lineas = QString::fromUtf8(testsupport::readFile(casa(informe))).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lineas = QString::fromUtf8(testsupport::readFile(rutaInforme)).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_TRUE(acabado);
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAll()).toStdString() << "\n"
@@ -430,6 +453,156 @@ TEST_F(Recorrido, TwoPrintRunsAtOnceKeepTheirFilesApart) {
     nifs.sort();
     EXPECT_EQ(nifs, (QStringList{kNif1, kNif2}));
     EXPECT_EQ(listado(programa()), antes);
+}
+
+// Two accounts on one network folder prepared as the README says (one group,
+// the folder group-writable and set-group-ID), each account its own umask:
+// Ana installs the folder and makes a declarant; Ben starts on it, renames the
+// declarant, holds its record while Ana is refused, and prints a declaration;
+// Ana's next read of the list shows Ben's name. Ben killed while he holds the
+// declarant: Ana takes it. Ana's start upgrades the shared database; Ben starts
+// on it. Every file made in the shared folder stays the group's (0660, 2770 for
+// folders); every account's own folder stays its own (0700, 0600).
+class RecorridoRed : public Recorrido {
+protected:
+    static constexpr gid_t kGrupo = 61000;
+    void SetUp() override {
+        if (::getuid() != 0)
+            GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+        Recorrido::SetUp();
+        if (IsSkipped()) return;
+        for (Cuenta* c : {&ana, &ben}) {
+            c->grupos = {kGrupo};
+            for (const char* sub : {"", "/tmp", "/run"}) {
+                QDir().mkpath(c->casa + QLatin1String(sub));
+                ASSERT_EQ(::chown(QFile::encodeName(c->casa + QLatin1String(sub)).constData(), c->usuario, c->grupo), 0);
+                ::chmod(QFile::encodeName(c->casa + QLatin1String(sub)).constData(), 0700);
+            }
+        }
+        // The shared folder as the README prepares it, and a folder where the
+        // drivers leave their signals to each other.
+        QDir().mkpath(compartida());
+        ASSERT_EQ(::chown(QFile::encodeName(compartida()).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(compartida()).constData(), 02770), 0);
+        QDir().mkpath(senal());
+        ::chmod(QFile::encodeName(senal()).constData(), 0777);
+    }
+    QString compartida() const { return raiz.path("compartida"); }
+    QString senal(const QString& nombre = QString()) const {
+        return nombre.isEmpty() ? raiz.path("senales") : raiz.path("senales/" + nombre);
+    }
+    QStringList correr(const Cuenta& c, const QString& informe, const QStringList& orden) {
+        auto p = iniciarComo(c, informe, orden);
+        return terminarEn(*p, c.casa + u'/' + informe);
+    }
+    // Every entry below the folder: its path, kind, mode and group.
+    static QStringList modos(const QString& carpeta) {
+        QStringList l;
+        QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString r = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(r).constData(), &st);
+            l << QStringLiteral("%1 %2 %3 %4")
+                     .arg(r.mid(carpeta.size() + 1), S_ISDIR(st.st_mode) ? QStringLiteral("d") : QStringLiteral("f"))
+                     .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                     .arg(st.st_gid);
+        }
+        l.sort();
+        return l;
+    }
+    // The shared folder's entries are the group's; prints them for the record.
+    void compartidaDelGrupo(const char* cuando) {
+        const QStringList l = modos(compartida());
+        std::printf("[shared folder, %s]\n  %s\n", cuando, qPrintable(l.join(QStringLiteral("\n  "))));
+        for (const QString& e : l) {
+            const QStringList c = e.split(u' ');
+            EXPECT_EQ(c.at(3), QString::number(kGrupo)) << cuando << ": " << e.toStdString();
+            EXPECT_EQ(c.at(2), c.at(1) == u"d" ? QStringLiteral("2770") : QStringLiteral("0660"))
+                << cuando << ": " << e.toStdString();
+        }
+    }
+    void propiaPrivada(const Cuenta& c) {
+        const QString carpeta = c.casa + QStringLiteral("/.local/share/gq130/GQ130_2014");
+        const QStringList l = modos(carpeta);
+        std::printf("[own folder %s]\n  %s\n", qPrintable(carpeta), qPrintable(l.join(QStringLiteral("\n  "))));
+        EXPECT_FALSE(l.isEmpty());
+        for (const QString& e : l) {
+            const QStringList p = e.split(u' ');
+            EXPECT_EQ(p.at(2), p.at(1) == u"d" ? QStringLiteral("0700") : QStringLiteral("0600")) << e.toStdString();
+        }
+    }
+    static QString lista(const QStringList& informe, int n) {
+        const QStringList l = informe.filter(QRegularExpression(QStringLiteral("^LISTA\\|")));
+        return n < l.size() ? l.at(n) : QString();
+    }
+
+    Cuenta ana{61001, 61001, {}, raiz.path("ana"), 022};
+    Cuenta ben{61002, 61002, {}, raiz.path("ben"), 002};
+};
+
+TEST_F(RecorridoRed, TwoAccountsShareANetworkFolder) {
+    const QString nuevo = QStringLiteral("GARCIA NUEVO JUAN");
+    // Ana installs the network folder and starts: a declarant and a declaration.
+    const QStringList a1 = correr(ana, QStringLiteral("a1.txt"),
+                                  {QStringLiteral("--red"), compartida(), QStringLiteral("--alta"), kNif1,
+                                   QStringLiteral("GARCIA PEREZ JUAN")});
+    for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB", "_Usuarios"})
+        EXPECT_TRUE(QFileInfo::exists(compartida() + u'/' + QLatin1String(f))) << f;
+    compartidaDelGrupo("after Ana's installation");
+
+    // Both at once: Ben starts on the folder, renames the declarant while Ana
+    // has read the list; Ana's next read shows his name. Ben holds the
+    // declarant's record and Ana is refused it; then Ben prints a declaration.
+    auto pa = iniciarComo(ana, QStringLiteral("a2.txt"),
+                          {QStringLiteral("--leer"), kNif1, QStringLiteral("--senal"), senal("a_leyo"),
+                           QStringLiteral("--esperar"), senal("b_grabo"), QStringLiteral("--leer"), kNif1,
+                           QStringLiteral("--esperar"), senal("b_dentro"), QStringLiteral("--abrir"), kNif1,
+                           QStringLiteral("--senal"), senal("a_probo")});
+    auto pb = iniciarComo(ben, QStringLiteral("b1.txt"),
+                          {QStringLiteral("--red"), compartida(), QStringLiteral("--esperar"), senal("a_leyo"),
+                           QStringLiteral("--renombrar"), kNif1, nuevo, QStringLiteral("--senal"), senal("b_grabo"),
+                           QStringLiteral("--retener"), kNif1, senal("b_dentro"), senal("a_probo"),
+                           QStringLiteral("--imprimir"), kNif1});
+    const QStringList a2 = terminarEn(*pa, ana.casa + QStringLiteral("/a2.txt"));
+    const QStringList b1 = terminarEn(*pb, ben.casa + QStringLiteral("/b1.txt"));
+    const std::string todoA = a2.join(u'\n').toStdString(), todoB = b1.join(u'\n').toStdString();
+    EXPECT_TRUE(lista(a2, 0).contains(QStringLiteral("GARCIA PEREZ JUAN"))) << todoA;
+    EXPECT_TRUE(lista(a2, 1).contains(nuevo)) << todoA;
+    EXPECT_TRUE(a2.contains(QStringLiteral("NO_ABIERTO|") + kNif1)) << todoA;
+    EXPECT_FALSE(a2.contains(QStringLiteral("ABIERTO|") + kNif1)) << todoA;
+    EXPECT_EQ(b1.filter(QRegularExpression(QStringLiteral("^ABIERTO\\|"))).size(), 2) << todoB;
+    EXPECT_TRUE(b1.contains(QStringLiteral("PRESENTADA|P"))) << todoB;
+    EXPECT_EQ(guardados(b1, QStringLiteral("P")).size(), 1) << todoB;
+    EXPECT_TRUE(cajas(b1).filter(QStringLiteral("No se puede")).isEmpty()) << todoB;
+    compartidaDelGrupo("after both closed");
+
+    // Ben killed while he holds the declarant: Ana finds him dead and takes it.
+    auto muerto = iniciarComo(ben, QStringLiteral("b2.txt"),
+                              {QStringLiteral("--retener"), kNif1, senal("b_dentro2"), senal("nunca")});
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFileInfo::exists(senal("b_dentro2")) && !espera.hasExpired(60000)) QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(senal("b_dentro2"))) << QString::fromLocal8Bit(muerto->readAll()).toStdString();
+    muerto->kill();
+    muerto->waitForFinished(10000);
+    compartidaDelGrupo("after Ben was killed holding the declarant");
+    const QStringList a3 = correr(ana, QStringLiteral("a3.txt"), {QStringLiteral("--abrir"), kNif1});
+    EXPECT_TRUE(a3.contains(QStringLiteral("ABIERTO|") + kNif1)) << a3.join(u'\n').toStdString();
+
+    // The shared database made older: Ana's start upgrades it, then Ben starts on it.
+    {
+        auto bd = dao::DBEngine().OpenDatabase(compartida() + QStringLiteral("/DA130D14.MDB"), false, false);
+        bd->Execute(QStringLiteral("UPDATE T_VERSION SET NUMERO = 0"));
+    }
+    const QStringList a4 = correr(ana, QStringLiteral("a4.txt"), {});
+    EXPECT_TRUE(QFileInfo::exists(compartida() + QStringLiteral("/DA130D14_V0.MDB"))) << a4.join(u'\n').toStdString();
+    const QStringList b3 = correr(ben, QStringLiteral("b3.txt"), {QStringLiteral("--leer"), kNif1});
+    EXPECT_TRUE(lista(b3, 0).contains(nuevo)) << b3.join(u'\n').toStdString();
+    compartidaDelGrupo("after Ana's upgrade and Ben's start");
+    propiaPrivada(ana);
+    propiaPrivada(ben);
 }
 
 }  // namespace

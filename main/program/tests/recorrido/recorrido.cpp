@@ -4,9 +4,20 @@
 // test puts it, as whichever user the test starts it as, and writes down what
 // it saw; the test reads the files the road left.
 //
-//   gq_program_recorrido INFORME [--alta NIF NOMBRE] [--ayuda] [--imprimir NIF]
-//                        [--internet NIF] [--seleccion] [--barrera CARPETA N]
-//                        [--capturas CARPETA]
+//   gq_program_recorrido INFORME [--red CARPETA] [--alta NIF NOMBRE] [--ayuda]
+//                        [--leer NIF] [--abrir NIF] [--renombrar NIF NOMBRE]
+//                        [--retener NIF SENAL ESPERA] [--senal FICHERO] [--esperar FICHERO]
+//                        [--imprimir NIF] [--internet NIF] [--seleccion]
+//                        [--barrera CARPETA N] [--capturas CARPETA]
+//
+// --red answers a first start with a network installation in that folder.
+// --leer, --abrir, --renombrar, --retener, --senal and --esperar are steps taken
+// in the order given, after the altas and before the prints: --leer opens the
+// declarant list afresh and writes down the declarant's row; --abrir opens the
+// declarant's record and closes it; --renombrar gives it a new name and saves;
+// --retener keeps its record open, having made the file SENAL, until the file
+// ESPERA is there; --senal makes a file and --esperar waits for one, so that
+// drivers of several accounts take turns on one network folder.
 //
 // --alta (one or more) makes the declarant and a declaration of the second quarter through
 // the windows; --imprimir/--internet open that declarant's declaration and
@@ -26,6 +37,7 @@
 #include "main/declarations/F_DECLARANTE_LISTA.h"
 #include "main/declarations/F_PERIODO.h"
 #include "common/ctlTextBox.h"
+#include "main/shell/F_RUTA_BD.h"
 #include "main/shell/Mdi.h"
 #include "platform/ui/dialogs.h"
 
@@ -66,6 +78,9 @@ struct Orden {
     QString capturas;
     QString barrera;
     int participantes = 0;
+    QString red;
+    // The steps taken in order: the option's name and its arguments.
+    QList<QStringList> pasos;
 };
 
 Orden g_orden;
@@ -77,6 +92,8 @@ QString g_pdf;
 int g_copias = 0;
 // The declaration window's work, set for the one the road opens next.
 std::function<void(F_DECLARACION130&)> g_enDeclaracion;
+// The declarant window's work when the road opens an existing declarant.
+std::function<void(F_DECLARANTE&)> g_enDeclarante;
 
 void anotar(const QString& linea) {
     g_informe << linea;
@@ -209,6 +226,14 @@ public:
             v->reject();
             return v->result();
         }
+        if (auto* v = dynamic_cast<F_DECLARANTE*>(&d); v && g_enDeclarante) {
+            v->show();
+            const auto trabajo = std::move(g_enDeclarante);
+            g_enDeclarante = nullptr;
+            trabajo(*v);
+            if (v->isVisible()) v->reject();
+            return d.result();
+        }
         if (auto* v = dynamic_cast<F_DECLARANTE*>(&d)) {
             v->show();
             teclear(v->txt(0), g_alta.first);
@@ -242,9 +267,18 @@ public:
             if (QPushButton* cancelar = hijo<QPushButton>(d, "Cmd", 2)) cancelar->click();
             return d.result();
         }
-        // The first start's choice of installation: a local one.
+        // The first start's choice of installation: a local one, or the network folder asked for.
         if (d.objectName() == QLatin1String("F_RED")) {
+            if (!g_orden.red.isEmpty())
+                for (auto* r : d.findChildren<QRadioButton*>())
+                    if (r->text() == QStringLiteral("Instalación en Red")) r->click();
             for (auto* b : d.findChildren<QPushButton*>(QStringLiteral("Cmd"))) b->click();
+            return d.result();
+        }
+        if (auto* v = dynamic_cast<F_RUTA_BD*>(&d)) {
+            v->show();
+            if (QLineEdit* ruta = v->findChild<QLineEdit*>()) ruta->setText(g_orden.red);
+            v->PulsarBoton(1);
             return d.result();
         }
         // Anything else (the e-filing prompt, a log shown): closed, nothing opened.
@@ -330,6 +364,87 @@ void abrirDeclaracion(F_DECLARACION_LISTA& lista, bool nueva) {
 
 void salir();
 
+// Waits for a file another driver makes; false (written down) after a minute.
+bool esperarFichero(const QString& fichero) {
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFileInfo::exists(fichero)) {
+        if (espera.hasExpired(60000)) {
+            anotar(QStringLiteral("ESPERA|agotada|") + fichero);
+            return false;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void senal(const QString& fichero) {
+    QFile f(fichero);
+    f.open(QIODevice::WriteOnly);
+}
+
+// The declarant list opened afresh, with the declarant's row chosen; null when
+// the row is not there.
+F_DECLARANTE_LISTA* listaEn(Mdi& mdi, const QString& nif) {
+    if (auto* abierta = ventanaHija<F_DECLARANTE_LISTA>(mdi)) {
+        abierta->cmd(4)->click();
+        QCoreApplication::processEvents();
+    }
+    mdi.ListaDeclarantes();
+    F_DECLARANTE_LISTA* lista = ventanaHija<F_DECLARANTE_LISTA>(mdi);
+    if (!lista) return nullptr;
+    QCoreApplication::processEvents();
+    if (auto* arbol = lista->findChild<QTreeWidget*>()) {
+        for (int i = 0; i < arbol->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* fila = arbol->topLevelItem(i);
+            for (int c = 0; c < fila->columnCount(); ++c) {
+                if (fila->text(c).trimmed() != nif) continue;
+                arbol->setCurrentItem(fila);
+                emit arbol->itemClicked(fila, c);
+                QStringList textos;
+                for (int k = 0; k < fila->columnCount(); ++k) textos << fila->text(k).trimmed();
+                anotar(QStringLiteral("LISTA|") + textos.join(u'|'));
+                return lista;
+            }
+        }
+    }
+    anotar(QStringLiteral("FALTA|fila|") + nif);
+    return nullptr;
+}
+
+// The declarant's record opened from the list, worked by `trabajo` (the road
+// writes down whether it opened).
+void abrirDeclarante(Mdi& mdi, const QString& nif, std::function<void(F_DECLARANTE&)> trabajo) {
+    F_DECLARANTE_LISTA* lista = listaEn(mdi, nif);
+    if (!lista) return;
+    g_enDeclarante = [nif, trabajo = std::move(trabajo)](F_DECLARANTE& v) {
+        anotar(QStringLiteral("ABIERTO|") + nif);
+        trabajo(v);
+    };
+    lista->cmd(1)->click();
+    if (g_enDeclarante) anotar(QStringLiteral("NO_ABIERTO|") + nif);
+    g_enDeclarante = nullptr;
+}
+
+void darPaso(Mdi& mdi, const QStringList& paso) {
+    const QString& que = paso.at(0);
+    if (que == u"--senal") senal(paso.at(1));
+    else if (que == u"--esperar") esperarFichero(paso.at(1));
+    else if (que == u"--leer") listaEn(mdi, paso.at(1));
+    else if (que == u"--abrir") abrirDeclarante(mdi, paso.at(1), [](F_DECLARANTE&) {});
+    else if (que == u"--renombrar")
+        abrirDeclarante(mdi, paso.at(1), [nombre = paso.at(2)](F_DECLARANTE& v) {
+            teclear(v.txt(1), nombre);
+            v.cmd(0)->click();
+        });
+    else if (que == u"--retener")
+        abrirDeclarante(mdi, paso.at(1), [hecho = paso.at(2), espera = paso.at(3)](F_DECLARANTE&) {
+            senal(hecho);
+            esperarFichero(espera);
+        });
+}
+
 void trabajar() {
     // The start may turn the event loop before the main window is there.
     // It works from the program's own event loop, so that leaving it ends the program.
@@ -355,6 +470,7 @@ void trabajar() {
             lista->cmd(4)->click();
         }
     }
+    for (const QStringList& paso : std::as_const(g_orden.pasos)) darPaso(*mdi, paso);
     for (const auto& [nif, boton] : {std::pair{g_orden.imprimir, 2}, std::pair{g_orden.internet, 3}}) {
         if (nif.isEmpty()) continue;
         F_DECLARACION_LISTA* lista = declaraciones(*mdi, nif);
@@ -410,6 +526,17 @@ bool leerOrden(const QStringList& a) {
             g_orden.capturas = a.at(++i);
         } else if (o == u"--seleccion") {
             g_orden.seleccion = true;
+        } else if (o == u"--red" && i + 1 < a.size()) {
+            g_orden.red = a.at(++i);
+        } else if ((o == u"--leer" || o == u"--abrir" || o == u"--senal" || o == u"--esperar") && i + 1 < a.size()) {
+            g_orden.pasos.append({o, a.at(i + 1)});
+            i += 1;
+        } else if (o == u"--renombrar" && i + 2 < a.size()) {
+            g_orden.pasos.append({o, a.at(i + 1), a.at(i + 2)});
+            i += 2;
+        } else if (o == u"--retener" && i + 3 < a.size()) {
+            g_orden.pasos.append({o, a.at(i + 1), a.at(i + 2), a.at(i + 3)});
+            i += 3;
         } else if (o == u"--barrera" && i + 2 < a.size()) {
             g_orden.barrera = a.at(++i);
             g_orden.participantes = a.at(++i).toInt();
@@ -431,8 +558,10 @@ int main(int argc, char** argv) {
     QStringList argumentos;
     for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
     if (!leerOrden(argumentos)) {
-        std::fprintf(stderr, "uso: %s INFORME [--alta NIF NOMBRE] [--ayuda] [--imprimir NIF] [--internet NIF] "
-                             "[--seleccion] [--barrera CARPETA N] [--capturas CARPETA]\n", argv[0]);
+        std::fprintf(stderr, "uso: %s INFORME [--red CARPETA] [--alta NIF NOMBRE] [--ayuda] [--leer NIF] [--abrir NIF] "
+                             "[--renombrar NIF NOMBRE] [--retener NIF SENAL ESPERA] [--senal F] [--esperar F] "
+                             "[--imprimir NIF] [--internet NIF] [--seleccion] [--barrera CARPETA N] "
+                             "[--capturas CARPETA]\n", argv[0]);
         return 2;
     }
     Guion guion;
