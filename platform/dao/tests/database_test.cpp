@@ -1,11 +1,14 @@
 #include "daofixture.h"
 
 #include "platform/dao/jeterror.h"
+#include "platform/dao/transactions.h"
+#include "platform/ui/scriptedhandler.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/variant.h"
 
 #include <QDate>
 #include <QFile>
+#include <gtest/gtest-spi.h>
 
 using dao::Criteria;
 namespace jet = dao::jet;
@@ -260,4 +263,25 @@ TEST_F(DaoTest, EngineValAndIsNumericReadTextAsVbDoes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(countOf(*db, QString("SELECT COUNT(*) FROM PERSONAS WHERE ") + c.where), c.rows) << c.where;
+}
+
+// The tests' dialog layer knows whether a write transaction of this process is
+// open as a box is asked: such a box fails the test, and its record says so.
+// A read-only connection's transaction holds no write lock and does not count.
+TEST_F(DaoTest, ABoxAskedWhileAWriteTransactionIsOpenFailsTheTest) {
+    auto db = makeDatabase();
+    auto lectura = engine.OpenDatabase(path(), false, true);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    for (int i = 0; i < 3; ++i) h.answerMessage(ui::Answer::OK);
+    lectura->BeginTrans();
+    ui::msgBox("leyendo");
+    db->BeginTrans();
+    EXPECT_EQ(dao::openWriteTransactions(), 1);
+    EXPECT_NONFATAL_FAILURE(ui::msgBox("esperando"), "while 1 write transaction(s) were open");
+    db->Rollback();
+    lectura->Rollback();
+    EXPECT_EQ(dao::openWriteTransactions(), 0);
+    ui::msgBox("luego");
+    EXPECT_EQ(h.heldAtMessages(), (std::vector<QString>{QString(), "1 write transaction(s) were open", QString()}));
 }

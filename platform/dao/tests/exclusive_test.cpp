@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace jet = dao::jet;
 
 namespace {
@@ -103,4 +105,23 @@ TEST_F(DaoTest, ASharedReadOnlyOpenMakesNoLockFileButSharesOneThatIsThere) {
     EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), jet::DatabaseInUse);
     reader.close();
     EXPECT_NO_THROW(engine.OpenDatabase(path(), true));
+}
+
+// The lock file an open makes takes its database's mode, whatever the
+// process's mask, as the engine's journal does: every account that may open a
+// shared database may take its lock, whoever opened it first.
+TEST_F(DaoTest, ALockFileTakesItsDatabasesMode) {
+    makeDatabase()->Close();
+    const QString lock = dao::DBEngine::lockFilePath(path());
+    for (const int modo : {0660, 0600, 0644}) {
+        SCOPED_TRACE(modo);
+        ASSERT_TRUE(QFile::remove(lock));
+        ::chmod(QFile::encodeName(path()).constData(), mode_t(modo));
+        const mode_t antes = ::umask(077);
+        engine.OpenDatabase(path())->Close();
+        ::umask(antes);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), modo);
+    }
 }
