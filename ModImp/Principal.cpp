@@ -13,6 +13,7 @@
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
 #include "platform/win/folders.h"
+#include "platform/win/userfiles.h"
 
 #include <QDialog>
 #include <QDir>
@@ -68,7 +69,8 @@ QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros) {
         carpeta = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
                                             QStringLiteral("CarpetaTrabajo"), QString())
                       .trimmed();
-    if (!carpeta.isEmpty() && QDir().mkpath(BFG_FIC::strRutaSistema(carpeta))) return carpeta;
+    // The run's folder lies in the user's own folder: each level it makes is the user's alone.
+    if (!carpeta.isEmpty() && win::makePrivateFolder(BFG_FIC::strRutaSistema(carpeta))) return carpeta;
     QTemporaryDir propia(QDir(win::tempFolder()).filePath(QStringLiteral("RED13014-XXXXXX")));
     propia.setAutoRemove(false);
     return propia.isValid() ? propia.path() : win::tempFolder();

@@ -22,6 +22,7 @@
 #include "platform/vb/erroractual.h"
 #include "platform/vb/format.h"
 #include "platform/win/codepage.h"
+#include "platform/win/userfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -155,6 +156,11 @@ void clsMain::FallarSalida(const QString& p_strFichero, const QString& p_strMoti
 // The run
 
 bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
+    // Whatever way the run ends, what it wrote is the user's alone.
+    struct AlTerminar {
+        const clsMain& run;
+        ~AlTerminar() { run.ProtegerSalidas(); }
+    } alTerminar{*this};
     return ui::trapErrors(QStringLiteral("Realizar Declaraciones"), false, [&] {
         m_strMotivo.clear();
         if (!booInicializarAplicacion()) {
@@ -199,6 +205,23 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
         // The caller's only sign that the run happened and told its outcome.
         return true;
     });
+}
+
+// A run writes only into the user's own folders: the log, the PDF, the filing
+// file and the run's working folder, whichever library wrote each file
+// (the engine's PDF writer, the archive's, the log's) and with whatever mask
+// the process has, end up the user's alone. The module's own folder is never
+// touched.
+void clsMain::ProtegerSalidas() const {
+    if (!objGestorParametros) return;
+    const clsGestorParametros& parametros = *objGestorParametros;
+    for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
+        const QString ruta = parametros.strParametro(QString::fromLatin1(clave)).trimmed();
+        if (!ruta.isEmpty() && QFileInfo::exists(BFG_FIC::strRutaSistema(ruta)))
+            win::makePrivateTree(BFG_FIC::strRutaSistema(ruta));
+    }
+    if (QFileInfo(m_strCarpetaTrabajo) != QFileInfo(m_strCarpetaModulo) && QFileInfo(m_strCarpetaTrabajo).isDir())
+        win::makePrivateTree(m_strCarpetaTrabajo);
 }
 
 bool clsMain::booInicializarAplicacion() {

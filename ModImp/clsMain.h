@@ -116,6 +116,7 @@ private:
     QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
     QString strRutaModulo(const QString& p_strFichero) const;
     QString strRutaTrabajo(const QString& p_strFichero) const;
+    void ProtegerSalidas() const;
     // An output of the run that could not be written: every declaration it was
     // to hold gets a grave entry naming the file (the run's own entry when it
     // holds none), so that the main program stamps none of them.

@@ -56,8 +56,14 @@ bool clsGestorMarImpGQ::booMarcar(const QString& p_strIdentificador, dao::Databa
                                        "(SELECT MAX(rowid) FROM MARCAS_IMPORTACION WHERE IDENTIFICADOR = ?)"),
                         {id, id});
         if (propia) {
-            if (hecho) p_Dtb.CommitTrans();
-            else p_Dtb.Rollback();
+            // A commit that fails is rolled back before its box is shown.
+            try {
+                if (hecho) p_Dtb.CommitTrans();
+                else p_Dtb.Rollback();
+            } catch (...) {
+                if (p_Dtb.inTransaction()) p_Dtb.Rollback();
+                throw;
+            }
         }
         return hecho;
     });

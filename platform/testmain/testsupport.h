@@ -152,6 +152,25 @@ inline bool ranAsUnprivileged() {
         ADD_FAILURE() << "no folder for the unprivileged account";
         return true;
     }
+    // A test program the account cannot reach where it was built (a checkout
+    // in root's home) runs from a copy in the account's home.
+    QString programa = QCoreApplication::applicationFilePath();
+    const auto alcanzable = [](const QString& ruta) {
+        for (QFileInfo f(ruta);; f = QFileInfo(f.absolutePath())) {
+            if (!(f.permissions() & QFileDevice::ExeOther)) return false;
+            if (f.isRoot() || f.absolutePath() == f.absoluteFilePath()) return true;
+        }
+    };
+    if (!alcanzable(programa)) {
+        const QString copia = casa.filePath(QFileInfo(programa).fileName());
+        if (!QFile::copy(programa, copia) ||
+            !QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther)) {
+            ADD_FAILURE() << "the test program cannot be copied where the unprivileged account reaches it";
+            return true;
+        }
+        programa = copia;
+    }
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"GQ130_WINDOWS_DIR", "GQ130_SYSTEM_DIR", "GQ130_TEMP_DIR", "GQ130_WORK_DIR", "XDG_RUNTIME_DIR"})
         entorno.remove(QString::fromLatin1(v));
@@ -162,7 +181,7 @@ inline bool ranAsUnprivileged() {
     hijo.setWorkingDirectory(casa.path());
     hijo.setProcessChannelMode(QProcess::MergedChannels);
     hijo.start(setpriv, {QStringLiteral("--reuid=%1").arg(kUnprivilegedId), QStringLiteral("--regid=%1").arg(kUnprivilegedId),
-                         QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                         QStringLiteral("--clear-groups"), QStringLiteral("--"), programa,
                          QStringLiteral("--gtest_filter=") + filtro});
     const bool acabado = hijo.waitForFinished(300000);
     if (!acabado) hijo.kill();

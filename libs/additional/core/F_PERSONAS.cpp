@@ -326,6 +326,10 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
         }
     } catch (...) {
         guardado = false;
+        try {
+            if (db->inTransaction()) db->Rollback();
+        } catch (...) {
+        }
         m_clase->booPrimeraVez(primeraVez);
     }
     // The boxes of what failed inside the transaction, now that it has ended.
