@@ -261,13 +261,13 @@ int main(int argc, char** argv) {
     const QString carpetaCruda = carpeta.filePath(QStringLiteral("crudo"));
     QDir().mkpath(carpetaCruda);
     const int corridas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    veces::Lado programa, crudoEscrito, crudoLeido;
+    veces::Lado nuestro, crudoEscrito, crudoLeido;
     QByteArray bytes;
     QStringList datos;
     for (int vez = 0; vez < corridas; ++vez) {
         elegirImpresora();
         bool refrescar = false;
-        programa.medir([&] { presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor); });
+        nuestro.medir([&] { presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor); });
         bytes = datosDeLaEjecucion();
         datos = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
     std::printf("%d declarations, %lld records, a data file of %lld KB; %d runs each side, taking turns: "
                 "median (min-max)\n",
                 filas, qint64(datos.size()), qint64(bytes.size() / 1024), corridas);
-    veces::informe("prepare the data file", programa, crudoEscrito, "raw reads, writes and data file");
-    veces::informe("", programa, crudoLeido, "raw reads alone");
+    veces::informe("prepare the data file", nuestro, crudoEscrito, "raw reads, writes and data file");
+    veces::informe("", nuestro, crudoLeido, "raw reads alone");
     return 0;
 }
