@@ -58,11 +58,14 @@ bool pantallaDeTextoPlano(const QString& texto, const QString& unidad, QString& 
     qsizetype i = 0;
     const bool negativo = n > 0 && c[0] == u'-';
     if (negativo) ++i;
-    qint64 entero = 0;
+    // The digits are counted before they are read: a run longer than the
+    // amount holds is the general road's, which reports it.
     const qsizetype inicioEntero = i;
-    for (; i < n && esDigito(c[i]); ++i) entero = entero * 10 + (c[i].unicode() - u'0');
+    for (; i < n && esDigito(c[i]); ++i) {}
     const qsizetype cifrasEntero = i - inicioEntero;
     if (cifrasEntero == 0 || cifrasEntero > 14) return false;
+    qint64 entero = 0;
+    for (qsizetype k = inicioEntero; k < i; ++k) entero = entero * 10 + (c[k].unicode() - u'0');
     qsizetype inicioDecimales = i, finDecimales = i;
     if (i < n) {
         if (c[i] != u'.') return false;

@@ -76,8 +76,9 @@ struct Medida {
 };
 
 void linea(const char* nombre, const Medida& m, const Medida& base) {
-    std::printf("%-28s %8.3f s  %10.0f records/s  %5.1f x (processor time %.3f s, %.1f x)\n", nombre, m.s(),
-                kRegistros / m.s(), m.s() / base.s(), m.cpuS(), m.cpuS() / base.cpuS());
+    const auto [menor, mayor] = std::minmax_element(m.reloj.begin(), m.reloj.end());
+    std::printf("%-28s %8.3f s (%.3f-%.3f)  %10.0f records/s  %5.1f x (processor time %.3f s, %.1f x)\n", nombre,
+                m.s(), *menor, *mayor, kRegistros / m.s(), m.s() / base.s(), m.cpuS(), m.cpuS() / base.cpuS());
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
         });
     }
 
-    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians of %d runs; lines in %s\n",
+    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians (min-max) of %d runs taking turns; lines in %s\n",
                 kRegistros, kCampos, formato.lnglongitud(), lineas, kVueltas, qPrintable(carpeta));
     std::printf("%-28s %8.3f s  %10.0f lines/s\n", "write lines:", escritura.s(), kRegistros / escritura.s());
     linea("build, values in a list:", plano, escritura);

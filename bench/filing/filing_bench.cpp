@@ -1,6 +1,10 @@
 // Prints the time of loading N declarations of LST03 through the filing manager
 // (statement built from the fields, rows as keyed collections, amounts in screen
-// form), the time of reading the same rows straight from SQLite, and the ratio.
+// form), the time of reading the same rows straight from SQLite, and the ratio:
+// the first load apart (it opens the database and reads its pages cold), then
+// several more taking turns with SQLite, as median (min-max) of the wall clock
+// and of the processor time.
+#include "bench/veces.h"
 #include "libs/filing/manager/F_SELECCION.h"
 #include "libs/filing/manager/clsGesPresentacion.h"
 #include "platform/dao/database.h"
@@ -56,9 +60,7 @@ QString Datos(const QString& ruta, int n) {
     return Crear(ruta, sql);
 }
 
-double Directo(const QString& ruta, const QString& sql) {
-    QElapsedTimer t;
-    t.start();
+void Directo(const QString& ruta, const QString& sql) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -71,7 +73,7 @@ double Directo(const QString& ruta, const QString& sql) {
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return t.nsecsElapsed() / 1e6 + double(total % 1);
+    if (total == 0) std::exit(1);
 }
 
 }  // namespace
@@ -101,30 +103,23 @@ int main(int argc, char** argv) {
     g.strFicConfiguracion(dir.filePath(QStringLiteral("bench.ini")));
     if (!g.booCargarConfiguracion(def)) return 1;
     const QString sql = g.strSQL_SELECT();
-    // Medians of nine runs each side, the two sides taking turns so that a
-    // busy moment of the machine falls on both; the database's pages warm for both.
+    // The first load apart, each side once; then nine runs each side,
+    // taking turns so that a busy moment of the machine falls on both.
+    veces::Lado primeroGestor, primeroDirecto;
+    primeroGestor.medir([&] { g.booCargarDeclaraciones(); });
+    primeroDirecto.medir([&] { Directo(datos, sql); });
     constexpr int kVeces = 9;
-    std::vector<double> tiemposGestor, tiemposDirecto;
+    veces::Lado gestor, directo;
+    veces::alternar(kVeces, gestor, [&] { g.booCargarDeclaraciones(); }, directo, [&] { Directo(datos, sql); });
+    std::printf("declarations %lld\n", static_cast<long long>(g.colDeclaraciones()->Count()));
+    veces::informe("first load: filing manager", primeroGestor, primeroDirecto, "SQLite");
+    veces::informe("next loads: filing manager", gestor, directo, "SQLite");
     QElapsedTimer t;
-    for (int i = 0; i < kVeces; ++i) {
-        t.restart();
-        g.booCargarDeclaraciones();
-        tiemposGestor.push_back(t.nsecsElapsed() / 1e6);
-        tiemposDirecto.push_back(Directo(datos, sql));
-    }
-    const auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double gestor = mediana(tiemposGestor);
-    const double directo = mediana(tiemposDirecto);
     t.restart();
     auto filas = vb::Collection::create();
     BFG_BAS::booConsultaBaseDatos(g.dtbW(), filas, sql);
     const double consulta = t.nsecsElapsed() / 1e6;
     std::printf("the rows alone through the shared query procedure: %.1f ms\n", consulta);
-    std::printf("declarations %lld: filing manager %.1f ms, SQLite %.1f ms, ratio %.2f\n",
-                static_cast<long long>(g.colDeclaraciones()->Count()), gestor, directo, gestor / directo);
     F_SELECCION pantalla;
     pantalla.objGesPresentacion = &g;
     pantalla.Form_Load();

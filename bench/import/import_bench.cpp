@@ -1,11 +1,12 @@
 // A 10,000-record file of a parent and a child entity through the wizard's
 // reading pass and import run into the test host's table (the host checks and
-// stores each record and records nothing for a test), against the same
-// rows written by raw prepared inserts through the SQLite C API in one
-// transaction. Each side runs several times into a fresh database; the
-// medians are printed, and the rows of both sides are compared at the end
-// (same rows, same values, same types). Besides the wall time, the processor
-// time of the thread is given for each part: on a busy machine it moves less.
+// stores each record and records nothing for a test), against the same file
+// read, taken apart as the format lays its records out and written by raw
+// prepared inserts through the SQLite C API in one transaction. Each side
+// runs several times into a fresh database, taking turns; median (min-max)
+// are printed, and the rows of both sides are compared at the end (same rows,
+// same values, same types). Besides the wall time, the processor time of the
+// thread is given for each part: on a busy machine it moves less.
 // With GQ_BENCH_CADA set, each run's processor times are printed as well (the
 // first run also pays for the first use of the toolkit's windows and fonts).
 // Argument: [runs] (default 7).
@@ -52,10 +53,12 @@ qint64 mediana(std::vector<qint64> v) {
     std::exit(1);
 }
 
-// The raw side: a table of the host's columns, the same rows bound as the
-// host binds them (texts, a parent's own parent as an empty text, the flag as an integer), in one transaction.
-// Returns the time of the inserts and their commit.
-Tiempo insertarCrudo(const QString& ruta) {
+// The raw side: the data file read whole and taken apart by the format's
+// places (texts in capitals, as the import stores them), a table of the
+// host's columns, the same rows bound as the host binds them (texts, a
+// parent's own parent as an empty text, the flag as an integer), in one
+// transaction. Returns the time of the reading, the inserts and their commit.
+Tiempo insertarCrudo(const QString& ruta, const QString& datos) {
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(ruta).constData(), &db) != SQLITE_OK) fallar("open", db);
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
@@ -80,12 +83,23 @@ Tiempo insertarCrudo(const QString& ruta) {
         if (sqlite3_step(insertar) != SQLITE_DONE) fallar("insert", db);
         sqlite3_reset(insertar);
     };
-    for (int i = 0; i < kParejas; ++i) {
-        const QString c = QString::number(i).leftJustified(5, QLatin1Char(' '));
-        fila(QStringLiteral("PADRE"), c, QStringLiteral("PADRE").leftJustified(20, QLatin1Char(' ')),
-             QString::number(i).rightJustified(6, QLatin1Char('0')), QString());
-        fila(QStringLiteral("HIJO"), c, QStringLiteral("0001"), QStringLiteral("HIJO").leftJustified(10, QLatin1Char(' ')), c);
+    QFile fichero(datos);
+    if (!fichero.open(QIODevice::ReadOnly)) fallar("read", db);
+    const QString texto = QString::fromLatin1(fichero.readAll());
+    int leidas = 0;
+    for (const QStringView linea : QStringView(texto).split(u"\r\n", Qt::SkipEmptyParts)) {
+        const QString codigo = linea.mid(3, 5).toString();
+        if (linea.startsWith(u"PAD"))
+            fila(QStringLiteral("PADRE"), codigo, linea.mid(8, 20).toString().toUpper(), linea.mid(28, 6).toString(),
+                 QString());
+        else if (linea.startsWith(u"HIJ"))
+            fila(QStringLiteral("HIJO"), codigo, linea.mid(8, 4).toString(), linea.mid(12, 10).toString().toUpper(),
+                 codigo);
+        else
+            fallar("record", db);
+        ++leidas;
     }
+    if (leidas != 2 * kParejas) fallar("records", db);
     sqlite3_finalize(insertar);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fallar("commit", db);
     const Tiempo t{reloj.nsecsElapsed() / 1000, cpu() - cpu0};
@@ -208,23 +222,32 @@ int main(int argc, char** argv) {
         host->db->Close();
 
         rutaCruda = dir.filePath(QStringLiteral("RAW%1.MDB").arg(vez));
-        const Tiempo t = insertarCrudo(rutaCruda);
+        const Tiempo t = insertarCrudo(rutaCruda, datos);
         crudo.push_back(std::max<qint64>(t.pared, 1));
         cpuCrudo.push_back(std::max<qint64>(t.proceso, 1));
     }
     const int distintas = diferencias(rutaCruda, rutaHost);
+    const auto ms = [](const std::vector<qint64>& v) {
+        std::vector<qint64> o = v;
+        std::sort(o.begin(), o.end());
+        return QStringLiteral("%1 (%2-%3)")
+            .arg(double(o[o.size() / 2]) / 1000.0, 0, 'f', 1)
+            .arg(double(o.front()) / 1000.0, 0, 'f', 1)
+            .arg(double(o.back()) / 1000.0, 0, 'f', 1)
+            .toStdString();
+    };
     const double raw = double(mediana(crudo));
-    const auto ms = [](qint64 us) { return double(us) / 1000.0; };
-    std::printf("records: %d, host rows: %d, rows differing from the raw side's: %d; medians of %d runs\n",
+    std::printf("records: %d, host rows: %d, rows differing from the raw side's: %d; %d runs, taking turns: "
+                "median (min-max) ms\n",
                 2 * kParejas, filas, distintas, veces);
-    std::printf("window open: %.1f ms, reading pass: %.1f ms, import run: %.1f ms, whole wizard: %.1f ms\n",
-                ms(mediana(abrir)), ms(mediana(lectura)), ms(mediana(importacion)), ms(mediana(asistente)));
-    std::printf("raw inserts: %.1f ms\n", raw / 1000.0);
+    std::printf("window open: %s\nreading pass: %s\nimport run: %s\nwhole wizard: %s\n", ms(abrir).c_str(),
+                ms(lectura).c_str(), ms(importacion).c_str(), ms(asistente).c_str());
+    std::printf("raw reading, parsing and inserts: %s\n", ms(crudo).c_str());
     std::printf("ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
                 double(mediana(importacion)) / raw, double(mediana(lectura)) / raw, double(mediana(asistente)) / raw);
     const double rawCpu = double(mediana(cpuCrudo));
-    std::printf("processor time: reading pass: %.1f ms, import run: %.1f ms, whole wizard: %.1f ms, raw inserts: %.1f ms\n",
-                ms(mediana(cpuLectura)), ms(mediana(cpuImportacion)), ms(mediana(cpuAsistente)), rawCpu / 1000.0);
+    std::printf("processor time: reading pass: %s, import run: %s, whole wizard: %s, raw: %s\n",
+                ms(cpuLectura).c_str(), ms(cpuImportacion).c_str(), ms(cpuAsistente).c_str(), ms(cpuCrudo).c_str());
     std::printf("processor time ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
                 double(mediana(cpuImportacion)) / rawCpu, double(mediana(cpuLectura)) / rawCpu,
                 double(mediana(cpuAsistente)) / rawCpu);

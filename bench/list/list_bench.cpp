@@ -1,7 +1,11 @@
 // Prints the time of the record list's main operations over a table of
-// declarants and the time of raw SQLite work doing the same (reading every
-// row, searching the rows for a name, reading them in a new order, writing
-// them to a file), with the ratio of the two, in one run.
+// declarants and the time of raw work doing the same (reading every row,
+// searching the rows it already holds for a name, as the list searches the
+// rows it holds, reading them in a new order, writing them to a file), with
+// the ratio of the two, in one run: each operation several times, taking
+// turns with its raw side, as median (min-max) of the wall clock and of the
+// processor time.
+#include "bench/veces.h"
 #include "main/list/clsBolsaPropiedades.h"
 #include "main/list/ctrlLista.h"
 #include "main/list/frmListaBuscar.h"
@@ -66,12 +70,25 @@ public:
 
     // Every row read: what opening the list and reading its count needs.
     void leer(const char* orden = "") { recorrer(orden, [](const QString&, const QString&, double) { return false; }); }
-    // Every row read until the first whose name holds the text, compared in capitals.
-    void buscar(const QString& texto) {
-        const QString buscado = texto.trimmed().toUpper();
-        recorrer("", [&](const QString&, const QString& nombre, double) {
-            return nombre.trimmed().toUpper().contains(buscado);
+    // The rows as Qt values, held as the list holds the rows it shows.
+    struct Fila {
+        QString nif, nombre;
+        double importe = 0;
+    };
+    std::vector<Fila> filas() {
+        std::vector<Fila> v;
+        recorrer("", [&](const QString& nif, const QString& nombre, double importe) {
+            v.push_back({nif, nombre, importe});
+            return false;
         });
+        return v;
+    }
+    // The held rows scanned until the first whose name holds the text, compared in capitals.
+    static qsizetype buscar(const std::vector<Fila>& filas, const QString& texto) {
+        const QString buscado = texto.trimmed().toUpper();
+        for (size_t i = 0; i < filas.size(); ++i)
+            if (filas[i].nombre.trimmed().toUpper().contains(buscado)) return qsizetype(i);
+        std::exit(1);
     }
     // Every row read and written as a line of text to a file.
     void listar(const QString& fichero) {
@@ -106,23 +123,18 @@ private:
 
 constexpr int kVeces = 9;
 
-// The median of kVeces runs, each run prepared by `antes` outside the time.
-qint64 mediana(const std::function<void()>& f, const std::function<void()>& antes = [] {}) {
-    std::vector<qint64> tiempos;
-    for (int i = 0; i < kVeces; ++i) {
-        antes();
-        QElapsedTimer t;
-        t.start();
-        f();
-        tiempos.push_back(t.nsecsElapsed());
-    }
-    std::sort(tiempos.begin(), tiempos.end());
-    return tiempos[kVeces / 2];
+// kVeces runs of the list's operation and of its raw side, taking turns, each
+// run of the list prepared by `antes` outside the time.
+template <typename F, typename G, typename P>
+void medir(const char* que, F&& lista, G&& crudo, P&& antes) {
+    veces::Lado nuestro, base;
+    veces::alternar(kVeces, nuestro, lista, base, crudo, antes);
+    veces::informe(que, nuestro, base, "raw");
 }
 
-void informe(const char* que, qint64 ns, qint64 crudoNs) {
-    std::printf("%-44s %10.2f ms   raw %8.2f ms   ratio %6.1f\n", que, ns / 1e6, crudoNs / 1e6,
-                double(ns) / double(crudoNs));
+template <typename F, typename G>
+void medir(const char* que, F&& lista, G&& crudo) {
+    medir(que, std::forward<F>(lista), std::forward<G>(crudo), [] {});
 }
 
 }  // namespace
@@ -150,33 +162,29 @@ int main(int argc, char** argv) {
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
 
     Crudo crudo(rutaDatos);
-    std::printf("%d declarants, median of %d runs each side\n", filas, kVeces);
-    const qint64 leerTodo = mediana([&] { crudo.leer(); });
-    informe("first load with its count", mediana([&] {
+    std::printf("%d declarants, %d runs each side taking turns: median (min-max)\n", filas, kVeces);
+    const auto leerTodo = [&] { crudo.leer(); };
+    medir("first load with its count", [&] {
                 lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
                 lista.CargarDatos(true, true);
                 if (lista.lngNumRegistros() != filas) std::exit(2);
-            }),
-            leerTodo);
+            }, leerTodo);
     auto* primero = lista.findChild<QToolButton*>(QStringLiteral("cmdPrimero"));
-    informe("last page", mediana([&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); },
-                                 [&] { primero->click(); }),
-            leerTodo);
+    medir("last page", [&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); }, leerTodo,
+          [&] { primero->click(); });
     QTreeWidget* arbol = lista.findChild<QTreeWidget*>(QStringLiteral("lsvLista"));
-    informe("select its last record (three element reads)", mediana([&] {
+    medir("select its last record (three element reads)", [&] {
                 QTreeWidgetItem* ultima = arbol->topLevelItem(arbol->topLevelItemCount() - 1);
                 emit arbol->itemClicked(ultima, 0);
                 if (lista.lngRegistroSeleccionado() != filas) std::exit(3);
-            }),
-            leerTodo);
+            }, leerTodo);
     auto seleccion = vb::Collection::create();
     lista.InicializarColeccionSeleccion(seleccion);
     lista.ModificarCampoElementoSel(seleccion, QStringLiteral("C010_NIF"), nifDe(filas / 2));
-    informe("Posicionar by NIF", mediana([&] {
+    medir("Posicionar by NIF", [&] {
                 lista.Posicionar(seleccion);
                 if (lista.lngRegistroSeleccionado() != filas / 2 + 1) std::exit(4);
-            }),
-            leerTodo);
+            }, leerTodo);
 
     // Only the last declarant's name holds this word.
     datos->Execute(QStringLiteral("UPDATE LISTA SET C020_NOMBRE = 'Zubiaurre' WHERE C010_NIF = ?"), {nifDe(filas - 1)});
@@ -186,11 +194,15 @@ int main(int argc, char** argv) {
     buscar->txtBuscar()->setText(QStringLiteral("zubiaurre"));
     buscar->cboBuscar(0)->setCurrentIndex(1);
     buscar->cboBuscar(1)->setCurrentIndex(0);
-    informe("search matching only the last", mediana([&] {
+    // The raw side scans rows it already holds, read before, as the list's
+    // search scans the rows the list holds.
+    const std::vector<Crudo::Fila> enMemoria = crudo.filas();
+    medir("search matching only the last", [&] {
                 buscar->cmdBuscar(0)->click();
                 if (lista.lngRegistroSeleccionado() != filas) std::exit(5);
-            }),
-            mediana([&] { crudo.buscar(QStringLiteral("zubiaurre")); }));
+            }, [&] {
+                if (Crudo::buscar(enMemoria, QStringLiteral("zubiaurre")) != filas - 1) std::exit(5);
+            });
     buscar->cmdBuscar(2)->click();
 
     // A new order through the sort dialog: by name, descending.
@@ -209,18 +221,17 @@ int main(int argc, char** argv) {
         });
     };
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
-    informe("a new order (name descending)", mediana([&] {
+    medir("a new order (name descending)", [&] {
                 lista.findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();
                 if (lista.lngNumRegistros() != filas) std::exit(6);
-            }, pedirOrden),
+            },
             // The list's text columns compare without regard to case (the
             // database layer declares them so): the raw side sorts the same way.
-            mediana([&] { crudo.leer(" ORDER BY LISTA.C020_NOMBRE COLLATE NOCASE DESC"); }));
+            [&] { crudo.leer(" ORDER BY LISTA.C020_NOMBRE COLLATE NOCASE DESC"); }, pedirOrden);
 
-    informe("listing to a file", mediana([&] {
+    medir("listing to a file", [&] {
                 lista.strFicheroImpresion = carpeta.filePath(QStringLiteral("declarantes.txt"));
                 lista.findChild<QToolButton*>(QStringLiteral("cmdImprimirLista"))->click();
-            }),
-            mediana([&] { crudo.listar(carpeta.filePath(QStringLiteral("crudo.txt"))); }));
+            }, [&] { crudo.listar(carpeta.filePath(QStringLiteral("crudo.txt"))); });
     return 0;
 }

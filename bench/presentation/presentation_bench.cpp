@@ -1,11 +1,14 @@
 // Prints the time a print run of many declarations chosen on the selection
 // screen takes to prepare its data file (each declarant and declaration
-// loaded, recomputed, validated and written as records) and the time of the
-// raw SQLite reads of the same rows and columns, with their ratio; and beside
-// it the raw reads with the same bank-data writes the road makes. The program
-// folder has no print module, so the run stops where it would start it. The
-// run starts with the selection screen on screen, as in the program.
-// gq_presentation_bench [declarations] [file to keep a copy of the data file in]
+// loaded, recomputed, validated and written as records), against the raw
+// SQLite reads of the same rows and columns with the same bank-data writes the
+// road makes and the same data file written into a run's folder, as the road
+// writes and moves it; beside it, the raw reads alone. The program folder has
+// no print module, so the run stops where it would start it. The run starts
+// with the selection screen on screen, as in the program. Several runs, each
+// side taking turns: median (min-max) of the wall clock and processor time.
+// gq_presentation_bench [declarations] [file to keep a copy of the data file in] [runs]
+#include "bench/veces.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
@@ -37,7 +40,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,22 +84,11 @@ struct Clave {
     int contador = 0;
 };
 
-// Processor time of the process, ms: on a shared machine it moves far less
-// than the wall clock.
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-qint64 crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualizar, double* cpu = nullptr) {
+void crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualizar) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db,
                         actualizar ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         std::exit(1);
-    QElapsedTimer t;
-    t.start();
-    const double c0 = cpuMs();
     qint64 n = 0;
     sqlite3_stmt* persona = nullptr;
     sqlite3_stmt* declarante = nullptr;
@@ -151,11 +143,20 @@ qint64 crudo(const QString& ruta, const std::vector<Clave>& claves, bool actuali
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(1);
     for (sqlite3_stmt* st : {persona, declarante, declaracion, banco}) sqlite3_finalize(st);
-    const qint64 ns = t.nsecsElapsed();
-    if (cpu) *cpu = cpuMs() - c0;
     sqlite3_close(db);
     if (n == 0) std::exit(1);
-    return ns;
+}
+
+// The data file's bytes written as the road writes its work file and then
+// moved into the run's folder over the last run's copy.
+void escribirDatos(const QString& carpeta, const QByteArray& bytes) {
+    const QString trabajo = carpeta + QStringLiteral("/trabajo.tmp");
+    QFile f(trabajo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush()) std::exit(1);
+    f.close();
+    if (std::rename(QFile::encodeName(trabajo).constData(),
+                    QFile::encodeName(carpeta + QStringLiteral("/VOVDAT.TXT")).constData()) != 0)
+        std::exit(1);
 }
 
 }  // namespace
@@ -218,17 +219,19 @@ int main(int argc, char** argv) {
     const vb::CollectionPtr elegidas = gestor.colDeclaraciones();
     if (elegidas->Count() != filas) return 2;
 
-    respuestas.answerDialog([](QDialog& d) {
-        auto& o = static_cast<F_IMPRESORA&>(d);
-        o.show();
-        for (QLineEdit* e : o.findChildren<QLineEdit*>(QStringLiteral("Txt")))
-            if (e->property("Index").toInt() == 0) e->setText(QStringLiteral("BILBAO"));
-        for (QRadioButton* r : o.findChildren<QRadioButton*>(QStringLiteral("optOpcionImp")))
-            if (r->property("Index").toInt() == 1) r->click();
-        for (QPushButton* b : o.findChildren<QPushButton*>(QStringLiteral("cmd")))
-            if (b->property("Index").toInt() == 0) b->click();
-        return d.result();
-    });
+    const auto elegirImpresora = [&] {
+        respuestas.answerDialog([](QDialog& d) {
+            auto& o = static_cast<F_IMPRESORA&>(d);
+            o.show();
+            for (QLineEdit* e : o.findChildren<QLineEdit*>(QStringLiteral("Txt")))
+                if (e->property("Index").toInt() == 0) e->setText(QStringLiteral("BILBAO"));
+            for (QRadioButton* r : o.findChildren<QRadioButton*>(QStringLiteral("optOpcionImp")))
+                if (r->property("Index").toInt() == 1) r->click();
+            for (QPushButton* b : o.findChildren<QPushButton*>(QStringLiteral("cmd")))
+                if (b->property("Index").toInt() == 0) b->click();
+            return d.result();
+        });
+    };
     // The run starts from the selection screen, on screen with its list as
     // the user chose from it: the program's windows, their fonts and glyphs
     // are loaded before the run, as the raw side's pages are.
@@ -239,31 +242,6 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     seleccion.repaint();
     QCoreApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    const double c0 = cpuMs();
-    bool refrescar = false;
-    presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor);
-    const qint64 ns = t.nsecsElapsed();
-    const double cpu = cpuMs() - c0;
-    // The run leaves its data file in its own folder under the user's runs.
-    const QByteArray bytes = [&] {
-        QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
-                             QDirIterator::Subdirectories);
-        if (!hallado.hasNext()) return QByteArray();
-        QFile f(hallado.next());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    if (argc > 2) {
-        QFile copia(QString::fromLocal8Bit(argv[2]));
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(bytes) != bytes.size()) return 4;
-    }
-    const QStringList datos = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
-        std::fprintf(stderr, "the data file holds %lld records, not %d blocks\n", qint64(datos.size()), filas);
-        return 3;
-    }
-    gestor.Cerrar();
     std::vector<Clave> claves;
     for (qsizetype i = 1; i <= elegidas->Count(); ++i) {
         const vb::CollectionPtr fila = elegidas->collection(i);
@@ -272,15 +250,45 @@ int main(int argc, char** argv) {
                           fila->Item(QStringLiteral("PER_COD")).toString().toUtf8(),
                           fila->Item(QStringLiteral("CONTADOR")).toInt()});
     }
-    crudo(usuario, claves, false);  // the file's pages read once, as the road found them
-    double rawCpu = 0;
-    const qint64 raw = crudo(usuario, claves, false, &rawCpu);
-    const qint64 rawEscritura = crudo(usuario, claves, true);
-    std::printf("%d declarations, %lld records\n", filas, qint64(datos.size()));
-    std::printf("%-36s %10.2f ms   raw reads %8.2f ms   ratio %6.1f\n", "prepare the data file", ns / 1e6, raw / 1e6,
-                double(ns) / double(raw));
-    std::printf("%-36s %10.2f ms   raw reads and writes %8.2f ms   ratio %6.1f\n", "", ns / 1e6,
-                rawEscritura / 1e6, double(ns) / double(rawEscritura));
-    std::printf("%-36s %10.2f ms   raw reads %8.2f ms   ratio %6.1f\n", "processor time", cpu, rawCpu, cpu / rawCpu);
+    // The run leaves its data file in its own folder under the user's runs.
+    const auto datosDeLaEjecucion = [&] {
+        QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        if (!hallado.hasNext()) return QByteArray();
+        QFile f(hallado.next());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString carpetaCruda = carpeta.filePath(QStringLiteral("crudo"));
+    QDir().mkpath(carpetaCruda);
+    const int corridas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    veces::Lado nuestro, crudoEscrito, crudoLeido;
+    QByteArray bytes;
+    QStringList datos;
+    for (int vez = 0; vez < corridas; ++vez) {
+        elegirImpresora();
+        bool refrescar = false;
+        nuestro.medir([&] { presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor); });
+        bytes = datosDeLaEjecucion();
+        datos = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
+            std::fprintf(stderr, "the data file holds %lld records, not %d blocks\n", qint64(datos.size()), filas);
+            return 3;
+        }
+        crudoEscrito.medir([&] {
+            crudo(usuario, claves, true);
+            escribirDatos(carpetaCruda, bytes);
+        });
+        crudoLeido.medir([&] { crudo(usuario, claves, false); });
+    }
+    if (argc > 2) {
+        QFile copia(QString::fromLocal8Bit(argv[2]));
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(bytes) != bytes.size()) return 4;
+    }
+    gestor.Cerrar();
+    std::printf("%d declarations, %lld records, a data file of %lld KB; %d runs each side, taking turns: "
+                "median (min-max)\n",
+                filas, qint64(datos.size()), qint64(bytes.size() / 1024), corridas);
+    veces::informe("prepare the data file", nuestro, crudoEscrito, "raw reads, writes and data file");
+    veces::informe("", nuestro, crudoLeido, "raw reads alone");
     return 0;
 }

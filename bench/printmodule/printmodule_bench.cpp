@@ -4,12 +4,16 @@
 // resolution: the page images' boxes, rules and texts (as text), each page's
 // values at their places and each declaration's own 1-bit barcode bitmaps,
 // written, read back and deleted as the module does; both PDFs synced to disk.
-// Prints both times, their ratio, declarations a second, the size of a page and
-// the program's own peak memory and processor time (steadier than the wall
-// clock on a busy machine). Usage:
-//   gq_printmodule_bench [declarations] [program...] [--keep=folder]
+// The direct side reads no data file, checks nothing and computes no
+// barcode from the data (its values are placeholders): it is a lower bound of
+// the work, not the same work. Prints both times, their ratio, declarations a
+// second, the size of a page and the program's own peak memory and processor
+// time (steadier than the wall clock on a busy machine), each over several
+// runs taking turns: median (min-max). Usage:
+//   gq_printmodule_bench [declarations] [program...] [--keep=folder] [--runs=n]
 // where each program is a build of the print module to run on the same data
 // (the one built here when none is named), and --keep copies the PDFs made.
+#include "bench/veces.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -37,7 +41,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <variant>
 
@@ -344,9 +350,11 @@ int main(int argc, char** argv) {
     // (a build of an earlier version, say); the one built here when none is named.
     QStringList programas;
     QString guardar;
+    int corridas = 3;
     for (int i = 2; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith(QLatin1String("--keep="))) guardar = a.mid(7);
+        else if (a.startsWith(QLatin1String("--runs="))) corridas = std::max(1, a.mid(7).toInt());
         else programas << a;
     }
     if (programas.isEmpty()) programas << kConstruido + QStringLiteral("/ModImp/RED13014");
@@ -385,44 +393,63 @@ int main(int argc, char** argv) {
     const QList<Pagina> pagDeclaracion = paginasDeclaracion(db, ruta(QStringLiteral("prog/ModImp/_WMF")));
     db.reset();
     const QString pdfDirecto = ruta(QStringLiteral("directo.pdf"));
-    const double tDirecto = dibujarDirecto(pagDeclaracion, declaraciones, pdfDirecto, dir.path());
     const long long paginasDirecto = static_cast<long long>(pagDeclaracion.size()) * declaraciones;
+    veces::Lado directo;
+    std::vector<veces::Lado> modulos(size_t(programas.size()));
+    std::vector<veces::Serie> picos(size_t(programas.size()));
+    std::vector<int> paginas(size_t(programas.size()));
+    std::vector<qint64> bytes(size_t(programas.size()));
+    for (int vez = 0; vez < corridas; ++vez) {
+        // --- the same pages drawn straight into a PDF ---
+        directo.medir([&] { dibujarDirecto(pagDeclaracion, declaraciones, pdfDirecto, dir.path()); });
+        // --- the print module, from the data file to one PDF ---
+        for (qsizetype k = 0; k < programas.size(); ++k) {
+            const QString& programa = programas.at(k);
+            const QString destino = ruta(QStringLiteral("prog/ModImp/RED13014"));
+            QFile::remove(destino);
+            if (!copiar(programa, destino)) {
+                std::fprintf(stderr, "no print module at %s\n", qPrintable(programa));
+                return 1;
+            }
+            QFile::remove(pdfPrograma);
+            const Ejecucion e = ejecutar(destino, ruta(QStringLiteral("VOV2.tmp")));
+            if (!e.bien) {
+                std::fprintf(stderr, "the print module %s failed\n", qPrintable(programa));
+                return 1;
+            }
+            sincronizar(pdfPrograma);
+            modulos[size_t(k)].pared.agregar(e.segundos * 1e3);
+            modulos[size_t(k)].proceso.agregar(e.cpu * 1e3);
+            picos[size_t(k)].agregar(e.picoKiB / 1024.0);
+            paginas[size_t(k)] = paginasPdf(pdfPrograma);
+            bytes[size_t(k)] = QFileInfo(pdfPrograma).size();
+            if (!guardar.isEmpty()) {
+                QDir().mkpath(guardar);
+                const QString copia = QDir(guardar).filePath(QStringLiteral("modulo%1.pdf").arg(k + 1));
+                QFile::remove(copia);
+                QFile::copy(pdfPrograma, copia);
+            }
+        }
+    }
     const double kbDirecto = QFileInfo(pdfDirecto).size() / 1024.0 / std::max(1LL, paginasDirecto);
-    std::printf("%d declarations\n", declaraciones);
-    std::printf("QPainter straight into QPdfWriter: %8.3f s, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
-                tDirecto, declaraciones / tDirecto, paginasDirecto, kbDirecto);
-
-    // --- the print module, from the data file to one PDF ---
-    int numero = 0;
-    for (const QString& programa : std::as_const(programas)) {
-        ++numero;
-        const QString destino = ruta(QStringLiteral("prog/ModImp/RED13014"));
-        QFile::remove(destino);
-        if (!copiar(programa, destino)) {
-            std::fprintf(stderr, "no print module at %s\n", qPrintable(programa));
-            return 1;
-        }
-        QFile::remove(pdfPrograma);
-        const Ejecucion e = ejecutar(destino, ruta(QStringLiteral("VOV2.tmp")));
-        if (!e.bien) {
-            std::fprintf(stderr, "the print module %s failed\n", qPrintable(programa));
-            return 1;
-        }
-        sincronizar(pdfPrograma);
-        const int paginas = paginasPdf(pdfPrograma);
-        const qint64 bytes = QFileInfo(pdfPrograma).size();
-        std::printf("print module %d (%s):\n", numero, qPrintable(programa));
-        std::printf("  %8.3f s, %7.1f declarations/s, %d pages, %7.1f KB a page (PDF %.1f MB), peak memory %.1f MiB\n",
-                    e.segundos, declaraciones / e.segundos, paginas, bytes / 1024.0 / std::max(1, paginas),
-                    bytes / 1048576.0, e.picoKiB / 1024.0);
-        std::printf("  %8.3f s of processor time (user and system)\n", e.cpu);
-        std::printf("  ratio print module / direct: %.2f\n", e.segundos / tDirecto);
-        if (!guardar.isEmpty()) {
-            QDir().mkpath(guardar);
-            const QString copia = QDir(guardar).filePath(QStringLiteral("modulo%1.pdf").arg(numero));
-            QFile::remove(copia);
-            QFile::copy(pdfPrograma, copia);
-        }
+    char a[64], b[64];
+    std::printf("%d declarations, %d runs each side taking turns: median (min-max)\n", declaraciones, corridas);
+    std::printf("QPainter straight into QPdfWriter (a lower bound: placeholder values, no data file read, no checks,\n"
+                "no barcodes computed from the data): %s ms, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
+                directo.pared.texto(a, sizeof a), declaraciones / (directo.pared.mediana() / 1e3), paginasDirecto,
+                kbDirecto);
+    for (qsizetype k = 0; k < programas.size(); ++k) {
+        const veces::Lado& m = modulos[size_t(k)];
+        const double segundos = m.pared.mediana() / 1e3;
+        std::printf("print module %lld (%s):\n", static_cast<long long>(k + 1), qPrintable(programas.at(k)));
+        std::printf("  wall ms %s, %7.1f declarations/s, %d pages, %7.1f KB a page (PDF %.1f MB)\n",
+                    m.pared.texto(a, sizeof a), declaraciones / segundos, paginas[size_t(k)],
+                    bytes[size_t(k)] / 1024.0 / std::max(1, paginas[size_t(k)]), bytes[size_t(k)] / 1048576.0);
+        std::printf("  peak memory MiB %s\n", picos[size_t(k)].texto(a, sizeof a));
+        std::printf("  processor ms %s (user and system); the direct side's %s\n", m.proceso.texto(a, sizeof a),
+                    directo.proceso.texto(b, sizeof b));
+        std::printf("  ratio print module / direct (lower bound): wall %.2f, processor %.2f\n",
+                    m.pared.mediana() / directo.pared.mediana(), m.proceso.mediana() / directo.proceso.mediana());
     }
     if (!guardar.isEmpty()) {
         QFile::remove(QDir(guardar).filePath(QStringLiteral("directo.pdf")));

@@ -283,8 +283,12 @@ void imprimir(const char* que, const std::vector<Tiempos>& gen, const std::vecto
         cpuCrudo.push_back(crudo(t).proceso);
     }
     const qint64 c = mediana(nsCapa), r = mediana(nsCrudo);
-    std::printf("%-20s generated %8.1f ms  raw %8.1f ms  ratio %.2f  (%.1f us per declaration; processor time ratio %.2f)\n",
-                que, c / 1e6, r / 1e6, double(c) / double(r), c / 1e3 / n, mediana(cpuCapa) / mediana(cpuCrudo));
+    const auto [cMenor, cMayor] = std::minmax_element(nsCapa.begin(), nsCapa.end());
+    const auto [rMenor, rMayor] = std::minmax_element(nsCrudo.begin(), nsCrudo.end());
+    std::printf("%-20s generated %8.1f ms (%.1f-%.1f)  raw %8.1f ms (%.1f-%.1f)  ratio %.2f  (%.1f us per "
+                "declaration; processor time ratio %.2f)\n",
+                que, c / 1e6, *cMenor / 1e6, *cMayor / 1e6, r / 1e6, *rMenor / 1e6, *rMayor / 1e6,
+                double(c) / double(r), c / 1e3 / n, mediana(cpuCapa) / mediana(cpuCrudo));
 }
 
 Parte guardado(const Tiempos& t) { return {t.guardarNs, t.guardarCpu}; }
@@ -335,7 +339,7 @@ int main(int argc, char** argv) {
             raw.push_back(crudas(crudo, objetos, lista));
         }
     }
-    std::printf("%d declarations of %d fields, medians of %d rounds\n", n, kImportes + 4, rondas);
+    std::printf("%d declarations of %d fields, medians (min-max) of %d rounds\n", n, kImportes + 4, rondas);
     imprimir("save", gen, raw, guardado, guardado, n);
     imprimir("load", gen, raw, carga, carga, n);
     imprimir("load (rows of texts)", gen, raw, cargaTextos, carga, n);

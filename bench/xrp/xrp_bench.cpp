@@ -162,13 +162,20 @@ int main(int argc, char** argv) {
     const double msAnidados = double(t.nsecsElapsed()) / 1e6;
 
     const double msPlano = mediana(plano), msPlano1000 = mediana(plano1000), msLector = mediana(lector);
-    std::printf("report %lld bytes, %lld fields (medians of %zu runs)\n", bytes, numCampos, lector.size());
-    std::printf("plain read in blocks of 64 KB %.1f ms (of 1,000 bytes %.1f ms)\n", msPlano, msPlano1000);
-    std::printf("report reader %.1f ms, ratio %.1f (%.1f to the read of 1,000 bytes)\n", msLector, msLector / msPlano,
-                msLector / msPlano1000);
+    const auto rango = [](const std::vector<double>& v) {
+        const auto [menor, mayor] = std::minmax_element(v.begin(), v.end());
+        return QStringLiteral("%1-%2").arg(*menor, 0, 'f', 1).arg(*mayor, 0, 'f', 1).toStdString();
+    };
+    std::printf("report %lld bytes, %lld fields (medians (min-max) of %zu runs, taking turns)\n", bytes, numCampos,
+                lector.size());
+    std::printf("plain read in blocks of 64 KB %.1f ms (%s) (of 1,000 bytes %.1f ms)\n", msPlano,
+                rango(plano).c_str(), msPlano1000);
+    std::printf("report reader %.1f ms (%s), ratio %.1f (%.1f to the read of 1,000 bytes)\n", msLector,
+                rango(lector).c_str(), msLector / msPlano, msLector / msPlano1000);
     std::printf("read whole into memory %.1f ms, ratio %.1f\n", mediana(entero), msLector / mediana(entero));
-    std::printf("processor time: plain read %.1f ms, report reader %.1f ms, ratio %.1f\n", mediana(cpuPlano),
-                mediana(cpuLector), mediana(cpuLector) / mediana(cpuPlano));
+    std::printf("processor time: plain read %.1f ms (%s), report reader %.1f ms (%s), ratio %.1f\n",
+                mediana(cpuPlano), rango(cpuPlano).c_str(), mediana(cpuLector), rango(cpuLector).c_str(),
+                mediana(cpuLector) / mediana(cpuPlano));
     std::printf("reader's memory (peak over the process's size before it) %.1f MB, %.1f times the report\n", mb,
                 mb * 1024.0 * 1024.0 / double(bytes));
     std::printf("the same fields as nested collections %.1f ms (%lld)\n", msAnidados,

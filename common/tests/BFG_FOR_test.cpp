@@ -147,6 +147,15 @@ TEST(BFG_FOR, AmountTooLargeFails) {
     EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN("12345678901234567890,50", "E"), "");
     ASSERT_EQ(h.messages().size(), 3u);
     EXPECT_EQ(h.messages()[0].title, "Funciones generales de conversión de formatos:curCrearCurrency");
+    // Plain database texts with more whole digits than an amount holds are
+    // refused before their digits are read.
+    for (const char* texto : {"12345678901234567890", "-12345678901234567890.5", "9999999999999999999999999",
+                              "123456789012345678901234567890.99"})
+        for (const char* unidad : {"E", "P"}) {
+            h.answerMessage(ui::Answer::OK);
+            EXPECT_EQ(BFG_FOR::strCurrencyBAS_PAN(texto, unidad), "") << texto << " " << unidad;
+        }
+    EXPECT_EQ(h.messages().size(), 11u);
 }
 
 TEST(BFG_FOR, AmountsToDatabaseText) {
@@ -216,7 +225,7 @@ TEST(BFG_FOR, DatabaseTextToScreenTextAsThroughTheAmount) {
     for (int i = 0; i < 6000; ++i) {
         QString texto;
         if (azar(3) == 0) texto += u'-';
-        const int enteras = int(azar(16));
+        const int enteras = int(azar(26));
         for (int k = 0; k < enteras; ++k) texto += QChar(u'0' + azar(10));
         if (azar(2) == 0) {
             texto += u'.';

@@ -43,6 +43,8 @@ TEST(FCCFechas, SplitsDateParts) {
     } casos[] = {
         {"5/3/14", 5, 3, 2014}, {"050314", 5, 3, 2014}, {"1.2.51", 1, 2, 1951},
         {"15-03", 15, 3, 2000}, {"5 de marzo", 5, 0, 2000}, {"1-2-3-4", 1, 2, 2034},  // later separators change nothing
+        // a part of more digits than a whole number holds reads as none
+        {"12345678901234567890/3/14", 0, 3, 2014}, {"5/99999999999999999999999/14", 5, 0, 2014},
     };
     for (const auto& c : casos) {
         int d = -1, m = -1, a = -1;

@@ -168,6 +168,17 @@ TEST(FCC, AmountTooLargeFailsInsteadOfKeepingTheFraction) {
     h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
     QString texto = "1234567890123456";
     EXPECT_FALSE(FCC::PAN_MEM(texto, "CUR", 0, 2, "", false, true).isValid());
+
+    // Runs of digits far past what an amount holds, read the screen's and the
+    // database's ways.
+    for (const char* largo : {"12345678901234567890", "12345678901234567890123,5", "-99999999999999999999999999999"}) {
+        h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
+        importe = currency("7");
+        EXPECT_FALSE(FCC::booPAN_MEM_Currency(largo, 2, importe)) << largo;
+        EXPECT_EQ(importe, currency("7")) << largo;
+        h.answerMessage(ui::Answer::OK, "Importe demasiado grande");
+        EXPECT_FALSE(FCC::booBAS_MEM_Currency(QString::fromLatin1(largo).replace(u',', u'.'), 2, importe)) << largo;
+    }
 }
 
 TEST(FCC, LargestAmountsStillRead) {
@@ -257,6 +268,12 @@ TEST(FCC, WholeNumberOverflowIsReportedAndGivesZero) {
     ASSERT_EQ(h.messages().size(), 2u);
     EXPECT_EQ(h.messages()[0].title, "PAN->MEM (long)");
     EXPECT_EQ(h.messages()[1].title, "(long) BAS -> MEM");
+    for (const char* texto : {"12345678901234567890", "-99999999999999999999999", "123456789012345678901234567890"}) {
+        h.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        EXPECT_EQ(FCC::lngPAN_MEM_Long(texto), 0) << texto;
+        EXPECT_EQ(FCC::lngBAS_MEM_Long(texto, 0), 0) << texto;
+    }
+    EXPECT_EQ(h.messages().size(), 8u);
 }
 
 TEST(FCC, Texts) {

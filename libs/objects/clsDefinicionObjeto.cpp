@@ -23,8 +23,8 @@ const clsDefinicionObjeto::Leidos* clsDefinicionObjeto::guardados(const QString&
     if (pista.leidos && vb::sameUnits(pista.clave, p)) return pista.leidos;
     const auto it = m_leidos.constFind(p);
     if (it == m_leidos.constEnd()) return nullptr;
-    // A text not counted (a literal, or raw data that may change) is copied.
-    pista.clave = p.data_ptr().isMutable() ? p : QString(p.constData(), p.size());
+    // The hint holds the table's own name, a text of its own (see aGuardar).
+    pista.clave = it.key();
     pista.leidos = &*it;
     return pista.leidos;
 }
@@ -39,9 +39,11 @@ clsDefinicionObjeto::Leidos& clsDefinicionObjeto::aGuardar(const QString& p) con
     QHash<QString, Leidos>& leidos = leidosPropios();
     auto it = leidos.find(p);
     if (it != leidos.end()) return *it;
-    // Adding may move every entry: the hints go first.
+    // Adding may move every entry: the hints go first. The name is kept as a
+    // text of its own, so that no raw characters the caller may change later
+    // end up in the table or in a hint.
     m_pistas.vaciar();
-    return *leidos.insert(p, Leidos{});
+    return *leidos.insert(QString(p.constData(), p.size()), Leidos{});
 }
 
 template <typename T, typename F>

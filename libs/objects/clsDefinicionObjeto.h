@@ -162,10 +162,10 @@ private:
     // The table of kept readings, to be changed.
     QHash<QString, Leidos>& leidosPropios() const;
 
-    // A name last asked for and its kept readings. The name holds its text
-    // (a copy of its own when the text is not counted), so the text cannot
-    // change under it; the readings' address holds until an entry is added
-    // to the table, which empties the hints.
+    // A name last asked for and its kept readings. The name shares the
+    // table's own copy of its text, so the text cannot change under it; the
+    // readings' address holds until an entry is added to the table, which
+    // empties the hints.
     struct Pista {
         QString clave;
         const Leidos* leidos = nullptr;

@@ -392,9 +392,8 @@ void Collection::Replace(qsizetype index, QVariant&& item) {
 
 void Collection::replaceText(qsizetype index, QString&& text) {
     QVariant& item = m_items[size_t(checkedIndex(index))].item;
-    // A text in a holder of its own takes the new text in its place.
-    QVariant::Private& d = item.data_ptr();
-    if (!d.is_shared && Held::isText(d.typeInterface())) *reinterpret_cast<QString*>(&d.data.data) = std::move(text);
+    // A text's holder takes the new text in its place.
+    if (item.metaType() == QMetaType::fromType<QString>()) *static_cast<QString*>(item.data()) = std::move(text);
     else item = movedIn(std::move(text));
 }
 
@@ -408,93 +407,10 @@ Collection::const_iterator Collection::begin() const { return const_iterator(m_i
 
 Collection::const_iterator Collection::end() const { return const_iterator(m_items.cend()); }
 
-namespace detail {
-
-namespace {
-
-constexpr size_t kSmallestKept = 1024;
-constexpr size_t kLargestKept = 64 * 1024;
-
-struct KeptBlocks {
-    static constexpr int kSlots = 8;
-    void* block[kSlots] = {};
-    size_t bytes[kSlots] = {};
-    ~KeptBlocks() {
-        blocksGone = true;
-        for (int i = 0; i < kSlots; ++i)
-            if (block[i]) {
-                ASAN_UNPOISON_MEMORY_REGION(block[i], bytes[i]);
-                ::operator delete(std::exchange(block[i], nullptr));
-            }
-    }
-};
-
-thread_local KeptBlocks blocks;
-
-// The small lists are plain thread data (reached without the guard a
-// thread's object with an end of its own needs on every use); the object that
-// frees them at the thread's end is made when the first block is kept.
-struct SmallBlocksEnd {
-    ~SmallBlocksEnd() {
-        blocksGone = true;
-        for (size_t i = 0; i < std::size(smallBlocks); ++i)
-            while (void* b = smallBlocks[i].head) {
-                ASAN_UNPOISON_MEMORY_REGION(b, i * kSmallStep);
-                smallBlocks[i].head = *static_cast<void**>(b);
-                ::operator delete(b);
-            }
-    }
-    void arm() {}
-};
-thread_local SmallBlocksEnd smallBlocksEnd;
-
-}  // namespace
-
-// Small blocks (a collection itself, the items of a record's pair) are kept
-// by their exact size, a bounded list for each size: a record read into pairs
-// lets go of dozens of them at once and asks for them again at the next
-// record, which the heap's own per-thread lists (a handful a size) do not
-// cover, so it would sort the rest into its bins and back every time.
-thread_local constinit SmallBlocks smallBlocks[kLargestSmall / kSmallStep + 1];
-thread_local constinit bool blocksGone = false;
-thread_local constinit bool smallKept = false;
-
-bool keepFirstSmallBlock(void* block, size_t bytes) {
-    if (blocksGone) return false;
-    smallKept = true;
-    smallBlocksEnd.arm();
-    return keepBlock(block, bytes);
-}
-
-void* takeLargeBlock(size_t bytes) {
-    if (blocksGone || bytes < kSmallestKept || bytes > kLargestKept) return nullptr;
-    KeptBlocks& k = blocks;
-    for (int i = 0; i < KeptBlocks::kSlots; ++i)
-        if (k.block[i] && k.bytes[i] == bytes) {
-            ASAN_UNPOISON_MEMORY_REGION(k.block[i], bytes);
-            return std::exchange(k.block[i], nullptr);
-        }
-    return nullptr;
-}
-
-bool keepLargeBlock(void* block, size_t bytes) {
-    if (blocksGone || bytes < kSmallestKept || bytes > kLargestKept) return false;
-    KeptBlocks& k = blocks;
-    for (int i = 0; i < KeptBlocks::kSlots; ++i)
-        if (!k.block[i]) {
-            k.block[i] = block;
-            k.bytes[i] = bytes;
-            ASAN_POISON_MEMORY_REGION(block, bytes);
-            return true;
-        }
-    return false;
-}
-
-}  // namespace detail
-
 QString lastingKey(const QString& key) {
-    // A built-in text (or one already made lasting) has no block to count.
-    if (key.isEmpty() || !key.data_ptr().isMutable()) return key;
+    // A text held in no block of its own (a literal, or a key already made
+    // lasting) has no room to count: it stays as it is.
+    if (key.isEmpty() || key.capacity() == 0) return key;
     static QMutex guard;
     static QSet<QString> kept;
     QMutexLocker lock(&guard);

@@ -4,11 +4,6 @@
 #include <QString>
 #include <QVariant>
 
-// A kept block is marked unusable under the address checker until it is
-// handed out again, so that a use after it was let go is seen as on the heap;
-// the marks do nothing in other builds.
-#include <sanitizer/asan_interface.h>
-
 #include <cstddef>
 #include <cstring>
 
@@ -35,82 +30,6 @@ Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(vb::CollectionPtr)
 
 namespace vb {
-
-namespace detail {
-
-// Blocks of collections (the collection itself, its items, its key table)
-// kept by each thread when a collection lets them go and handed to the next
-// that asks for a block of the same size there: small ones (up to 512 bytes)
-// in a bounded list for each size, large ones (1 KiB to 64 KiB) a few at a
-// time. A program that makes and drops collections per record (a record's
-// values under their keys, a pair per field) then reuses the same blocks
-// instead of asking the heap, which for that many at once sorts them into
-// its bins and back, and for large sizes sweeps its lists of small ones.
-void* takeLargeBlock(size_t bytes);
-bool keepLargeBlock(void* block, size_t bytes);
-bool keepFirstSmallBlock(void* block, size_t bytes);
-
-// The small blocks' lists, one a size, taken from and given back to inline:
-// the sizes are mostly known where a collection is made, and the checks
-// fold away.
-struct SmallBlocks {
-    void* head = nullptr;  // each kept block holds the next one's address
-    int count = 0;
-};
-inline constexpr size_t kLargestSmall = 512;
-inline constexpr size_t kSmallStep = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
-inline constexpr int kSmallPerSize = 256;
-extern thread_local constinit SmallBlocks smallBlocks[kLargestSmall / kSmallStep + 1];
-// Set once the thread's kept blocks are gone: a collection let go later in
-// the thread's (or the program's) end gives its blocks back to the heap.
-extern thread_local constinit bool blocksGone;
-// Set when the thread's first small block is kept (and the lists' end armed).
-extern thread_local constinit bool smallKept;
-
-inline bool isSmallBlock(size_t bytes) {
-    return bytes <= kLargestSmall && bytes >= sizeof(void*) && bytes % kSmallStep == 0;
-}
-
-inline void* takeBlock(size_t bytes) {
-    if (!isSmallBlock(bytes)) return takeLargeBlock(bytes);
-    SmallBlocks& list = smallBlocks[bytes / kSmallStep];
-    void* b = list.head;
-    if (!b || blocksGone) return nullptr;
-    ASAN_UNPOISON_MEMORY_REGION(b, bytes);
-    list.head = *static_cast<void**>(b);
-    --list.count;
-    return b;
-}
-
-inline bool keepBlock(void* block, size_t bytes) {
-    if (!isSmallBlock(bytes)) return keepLargeBlock(block, bytes);
-    if (!smallKept || blocksGone) return keepFirstSmallBlock(block, bytes);
-    SmallBlocks& list = smallBlocks[bytes / kSmallStep];
-    if (list.count == kSmallPerSize) return false;
-    *static_cast<void**>(block) = list.head;
-    ASAN_POISON_MEMORY_REGION(block, bytes);
-    list.head = block;
-    ++list.count;
-    return true;
-}
-
-template <typename T>
-struct Recycled {
-    using value_type = T;
-    Recycled() = default;
-    template <typename U>
-    Recycled(const Recycled<U>&) {}
-    T* allocate(size_t n) {
-        if (void* block = takeBlock(n * sizeof(T))) return static_cast<T*>(block);
-        return std::allocator<T>().allocate(n);
-    }
-    void deallocate(T* block, size_t n) {
-        if (!keepBlock(block, n * sizeof(T))) std::allocator<T>().deallocate(block, n);
-    }
-    friend bool operator==(const Recycled&, const Recycled&) { return true; }
-};
-
-}  // namespace detail
 
 // A key folded and hashed once, for a key that goes into collection after
 // collection (a field's counter key, into every record read). Its text is
@@ -161,66 +80,8 @@ inline bool sameUnits(const QString& a, const QString& b) {
 // position out of range error 9. Copying a Collection copies its items
 // (nested collections stay shared, as their pointers are copied).
 class Collection {
-    // Texts and collections, the items nearly every collection holds, are
-    // copied into and dropped from their holders right here: the holder's own
-    // copy and drop are calls into Qt that go through its type table for
-    // every item, which for a record's pairs cost more than the rest.
-    struct Held {
-        static bool isCollection(const QtPrivate::QMetaTypeInterface* type) {
-            return type == QMetaType::fromType<CollectionPtr>().iface();
-        }
-        // A text's type has the same number in every library, whichever
-        // library's copy of its description the holder points to.
-        static bool isText(const QtPrivate::QMetaTypeInterface* type) {
-            return type && type->typeId.loadRelaxed() == QMetaType::QString;
-        }
-        // A holder of a value of type T, made in the holder's own room. Only
-        // the word of the holder's type and flags is written after: a holder
-        // assigned whole goes through a copy on the stack, read back in wider
-        // pieces than it was written, which stalls the processor each time.
-        template <typename T, typename V>
-        static QVariant made(V&& value, bool isNull = false) {
-            static_assert(QVariant::Private::CanUseInternalSpace<T>);
-            QVariant v;
-            QVariant::Private& d = v.data_ptr();
-            new (&d.data.data) T(std::forward<V>(value));
-            d.is_null = isNull;
-            d.packedType = quintptr(QMetaType::fromType<T>().iface()) >> 2;
-            return v;
-        }
-        static QVariant copied(const QVariant& from) {
-            const QVariant::Private& d = from.data_ptr();
-            if (!d.is_shared) {
-                const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
-                if (isCollection(type)) return made<CollectionPtr>(d.get<CollectionPtr>(), d.is_null);
-                if (isText(type)) return made<QString>(d.get<QString>(), d.is_null);
-            }
-            return from;
-        }
-        // A text held by no one else is freed without the locked count down
-        // that a shared one needs: no other holder can copy it meanwhile.
-        static void dropText(QString& text) noexcept {
-            QTypedArrayData<char16_t>* block = text.data_ptr().d_ptr();
-            if (block && block->ref_.loadRelaxed() == 1) QTypedArrayData<char16_t>::deallocate(block);
-            else std::destroy_at(&text);
-        }
-        // Ends a holder's life: a text or a collection is dropped here, the
-        // rest by the holder's own drop.
-        static void destroy(QVariant& item) noexcept {
-            QVariant::Private& d = item.data_ptr();
-            if (!d.is_shared) {
-                const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
-                if (isCollection(type)) return std::destroy_at(reinterpret_cast<CollectionPtr*>(&d.data.data));
-                if (isText(type)) return dropText(*reinterpret_cast<QString*>(&d.data.data));
-            }
-            std::destroy_at(&item);
-        }
-    };
-
     struct Entry {
-        union {
-            QVariant item;  // its life ends in Held::destroy
-        };
+        QVariant item;
         QString key;
         QString folded;    // the key case-folded, kept only when the key is not plain ASCII
         quint32 hash = 0;  // of the folded key, when there is a key
@@ -228,23 +89,8 @@ class Collection {
         template <typename Item>
         Entry(Item&& item_, const QString& key_, QString&& folded_, quint32 hash_)
             : item(std::forward<Item>(item_)), key(key_), folded(std::move(folded_)), hash(hash_) {}
-        Entry(const Entry& o) : item(Held::copied(o.item)), key(o.key), folded(o.folded), hash(o.hash) {}
-        Entry(Entry&& o) noexcept
-            : item(std::move(o.item)), key(std::move(o.key)), folded(std::move(o.folded)), hash(o.hash) {}
-        Entry& operator=(const Entry& o) {
-            if (this != &o) *this = Entry(o);
-            return *this;
-        }
-        Entry& operator=(Entry&& o) noexcept {
-            item = std::move(o.item);
-            key = std::move(o.key);
-            folded = std::move(o.folded);
-            hash = o.hash;
-            return *this;
-        }
-        ~Entry() { Held::destroy(item); }
     };
-    using Entries = std::vector<Entry, detail::Recycled<Entry>>;
+    using Entries = std::vector<Entry>;
 
 public:
     Collection() = default;
@@ -256,10 +102,8 @@ public:
     Collection& operator=(Collection&& other) noexcept;
     ~Collection();
     // A new collection, or a copy of one, held as collections are held.
-    static CollectionPtr create() { return std::allocate_shared<Collection>(detail::Recycled<Collection>()); }
-    static CollectionPtr create(const Collection& from) {
-        return std::allocate_shared<Collection>(detail::Recycled<Collection>(), from);
-    }
+    static CollectionPtr create() { return std::make_shared<Collection>(); }
+    static CollectionPtr create(const Collection& from) { return std::make_shared<Collection>(from); }
 
     qsizetype Count() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
@@ -372,10 +216,17 @@ private:
     static Folded foldedOf(const Entry& entry);
     static Folded foldedOf(const Key& key);
     // A value made for the collection (a text, a collection), moved into a
-    // QVariant without a copy.
+    // holder made empty for its type: copied in, it would be counted up and
+    // its own drop counted down again. The holder is made as a copy of an
+    // empty value (which counts nothing), not as a default one: that one
+    // would say it holds no value.
     template <typename T>
     static QVariant movedIn(T&& value) {
-        return Held::made<std::decay_t<T>>(std::forward<T>(value));
+        using V = std::decay_t<T>;
+        const V vacio{};
+        QVariant v(QMetaType::fromType<V>(), &vacio);
+        *static_cast<V*>(v.data()) = std::forward<T>(value);
+        return v;
     }
 
     // The item is made by `make` right in its entry, once the key is known
@@ -407,7 +258,7 @@ private:
     // and the position + 1).
     static constexpr qsizetype kIndexFrom = 12;
     Entries m_items;
-    std::vector<quint64, detail::Recycled<quint64>> m_table;
+    std::vector<quint64> m_table;
     qsizetype m_keyed = 0;
 };
 

@@ -212,7 +212,7 @@ TEST(CLng, PlainDigitsAsTheirNumber) {
     testsupport::Sequence secuencia;
     for (int vez = 0; vez < 3000; ++vez) {
         QString texto;
-        for (quint32 i = 0, n = 1 + secuencia.below(17); i < n; ++i) texto += QChar(u'0' + secuencia.below(10));
+        for (quint32 i = 0, n = 1 + secuencia.below(26); i < n; ++i) texto += QChar(u'0' + secuencia.below(10));
         const QVariant valor(texto);
         const double numero = vb::CDbl(valor);
         qint64 esperado = 0, leido = 0;

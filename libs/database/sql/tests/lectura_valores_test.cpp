@@ -101,7 +101,8 @@ TEST_F(LecturaValores, TextsAndWholeNumbersAsTheGeneralConversionsMakeThem) {
         QStringLiteral("2147483647"), QStringLiteral("1e3"), QStringLiteral("Ana"), QStringLiteral("  Ana "),
         QStringLiteral("NOMBRE LARGO DE MAS"), QStringLiteral("1234567890"), QStringLiteral("12345678901"),
         QStringLiteral("ñandú"), QStringLiteral("\u00A0x"), QStringLiteral("x\u00A0"), QStringLiteral("a\tb"),
-        QStringLiteral("2015-04-20"), QStringLiteral("20/04/2015"), QStringLiteral("\U0001F600\U0001F600")};
+        QStringLiteral("2015-04-20"), QStringLiteral("20/04/2015"), QStringLiteral("\U0001F600\U0001F600"),
+        QStringLiteral("12345678901234567890"), QStringLiteral("-99999999999999999999999")};
     ui::ScriptedHandler h;
     ui::ScopedHandler s(h);
     h.setLenient();

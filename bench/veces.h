@@ -1,0 +1,89 @@
+#pragma once
+// Runs of one side of a benchmark and its baseline, taken in turns (so that a
+// busy moment of the machine falls on both), with the wall clock and the
+// process's processor time of each run; printed as median, min and max. On a
+// machine shared with other work the processor time moves far less than the
+// wall clock, and the median less than any single run.
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace veces {
+
+// Processor time of the process (every thread, user and system), in ms.
+inline double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+inline double paredMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The figures of one side over its runs.
+class Serie {
+public:
+    void agregar(double v) { m_v.push_back(v); }
+    bool vacia() const { return m_v.empty(); }
+    double mediana() const { return ordenada()[m_v.size() / 2]; }
+    double minimo() const { return ordenada().front(); }
+    double maximo() const { return ordenada().back(); }
+    // "12.34 (11.90-14.02)": median (min-max).
+    const char* texto(char* buffer, size_t n) const {
+        std::snprintf(buffer, n, "%.2f (%.2f-%.2f)", mediana(), minimo(), maximo());
+        return buffer;
+    }
+
+private:
+    std::vector<double> ordenada() const {
+        std::vector<double> v = m_v;
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::vector<double> m_v;
+};
+
+// Wall clock and processor time of the runs of one side, in ms.
+struct Lado {
+    Serie pared, proceso;
+    template <typename F>
+    void medir(F&& f) {
+        const double p0 = paredMs(), c0 = cpuMs();
+        f();
+        pared.agregar(paredMs() - p0);
+        proceso.agregar(cpuMs() - c0);
+    }
+};
+
+// One line each for the wall clock and processor time of a side against its
+// baseline: median (min-max) of each and the ratio of the medians.
+inline void informe(const char* que, const Lado& nuestro, const Lado& base, const char* nombreBase = "baseline") {
+    char a[64], b[64];
+    std::printf("%-40s wall ms %s   %s %s   ratio %.2f\n", que, nuestro.pared.texto(a, sizeof a), nombreBase,
+                base.pared.texto(b, sizeof b), nuestro.pared.mediana() / base.pared.mediana());
+    std::printf("%-40s  cpu ms %s   %s %s   ratio %.2f\n", "", nuestro.proceso.texto(a, sizeof a), nombreBase,
+                base.proceso.texto(b, sizeof b), nuestro.proceso.mediana() / base.proceso.mediana());
+}
+
+// `n` runs of each side, taking turns; `antes` prepares each run of ours
+// outside its time.
+template <typename F, typename G, typename P>
+void alternar(int n, Lado& nuestro, F&& f, Lado& base, G&& g, P&& antes) {
+    for (int i = 0; i < n; ++i) {
+        antes();
+        nuestro.medir(f);
+        base.medir(g);
+    }
+}
+
+template <typename F, typename G>
+void alternar(int n, Lado& nuestro, F&& f, Lado& base, G&& g) {
+    alternar(n, nuestro, std::forward<F>(f), base, std::forward<G>(g), [] {});
+}
+
+}  // namespace veces
