@@ -40,17 +40,8 @@ QString baseGrande(const QString& ruta, int megas) {
 
 // True when the bytes are a whole backup whose single body expands to `original`.
 bool copiaCompleta(const QByteArray& copia, const QByteArray& original) {
-    const qint64 longitud = copia.left(10).trimmed().toLongLong();
-    if (longitud != 185 || copia.size() < 185) return false;
-    const qint64 comp = copia.mid(165, 9).trimmed().toLongLong();
-    if (185 + comp != copia.size()) return false;
-    std::vector<std::uint8_t> salida;
-    const QByteArray cuerpo = copia.mid(185);
-    if (dcl::explode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cuerpo.constData()),
-                                                   size_t(cuerpo.size())),
-                     salida) != dcl::Status::Ok)
-        return false;
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size())) == original;
+    QByteArray expandida;
+    return copiasupport::expandirCopiaEntera(copia, expandida) && expandida == original;
 }
 
 // The child: backs the work folder's database up under the same name, again and again.
@@ -187,7 +178,7 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
         EXPECT_EQ(copiasupport::integridad(bd), "ok");
     }
     // The next restore takes over what an interrupted one left in its folder.
-    testsupport::writeFile(trabajo + "/_TmpCs/DA130D14.MDB", "a part of an earlier restore");
+    testsupport::writeFile(trabajo + "/~GQ130-b2c3d4~Restaurar/DA130D14.MDB", "a part of an earlier restore");
     clsGestorCopiaSeguridad g;
     prepararRestauracion(g, trabajo, copia);
     ui::ScriptedHandler h;
@@ -196,7 +187,7 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
     bool cancelado = false;
     EXPECT_TRUE(g.booRestaurar(cancelado, true));
     EXPECT_EQ(readFile(bd), a);
-    EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
 }
 
 }  // namespace
