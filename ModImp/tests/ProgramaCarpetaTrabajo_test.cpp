@@ -1,10 +1,8 @@
-// The run's working folder, where the run leaves copies of the user's data: a
-// folder of the run's own goes when the run ends, and a folder the parameters
-// file names is one run's at a time.
+// A working folder the parameters file names is one run's at a time: two runs
+// on one parameters file would mix their working copies. (A folder of the
+// run's own, made when none is named, goes with the run: ProgramaSinPantalla.)
 #include "ModImp/Principal.h"
 #include "ModImp/tests/ProgramaFixtura.h"
-
-#include <QProcessEnvironment>
 
 namespace {
 
@@ -17,58 +15,6 @@ QStringList varias(const Entorno& e, int cuantas) {
     QStringList l;
     for (int i = 0; i < cuantas; ++i) l += e.lineasEjemplo();
     return l;
-}
-
-TEST(ProgramaCarpetaTrabajo, WithoutANamedFolderTheRunLeavesNothingInTheTemporaryFolder) {
-    Entorno e;
-    ASSERT_TRUE(e.cargado);
-    struct Caso {
-        const char* nombre;
-        // Prepares the run's data and parameters.
-        std::function<void(Instalacion&, Parametros&)> preparar;
-        int estado;
-    };
-    const Caso casos[] = {
-        {"a run that succeeded",
-         [&](Instalacion& x, Parametros& p) {
-             x.escribirDatos(e.lineasEjemplo());
-             p.pdf = x.ruta(QStringLiteral("Inprimaketak/salida.pdf"));
-         },
-         0},
-        {"a run whose PDF could not be written",
-         [&](Instalacion& x, Parametros& p) {
-             x.escribirDatos(e.lineasEjemplo());
-             p.pdf = x.t.file(QStringLiteral("no_es_una_carpeta"), "x") + QStringLiteral("/salida.pdf");
-         },
-         0},
-        {"a run whose data file is damaged",
-         [&](Instalacion& x, Parametros& p) {
-             QByteArray basura = win::toAnsi(e.lineasEjemplo().join(QStringLiteral("\r\n")));
-             basura.truncate(basura.size() / 2);
-             basura += QByteArray("\0\xff\xfe R01 ", 7) + QByteArray(5000, '\x01');
-             testsupport::writeFile(x.datos(), basura);
-             p.pdf = x.ruta(QStringLiteral("Inprimaketak/salida.pdf"));
-         },
-         0},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Instalacion x;
-        Parametros p;
-        p.carpetaTrabajo = false;
-        c.preparar(x, p);
-        const QString temporal = x.t.path(QStringLiteral("tmp"));
-        QDir().mkpath(temporal);
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("GQ130_TEMP_DIR"), temporal);
-        const programa::Salida s = x.ejecutar({x.escribirParametros(p)}, entorno);
-        ASSERT_TRUE(s.terminado);
-        EXPECT_EQ(s.estado, c.estado) << s.error.toStdString();
-        // The run did use a working folder: its log copy says where.
-        EXPECT_TRUE(QFileInfo::exists(x.log())) << s.error.toStdString();
-        EXPECT_EQ(QDir(temporal).entryList({QStringLiteral("RED13014-*")}, QDir::AllEntries | QDir::Hidden),
-                  QStringList());
-    }
 }
 
 // A run on a parameters file whose working folder another run holds would mix
