@@ -20,6 +20,13 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+
 #ifndef GQ_MARCA_DESARROLLO
 #define GQ_MARCA_DESARROLLO ""
 #endif
@@ -63,17 +70,47 @@ BFG_BAS::DatabasePtr dtbAbrir(const QString& p_strRuta, QString& p_strMotivo) {
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
 
-QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros) {
-    QString carpeta;
+CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
+    QString nombrada;
     if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros))
-        carpeta = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
-                                            QStringLiteral("CarpetaTrabajo"), QString())
-                      .trimmed();
+        nombrada = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
+                                             QStringLiteral("CarpetaTrabajo"), QString())
+                       .trimmed();
     // The run's folder lies in the user's own folder: each level it makes is the user's alone.
-    if (!carpeta.isEmpty() && win::makePrivateFolder(BFG_FIC::strRutaSistema(carpeta))) return carpeta;
+    if (!nombrada.isEmpty() && win::makePrivateFolder(BFG_FIC::strRutaSistema(nombrada))) {
+        booTomarNombrada(nombrada);
+        return;
+    }
     QTemporaryDir propia(QDir(win::tempFolder()).filePath(QStringLiteral("RED13014-XXXXXX")));
     propia.setAutoRemove(false);
-    return propia.isValid() ? propia.path() : win::tempFolder();
+    if (propia.isValid()) m_strPropia = propia.path();
+    m_strRuta = propia.isValid() ? propia.path() : win::tempFolder();
+}
+
+bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
+    const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
+    m_fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int rc = -1;
+    if (m_fd >= 0) do {
+            rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        m_strRuta = p_strCarpeta;
+        return true;
+    }
+    m_strMotivo = errno == EWOULDBLOCK
+                      ? QStringLiteral("Otra ejecución del módulo de impresión está usando la carpeta de trabajo '") +
+                            p_strCarpeta + QStringLiteral("' de este fichero de parámetros.")
+                      : QStringLiteral("No se puede usar la carpeta de trabajo '") + p_strCarpeta +
+                            QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    return false;
+}
+
+CarpetaTrabajo::~CarpetaTrabajo() {
+    if (!m_strPropia.isEmpty()) QDir(m_strPropia).removeRecursively();
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 QString strLineaOrdenes(const QStringList& p_colArgumentos) { return p_colArgumentos.join(QLatin1Char(' ')); }
@@ -94,10 +131,13 @@ Resultado Main(const Arranque& p_Arranque) {
     if (!booConfiguracionRegionalAdmitida())
         return {1, QStringLiteral("Configuración regional rechazada: el separador decimal no es ',' ni '.'.")};
 
+    std::optional<CarpetaTrabajo> propia;
+    if (p_Arranque.strCarpetaTrabajo.isEmpty()) {
+        propia.emplace(p_Arranque.strLineaOrdenes);
+        if (!propia->booTomada()) return {1, propia->strMotivo()};
+    }
     auto driver = std::make_unique<clsMain>(p_Arranque.strLineaOrdenes, p_Arranque.strCarpetaModulo);
-    driver->strCarpetaTrabajo(p_Arranque.strCarpetaTrabajo.isEmpty()
-                                  ? strCarpetaTrabajoEjecucion(p_Arranque.strLineaOrdenes)
-                                  : p_Arranque.strCarpetaTrabajo);
+    driver->strCarpetaTrabajo(propia ? propia->strRuta() : p_Arranque.strCarpetaTrabajo);
     auto progreso = std::make_unique<clsGestorProgreso>();
     auto marcas = std::make_unique<clsGestorMarImpMI>();
     // Its own box tells of an unreadable marks file; the start goes on.
@@ -138,7 +178,8 @@ QString strUso() {
         "     lo que no se hizo). Si no se pudo copiar el registro junto al módulo, la salida de errores lo dice.\n"
         "  1  el proceso no llegó a leer el fichero de datos o no pudo escribir su registro: parámetros\n"
         "     rechazados o no aceptados, fichero de datos inexistente, definiciones que no se pudieron cargar,\n"
-        "     registro que no se pudo escribir. Nada se imprimió y no hay registro que leer; la salida de\n"
+        "     registro que no se pudo escribir, carpeta de trabajo en uso por otra ejecución con el mismo\n"
+        "     fichero de parámetros. Nada se imprimió y no hay registro que leer; la salida de\n"
         "     errores da el motivo en una línea que empieza por \"RED13014: \".\n");
 }
 

@@ -36,15 +36,39 @@ QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_
 
 // The folder that takes a run's working files (the copies of its parameters,
 // data and log files, the barcode records, the PDF417 text, the filing file's
-// working copy): the one the parameters file names in section "VOV", key
-// "CarpetaTrabajo", made when missing; without one, or when it cannot be made,
-// a new folder in the temporary folder. Never the module's own folder, which
-// may be read-only and would be shared by every run.
-QString strCarpetaTrabajoEjecucion(const QString& p_strFicheroParametros);
+// working copy), held for as long as this object lives: the one the parameters
+// file names in section "VOV", key "CarpetaTrabajo", made when missing; without
+// one, or when it cannot be made, a new folder in the temporary folder, removed
+// with everything in it when the object goes, however the run ended (those
+// copies hold the user's data). Never the module's own folder, which may be
+// read-only and would be shared by every run.
+//
+// A named folder is held with a lock on the folder itself: a second run on the
+// same parameters file would mix its working copies with the first one's, so
+// it is refused (booTomada false, strMotivo says why).
+class CarpetaTrabajo {
+public:
+    explicit CarpetaTrabajo(const QString& p_strFicheroParametros);
+    ~CarpetaTrabajo();
+    CarpetaTrabajo(const CarpetaTrabajo&) = delete;
+    CarpetaTrabajo& operator=(const CarpetaTrabajo&) = delete;
+
+    bool booTomada() const { return !m_strRuta.isEmpty(); }
+    QString strRuta() const { return m_strRuta; }
+    QString strMotivo() const { return m_strMotivo; }
+
+private:
+    bool booTomarNombrada(const QString& p_strCarpeta);
+
+    QString m_strRuta;
+    QString m_strMotivo;
+    QString m_strPropia;  // the temporary folder made for the run, removed at its end
+    int m_fd = -1;
+};
 
 // What one start is given: the command tail (the parameters file; empty: the
 // entry window asks for the parameters), the module's own folder, the folder
-// of the run's working files (empty: strCarpetaTrabajoEjecucion), the
+// of the run's working files (empty: a CarpetaTrabajo of the run's own), the
 // development marker and, for a window system, the preview window's maker.
 struct Arranque {
     QString strLineaOrdenes;

@@ -113,15 +113,13 @@ bool clsMI130::booGenerarFicheroInternet(const QString& p_strFicheroInternet, co
                                             QString::number(v.revision), true, QString()))
             return true;
         const QString error = objGestorXML->strCodigoError;
+        // A filing file that could not be written fails each declaration it was
+        // to hold: the run logs that, once a declaration.
+        if (error == u"E4") return false;
         const QString codigo = error == u"E1"   ? QStringLiteral("105")
                                : error == u"E2" ? QStringLiteral("106")
-                               : error == u"E4" ? QStringLiteral("167")
                                                 : QStringLiteral("107");
-        QString texto = strMensaje(codigo, kGrave);
-        // A file that could not be written is named, with why.
-        if (error == u"E4")
-            texto = texto.trimmed() + QLatin1Char(' ') + objGestorXML->strFicheroNoEscrito + QStringLiteral(" (") +
-                    objGestorXML->strMotivoNoEscrito + QLatin1Char(')');
+        const QString texto = strMensaje(codigo, kGrave);
         objGestorErrores->booActualizarFicheroErrores(m_lngNumeroDeclaracion, codigo, kGrave, texto,
                                                       QStringLiteral("----------"));
         return false;

@@ -145,11 +145,22 @@ QString clsMain::strNoEscrito(const QString& p_strFichero, const QString& p_strM
 }
 
 void clsMain::FallarSalida(const QString& p_strFichero, const QString& p_strMotivo) {
+    m_booSalidaFallida = true;
     ClsGestorErrores& log = usar(objGestorErrores);
     const QString texto = strNoEscrito(p_strFichero, p_strMotivo);
     if (m_colHechas.empty()) log.booActualizarFicheroErrores(0, QStringLiteral("167"), kGrave, texto, kReferenciaRun);
     for (const Hecha& d : m_colHechas)
         log.booActualizarFicheroErrores(d.lngNumero, QStringLiteral("167"), kGrave, texto, d.strReferencia);
+}
+
+// A declaration of an output that could not be written has its grave entry
+// already: it is closed neither as processed nor a second time.
+void clsMain::CerrarAplazadas(bool p_booFallo) {
+    if (!m_booCierresAplazados || m_booSalidaFallida) return;
+    ClsGestorErrores& log = usar(objGestorErrores);
+    const QString cierre = p_booFallo ? QStringLiteral("099") : QStringLiteral("098");
+    for (const Hecha& d : m_colHechas)
+        log.booActualizarFicheroErrores(d.lngNumero, cierre, kMen, strMensaje(cierre, kMen), d.strReferencia);
 }
 
 // ---------------------------------------------------------------------------
@@ -384,6 +395,7 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     if (!logAbierto) fallo = true;
     const qint32 gravesAntes = objGestorErrores ? objGestorErrores->lngErroresGraves() : 0;
     m_colHechas.clear();
+    m_booSalidaFallida = false;
     // A working copy that could not be made: the run writes nothing more.
     for (qsizetype i = 0; i + 1 < m_colCopiasFallidas.size(); i += 2)
         paso([&] {
@@ -426,6 +438,7 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         paso([&] { valor = !parametro("F_INTERNET").isEmpty(); });
         return valor;
     }();
+    paso([&] { m_booCierresAplazados = internet || !parametro("F_PDF").trimmed().isEmpty(); });
     bool ascii = false;
     paso([&] { ascii = parametro("TIPO_CARACTERES").toUpper() == u"ASCII"; });
     while (!fallo && !haCancelado() && datos.isOpen() && !datos.atEnd()) {
@@ -477,6 +490,7 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
             FallarSalida(docPDF.strNombreFicheroPDF(), strPorQueNoSeEscribe(docPDF.strNombreFicheroPDF()));
         }
     });
+    paso([&] { CerrarAplazadas(fallo || cancelado); });
     // The log's copy beside the module is made after the log is closed: one
     // that cannot be made is a finding of the run, not a failure.
     paso([&] {
@@ -592,6 +606,7 @@ bool clsMain::booTratarDeclaracion(const vb::CollectionPtr& p_colRegistros, cons
         mi = objNuevoMI130();
         prestarGestores(*mi, p_GestorProgreso);
         mi->booColectiva = p_booColectiva;
+        mi->booCierreAplazado = m_booCierresAplazados;
     });
     if (mi && p_colRegistros->Count() > 0 && !p_GestorProgreso.booCancelado()) {
         QString referencia;

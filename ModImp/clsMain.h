@@ -121,6 +121,8 @@ private:
     // to hold gets a grave entry naming the file (the run's own entry when it
     // holds none), so that the main program stamps none of them.
     void FallarSalida(const QString& p_strFichero, const QString& p_strMotivo);
+    // The closing entries of the declarations whose outputs were written at the end.
+    void CerrarAplazadas(bool p_booFallo);
     // The text of a grave entry naming a file that could not be written.
     QString strNoEscrito(const QString& p_strFichero, const QString& p_strMotivo) const;
 
@@ -144,5 +146,9 @@ private:
         QString strReferencia;
     };
     std::vector<Hecha> m_colHechas;
+    // The run's outputs are written at its end (one PDF, the filing file): the
+    // declarations are closed then, and not when an output failed.
+    bool m_booCierresAplazados = false;
+    bool m_booSalidaFallida = false;
     QString m_strMotivo;
 };

@@ -36,7 +36,12 @@ int main(int argc, char** argv) {
     // The run writes only into a folder of its own: its working copies, and as
     // its temporary folder the barcode pictures and the engine's scratch
     // folders, so that two runs at once never share a file.
-    arranque.strCarpetaTrabajo = Principal::strCarpetaTrabajoEjecucion(arranque.strLineaOrdenes);
+    const Principal::CarpetaTrabajo carpeta(arranque.strLineaOrdenes);
+    if (!carpeta.booTomada()) {
+        std::fprintf(stderr, "RED13014: %s\n", carpeta.strMotivo().toLocal8Bit().constData());
+        return 1;
+    }
+    arranque.strCarpetaTrabajo = carpeta.strRuta();
     qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     // Without a display nobody can answer a box or close a preview: the boxes
     // go to standard error and the findings to the run's log.

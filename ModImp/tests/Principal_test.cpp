@@ -158,8 +158,11 @@ TEST(PrincipalCarpetaTrabajo, TheNamedFolderOrANewOneInTheTemporaryFolder) {
         {"missing parameters file", t.path(QStringLiteral("falta.ini")), QString()},
     };
     QStringList propias;
+    std::vector<std::unique_ptr<Principal::CarpetaTrabajo>> tomadas;
     for (const Caso& c : casos) {
-        const QString carpeta = Principal::strCarpetaTrabajoEjecucion(c.fichero);
+        tomadas.push_back(std::make_unique<Principal::CarpetaTrabajo>(c.fichero));
+        ASSERT_TRUE(tomadas.back()->booTomada()) << c.nombre;
+        const QString carpeta = tomadas.back()->strRuta();
         EXPECT_TRUE(QFileInfo(carpeta).isDir()) << c.nombre;
         if (!c.esperado.isEmpty()) {
             EXPECT_EQ(carpeta, c.esperado) << c.nombre;
@@ -169,6 +172,30 @@ TEST(PrincipalCarpetaTrabajo, TheNamedFolderOrANewOneInTheTemporaryFolder) {
         EXPECT_FALSE(propias.contains(carpeta)) << c.nombre;
         propias << carpeta;
     }
+    // The folders of the run's own go with their holders, whatever they hold;
+    // the named one stays, for the caller who named it.
+    testsupport::writeFile(propias.first() + "/VOVDAT.TXT", "datos del usuario");
+    tomadas.clear();
+    EXPECT_EQ(QDir(t.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(QFileInfo(t.path(QStringLiteral("u/Ejecuciones/1/ModImp"))).isDir());
+}
+
+// A named folder is one run's: a second run on the same parameters file is
+// refused while the first holds it, and takes it once the first has let go.
+TEST(PrincipalCarpetaTrabajo, ANamedFolderHeldByARunIsRefusedToASecond) {
+    TempFolder t;
+    const QString fichero =
+        t.file("p.ini", "[Parametros]\r\nVOV=S\r\n[VOV]\r\nCarpetaTrabajo=" + t.path("trabajo").toUtf8() + "\r\n");
+    auto primera = std::make_unique<Principal::CarpetaTrabajo>(fichero);
+    ASSERT_TRUE(primera->booTomada());
+    {
+        const Principal::CarpetaTrabajo segunda(fichero);
+        EXPECT_FALSE(segunda.booTomada());
+        EXPECT_TRUE(segunda.strMotivo().contains(t.path("trabajo"))) << segunda.strMotivo().toStdString();
+        EXPECT_TRUE(segunda.strMotivo().contains(QStringLiteral("Otra ejecución"))) << segunda.strMotivo().toStdString();
+    }
+    primera.reset();
+    EXPECT_TRUE(Principal::CarpetaTrabajo(fichero).booTomada());
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // what the run writes, read back with independent tools.
 #include "ModImp/Principal.h"
 #include "ModImp/tests/ProgramaFixtura.h"
+#include "platform/testmain/codigospagina.h"
 #include "common/clsVovMD5.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/zip/archive.h"
@@ -63,37 +64,18 @@ QStringList datosCuatro(const Entorno& e) {
 // ---------------------------------------------------------------------------
 // Barcodes read back from the pages as printed
 
-QImage paginaRenderizada(const QString& pdf, int pagina, const QString& carpeta) {
-    const QString base = carpeta + QStringLiteral("/pagina%1").arg(pagina);
-    programa::salidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                                                    QString::number(pagina), QStringLiteral("-r"), QStringLiteral("300"),
-                                                    QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf, base});
-    // An uncompressed grey map: a PNG of a page at this resolution costs more to
-    // write and read than the barcodes cost to decode.
-    return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
-}
-
-std::vector<ZXing::Result> leer(const QImage& img, ZXing::BarcodeFormat formato) {
-    ZXing::ImageView vista(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, int(img.bytesPerLine()));
-    ZXing::DecodeHints pistas;
-    pistas.setFormats(formato);
-    pistas.setTryHarder(true);
-    pistas.setMaxNumberOfSymbols(8);
-    std::vector<ZXing::Result> out;
-    for (const auto& r : ZXing::ReadBarcodes(vista, pistas))
-        if (r.isValid()) out.push_back(r);
-    return out;
-}
+using testsupport::pageBarcodes;
+using testsupport::renderedPage;
 
 QStringList codigos128(const QImage& img) {
     QStringList out;
-    for (const auto& r : leer(img, ZXing::BarcodeFormat::Code128)) out << QString::fromStdString(r.text());
+    for (const auto& r : pageBarcodes(img, ZXing::BarcodeFormat::Code128)) out << QString::fromStdString(r.text());
     return out;
 }
 
 // The PDF417 block of a page, expanded: the control record and the declaration's record.
 QByteArray bloquePdf417(const QImage& img, const testsupport::TempFolder& dir) {
-    const auto r = leer(img, ZXing::BarcodeFormat::PDF417);
+    const auto r = pageBarcodes(img, ZXing::BarcodeFormat::PDF417);
     if (r.empty()) return QByteArray();
     const QString pk = dir.file(QStringLiteral("bloque.pk"),
                                 QByteArray(reinterpret_cast<const char*>(r[0].bytes().data()), int(r[0].bytes().size())));
@@ -207,7 +189,7 @@ TEST(ProgramaPdf, FourDeclarationsIntoOnePdfTheFailedOneLeftOut) {
             ++correcta;
             nifAnterior = nif;
         }
-        const QImage img = paginaRenderizada(p.pdf, i, imagenes.dir.path());
+        const QImage img = renderedPage(p.pdf, i, imagenes.dir.path());
         const QStringList leidos = codigos128(img);
         if (leidos.isEmpty()) continue;  // a page of the copy without barcodes
         ++paginasConCodigos;

@@ -2,7 +2,9 @@
 // display is and nobody can answer a box: no DISPLAY, no WAYLAND_DISPLAY, no
 // platform chosen. Every bad input of its trial ends the run; none waits.
 // A run that does not end is stopped by the fixture after a generous wait and
-// fails the test.
+// fails the test. Started as by hand, without a working folder in its
+// parameters, it works in a folder of its own in the temporary folder, which
+// holds copies of the user's data and goes however the run ended.
 #include "ModImp/tests/ProgramaFixtura.h"
 
 namespace {
@@ -33,6 +35,7 @@ TEST(ProgramaSinPantalla, EveryBadInputEndsTheRunWithoutWaitingOnABox) {
     };
     const auto datos = [&e](Instalacion& x) { x.escribirDatos(e.lineasEjemplo()); };
     const Caso casos[] = {
+        {"sample data file", [&](Instalacion& x, Parametros&) { datos(x); }, 0, QStringLiteral("101")},
         {"missing data file", [](Instalacion&, Parametros&) {}, 1, QString()},
         {"empty data file", [](Instalacion& x, Parametros&) { testsupport::writeFile(x.datos(), QByteArray()); }, 0,
          QStringLiteral("101")},
@@ -87,10 +90,17 @@ TEST(ProgramaSinPantalla, EveryBadInputEndsTheRunWithoutWaitingOnABox) {
         Instalacion x;
         Parametros p;
         p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+        p.carpetaTrabajo = false;
         c.preparar(x, p);
-        const programa::Salida s = x.ejecutar({x.escribirParametros(p)}, sinPantalla());
+        const QString temporal = x.t.path(QStringLiteral("tmp"));
+        QDir().mkpath(temporal);
+        QProcessEnvironment entorno = sinPantalla();
+        entorno.insert(QStringLiteral("GQ130_TEMP_DIR"), temporal);
+        const programa::Salida s = x.ejecutar({x.escribirParametros(p)}, entorno);
         ASSERT_TRUE(s.terminado);
         EXPECT_EQ(s.estado, c.estado) << s.error.toStdString();
+        EXPECT_EQ(QDir(temporal).entryList({QStringLiteral("RED13014-*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
         // A failed start names its reason; a box that nobody could see is on standard error.
         if (c.estado != 0) {
             EXPECT_TRUE(s.error.contains(QStringLiteral("RED13014: "))) << s.error.toStdString();

@@ -53,8 +53,7 @@ TEST(MainSalidas, AnOutputThatCannotBeWrittenFailsTheDeclarationsItWasToHold) {
              x.p.pdf = x.trabajo(QStringLiteral("hoja.pdf"));
              return x.p.internet;
          },
-         // The writer's own entry for the run, then each declaration's.
-         QStringLiteral("167"), QStringList{"3 ---------- 167 GRV"} + lasTres},
+         QStringLiteral("167"), lasTres},
         // Logged as the declaration's own findings are, with the reference its data gave (none here).
         {"a working copy of the barcode records that cannot be written",
          [](Instalacion& x) {
@@ -90,6 +89,8 @@ TEST(MainSalidas, AnOutputThatCannotBeWrittenFailsTheDeclarationsItWasToHold) {
         ASSERT_FALSE(resumen.isEmpty());
         EXPECT_TRUE(resumen.last().startsWith(QStringLiteral("102 "))) << x.textoLog();
         EXPECT_EQ(entradas(x, c.codigo), c.esperadas) << x.textoLog();
+        // No declaration that failed is said to have gone well.
+        EXPECT_EQ(entradas(x, QStringLiteral("098")), QStringList()) << x.textoLog();
         for (const QString& t : textos(x, c.codigo))
             EXPECT_TRUE(t.contains(QString(fichero).remove(QLatin1Char(' ')))) << t.toStdString();
         // Nothing was written where the run was to write, and the user saw a box.

@@ -75,9 +75,11 @@ TEST(MainEjecucion, AFailedDeclarationIsLoggedAndOnlyTheLastOneFailsTheRun) {
         QStringList resumen;
         bool pdf;
     };
+    // The declarations that go into the PDF are closed once it is written: as
+    // processed when it was, as not processed when the run wrote none.
     const Caso casos[] = {
-        {2, {"094 MEN ----------", "098 MEN REF0000001", "099 MEN REF0000002", "098 MEN REF0000003", "101 MEN"}, true},
-        {3, {"094 MEN ----------", "098 MEN REF0000001", "098 MEN REF0000002", "099 MEN REF0000003", "102 MEN"}, false},
+        {2, {"094 MEN ----------", "099 MEN REF0000002", "098 MEN REF0000001", "098 MEN REF0000003", "101 MEN"}, true},
+        {3, {"094 MEN ----------", "099 MEN REF0000003", "099 MEN REF0000001", "099 MEN REF0000002", "102 MEN"}, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fallida);

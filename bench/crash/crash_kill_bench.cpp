@@ -23,6 +23,7 @@
 // operations: saves, NIF change, upgrade, backup, restore, stamping, import.
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
+#include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/filing/dialogs/F_IMPRESORA.h"
@@ -582,22 +583,12 @@ int main(int argc, char** argv) {
     // A whole backup's body expands to a database with the data it was made of.
     auto copiaEntera = [&](const QString& ruta, const QString& esperada) {
         QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        const QByteArray copia = f.readAll();
-        const qint64 longitud = copia.left(10).trimmed().toLongLong();
-        if (longitud != 185 || copia.size() < 185) return false;
-        const qint64 comp = copia.mid(165, 9).trimmed().toLongLong();
-        if (185 + comp != copia.size()) return false;
-        std::vector<std::uint8_t> salida;
-        const QByteArray cuerpo = copia.mid(185);
-        if (dcl::explode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cuerpo.constData()),
-                                                       size_t(cuerpo.size())),
-                         salida) != dcl::Status::Ok)
-            return false;
+        QByteArray salida;
+        if (!f.open(QIODevice::ReadOnly) || !copiasupport::expandirCopiaEntera(f.readAll(), salida)) return false;
         const QString expandida = ruta + ".expandida";
         QFile e(expandida);
         e.open(QIODevice::WriteOnly);
-        e.write(reinterpret_cast<const char*>(salida.data()), qint64(salida.size()));
+        e.write(salida);
         e.close();
         const bool bien = valor(expandida, "PRAGMA integrity_check") == u"ok" && firma(expandida) == esperada;
         QFile::remove(expandida);

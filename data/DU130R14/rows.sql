@@ -147,6 +147,7 @@ INSERT INTO LISTA_ERRORES (CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN) VALUES
   (3, 'Escriba los apellidos y el nombre completos, o la razón social.',
    'Idatzi abizen eta izen osoak, edo sozietatearen izena.', 'GRAVE', 30),
   (4, 'El porcentaje no puede ser superior a 100.', 'Ehunekoa ezin da 100 baino handiagoa izan.', 'GRAVE', 40),
+  (5, 'El dato es más largo de lo que admite el campo.', 'Datua eremuak onartzen duena baino luzeagoa da.', 'GRAVE', 50),
   (7, 'El NIF no es correcto.', 'IFZa ez da zuzena.', 'GRAVE', 70),
   (8, 'El NIF no corresponde a una persona física.', 'IFZa ez dagokio pertsona fisiko bati.', 'GRAVE', 80),
   (9, 'Los datos bancarios no son correctos.', 'Banku-datuak ez dira zuzenak.', 'GRAVE', 90),

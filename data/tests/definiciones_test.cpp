@@ -35,7 +35,7 @@ TEST_F(Programa, CodeListsComeInTheirOrder) {
             r << item.value<vb::CollectionPtr>()->Item(QStringLiteral("CODIGO")).toString();
         return r;
     };
-    EXPECT_EQ(codigos("ERRORES"), QStringList({"1", "2", "3", "4", "7", "8", "9", "16", "18"}));
+    EXPECT_EQ(codigos("ERRORES"), QStringList({"1", "2", "3", "4", "5", "7", "8", "9", "16", "18"}));
     EXPECT_EQ(codigos("PERIODOS"), QStringList({"1T", "2T", "3T", "4T"}));
     EXPECT_EQ(codigos("MESES"),
               QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"}));
@@ -139,9 +139,9 @@ TEST_F(Programa, EveryConnectionCoversOneTableWithKeysAndBindsRealProperties) {
               QStringList());
 }
 
-TEST_F(Programa, TheErrorsAreTheNineGraveOnes) {
+TEST_F(Programa, TheErrorsAreTheTenGraveOnes) {
     cargarErrores();
-    for (int codigo : {1, 2, 3, 4, 7, 8, 9, 16, 18}) {
+    for (int codigo : {1, 2, 3, 4, 5, 7, 8, 9, 16, 18}) {
         const auto def = errores->objDefError(codigo);
         ASSERT_TRUE(def) << codigo;
         EXPECT_TRUE(def->booEsGrave(*errores)) << codigo;

@@ -1,7 +1,7 @@
 #include "libs/backup/ClsConversionBD.h"
 
 #include "common/BFG_FIC.h"
-#include "libs/backup/Sustitucion.h"
+#include "common/Sustitucion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"

@@ -1,11 +1,11 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 
 #include "common/BFG_FIC.h"
+#include "common/Sustitucion.h"
 #include "common/clsFicTemporal.h"
 #include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/F_GUARDAR.h"
-#include "libs/backup/Sustitucion.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/userfiles.h"
+#include "platform/win/workfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,36 +47,33 @@ QString clsGestorCopiaSeguridad::strRutaContenida(const QString& base, const Fic
     return BFG_FIC::strComponerRuta(base, BFG_FIC::strComponerRuta(e.subRuta.trimmed(), e.nombre.trimmed()));
 }
 
-// The backup's work files lie in a folder of the work folder, named by the
-// program, which they leave when the backup ends; the next start of the
-// program removes what a backup that was killed left there.
-QString clsGestorCopiaSeguridad::strCarpetaTemporal() const {
-    return BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("_TmpCopia"));
-}
+// The work files of the backup or restore under way: its CarpetaDeTrabajo.
+QString clsGestorCopiaSeguridad::strCarpetaTemporal() const { return m_strCarpetaTemporal; }
 
 // The backup is written beside the chosen name and verified there; only a
 // verified file replaces an earlier backup of that name, and a failed one goes.
 bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancelado) {
     p_booCancelado = false;
     m_cabeceras.clear();
-    const QString carpeta = BFG_FIC::strRutaSistema(strCarpetaTemporal());
-    // In a shared work folder any workstation may have to clear it after a killed backup.
-    win::makeFolderLikeParent(carpeta);
-    // Whatever way the backup ends, its work files go, and their folder with
-    // them once no other backup uses it.
+    // In a shared work folder any workstation may have to clear what a killed backup left.
+    win::makeFolderLikeParent(BFG_FIC::strRutaSistema(strCarpetaTrabajo));
+    const copias::CarpetaDeTrabajo trabajo(BFG_FIC::strRutaSistema(strCarpetaTrabajo), QStringLiteral("Copia"));
+    m_strCarpetaTemporal = trabajo.ruta();
+    const QString carpeta = m_strCarpetaTemporal;
+    // Whatever way the backup ends, its work files go, and their folder after them.
     struct Fin {
         clsGestorCopiaSeguridad& g;
-        QString carpeta;
         ~Fin() {
             g.m_tomadas.clear();
             g.m_usos.clear();
-            QDir().rmdir(carpeta);
+            g.m_strCarpetaTemporal.clear();
         }
-    } fin{*this, carpeta};
+    } fin{*this};
     const bool bien = [&] {
         Temporal cuerpo(carpeta);
         if (cuerpo.ruta.isEmpty()) {
-            caja(QStringLiteral("No se puede crear un fichero temporal en ") + carpeta, QStringLiteral("Salvar fichero"));
+            caja(QStringLiteral("No se puede crear un fichero temporal en ") + strCarpetaTrabajo,
+                 QStringLiteral("Salvar fichero"));
             return false;
         }
         if (!booElegirDestino(p_strFichero, p_booCancelado)) return false;
@@ -89,6 +87,9 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
 bool clsGestorCopiaSeguridad::booEscribirCopia(const QString& cuerpo, QString& p_strFichero) {
     if (!booTomarFicheros()) return false;
     if (!booComprimirFicheros(cuerpo)) return false;
+    // What a backup killed before its rename left beside its name goes now:
+    // the working names are the program's own, and nobody holds them.
+    win::removeStaleWorkFiles(QFileInfo(BFG_FIC::strRutaSistema(p_strFichero)).absolutePath());
     QString error;
     const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error);
     if (nuevo.isEmpty()) {
@@ -96,6 +97,7 @@ bool clsGestorCopiaSeguridad::booEscribirCopia(const QString& cuerpo, QString& p
         p_strFichero.clear();
         return false;
     }
+    const win::WorkFileHold sujeto(nuevo);
     const bool bien = booCrearFicheroCopia(cuerpo, nuevo) && booComprobarCopiaSeguridad(nuevo) &&
                       Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error);
     if (!bien) {

@@ -91,4 +91,5 @@ private:
     // the databases held open for shared use meanwhile.
     QHash<QString, std::shared_ptr<copias::Temporal>> m_tomadas;
     QList<std::shared_ptr<dao::Database>> m_usos;
+    QString m_strCarpetaTemporal;
 };

@@ -1,11 +1,11 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 
 #include "common/BFG_FIC.h"
+#include "common/Sustitucion.h"
 #include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/ClsLLamarInforme.h"
 #include "libs/backup/F_ELEGIR.h"
-#include "libs/backup/Sustitucion.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
@@ -13,10 +13,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/userfiles.h"
+#include "platform/win/workfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -24,22 +26,6 @@ const QString kTituloLibreria = QStringLiteral("DO14_GCS");
 
 using copias::caja;
 using copias::Temporal;
-
-// The restore's own folder in the work folder: the backup's bodies and the
-// databases taken out of it are made there, never in the system's temporary
-// folder, so that what a killed restore left is found and removed by the
-// program's next start.
-QString strCarpetaRestauracion(const QString& trabajo) {
-    return BFG_FIC::strComponerRuta(trabajo, QStringLiteral("_TmpCs"));
-}
-
-// The restore's folder goes whatever way the restore ends.
-struct CarpetaTemporal {
-    QString ruta;
-    ~CarpetaTemporal() {
-        if (!ruta.isEmpty()) QDir(BFG_FIC::strRutaSistema(ruta)).removeRecursively();
-    }
-};
 
 // A database taken out of a backup comes from outside: it is read-only, its
 // schema is not trusted, and it must be whole.
@@ -65,14 +51,18 @@ bool booBaseSana(const QString& ruta, QString& error) {
 // then the live one is kept in "_bak" and the new one renamed in.
 bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor) {
     const bool cancelarAntes = p_booCancelado;
-    CarpetaTemporal temporal{strCarpetaRestauracion(strCarpetaTrabajo)};
-    if (!BFG_FIC::booExisteCarpeta(temporal.ruta) &&
-        !win::makeFolderLikeParent(BFG_FIC::strRutaSistema(temporal.ruta))) {
-        caja(QStringLiteral("No se pudo crear '") + temporal.ruta + QStringLiteral("'."), kTituloLibreria);
-        temporal.ruta.clear();
+    // What a restore killed before it ended left in the work folder goes now.
+    const QString trabajo = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
+    win::makeFolderLikeParent(trabajo);
+    win::removeStaleWorkFiles(trabajo);
+    const copias::CarpetaDeTrabajo temporal(trabajo, QStringLiteral("Restaurar"));
+    if (temporal.ruta().isEmpty()) {
+        caja(QStringLiteral("No se pudo crear una carpeta de trabajo en '") + trabajo + QStringLiteral("'."),
+             kTituloLibreria);
         return false;
     }
-    BFG_FIC::VaciarCarpeta(temporal.ruta);
+    m_strCarpetaTemporal = temporal.ruta();
+    const auto fin = qScopeGuard([this] { m_strCarpetaTemporal.clear(); });
     QString fichero;
     if (!booElegirCopia(fichero, p_booCancelado)) return false;
     if (p_booCancelado || cancelarAntes) return true;
@@ -81,7 +71,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     {
         const BusyCursor ocupado;
         if (fichero.trimmed().isEmpty()) return false;
-        if (!booExtraer(fichero, temporal.ruta, restaurada, p_booCancelado)) return false;
+        if (!booExtraer(fichero, temporal.ruta(), restaurada, p_booCancelado)) return false;
     }
     if (p_booCancelado) return true;
     if (!BFG_FIC::booExisteFichero(restaurada)) {
@@ -156,7 +146,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
 // A database that cannot be read is a failure of the restore, not the user's refusal.
 clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(const QString& fichero,
                                                                              const QString& cuerpo) {
-    Temporal base(BFG_FIC::strRutaSistema(strCarpetaRestauracion(strCarpetaTrabajo)));
+    Temporal base(strCarpetaTemporal());
     if (base.ruta.isEmpty() || !booDescomprimirFichero(base.ruta, cuerpo, true)) return Aceptacion::Rechazada;
     QString error;
     if (!booBaseSana(base.ruta, error)) {

@@ -147,6 +147,9 @@ private:
     void MostrarContadores(Lectura& l);
     bool booComprobarCodificacion(const QString& ruta, QString& motivo) const;
     qint32 lngLongitudMaxima(const clsFtoImportacion& formato) const;
+    // The name of the last field of the record type (empty when unknown).
+    QString strUltimoCampo(const clsFtoImportacion& formato, const QString& tipo) const;
+    void AvisarNadaLeido(const Lectura& l, const QString& ruta, bool crSuelto);
     qint32 lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const;
 
     // import run (F_IMPORTAR_importacion.cpp)

@@ -79,8 +79,13 @@ public:
     LectorLineas(QFile& f, qint64 limite) : m_f(f), m_limite(limite) {}
     bool fin() const { return m_f.atEnd(); }
     // The line without its end; `longitud` is its full length in bytes, end excluded.
+    // Whether a line held a carriage return that ends nothing: a file whose
+    // lines end in a lone CR reads as one line.
+    bool crSuelto() const { return m_crSuelto; }
     QByteArray siguiente(qint64& longitud) {
         QByteArray linea = m_f.readLine(m_limite + 3);
+        const qsizetype cr = linea.indexOf('\r');
+        if (cr >= 0 && cr + 1 < linea.size() && linea.at(cr + 1) != '\n') m_crSuelto = true;
         QByteArray ultimo = linea;
         qint64 total = linea.size();
         char antes = 0;
@@ -104,6 +109,7 @@ public:
 private:
     QFile& m_f;
     qint64 m_limite;
+    bool m_crSuelto = false;
 };
 
 // A counter of step 1 and its label, which shows it at each showing of the progress.
@@ -155,6 +161,9 @@ struct F_IMPORTAR::Lectura {
     qint64 leidos = 0;
     qint32 maxLinea = 0;
     QString tipoEspecial;
+    // The first line longer than any record, and its length: why a file may give no record.
+    qint64 lineaLarga = 0;
+    qint64 largoLineaLarga = 0;
 
     // The key of the last record of the entity of that name; an unknown name
     // raises the collections' invalid-argument error.
@@ -175,6 +184,14 @@ qint32 F_IMPORTAR::lngLongitudMaxima(const clsFtoImportacion& formato) const {
 qint32 F_IMPORTAR::lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const {
     const auto v = formato.objGesFicheros->colFormatos()->find(vb::Trim(tipo.toUpper()));
     return v ? qint32(v->value<FormatoPtr>()->lnglongitud()) : 0;
+}
+
+QString F_IMPORTAR::strUltimoCampo(const clsFtoImportacion& formato, const QString& tipo) const {
+    const auto v = formato.objGesFicheros->colFormatos()->find(vb::Trim(tipo.toUpper()));
+    if (!v) return QString();
+    const vb::Collection& campos = v->value<FormatoPtr>()->colCampos();
+    const ElementoPtr ultimo = campos.Count() > 0 ? elementoFromVariant(campos.Item(campos.Count())) : nullptr;
+    return ultimo ? ultimo->strNombreElemento() : QString();
 }
 
 // A file plainly in another encoding is refused before anything is counted:
@@ -319,12 +336,14 @@ void F_IMPORTAR::ProcesarFichero() {
             QString linea = win::fromAnsi(bytes);
             paso(l, [&] { TratarRegistro(l, std::move(linea), longitud); });
         }
+        const bool cancelado = avance.booCancelarPulsado();
         fichero.close();
         pasos.Flush();
         MostrarContadores(l);
         MostrarLeido(l);
         avance.Descargar(false);
         l.pasos = nullptr;
+        if (!cancelado && !l.fallo && l.contador == 0) AvisarNadaLeido(l, ruta, lector.crSuelto());
     }
     for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("cmd"))) b->setEnabled(true);
     cmd(0)->setEnabled(false);
@@ -333,6 +352,32 @@ void F_IMPORTAR::ProcesarFichero() {
     cmd(1)->setEnabled(m_booDatosImportables);
     lblProgreso->hide();
     QApplication::restoreOverrideCursor();
+}
+
+// A file that gave no record because of how its lines end says so: the
+// counters alone would show nothing read and no reason.
+void F_IMPORTAR::AvisarNadaLeido(const Lectura& l, const QString& ruta, bool crSuelto) {
+    QString motivo;
+    if (crSuelto)
+        motivo = porIdioma(m_strIdioma,
+                           "sus líneas terminan en un retorno de carro (CR) solo, que no es fin de línea: las "
+                           "líneas deben terminar en CR LF o en LF",
+                           "bere lerroak orga-itzulera (CR) soil batekin amaitzen dira, eta hori ez da lerro-amaiera: "
+                           "lerroek CR LF edo LF batekin amaitu behar dute");
+    else if (l.lineaLarga > 0)
+        motivo = porIdioma(m_strIdioma,
+                           "la línea %1 tiene %2 caracteres sin fin de línea que los separe, más que el registro más "
+                           "largo del formato (%3)",
+                           "%1. lerroak %2 karaktere ditu, lerro-amaierarik gabe, formatuaren erregistro luzeenak "
+                           "baino gehiago (%3)")
+                     .arg(l.lineaLarga)
+                     .arg(l.largoLineaLarga)
+                     .arg(l.maxLinea);
+    if (motivo.isEmpty()) return;
+    ui::msgBox(porIdioma(m_strIdioma, "No se ha leído ningún registro del fichero '%1': %2.",
+                         "Ez da '%1' fitxategiko erregistrorik irakurri: %2.")
+                   .arg(ruta, motivo),
+               ui::Icon::Information, ui::Buttons::OK, windowTitle());
 }
 
 void F_IMPORTAR::MostrarContadores(Lectura& l) {
@@ -365,6 +410,10 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
     QString tipoReg;
     if (longitudLeida > l.maxLinea) {
         // A line longer than any record of the format is not read further.
+        if (l.lineaLarga == 0) {
+            l.lineaLarga = l.numeroLinea;
+            l.largoLineaLarga = longitudLeida;
+        }
         errores.Add(porIdioma(m_strIdioma, "Línea %1 de %2 caracteres, más larga que el registro más largo del "
                                            "formato (%3).",
                               "%1. lerroak %2 karaktere ditu, formatuaren erregistro luzeenak baino gehiago (%3).")
@@ -394,6 +443,18 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                             .arg(linea.size())
                             .arg(tipoReg)
                             .arg(largo));
+        } else if (largo > 0 && !vb::Trim(linea.mid(largo)).isEmpty()) {
+            // What runs past the record would be dropped from its last field
+            // without a word: the record is refused, naming that field.
+            errores.Add(porIdioma(m_strIdioma,
+                                  "Registro de %1 caracteres; los registros %2 tienen %3: el campo %4 es más largo "
+                                  "de lo que admite.",
+                                  "Erregistroak %1 karaktere ditu; %2 erregistroek %3 dituzte: %4 eremua onartzen "
+                                  "duena baino luzeagoa da.")
+                            .arg(linea.size())
+                            .arg(tipoReg)
+                            .arg(largo)
+                            .arg(strUltimoCampo(*l.fto, tipoReg)));
         } else if (!tipoReg.isEmpty()) {
             verificado = booVerificarRegistro(proc, linea, tipoReg, errores, modificaciones);
         }

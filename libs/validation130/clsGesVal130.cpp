@@ -70,6 +70,7 @@ bool clsGesVal130::booValidarDeclarante(const vb::CollectionPtr& p_colDatos, cls
     ok &= booPaso(kValidarDeclarante,
                   [&] { return booComprobarNIF(p_colDatos, p_objListaErrores, p_intAppRevision, extranjero); });
     ok &= booPaso(kValidarDeclarante, [&] { return booComprobarNombre(p_colDatos, p_objListaErrores, extranjero); });
+    ok &= booLongitudesTextos(strObjDeclarante, p_colDatos, p_objListaErrores);
     ok &= booPaso(kValidarDeclarante, [&] { return booComprobarCuenta(p_colDatos, p_objListaErrores); });
     ok &= booPaso(kValidarDeclarante, [&] { return booComprobarCodigoIBAN(p_colDatos, p_objListaErrores); });
     return ok;
@@ -181,7 +182,7 @@ struct clsGesVal130::Plan {
     DefinicionObjetoPtr definicion;
     vb::CollectionPtr filas;
     qint32 numFilas = 0;
-    QStringList obligatorias, importes, porcentajes;
+    QStringList obligatorias, importes, porcentajes, textos;
     // The amounts' lengths, beside `importes`, each kept once read.
     mutable std::vector<std::optional<qint32>> longitudes;
 };
@@ -271,6 +272,29 @@ bool clsGesVal130::booHayImportes(const QString& objeto, const Datos& datos, Lis
     return false;
 }
 
+bool clsGesVal130::booLongitudesTextos(const QString& objeto, const Datos& datos, Lista& lista) {
+    // The identifier and the bank data have checks of their own, which read
+    // them with the blanks a user may group them with.
+    static const QStringList propios{QStringLiteral("NIF"),  QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
+                                     QStringLiteral("DC"),   QStringLiteral("CUENTA"),  QStringLiteral("CODIBAN")};
+    bool soloTextos = false;
+    const auto cuerpo = [&](const QString& propiedad) {
+        if (propios.contains(propiedad, Qt::CaseInsensitive)) return true;
+        if (!soloTextos && gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() != u"STR") return true;
+        const qint32 longitud = gestor().lngNumero(objeto, propiedad);
+        if (longitud < 1) return true;
+        const QString valor = strTexto(objeto, propiedad, datos);
+        if (valor.size() <= longitud) return true;
+        lista.booAgregarError(5, objeto, 0, propiedad, QString(), 0, 0, valor.left(longitud), QString(),
+                              QStringLiteral("Admite %1 caracteres y tiene %2").arg(longitud).arg(valor.size()),
+                              nullptr, true, true);
+        return false;
+    };
+    return booRecorrer(QStringLiteral("Longitud de los textos"), objeto, cuerpo, nullptr, Recorrido::Textos,
+                       &soloTextos)
+        .value_or(false);
+}
+
 bool clsGesVal130::booValidarPorcentajes(const QString& objeto, const Datos& datos, Lista& lista) {
     const auto cuerpo = [&](const QString& propiedad) { return booPorcentaje(objeto, propiedad, datos, lista); };
     return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo, nullptr, Recorrido::Porcentajes)
@@ -342,6 +366,7 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
         if (definicion->booObligatorio(propiedad)) nuevo->obligatorias << propiedad;
         if (booEsImporte(objeto, propiedad)) nuevo->importes << propiedad;
         if (gestor().strTag(objeto, propiedad).contains(u'%')) nuevo->porcentajes << propiedad;
+        if (gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() == u"STR") nuevo->textos << propiedad;
     }
     nuevo->longitudes.resize(size_t(nuevo->importes.size()));
     guardado = std::move(nuevo);
@@ -361,6 +386,7 @@ QStringList clsGesVal130::propiedades(const QString& objeto, Recorrido recorrido
             case Recorrido::Obligatorias: return p->obligatorias;
             case Recorrido::Importes: return p->importes;
             case Recorrido::Porcentajes: return p->porcentajes;
+            case Recorrido::Textos: return p->textos;
             case Recorrido::Todas: break;
             }
         }

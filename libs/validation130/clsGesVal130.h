@@ -63,10 +63,13 @@ private:
     bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
                         bool importe = false, std::optional<qint32> longitud = std::nullopt);
     bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
+    // Texts longer than their field: what is stored or filed would be cut
+    // without a word. Code 5, naming the field and its length.
+    bool booLongitudesTextos(const QString& objeto, const Datos& datos, Lista& lista);
 
     // The properties a walk visits: every one, or only those where its check
     // has something to look at (the others pass it whatever their values).
-    enum class Recorrido { Todas, Obligatorias, Importes, Porcentajes };
+    enum class Recorrido { Todas, Obligatorias, Importes, Porcentajes, Textos };
     // Runs each property of the object, in definition order, under the title;
     // a property whose body fails (or reports false) marks the walk failed and
     // the next still runs, until `parar` says so. Nothing when the object's

@@ -1,5 +1,8 @@
 #include "main/shell/ClsConfInstalacion.h"
 
+#include "common/Sustitucion.h"
+#include "platform/win/workfiles.h"
+
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
 #include "main/shell/ConversorBD.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QDir>
 
@@ -37,29 +41,13 @@ void cajaInformacion(const QString& texto, const QString& titulo) {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
 }
 
-// A private copy of a database and what the engine makes beside it once it
-// has been opened: its journal and its lock file.
-void BorrarCopia(const QString& ruta) {
-    QFile::remove(ruta);
-    QFile::remove(ruta + QStringLiteral("-journal"));
-    QFile::remove(dao::DBEngine::lockFilePath(ruta));
-}
-
 // Removes a private copy on every way out of the scope.
 struct BorrarAlSalir {
     QString ruta;
     ~BorrarAlSalir() {
-        if (!ruta.isEmpty()) BorrarCopia(ruta);
+        if (!ruta.isEmpty()) Sustitucion::BorrarCopia(ruta);
     }
 };
-
-// A rename is only lasting once the folder that holds the name is written.
-void SincronizarCarpeta(const QString& fichero) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(fichero).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 bool MismoFichero(const QString& a, const QString& b) {
     struct stat sa {}, sb {};
@@ -389,23 +377,16 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
         return false;
     }
     if (!m_conversor->booTranspasarDatos(origen.ruta, nueva.ruta)) return false;
-    // The old file gets its kept name as a second name (a copy where the folder
-    // has no links), then the new one is renamed over the live name: at every
-    // moment the live name holds the old database or the new one.
+    // The old file keeps its kept name and the new one is renamed over the
+    // live name: at every moment the live name holds the old database or the new one.
     const QString conservada = strNombreConservado(rutaBD, *version);
-    if (::link(QFile::encodeName(rutaBD).constData(), QFile::encodeName(conservada).constData()) != 0 &&
-        !BFG_FIC::booCopiarFichero(rutaBD, conservada)) {
-        QFile::remove(conservada);
-        cajaInformacion(QStringLiteral("No se puede conservar la base de datos anterior como ") + conservada, titulo);
+    if (!Sustitucion::booSustituir(nueva.ruta, rutaBD, conservada, &error)) {
+        QFile::remove(conservada);  // the live name still holds the old database
+        cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD +
+                            QStringLiteral(": ") + error,
+                        titulo);
         return false;
     }
-    SincronizarCarpeta(conservada);
-    if (std::rename(QFile::encodeName(nueva.ruta).constData(), QFile::encodeName(rutaBD).constData()) != 0) {
-        QFile::remove(conservada);
-        cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD, titulo);
-        return false;
-    }
-    SincronizarCarpeta(rutaBD);
     QFile::remove(dao::DBEngine::lockFilePath(nueva.ruta));
     nueva.ruta.clear();
     return true;
@@ -430,12 +411,6 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
     }
     const QDir dir(carpeta);
     const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
-    const QString nombre = bd.fileName();
-    const QStringList restos{QStringLiteral("~??????_") + nombre + QLatin1Char('*'),
-                             QStringLiteral("~??????_") + bd.completeBaseName() + QStringLiteral(".ldb"),
-                             nombre + QStringLiteral(".??????.part*"), nombre + QStringLiteral(".??????.ldb"),
-                             QStringLiteral("~??????_*.VOV")};
-    const QStringList trabajos{QStringLiteral("_TmpCs"), QStringLiteral("_TmpCopia")};
     // The exclusive use is taken only when something was left: another
     // workstation starting at the same moment must not find the database in
     // use because of a tidy that has nothing to do.
@@ -451,30 +426,45 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
         const QDir bak(carpeta + QStringLiteral("/_bak"));
         for (const QString& b : bak.entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files))
             if (MismoFichero(bak.filePath(b), rutaBD)) return true;
-        if (!dir.entryList(restos, QDir::Files | QDir::Hidden | QDir::System).isEmpty() || !restosINI().isEmpty())
-            return true;
-        for (const QString& trabajo : trabajos)
-            if (QFileInfo::exists(dir.filePath(trabajo))) return true;
+        for (const QString& c : carpetasDeTrabajo(rutaBD))
+            for (const QString& e : QDir(c).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                if (win::isWorkFileName(e)) return true;
         return false;
     }();
-    if (quedaAlgo) RecuperarBajoUsoExclusivo(rutaBD, bases, restos, trabajos);
+    if (quedaAlgo) RecuperarBajoUsoExclusivo(rutaBD, bases);
 }
 
-// The settings file is saved through a new copy beside it ("<name>.XXXXXX")
-// renamed over it; a program killed while saving leaves that copy.
-QStringList ClsConfInstalacion::restosINI() const {
-    QStringList restos;
-    if (m_strFicheroINI.trimmed().isEmpty()) return restos;
-    const QFileInfo ini(m_strFicheroINI);
-    const QDir carpetaIni = ini.absoluteDir();
-    for (const QString& resto :
-         carpetaIni.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
-        restos << carpetaIni.filePath(resto);
-    return restos;
+// The folders where the program's operations leave their work files (under
+// the programs' work name): the database's and the settings file's.
+QStringList ClsConfInstalacion::carpetasDeTrabajo(const QString& rutaBD) const {
+    QStringList carpetas{QFileInfo(rutaBD).absolutePath()};
+    if (!m_strFicheroINI.trimmed().isEmpty()) {
+        const QString ini = QFileInfo(m_strFicheroINI).absolutePath();
+        if (!carpetas.contains(ini)) carpetas << ini;
+    }
+    return carpetas;
 }
 
-void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases,
-                                                   const QStringList& restos, const QStringList& trabajos) {
+// The newest kept copy: the highest version its name carries, and of one
+// version the last kept ("<name>_V<version>_<n>").
+QString ClsConfInstalacion::strConservadaMasReciente(const QDir& dir, const QStringList& conservadas) {
+    static const QRegularExpression numeros(QStringLiteral("_V(\\d+)(?:_(\\d+))?(?:\\.[^.]*)?$"));
+    QString mejor;
+    std::pair<qlonglong, qlonglong> clave{-1, -1};
+    for (const QString& nombre : conservadas) {
+        const QRegularExpressionMatch m = numeros.match(nombre);
+        if (!m.hasMatch()) continue;
+        const std::pair<qlonglong, qlonglong> esta{m.captured(1).toLongLong(),
+                                                   m.captured(2).isEmpty() ? 1 : m.captured(2).toLongLong()};
+        if (esta > clave) {
+            clave = esta;
+            mejor = dir.filePath(nombre);
+        }
+    }
+    return mejor;
+}
+
+void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases) {
     const UsoExclusivo uso(bases);
     if (!uso.tomado()) return;
 
@@ -483,8 +473,7 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
     QStringList hecho;
     const QDir dir(carpeta);
     const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
-    const QStringList conservadas =
-        dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files, QDir::Time);
+    const QStringList conservadas = dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files);
     if (bd.exists()) {
         for (const QString& nombre : conservadas) {
             const QString ruta = dir.filePath(nombre);
@@ -501,19 +490,15 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
                              QStringLiteral(": siguen los datos anteriores a ella.");
         }
     } else if (!conservadas.isEmpty()) {
-        const QString ruta = dir.filePath(conservadas.first());  // the newest
-        if (std::rename(QFile::encodeName(ruta).constData(), QFile::encodeName(rutaBD).constData()) == 0) {
-            SincronizarCarpeta(rutaBD);
+        const QString ruta = strConservadaMasReciente(dir, conservadas);
+        QString error;
+        if (!ruta.isEmpty() && Sustitucion::booSustituir(ruta, rutaBD, QString(), &error)) {
             hecho << QStringLiteral("Se ha recuperado la base de datos ") + rutaBD +
                          QStringLiteral(" que una actualización interrumpida dejó como ") + ruta + QLatin1Char('.');
         }
     }
-    // Private copies beside the database: "~XXXXXX_<name>" and "<name>.XXXXXX.part",
-    // with their journals and lock files, and backups being written beside
-    // their name ("~XXXXXX_<backup>.VOV").
-    for (const QString& resto : dir.entryList(restos, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(dir.filePath(resto));
-    for (const QString& trabajo : trabajos) QDir(dir.filePath(trabajo)).removeRecursively();
-    for (const QString& resto : restosINI()) QFile::remove(resto);
+    // Work files and folders of the program's own operations, with what the
+    // database engine made beside them; never a name the program does not make.
+    for (const QString& c : carpetasDeTrabajo(rutaBD)) win::removeStaleWorkFiles(c);
     if (!hecho.isEmpty()) cajaInformacion(hecho.join(QStringLiteral("\r\n")), QStringLiteral("Completar Instalacion"));
 }

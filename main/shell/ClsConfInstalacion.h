@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QDir>
 #include <QString>
 #include <optional>
 
@@ -56,9 +57,9 @@ private:
     bool booActualizarBD(const QString& rutaBD);
     bool booConvertirBajoUsoExclusivo(const QString& rutaBD);
     void RecuperarInterrupciones(const QString& rutaBD);
-    void RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases, const QStringList& restos,
-                                   const QStringList& trabajos);
-    QStringList restosINI() const;
+    void RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases);
+    QStringList carpetasDeTrabajo(const QString& rutaBD) const;
+    static QString strConservadaMasReciente(const QDir& dir, const QStringList& conservadas);
 
     QString m_carpetaPrograma;
     QString m_carpetaLocal;

@@ -1,6 +1,7 @@
 #include "main/shell/CopiaArchivos.h"
 
 #include "platform/win/userfiles.h"
+#include "platform/win/workfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ bool volcar(const QString& origen, QTemporaryFile& destino, QString* error) {
 
 Resultado copiarSiAusente(const QString& origen, const QString& destino, QString* error) {
     if (QFileInfo(destino).exists() || QFileInfo(destino).isSymLink()) return Resultado::YaExistia;
-    QTemporaryFile temporal(destino + QStringLiteral(".XXXXXX.part"));
+    QTemporaryFile temporal(win::workFileTemplate(destino));
     if (!temporal.open()) {
         decir(error, temporal.errorString());
         return Resultado::Fallo;
@@ -71,7 +72,7 @@ Resultado copiarSiAusente(const QString& origen, const QString& destino, QString
 }
 
 QString strCopiaPrivada(const QString& origen, const QString& junto, QString* error) {
-    QTemporaryFile temporal(junto + QStringLiteral(".XXXXXX.part"));
+    QTemporaryFile temporal(win::workFileTemplate(junto));
     if (!temporal.open()) {
         decir(error, temporal.errorString());
         return QString();

@@ -15,8 +15,9 @@ namespace dao {
 // the database stays open; an exclusive open takes the lock exclusively
 // without waiting. So an exclusive open fails (3356) while anyone else has the
 // database open, and while it lasts every other open fails (3356) too. The
-// lock file is left in place: removing it could let two processes lock two
-// different files.
+// last open to let go removes the lock file while it still holds it, and an
+// open that locked a file whose name was removed meanwhile locks the file the
+// name leads to now: two processes never hold locks on two different files.
 class DBEngine {
 public:
     // The path of the lock file that goes with a database.

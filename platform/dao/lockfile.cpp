@@ -37,6 +37,14 @@ int openLockFile(const QByteArray& path, const QByteArray& databasePath, bool cr
     return fd;
 }
 
+// The lock counts only while the name still leads to the file locked: the
+// last holder of a lock file removes it when it lets go.
+bool stillNamed(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 int lockWithoutWaiting(int fd, bool exclusive) {
     int rc;
     do {
@@ -49,12 +57,13 @@ int lockWithoutWaiting(int fd, bool exclusive) {
 
 LockFile::~LockFile() { release(); }
 
-LockFile::LockFile(LockFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+LockFile::LockFile(LockFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) { other.m_fd = -1; }
 
 LockFile& LockFile::operator=(LockFile&& other) noexcept {
     if (this != &other) {
         release();
         m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
         other.m_fd = -1;
     }
     return *this;
@@ -67,24 +76,40 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
     // write. It shares the lock of a file that is there, so an exclusive
     // open still waits for it.
     const bool create = exclusive || !readOnly;
-    const int fd =
-        openLockFile(QFile::encodeName(DBEngine::lockFilePath(databasePath)), QFile::encodeName(databasePath), create);
-    if (fd < 0) {
-        if (readOnly) return lock;
-        throw jetError(jet::CannotOpenFile, databasePath);
+    const QByteArray path = QFile::encodeName(DBEngine::lockFilePath(databasePath));
+    const QByteArray database = QFile::encodeName(databasePath);
+    for (int attempt = 0;; ++attempt) {
+        const int fd = openLockFile(path, database, create);
+        if (fd < 0) {
+            if (readOnly) return lock;
+            throw jetError(jet::CannotOpenFile, databasePath);
+        }
+        const int error = lockWithoutWaiting(fd, exclusive);
+        if (error != 0) {
+            ::close(fd);
+            if (error == EWOULDBLOCK) throw jetError(jet::DatabaseInUse, databasePath);
+            throw jetError(jet::CannotOpenFile, databasePath);
+        }
+        // Its last holder removed the file between the open and the lock: the
+        // lock is taken again on the file the name leads to now.
+        if (!stillNamed(fd, path) && attempt < 100) {
+            ::close(fd);
+            if (!create && !QFile::exists(QFile::decodeName(path))) return lock;
+            continue;
+        }
+        lock.m_fd = fd;
+        lock.m_path = path;
+        return lock;
     }
-    const int error = lockWithoutWaiting(fd, exclusive);
-    if (error != 0) {
-        ::close(fd);
-        if (error == EWOULDBLOCK) throw jetError(jet::DatabaseInUse, databasePath);
-        throw jetError(jet::CannotOpenFile, databasePath);
-    }
-    lock.m_fd = fd;
-    return lock;
 }
 
 void LockFile::release() {
     if (m_fd < 0) return;
+    // The last holder removes the lock file: a finished use leaves nothing
+    // beside the database. It is removed while held, so that whoever opened
+    // it meanwhile finds the name gone and takes a new one.
+    if (!m_path.isEmpty() && lockWithoutWaiting(m_fd, true) == 0 && stillNamed(m_fd, m_path))
+        ::unlink(m_path.constData());
     ::close(m_fd);  // closing the last descriptor of the open drops its lock
     m_fd = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace dao::detail {
@@ -7,7 +8,8 @@ namespace dao::detail {
 // The use of a database between processes, held as a lock on its side lock
 // file (see DBEngine). flock() locks belong to the open file, so two opens in
 // one process exclude each other just as two processes do, and closing one
-// open never drops the lock of another.
+// open never drops the lock of another. The last holder to let go removes the
+// lock file: a finished use leaves nothing beside the database.
 class LockFile {
 public:
     LockFile() = default;
@@ -28,6 +30,7 @@ public:
 
 private:
     int m_fd = -1;
+    QByteArray m_path;  // the lock file's name, removed by its last holder
 };
 
 }  // namespace dao::detail

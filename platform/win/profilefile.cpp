@@ -2,11 +2,15 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/userfiles.h"
+#include "platform/win/workfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace win {
 namespace {
@@ -80,13 +84,24 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
         f.close();
         return fitNew(f.error() == QFileDevice::NoError);
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
+    // Written beside the file under the programs' work name and renamed over
+    // it: a program killed meanwhile leaves a name its next start knows for
+    // its own, never one a user could have given a copy of the settings.
+    QTemporaryFile f(workFileTemplate(path));
+    if (!f.open()) return false;
+    const WorkFileHold held(f.fileName());
+    const QFileInfo old(path);
+    if (old.exists()) f.setPermissions(old.permissions());
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) return false;
+    f.close();
+    if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) != 0) return false;
+    f.setAutoRemove(false);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
-    return fitNew(f.commit());
+    return fitNew(true);
 }
 
 ProfileFile::Line ProfileFile::parse(const QString& text) {

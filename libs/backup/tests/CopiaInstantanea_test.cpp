@@ -6,6 +6,7 @@
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/testmain/muerteencommit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QCoreApplication>
@@ -18,25 +19,11 @@ using testsupport::TempFolder;
 
 namespace {
 
-// The child: rewrites every row in one transaction, with a page cache too small
-// to hold it so that changed pages reach the file, and kills itself inside the
-// commit. What it leaves is a hot journal.
+// The child: rewrites every row in one transaction and is killed inside its commit.
 TEST(DISABLED_HijoInstantanea, MuereDentroDelCommit) {
     const QByteArray ruta = qgetenv("GQ_HIJO_BD");
     ASSERT_FALSE(ruta.isEmpty());
-    auto uso = dao::DBEngine().OpenDatabase(QString::fromLocal8Bit(ruta));
-    sqlite3* bd = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ruta.constData(), &bd, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_exec(bd, "PRAGMA cache_size = 1", nullptr, nullptr, nullptr);
-    sqlite3_commit_hook(
-        bd,
-        [](void*) -> int {
-            std::raise(SIGKILL);
-            return 0;
-        },
-        nullptr);
-    ASSERT_EQ(sqlite3_exec(bd, "BEGIN IMMEDIATE; UPDATE DATOS SET TEXTO = 'A MEDIAS'; COMMIT;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    EXPECT_TRUE(testsupport::dieInsideCommit(QString::fromLocal8Bit(ruta), "UPDATE DATOS SET TEXTO = 'A MEDIAS'"));
 }
 
 void prepararConversor(clsGestorCopiaSeguridad& g) {
@@ -71,7 +58,7 @@ TEST(CopiaInstantanea, ABackupTakenWhileAJournalIsHotHoldsTheCommittedDataAndRes
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_EQ(cajas, 0);
     // The backup's work files are gone with it.
-    EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCopia"));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
 
     // Restored into another work folder, the committed rows come back.
     const QString otro = dir.path("otro");

@@ -40,58 +40,48 @@ QString baseGrande(const QString& ruta, int megas) {
 
 // True when the bytes are a whole backup whose single body expands to `original`.
 bool copiaCompleta(const QByteArray& copia, const QByteArray& original) {
-    const qint64 longitud = copia.left(10).trimmed().toLongLong();
-    if (longitud != 185 || copia.size() < 185) return false;
-    const qint64 comp = copia.mid(165, 9).trimmed().toLongLong();
-    if (185 + comp != copia.size()) return false;
-    std::vector<std::uint8_t> salida;
-    const QByteArray cuerpo = copia.mid(185);
-    if (dcl::explode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cuerpo.constData()),
-                                                   size_t(cuerpo.size())),
-                     salida) != dcl::Status::Ok)
-        return false;
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size())) == original;
+    QByteArray expandida;
+    return copiasupport::expandirCopiaEntera(copia, expandida) && expandida == original;
+}
+
+// A child's work, done again and again until it is killed, every box answered.
+template <typename Vuelta>
+void SinFin(Vuelta&& vuelta) {
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    for (;;) {
+        vuelta(h);
+        h.clear();
+    }
 }
 
 // The child: backs the work folder's database up under the same name, again and again.
 TEST(DISABLED_Hijo, CopiaSinFin) {
     const QString trabajo = entorno("GQ_HIJO_TRABAJO");
     ASSERT_FALSE(trabajo.isEmpty());
-    ui::ScriptedHandler h;
-    h.setLenient();
-    ui::ScopedHandler scope(h);
-    for (;;) {
+    SinFin([&](ui::ScriptedHandler& h) {
         clsGestorCopiaSeguridad g;
         g.strClave = "COP_130_2015";
         g.strCarpetaTrabajo = trabajo;
         g.strCarpetaSeleccionArchivos = trabajo;
         g.booAgregarFichero("", "DA130D14.MDB");
-        h.answerDialog([](QDialog& d) {
-            auto& f = static_cast<F_GUARDAR&>(d);
-            f.txtArchivo->setText("copia");
-            f.cmd[0]->click();
-            return d.result();
-        });
+        copiasupport::guardarComo(h, "copia");
         h.answerMessage(ui::Answer::Yes);
         QString fichero;
         bool cancelado = false;
         g.booSalvar(fichero, cancelado);
-        h.clear();
-    }
+    });
 }
 
 // The child: converts the origin into the destination, again and again.
 TEST(DISABLED_Hijo, ConversionSinFin) {
-    ui::ScriptedHandler h;
-    h.setLenient();
-    ui::ScopedHandler scope(h);
-    for (;;) {
+    SinFin([](ui::ScriptedHandler&) {
         ClsConversionBD c;
         c.booAgregarTabla("T_VERSION", false);
         c.booAgregarTabla("DATOS", true);
         c.booTranspasarDatos(entorno("GQ_HIJO_ORIGEN"), entorno("GQ_HIJO_DESTINO"));
-        h.clear();
-    }
+    });
 }
 
 // A restore of `copia` into the work folder, its converter carrying DATOS.
@@ -108,17 +98,13 @@ TEST(DISABLED_Hijo, RestauracionSinFin) {
     const QString trabajo = entorno("GQ_HIJO_TRABAJO");
     const QString copia = entorno("GQ_HIJO_COPIA");
     ASSERT_FALSE(trabajo.isEmpty());
-    ui::ScriptedHandler h;
-    h.setLenient();
-    ui::ScopedHandler scope(h);
-    for (;;) {
+    SinFin([&](ui::ScriptedHandler& h) {
         clsGestorCopiaSeguridad g;
         prepararRestauracion(g, trabajo, copia);
         copiasupport::elegir(h, copia);
         bool cancelado = false;
         g.booRestaurar(cancelado, true);
-        h.clear();
-    }
+    });
 }
 
 TEST(Interrupciones, BackupKilledLeavesTheEarlierOrAWholeCopy) {
@@ -138,6 +124,27 @@ TEST(Interrupciones, BackupKilledLeavesTheEarlierOrAWholeCopy) {
         EXPECT_TRUE(despues == antes || copiaCompleta(despues, original)) << despues.left(40).toStdString();
         EXPECT_EQ(readFile(bd), original);
     }
+    // Whatever the killed backups left in the folder, the next backup there
+    // removes: only the backup file and the database stay.
+    testsupport::writeFile(trabajo + "/~GQ130-m4t4d0~copia.VOV", "killed at its rename");
+    const QString delUsuario = dir.file("trabajo/~m4t4d0_copia.VOV", "the user's");
+    clsGestorCopiaSeguridad g;
+    g.strClave = "COP_130_2015";
+    g.strCarpetaTrabajo = trabajo;
+    g.strCarpetaSeleccionArchivos = trabajo;
+    g.booAgregarFichero("", "DA130D14.MDB");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    copiasupport::guardarComo(h, "copia");
+    h.answerMessage(ui::Answer::Yes, "El Fichero ya existe");
+    QString fichero;
+    bool cancelado = false;
+    ASSERT_TRUE(g.booSalvar(fichero, cancelado));
+    QStringList quedan = QDir(trabajo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{"DA130D14.MDB", "copia.VOV", "~m4t4d0_copia.VOV"}));
+    EXPECT_EQ(readFile(delUsuario), "the user's");
+    EXPECT_TRUE(copiaCompleta(readFile(copia), original));
 }
 
 TEST(Interrupciones, ConversionKilledLeavesTheOldOrTheNewDestination) {
@@ -187,7 +194,7 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
         EXPECT_EQ(copiasupport::integridad(bd), "ok");
     }
     // The next restore takes over what an interrupted one left in its folder.
-    testsupport::writeFile(trabajo + "/_TmpCs/DA130D14.MDB", "a part of an earlier restore");
+    testsupport::writeFile(trabajo + "/~GQ130-b2c3d4~Restaurar/DA130D14.MDB", "a part of an earlier restore");
     clsGestorCopiaSeguridad g;
     prepararRestauracion(g, trabajo, copia);
     ui::ScriptedHandler h;
@@ -196,7 +203,7 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
     bool cancelado = false;
     EXPECT_TRUE(g.booRestaurar(cancelado, true));
     EXPECT_EQ(readFile(bd), a);
-    EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
 }
 
 }  // namespace

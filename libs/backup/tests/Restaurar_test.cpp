@@ -126,7 +126,7 @@ TEST(Restaurar, BackupRestoredIntoAnotherInstallation) {
     }
     EXPECT_EQ(g.strFicheroBAK, dir.path("dos") + "/_bak/DA130D141.BAK");
     EXPECT_EQ(readFile(g.strFicheroBAK), antes);
-    EXPECT_FALSE(QFileInfo::exists(dir.path("dos/_TmpCs")));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(dir.path("dos")), QStringList());
     EXPECT_EQ(copiasupport::integridad(destino), "ok");
 }
 
@@ -151,7 +151,8 @@ TEST(Restaurar, WorkFilesLieInTheRestoresOwnFolderAndGoWithTheirLockFiles) {
     elegir(h, dir.path("dos/copia.VOV"));
     QStringList durante, sistemaDurante;
     h.answerDialog([&](QDialog& d) {
-        durante = QDir(dir.path("dos/_TmpCs")).entryList({"VOV*"}, QDir::Files);
+        for (const QString& c : copiasupport::restosDeTrabajo(dir.path("dos")))
+            durante += QDir(dir.path("dos/") + c).entryList({"VOV*"}, QDir::Files);
         sistemaDurante = sistema.entryList(QDir::Files);
         h.answerMessage(ui::Answer::Yes, "perderá todos los datos");
         static_cast<F_INFORME_CS&>(d).Cmd[0]->click();
@@ -162,10 +163,10 @@ TEST(Restaurar, WorkFilesLieInTheRestoresOwnFolderAndGoWithTheirLockFiles) {
     EXPECT_FALSE(durante.filter(QRegularExpression("^VOV.*\\.TMP$")).isEmpty()) << durante.join(", ").toStdString();
     EXPECT_EQ(sistemaDurante, antes);
     EXPECT_EQ(sistema.entryList(QDir::Files), antes);
-    EXPECT_FALSE(QFileInfo::exists(dir.path("dos/_TmpCs")));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(dir.path("dos")), QStringList());
     QStringList resto = QDir(dir.path("dos")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     resto.sort();
-    EXPECT_EQ(resto, QStringList({"DA130D14.MDB", "DA130D14.ldb", "GQ130_2014.ini", "_bak", "copia.VOV"}));
+    EXPECT_EQ(resto, QStringList({"DA130D14.MDB", "GQ130_2014.ini", "_bak", "copia.VOV"}));
     EXPECT_EQ(copiasupport::integridad(destino), "ok");
 }
 
@@ -263,7 +264,7 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
         EXPECT_EQ(g.booRestaurar(cancelado, true), c.resultado);
         EXPECT_EQ(cancelado, c.cancelado);
         EXPECT_EQ(readFile(bd), original);
-        EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
+        EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
         EXPECT_FALSE(QFileInfo::exists(dir.path("x")));
         EXPECT_FALSE(QFileInfo::exists(trabajo + "/x"));
         EXPECT_FALSE(QFileInfo::exists("/x"));
@@ -335,7 +336,7 @@ TEST(Restaurar, SameVersionBackupMustBeExactlyTheProgramsDatabase) {
         bool cancelado = false;
         const bool bien = g.booRestaurar(cancelado, true);
         EXPECT_FALSE(cancelado);
-        EXPECT_FALSE(QFileInfo::exists(trabajo + "/_TmpCs"));
+        EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
         if (*c.mensaje) {
             EXPECT_FALSE(bien);
             EXPECT_EQ(readFile(bd), antes);

@@ -1,10 +1,12 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/F_GUARDAR.h"
 #include "libs/backup/tests/copiasupport.h"
+#include "libs/backup/tests/dialogoscopia.h"
 #include "common/clsFicTemporal.h"
 #include "platform/dcl/explode.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
+#include "platform/win/workfiles.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -190,6 +192,50 @@ TEST(clsGestorCopiaSeguridad, FailuresAndCancelsWriteNothing) {
             EXPECT_EQ(vistos, 1);
         }
     }
+}
+
+// A backup killed at its rename leaves its whole copy under a work name beside
+// the chosen one. The next backup to that folder removes what no running
+// backup holds, and nothing the program did not make.
+TEST(clsGestorCopiaSeguridad, TheNextBackupRemovesWhatAKilledOneLeftAndNothingElse) {
+    struct Fichero {
+        const char* nombre;
+        bool queda;
+        bool sujeto = false;  // a backup still writing it
+    };
+    const Fichero ficheros[] = {
+        {"~GQ130-k1l2m3~copia.VOV", false},        // killed at its rename
+        {"~GQ130-Zz9Yy8~otra copia.VOV", false},   // another name's, killed too
+        {"~GQ130-a1a1a1~copia.VOV", true, true},   // another backup at work
+        {"~k1l2m3_copia.VOV", true},               // the user's, of like names
+        {"copia.VOV.backup", true},
+        {"~GQ130-copia.VOV", true},
+        {"~copia.VOV", true},
+    };
+    TempFolder dir;
+    const QString trabajo = dir.path("trabajo");
+    QDir().mkpath(trabajo);
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE DATOS (TEXTO TEXT);");
+    const QString copias = dir.path("copias");
+    std::vector<std::unique_ptr<win::WorkFileHold>> sujetos;
+    for (const Fichero& f : ficheros) {
+        const QString ruta = copias + "/" + f.nombre;
+        testsupport::writeFile(ruta, "una copia entera");
+        if (f.sujeto) sujetos.push_back(std::make_unique<win::WorkFileHold>(ruta));
+    }
+    ASSERT_FALSE(copiasupport::salvarBD(trabajo, copias).isEmpty());
+    QStringList esperados{"copia.VOV"};
+    for (const Fichero& f : ficheros)
+        if (f.queda) esperados << QString::fromLatin1(f.nombre);
+    esperados.sort();
+    QStringList quedan = QDir(copias).entryList(QDir::Files | QDir::Hidden);
+    quedan.sort();
+    EXPECT_EQ(quedan, esperados);
+    for (const Fichero& f : ficheros)
+        if (f.queda) EXPECT_EQ(readFile(copias + "/" + f.nombre), "una copia entera") << f.nombre;
+    // Nor are the backup's own work folder and files left in the work folder.
+    EXPECT_EQ(QDir(trabajo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"DA130D14.MDB"});
 }
 
 // The compression failure is Spanish only for the code exactly "C"; the key

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/win/workfiles.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dcl/explode.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,12 +13,41 @@
 #include <QThread>
 #include <QVariant>
 
+#include <span>
+#include <vector>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 // Helpers shared by the backup library's tests.
 namespace copiasupport {
+
+// The database of a whole backup of one file: its header's length (185), its
+// body's length as the header gives it, and a body that expands. False for
+// anything else (a part of a backup, another file).
+inline bool expandirCopiaEntera(const QByteArray& copia, QByteArray& expandida) {
+    const qint64 longitud = copia.left(10).trimmed().toLongLong();
+    if (longitud != 185 || copia.size() < 185) return false;
+    const qint64 comprimida = copia.mid(165, 9).trimmed().toLongLong();
+    if (185 + comprimida != copia.size()) return false;
+    std::vector<std::uint8_t> salida;
+    const QByteArray cuerpo = copia.mid(185);
+    if (dcl::explode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cuerpo.constData()),
+                                                   size_t(cuerpo.size())),
+                     salida) != dcl::Status::Ok)
+        return false;
+    expandida = QByteArray(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size()));
+    return true;
+}
+
+// The work files and folders left in a folder (the programs' work names).
+inline QStringList restosDeTrabajo(const QString& carpeta) {
+    QStringList r;
+    for (const QString& e : QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (win::isWorkFileName(e)) r << e;
+    return r;
+}
 
 inline QString crearBD(const QString& ruta, const char* script) {
     auto bd = dao::DBEngine().CreateDatabase(ruta);

@@ -223,6 +223,20 @@ TEST_F(LecturaTest, LinesCutShortOrTooLongAreRejectedAndTheRestIsKept) {
     EXPECT_TRUE(log.contains(QString::fromUtf8("Línea 3 de 74 caracteres").toLatin1()));
 }
 
+// A record's last field runs to the end of its line: a text longer than that
+// field would lose its end without a word, so the record is refused and the
+// field named; blanks past the record are only padding.
+TEST_F(LecturaTest, ARecordLongerThanItsFormatIsRefusedNamingItsLastField) {
+    auto w = Leer(Lineas({Padre("A", "Uno", 1), Hijo("A", 1, "TEXTO LARGO") + QStringLiteral("DE MAS"),
+                          Hijo("A", 2, "CORTO") + QStringLiteral("    ")}));
+    EXPECT_EQ(Fila(*w, 1), QStringList({"1", "1", "0", "0"}));
+    EXPECT_EQ(Texto(*w, "lblRechazados", 99), "1");
+    EXPECT_TRUE(Log(*w).contains(QString::fromUtf8("Registro de 28 caracteres; los registros HIJ tienen 22: el campo "
+                                                  "TEXTO es más largo de lo que admite.")
+                                     .toLatin1()))
+        << Log(*w).toStdString();
+}
+
 TEST_F(LecturaTest, GridColumnsFollowTheFieldsThatMayBeShown) {
     std::vector<fixtura::Campo> campos = {
         {"PAD", 1, "TIPO", "TXT", 3, "PAD", "S", "0", "", ""},
@@ -335,7 +349,9 @@ TEST_F(LecturaTest, OnlyTheExactHidingAttributesHideAField) {
 }
 
 // Files plainly in another encoding are refused before anything is counted.
-TEST_F(LecturaTest, FilesInAnotherEncodingAreRefusedWithOneMessage) {
+// A file in another encoding is refused before it is read; one whose lines
+// cannot be told apart gives no record, and says why.
+TEST_F(LecturaTest, FilesInAnotherEncodingOrWithoutLineEndsSayWhyInOneMessage) {
     struct Caso {
         const char* nombre;
         QByteArray bytes;
@@ -346,12 +362,18 @@ TEST_F(LecturaTest, FilesInAnotherEncodingAreRefusedWithOneMessage) {
         {"utf16", QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"PADA"), 8),
          "marca de orden de bytes"},
         {"nul", Lineas({Padre("A", "Uno", 1)}) + QByteArray("PAD\0", 4) + "\r\n", "contiene bytes nulos"},
+        {"lone carriage returns",
+         QStringList({Padre("A", "Uno", 1), Padre("B", "Dos", 2), Padre("C", "Tres", 3)}).join(u'\r').toLatin1() + "\r",
+         "No se ha leído ningún registro del fichero '%1': sus líneas terminan en un retorno de carro (CR) solo"},
+        {"a megabyte without a line end", QByteArray(1 << 20, 'P'),
+         "No se ha leído ningún registro del fichero '%1': la línea 1 tiene 1048576 caracteres sin fin de línea"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ui::ScriptedHandler h;
         ui::ScopedHandler s(h);
-        h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.motivo));
+        h.answerMessage(ui::Answer::OK,
+                        QString::fromUtf8(c.motivo).replace(QStringLiteral("%1"), dir.path(QStringLiteral("datos.txt"))));
         auto w = Leer(c.bytes);
         ASSERT_EQ(h.messages().size(), 1u);
         EXPECT_TRUE(h.messages()[0].text.contains(dir.path(QStringLiteral("datos.txt"))));

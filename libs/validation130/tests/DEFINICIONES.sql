@@ -1,4 +1,4 @@
--- The definitions the validation reads: the error table with the nine codes
+-- The definitions the validation reads: the error table with the ten codes
 -- of the form-130 checks, the object master and the object table with the
 -- declarant and a small declaration (mandatory year and period, three amounts
 -- of which one short, two percentages with their lowest values).
@@ -16,6 +16,7 @@ INSERT INTO LISTA_ERRORES VALUES
  (2, 'El porcentaje es inferior al mínimo', 'Ehunekoa gutxienekoa baino txikiagoa da', 'GRAVE', 20),
  (3, 'Escriba los apellidos y el nombre', 'Idatzi abizenak eta izena', 'GRAVE', 30),
  (4, 'El porcentaje no puede superar 100', 'Ehunekoak ezin du 100 gainditu', 'GRAVE', 40),
+ (5, 'El dato es más largo de lo que admite el campo', 'Datua eremuak onartzen duena baino luzeagoa da', 'GRAVE', 50),
  (7, 'El NIF no es correcto', 'IFZ ez da zuzena', 'GRAVE', 70),
  (8, 'El NIF no es de una persona física', 'IFZ ez da pertsona fisiko batena', 'GRAVE', 80),
  (9, 'Los datos bancarios no son correctos', 'Banku datuak ez dira zuzenak', 'GRAVE', 90),

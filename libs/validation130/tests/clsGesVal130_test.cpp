@@ -185,6 +185,38 @@ TEST_F(Validacion, NameCharactersTheFilingDataCannotCarry) {
     }
 }
 
+// A text longer than its field would be stored or filed cut short: it is
+// refused, the finding on that field with the field's length and the text's.
+TEST_F(Validacion, TextsLongerThanTheirFieldsAreRefusedOnTheirField) {
+    struct Caso {
+        const char* propiedad;
+        QString texto;
+        int longitud;  // the field's; the text is refused when longer
+    } casos[] = {
+        {"NOMBRE", QStringLiteral("GARCIA LOPEZ ") + QString(10000, u'J'), 40},
+        {"NOMBRE", QStringLiteral("GARCIA LOPEZ JUAN") + QString(23, u'X'), 40},
+        {"NOMBRE", QStringLiteral("GARCIA LOPEZ JUAN") + QString(24, u'X'), 40},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.propiedad) + " of " + std::to_string(c.texto.size()));
+        lista = errores->objCrearListaErrores();
+        auto d = declarante();
+        poner("DECLARANTE", d, c.propiedad, c.texto);
+        const bool largo = c.texto.size() > c.longitud;
+        if (largo) EXPECT_FALSE(val.booValidarDeclarante(d, *lista));
+        else val.booValidarDeclarante(d, *lista);
+        QStringList vistos;
+        for (const QVariant& v : *lista->colErrores()) {
+            const RegErrorPtr e = v.value<RegErrorPtr>();
+            if (e->lngCodigo != 5) continue;
+            vistos << e->objCampo->strNombre;
+            EXPECT_EQ(e->strTextoComplementario,
+                      QStringLiteral("Admite %1 caracteres y tiene %2").arg(c.longitud).arg(c.texto.size()));
+        }
+        EXPECT_EQ(vistos, largo ? QStringList{QString::fromLatin1(c.propiedad)} : QStringList());
+    }
+}
+
 TEST_F(Validacion, OnlyDigitsTest) {
     const std::pair<const char*, bool> casos[] = {{"", true}, {"0123", true}, {"12.5", false}, {"12 4", false},
                                                   {"-1", false}, {"+1", false}, {"1a", false}};

@@ -185,7 +185,7 @@ TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMain
     EXPECT_EQ(copiasupport::integridad(dos.bd()), "ok");
     // The replaced database is kept, nothing of the restore's own is left.
     EXPECT_TRUE(readFile(dos.trabajo() + "/_bak/DA130D141.BAK") == antes);
-    EXPECT_FALSE(QFileInfo::exists(dos.trabajo() + "/_TmpCs"));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(dos.trabajo()), QStringList());
     EXPECT_FALSE(QFileInfo::exists(dos.trabajo() + "/_TMPCS"));
 }
 
@@ -206,7 +206,7 @@ TEST(CopiasSeguridad, DamagedBackupFailsThroughTheMainWindowLeavingTheDatabase) 
     EXPECT_TRUE(readFile(inst.bd()) == antes);
     EXPECT_TRUE(inst.principal().objBDEscritura->Dtb()->isOpen());
     EXPECT_FALSE(QFileInfo::exists(inst.trabajo() + "/_bak"));
-    EXPECT_FALSE(QFileInfo::exists(inst.trabajo() + "/_TmpCs"));
+    EXPECT_EQ(copiasupport::restosDeTrabajo(inst.trabajo()), QStringList());
 }
 
 }  // namespace

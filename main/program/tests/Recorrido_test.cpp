@@ -8,6 +8,7 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
+#include "platform/testmain/codigospagina.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/win/codepage.h"
 
@@ -103,27 +104,6 @@ QStringList listado(const QString& carpeta) {
     return l;
 }
 
-QImage paginaRenderizada(const QString& pdf, int pagina, const QString& carpeta) {
-    const QString base = carpeta + QStringLiteral("/pagina%1").arg(pagina);
-    salidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                                          QString::number(pagina), QStringLiteral("-r"), QStringLiteral("300"),
-                                          QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          pdf, base});
-    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-}
-
-std::vector<ZXing::Result> leerCodigos(const QImage& img, ZXing::BarcodeFormat formato) {
-    ZXing::ImageView vista(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, int(img.bytesPerLine()));
-    ZXing::DecodeHints pistas;
-    pistas.setFormats(formato);
-    pistas.setTryHarder(true);
-    pistas.setMaxNumberOfSymbols(8);
-    std::vector<ZXing::Result> out;
-    for (const auto& r : ZXing::ReadBarcodes(vista, pistas))
-        if (r.isValid()) out.push_back(r);
-    return out;
-}
-
 int paginasPdf(const QString& pdf) {
     static const QRegularExpression re(QStringLiteral(R"(Pages:\s+(\d+))"));
     const auto m = re.match(salidaDe(QStringLiteral("pdfinfo"), {pdf}));
@@ -146,11 +126,11 @@ Codigos leerPdf(const QString& pdf) {
     Codigos c;
     testsupport::TempFolder imagenes;
     for (int i = 1; i <= paginasPdf(pdf); ++i) {
-        const QImage img = paginaRenderizada(pdf, i, imagenes.dir.path());
-        const auto ean = leerCodigos(img, ZXing::BarcodeFormat::Code128);
+        const QImage img = testsupport::renderedPage(pdf, i, imagenes.dir.path());
+        const auto ean = testsupport::pageBarcodes(img, ZXing::BarcodeFormat::Code128);
         if (!ean.empty()) ++c.paginasConCodigos;
         for (const auto& r : ean) c.ean << QString::fromStdString(r.text());
-        for (const auto& r : leerCodigos(img, ZXing::BarcodeFormat::PDF417)) {
+        for (const auto& r : testsupport::pageBarcodes(img, ZXing::BarcodeFormat::PDF417)) {
             const QString pk = imagenes.file(QStringLiteral("bloque.pk"),
                                              QByteArray(reinterpret_cast<const char*>(r.bytes().data()),
                                                         int(r.bytes().size())));

@@ -7,8 +7,10 @@
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/tests/shelltestsupport.h"
+#include "platform/testmain/muerteencommit.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,43 +39,21 @@ public:
     void Mostrar(GQ130_MAIN&, const QString&, const QString&, bool) override { ++veces; }
 };
 
-// Carries the persons into the new database, as the real converter carries
-// every registered table.
-class ConversorPersonas : public ConversorBD {
-public:
-    std::optional<long> lngVersionBD(const QString& ruta) override { return lngLeerVersionBD(ruta); }
-    bool booAgregarTabla(const QString&, bool) override { return true; }
-    bool booTranspasarDatos(const QString& origen, const QString& destino) override {
-        const QStringList personas = filas(origen, "SELECT NIF, NOMBRE FROM PERSONAS");
-        auto bd = dao::DBEngine().OpenDatabase(destino);
-        for (const QString& p : personas)
-            bd->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)", {p.section('|', 0, 0), p.section('|', 1)});
-        bd->Close();
-        return true;
-    }
-};
+using shelltest::ConversorPersonas;
 
-// The child: changes every person's name in one transaction, with a page cache
-// too small to hold it so that changed pages reach the file, and kills itself
-// inside the commit. What it leaves is a hot journal.
+// The child: changes every person's name in one transaction and is killed
+// inside its commit.
 TEST(DISABLED_HijoCaidas, MuereDentroDelCommit) {
     const QByteArray ruta = qgetenv("GQ_HIJO_BD");
     ASSERT_FALSE(ruta.isEmpty());
-    auto uso = dao::DBEngine().OpenDatabase(QString::fromLocal8Bit(ruta));  // holds the use as the program does
-    sqlite3* bd = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ruta.constData(), &bd, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_exec(bd, "PRAGMA cache_size = 1", nullptr, nullptr, nullptr);
-    sqlite3_commit_hook(
-        bd,
-        [](void*) -> int {
-            std::raise(SIGKILL);
-            return 0;
-        },
-        nullptr);
-    ASSERT_EQ(sqlite3_exec(bd, "BEGIN IMMEDIATE; UPDATE PERSONAS SET NOMBRE = 'A MEDIAS ' || NIF; COMMIT;", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    EXPECT_TRUE(testsupport::dieInsideCommit(QString::fromLocal8Bit(ruta),
+                                             "UPDATE PERSONAS SET NOMBRE = 'A MEDIAS ' || NIF"));
 }
+
+// Files a user may keep beside the databases, named like the program's work
+// files but not made by it: the tidy leaves them.
+const char* const kDelUsuario[] = {"GQ130_2014.ini.backup", "~r4t5y6_DA130D14.MDB", "DA130D14.MDB.q1w2e3.part",
+                                   "~u7i8o9_copia.VOV", "~GQ130-notas.txt"};
 
 class Caidas : public ::testing::Test {
 protected:
@@ -183,7 +163,7 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
         const bool actualiza = c.corte != Corte::EntreLosPasosDeLaRestauracion && c.corte != Corte::Restos;
         if (actualiza) cambiarVersion(escritura(), actual - 1);
         const QString conservada = local() + QStringLiteral("/DA130D14_V%1.MDB").arg(actual - 1);
-        const QString nueva = local() + "/DA130D14.MDB.a1b2c3.part";
+        const QString nueva = local() + "/~GQ130-a1b2c3~DA130D14.MDB";
         switch (c.corte) {
         case Corte::EntreLosPasosDeLaActualizacion:
             ASSERT_EQ(::link(QFile::encodeName(escritura()).constData(), QFile::encodeName(conservada).constData()), 0);
@@ -198,15 +178,17 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
             ASSERT_EQ(::link(QFile::encodeName(escritura()).constData(),
                              QFile::encodeName(local() + "/_bak/DA130D141.BAK").constData()),
                       0);
-            QFile::copy(escritura(), local() + "/~x1y2z3_DA130D14.MDB");
-            testsupport::writeFile(local() + "/~x1y2z3_DA130D14.ldb", "");
+            QFile::copy(escritura(), local() + "/~GQ130-x1y2z3~DA130D14.MDB");
+            testsupport::writeFile(local() + "/~GQ130-x1y2z3~DA130D14.ldb", "");
             break;
         case Corte::Restos:
-            for (const char* f : {"DA130D14.MDB.q1w2e3.part", "DA130D14.MDB.q1w2e3.ldb", "~r4t5y6_DA130D14.MDB",
-                                  "~r4t5y6_DA130D14.MDB-journal", "~r4t5y6_DA130D14.ldb", "_TmpCs/DA130D14.MDB",
-                                  "_TmpCs/VOVp0o9i8.TMP", "_TmpCs/VOVp0o9i8.ldb", "_TmpCopia/VOVa1b2c3.TMP",
-                                  "~u7i8o9_copia.VOV", "GQ130_2014.ini.Xy7Q2b"})
+            for (const char* f : {"~GQ130-q1w2e3~DA130D14.MDB", "~GQ130-q1w2e3~DA130D14.ldb",
+                                  "~GQ130-r4t5y6~DA130D14.MDB-journal", "~GQ130-p0o9i8~Restaurar/DA130D14.MDB",
+                                  "~GQ130-p0o9i8~Restaurar/VOVp0o9i8.TMP", "~GQ130-a1b2c3~Copia/VOVa1b2c3.TMP",
+                                  "~GQ130-u7i8o9~copia.VOV", "~GQ130-Xy7Q2b~GQ130_2014.ini"})
                 testsupport::writeFile(local() + "/" + f, "a part of a killed run");
+            // The user's own files, of names like the program's: none is the program's.
+            for (const char* f : kDelUsuario) testsupport::writeFile(local() + "/" + f, "the user's");
             break;
         }
         ui::ScriptedHandler h;
@@ -223,7 +205,12 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
         QStringList esperados;
         if (actualiza) esperados << QFileInfo(conservada).fileName();
         if (c.corte == Corte::EntreLosPasosDeLaRestauracion) esperados << "_bak";
-        EXPECT_EQ(restos(), esperados);
+        if (c.corte == Corte::Restos)
+            for (const char* f : kDelUsuario) esperados << QString::fromLatin1(f);
+        esperados.sort();
+        QStringList quedan = restos();
+        quedan.sort();
+        EXPECT_EQ(quedan, esperados);
         if (actualiza) {
             EXPECT_EQ(version(conservada), actual - 1);
         }
@@ -233,10 +220,41 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
     }
 }
 
+// With the live database gone, the kept copy of the highest version goes back,
+// whichever was written last.
+TEST_F(Caidas, WithTheDatabaseMissingTheKeptCopyOfTheHighestVersionGoesBack) {
+    const long actual = version(programa() + "/DA130D14VB.mdb");
+    personas(escritura(), 3);
+    const QStringList datos = filas(escritura(), "SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF");
+    cambiarVersion(escritura(), actual - 1);
+    const QString alta = local() + QStringLiteral("/DA130D14_V%1.MDB").arg(actual - 1);
+    const QString baja = local() + QStringLiteral("/DA130D14_V%1.MDB").arg(actual - 2);
+    ASSERT_TRUE(QFile::copy(escritura(), baja));
+    cambiarVersion(baja, actual - 2);
+    {
+        auto bd = dao::DBEngine().OpenDatabase(baja);
+        bd->Execute("UPDATE PERSONAS SET NOMBRE = 'DE UNA VERSION ANTERIOR'");
+        bd->Close();
+    }
+    ASSERT_TRUE(QFile::rename(escritura(), alta));
+    // The lower version written last: a choice by date would take it.
+    QFile f(baja);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "Se ha recuperado la base de datos");
+    EXPECT_TRUE(arrancar());
+    EXPECT_EQ(version(escritura()), actual);
+    EXPECT_EQ(filas(escritura(), "SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF"), datos);
+    EXPECT_TRUE(QFileInfo::exists(baja));
+}
+
 // Another workstation holds the user database: its work files are in use and
 // nothing of the folder is touched.
 TEST_F(Caidas, WorkFilesAreLeftAloneWhileAnotherProcessUsesTheDatabases) {
-    testsupport::writeFile(local() + "/~r4t5y6_DA130D14.MDB", "another workstation's copy");
+    testsupport::writeFile(local() + "/~GQ130-r4t5y6~DA130D14.MDB", "another workstation's copy");
     shelltest::Sujecion otro(escritura());
     ASSERT_TRUE(otro.sujeta());
     ui::ScriptedHandler h;
@@ -249,7 +267,7 @@ TEST_F(Caidas, WorkFilesAreLeftAloneWhileAnotherProcessUsesTheDatabases) {
     conf.AgregarArchivosRed(programa() + "/GQ130N14.MDB", "");
     conf.StrFicheroINI(ini());
     EXPECT_TRUE(conf.booCompletarInstalacion());
-    EXPECT_TRUE(QFileInfo::exists(local() + "/~r4t5y6_DA130D14.MDB"));
+    EXPECT_TRUE(QFileInfo::exists(local() + "/~GQ130-r4t5y6~DA130D14.MDB"));
 }
 
 }  // namespace

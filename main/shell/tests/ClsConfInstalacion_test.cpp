@@ -20,24 +20,7 @@ using testsupport::TempFolder;
 
 namespace {
 
-// Carries the persons over, as the real converter carries every registered table.
-class ConversorPrueba : public ConversorBD {
-public:
-    bool falla = false;
-    QStringList llamadas;
-    std::optional<long> lngVersionBD(const QString& ruta) override { return lngLeerVersionBD(ruta); }
-    bool booAgregarTabla(const QString&, bool) override { return true; }
-    bool booTranspasarDatos(const QString& origen, const QString& destino) override {
-        llamadas << origen << destino;
-        if (falla) return false;
-        const QStringList personas = filas(origen, "SELECT NIF, NOMBRE FROM PERSONAS");
-        auto bd = dao::DBEngine().OpenDatabase(destino);
-        for (const QString& p : personas)
-            bd->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)", {p.section('|', 0, 0), p.section('|', 1)});
-        bd->Close();
-        return true;
-    }
-};
+using ConversorPrueba = shelltest::ConversorPersonas;
 
 std::function<int(QDialog&)> elegirInstalacion(bool red) {
     return [red](QDialog& d) {
@@ -209,7 +192,7 @@ protected:
     }
     QString escritura() const { return local() + "/DA130D14.MDB"; }
     QStringList restos() const {
-        QStringList r = QDir(local()).entryList({"*.part", "*.TMP", "*.tmp"}, QDir::Files | QDir::Hidden);
+        QStringList r = QDir(local()).entryList({"~GQ130-*", "*.part", "*.TMP", "*.tmp"}, QDir::AllEntries | QDir::Hidden);
         r += QDir(QDir::fromNativeSeparators(qEnvironmentVariable("GQ130_TEMP_DIR"))).entryList(QDir::Files);
         return r;
     }

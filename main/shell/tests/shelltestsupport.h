@@ -2,6 +2,8 @@
 
 // What the shell's tests share: lock and user databases made from SQL, a second
 // workstation in its own process, and counts of rows.
+#include "main/shell/ConversorBD.h"
+#include "main/shell/ConversorBDProvisional.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/testmain/testsupport.h"
@@ -49,6 +51,28 @@ inline QStringList filas(const QString& rutaBD, const QString& sql) {
     bd->Close();
     return out;
 }
+
+// The database converter of the tests: carries the persons over, as the real
+// converter carries every registered table; it can be made to fail, and it
+// records the files it was given.
+class ConversorPersonas : public ConversorBD {
+public:
+    bool falla = false;
+    QStringList llamadas;
+    std::optional<long> lngVersionBD(const QString& ruta) override { return lngLeerVersionBD(ruta); }
+    bool booAgregarTabla(const QString&, bool) override { return true; }
+    bool booTranspasarDatos(const QString& origen, const QString& destino) override {
+        llamadas << origen << destino;
+        if (falla) return false;
+        const QStringList personas = filas(origen, QStringLiteral("SELECT NIF, NOMBRE FROM PERSONAS"));
+        auto bd = dao::DBEngine().OpenDatabase(destino);
+        for (const QString& p : personas)
+            bd->Execute(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"),
+                        {p.section(QLatin1Char('|'), 0, 0), p.section(QLatin1Char('|'), 1)});
+        bd->Close();
+        return true;
+    }
+};
 
 // Another workstation: the helper program in its own process, driven a line at a time.
 class Puesto {

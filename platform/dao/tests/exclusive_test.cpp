@@ -86,9 +86,10 @@ TEST_F(DaoTest, TwoOpensInOneProcessExcludeEachOtherToo) {
 // A definitions database is only read: reading it leaves no lock file beside
 // it, and where one is there the reader shares it as any other open does.
 TEST_F(DaoTest, ASharedReadOnlyOpenMakesNoLockFileButSharesOneThatIsThere) {
+    // Its last holder gone, the lock file is gone with it.
     makeDatabase()->Close();
     const QString lock = dao::DBEngine::lockFilePath(path());
-    ASSERT_TRUE(QFile::remove(lock));
+    EXPECT_FALSE(QFile::exists(lock));
     {
         auto db = engine.OpenDatabase(path(), false, true);
         EXPECT_EQ(db->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot)->value(0).toInt(), 0);
@@ -97,13 +98,17 @@ TEST_F(DaoTest, ASharedReadOnlyOpenMakesNoLockFileButSharesOneThatIsThere) {
         EXPECT_EQ(reader.open(path(), "readonly"), "OPEN");
         EXPECT_FALSE(QFile::exists(lock));
     }
-    // Written once, the lock file stays; a reader then holds it like anyone.
-    engine.OpenDatabase(path())->Close();
+    // While a writer holds one, a reader holds it like anyone, and it stays
+    // for as long as anybody does.
+    auto writer = engine.OpenDatabase(path());
     ASSERT_TRUE(QFile::exists(lock));
     OtherProcess reader;
     ASSERT_EQ(reader.open(path(), "readonly"), "OPEN");
+    writer->Close();
+    EXPECT_TRUE(QFile::exists(lock));
     EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), jet::DatabaseInUse);
     reader.close();
+    EXPECT_FALSE(QFile::exists(lock));
     EXPECT_NO_THROW(engine.OpenDatabase(path(), true));
 }
 

@@ -12,6 +12,7 @@
 //     hold it, so that changed pages reach the file before the commit, and
 //     kills itself inside the commit: the journal is left hot.
 #include "platform/dao/dbengine.h"
+#include "platform/testmain/muerteencommit.h"
 #include "platform/vb/error.h"
 
 #include <QFile>
@@ -63,22 +64,8 @@ int writer(const QString& path, int rowsPerTransaction) {
 }
 
 int dieInCommit(const QString& path, const char* sql) {
-    auto db = dao::DBEngine().OpenDatabase(path);  // holds the database's use as the program does
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 1;
-    sqlite3_exec(handle, "PRAGMA cache_size = 1", nullptr, nullptr, nullptr);
-    sqlite3_commit_hook(
-        handle,
-        [](void*) -> int {
-            std::raise(SIGKILL);
-            return 0;
-        },
-        nullptr);
-    if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
-    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
-    return 1;  // never reached: the commit kills the process
+    testsupport::dieInsideCommit(path, sql);
+    return 1;  // reached only when the statements could not run
 }
 
 }  // namespace

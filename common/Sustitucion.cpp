@@ -1,8 +1,9 @@
-#include "libs/backup/Sustitucion.h"
+#include "common/Sustitucion.h"
 
 #include "common/BFG_FIC.h"
 #include "platform/dao/dbengine.h"
 #include "platform/win/userfiles.h"
+#include "platform/win/workfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +36,9 @@ void SincronizarCarpeta(const QString& fichero) {
 QString strNuevoJunto(const QString& junto, QString* error) {
     const QFileInfo info(BFG_FIC::strRutaSistema(junto));
     // The engine names a lock file after the text before the last dot: the
-    // unique part goes first so that each private file has its own.
-    QTemporaryFile f(info.absolutePath() + QStringLiteral("/~XXXXXX_") + info.fileName());
+    // unique part goes first so that each private file has its own. The
+    // program's work name lets whatever finds it left behind remove it.
+    QTemporaryFile f(win::workFileTemplate(info.absoluteFilePath()));
     f.setAutoRemove(false);
     if (!f.open()) {
         if (error) *error = f.errorString() + QStringLiteral("\r\n") + info.absolutePath();
