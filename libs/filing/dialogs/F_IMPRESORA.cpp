@@ -1,6 +1,7 @@
 #include "libs/filing/dialogs/F_IMPRESORA.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BFG_IMP.h"
 #include "common/B_IMPRESION_PDF.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/Twips.h"
@@ -217,7 +218,9 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_lblInternet, 135, 1080, 4920, 255);  // wider than designed: the Spanish caption needs it
     Colocar(m_opt[0], 240, 30, 2100, 255);
     Colocar(m_cboImpresoras, 2400, 0, 2535, 285);
-    Colocar(m_chkPreVi, 420, -30, 4695, 280);
+    // The preview's caption is the longest of the frame: it starts under the
+    // option's circle, so that it ends clear of the frame's line.
+    Colocar(m_chkPreVi, 240, -30, 4860, 280);
     Colocar(m_opt[1], 240, 750, 2535, 285);
     Colocar(m_txtFicPDF, 480, 1110, 4560, 285);
     Colocar(m_chkPDF, 480, 1470, 3825, 195);
@@ -342,6 +345,9 @@ void F_IMPRESORA::CargarImpresoras() {
 }
 
 void F_IMPRESORA::Habilitacion() {
+    // The greyed printer choice says why it cannot be taken.
+    const QString porque = m_cboImpresoras->count() == 0 ? BFG_IMP::strSinImpresora(castellano() ? QStringLiteral("C") : QStringLiteral("E")) : QString();
+    for (QWidget* w : {static_cast<QWidget*>(m_opt[0]), static_cast<QWidget*>(m_cboImpresoras)}) w->setToolTip(porque);
     if (m_cboImpresoras->count() == 0) {
         Desmarcar(0);
         m_opt[0]->setEnabled(false);
