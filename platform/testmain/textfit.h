@@ -176,7 +176,8 @@ inline QStringList textsThatDoNotFit(const QWidget& window, const QStringList& f
                 // its beginning.
                 if (family == QFontInfo(e->font()).family() && e->isVisible() && e->cursorPosition() == e->text().size()) {
                     const_cast<QLineEdit*>(e)->grab();
-                    const int caret = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                    const QRect caretArea = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                    const int caret = caretArea.left() + caretArea.width() / 2;
                     const int start = caret - QFontMetrics(e->font()).horizontalAdvance(e->text());
                     if (start < contents.left() + 2)
                         report(e, e->text(), family, QStringLiteral("the beginning (scrolled)"), contents.left() + 2 - start, 0);

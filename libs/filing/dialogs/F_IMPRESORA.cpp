@@ -144,6 +144,7 @@ void F_IMPRESORA::CrearControles() {
     }
     m_lbl[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lbl[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txt[3]->setTextMargins(2, 0, 0, 0);
     m_txt[1]->setAlignment(Qt::AlignCenter);
     m_txt[2]->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 2; ++i) {
@@ -201,7 +202,9 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_fra[6], 0, 3810, 5145, 390);
     Colocar(m_cmd[0], 2865, 3400, 1095, 375);
     Colocar(m_cmd[1], 3990, 3400, 1095, 375);
-    Colocar(m_txt[3], 270, 450, 930, 240);
+    // The date fills its box: a little wider than designed, its first digit
+    // clear of the ring the box draws when it has the focus.
+    Colocar(m_txt[3], 210, 450, 1020, 240);
     Colocar(m_txt[0], 1260, 450, 2745, 240);
     Colocar(m_txt[1], 2550, 810, 630, 240);
     Colocar(m_txt[2], 2550, 1095, 645, 240);
