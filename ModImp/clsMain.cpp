@@ -5,6 +5,7 @@
 
 #include "ModImp/clsMI130.h"
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
 #include "common/FuncionesBasicas.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "libs/objects/clsgestorObjetos.h"
@@ -369,6 +370,8 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         cancelacion = strMensaje(QStringLiteral("112"), kMen);
     });
     paso([&] {
+        // The boxes of the run speak its language, as its windows do.
+        BotonesEstandar::Instalar(idioma);
         p_GestorProgreso.strIdioma(idioma);
         p_GestorProgreso.strTituloProceso(QStringLiteral("Korvanko Foru Aldundia (") + kEjercicio + QStringLiteral(") V.") +
                                           strVersion());

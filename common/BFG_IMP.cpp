@@ -35,4 +35,9 @@ void ImprimirCadena(print::Surface& impresora, bool negrita, const QString& text
     paso([&] { impresora.print(texto, true); });
 }
 
+QString strSinImpresora(const QString& p_strIdioma) {
+    return p_strIdioma.trimmed().toUpper().startsWith(u'E') ? QStringLiteral("Ez dago inprimagailurik instalatuta.")
+                                                           : QStringLiteral("No hay ninguna impresora instalada.");
+}
+
 }  // namespace BFG_IMP

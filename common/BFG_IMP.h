@@ -18,4 +18,8 @@ namespace BFG_IMP {
 // fails is skipped without a message: with no printer nothing is printed.
 void ImprimirCadena(print::Surface& impresora, bool negrita, const QString& texto, const qint32& tamano);
 
+// What a print command that finds no printer installed tells the user, in the
+// language given ("E" or "EUS" Basque, anything else Spanish).
+QString strSinImpresora(const QString& p_strIdioma);
+
 }  // namespace BFG_IMP

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -79,6 +81,15 @@ void PonerCaptionVersion(QWidget& ventana) {
         ? QStringLiteral(" (v%1.%2)").arg(v.major).arg(v.minor)
         : QStringLiteral(" (Test v%1.%2.%3)").arg(v.major).arg(v.minor).arg(v.revision);
     ventana.setWindowTitle(ventana.windowTitle() + sufijo);
+}
+
+bool booPonerIconoPrograma(const QString& p_strCarpetaPrograma) {
+    const QString dibujo = QDir(p_strCarpetaPrograma).filePath(QStringLiteral("GQ130.svg"));
+    if (!QFileInfo::exists(dibujo)) return false;
+    const QIcon icono(dibujo);
+    if (icono.pixmap(QSize(32, 32)).isNull()) return false;
+    QApplication::setWindowIcon(icono);
+    return true;
 }
 
 }  // namespace B_Utilidades_Comun

@@ -43,4 +43,8 @@ void EnviarTecla_Tab(qint16& codigoTecla);
 // a test build.
 void PonerCaptionVersion(QWidget& ventana);
 
+// Gives the program and every window it opens the program's own icon, the
+// drawing that lies in the program folder; False when it is not there.
+bool booPonerIconoPrograma(const QString& p_strCarpetaPrograma);
+
 }  // namespace B_Utilidades_Comun

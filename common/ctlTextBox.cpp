@@ -267,7 +267,12 @@ bool ctlTextBox::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     case QEvent::FocusIn: {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) GotFocus();
+        // A window that opens gives its first box the focus as it comes to the
+        // front: that is the box's focus gain, and its text is selected as any
+        // other way in selects it. Coming back to the front where the box had
+        // the focus leaves the caret where the user left it.
+        const bool vuelta = razon == Qt::PopupFocusReason || (razon == Qt::ActiveWindowFocusReason && m_enfocada);
+        if (!vuelta) GotFocus();
         m_clicEntrada = razon == Qt::MouseFocusReason;
         return false;
     }
@@ -285,12 +290,14 @@ bool ctlTextBox::eventFilter(QObject* objeto, QEvent* evento) {
 // --- focus ---------------------------------------------------------------
 
 void ctlTextBox::GotFocus() {
+    m_enfocada = true;
     m_valorGotFocus = m_txt->text();
     m_txt->setSelection(0, int(m_txt->text().size()));
     colores(kAzul, kBlanco);
 }
 
 void ctlTextBox::LostFocus() {
+    m_enfocada = false;
     m_txt->deselect();
     m_txt->setCursorPosition(0);
     colores(kBlanco, kNegro);

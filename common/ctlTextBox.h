@@ -130,4 +130,7 @@ private:
     qint32 m_backColor = 0xFFFFFF;
     // The focus came with a click whose press is still to arrive.
     bool m_clicEntrada = false;
+    // The box has had its focus gain and not yet its loss: its window going to
+    // the back and coming to the front again is no new gain.
+    bool m_enfocada = false;
 };

@@ -4,6 +4,7 @@
 // reads its exit status; the reason of a run that never happened goes to
 // standard error as one line. `RED13014 --help` tells what its exit status means.
 #include "ModImp/Principal.h"
+#include "common/B_Utilidades_Comun.h"
 #include "libs/print/documents/F_PREVIEW.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/folders.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("RED13014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
+    // The program's icon lies beside the main program, one folder up.
+    B_Utilidades_Comun::booPonerIconoPrograma(QDir(win::programFolder()).filePath(QStringLiteral("..")));
 
     const QStringList argumentos = QCoreApplication::arguments().mid(1);
     if (argumentos == QStringList{QStringLiteral("--help")} || argumentos == QStringList{QStringLiteral("-h")}) {

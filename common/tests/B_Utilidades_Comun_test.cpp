@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -73,4 +75,20 @@ TEST(B_Utilidades_Comun, AppendsTheVersionToTheCaption) {
     const QString una = ventana.windowTitle();
     PonerCaptionVersion(ventana);
     EXPECT_EQ(ventana.windowTitle(), una + una.mid(QString("Modelo 130").size()));
+}
+
+// The program's drawing becomes the icon of every window; without it the
+// windows keep what they had.
+TEST(B_Utilidades_Comun, TheProgramsDrawingIsEveryWindowsIcon) {
+    QTemporaryDir vacia;
+    EXPECT_FALSE(booPonerIconoPrograma(vacia.path()));
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    ASSERT_TRUE(booPonerIconoPrograma(QStringLiteral(GQ_SOURCE_DIR "/data/icono")));
+    QWidget ventana;
+    const QImage icono = ventana.windowIcon().pixmap(QSize(32, 32)).toImage();
+    ASSERT_FALSE(icono.isNull());
+    // The shield's blue, not the toolkit's logo.
+    EXPECT_EQ(icono.pixelColor(5, 10).blue() > icono.pixelColor(5, 10).red() + 60, true)
+        << icono.pixelColor(5, 10).name().toStdString();
+    QApplication::setWindowIcon(QIcon());
 }

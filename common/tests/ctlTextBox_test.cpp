@@ -355,6 +355,47 @@ TEST(ctlTextBox, AClickIntoTheBoxSelectsItsTextAsTabbingInDoes) {
     }
 }
 
+TEST(ctlTextBox, TheBoxAWindowOpensInHasItsTextSelectedAndKeepsItsCaretWhenTheWindowComesBack) {
+    QWidget ventana;
+    auto* box = new ctlTextBox(&ventana);
+    auto* otro = new ctlTextBox(&ventana);
+    box->setGeometry(10, 10, 150, 24);
+    otro->setGeometry(10, 50, 150, 24);
+    for (ctlTextBox* b : {box, otro}) {
+        b->strFormato("IMPORTE");
+        b->lngNumeroMaximoDigitos(15);
+        b->lngDecimales(2);
+        b->lngMaxLength(20);
+        b->Text("0,00");
+    }
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_TRUE(box->txt()->hasFocus());
+    EXPECT_EQ(box->txt()->selectedText(), "0,00");
+    EXPECT_EQ(box->strValorGotFocus(), "0,00");
+    teclear(*box, "40000");
+    EXPECT_EQ(box->txt()->text(), "40000");
+    // Another window to the front and back: the caret stays where the typing left it.
+    QWidget delante;
+    delante.show();
+    delante.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&delante));
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_TRUE(box->txt()->hasFocus());
+    EXPECT_FALSE(box->txt()->hasSelectedText());
+    EXPECT_EQ(box->txt()->cursorPosition(), 5);
+    // A box the focus moved to while its window was at the back gains it on the way back.
+    delante.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&delante));
+    otro->txt()->setFocus();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_TRUE(otro->txt()->hasFocus());
+    EXPECT_EQ(otro->txt()->selectedText(), "0,00");
+}
+
 TEST(ctlTextBox, TheBoxShortcutsPassTheKeyFilterOfRestrictedBoxes) {
     // Each kind refuses the letters of the shortcuts as characters.
     for (const char* formato : {"IMPORTE", "NUMERO", "CODIGO"}) {

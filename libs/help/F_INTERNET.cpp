@@ -1,5 +1,6 @@
 #include "libs/help/F_INTERNET.h"
 
+#include "common/BFG_IMP.h"
 #include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 
@@ -375,9 +376,7 @@ void F_INTERNET::ButtonMenuClick(QMenu* menu, int k) {
 void F_INTERNET::Imprimir() {
     // The page goes to a printer only: with none installed the user is told so.
     if (!print::printers::any()) {
-        ui::msgBox(strIdioma.startsWith(u'E') ? QStringLiteral("Ez dago inprimagailurik instalatuta.")
-                                              : QStringLiteral("No hay ninguna impresora instalada."),
-                   ui::Icon::Information, ui::Buttons::OK, windowTitle());
+        ui::msgBox(BFG_IMP::strSinImpresora(strIdioma), ui::Icon::Information, ui::Buttons::OK, windowTitle());
         return;
     }
     QPrinter impresora(QPrinter::HighResolution);

@@ -6,6 +6,7 @@
 #include "platform/vb/strings.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -67,7 +68,9 @@ void clsGestorProgreso::strProcesoEnCurso(const QString& p_strProceso) {
 
 void clsGestorProgreso::strIconoAplicacion(const QString& p_strIcono) {
     Preparar();
-    m_frm->setWindowIcon(QIcon(p_strIcono));
+    // An icon that is not there leaves the window the program's own.
+    const QIcon icono(p_strIcono);
+    if (QFileInfo::exists(p_strIcono) && !icono.pixmap(QSize(32, 32)).isNull()) m_frm->setWindowIcon(icono);
     redibujar(m_frm.get());
 }
 

@@ -160,15 +160,30 @@ void FlexGrid::TextMatrix(qint32 fila, qint32 columna, const QString& texto) {
     comprobarFila(fila);
     comprobarColumna(columna);
     if (fila < m_fijas) return setHorizontalHeaderItem(columna, new QTableWidgetItem(texto));
+    conFilas();
     celda(fila - m_fijas, columna)->setText(texto);
 }
 
 void FlexGrid::AddItem(const QString& texto, qint32 indice) {
     const qint32 fila = indice < 0 ? Rows() : indice;
     if (fila < m_fijas || fila > Rows()) fueraDeRango();
+    conFilas();
     insertRow(fila - m_fijas);
     const QStringList celdas = texto.split(QLatin1Char('\t'));
     for (int c = 0; c < columnCount() && c < celdas.size(); ++c) celda(fila - m_fijas, c)->setText(celdas[c]);
+}
+
+void FlexGrid::SinFilas() {
+    m_sinFilas = true;
+    for (int r = 0; r < rowCount(); ++r) setRowHidden(r, true);
+    mostrarSeleccion();
+}
+
+void FlexGrid::conFilas() {
+    if (!m_sinFilas) return;
+    m_sinFilas = false;
+    for (int r = 0; r < rowCount(); ++r) setRowHidden(r, false);
+    mostrarSeleccion();
 }
 
 void FlexGrid::RemoveItem(qint32 fila) {
@@ -230,7 +245,7 @@ void FlexGrid::mostrarSeleccion() {
     clearSelection();
     const int desde = std::max(std::min(m_fila, m_filaSel), m_fijas) - m_fijas;
     const int hasta = std::max(m_fila, m_filaSel) - m_fijas;
-    if (hasta >= 0 && rowCount() > 0) {
+    if (hasta >= 0 && rowCount() > 0 && !m_sinFilas) {
         if (m_fila >= m_fijas) setCurrentCell(m_fila - m_fijas, m_columna, QItemSelectionModel::NoUpdate);
         setRangeSelected(QTableWidgetSelectionRange(desde, std::min(m_columna, m_columnaSel), hasta,
                                                     std::max(m_columna, m_columnaSel)),

@@ -53,6 +53,10 @@ public:
     // Inserts a row at `indice` (at the end when below 0), its cells taken
     // from the text split at tabs.
     void AddItem(const QString& texto, qint32 indice = -1);
+    // A grid with a fixed row keeps at least one data row, so an empty list is
+    // one blank row. Marked so, that row stands for no row at all: it is neither
+    // shown nor highlighted until a row is added or one of its cells written.
+    void SinFilas();
     void RemoveItem(qint32 fila);
     // Sorts the data rows ascending on a column: values that read as numbers
     // compare as numbers and come first, the others as text.
@@ -76,10 +80,12 @@ private:
     void alinear(QTableWidgetItem* item, qint32 columna) const;
     void mostrarSeleccion();
     void pulsada(int filaTabla, int columna);
+    void conFilas();
 
     qint32 m_fijas = 1;
     qint32 m_fila = 1, m_columna = 0, m_filaSel = 1, m_columnaSel = 0;
     QVector<qint32> m_alineaciones;
     QVector<qint32> m_anchos;
     bool m_propio = false;
+    bool m_sinFilas = false;
 };

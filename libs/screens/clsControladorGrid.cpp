@@ -213,6 +213,8 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid& p_Grid, const vb::CollectionPt
                 p_Grid.Col(c);
                 p_Grid.Text(QString());
             }
+            // The blank row the grid cannot drop is no row to the user.
+            p_Grid.SinFilas();
         }
         SeleccionarFilaGrid(p_Grid, 1);
     });

@@ -115,9 +115,10 @@ void F_DECLARACION_LISTA::Cargar() {
         for (int i : {1, 2, 3}) c.AddControlDependiente(QStringLiteral("Cmd"), qint16(i));
         c.AddCondicionConsulta(QStringLiteral("NIF"), QStringLiteral("="), nif.toString());
         const bool castellano = strIdioma == QLatin1String("C");
-        // Wide enough for the longest heading and period name of either language.
+        // Wide enough for the longest heading and period name of either language,
+        // with the heading's margins ("Zatikako ordainketa guztira" is the longest).
         const qint32 columnas[8][2] = {{950, 4},  {0, 1}, {0, 1}, {1000, 3}, {castellano ? 2400 : 0, 0},
-                                       {castellano ? 0 : 2400, 0}, {2500, 6}, {2300, 3}};
+                                       {castellano ? 0 : 2400, 0}, {2700, 6}, {2300, 3}};
         for (int i = 0; i < 8; ++i) c.AddColumna(i + 1, columnas[i][0], columnas[i][1]);
         c.Inicializar(m_pantallas, m_principal.objGestorConexSQL.get(), m_principal.objBDEscritura.get(), &objetos, this,
                       QStringLiteral("LISTA_DECLARACIONES"), kItem, strIdioma, m_grid);

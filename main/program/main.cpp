@@ -1,6 +1,7 @@
 // GQ130_2014: the main program. Its start-up lives in GQ130_MAIN; this file
 // hands it the services of the libraries that stand apart from the shell.
 #include "main/program/CopiasSeguridad.h"
+#include "common/B_Utilidades_Comun.h"
 #include "main/program/Escritos.h"
 #include "main/program/PantallasArranque.h"
 #include "main/program/VentanasDeclarantes.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
+    B_Utilidades_Comun::booPonerIconoPrograma(win::programFolder());
     // Qt's own texts (file dialogs, standard buttons) speak the program's language:
     // Spanish until the main window knows the user's, then each language it changes to.
     ui::QtTranslations traduccionesQt;

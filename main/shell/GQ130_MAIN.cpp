@@ -1,6 +1,7 @@
 #include "main/shell/GQ130_MAIN.h"
 
 #include "common/BFG_ConfigRegional.h"
+#include "common/BotonesEstandar.h"
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
@@ -94,6 +95,7 @@ bool GQ130_MAIN::Main() {
         if (QFileInfo::exists(semilla)) CopiaArchivos::copiarSiAusente(semilla, m_strFicheroINI);
         m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"),
                                                QStringLiteral("C"));
+        BotonesEstandar::Instalar(m_strIdioma);
         return true;
     });
     // 2. A wrong decimal separator ends the program inside the check.

@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "common/B_Utilidades_Comun.h"
+#include "common/BotonesEstandar.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/F_ATTCON.h"
 #include "main/shell/F_ESCUDO.h"
@@ -113,6 +114,7 @@ void Mdi::Cargar() {
 }
 
 void Mdi::PonerCaptions() {
+    BotonesEstandar::Instalar(m_strIdioma);
     if (!m_servicios.captions || !m_servicios.captions(*this, m_strIdioma)) {
         setWindowTitle(sinGuion(QStringLiteral("Pago Fraccionado_")));
         for (QAction* a : findChildren<QAction*>())

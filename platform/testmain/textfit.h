@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +38,9 @@ inline const QStringList& installedFontFamilies() {
 }
 
 namespace textfit_detail {
+
+// The pixels a text keeps clear of a frame's line on either side.
+constexpr int kFramePadding = 4;
 
 // The text as drawn: "&x" marks a mnemonic, "&&" is one "&".
 inline QString shown(QString text, bool mnemonics) {
@@ -69,7 +74,13 @@ inline QRect visibleArea(const QWidget* w) {
         const QWidget* parent = x->parentWidget();
         if (!parent) break;
         const QPoint origin = w->mapTo(parent, QPoint(0, 0));
-        seen &= parent->rect().translated(-origin);
+        // A frame's line is no room for text, nor the few pixels beside it: a
+        // text that comes up to the line reads as running into it.
+        const auto* frame = qobject_cast<const QFrame*>(parent);
+        const QRect room = frame && frame->frameWidth() > 0
+                               ? frame->contentsRect().adjusted(kFramePadding, 0, -kFramePadding, 0)
+                               : parent->rect();
+        seen &= room.translated(-origin);
         // Siblings created after it are drawn over it.
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i < siblings.size(); ++i) {
@@ -89,7 +100,7 @@ inline int widest(const QFontMetrics& fm, const QString& text) {
 
 }  // namespace textfit_detail
 
-// One line for each label, box, button, check box, group title or list whose
+// One line for each label, box, button, check box, group title, column heading or list whose
 // text is wider (or, wrapped, taller) than the part of its control the user
 // sees (a frame too small or a control on top of it hides the rest) with one of the
 // installed fonts (or with the face a window names for itself): "QLabel lbl(2) 'text' [DejaVu Sans]: needs 240 px, has 216".
@@ -144,11 +155,34 @@ inline QStringList textsThatDoNotFit(const QWidget& window, const QStringList& f
                 }
             } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
                 if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) continue;
-                const QMargins m = e->textMargins();
-                const int need = fm.horizontalAdvance(e->text()) + 2 * 2 + 1 + m.left() + m.right() +
-                                 (e->hasFrame() ? 2 * frame : 0);
+                // As the box lays its line out: the style's contents rectangle
+                // less the text margins and the box's own 2 px a side; the text
+                // and the caret after it must fit there, or the box scrolls it
+                // and cuts its beginning.
+                QStyleOptionFrame option;
+                option.initFrom(e);
+                option.rect = e->rect();
+                option.lineWidth = e->hasFrame() ? frame : 0;
+                option.midLineWidth = 0;
+                option.state |= QStyle::State_Sunken;
+                const QRect contents =
+                    w->style()->subElementRect(QStyle::SE_LineEditContents, &option, w).marginsRemoved(e->textMargins());
+                const int cursor = w->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, w);
+                const int need = fm.horizontalAdvance(e->text()) + 1 + std::max(cursor, 1);
+                const int has = std::min(contents.width(), visibleArea(e).width()) - 2 * 2;
+                if (need > has) report(e, e->text(), family, QStringLiteral("the width"), need, has);
+                // In the box's own face, as it laid the line out when last
+                // painted: a line scrolled to show the caret at its end has lost
+                // its beginning.
+                if (family == QFontInfo(e->font()).family() && e->isVisible() && e->cursorPosition() == e->text().size()) {
+                    const_cast<QLineEdit*>(e)->grab();
+                    const QRect caretArea = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                    const int caret = caretArea.left() + caretArea.width() / 2;
+                    const int start = caret - QFontMetrics(e->font()).horizontalAdvance(e->text());
+                    if (start < contents.left() + 2)
+                        report(e, e->text(), family, QStringLiteral("the beginning (scrolled)"), contents.left() + 2 - start, 0);
+                }
                 const QRect shown = visibleArea(e);
-                if (need > shown.width()) report(e, e->text(), family, QStringLiteral("the width"), need, shown.width());
                 const int height = fm.height() + (e->hasFrame() ? 2 * frame : 0);
                 if (height > shown.height())
                     report(e, e->text(), family, QStringLiteral("the height"), height, shown.height());
@@ -182,6 +216,21 @@ inline QStringList textsThatDoNotFit(const QWidget& window, const QStringList& f
                 const int need = fm.horizontalAdvance(text) + 2 * 8;
                 const int has = visibleArea(g).width();
                 if (need > has) report(g, text, family, QStringLiteral("the title"), need, has);
+            } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
+                // A column's heading between its margins (and beside the sort
+                // mark where the column shows one).
+                if (h->orientation() != Qt::Horizontal || !h->model()) continue;
+                const int margin = w->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, w);
+                const int mark = w->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, w);
+                for (int i = 0; i < h->count(); ++i) {
+                    if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
+                    const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                    if (text.isEmpty()) continue;
+                    const bool sorted = h->isSortIndicatorShown() && h->sortIndicatorSection() == i;
+                    const int need = widest(fm, text) + 2 * margin + (sorted ? mark + margin : 0);
+                    const int has = h->sectionSize(i);
+                    if (need > has) report(h, text, family, QStringLiteral("the column"), need, has);
+                }
             } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
                 if (c->isEditable() && c->lineEdit()) continue;  // its box is measured as a box
                 const int arrow = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);

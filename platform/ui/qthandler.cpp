@@ -1,5 +1,7 @@
 #include "platform/ui/qthandler.h"
 
+#include "platform/ui/buttoncaptions.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QCursor>
@@ -34,21 +36,6 @@ std::vector<ButtonSpec> buttonsOf(Buttons b) {
     return {{QMessageBox::Ok, Answer::OK}};
 }
 
-// The boxes speak Spanish, as the system's own boxes did on the desktops the
-// program was made for, whatever translations Qt finds on this machine.
-QString textOf(Answer a) {
-    switch (a) {
-    case Answer::OK: return QStringLiteral("Aceptar");
-    case Answer::Cancel: return QStringLiteral("Cancelar");
-    case Answer::Abort: return QStringLiteral("Anular");
-    case Answer::Retry: return QStringLiteral("Reintentar");
-    case Answer::Ignore: return QStringLiteral("Omitir");
-    case Answer::Yes: return QStringLiteral("Sí");
-    case Answer::No: return QStringLiteral("No");
-    }
-    return QString();
-}
-
 QMessageBox::Icon iconOf(Icon i) {
     switch (i) {
     case Icon::Critical: return QMessageBox::Critical;
@@ -70,7 +57,7 @@ QString titleOf(const QString& title) {
 Answer QtHandler::messageBox(const MessageRequest& request) {
     QMessageBox box(iconOf(request.icon), titleOf(request.title), request.text);
     const auto specs = buttonsOf(request.buttons);
-    for (const auto& s : specs) box.addButton(s.qt)->setText(textOf(s.answer));
+    for (const auto& s : specs) box.addButton(s.qt)->setText(buttonCaptions().of(s.answer));
     const int def = qBound(1, request.defaultButton, int(specs.size())) - 1;
     box.setDefaultButton(specs[def].qt);
     const int clicked = box.exec();
@@ -85,8 +72,8 @@ std::optional<QString> QtHandler::inputBox(const InputRequest& request) {
     dialog.setWindowTitle(titleOf(request.title));
     dialog.setLabelText(request.prompt);
     dialog.setTextValue(request.defaultText);
-    dialog.setOkButtonText(textOf(Answer::OK));
-    dialog.setCancelButtonText(textOf(Answer::Cancel));
+    dialog.setOkButtonText(buttonCaptions().of(Answer::OK));
+    dialog.setCancelButtonText(buttonCaptions().of(Answer::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }

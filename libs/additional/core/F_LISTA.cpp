@@ -3,6 +3,7 @@
 #include "common/BFG_FOR.h"
 #include "common/Twips.h"
 #include "libs/additional/core/EnterComoTab.h"
+#include "libs/additional/core/PRINCIPAL_procedimientos.h"
 #include "libs/additional/core/VARGLOBAL.h"
 #include "libs/messages/clsGestorMensajes.h"
 #include "libs/objects/clsgestorObjetos.h"
@@ -178,6 +179,7 @@ void F_LISTA::cmd_Click(int p_intIndex) {
 
 void F_LISTA::ImprimirLista() {
     ui::trapErrorsVoid(QStringLiteral("Imprimir Lista"), [&] {
+        if (!PRINCIPAL::booHayImpresora(g, strIdioma)) return;
         QString objeto;
         int titulo = 0;
         if (booRectificacion) {

@@ -11,6 +11,7 @@
 #include "libs/messages/clsGestorMensajes.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/screens/clsGestorPantallas.h"
+#include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
@@ -128,6 +129,13 @@ void MostrarValor(VARGLOBAL& g, QWidget* p_frm, const QString& p_strPropiedad, c
         if (caja) caja->Text(p_strValor);
         else ControlesFormulario::Valor(control, p_strValor);
     });
+}
+
+bool booHayImpresora(VARGLOBAL& g, const QString& p_strIdioma) {
+    if (print::printers::any()) return true;
+    const auto texto = [&](qint32 codigo) { return g.objGestorMensajes->strMensaje(QStringLiteral("PAN"), codigo, p_strIdioma); };
+    ui::msgBox(texto(28), ui::Icon::Information, ui::Buttons::OK, texto(24));
+    return false;
 }
 
 }  // namespace PRINCIPAL

@@ -47,4 +47,8 @@ void RecuperarDatos(VARGLOBAL& g, const vb::CollectionPtr& p_colPersona, IVentan
 void MostrarValor(VARGLOBAL& g, QWidget* p_frm, const QString& p_strPropiedad, const QString& p_strValor,
                   const QString& p_strInterfaz, const QString& p_strObjeto, bool p_booForzar, bool p_booSustituir);
 
+// Whether a printer is installed; when none is, says so (message "PAN" 28 under
+// the title "PAN" 24, in the language) before anything is asked for.
+bool booHayImpresora(VARGLOBAL& g, const QString& p_strIdioma);
+
 }  // namespace PRINCIPAL

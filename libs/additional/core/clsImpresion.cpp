@@ -2,13 +2,13 @@
 
 #include "common/FuncionesBasicas.h"
 #include "libs/additional/core/F_IMPRESORA.h"
+#include "libs/additional/core/PRINCIPAL_procedimientos.h"
 #include "libs/additional/core/VARGLOBAL.h"
 #include "libs/messages/clsGestorMensajes.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "libs/print/core/clsCampoImpresion.h"
 #include "libs/print/core/clsListaImpresion.h"
 #include "libs/print/core/clsPaginaImpresion.h"
-#include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 
@@ -142,13 +142,7 @@ bool clsImpresion::booRecuperarDatosImpresion(VARGLOBAL& p_Globales, const QStri
     return ui::trapErrors(QStringLiteral("Recuperar Datos impresión"), false, [&] {
         // A writ is printed on a printer only: with none installed the user is
         // told so, instead of a dialog whose Aceptar could never be pressed.
-        if (!print::printers::any()) {
-            const auto texto = [&](qint32 codigo) {
-                return p_Globales.objGestorMensajes->strMensaje(QStringLiteral("PAN"), codigo, p_strIdioma);
-            };
-            ui::msgBox(texto(28), ui::Icon::Information, ui::Buttons::OK, texto(24));
-            return false;
-        }
+        if (!PRINCIPAL::booHayImpresora(p_Globales, p_strIdioma)) return false;
         adicional::F_IMPRESORA dialogo(p_Globales);
         dialogo.strIdioma = p_strIdioma;
         dialogo.booAdministracion = false;

@@ -169,7 +169,10 @@ void F_ARBOL_ERRORES::CargarComboImpresoras() {
         if (nombre.trimmed().toUpper() == actual) elegida = m_cboImpresoras->count() - 1;
     }
     m_cboImpresoras->setCurrentIndex(elegida);
-    m_cmdImprimir->setEnabled(m_cboImpresoras->count() > 0);
+    const bool hay = m_cboImpresoras->count() > 0;
+    m_cmdImprimir->setEnabled(hay);
+    // The greyed print button says why.
+    m_cmdImprimir->setToolTip(hay ? QString() : BFG_IMP::strSinImpresora(m_mensajes ? m_mensajes->strIdioma() : QString()));
 }
 
 void F_ARBOL_ERRORES::CargarGrupos() {

@@ -1,6 +1,7 @@
 #include "libs/filing/dialogs/F_IMPRESORA.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BFG_IMP.h"
 #include "common/B_IMPRESION_PDF.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/Twips.h"
@@ -143,6 +144,7 @@ void F_IMPRESORA::CrearControles() {
     }
     m_lbl[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lbl[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txt[3]->setTextMargins(2, 0, 0, 0);
     m_txt[1]->setAlignment(Qt::AlignCenter);
     m_txt[2]->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 2; ++i) {
@@ -200,7 +202,9 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_fra[6], 0, 3810, 5145, 390);
     Colocar(m_cmd[0], 2865, 3400, 1095, 375);
     Colocar(m_cmd[1], 3990, 3400, 1095, 375);
-    Colocar(m_txt[3], 270, 450, 930, 240);
+    // The date fills its box: a little wider than designed, its first digit
+    // clear of the ring the box draws when it has the focus.
+    Colocar(m_txt[3], 210, 450, 1020, 240);
     Colocar(m_txt[0], 1260, 450, 2745, 240);
     Colocar(m_txt[1], 2550, 810, 630, 240);
     Colocar(m_txt[2], 2550, 1095, 645, 240);
@@ -217,7 +221,9 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_lblInternet, 135, 1080, 4920, 255);  // wider than designed: the Spanish caption needs it
     Colocar(m_opt[0], 240, 30, 2100, 255);
     Colocar(m_cboImpresoras, 2400, 0, 2535, 285);
-    Colocar(m_chkPreVi, 420, -30, 4695, 280);
+    // The preview's caption is the longest of the frame: it starts under the
+    // option's circle, so that it ends clear of the frame's line.
+    Colocar(m_chkPreVi, 240, -30, 4860, 280);
     Colocar(m_opt[1], 240, 750, 2535, 285);
     Colocar(m_txtFicPDF, 480, 1110, 4560, 285);
     Colocar(m_chkPDF, 480, 1470, 3825, 195);
@@ -342,6 +348,9 @@ void F_IMPRESORA::CargarImpresoras() {
 }
 
 void F_IMPRESORA::Habilitacion() {
+    // The greyed printer choice says why it cannot be taken.
+    const QString porque = m_cboImpresoras->count() == 0 ? BFG_IMP::strSinImpresora(castellano() ? QStringLiteral("C") : QStringLiteral("E")) : QString();
+    for (QWidget* w : {static_cast<QWidget*>(m_opt[0]), static_cast<QWidget*>(m_cboImpresoras)}) w->setToolTip(porque);
     if (m_cboImpresoras->count() == 0) {
         Desmarcar(0);
         m_opt[0]->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "libs/filing/dialogs/F_MOSTRAR.h"
 
+#include "common/BFG_IMP.h"
 #include "common/Twips.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "platform/print/surface.h"
@@ -148,6 +149,7 @@ void F_MOSTRAR::CargarImpresoras() {
     if (m_cboImpresoras->count() == 0) {
         m_cboImpresoras->setEnabled(false);
         m_cmd->setEnabled(false);
+        m_cmd->setToolTip(BFG_IMP::strSinImpresora(m_idioma));
     }
 }
 

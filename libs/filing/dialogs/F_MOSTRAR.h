@@ -29,6 +29,9 @@ public:
     void colMensajes(const vb::CollectionPtr& v) { m_mensajes = v; }
     QString strFichero() const { return m_fichero; }
     void strFichero(const QString& v) { m_fichero = v; }
+    // The language in which the greyed print button says why it cannot print.
+    QString strIdioma() const { return m_idioma; }
+    void strIdioma(const QString& v) { m_idioma = v; }
 
     void EstiloTexto() { m_estilo = 1; }
     void EstiloLista() { m_estilo = 2; }
@@ -56,6 +59,7 @@ private:
     QString m_titulo;
     vb::CollectionPtr m_mensajes;
     QString m_fichero;
+    QString m_idioma = QStringLiteral("C");
     int m_estilo = 1;
 
     QFrame* m_fra;

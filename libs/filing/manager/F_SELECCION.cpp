@@ -371,9 +371,18 @@ bool F_SELECCION::booAdmiteCopias() {
     }
 }
 
+bool F_SELECCION::booHayImpresora() {
+    if (!objGesPresentacion->objImpresora()->colImpresoras().isEmpty()) return true;
+    ui::msgBox(BFG_IMP::strSinImpresora(objGesPresentacion->strIdioma()), ui::Icon::Information, ui::Buttons::OK,
+               windowTitle());
+    return false;
+}
+
 void F_SELECCION::cmdImprimirLista_Click() {
     try {
         clsGesPresentacion& g = *objGesPresentacion;
+        // No printer dialog for a list that could go nowhere.
+        if (!booHayImpresora()) return;
         if (!g.booPosibilidadElegirImpresora()) {
             ImprimirLista();
             return;
@@ -423,7 +432,7 @@ void F_SELECCION::ImprimirLista() {
     const QString margen(5, QLatin1Char(' '));
     const QString cabecera = margen + strLineaTitulos() + margen;
     clsImpresoraActual& actual = *g.objImpresora();
-    if (actual.colImpresoras().isEmpty()) return;
+    if (!booHayImpresora()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         print::Surface& impresora = actual.Impresora();

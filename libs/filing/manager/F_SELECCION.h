@@ -55,6 +55,8 @@ private:
     void Presentar(const QString& tipo);
     void CambiarFormaPago();
     bool booAdmiteCopias();
+    // False, after telling the user why, when no printer is installed.
+    bool booHayImpresora();
 
     QTreeWidget* m_lst;
     QList<QComboBox*> m_cbo;

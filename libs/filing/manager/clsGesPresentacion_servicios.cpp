@@ -142,6 +142,7 @@ void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero) {
     ui::trapErrorsVoid(QStringLiteral("Mostrar Fichero"), [&] {
         F_MOSTRAR visor(m_impresora);
         visor.strFichero(p_strFichero);
+        visor.strIdioma(m_idioma);
         visor.EstiloTexto();
         visor.Mostrar();
     });

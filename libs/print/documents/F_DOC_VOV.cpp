@@ -291,6 +291,7 @@ void F_DOC_VOV::Imprimir() {
     clsDocVOV* d = objDocVOV();
     const auto pi = objGesDoc ? objGesDoc->objPI() : nullptr;
     if (!d || !pi) return;
+    if (!F_OPCIMP::booHayImpresora(m_vista->objGesMensajes.get(), windowTitle())) return;
     F_OPCIMP opciones(this);
     opciones.objGestorMensajes = m_vista->objGesMensajes;
     opciones.lngPaginaMin = 1;

@@ -1,5 +1,6 @@
 #include "libs/print/documents/F_OPCIMP.h"
 
+#include "common/BFG_IMP.h"
 #include "common/BFG_STR.h"
 #include "common/Controles.h"
 #include "common/PasosConAviso.h"
@@ -135,6 +136,13 @@ void F_OPCIMP::Form_Load() {
     paso([&] { CargarImpresoras(); });
     m_paginasValidas = lngPaginaMin > 0 && lngPaginaMax >= lngPaginaMin;
     m_cmd[0]->setEnabled(m_impresoraSeleccionada && m_paginasValidas);
+}
+
+bool F_OPCIMP::booHayImpresora(const clsGesMSG* mensajes, const QString& titulo) {
+    if (print::printers::any()) return true;
+    ui::msgBox(BFG_IMP::strSinImpresora(mensajes ? mensajes->strIdioma() : QString()), ui::Icon::Information,
+               ui::Buttons::OK, titulo);
+    return false;
 }
 
 void F_OPCIMP::Mostrar() {

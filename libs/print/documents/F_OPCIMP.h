@@ -40,6 +40,9 @@ public:
 
     // Loads the window and runs it modally through the dialog layer.
     void Mostrar();
+    // Whether a printer is installed; when none is, the user is told so under
+    // `titulo`, in the language of `mensajes`, before any options are asked for.
+    static bool booHayImpresora(const clsGesMSG* mensajes, const QString& titulo);
     void cmd_Click(int Index);
     void cmdRango_Click();
     void optOpciones_Click(int Index);

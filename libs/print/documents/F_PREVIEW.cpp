@@ -201,6 +201,7 @@ void F_PREVIEW::MarcarBorrador(const vb::CollectionPtr& campos) {
 void F_PREVIEW::ImprimirBorradores() {
     VistaPagina& v = *m_vista;
     if (!v.colIndicePaginas || !v.colPaginaMostrada || v.colIndicePaginas->Count() < 1 || !m_pi) return;
+    if (!F_OPCIMP::booHayImpresora(m_pi->objGesMensajes().get(), windowTitle())) return;
     F_OPCIMP opciones(this);
     opciones.objGestorMensajes = m_pi->objGesMensajes();
     opciones.lngPaginaMin = 1;

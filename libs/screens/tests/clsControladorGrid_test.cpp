@@ -34,7 +34,7 @@ TEST_F(Grid, RowsInQueryOrderFormattedUnderTheDescriptions) {
     EXPECT_EQ(filaGrid(*w.grid, 0), QStringList({"Kontagailua", "IFZ", "Izena", "Zenbatekoa"}));
 }
 
-TEST_F(Grid, NoRowsLeavesTheHeaderAndOneBlankRow) {
+TEST_F(Grid, NoRowsLeavesTheHeaderAndOneBlankRowThatIsNotShown) {
     fila(1, QStringLiteral("11111111H"), QStringLiteral("Ana"), "1");
     configurar(QStringLiteral("11111111H"));
     controlador.CargarGrid(orden({"CONTADOR"}));
@@ -49,6 +49,17 @@ TEST_F(Grid, NoRowsLeavesTheHeaderAndOneBlankRow) {
     EXPECT_EQ(filaGrid(*w.grid, 1), QStringList({"", "", "", ""}));
     EXPECT_EQ(w.grid->RowSel(), 1);
     EXPECT_FALSE(w.cmd[1]->isEnabled() || w.cmd[2]->isEnabled());
+    // The user sees the header and no row, none highlighted.
+    EXPECT_TRUE(w.grid->isRowHidden(0));
+    EXPECT_TRUE(w.grid->selectedItems().isEmpty());
+    // Rows found again are shown, the first highlighted.
+    controlador.RemoveCondicionConsulta(QStringLiteral("NIF"));
+    controlador.AddCondicionConsulta(QStringLiteral("NIF"), QStringLiteral("="), QStringLiteral("11111111H"),
+                                     QStringLiteral("NIF"));
+    controlador.CargarGrid(orden({"CONTADOR"}));
+    ASSERT_EQ(w.grid->rowCount(), 1);
+    EXPECT_FALSE(w.grid->isRowHidden(0));
+    EXPECT_EQ(w.grid->selectedItems().size(), w.grid->columnCount());
 }
 
 TEST_F(Grid, RememberedValuesSelectTheirRowAgain) {
@@ -124,6 +135,22 @@ TEST(FlexGrid, SortsNumbersAsNumbersAndCountsRowsUnderItsHeader) {
     g.ColWidth(1, 0);
     EXPECT_TRUE(g.isColumnHidden(1));
     EXPECT_EQ(testsupport::errorOf([&] { g.Row(9); }), 381);
+}
+
+TEST(FlexGrid, TheBlankRowOfAnEmptyListComesBackWhenWrittenOrAddedTo) {
+    for (const std::function<void(FlexGrid&)>& escribir :
+         {std::function<void(FlexGrid&)>([](FlexGrid& g) { g.TextMatrix(1, 0, QStringLiteral("uno")); }),
+          std::function<void(FlexGrid&)>([](FlexGrid& g) { g.AddItem(QStringLiteral("dos\tx"), 1); })}) {
+        FlexGrid g;
+        g.SinFilas();
+        EXPECT_TRUE(g.isRowHidden(0));
+        g.Row(1);
+        EXPECT_TRUE(g.selectedItems().isEmpty());
+        escribir(g);
+        for (int r = 0; r < g.rowCount(); ++r) EXPECT_FALSE(g.isRowHidden(r)) << r;
+        g.Row(1);
+        EXPECT_FALSE(g.selectedItems().isEmpty());
+    }
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include "main/declarations/clsDeclaracion.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/tests/declarantesfixture.h"
+#include "platform/testmain/textfit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -90,6 +93,21 @@ TEST_F(VentanaDeclaracion, TheWorkedDeclarationTypedInAndPrintedThenAccepted) {
     EXPECT_EQ(texto("SELECT CAST(GP10_TOTAL AS TEXT) || ' ' || PERIODO || ' ' || EJERCICIO FROM [DECLARACION 130]"),
               "1016.86 2T 2015");
     EXPECT_TRUE(avisos.messages().empty());
+}
+
+TEST_F(VentanaDeclaracion, OpensWithTheFirstBoxsTextSelected) {
+    auto v = abrir();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    ASSERT_EQ(QApplication::focusWidget(), v->txt(1)->txt());
+    EXPECT_EQ(v->txt(1)->txt()->selectedText(), "0,00");
+    testsupport::grabWindow(*v, "F_DECLARACION130_recien_abierta");
+    // Typing replaces the amount instead of going before it.
+    for (QChar c : QStringLiteral("40000")) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(v->txt(1)->txt(), &tecla);
+    }
+    EXPECT_EQ(v->txt(1)->txt()->text(), "40000");
 }
 
 TEST_F(VentanaDeclaracion, ChecksFocusTheirBoxAndSaveNothing) {

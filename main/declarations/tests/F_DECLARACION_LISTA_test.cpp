@@ -7,6 +7,7 @@
 #include "main/declarations/F_PERIODO.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/tests/declarantesfixture.h"
+#include "platform/testmain/textfit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,8 +70,20 @@ TEST_F(ListaDeclaraciones, OnlyTheDeclarantsRowsAndTheColumnOfTheLanguage) {
         EXPECT_EQ(g.ColWidth(4) > 0, idioma == "C");
         EXPECT_EQ(g.ColWidth(5) > 0, idioma == "E");
         for (QPushButton* b : ventana->findChildren<QPushButton*>()) EXPECT_FALSE(b->text().endsWith('_'));
-        ventana->grab().save(QStringLiteral(GQ_BINARY_DIR) + "/F_DECLARACION_LISTA_" + idioma + ".png");
+        // Every caption and column heading shows whole, with each installed font.
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*ventana).join('\n'), "");
+        testsupport::grabWindow(*ventana, "F_DECLARACION_LISTA_" + idioma);
     }
+}
+
+TEST_F(ListaDeclaraciones, ANewDeclarantsListShowsNoRow) {
+    otro->Execute("DELETE FROM [DECLARACION 130] WHERE NIF = '12345678Z'");
+    abrir();
+    FlexGrid& g = *ventana->grdDEclaraciones();
+    EXPECT_EQ(ventana->objControladorGrid().lngFilas(), 0);
+    for (int r = 0; r < g.rowCount(); ++r) EXPECT_TRUE(g.isRowHidden(r)) << r;
+    EXPECT_TRUE(g.selectedItems().isEmpty());
+    testsupport::grabWindow(*ventana, "F_DECLARACION_LISTA_vacia");
 }
 
 TEST_F(ListaDeclaraciones, NewThenSavedIsSelectedAndCancelledStoresNothing) {

@@ -6,6 +6,7 @@
 
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/screens/clsGestorPantallas.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/win/profile.h"
 
 #include <QAction>
@@ -189,12 +190,18 @@ TEST_F(MdiPrueba, TheShippedScreenDefinitionCaptionsTheWindowAndItsMenusInBothLa
         EXPECT_TRUE(mdi.windowTitle().startsWith(euskera ? "Zatikako Ordainketa (v" : "Pago Fraccionado (v"))
             << mdi.windowTitle().toStdString();
         EXPECT_TRUE(mdi.windowTitle().endsWith(")"));
+        // The boxes' buttons follow the language too.
+        const ui::ButtonCaptions& botones = ui::buttonCaptions();
+        EXPECT_EQ(QStringList({botones.ok, botones.cancel, botones.yes, botones.no}).join('|'),
+                  euskera ? "Ados|Utzi|Bai|Ez" : "Aceptar|Cancelar|Sí|No");
         // Menus drawn open, so that the picture shows their captions too.
         QMenu* util = mdi.findChild<QMenu*>("mnuUtil");
         ASSERT_TRUE(util);
         EXPECT_TRUE(mdi.grab().save(carpetaFotos + "/Mdi_" + idioma + ".png"));
         EXPECT_TRUE(util->grab().save(carpetaFotos + "/Mdi_mnuUtil_" + idioma + ".png"));
     }
+    mdi.Ejecutar("mnuIdCas");
+    EXPECT_EQ(ui::buttonCaptions().yes, "Sí");
     EXPECT_TRUE(h.messages().empty());
     // The shell's messages of the main window exist in both languages.
     for (int codigo : {6, 15, 16, 17, 18, 20})

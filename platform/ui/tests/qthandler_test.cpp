@@ -1,5 +1,8 @@
 #include "platform/ui/qthandler.h"
 
+#include "platform/testmain/textfit.h"
+#include "platform/ui/buttoncaptions.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
@@ -50,6 +53,50 @@ TEST(QtHandler, InputBoxOffersAceptarAndCancelar) {
     r.defaultText = QStringLiteral("valor");
     pulsarCuandoSalga<QInputDialog>(QStringLiteral("Aceptar"));
     EXPECT_EQ(handler.inputBox(r), std::optional<QString>(QStringLiteral("valor")));
+    pulsarCuandoSalga<QInputDialog>(QStringLiteral("Cancelar"));
+    EXPECT_EQ(handler.inputBox(r), std::nullopt);
+}
+
+// The program installs the captions of its language; the boxes show them and
+// still answer by the button pressed.
+TEST(QtHandler, BoxesAndInputBoxesCaptionTheirButtonsAsTheProgramInstalled) {
+    struct Restaurar {
+        ~Restaurar() { ui::setButtonCaptions(ui::defaultButtonCaptions()); }
+    } restaurar;
+    ui::setButtonCaptions({"Ados", "Utzi", "Abortatu", "Saiatu berriro", "Ez ikusi", "Bai", "Ez"});
+    struct Caso { ui::Buttons botones; QStringList vistos; QString pulsar; ui::Answer respuesta; };
+    const Caso casos[] = {
+        {ui::Buttons::OK, {"Ados"}, "Ados", ui::Answer::OK},
+        {ui::Buttons::YesNo, {"Bai", "Ez"}, "Ez", ui::Answer::No},
+        {ui::Buttons::YesNoCancel, {"Bai", "Ez", "Utzi"}, "Bai", ui::Answer::Yes},
+        {ui::Buttons::OKCancel, {"Ados", "Utzi"}, "Utzi", ui::Answer::Cancel},
+        {ui::Buttons::AbortRetryIgnore, {"Abortatu", "Saiatu berriro", "Ez ikusi"}, "Ez ikusi", ui::Answer::Ignore},
+        {ui::Buttons::RetryCancel, {"Saiatu berriro", "Utzi"}, "Saiatu berriro", ui::Answer::Retry},
+    };
+    ui::QtHandler handler;
+    for (const auto& c : casos) {
+        QStringList vistos;
+        QTimer::singleShot(0, [&vistos, &c] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                for (QAbstractButton* b : caja->buttons()) vistos << b->text();
+                if (c.botones == ui::Buttons::YesNo) testsupport::grabWindow(*caja, QStringLiteral("QMessageBox_euskaraz"));
+            }
+        });
+        pulsarCuandoSalga<QMessageBox>(c.pulsar);
+        ui::MessageRequest r;
+        r.text = QStringLiteral("Jarraitu nahi duzu?");
+        r.buttons = c.botones;
+        EXPECT_EQ(handler.messageBox(r), c.respuesta) << c.pulsar.toStdString();
+        vistos.sort();
+        QStringList esperados = c.vistos;
+        esperados.sort();
+        EXPECT_EQ(vistos, esperados);
+    }
+    ui::InputRequest r;
+    r.defaultText = QStringLiteral("balioa");
+    pulsarCuandoSalga<QInputDialog>(QStringLiteral("Ados"));
+    EXPECT_EQ(handler.inputBox(r), std::optional<QString>(QStringLiteral("balioa")));
+    ui::setButtonCaptions(ui::defaultButtonCaptions());
     pulsarCuandoSalga<QInputDialog>(QStringLiteral("Cancelar"));
     EXPECT_EQ(handler.inputBox(r), std::nullopt);
 }

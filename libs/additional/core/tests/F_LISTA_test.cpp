@@ -3,6 +3,7 @@
 #include "libs/screens/FlexGrid.h"
 #include "common/Twips.h"
 #include "platform/print/printers.h"
+#include "platform/ui/scriptedhandler.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -93,9 +94,12 @@ TEST_F(Lista, ModifyAndDoubleClickChooseExitAndCloseBoxDoNot) {
     EXPECT_EQ(l->lngSecuencia, 0);
 }
 
-TEST_F(Lista, AnEmptyListOffersNothing) {
+TEST_F(Lista, AnEmptyListOffersNothingAndShowsNoRow) {
     auto l = abrir("REC", "00000000T");
     EXPECT_EQ(l->Controlador().lngFilas(), 0);
+    FlexGrid* g = l->grdLista();
+    for (int r = 0; r < g->rowCount(); ++r) EXPECT_TRUE(g->isRowHidden(r)) << r;
+    EXPECT_TRUE(g->selectedItems().isEmpty());
     for (int i : {0, 1, 2}) EXPECT_FALSE(l->cmd(i)->isEnabled()) << i;
     EXPECT_TRUE(l->cmd(3)->isEnabled());
     emit l->grdLista()->cellDoubleClicked(1, 0);
@@ -116,6 +120,21 @@ TEST_F(Lista, TheListingPrintsLandscapeWithTitleAndCount) {
     EXPECT_FALSE(texto.contains("ABAD RUIZ JUAN"));
     const QString info = componente::infoPdf(pdf);
     EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString();
+}
+
+TEST_F(Lista, TheListingWithoutAPrinterSaysWhy) {
+    print::printers::ScopedStandIns ninguna({}, QString());
+    for (const auto& [idioma, texto, titulo] :
+         {std::tuple{"C", "No hay ninguna impresora instalada.", "Opciones de impresión"},
+          std::tuple{"E", "Ez dago inprimagailurik instalatuta.", "Inprimatzeko aukerak"}}) {
+        auto l = abrir("REQ", "12345678Z", idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(texto));
+        l->cmd(0)->click();
+        ASSERT_EQ(h.messages().size(), 1u) << idioma;
+        EXPECT_EQ(h.messages().at(0).title, QString::fromUtf8(titulo));
+    }
 }
 
 TEST_F(Lista, PicturedInBothLanguages) {

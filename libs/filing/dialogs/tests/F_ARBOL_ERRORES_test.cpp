@@ -251,14 +251,20 @@ TEST_F(Listado, HeaderLinesHaveTheirFixedWidths) {
     EXPECT_EQ(c.at(5), QString(90, QLatin1Char(' ')) + QStringLiteral("Modelo 130"));
 }
 
-TEST_F(Listado, WithNoPrinterThePrintButtonIsOff) {
-    print::printers::ScopedStandIns ninguna({}, QString());
-    auto mensajes = apoyo::Mensajes(dir);
+TEST_F(Listado, WithNoPrinterThePrintButtonIsOffAndSaysWhy) {
     Lineas(3);
-    auto v = Ventana(*mensajes);
-    EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->isEnabled());
-    v->cmdImprimir_Click();
-    EXPECT_FALSE(QFile::exists(pdfOficina));
+    EXPECT_TRUE(Ventana(*apoyo::Mensajes(dir))->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->toolTip().isEmpty());
+    print::printers::ScopedStandIns ninguna({}, QString());
+    for (const auto& [idioma, porque] : {std::pair{"C", "No hay ninguna impresora instalada."},
+                                         std::pair{"E", "Ez dago inprimagailurik instalatuta."}}) {
+        auto mensajes = apoyo::Mensajes(dir, QString::fromLatin1(idioma));
+        auto v = Ventana(*mensajes);
+        auto* imprimir = v->findChild<QPushButton*>(QStringLiteral("cmdImprimir"));
+        EXPECT_FALSE(imprimir->isEnabled());
+        EXPECT_EQ(imprimir->toolTip(), QString::fromUtf8(porque));
+        v->cmdImprimir_Click();
+        EXPECT_FALSE(QFile::exists(pdfOficina));
+    }
 }
 
 }  // namespace

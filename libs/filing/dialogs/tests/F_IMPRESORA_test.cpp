@@ -248,20 +248,30 @@ TEST_F(Impresora, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
     }));
 }
 
-TEST_F(Impresora, WithoutPrintersAceptarWaitsForThePdfOption) {
-    impresoras.reset();
-    print::printers::ScopedStandIns ninguna({}, QString());
-    auto sinNada = std::make_shared<clsImpresoraActual>();
-    F_IMPRESORA d(sinNada, [] { return true; });
-    Mostrar(d, [&](F_IMPRESORA& v) {
-        EXPECT_FALSE(Ctl<QRadioButton>(v, "optOpcionImp", 0)->isEnabled());
-        EXPECT_FALSE(Ctl<QCheckBox>(v, "ChkPreVi", 0)->isEnabled());
-        EXPECT_FALSE(Ctl<QComboBox>(v, "cboImpresoras")->isEnabled());
-        EXPECT_FALSE(Ctl<QPushButton>(v, "cmd", 0)->isEnabled());
-        Ctl<QRadioButton>(v, "optOpcionImp", 1)->click();
-        EXPECT_TRUE(Ctl<QPushButton>(v, "cmd", 0)->isEnabled());
+TEST_F(Impresora, WithoutPrintersAceptarWaitsForThePdfOptionAndTheGreyedPrinterChoiceSaysWhy) {
+    Mostrar(*Dialogo(), [&](F_IMPRESORA& v) {
+        EXPECT_TRUE(Ctl<QRadioButton>(v, "optOpcionImp", 0)->toolTip().isEmpty());
         v.reject();
     });
+    impresoras.reset();
+    print::printers::ScopedStandIns ninguna({}, QString());
+    for (const auto& [idioma, porque] : {std::pair{"C", "No hay ninguna impresora instalada."},
+                                         std::pair{"E", "Ez dago inprimagailurik instalatuta."}}) {
+        auto sinNada = std::make_shared<clsImpresoraActual>();
+        F_IMPRESORA d(sinNada, [] { return true; });
+        d.strIdioma(QString::fromLatin1(idioma));
+        Mostrar(d, [&](F_IMPRESORA& v) {
+            EXPECT_FALSE(Ctl<QRadioButton>(v, "optOpcionImp", 0)->isEnabled());
+            EXPECT_EQ(Ctl<QRadioButton>(v, "optOpcionImp", 0)->toolTip(), QString::fromUtf8(porque));
+            EXPECT_FALSE(Ctl<QCheckBox>(v, "ChkPreVi", 0)->isEnabled());
+            EXPECT_FALSE(Ctl<QComboBox>(v, "cboImpresoras")->isEnabled());
+            EXPECT_EQ(Ctl<QComboBox>(v, "cboImpresoras")->toolTip(), QString::fromUtf8(porque));
+            EXPECT_FALSE(Ctl<QPushButton>(v, "cmd", 0)->isEnabled());
+            Ctl<QRadioButton>(v, "optOpcionImp", 1)->click();
+            EXPECT_TRUE(Ctl<QPushButton>(v, "cmd", 0)->isEnabled());
+            v.reject();
+        });
+    }
 }
 
 TEST_F(Impresora, WithoutPrintersAndAFailingProbeOnlyCancelWorksAndTheReasonIsLogged) {

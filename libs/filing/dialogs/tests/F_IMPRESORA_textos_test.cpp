@@ -8,6 +8,7 @@
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +44,17 @@ TEST(ImpresoraTextos, EveryTextFitsInEachModeAndBothLanguages) {
             h.answerDialog([&](QDialog& dlg) {
                 dlg.show();
                 EXPECT_EQ(testsupport::textsThatDoNotFit(dlg).join('\n'), "");
+                // The chosen date, the box's whole text, starts clear of the ring
+                // the box draws around it when it has the focus.
+                auto* fecha = dlg.findChild<QLineEdit*>(QStringLiteral("Txt"));
+                for (QLineEdit* t : dlg.findChildren<QLineEdit*>(QStringLiteral("Txt")))
+                    if (t->property("Index").toInt() == 3) fecha = t;
+                if (m.impresion) {
+                    fecha->grab();
+                    const QRect caret = fecha->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                    const int inicio = caret.left() + caret.width() / 2 - fecha->fontMetrics().horizontalAdvance(fecha->text());
+                    EXPECT_GE(inicio, 5) << fecha->text().toStdString();
+                }
                 testsupport::grabWindow(dlg, nombre);
                 return int(QDialog::Rejected);
             });

@@ -88,12 +88,20 @@ TEST_F(Visor, NothingToPrintAndNoPrinter) {
     v.Form_Load();
     v.cmd_Click();
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(v.findChild<QPushButton*>(QStringLiteral("cmd"))->toolTip().isEmpty());
     print::printers::ScopedStandIns ninguna({}, QString());
-    F_MOSTRAR sin;
-    sin.AddMensaje(QStringLiteral("línea"));
-    sin.Form_Load();
-    EXPECT_FALSE(sin.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->isEnabled());
-    EXPECT_FALSE(sin.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled());
+    // The greyed print button says why, in the language it was given.
+    for (const auto& [idioma, porque] : {std::pair{"C", "No hay ninguna impresora instalada."},
+                                         std::pair{"E", "Ez dago inprimagailurik instalatuta."}}) {
+        F_MOSTRAR sin;
+        sin.strIdioma(QString::fromLatin1(idioma));
+        sin.AddMensaje(QStringLiteral("línea"));
+        sin.Form_Load();
+        EXPECT_FALSE(sin.findChild<QComboBox*>(QStringLiteral("cboImpresoras"))->isEnabled());
+        auto* imprimir = sin.findChild<QPushButton*>(QStringLiteral("cmd"));
+        EXPECT_FALSE(imprimir->isEnabled());
+        EXPECT_EQ(imprimir->toolTip(), QString::fromUtf8(porque));
+    }
 }
 
 // The print module's log as the filing road shows it: long descriptions shown

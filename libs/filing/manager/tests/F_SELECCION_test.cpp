@@ -285,6 +285,32 @@ TEST_F(Seleccion, TheListIsPrintedLandscapeWithEveryRow) {
     EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());  // landscape
 }
 
+TEST_F(Seleccion, PrintingTheListWithoutAPrinterSaysWhyInTheScreensLanguage) {
+    struct Caso {
+        const char* idioma;
+        bool elegir;
+        const char* texto;
+    };
+    for (const Caso c : {Caso{"C", false, "No hay ninguna impresora instalada."},
+                         Caso{"C", true, "No hay ninguna impresora instalada."},
+                         Caso{"E", true, "Ez dago inprimagailurik instalatuta."}}) {
+        SCOPED_TRACE(std::string(c.idioma) + (c.elegir ? " with the printer dialog" : " straight"));
+        g = std::make_unique<clsGesPresentacion>();
+        g->strIdioma(QString::fromLatin1(c.idioma));
+        g->booPosibilidadElegirImpresora(c.elegir);
+        Cargar();
+        print::printers::ScopedStandIns ninguna({}, QString());
+        h.clear();
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.texto));
+        v->cmdImprimirLista_Click();
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).text, QString::fromUtf8(c.texto));
+        EXPECT_EQ(h.messages().at(0).title, v->windowTitle());
+        EXPECT_TRUE(h.dialogs().empty());  // no printer dialog first
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
 TEST_F(Seleccion, TheScreenInBasque) {
     g->strIdioma(QStringLiteral("E"));
     Cargar();

@@ -253,6 +253,21 @@ TEST(VisorDocumentos, GuardarComo) {
     v->close();
 }
 
+// With no printer installed printing says why instead of asking for options.
+TEST(VisorDocumentos, ImprimirSinImpresora) {
+    Visor s;
+    print::printers::ScopedStandIns ninguna({}, QString());
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    auto v = s.abrir(s.cinco);
+    h.clear();
+    h.answerMessage(ui::Answer::OK, "No hay ninguna impresora instalada.");
+    boton(*v, "IMPRIMIR")->trigger();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].title, v->windowTitle());
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
 // Printing on a test printer, read back job by job.
 TEST(VisorDocumentos, Imprimir) {
     Visor s;

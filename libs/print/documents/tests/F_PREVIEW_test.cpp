@@ -277,6 +277,25 @@ TEST(Previsualizacion, ImpresionDeBorradores) {
     EXPECT_TRUE(h.messages().empty());
 }
 
+// With no printer installed the draft print says why instead of asking for options.
+TEST(Previsualizacion, ImpresionSinImpresora) {
+    print::printers::ScopedStandIns ninguna({}, QString());
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    for (const auto& [idioma, porque] : {std::pair{"C", "No hay ninguna impresora instalada."},
+                                         std::pair{"E", "Ez dago inprimagailurik instalatuta."}}) {
+        Documento d(QString::fromLatin1(idioma));
+        auto v = abrir(d, 1);
+        h.clear();
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(porque));
+        v->Vista().cmdPaginacion[4]->click();
+        ASSERT_EQ(h.messages().size(), 1u) << idioma;
+        EXPECT_EQ(h.messages()[0].title, v->windowTitle());
+        EXPECT_TRUE(h.dialogs().empty()) << "no options asked for";
+        v->close();
+    }
+}
+
 // The stern cases: no printable page, an unreadable print file, a missing page
 // image, and an unload asked for while a page loads.
 TEST(Previsualizacion, CasosLimite) {

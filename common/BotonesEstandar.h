@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The standard buttons of the message and input boxes speak the program's
+// language, as its windows do.
+namespace BotonesEstandar {
+
+// Installs the captions of the language: "E" Basque, anything else Spanish.
+// The program calls it at start and at every change of language.
+void Instalar(const QString& p_strIdioma);
+
+}  // namespace BotonesEstandar
