@@ -33,6 +33,22 @@ using controles_ventana::twips;
 constexpr int kAncho = 6900;
 constexpr int kFila = 520;
 
+// A picture button's icon. Greyed by the toolkit, a grey drawing looks the same
+// whether the button can be pressed or not: a button that cannot be pressed yet
+// shows its drawing faint, so that a click on it is not taken for a print that
+// did nothing.
+QIcon IconoBoton(const QPixmap& dibujo) {
+    QIcon icono(dibujo);
+    QPixmap tenue(dibujo.size());
+    tenue.fill(Qt::transparent);
+    QPainter d(&tenue);
+    d.setOpacity(0.3);
+    d.drawPixmap(0, 0, dibujo);
+    d.end();
+    icono.addPixmap(tenue, QIcon::Disabled);
+    return icono;
+}
+
 // The print button's picture: a printer with a sheet coming out.
 QIcon IconoImprimir() {
     QPixmap p(32, 32);
@@ -50,7 +66,8 @@ QIcon IconoImprimir() {
     d.drawRect(QRectF(8.5, 18.5, 15, 10));
     d.setPen(QPen(QColor(90, 90, 90), 1));
     for (int y : {22, 25}) d.drawLine(QPointF(11, y), QPointF(21, y));
-    return QIcon(p);
+    d.end();
+    return IconoBoton(p);
 }
 
 // A closed outline through the points, filled with the painter's brush.
@@ -74,7 +91,8 @@ QIcon IconoAbrir() {
     dibujarContorno(d, {{3.5, 8.5}, {11.5, 8.5}, {14.5, 11.5}, {26.5, 11.5}, {26.5, 25.5}, {3.5, 25.5}});
     d.setBrush(QColor(250, 215, 120));
     dibujarContorno(d, {{3.5, 25.5}, {8.5, 15.5}, {30.5, 15.5}, {26.5, 25.5}});
-    return QIcon(p);
+    d.end();
+    return IconoBoton(p);
 }
 
 // The hourglass while a writ prints, given back on every way out.

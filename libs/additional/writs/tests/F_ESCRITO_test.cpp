@@ -12,6 +12,8 @@
 #include "platform/vb/error.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 
 using namespace guion;
@@ -233,6 +235,19 @@ TEST_F(VentanaEscrito, PicturedInBothLanguages) {
             EXPECT_FALSE(v->cmd(v->intImprimir())->icon().isNull());
             EXPECT_FALSE(v->cmd(v->intAbrir())->icon().isNull());
             EXPECT_FALSE(v->cmd(v->intImprimir())->toolTip().isEmpty());
+            // Not yet pressable, the print and open buttons show their drawings faint.
+            for (int i : {v->intImprimir(), v->intAbrir()}) {
+                const QIcon icono = v->cmd(i)->icon();
+                const auto opacidad = [&](QIcon::Mode modo) {
+                    const QImage imagen = icono.pixmap(QSize(32, 32), modo).toImage();
+                    int mayor = 0;
+                    for (int y = 0; y < imagen.height(); ++y)
+                        for (int x = 0; x < imagen.width(); ++x) mayor = std::max(mayor, qAlpha(imagen.pixel(x, y)));
+                    return mayor;
+                };
+                EXPECT_EQ(opacidad(QIcon::Normal), 255) << i;
+                EXPECT_LT(opacidad(QIcon::Disabled), 100) << i;
+            }
             PRINCIPAL::FinalizarSesion(clase->Globales());
         }
     }
