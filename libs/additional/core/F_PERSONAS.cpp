@@ -15,6 +15,7 @@
 #include "libs/screens/clsGestorPantallas.h"
 #include "libs/screens/clsInterfazPantalla.h"
 #include "platform/dao/database.h"
+#include "platform/ui/deferredboxes.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 
@@ -290,7 +291,9 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
     const auto db = g.objBDEscritura->Dtb();
     const bool primeraVez = m_clase->booPrimeraVez();
     bool guardado = false;
-    // A failure inside the transaction is shown once it has been rolled back.
+    // What fails inside the transaction (the statements' generation, their
+    // stores) is told once it has been committed or rolled back.
+    ui::DeferredBoxes alTerminar;
     try {
         QVariant con = QString(), rep = QString();
         ui::trapErrorsVoid(QStringLiteral("Recuperar NIFs"), [&] {
@@ -314,6 +317,7 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
             if (db->inTransaction()) db->Rollback();
         } catch (...) {
         }
+        alTerminar.release();
         g.objBDEscritura->MostrarAvisosPendientes();
         ui::reportCurrentException(QStringLiteral("Guardar persona"));
     }
@@ -333,6 +337,7 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
         m_clase->booPrimeraVez(primeraVez);
     }
     // The boxes of what failed inside the transaction, now that it has ended.
+    alTerminar.release();
     g.objBDEscritura->MostrarAvisosPendientes();
     booAceptar = guardado;
     return guardado;
