@@ -77,10 +77,28 @@ void ctrlLista::CambioEstadoBusqueda(qint16 estado) {
     m_frmBuscar = nullptr;
 }
 
+namespace {
+
+// Whether a value matches the text looked for, already trimmed and in
+// capitals, in the mode's way (as intBuscarCadena answers, without its text).
+bool coincide(const QString& buscado, const QString& valor, qint16 modo) {
+    const QString v = vb::UCase(vb::Trim(valor));
+    switch (modo) {
+    case 0: return vb::InStr(v, buscado) > 0;
+    case 1: return buscado == v;
+    case 2: return vb::InStr(v, buscado) == 1;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void ctrlLista::Buscar(const QString& texto, const QString& campo, qint16 modo, bool siguiente) {
     const QString donde = lugar("Buscar");
     if (!m_rsLista) return;
     QString buscado = texto;
+    // The text looked for is made ready once, not again for every row.
+    const QString normalizado = vb::UCase(vb::Trim(texto));
     bool seguir = basLista::booPaso(donde, [&] {
         if (!siguiente) {
             m_rsLista->MoveFirst();
@@ -95,7 +113,8 @@ void ctrlLista::Buscar(const QString& texto, const QString& campo, qint16 modo, 
             // The stored value as text, not the text the list shows.
             const QVariant v = m_rsLista->value(campo);
             const QString valor = vb::IsNull(v) ? QString() : vb::CStr(v);
-            hallado = vb::Val(intBuscarCadena(buscado, valor, modo)) > 0;
+            buscado = normalizado;
+            hallado = coincide(normalizado, valor, modo);
         });
         if (hallado) {
             m_textoBuscado = buscado;
