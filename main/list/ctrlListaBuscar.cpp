@@ -1,6 +1,7 @@
 // The search: the dialog records what the user asks for and signals it; the
 // list searches all its records in their current order, or closes the dialog.
 #include "main/list/ctrlLista.h"
+#include "platform/dao/recordset.h"
 
 #include "main/list/basLista.h"
 #include "main/list/frmListaBuscar.h"
@@ -107,6 +108,9 @@ void ctrlLista::Buscar(const QString& texto, const QString& campo, qint16 modo, 
             m_rsLista->MoveNext();
         }
     });
+    // One search is one walk: the engine is asked once whether another
+    // workstation has committed, not once for every row passed.
+    const dao::Recordset::Walk recorrido(*m_rsLista);
     while (seguir && !m_rsLista->Eof()) {
         bool hallado = false;
         seguir = basLista::booPaso(donde, [&] {

@@ -46,6 +46,14 @@ std::optional<DataVersion> dataVersion(detail::Connection& connection) {
         return std::nullopt;
     }
 }
+// Within a walk, others' commits as the engine told them when it started;
+// this connection's own changes and transactions are still looked at each
+// time, since they cost no lock.
+std::optional<DataVersion> walkVersion(detail::Connection& connection, const std::optional<DataVersion>& atStart) {
+    sqlite3* db = connection.handle();
+    if (!atStart || !db || sqlite3_get_autocommit(db) == 0) return std::nullopt;
+    return DataVersion{atStart->first, sqlite3_total_changes64(db)};
+}
 }  // namespace
 
 // The texts and bytes of a recordset's cells, copied as the engine gives them
@@ -103,6 +111,9 @@ struct Recordset::Rows {
     std::optional<DataVersion> readAt;
     int generation = 0;
     QVector<int> generationOf;
+    // While a walk is on, the engine's answer at its start.
+    int walks = 0;
+    std::optional<DataVersion> walkAt;
 
     bool keyed() const { return !refetchSql.isEmpty(); }
     // The column's value of the statement's current row, kept as a cell.
@@ -436,7 +447,8 @@ void Recordset::refreshCurrent() const {
     if (!rows.keyed() || rows.freshRow == m_position) return;
     const qint64 id = rows.rowids[m_position];
     if (id == noRowid) return;
-    const std::optional<DataVersion> now = dataVersion(*m_connection);
+    const std::optional<DataVersion> now =
+        rows.walks > 0 ? walkVersion(*m_connection, rows.walkAt) : dataVersion(*m_connection);
     if (now && now == rows.readAt && rows.generationOf[m_position] == rows.generation) {
         rows.freshRow = m_position;  // nothing committed since the row was read
         return;
@@ -453,6 +465,16 @@ void Recordset::refreshCurrent() const {
     }
     rows.generationOf[m_position] = now ? rows.generation : -1;
     rows.freshRow = m_position;
+}
+
+Recordset::Walk::Walk(const Recordset& recordset) : m_recordset(recordset) {
+    if (!m_recordset.m_rows) return;
+    Rows& rows = *m_recordset.m_rows;
+    if (rows.walks++ == 0 && rows.keyed()) rows.walkAt = dataVersion(*m_recordset.m_connection);
+}
+
+Recordset::Walk::~Walk() {
+    if (m_recordset.m_rows && m_recordset.m_rows->walks > 0) --m_recordset.m_rows->walks;
 }
 
 QVariant Recordset::value(int column) const {

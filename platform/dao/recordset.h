@@ -81,6 +81,21 @@ public:
     int Type() const { return m_type; }
     bool isForwardOnly() const;
 
+    // One walk over many records (a search, a listing): the engine is asked
+    // once, when the walk starts, whether another connection has committed,
+    // and the records visited are checked against that answer, as a read in
+    // one snapshot would see them. Without a walk every visit asks again.
+    class Walk {
+    public:
+        explicit Walk(const Recordset& recordset);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        const Recordset& m_recordset;
+    };
+
 private:
     friend class Database;
     friend class QueryDef;

@@ -120,13 +120,15 @@ TEST_F(DaoTest, ALockFileTakesItsDatabasesMode) {
     const QString lock = dao::DBEngine::lockFilePath(path());
     for (const int modo : {0660, 0600, 0644}) {
         SCOPED_TRACE(modo);
-        ASSERT_TRUE(QFile::remove(lock));
+        // The last holder removes the lock file: it is looked at while held.
+        EXPECT_FALSE(QFile::exists(lock));
         ::chmod(QFile::encodeName(path()).constData(), mode_t(modo));
         const mode_t antes = ::umask(077);
-        engine.OpenDatabase(path())->Close();
+        auto abierta = engine.OpenDatabase(path());
         ::umask(antes);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
         EXPECT_EQ(int(st.st_mode & 07777), modo);
+        abierta->Close();
     }
 }

@@ -309,3 +309,30 @@ TEST_F(DaoTest, DynasetRowsShowACommitOutsideTheLayerOnTheNextRead) {
     rs->MoveNext();
     EXPECT_EQ(rs->value("NOMBRE").toString(), "N5");
 }
+
+// A walk asks the engine once, at its start: what another connection committed
+// before it is seen on every row the walk reads, and the connection's own
+// change during the walk too.
+TEST_F(DaoTest, AWalkSeesWhatWasCommittedBeforeItAndItsOwnChanges) {
+    auto db = withTenPersons(makeDatabase());
+    auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) rs->value("NOMBRE");
+    sqlite3* fuera = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &fuera, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fuera, "UPDATE PERSONAS SET NOMBRE = 'fuera' WHERE NIF IN ('P02', 'P07')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(fuera);
+    QStringList vistos;
+    {
+        const dao::Recordset::Walk recorrido(*rs);
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            if (rs->value("NIF").toString() == "P05") db->Execute("UPDATE PERSONAS SET NOMBRE = 'propio' WHERE NIF = 'P09'");
+            vistos << rs->value("NOMBRE").toString();
+        }
+    }
+    EXPECT_EQ(vistos.at(1), "fuera");
+    EXPECT_EQ(vistos.at(6), "fuera");
+    EXPECT_EQ(vistos.at(8), "propio");
+    EXPECT_EQ(vistos.at(0), "N1");
+}
