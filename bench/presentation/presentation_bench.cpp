@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor);
     const qint64 ns = t.nsecsElapsed();
     const double cpu = cpuMs() - c0;
-    // The run leaves its data file in its own folder under the user's runs.
+    // The run leaves a copy of its data file beside the user's run folders.
     const QByteArray bytes = [&] {
         QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
                              QDirIterator::Subdirectories);
