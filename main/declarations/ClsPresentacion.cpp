@@ -47,7 +47,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 

@@ -110,30 +110,15 @@ TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunLeavesOnlyItsCo
     EXPECT_EQ(testsupport::readFile(base + "/VOVDAT.TXT"), "dos");
 }
 
-// A killed run leaves its folder and its lock file, which nobody holds: the
-// next run removes both, and the copies beside them stay.
-TEST(CarpetaEjecucion, AKilledRunsFolderGoesWithTheNextRunAndTheCopiesStay) {
-    TempFolder t;
-    const QString base = t.path("Ejecuciones");
-    const QString muerta = base + "/20260101-000000-000-1-0";
-    testsupport::writeFile(muerta + "/ModImp/VOVDAT.TXT", "datos");
-    testsupport::writeFile(CarpetaEjecucion::strBloqueo(muerta), "");
-    testsupport::writeFile(base + "/VOVERR.TXT", "log");
-    CarpetaEjecucion nueva(base);
-    ASSERT_TRUE(nueva.booCreada());
-    EXPECT_FALSE(QFileInfo::exists(muerta));
-    EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(muerta)));
-    EXPECT_EQ(testsupport::readFile(base + "/VOVERR.TXT"), "log");
-    EXPECT_EQ(carpetas(base), QStringList{QFileInfo(nueva.strRuta()).fileName()});
-}
-
 TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
     TempFolder t;
     const QString base = t.path("Ejecuciones");
-    // A run's folder and lock file, as a run leaves them while it runs.
+    // A run's folder and lock file, as a run leaves them while it runs or
+    // when it is killed, beside the copies of the last run that ended.
     const QString ruta = base + "/20260101-000000-000-1-0";
-    testsupport::writeFile(ruta + "/VOV1.tmp", "datos");
+    testsupport::writeFile(ruta + "/ModImp/VOVDAT.TXT", "datos");
     testsupport::writeFile(CarpetaEjecucion::strBloqueo(ruta), "");
+    testsupport::writeFile(base + "/VOVERR.TXT", "log");
     // Another process holds it (as a print run of another program would);
     // killed, it lets go without a word.
     // flock holds it itself (-o: the command it waits on, reading its input
@@ -161,7 +146,9 @@ TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
     CarpetaEjecucion otra(base);
     ASSERT_TRUE(otra.booCreada());
     EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta)));
     EXPECT_FALSE(QFileInfo::exists(base + "/huerfana"));
+    EXPECT_EQ(testsupport::readFile(base + "/VOVERR.TXT"), "log");
     EXPECT_EQ(carpetas(base), QStringList{QFileInfo(otra.strRuta()).fileName()});
 }
 
