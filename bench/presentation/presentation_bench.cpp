@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
                           fila->Item(QStringLiteral("PER_COD")).toString().toUtf8(),
                           fila->Item(QStringLiteral("CONTADOR")).toInt()});
     }
-    // The run leaves its data file in its own folder under the user's runs.
+    // The run leaves a copy of its data file beside the user's run folders.
     const auto datosDeLaEjecucion = [&] {
         QDirIterator hallado(carpeta.filePath(QStringLiteral("local")), {QStringLiteral("VOVDAT.TXT")}, QDir::Files,
                              QDirIterator::Subdirectories);

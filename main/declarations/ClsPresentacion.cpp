@@ -45,7 +45,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -506,18 +505,13 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     if (!seleccion && e.tipo == QLatin1String("I"))
         e.paso([&] { m_aurkezbideMostrado = gestor.booMostrarConexionAurkezbide(); });
 
-    // Copies, on every path, into the run's folder: they stay there until a
-    // later run starts.
+    // Copies, on every path, beside the runs' folders: they stay there until a
+    // later run's replace them. Then the run's folder goes, with what the print
+    // module kept in it, and its lock.
     const std::pair<QString*, const char*> copias[] = {
         {&e.datos, "VOVDAT.TXT"}, {&e.log, "VOVERR.TXT"}, {&e.parametros, "VOVPAR.TXT"}, {&e.marcas, "VOVMAR.TXT"}};
-    for (const auto& [trabajo, copia] : copias) {
-        if (e.carpeta && e.carpeta->booCreada())
-            CopiarYBorrarFichero(*trabajo, e.carpeta->strRuta(QString::fromLatin1(copia)));
-        else if (!trabajo->isEmpty())
-            BFG_FIC::booBorrarFichero(*trabajo);
-    }
-    // The run's folder lies in the user's own folder: all it holds is the user's alone.
-    if (e.carpeta && e.carpeta->booCreada()) win::makePrivateTree(e.carpeta->strRuta());
+    for (const auto& [trabajo, copia] : copias) CopiarYBorrarFichero(e.carpeta.get(), *trabajo, QString::fromLatin1(copia));
+    if (e.carpeta) e.carpeta->Terminar();
 
     e.otros.reset();
     m_partidas.clear();
@@ -888,21 +882,15 @@ bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booI
     });
 }
 
-void ClsPresentacion::CopiarYBorrarFichero(const QString& p_strOrigen, const QString& p_strDestino) {
+void ClsPresentacion::CopiarYBorrarFichero(CarpetaEjecucion* p_carpeta, const QString& p_strOrigen,
+                                           const QString& p_strCopia) {
     if (p_strOrigen.isEmpty()) return;
-    // A work file made in its copy's folder becomes the copy: renamed over the
-    // last one in one step, its bytes not written again.
-    if (QFileInfo(p_strOrigen).absolutePath() == QFileInfo(p_strDestino).absolutePath() &&
-        std::rename(QFile::encodeName(p_strOrigen).constData(), QFile::encodeName(p_strDestino).constData()) == 0)
-        return;
-    // Elsewhere it is written aside and renamed over the last copy: a copy
-    // that fails keeps the previous one instead of losing both.
-    QFile entrada(p_strOrigen);
-    if (entrada.open(QIODevice::ReadOnly)) {
-        QSaveFile salida(p_strDestino);
-        if (salida.open(QIODevice::WriteOnly) && salida.write(entrada.readAll()) >= 0) salida.commit();
-    }
-    BFG_FIC::booBorrarFichero(p_strOrigen);
+    // Without a run folder there is nowhere to keep the copy; the work file
+    // goes all the same. A copy that fails keeps the previous one.
+    if (p_carpeta && p_carpeta->booCreada())
+        p_carpeta->booGuardarCopia(p_strOrigen, p_strCopia);
+    else
+        BFG_FIC::booBorrarFichero(p_strOrigen);
 }
 
 // ---------------------------------------------------------------------------

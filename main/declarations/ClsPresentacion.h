@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class CarpetaEjecucion;
 class ClsObjGrabarDatosBanco;
 class F_IMPRESORA;
 class GQ130_MAIN;
@@ -87,7 +88,9 @@ private:
     // unreadable, or whose formats cannot be loaded, counts as failed too
     // (p_booIncompleto), since a print module that stops early leaves just that.
     bool booHayErrorGrave(const QString& p_strFichero, bool& p_booIncompleto);
-    static void CopiarYBorrarFichero(const QString& p_strOrigen, const QString& p_strDestino);
+    // The work file becomes the run's copy of that name (CarpetaEjecucion) and
+    // is gone from where it was.
+    static void CopiarYBorrarFichero(CarpetaEjecucion* p_carpeta, const QString& p_strOrigen, const QString& p_strCopia);
 
     void booCalcularFormaPago(qint16& p_intDomi, qint16& p_intCP, const vb::CollectionPtr& p_colDatos);
     QVariant booAvisoInternetDatosBancarios(clsGesPresentacion& gestor, const vb::CollectionPtr& p_colDatos,

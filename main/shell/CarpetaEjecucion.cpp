@@ -1,6 +1,7 @@
 #include "main/shell/CarpetaEjecucion.h"
 
 #include "main/shell/RutasPrograma.h"
+#include "platform/win/userfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,14 +40,46 @@ bool booMismoFichero(int fd, const QByteArray& ruta) {
 
 QString CarpetaEjecucion::strBloqueo(const QString& carpeta) { return carpeta + kExtension; }
 
-CarpetaEjecucion::CarpetaEjecucion(const QString& base) {
+CarpetaEjecucion::CarpetaEjecucion(const QString& base) : m_base(base) {
     if (!RutasPrograma::booCrearCarpeta(base, &m_motivo)) return;
     Limpiar(base);
     booTomar(base);
 }
 
-CarpetaEjecucion::~CarpetaEjecucion() {
-    if (m_fd >= 0) ::close(m_fd);
+CarpetaEjecucion::~CarpetaEjecucion() { Terminar(); }
+
+void CarpetaEjecucion::Terminar() {
+    if (m_fd < 0) return;
+    // The folder first, as for an ended run's (Limpiar): a folder whose removal
+    // is cut short keeps its lock file and goes with the next run.
+    if (QDir(m_ruta).removeRecursively()) ::unlink(QFile::encodeName(strBloqueo(m_ruta)).constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_ruta.clear();
+}
+
+bool CarpetaEjecucion::booGuardarCopia(const QString& trabajo, const QString& nombre) {
+    if (trabajo.isEmpty()) return false;
+    if (m_fd < 0) {
+        QFile::remove(trabajo);
+        return false;
+    }
+    // Made aside in the run's folder, on the same disk as the copies: one
+    // rename puts it in whole. A killed run leaves it there, not beside them.
+    QString aparte = trabajo;
+    if (QFileInfo(trabajo).absolutePath() != QFileInfo(m_ruta).absoluteFilePath()) {
+        aparte = strRuta(QStringLiteral("copia-") + nombre);
+        QFile::remove(aparte);
+        const bool copiado = QFile::copy(trabajo, aparte);
+        QFile::remove(trabajo);
+        if (!copiado) return false;
+    }
+    win::makePrivate(aparte);
+    if (std::rename(QFile::encodeName(aparte).constData(),
+                    QFile::encodeName(QDir(m_base).filePath(nombre)).constData()) == 0)
+        return true;
+    QFile::remove(aparte);
+    return false;
 }
 
 QString CarpetaEjecucion::strRuta(const QString& nombre) const { return QDir(m_ruta).filePath(nombre); }

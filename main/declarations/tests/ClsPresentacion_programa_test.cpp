@@ -11,6 +11,7 @@
 #include "platform/win/profile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,10 +102,14 @@ TEST_F(PresentacionPrograma, APrintRunIntoAPdfWithTheBuiltModuleStampsTheDeclara
     EXPECT_TRUE(t.contains(QStringLiteral("12345678Z")));
     EXPECT_TRUE(t.contains(QStringLiteral("1.006,86")));
 
-    // The module's log, copied into the run's folder, without a grave entry;
-    // the module's own copy of it in the folder the run gave it.
+    // The module's log, copied beside the runs' folders, without a grave
+    // entry. The folder the run gave the module for its own copies went with
+    // the run's folder: the run leaves its four copies and nothing else.
     const QString log = leer(ejecucion("VOVERR.TXT"));
-    EXPECT_EQ(leer(ejecucion("ModImp/VOVERR.TXT")), log);
+    const QString modulo = win::profile::readString(ejecucion("VOVPAR.TXT"), "VOV", "CarpetaTrabajo");
+    EXPECT_EQ(QFileInfo(QFileInfo(modulo).absolutePath()).absolutePath(), usuario("Ejecuciones")) << modulo.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(modulo).absolutePath()));
+    EXPECT_EQ(ejecuciones(), soloCopias());
     EXPECT_FALSE(log.isEmpty());
     EXPECT_FALSE(log.contains(QStringLiteral("GRV"))) << log.toStdString();
     EXPECT_TRUE(QRegularExpression("^P S \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")

@@ -187,8 +187,15 @@ TEST_F(Presentacion, ThePrintRunThroughTheWindowsHandsTheModuleItsFilesAndStamps
     EXPECT_EQ(param("IDIOMA"), "C");
     EXPECT_TRUE(param("FicheroPDF").startsWith(usuario("Inprimaketak/"))) << param("FicheroPDF").toStdString();
     EXPECT_FALSE(win::profile::readString(parametros, "VOV", "FicheroMarcasImportacion").isEmpty());
-    // The print module's working files go to the run's own folder.
-    EXPECT_EQ(win::profile::readString(parametros, "VOV", "CarpetaTrabajo"), ejecucion("ModImp"));
+    // The print module's working files go to the run's own folder, held by its
+    // lock while the module runs; the run's end takes both away.
+    const QString modulo = win::profile::readString(parametros, "VOV", "CarpetaTrabajo");
+    const QFileInfo propia(QFileInfo(modulo).absolutePath());
+    EXPECT_EQ(QFileInfo(modulo).fileName(), "ModImp");
+    EXPECT_EQ(propia.absolutePath(), usuario("Ejecuciones"));
+    EXPECT_TRUE(ejecucionesDurante().contains(propia.fileName())) << ejecucionesDurante().join(' ').toStdString();
+    EXPECT_TRUE(ejecucionesDurante().contains(propia.fileName() + ".bloqueo"));
+    EXPECT_FALSE(propia.exists());
 
     // The data file, read back through the file processor.
     const QStringList datos = registros(modimp("datos.txt"));
@@ -226,6 +233,7 @@ TEST_F(Presentacion, ThePrintRunThroughTheWindowsHandsTheModuleItsFilesAndStamps
     EXPECT_EQ(c.at(1), leer(modimp("log.txt")));
     EXPECT_EQ(c.at(2), leer(modimp("parametros.txt")));
     EXPECT_EQ(c.at(3), leer(modimp("marcas.txt")));
+    EXPECT_EQ(ejecuciones(), soloCopias());
     EXPECT_EQ(trabajo(), antes);
 }
 
@@ -264,6 +272,9 @@ TEST_F(Presentacion, ALogWithAGraveErrorIsShownAndALogLeftEmptyIsToldNeitherStam
         }
         EXPECT_EQ(sello(), "- - - -");
         EXPECT_EQ(arranques().size(), caso.visor ? 1 : 2);
+        // The failed run's copies, in place of the last run's, and nothing else.
+        EXPECT_EQ(ejecuciones(), soloCopias());
+        EXPECT_EQ(leer(ejecucion("VOVERR.TXT")).contains("Falta la casilla 28"), caso.visor);
     }
 }
 
@@ -290,6 +301,7 @@ TEST_F(Presentacion, AnOutputFolderThatCannotBeMadeIsToldAndStopsTheRun) {
         EXPECT_EQ(avisos.messages().size(), 1u);
         EXPECT_TRUE(arranques().isEmpty());
         EXPECT_EQ(sello(), "- - - -");
+        EXPECT_EQ(ejecuciones(), soloCopias());
         QFile::remove(usuario(QString::fromLatin1(c.carpeta)));
     }
 }
@@ -302,6 +314,7 @@ TEST_F(Presentacion, ACancelledPrintDialogStartsNothingAndLeavesFourEmptyCopies)
     EXPECT_EQ(resultados, QList<bool>{false});
     EXPECT_TRUE(arranques().isEmpty());
     EXPECT_EQ(copias(), QStringList({"", "", "", ""}));
+    EXPECT_EQ(ejecuciones(), soloCopias());
     EXPECT_EQ(sello(), "- - - -");
     EXPECT_TRUE(avisos.messages().empty());
 }

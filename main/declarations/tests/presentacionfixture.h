@@ -62,14 +62,17 @@ protected:
     QString usuario(const QString& nombre = QString()) const {
         return nombre.isEmpty() ? carpeta.path("local") : carpeta.path("local/" + nombre);
     }
-    // The folder of the last run (an earlier run's goes when a run starts).
-    QString ejecucion(const QString& nombre = QString()) const {
-        const QDir base(usuario("Ejecuciones"));
-        const QStringList hechas = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        if (hechas.isEmpty()) return QStringLiteral("<no run folder>");
-        const QString ruta = base.filePath(hechas.last());
-        return nombre.isEmpty() ? ruta : ruta + u'/' + nombre;
+    // The last run's copy of one of its work files, kept beside the runs' folders.
+    QString ejecucion(const QString& nombre) const { return usuario("Ejecuciones/" + nombre); }
+    // What the runs' folder holds: once a run has ended, whatever way, its four
+    // copies and nothing of the run itself (its folder, its lock).
+    QStringList ejecuciones() const {
+        return QDir(usuario("Ejecuciones"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
+    static QStringList soloCopias() { return {"VOVDAT.TXT", "VOVERR.TXT", "VOVMAR.TXT", "VOVPAR.TXT"}; }
+    // What the runs' folder held while the stand-in module ran.
+    QStringList ejecucionesDurante() const { return leer(modimp("ejecuciones.txt")).split('\n', Qt::SkipEmptyParts); }
     QString leer(const QString& ruta) const {
         QFile f(ruta);
         return f.open(QIODevice::ReadOnly) ? win::fromAnsi(f.readAll()) : QStringLiteral("<none>");

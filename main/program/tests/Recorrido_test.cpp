@@ -37,6 +37,9 @@ namespace {
 constexpr uid_t kUsuario = 65534;
 const QString kNif1 = QStringLiteral("12345678Z");
 const QString kNif2 = QStringLiteral("87654321X");
+// What the runs' folder holds once every run has ended: the last copies.
+const QStringList kCopias{QStringLiteral("VOVDAT.TXT"), QStringLiteral("VOVERR.TXT"), QStringLiteral("VOVMAR.TXT"),
+                          QStringLiteral("VOVPAR.TXT")};
 
 QString salidaDe(const QString& programa, const QStringList& argumentos) {
     QProcess p;
@@ -369,9 +372,9 @@ TEST_F(Recorrido, AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^12345678Z I \\d\\d/\\d\\d/\\d{4}$")).match(sellos()).hasMatch())
         << sellos().toStdString();
 
-    // The last run's files in a folder of its own; nothing in the program folder.
-    const QStringList ejecuciones = enCarpeta(QStringLiteral("Ejecuciones"), QStringLiteral("*"));
-    EXPECT_FALSE(ejecuciones.filter(QRegularExpression("^[^.]+$")).isEmpty()) << ejecuciones.join(u' ').toStdString();
+    // The last run's copies of its work files, and nothing of the runs
+    // themselves (their folders, their locks); nothing in the program folder.
+    EXPECT_EQ(enCarpeta(QStringLiteral("Ejecuciones")), kCopias);
     EXPECT_EQ(listado(programa()), antes);
 }
 
@@ -412,26 +415,32 @@ TEST_F(Recorrido, TwoPrintRunsAtOnceKeepTheirFilesApart) {
         EXPECT_TRUE(t.contains(QStringLiteral("1.006,86"))) << pdf.toStdString();
     }
 
-    // Two runs at once: two folders, neither removed by the other; in each,
-    // the run's data and log name only its own declaration, and the print
-    // module's copies in it are of that run.
-    QStringList carpetas = enCarpeta(QStringLiteral("Ejecuciones"));
-    carpetas = carpetas.filter(QRegularExpression("^[^.]+$"));
-    ASSERT_EQ(carpetas.size(), 2) << carpetas.join(u' ').toStdString();
-    QStringList nifs;
-    for (const QString& c : carpetas) {
-        const QString e = usuario("Ejecuciones/" + c);
-        const QString datos = win::fromAnsi(testsupport::readFile(e + "/VOVDAT.TXT"));
-        const QString log = win::fromAnsi(testsupport::readFile(e + "/VOVERR.TXT"));
-        EXPECT_NE(datos.contains(kNif1), datos.contains(kNif2)) << c.toStdString();
-        nifs << (datos.contains(kNif1) ? kNif1 : kNif2);
-        EXPECT_FALSE(log.isEmpty());
-        EXPECT_FALSE(log.contains(QStringLiteral(" GRV "))) << log.toStdString();
-        EXPECT_EQ(testsupport::readFile(e + "/ModImp/VOVERR.TXT"), testsupport::readFile(e + "/VOVERR.TXT"));
-        EXPECT_EQ(testsupport::readFile(e + "/ModImp/VOVDAT.TXT"), testsupport::readFile(e + "/VOVDAT.TXT"));
+    // Two runs at once: each held a folder of its own while both ran (seen
+    // by each at the meeting point); neither is left after them, nor its lock.
+    QStringList propias;
+    for (const QStringList* informe : {&i1, &i2}) {
+        const QStringList vistas = informe->filter(QRegularExpression(QStringLiteral("^EJECUCION\\|")));
+        ASSERT_EQ(vistas.size(), 1) << informe->join(u'\n').toStdString();
+        EXPECT_EQ(vistas[0].section(u'|', 2), QStringLiteral("bloqueo"));
+        propias << vistas[0].section(u'|', 1, 1);
     }
-    nifs.sort();
-    EXPECT_EQ(nifs, (QStringList{kNif1, kNif2}));
+    EXPECT_NE(propias[0], propias[1]);
+    EXPECT_EQ(enCarpeta(QStringLiteral("Ejecuciones")), kCopias);
+    // One set of copies, of whichever run ended last, each whole: the data of
+    // one declaration and no other, a log without a grave entry, the
+    // parameters of a run naming one of the two PDFs.
+    const QString datos = win::fromAnsi(testsupport::readFile(usuario("Ejecuciones/VOVDAT.TXT")));
+    EXPECT_NE(datos.contains(kNif1), datos.contains(kNif2)) << datos.toStdString();
+    EXPECT_EQ(datos.split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral("^R01"))).size(), 1)
+        << datos.toStdString();
+    EXPECT_TRUE(datos.endsWith(QStringLiteral("\r\n")));
+    const QString log = win::fromAnsi(testsupport::readFile(usuario("Ejecuciones/VOVERR.TXT")));
+    EXPECT_FALSE(log.isEmpty());
+    EXPECT_FALSE(log.contains(QStringLiteral(" GRV "))) << log.toStdString();
+    const QString parametros = win::fromAnsi(testsupport::readFile(usuario("Ejecuciones/VOVPAR.TXT")));
+    EXPECT_TRUE(parametros.contains(QStringLiteral("[VOV]"))) << parametros.toStdString();
+    EXPECT_NE(parametros.contains(QStringLiteral("12345678_130.PDF")), parametros.contains(QStringLiteral("87654321_130.PDF")))
+        << parametros.toStdString();
     EXPECT_EQ(listado(programa()), antes);
 }
 

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::TempFolder;
@@ -25,6 +26,11 @@ bool booRetenido(const QString& bloqueo) {
     const bool libre = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     ::close(fd);
     return !libre;
+}
+
+int modo(const QString& ruta) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 QStringList carpetas(const QString& base) {
@@ -58,7 +64,7 @@ TEST(RutasPrograma, FoldersAreMadeWithEveryLevelOrSaidWhyNot) {
     EXPECT_FALSE(motivo.isEmpty());
 }
 
-TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunsFolderGoesWithTheNextRun) {
+TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunLeavesOnlyItsCopies) {
     TempFolder t;
     const QString base = t.path("usuario/Ejecuciones");
     auto primera = std::make_unique<CarpetaEjecucion>(base);
@@ -68,35 +74,51 @@ TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunsFolderGoesWith
     EXPECT_NE(primera->strRuta(), segunda.strRuta());
     EXPECT_TRUE(primera->strRuta().startsWith(base + "/"));
     EXPECT_TRUE(booRetenido(CarpetaEjecucion::strBloqueo(primera->strRuta())));
-    testsupport::writeFile(primera->strRuta("VOVDAT.TXT"), "uno");
-    testsupport::writeFile(segunda.strRuta("ModImp/VOVDAT.TXT"), "dos");
     const QString ruta1 = primera->strRuta();
+    testsupport::writeFile(primera->strRuta("VOV1.tmp"), "uno");
+    ::chmod(QFile::encodeName(primera->strRuta("VOV1.tmp")).constData(), 0644);
+    testsupport::writeFile(primera->strRuta("ModImp/VOVDAT.TXT"), "uno");
+    testsupport::writeFile(segunda.strRuta("ModImp/VOVDAT.TXT"), "dos");
 
-    // The first run ends: its files stay until another run starts.
+    // The first run's copy goes beside the run folders, its work file with it.
+    ASSERT_TRUE(primera->booGuardarCopia(primera->strRuta("VOV1.tmp"), "VOVDAT.TXT"));
+    EXPECT_EQ(testsupport::readFile(base + "/VOVDAT.TXT"), "uno");
+    EXPECT_FALSE(QFileInfo::exists(ruta1 + "/VOV1.tmp"));
+    EXPECT_EQ(modo(base + "/VOVDAT.TXT"), 0600);
+    // It ends: its folder, the module's copies in it and its lock go at once,
+    // the other run's folder stays.
     primera.reset();
-    EXPECT_EQ(testsupport::readFile(ruta1 + "/VOVDAT.TXT"), "uno");
-    CarpetaEjecucion tercera(base);
-    ASSERT_TRUE(tercera.booCreada());
-    // Started within the same millisecond, the new run may take the freed name
-    // again: what must be gone is the ended run's folder with its files.
-    EXPECT_FALSE(QFileInfo::exists(ruta1 + "/VOVDAT.TXT"));
-    if (tercera.strRuta() != ruta1) {
-        EXPECT_FALSE(QFileInfo::exists(ruta1));
-        EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta1)));
-    }
+    EXPECT_FALSE(QFileInfo::exists(ruta1));
+    EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta1)));
     EXPECT_EQ(testsupport::readFile(segunda.strRuta("ModImp/VOVDAT.TXT")), "dos");
-    EXPECT_EQ(carpetas(base).size(), 2);
+    EXPECT_TRUE(booRetenido(CarpetaEjecucion::strBloqueo(segunda.strRuta())));
+
+    // The second run's copy, from a file outside its folder, replaces the
+    // first's; once it ends, the copy is all that is left.
+    const QString fuera = t.file("fuera.tmp", "dos");
+    ASSERT_TRUE(segunda.booGuardarCopia(fuera, "VOVDAT.TXT"));
+    EXPECT_FALSE(QFileInfo::exists(fuera));
+    EXPECT_EQ(testsupport::readFile(base + "/VOVDAT.TXT"), "dos");
+    segunda.Terminar();
+    segunda.Terminar();
+    EXPECT_TRUE(segunda.strRuta().isEmpty());
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"VOVDAT.TXT"});
+    // An ended run keeps no copy: the last one stays, the work file goes.
+    const QString tarde = t.file("tarde.tmp", "tres");
+    EXPECT_FALSE(segunda.booGuardarCopia(tarde, "VOVDAT.TXT"));
+    EXPECT_FALSE(QFileInfo::exists(tarde));
+    EXPECT_EQ(testsupport::readFile(base + "/VOVDAT.TXT"), "dos");
 }
 
 TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
     TempFolder t;
     const QString base = t.path("Ejecuciones");
-    QString ruta;
-    {
-        CarpetaEjecucion suelta(base);
-        ASSERT_TRUE(suelta.booCreada());
-        ruta = suelta.strRuta();
-    }
+    // A run's folder and lock file, as a run leaves them while it runs or
+    // when it is killed, beside the copies of the last run that ended.
+    const QString ruta = base + "/20260101-000000-000-1-0";
+    testsupport::writeFile(ruta + "/ModImp/VOVDAT.TXT", "datos");
+    testsupport::writeFile(CarpetaEjecucion::strBloqueo(ruta), "");
+    testsupport::writeFile(base + "/VOVERR.TXT", "log");
     // Another process holds it (as a print run of another program would);
     // killed, it lets go without a word.
     // flock holds it itself (-o: the command it waits on, reading its input
@@ -124,7 +146,9 @@ TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
     CarpetaEjecucion otra(base);
     ASSERT_TRUE(otra.booCreada());
     EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(QFileInfo::exists(CarpetaEjecucion::strBloqueo(ruta)));
     EXPECT_FALSE(QFileInfo::exists(base + "/huerfana"));
+    EXPECT_EQ(testsupport::readFile(base + "/VOVERR.TXT"), "log");
     EXPECT_EQ(carpetas(base), QStringList{QFileInfo(otra.strRuta()).fileName()});
 }
 

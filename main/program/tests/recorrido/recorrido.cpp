@@ -24,7 +24,7 @@
 // print it into a PDF or file it; --seleccion prints and files every
 // declaration from the print-and-internet selection screen; --barrera waits,
 // with the print options open (the run's folder already taken), until N
-// drivers have reached the same folder. The user keeps a copy of each PDF made
+// drivers have reached the same folder, and notes the run's folder it holds. The user keeps a copy of each PDF made
 // in "guardados" beside the report, and leaves the program as it asks: the
 // lists closed, then the main window. --capturas saves a picture of every
 // window the road meets, for a person to look at.
@@ -38,7 +38,9 @@
 #include "main/declarations/F_PERIODO.h"
 #include "common/ctlTextBox.h"
 #include "main/shell/F_RUTA_BD.h"
+#include "main/shell/CarpetaEjecucion.h"
 #include "main/shell/Mdi.h"
+#include "main/shell/RutasPrograma.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAbstractButton>
@@ -138,6 +140,14 @@ void barrera() {
         QThread::msleep(20);
     }
     anotar(QStringLiteral("BARRERA|pasada"));
+    // This program's run folders (named with its process), with their lock files, held now.
+    const QDir ejecuciones(RutasPrograma::strCarpetaEjecuciones(RutasPrograma::strCarpetaLocal()));
+    const QString pid = QStringLiteral("-%1-").arg(QCoreApplication::applicationPid());
+    for (const QString& c : ejecuciones.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (c.contains(pid))
+            anotar(QStringLiteral("EJECUCION|%1|%2").arg(c).arg(
+                QFileInfo::exists(CarpetaEjecucion::strBloqueo(ejecuciones.filePath(c))) ? QStringLiteral("bloqueo")
+                                                                                         : QStringLiteral("sin bloqueo")));
 }
 
 // A picture of the window as the user sees it, when the road is asked for them.
