@@ -36,7 +36,8 @@ void ImprimirCadena(print::Surface& impresora, bool negrita, const QString& text
 }
 
 QString strSinImpresora(const QString& p_strIdioma) {
-    return p_strIdioma.trimmed().toUpper().startsWith(u'E') ? QStringLiteral("Ez dago inprimagailurik instalatuta.")
+    const QString idioma = p_strIdioma.trimmed().toUpper();
+    return idioma == QLatin1String("E") || idioma == QLatin1String("EUS") ? QStringLiteral("Ez dago inprimagailurik instalatuta.")
                                                            : QStringLiteral("No hay ninguna impresora instalada.");
 }
 

@@ -62,3 +62,18 @@ TEST(BFG_IMP, AFailingStepIsPassedOver) {
 }
 
 }  // namespace
+
+// The program's language codes ("C", "E") and the help's ("EUS"); a Spanish
+// code that begins like a Basque one stays Spanish.
+TEST(BFG_IMP, TheNoPrinterTextFollowsTheLanguage) {
+    const struct {
+        const char* idioma;
+        bool euskera;
+    } casos[] = {{"E", true}, {" e ", true}, {"EUS", true}, {"C", false}, {"ES", false}, {"", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        EXPECT_EQ(BFG_IMP::strSinImpresora(QString::fromLatin1(c.idioma)),
+                  c.euskera ? QStringLiteral("Ez dago inprimagailurik instalatuta.")
+                            : QStringLiteral("No hay ninguna impresora instalada."));
+    }
+}

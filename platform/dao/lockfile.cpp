@@ -92,9 +92,12 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
         }
         // Its last holder removed the file between the open and the lock: the
         // lock is taken again on the file the name leads to now.
-        if (!stillNamed(fd, path) && attempt < 100) {
+        if (!stillNamed(fd, path)) {
             ::close(fd);
             if (!create && !QFile::exists(QFile::decodeName(path))) return lock;
+            // Others keep removing it as fast as it is made: the database is
+            // in use, rather than held through a name that is gone.
+            if (attempt == 100) throw jetError(jet::DatabaseInUse, databasePath);
             continue;
         }
         lock.m_fd = fd;
