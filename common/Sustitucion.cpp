@@ -22,15 +22,6 @@ QByteArray nativo(const QString& ruta) { return QFile::encodeName(BFG_FIC::strRu
 
 QString textoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
 
-// A rename is only lasting once the folder that holds the name is written.
-void SincronizarCarpeta(const QString& fichero) {
-    const int fd = ::open(nativo(QFileInfo(BFG_FIC::strRutaSistema(fichero)).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 QString strNuevoJunto(const QString& junto, QString* error) {
@@ -78,14 +69,14 @@ bool booSustituir(const QString& nueva, const QString& destino, const QString& c
                                 conservar + QStringLiteral("'.");
             return false;
         }
-        SincronizarCarpeta(conservar);
+        win::syncFolderOf(BFG_FIC::strRutaSistema(conservar));
     }
     if (::rename(nativo(nueva).constData(), destinoNativo.constData()) != 0) {
         const int numero = errno;
         if (error) *error = textoErrno(numero) + QStringLiteral("\r\n") + destino;
         return false;
     }
-    SincronizarCarpeta(destino);
+    win::syncFolderOf(BFG_FIC::strRutaSistema(destino));
     return true;
 }
 

@@ -96,11 +96,7 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     f.close();
     if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) != 0) return false;
     f.setAutoRemove(false);
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    syncFolderOf(path);
     return fitNew(true);
 }
 

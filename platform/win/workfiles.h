@@ -35,4 +35,8 @@ private:
 // number removed.
 int removeStaleWorkFiles(const QString& folder);
 
+// Writes the folder that holds `path`: a rename into it lasts only once the
+// folder is written.
+void syncFolderOf(const QString& path);
+
 }  // namespace win
