@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+
+// Every lock the programs take on a file between processes goes through here:
+// a database's lock file, a workstation's slot, a work file or folder held
+// while in use, a print run's folder. Locks are flock() locks: they belong to
+// the open file, so two opens in one process exclude each other as two
+// processes do, and closing one open never drops the lock of another.
+//
+// A lock is worth only as much as the name that leads to the locked file:
+// whoever may remove that name (the last holder of a lock file, a co-worker in
+// a shared folder) can make a second holder lock a second file of the same
+// name. Whoever relies on a lock checks `stillNamed` after taking it.
+//
+// On a network file system flock() may be carried out with byte-range locks,
+// which lock exclusively only through a descriptor open for writing: holds are
+// opened for reading and writing wherever the folder lets them be.
+namespace fs {
+
+enum class LockKind { Shared, Exclusive };
+
+// Takes a lock on an open descriptor: at once, or retrying for at most `wait`.
+// 0 when taken, EWOULDBLOCK when another open holds a lock in the way (after
+// the wait), else the failing call's errno.
+int takeLock(int fd, LockKind kind, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+
+// Lets the lock of this open go while the descriptor stays open.
+void dropLock(int fd);
+
+// Whether `name` (relative to the folder `dirfd`, or a path with AT_FDCWD)
+// still leads to the file open on `fd`, without following a link at the name.
+bool stillNamed(int fd, int dirfd, const char* name);
+
+}  // namespace fs

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// A folder that another account may write to (a network installation's folder,
+// and what lies below it) is worked on through one open handle, never by name:
+// between two calls naming a path there, a co-worker can put a link or another
+// file at that name and turn the second call against the user's own files.
+//
+// A `Folder` is opened once without following a link, and every verb works
+// relative to its descriptor: opens never follow a link and find only a plain
+// file, files are made new (O_CREAT|O_EXCL) and then used through their
+// descriptor until they are renamed in, removal unlinks a link and never
+// follows it, and a folder is emptied by descending through its own opens.
+// The same handle serves the user's own folders, where it does no harm.
+namespace fs {
+
+class Folder {
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens the folder at `path`; its last level must be a folder, not a link.
+    // Invalid otherwise, with the failing call's errno in error().
+    static Folder open(const QString& path);
+
+    bool valid() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }
+    // The path it was opened by: for messages, and for the engines that only
+    // take a path (the database engine opens it without following links).
+    const QString& path() const { return m_path; }
+    QString pathOf(const QString& name) const;
+
+    // The entry `name`, as it is (a link is a link); false when there is none.
+    bool look(const QString& name, struct stat& st) const;
+    // The names in the folder, without "." and "..".
+    QStringList names() const;
+
+    // A folder below this one, never through a link.
+    Folder sub(const QString& name) const;
+    // Makes the folder `name` (it must not exist) and returns it open, with
+    // the sharing of this folder, or private with `privateMode`.
+    Folder makeFolder(const QString& name, bool privateMode = false) const;
+    // Makes a folder of this process's own (0700) under a new name: `pattern`
+    // with its "XXXXXX" replaced by six random letters or digits.
+    Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
+
+    // Opens an existing plain file, never through a link: -1 with errno
+    // ELOOP for a link, EISDIR/EINVAL for another kind of entry.
+    int openFile(const QString& name, int flags) const;
+    // Makes the new file `name` (O_CREAT|O_EXCL, never through a link),
+    // readable and writable by its owner only until given a mode; -1 when it
+    // exists or cannot be made.
+    int createFile(const QString& name, int flags = 0) const;
+    // Makes a new file under a fresh name from `pattern` ("XXXXXX" replaced).
+    int createUnique(const QString& pattern, QString* made, int flags = 0) const;
+
+    // Gives an open file or folder made in this folder this folder's sharing:
+    // a file this folder's read and write bits, a folder its bits (set-group-ID
+    // included), and this folder's group when it is set-group-ID. A folder
+    // that only its owner may enter, or the temporary folder (sticky and open
+    // to all), shares nothing: what is made there is its maker's alone.
+    bool share(int fd) const;
+    // Whether this folder is the temporary folder kind: sticky and writable by all.
+    bool isScratch() const;
+
+    // renameat: `from` here becomes `toName` in `to`, replacing it.
+    bool rename(const QString& from, const Folder& to, const QString& toName) const;
+    bool rename(const QString& from, const QString& toName) const { return rename(from, *this, toName); }
+
+    // Removes the entry `name`: a file or a link is unlinked (a link is never
+    // followed), a folder is emptied by descending through its own opens and
+    // then removed. An entry that turns into another kind meanwhile is left
+    // alone. False when something stayed.
+    bool remove(const QString& name) const;
+
+    // Writes the folder itself, so that a rename into it lasts.
+    void sync() const;
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+    QString m_path;
+};
+
+// Files the user asked for outside a shared folder, and the user's own
+// folders: an open file is made the owner's alone (0600), or takes `like`'s
+// mode when it replaces that file.
+bool makePrivate(int fd);
+bool takeModeOf(int fd, const struct stat& like);
+
+}  // namespace fs
