@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +109,20 @@ Folder Folder::open(const QString& path) {
 QString Folder::pathOf(const QString& name) const {
     if (m_path.endsWith(u'/')) return m_path + name;
     return m_path + u'/' + name;
+}
+
+QString Folder::throughHandle(const QString& name) const {
+    if (m_fd < 0) return pathOf(name);
+    return QStringLiteral("/proc/self/fd/%1/").arg(m_fd) + name;
+}
+
+QString Folder::currentPath() const {
+    if (m_fd < 0) return m_path;
+    char buffer[PATH_MAX + 1];
+    const QByteArray link = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
+    const ssize_t n = ::readlink(link.constData(), buffer, PATH_MAX);
+    if (n <= 0 || buffer[0] != '/') return m_path;
+    return QFile::decodeName(QByteArray(buffer, int(n)));
 }
 
 bool Folder::look(const QString& name, struct stat& st) const {

@@ -41,6 +41,15 @@ public:
     // take a path (the database engine opens it without following links).
     const QString& path() const { return m_path; }
     QString pathOf(const QString& name) const;
+    // A path to `name` that the kernel resolves through this open folder, not
+    // through the folder's name: for the libraries that take only a path (a
+    // file, the compressor), inside a folder of this process's own that a
+    // co-worker may rename and replace by a link. Not for the database
+    // engine, which resolves links in a path itself and refuses them.
+    QString throughHandle(const QString& name) const;
+    // The path the open folder has now, as the kernel tells it (it may have
+    // been renamed since it was opened): for the database engine.
+    QString currentPath() const;
 
     // The entry `name`, as it is (a link is a link); false when there is none.
     bool look(const QString& name, struct stat& st) const;

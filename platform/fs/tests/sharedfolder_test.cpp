@@ -353,4 +353,20 @@ TEST_F(SharedFolder, ListsRenamesAndGivesPrivateModes) {
     EXPECT_EQ(modeOf(shared("sub")), mode_t(0700));
 }
 
+// A folder of the process's own reached through its handle: renamed away
+// and replaced by a link to the user's folder, its paths still lead into it.
+TEST_F(SharedFolder, PathsThroughTheHandleFollowTheOpenFolder) {
+    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder work = f.makeWorkFolder("~GQ130-XXXXXX~Copia");
+    ASSERT_TRUE(work.valid());
+    const QString name = QFileInfo(work.path()).fileName();
+    ASSERT_TRUE(f.rename(name, "moved"));
+    link(own("folder"), shared(name));
+    writeFile(work.throughHandle("body.TMP"), "body");
+    EXPECT_EQ(readFile(shared("moved/body.TMP")), "body");
+    EXPECT_EQ(work.currentPath(), QFileInfo(shared("moved")).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo::exists(own("folder/body.TMP")));
+    ownUntouched();
+}
+
 }  // namespace
