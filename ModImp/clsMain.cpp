@@ -23,6 +23,7 @@
 #include "platform/vb/erroractual.h"
 #include "platform/vb/format.h"
 #include "platform/win/codepage.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/win/userfiles.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,10 @@
 #include <QSaveFile>
 
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,21 +224,104 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
     });
 }
 
+namespace {
+
+constexpr int kProfundidadMaxima = 8;
+constexpr int kEntradasMaximas = 20000;
+
+// Every entry below an open folder, by device and number, never through a link.
+void recorrer(const fs::Folder& carpeta, int profundidad, int& cuenta,
+              const std::function<void(const fs::Folder&, const QString&, const struct stat&)>& ver) {
+    if (profundidad > kProfundidadMaxima) return;
+    for (const QString& nombre : carpeta.names()) {
+        if (++cuenta > kEntradasMaximas) return;
+        struct stat st {};
+        if (!carpeta.look(nombre, st) || S_ISLNK(st.st_mode)) continue;
+        ver(carpeta, nombre, st);
+        if (S_ISDIR(st.st_mode)) {
+            const fs::Folder sub = carpeta.sub(nombre);
+            if (sub.valid()) recorrer(sub, profundidad + 1, cuenta, ver);
+        }
+    }
+}
+
+// The output `ruta` as its folder holds it; false when it is not a plain file.
+bool salidaPlana(const QString& ruta, fs::Folder& carpeta, QString& nombre, struct stat& st) {
+    const QFileInfo info(BFG_FIC::strRutaSistema(ruta));
+    carpeta = fs::Folder::openNamed(info.absolutePath());
+    nombre = info.fileName();
+    return carpeta.look(nombre, st) && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+// Taken once the parameters are read and before anything is written.
+void clsMain::TomarEstadoPrevio() {
+    m_estadoPrevio = EstadoPrevio();
+    m_estadoPrevio.tomado = true;
+    if (objGestorParametros) {
+        for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
+            const QString ruta = objGestorParametros->strParametro(QString::fromLatin1(clave)).trimmed();
+            fs::Folder carpeta;
+            QString nombre;
+            struct stat st {};
+            if (!ruta.isEmpty() && salidaPlana(ruta, carpeta, nombre, st)) m_estadoPrevio.salidas[ruta] = st.st_mode;
+        }
+    }
+    const fs::Folder trabajo = fs::Folder::openNamed(m_strCarpetaTrabajo);
+    int cuenta = 0;
+    if (trabajo.valid())
+        recorrer(trabajo, 0, cuenta, [&](const fs::Folder&, const QString&, const struct stat& st) {
+            m_estadoPrevio.entradas.insert({st.st_dev, st.st_ino});
+        });
+}
+
 // A run writes only into the user's own folders: the log, the PDF, the filing
 // file and the run's working folder, whichever library wrote each file
 // (the engine's PDF writer, the archive's, the log's) and with whatever mask
-// the process has, end up the user's alone. The module's own folder is never
-// touched.
+// the process has, end up the user's alone. Only what the run made is made
+// so: an output it wrote over keeps the mode it had, a folder it was handed
+// (the working folder, the temporary folder, a folder named as an output)
+// keeps its mode and the modes of what was in it. The module's own folder is
+// never touched.
 void clsMain::ProtegerSalidas() const {
-    if (!objGestorParametros) return;
+    if (!objGestorParametros || !m_estadoPrevio.tomado) return;
     const clsGestorParametros& parametros = *objGestorParametros;
     for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
         const QString ruta = parametros.strParametro(QString::fromLatin1(clave)).trimmed();
-        if (!ruta.isEmpty() && QFileInfo::exists(BFG_FIC::strRutaSistema(ruta)))
-            win::makePrivateTree(BFG_FIC::strRutaSistema(ruta));
+        fs::Folder carpeta;
+        QString nombre;
+        struct stat st {};
+        if (ruta.isEmpty() || !salidaPlana(ruta, carpeta, nombre, st)) continue;
+        const int fd = carpeta.openFile(nombre, O_RDONLY);
+        if (fd < 0) continue;
+        if (fs::ownFile(fd)) {
+            const auto previo = m_estadoPrevio.salidas.find(ruta);
+            if (previo == m_estadoPrevio.salidas.end()) {
+                fs::makePrivate(fd);
+            } else {
+                struct stat como {};
+                como.st_mode = previo->second;
+                fs::takeModeOf(fd, como);
+            }
+        }
+        ::close(fd);
     }
-    if (QFileInfo(m_strCarpetaTrabajo) != QFileInfo(m_strCarpetaModulo) && QFileInfo(m_strCarpetaTrabajo).isDir())
-        win::makePrivateTree(m_strCarpetaTrabajo);
+    if (QFileInfo(m_strCarpetaTrabajo) == QFileInfo(m_strCarpetaModulo)) return;
+    const fs::Folder trabajo = fs::Folder::openNamed(m_strCarpetaTrabajo);
+    if (!trabajo.valid()) return;
+    int cuenta = 0;
+    recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+        if (m_estadoPrevio.entradas.count({st.st_dev, st.st_ino}) || st.st_uid != ::geteuid()) return;
+        if (S_ISDIR(st.st_mode)) {
+            const fs::Folder sub = carpeta.sub(nombre);
+            if (sub.valid()) fs::makePrivate(sub.fd());
+        } else if (S_ISREG(st.st_mode)) {
+            const int fd = carpeta.openFile(nombre, O_RDONLY);
+            if (fd >= 0 && fs::ownFile(fd)) fs::makePrivate(fd);
+            if (fd >= 0) ::close(fd);
+        }
+    });
 }
 
 bool clsMain::booInicializarAplicacion() {
@@ -275,6 +363,8 @@ bool clsMain::booInicializarAplicacion() {
         m_strMotivo = QStringLiteral("Fichero de parámetros no válido: ") + error;
         return false;
     });
+    // Before the first output is written: what is there already stays as it is.
+    if (!fallo && m_booContinuar) TomarEstadoPrevio();
     ejecutar("Obteniendo nombre del fichero de datos ...", [&] {
         m_strFicheroDatos = usar(objGestorParametros).strParametro(QStringLiteral("F_DATOS"));
         return true;

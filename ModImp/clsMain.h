@@ -10,8 +10,13 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 class ClsGestorErrores;
 class ClsProcesadorImpresion;
@@ -116,6 +121,9 @@ private:
     QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
     QString strRutaModulo(const QString& p_strFichero) const;
     QString strRutaTrabajo(const QString& p_strFichero) const;
+    // What existed before the run wrote anything: the outputs named in the
+    // parameters (with their modes) and every entry below the working folder.
+    void TomarEstadoPrevio();
     void ProtegerSalidas() const;
     // An output of the run that could not be written: every declaration it was
     // to hold gets a grave entry naming the file (the run's own entry when it
@@ -151,4 +159,12 @@ private:
     bool m_booCierresAplazados = false;
     bool m_booSalidaFallida = false;
     QString m_strMotivo;
+    // What TomarEstadoPrevio found: only what the run made is made private,
+    // and an output it wrote over gets back the mode it had.
+    struct EstadoPrevio {
+        bool tomado = false;
+        std::set<std::pair<dev_t, ino_t>> entradas;
+        std::map<QString, mode_t> salidas;
+    };
+    EstadoPrevio m_estadoPrevio;
 };

@@ -2,17 +2,19 @@
 
 #include "common/BFG_FIC.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
+#include "platform/ui/dialogs.h"
 #include "platform/win/userfiles.h"
-#include "platform/win/workfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Sustitucion {
@@ -22,47 +24,109 @@ QByteArray nativo(const QString& ruta) { return QFile::encodeName(BFG_FIC::strRu
 
 QString textoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
 
+// The copy's failure told as the program's copies tell theirs; a link or
+// another kind of file at the original's name as none of the program's.
+void avisar(const QString& origen, const QString& destino, int numero) {
+    const QString motivo = (numero == ELOOP || numero == EMLINK || numero == EINVAL || numero == EISDIR)
+                               ? dao::notProgramFileError(origen).description()
+                               : textoErrno(numero);
+    ui::msgBox(QStringLiteral("Origen: ") + origen + QStringLiteral("\r\nDestino: ") + destino +
+                   QStringLiteral("\r\nError: ") + motivo,
+               ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Funciones generales de ficheros:booCopiarFichero"));
+}
+
+bool escribirTodo(int fd, const char* datos, qint64 n) {
+    for (qint64 hecho = 0; hecho < n;) {
+        const ssize_t w = ::write(fd, datos + hecho, size_t(n - hecho));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        hecho += w;
+    }
+    return true;
+}
+
 }  // namespace
 
-QString strNuevoJunto(const QString& junto, QString* error) {
+QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* sujeto, Reparto reparto) {
     const QFileInfo info(BFG_FIC::strRutaSistema(junto));
+    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
     // The engine names a lock file after the text before the last dot: the
     // unique part goes first so that each private file has its own. The
     // program's work name lets whatever finds it left behind remove it.
-    QTemporaryFile f(win::workFileTemplate(info.absoluteFilePath()));
-    f.setAutoRemove(false);
-    if (!f.open()) {
-        if (error) *error = f.errorString() + QStringLiteral("\r\n") + info.absolutePath();
+    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName());
+    if (!hecho.held()) {
+        if (error) *error = textoErrno(carpeta.valid() ? errno : carpeta.error()) + QStringLiteral("\r\n") + info.absolutePath();
         return QString();
     }
-    f.close();
-    // It becomes the file it is made beside: shared as that folder is (a
-    // network installation's databases stay open to its workstations).
-    win::shareLikeFolder(f.fileName());
-    return f.fileName();
+    struct stat anterior {};
+    const bool sustituye = carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode);
+    bool repartido = true;
+    if (reparto == Reparto::ComoCarpeta) repartido = carpeta.share(hecho.fd());
+    else if (sustituye) repartido = fs::takeModeOf(hecho.fd(), anterior);
+    if (!repartido) {
+        if (error) *error = textoErrno(errno) + QStringLiteral("\r\n") + carpeta.pathOf(hecho.name());
+        carpeta.remove(hecho.name());
+        return QString();
+    }
+    const QString ruta = carpeta.pathOf(hecho.name());
+    if (sujeto) *sujeto = std::move(hecho);
+    return ruta;
 }
 
-QString strCopiaJunto(const QString& origen, const QString& junto, QString* error) {
-    const QString copia = strNuevoJunto(junto, error);
+QString strCopiaJunto(const QString& origen, const QString& junto, QString* error, win::WorkFileHold* sujeto) {
+    win::WorkFileHold propio;
+    win::WorkFileHold& hecho = sujeto ? *sujeto : propio;
+    const QString copia = strNuevoJunto(junto, error, &hecho);
     if (copia.isEmpty()) return QString();
-    if (BFG_FIC::booCopiarFichero(origen, copia)) return copia;
+    // The original is read without following a link; the copy is written
+    // through the descriptor that holds it, never reopened by its name.
+    const QFileInfo info(BFG_FIC::strRutaSistema(origen));
+    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
+    bool bien = entrada >= 0;
+    if (!bien) avisar(origen, copia, errno);
+    QByteArray bloque(1 << 20, Qt::Uninitialized);
+    while (bien) {
+        const ssize_t n = ::read(entrada, bloque.data(), size_t(bloque.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bien = n == 0;
+            break;
+        }
+        bien = escribirTodo(hecho.fd(), bloque.constData(), n);
+    }
+    if (entrada >= 0) ::close(entrada);
+    if (bien && ::fsync(hecho.fd()) != 0) bien = false;
+    if (bien) return copia;
+    if (entrada >= 0) avisar(origen, copia, errno);
     BorrarCopia(copia);
+    hecho.release();
     return QString();
 }
 
 void BorrarCopia(const QString& ruta) {
     const QString sistema = BFG_FIC::strRutaSistema(ruta);
-    QFile::remove(sistema);
-    QFile::remove(sistema + QStringLiteral("-journal"));
-    QFile::remove(dao::DBEngine::lockFilePath(sistema));
+    // Names removed as they are: a link is unlinked, never followed.
+    const fs::Folder carpeta = fs::Folder::open(QFileInfo(sistema).absolutePath());
+    const QString nombre = QFileInfo(sistema).fileName();
+    for (const QString& n : {nombre, nombre + QStringLiteral("-journal"), QFileInfo(dao::DBEngine::lockFilePath(sistema)).fileName()}) {
+        struct stat st {};
+        if (carpeta.look(n, st) && !S_ISDIR(st.st_mode)) carpeta.remove(n);
+    }
 }
 
-bool booSustituir(const QString& nueva, const QString& destino, const QString& conservar, QString* error) {
+bool booSustituir(const QString& nueva, const QString& destino, const QString& conservar, QString* error,
+                  const win::WorkFileHold* sujeto) {
     const QByteArray destinoNativo = nativo(destino);
+    if (sujeto && (!sujeto->held() || !fs::stillNamed(sujeto->fd(), AT_FDCWD, nativo(nueva).constData()))) {
+        if (error) *error = QStringLiteral("'") + nueva + QStringLiteral("' ya no es el fichero que se escribió.");
+        return false;
+    }
     if (!conservar.isEmpty() && QFileInfo::exists(BFG_FIC::strRutaSistema(destino))) {
         win::makeFolderLikeParent(QFileInfo(BFG_FIC::strRutaSistema(conservar)).absolutePath());
         // A second name for the same bytes: the earlier file is kept without a
-        // moment in which the destination's name is missing.
+        // moment in which the destination's name is missing. link() gives the
+        // name itself a second name, never what a link there leads to.
         if (::link(destinoNativo.constData(), nativo(conservar).constData()) != 0 &&
             !BFG_FIC::booCopiarFichero(destino, conservar)) {
             if (error) *error = QStringLiteral("No se puede conservar '") + destino + QStringLiteral("' como '") +

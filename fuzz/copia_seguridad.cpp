@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::iniciar();
     const QString fichero = fuzz::escribir(QStringLiteral("copia.VOV"), fuzz::bytes(data, size));
@@ -22,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir(carpeta).removeRecursively();
     QDir().mkpath(carpeta);
     const QString cuerpo = fuzz::ruta(QStringLiteral("cuerpo.tmp"));
+    const int fd = ::open(QFile::encodeName(cuerpo).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) fuzz::fallo("the body file cannot be made");
     FicheroCopia::booRecorrerCuerpos(
-        entrada, cabecera, cuerpo,
+        entrada, cabecera, fd,
         [&](const FicheroCopia::Entrada& e, int) {
             if (!FicheroCopia::booNombresSeguros(e)) fuzz::fallo("an entry name leading out passed the header");
             const QString destino = carpeta + QStringLiteral("/DA130D14.MDB");
@@ -37,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return true;
         },
         error);
+    ::close(fd);
     return 0;
 }

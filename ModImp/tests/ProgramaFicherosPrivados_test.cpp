@@ -88,4 +88,47 @@ TEST(ProgramaFicherosPrivados, EveryFileOfAFilingRunIsTheUsersAloneAndTheFilingF
                                                       QRegularExpression::CaseInsensitiveOption)));
 }
 
+// A folder the run was handed (its working folder named in the parameters)
+// keeps its mode and the modes of what was in it: a script 0755 stays one; what
+// the run makes there is the user's alone; a PDF written over an existing
+// file keeps that file's mode.
+TEST(ProgramaFicherosPrivados, OnlyWhatTheRunMadeIsMadePrivate) {
+    Entorno e;
+    ASSERT_TRUE(e.cargado);
+    Instalacion x;
+    x.escribirDatos(e.lineasEjemplo());
+    Parametros p;
+    p.copiasInteresado = QStringLiteral("1");
+    p.copiasAdministracion = QStringLiteral("0");
+    p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    const QString parametros = x.escribirParametros(p);
+    const QString carpeta = x.ejecucion();
+    testsupport::writeFile(carpeta + "/guion.sh", "#!/bin/sh\n");
+    testsupport::writeFile(carpeta + "/notas.txt", "notas");
+    testsupport::writeFile(carpeta + "/sub/dentro.txt", "dentro");
+    testsupport::writeFile(p.pdf, "un pdf anterior");
+    const struct {
+        QString ruta;
+        int modo;
+    } previos[] = {
+        {carpeta, 0750}, {carpeta + "/guion.sh", 0755}, {carpeta + "/notas.txt", 0644},
+        {carpeta + "/sub", 0755}, {carpeta + "/sub/dentro.txt", 0640}, {p.pdf, 0640},
+    };
+    for (const auto& c : previos) ASSERT_EQ(::chmod(QFile::encodeName(c.ruta).constData(), mode_t(c.modo)), 0);
+    const QSet<QString> antes = contenido({carpeta});
+    const programa::Salida s = x.ejecutar({parametros});
+    ASSERT_TRUE(s.terminado);
+    ASSERT_EQ(s.estado, 0) << s.error.toStdString();
+    for (const auto& c : previos)
+        EXPECT_EQ(modo(c.ruta), c.modo) << c.ruta.toStdString() << " " << QString::number(modo(c.ruta), 8).toStdString();
+    EXPECT_NE(testsupport::readFile(p.pdf), "un pdf anterior");
+    int nuevos = 0;
+    for (const QString& ruta : contenido({carpeta})) {
+        if (antes.contains(ruta)) continue;
+        ++nuevos;
+        EXPECT_EQ(modo(ruta) & 077, 0) << ruta.toStdString();
+    }
+    EXPECT_GE(nuevos, 1);
+}
+
 }  // namespace

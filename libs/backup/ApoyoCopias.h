@@ -1,16 +1,17 @@
 #pragma once
 
 #include "platform/dao/dbengine.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/userfiles.h"
 #include "platform/win/workfiles.h"
 
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
-#include <optional>
+#include <fcntl.h>
+#include <unistd.h>
 
 // What the backup manager's writing and restoring halves both use.
 namespace copias {
@@ -20,46 +21,69 @@ inline void caja(const QString& texto, const QString& titulo) {
 }
 
 // The folder of one backup's or restore's work files, in the work folder under
-// a work name (never the system's temporary folder): held while the operation
-// uses it, removed with what it holds when it ends, and found and removed by a
-// later start, backup or restore when the operation was killed.
+// a work name (never the system's temporary folder). It is this process's own
+// (0700): no other account can put a name in it. It is kept open and held
+// while the operation uses it, and everything in it is reached through that
+// open folder (`ruta()` leads through it), so that a co-worker who renames it
+// and puts a link at its name changes nothing. It goes, with what it holds,
+// when the operation ends, and a later backup, restore or start removes it
+// when the operation was killed.
 struct CarpetaDeTrabajo {
-    QTemporaryDir dir;
-    std::optional<win::WorkFileHold> sujeta;
-    CarpetaDeTrabajo(const QString& trabajo, const QString& nombre)
-        : dir(win::workFileTemplate(trabajo + QLatin1Char('/') + nombre)) {
-        if (!dir.isValid()) return;
-        // Shared as the work folder is: another workstation's account may
-        // have to remove it after this one was killed.
-        win::shareLikeFolder(dir.path());
-        sujeta.emplace(dir.path());
+    fs::Folder padre;
+    fs::Folder carpeta;
+    QString nombre;
+    CarpetaDeTrabajo(const QString& trabajo, const QString& nombreBase) : padre(fs::Folder::open(trabajo)) {
+        if (!padre.valid()) return;
+        carpeta = padre.makeWorkFolder(win::workNameTemplate(nombreBase), &nombre);
+        // Held from its first moment: nobody else can have it open yet.
+        if (carpeta.valid() && fs::takeLock(carpeta.fd(), fs::LockKind::Exclusive) != 0) {
+            padre.remove(nombre);
+            carpeta = fs::Folder();
+        }
     }
-    QString ruta() const { return dir.isValid() ? dir.path() : QString(); }
+    ~CarpetaDeTrabajo() {
+        if (!carpeta.valid()) return;
+        // Removed by its name only while the name still leads to it; else
+        // emptied through its open handle, and left for the next tidy.
+        if (fs::stillNamed(carpeta.fd(), padre.fd(), QFile::encodeName(nombre).constData())) {
+            padre.remove(nombre);
+            return;
+        }
+        for (const QString& n : carpeta.names()) carpeta.remove(n);
+    }
+    CarpetaDeTrabajo(const CarpetaDeTrabajo&) = delete;
+    CarpetaDeTrabajo& operator=(const CarpetaDeTrabajo&) = delete;
+    // The folder for the libraries that take a path: a path through the open folder.
+    QString ruta() const {
+        if (!carpeta.valid()) return QString();
+        QString r = carpeta.throughHandle(QString());
+        r.chop(1);
+        return r;
+    }
 };
 
 // A temporary file removed whatever way the step ends, with the journal and
 // the lock file the database engine makes beside a file it has opened. It is
-// made in the operation's own work folder (CarpetaDeTrabajo).
+// made new in the operation's own work folder (CarpetaDeTrabajo), and kept
+// open: what is written into it goes through `fd`.
 struct Temporal {
     QString ruta;
+    int fd = -1;
     // A new private file in `carpeta`.
-    explicit Temporal(const QString& carpeta) : ruta(nuevoEn(carpeta)) {}
+    explicit Temporal(const QString& carpeta) {
+        const fs::Folder f = fs::Folder::open(carpeta);
+        QString nombre;
+        fd = f.createUnique(QStringLiteral("VOVXXXXXX.TMP"), &nombre, O_RDWR);
+        if (fd >= 0) ruta = carpeta + QLatin1Char('/') + nombre;
+    }
     Temporal(const Temporal&) = delete;
     Temporal& operator=(const Temporal&) = delete;
     ~Temporal() {
+        if (fd >= 0) ::close(fd);
         if (ruta.isEmpty()) return;
         QFile::remove(ruta);
         QFile::remove(ruta + QStringLiteral("-journal"));
         QFile::remove(dao::DBEngine::lockFilePath(ruta));
-    }
-
-private:
-    static QString nuevoEn(const QString& carpeta) {
-        QTemporaryFile f(carpeta + QStringLiteral("/VOVXXXXXX.TMP"));
-        f.setAutoRemove(false);
-        if (!f.open()) return QString();
-        f.close();
-        return f.fileName();
     }
 };
 

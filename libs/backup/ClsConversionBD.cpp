@@ -25,9 +25,11 @@ void caja(const QString& texto, const QString& titulo = QString()) {
 
 QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
 
-QString strCopia(const QString& origen, const QString& junto) {
+// The copy is held from the moment it exists until it is renamed in or removed:
+// no tidy of another workstation takes it for a left one.
+QString strCopia(const QString& origen, const QString& junto, win::WorkFileHold& sujeto) {
     QString error;
-    const QString copia = Sustitucion::strCopiaJunto(origen, junto, &error);
+    const QString copia = Sustitucion::strCopiaJunto(origen, junto, &error, &sujeto);
     if (copia.isEmpty() && !error.isEmpty()) caja(error, kTituloTranspasar);
     return copia;
 }
@@ -184,7 +186,10 @@ std::optional<qint32> ClsConversionBD::optVersionBD(const QString& p_strBD) {
             if (e.number() == 13) return 0;
             throw;
         }
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // A link or a foreign file at the database's names is said as such:
+        // it is not a database that is missing or in use.
+        if (dao::isNotProgramFile(e)) caja(e.description(), kTituloVersion);
         return std::nullopt;
     }
 }
@@ -209,6 +214,7 @@ qint32 ClsConversionBD::lngVersionDe(dao::Database& bd) {
 // The state of one transfer: what must be released whatever happens.
 struct ClsConversionBD::Operacion {
     QString origen, destino, intermedia, copia;
+    win::WorkFileHold sujeto;            // the copy, held while it is made and filled
     std::shared_ptr<dao::Database> uso;  // the destination, held exclusively
     bool fallo = false;
     bool hecho = false;
@@ -270,8 +276,8 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
                      kTituloTranspasar);
                 op.fallo = true;
             } else {
-                op.copia = strCopia(op.origen, op.destino);
-                op.fallo = op.copia.isEmpty() || !booReemplazar(op.copia, op.destino);
+                op.copia = strCopia(op.origen, op.destino, op.sujeto);
+                op.fallo = op.copia.isEmpty() || !booReemplazar(op.copia, op.destino, &op.sujeto);
             }
             op.hecho = true;
         }
@@ -289,11 +295,11 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     if (!op.hecho) {
         if (!op.fallo) op.fallo = !booComprobarTablas(op.uso.get(), op.destino);
         if (!op.fallo) {
-            op.copia = strCopia(op.destino, op.destino);
+            op.copia = strCopia(op.destino, op.destino, op.sujeto);
             op.fallo = op.copia.isEmpty();
         }
         if (!op.fallo) op.fallo = !booCopiarRegistros(op.origen, op.copia);
-        if (!op.fallo) op.fallo = !booReemplazar(op.copia, op.destino);
+        if (!op.fallo) op.fallo = !booReemplazar(op.copia, op.destino, &op.sujeto);
     }
     return !op.fallo;
 }
@@ -342,7 +348,8 @@ bool ClsConversionBD::booCopiarRegistros(const QString& origen, const QString& c
         auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(copia), false, false);
         // The origin may come from outside (a backup): its schema gets no trust.
         bd->DistrustSchema();
-        bd->Execute(QStringLiteral("ATTACH DATABASE ? AS origen"), {BFG_FIC::strRutaSistema(origen)});
+        bd->Execute(QStringLiteral("ATTACH DATABASE ? AS origen"),
+                    {dao::DBEngine::enginePath(BFG_FIC::strRutaSistema(origen))});
         bd->BeginTrans();
         try {
             for (const Tabla& t : m_tablas)
@@ -374,9 +381,13 @@ void ClsConversionBD::CopiarTabla(dao::Database& copia, const QString& tabla) {
                   QStringLiteral(") SELECT ") + lista + QStringLiteral(" FROM origen.") + corchetes(tabla));
 }
 
-bool ClsConversionBD::booReemplazar(const QString& nueva, const QString& destino) {
+bool ClsConversionBD::booReemplazar(const QString& nueva, const QString& destino, win::WorkFileHold* sujeto) {
     QString error;
-    if (Sustitucion::booSustituir(nueva, destino, strConservarDestino, &error)) return true;
+    if (Sustitucion::booSustituir(nueva, destino, strConservarDestino, &error, sujeto)) {
+        // Renamed in, it is the database: its hold goes before the engine opens it here.
+        if (sujeto) sujeto->release();
+        return true;
+    }
     caja(error, kTituloTranspasar);
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/workfiles.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -66,7 +68,7 @@ private:
     bool booComprobarTablas(dao::Database* destino, const QString& ruta);
     bool booCopiarRegistros(const QString& origen, const QString& copia);
     void CopiarTabla(dao::Database& copia, const QString& tabla);
-    bool booReemplazar(const QString& nueva, const QString& destino);
+    bool booReemplazar(const QString& nueva, const QString& destino, win::WorkFileHold* sujeto = nullptr);
     qint32 lngVersionDe(dao::Database& bd);
     bool booEsBaseDelPrograma(const QString& p_strBD, dao::Database* modelo, const QString& rutaModelo,
                               QString& motivo) const;

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <limits>
+#include <unistd.h>
 
 namespace FicheroCopia {
 namespace {
@@ -159,7 +160,7 @@ bool booLeerCabecera(QFile& fichero, Cabecera& cabecera, QString& error) {
     return true;
 }
 
-bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, const QString& cuerpo,
+bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, int cuerpo,
                         const std::function<bool(const Entrada&, int)>& usar, QString& error) {
     if (!fichero.seek(cabecera.longitud)) {
         error = fichero.errorString();
@@ -167,9 +168,10 @@ bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, const QString&
     }
     for (int i = 0; i < cabecera.entradas.size(); ++i) {
         const Entrada& e = cabecera.entradas.at(i);
-        QFile salida(cuerpo);
-        if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error = salida.errorString() + QStringLiteral("\r\n") + cuerpo;
+        QFile salida;
+        if (cuerpo < 0 || ::ftruncate(cuerpo, 0) != 0 || ::lseek(cuerpo, 0, SEEK_SET) != 0 ||
+            !salida.open(cuerpo, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            error = QStringLiteral("No se puede escribir el fichero temporal.");
             return false;
         }
         for (qint64 faltan = e.lngTamComp(); faltan > 0;) {
@@ -179,7 +181,7 @@ bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, const QString&
                 return false;
             }
             if (salida.write(bloque) != bloque.size()) {
-                error = salida.errorString() + QStringLiteral("\r\n") + cuerpo;
+                error = salida.errorString();
                 return false;
             }
             faltan -= bloque.size();

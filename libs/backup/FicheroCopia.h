@@ -46,9 +46,10 @@ bool booLeerCabecera(QFile& fichero, Cabecera& cabecera, QString& error);
 // separator inside the file name.
 bool booNombresSeguros(const Entrada& e);
 
-// Copies each body in turn into its own file `cuerpo` and hands it over with
-// its entry; stops at the first body that `usar` refuses or that cannot be read.
-bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, const QString& cuerpo,
+// Copies each body in turn into the work file open on `cuerpo` (from its
+// start, cut to the body) and hands it over with its entry; stops at the
+// first body that `usar` refuses or that cannot be read.
+bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, int cuerpo,
                         const std::function<bool(const Entrada&, int indice)>& usar, QString& error);
 
 }  // namespace FicheroCopia

@@ -10,6 +10,9 @@
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/userfiles.h"
@@ -20,6 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using copias::caja;
@@ -56,8 +63,13 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
     p_booCancelado = false;
     m_cabeceras.clear();
     // In a shared work folder any workstation may have to clear what a killed backup left.
-    win::makeFolderLikeParent(BFG_FIC::strRutaSistema(strCarpetaTrabajo));
-    const copias::CarpetaDeTrabajo trabajo(BFG_FIC::strRutaSistema(strCarpetaTrabajo), QStringLiteral("Copia"));
+    const QString trabajoSistema = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
+    win::makeFolderLikeParent(trabajoSistema);
+    // What a backup killed before it ended left in the work folder (its
+    // work folder, the snapshots of the databases in it) goes now, whoever
+    // has the program open: whatever is in use is held and stays.
+    win::removeStaleWorkFiles(trabajoSistema);
+    const copias::CarpetaDeTrabajo trabajo(trabajoSistema, QStringLiteral("Copia"));
     m_strCarpetaTemporal = trabajo.ruta();
     const QString carpeta = m_strCarpetaTemporal;
     // Whatever way the backup ends, its work files go, and their folder after them.
@@ -70,6 +82,8 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         }
     } fin{*this};
     const bool bien = [&] {
+        // The body is made in the backup's own folder before the dialog, and
+        // written and read through its descriptor alone.
         Temporal cuerpo(carpeta);
         if (cuerpo.ruta.isEmpty()) {
             caja(QStringLiteral("No se puede crear un fichero temporal en ") + strCarpetaTrabajo,
@@ -79,29 +93,31 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         if (!booElegirDestino(p_strFichero, p_booCancelado)) return false;
         if (p_booCancelado) return true;
         const BusyCursor ocupado;
-        return booEscribirCopia(cuerpo.ruta, p_strFichero);
+        return booEscribirCopia(cuerpo, p_strFichero);
     }();
     return bien;
 }
 
-bool clsGestorCopiaSeguridad::booEscribirCopia(const QString& cuerpo, QString& p_strFichero) {
+bool clsGestorCopiaSeguridad::booEscribirCopia(const copias::Temporal& cuerpo, QString& p_strFichero) {
     if (!booTomarFicheros()) return false;
     if (!booComprimirFicheros(cuerpo)) return false;
     // What a backup killed before its rename left beside its name goes now:
     // the working names are the program's own, and nobody holds them.
     win::removeStaleWorkFiles(QFileInfo(BFG_FIC::strRutaSistema(p_strFichero)).absolutePath());
+    // A backup is the user's: the owner's alone, or the mode of the backup it replaces.
     QString error;
-    const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error);
+    win::WorkFileHold sujeto;
+    const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error, &sujeto, Sustitucion::Reparto::Privado);
     if (nuevo.isEmpty()) {
         caja(error, QStringLiteral("Crear fichero"));
         p_strFichero.clear();
         return false;
     }
-    const win::WorkFileHold sujeto(nuevo);
-    const bool bien = booCrearFicheroCopia(cuerpo, nuevo) && booComprobarCopiaSeguridad(nuevo) &&
-                      Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error);
+    const bool bien = booCrearFicheroCopia(cuerpo, sujeto.fd(), nuevo) &&
+                      booComprobarCopiaSeguridad(sujeto.fd(), nuevo) &&
+                      Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error, &sujeto);
     if (!bien) {
-        QFile::remove(nuevo);
+        if (fs::stillNamed(sujeto.fd(), AT_FDCWD, QFile::encodeName(nuevo).constData())) QFile::remove(nuevo);
         if (!error.isEmpty()) caja(error, QStringLiteral("Crear fichero"));
     }
     return bien;
@@ -138,43 +154,92 @@ bool clsGestorCopiaSeguridad::booElegirDestino(QString& p_strFichero, bool& p_bo
 // stays open for shared use until the backup ends, so that no start of the
 // program takes its folder's work files away meanwhile; any other file is
 // copied as it stands. The verification compares with the same copies.
+//
+// Every file is read through a descriptor opened without following a link,
+// and must be a plain file of one name: in a folder other accounts write, the
+// name may have been made to lead to another of the user's files. A file of
+// the program's databases (".MDB") must prove to be a database the engine
+// reads (its header, then its schema) before any byte of it is copied: no
+// other file is ever copied as it stands under a database's name. Whether it
+// is of this program's version and layout is for the restore to check.
 bool clsGestorCopiaSeguridad::booTomarFicheros() {
     const QString carpeta = BFG_FIC::strRutaSistema(strCarpetaTemporal());
     for (const Fichero& f : std::as_const(m_ficheros)) {
         const QString ruta = strRutaContenida(strCarpetaTrabajo, {f.subRuta, f.nombre, {}, {}});
         const QString sistema = BFG_FIC::strRutaSistema(ruta);
-        // A file that cannot be read is told as such when it is compressed.
-        if (m_tomadas.contains(ruta) || !QFileInfo(sistema).isFile()) continue;
+        // A file that is missing is told as such when it is compressed.
+        struct stat st {};
+        if (m_tomadas.contains(ruta) || ::lstat(QFile::encodeName(sistema).constData(), &st) != 0) continue;
         auto tomada = std::make_shared<Temporal>(carpeta);
         if (tomada->ruta.isEmpty()) {
             caja(QStringLiteral("No se puede crear un fichero temporal en ") + carpeta, QStringLiteral("Salvar fichero"));
             return false;
         }
-        QFile cabecera(sistema);
-        const bool esBase = cabecera.open(QIODevice::ReadOnly) && cabecera.read(16) == QByteArray("SQLite format 3", 16);
-        cabecera.close();
-        if (esBase) {
+        const QFileInfo info(sistema);
+        const fs::Folder origen = fs::Folder::openNamed(info.absolutePath());
+        const int fd = origen.openFile(info.fileName(), O_RDONLY);
+        if (fd < 0) {
+            const int numero = errno;
+            const bool ajeno = numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK;
+            caja((ajeno ? dao::notProgramFileError(ruta).description() : QString::fromLocal8Bit(std::strerror(numero))) +
+                     QStringLiteral("\r\n") + ruta,
+                 QStringLiteral("Salvar fichero"));
+            return false;
+        }
+        char cabecera[16] = {};
+        const bool esBase = ::pread(fd, cabecera, sizeof cabecera, 0) == ssize_t(sizeof cabecera) &&
+                            QByteArray(cabecera, sizeof cabecera) == QByteArray("SQLite format 3", 16);
+        const bool debeSerBase = info.suffix().compare(QLatin1String("MDB"), Qt::CaseInsensitive) == 0;
+        bool bien = true;
+        if (esBase || debeSerBase) {
             try {
+                if (!esBase) throw dao::jetError(dao::jet::UnrecognizedFormat, ruta);
                 auto uso = dao::DBEngine().OpenDatabase(sistema, false, true);
-                dao::DBEngine().SnapshotDatabase(sistema, tomada->ruta);
+                dao::DBEngine().SnapshotDatabase(sistema, tomada->fd);
                 m_usos.append(uso);
             } catch (const vb::Error& e) {
                 caja(e.description() + QStringLiteral("\r\n") + ruta, QStringLiteral("Salvar fichero"));
-                return false;
+                bien = false;
             }
-        } else if (!BFG_FIC::booCopiarFichero(sistema, tomada->ruta)) {
-            return false;
+        } else {
+            bien = booCopiarDescriptor(fd, tomada->fd, ruta);
         }
+        ::close(fd);
+        if (!bien) return false;
         m_tomadas.insert(ruta, tomada);
     }
     return true;
 }
 
+// A copy of a file read through its descriptor into a work file's.
+bool clsGestorCopiaSeguridad::booCopiarDescriptor(int origen, int destino, const QString& ruta) {
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    for (off_t en = 0;;) {
+        const ssize_t n = ::pread(origen, bloque.data(), size_t(bloque.size()), en);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return true;
+        bool escrito = n > 0;
+        for (ssize_t hecho = 0; escrito && hecho < n;) {
+            const ssize_t w = ::pwrite(destino, bloque.constData() + hecho, size_t(n - hecho), en + hecho);
+            if (w < 0 && errno == EINTR) continue;
+            escrito = w > 0;
+            hecho += w > 0 ? w : 0;
+        }
+        if (!escrito) {
+            caja(QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("\r\n") + ruta,
+                 QStringLiteral("Salvar fichero"));
+            return false;
+        }
+        en += n;
+    }
+}
+
 // Each file's copy is compressed and appended to the body file, its entry
 // recorded; the first failure stops the walk.
-bool clsGestorCopiaSeguridad::booComprimirFicheros(const QString& cuerpo) {
-    QFile salida(cuerpo);
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+bool clsGestorCopiaSeguridad::booComprimirFicheros(const copias::Temporal& cuerpo) {
+    QFile salida;
+    if (::ftruncate(cuerpo.fd, 0) != 0 || ::lseek(cuerpo.fd, 0, SEEK_SET) != 0 ||
+        !salida.open(cuerpo.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
         return false;
     }
@@ -209,11 +274,13 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const QString& cuerpo) {
     return true;
 }
 
-bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const QString& cuerpo, const QString& destino) {
+bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerpo, int fd, const QString& destino) {
     if (destino.trimmed().isEmpty()) return false;
-    QFile salida(destino);
-    QFile entrada(cuerpo);
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Both files through the descriptors made with them: never reopened by name.
+    QFile salida;
+    QFile entrada;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
+        !salida.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         caja(salida.errorString() + QStringLiteral("\r\n") + destino, QStringLiteral("Crear fichero"));
         return false;
     }
@@ -227,7 +294,7 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const QString& cuerpo, const 
         caja(salida.errorString() + QStringLiteral("\r\n") + destino, QStringLiteral("Crear fichero"));
         return false;
     }
-    if (!entrada.open(QIODevice::ReadOnly)) {
+    if (::lseek(cuerpo.fd, 0, SEEK_SET) != 0 || !entrada.open(cuerpo.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         caja(entrada.errorString(), QStringLiteral("Concatenar Ficheros"));
         return false;
     }
@@ -248,18 +315,18 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const QString& cuerpo, const 
 
 // The restore's reader checks what was written: the key, every entry, every
 // body expanded and compared with its file.
-bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString& fichero) {
-    FicheroCopia::Cabecera cabecera;
-    if (!booRecuperarCabeceras(fichero, cabecera)) return false;
-    QFile entrada(fichero);
-    if (!entrada.open(QIODevice::ReadOnly)) {
+bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(int fd, const QString& fichero) {
+    QFile entrada;
+    if (!entrada.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         caja(entrada.errorString(), QStringLiteral("Comprobar Copia Seguridad"));
         return false;
     }
+    FicheroCopia::Cabecera cabecera;
+    if (!booRecuperarCabeceras(entrada, fichero, cabecera)) return false;
     Temporal cuerpo(BFG_FIC::strRutaSistema(strCarpetaTemporal()));
     QString error;
     const bool bien = FicheroCopia::booRecorrerCuerpos(
-        entrada, cabecera, cuerpo.ruta,
+        entrada, cabecera, cuerpo.fd,
         [&](const FicheroCopia::Entrada& e, int) {
             return booComprobarArchivo(cuerpo.ruta, strRutaTomada(strRutaContenida(strCarpetaTrabajo, e)));
         },
@@ -281,13 +348,31 @@ bool clsGestorCopiaSeguridad::booComprobarArchivo(const QString& cuerpo, const Q
     return BFG_FIC::booCompararFicheros(expandido.ruta, ruta, veredicto, detalle);
 }
 
-bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& fichero, FicheroCopia::Cabecera& cabecera) {
-    m_cabeceras.clear();
-    QFile entrada(BFG_FIC::strRutaSistema(fichero));
-    if (!entrada.open(QIODevice::ReadOnly)) {
+// A backup the user chose is read without following a link at its name, and
+// must be a plain file of one name.
+bool clsGestorCopiaSeguridad::booAbrirCopia(const QString& fichero, QFile& entrada) {
+    const QFileInfo info(BFG_FIC::strRutaSistema(fichero));
+    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const int fd = carpeta.openFile(info.fileName(), O_RDONLY);
+    if (fd < 0) {
+        const int numero = carpeta.valid() ? errno : carpeta.error();
+        const bool ajeno = numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK;
+        caja((ajeno ? dao::notProgramFileError(fichero).description() : QString::fromLocal8Bit(std::strerror(numero))) +
+                 QStringLiteral("\r\n") + fichero,
+             QStringLiteral("Recuperar cabeceras"));
+        return false;
+    }
+    if (!entrada.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         caja(entrada.errorString() + QStringLiteral("\r\n") + fichero, QStringLiteral("Recuperar cabeceras"));
         return false;
     }
+    return true;
+}
+
+bool clsGestorCopiaSeguridad::booRecuperarCabeceras(QFile& entrada, const QString& fichero,
+                                                     FicheroCopia::Cabecera& cabecera) {
+    m_cabeceras.clear();
     QString error, clave;
     if (!FicheroCopia::booLeerClave(entrada, clave, error)) {
         caja(error + QStringLiteral("\r\n") + fichero, QStringLiteral("Recuperar cabeceras"));

@@ -2,6 +2,7 @@
 
 #include "libs/backup/FicheroCopia.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -62,13 +63,15 @@ private:
     };
     bool booElegirDestino(QString& p_strFichero, bool& p_booCancelado);
     QString strCarpetaTemporal() const;
-    bool booEscribirCopia(const QString& cuerpo, QString& p_strFichero);
+    bool booEscribirCopia(const copias::Temporal& cuerpo, QString& p_strFichero);
     bool booTomarFicheros();
+    bool booCopiarDescriptor(int origen, int destino, const QString& ruta);
     QString strRutaTomada(const QString& ruta) const;
-    bool booComprimirFicheros(const QString& cuerpo);
-    bool booCrearFicheroCopia(const QString& cuerpo, const QString& destino);
-    bool booComprobarCopiaSeguridad(const QString& fichero);
-    bool booRecuperarCabeceras(const QString& fichero, FicheroCopia::Cabecera& cabecera);
+    bool booComprimirFicheros(const copias::Temporal& cuerpo);
+    bool booCrearFicheroCopia(const copias::Temporal& cuerpo, int fd, const QString& destino);
+    bool booComprobarCopiaSeguridad(int fd, const QString& fichero);
+    bool booAbrirCopia(const QString& fichero, QFile& entrada);
+    bool booRecuperarCabeceras(QFile& entrada, const QString& fichero, FicheroCopia::Cabecera& cabecera);
     bool booComprobarArchivo(const QString& cuerpo, const QString& ruta);
     QString strRutaContenida(const QString& base, const FicheroCopia::Entrada& e) const;
     bool booEspanol() const;

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kTituloLibreria = QStringLiteral("DO14_GCS");
@@ -51,10 +53,13 @@ bool booBaseSana(const QString& ruta, QString& error) {
 // then the live one is kept in "_bak" and the new one renamed in.
 bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor) {
     const bool cancelarAntes = p_booCancelado;
-    // What a restore killed before it ended left in the work folder goes now.
+    // What a restore killed before it ended left in the work folder goes now;
+    // what another workstation's program holds stays.
     const QString trabajo = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
     win::makeFolderLikeParent(trabajo);
     win::removeStaleWorkFiles(trabajo);
+    // Everything is extracted into this restore's own folder (0700, held, and
+    // reached through its open handle), never elsewhere.
     const copias::CarpetaDeTrabajo temporal(trabajo, QStringLiteral("Restaurar"));
     if (temporal.ruta().isEmpty()) {
         caja(QStringLiteral("No se pudo crear una carpeta de trabajo en '") + trabajo + QStringLiteral("'."),
@@ -74,7 +79,8 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         if (!booExtraer(fichero, temporal.ruta(), restaurada, p_booCancelado)) return false;
     }
     if (p_booCancelado) return true;
-    if (!BFG_FIC::booExisteFichero(restaurada)) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(BFG_FIC::strRutaSistema(restaurada)).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         caja(QStringLiteral("No se pudo completar la restauración ya que no se encontró el archivo temporal de la copia: '") +
                  restaurada + QStringLiteral("'."),
              kTituloLibreria);
@@ -106,18 +112,17 @@ bool clsGestorCopiaSeguridad::booElegirCopia(QString& fichero, bool& cancelado) 
 // body is expanded into the temporary folder, the last one being the database.
 bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& temporal, QString& restaurada,
                                          bool& cancelado) {
+    // The backup is opened once, without following a link, and read through
+    // that one open.
+    QFile entrada;
+    if (!booAbrirCopia(fichero, entrada)) return false;
     FicheroCopia::Cabecera cabecera;
-    if (!booRecuperarCabeceras(fichero, cabecera)) return false;
-    QFile entrada(BFG_FIC::strRutaSistema(fichero));
-    if (!entrada.open(QIODevice::ReadOnly)) {
-        caja(entrada.errorString(), QStringLiteral("Recomponer ficheros"));
-        return false;
-    }
+    if (!booRecuperarCabeceras(entrada, fichero, cabecera)) return false;
     Temporal cuerpo(BFG_FIC::strRutaSistema(temporal));
     QString error;
     const bool unico = cabecera.entradas.size() == 1;
     const bool bien = FicheroCopia::booRecorrerCuerpos(
-        entrada, cabecera, cuerpo.ruta,
+        entrada, cabecera, cuerpo.fd,
         [&](const FicheroCopia::Entrada& e, int) {
             const QString destino = strRutaContenida(temporal, e);
             if (unico) {
@@ -243,12 +248,14 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
         return false;
     }
     QString error;
-    const QString copia = Sustitucion::strCopiaJunto(restaurada, destino, &error);
+    win::WorkFileHold sujeto;
+    const QString copia = Sustitucion::strCopiaJunto(restaurada, destino, &error, &sujeto);
     if (copia.isEmpty()) {
         if (!error.isEmpty()) caja(error, QStringLiteral("Restaurar"));
         return false;
     }
-    const bool bien = Sustitucion::booSustituir(copia, destino, conservada, &error);
+    const bool bien = Sustitucion::booSustituir(copia, destino, conservada, &error, &sujeto);
+    sujeto.release();
     if (!bien) {
         Sustitucion::BorrarCopia(copia);
         caja(error, QStringLiteral("Restaurar"));

@@ -26,6 +26,13 @@ QString DBEngine::lockFilePath(const QString& databasePath) {
     return base + QStringLiteral(".ldb");
 }
 
+// The file's name itself is never followed (SQLITE_OPEN_NOFOLLOW).
+QString DBEngine::enginePath(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
+}
+
 namespace {
 
 void run(detail::Connection& c, const char* sql) {
@@ -34,31 +41,21 @@ void run(detail::Connection& c, const char* sql) {
     }
 }
 
-// The database and the journal beside it must be plain files (or absent):
-// a link put at either name in a folder others write is refused with its name.
+// The database, the journal and the lock file beside it must be plain files
+// (or absent): a link put at one of those names in a folder others write is
+// refused with its name before anything is opened or made there.
 void refuseForeign(const QString& path) {
-    for (const QString& name : {path, path + QStringLiteral("-journal")}) {
+    for (const QString& name : {path, path + QStringLiteral("-journal"), DBEngine::lockFilePath(path)}) {
         struct stat st {};
         if (::lstat(QFile::encodeName(name).constData(), &st) != 0) continue;
         if (!S_ISREG(st.st_mode)) throw notProgramFileError(name);
     }
 }
 
-// The path the engine is given: the folder's own path, so that the engine
-// (which refuses every link on the way with SQLITE_OPEN_NOFOLLOW) is not
-// stopped by a link above the folder the user chose, or by the path of a
-// folder reached through its open handle; the file's name itself is never
-// followed.
-QString enginePath(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
-}
-
 sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
     refuseForeign(path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(enginePath(path)).constData(), &db,
+    const int rc = sqlite3_open_v2(QFile::encodeName(DBEngine::enginePath(path)).constData(), &db,
                                    flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
@@ -150,7 +147,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     // The bytes are read through a descriptor opened without following a link
     // and found to be a plain file of one name that begins as a database,
     // before the engine opens it; the engine's open must be of the same file.
-    const fs::Folder folder = fs::Folder::open(QFileInfo(enginePath(source)).path());
+    const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
     const int in = folder.openFile(info.fileName(), O_RDONLY);
     if (in < 0) {
         if (errno == ENOENT) throw jetError(jet::FileNotFound, source);

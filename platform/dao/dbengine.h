@@ -22,6 +22,11 @@ class DBEngine {
 public:
     // The path of the lock file that goes with a database.
     static QString lockFilePath(const QString& databasePath);
+    // The path the engine itself is given for a database (in an ATTACH too):
+    // its folder's own path, so that the engine, which refuses every link on
+    // the way, is not stopped by a link above the folder or by the path of a
+    // folder reached through its open handle.
+    static QString enginePath(const QString& databasePath);
 
     // Opens an existing database, never through a link (SQLITE_OPEN_NOFOLLOW):
     // a link or another kind of file at its name or at its journal's is

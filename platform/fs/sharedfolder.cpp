@@ -3,6 +3,7 @@
 #include "platform/fs/filelock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 
@@ -101,8 +102,33 @@ Folder Folder::open(const QString& path) {
         f.m_error = ENOENT;
         return f;
     }
+    // A path a handle gave (throughHandle) for the open folder itself: that
+    // folder, through the process's own descriptor.
+    static const QByteArray kOwn("/proc/self/fd/");
+    if (p.startsWith(kOwn)) {
+        QByteArray number = p.mid(kOwn.size());
+        if (number.endsWith('/')) number.chop(1);
+        bool ok = false;
+        const int held = number.toInt(&ok);
+        struct stat st {};
+        if (ok && held >= 0 && ::fstat(held, &st) == 0 && S_ISDIR(st.st_mode)) {
+            f.m_fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+            if (f.m_fd < 0) f.m_error = errno;
+            return f;
+        }
+    }
     f.m_fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (f.m_fd < 0) f.m_error = folderOpenError(AT_FDCWD, p.constData());
+    return f;
+}
+
+Folder Folder::openNamed(const QString& path) {
+    Folder f = open(path);
+    if (f.valid() || f.error() != ELOOP) return f;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty()) return f;
+    f = open(resolved);
+    f.m_path = path;
     return f;
 }
 

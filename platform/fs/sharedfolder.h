@@ -31,8 +31,13 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     // Opens the folder at `path`; its last level must be a folder, not a link.
+    // A path that throughHandle() gave for an open folder itself opens that folder.
     // Invalid otherwise, with the failing call's errno in error() (ELOOP for a link).
     static Folder open(const QString& path);
+    // The folder a user named by a path that may itself be a link to it (a
+    // shortcut of the user's own, above every name the programs make): the
+    // path's links are resolved once, then the folder is opened as by open().
+    static Folder openNamed(const QString& path);
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 using testsupport::readFile;
 using testsupport::TempFolder;
 
@@ -83,8 +85,11 @@ QByteArray datos(int n) {
 TEST(clsGestorCopiaSeguridad, WritesTheFixedWidthFormat) {
     TempFolder dir;
     const QString trabajo = dir.path("trabajo");
-    const QByteArray bd = datos(20000);
-    testsupport::writeFile(trabajo + "/DA130D14.MDB", bd);
+    // A database of the program: the backup copies nothing else under its name.
+    QDir().mkpath(trabajo);
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); CREATE TABLE DATOS (TEXTO TEXT);");
+    copiasupport::ejecutar(trabajo + "/DA130D14.MDB",
+                           ("INSERT INTO DATOS VALUES ('" + QString::fromLatin1(datos(20000).toHex()) + "')").toUtf8().constData());
     testsupport::writeFile(trabajo + "/Sub/Otro.txt", "ñ y más\r\n");
 
     struct Caso {
@@ -215,7 +220,7 @@ TEST(clsGestorCopiaSeguridad, TheNextBackupRemovesWhatAKilledOneLeftAndNothingEl
     TempFolder dir;
     const QString trabajo = dir.path("trabajo");
     QDir().mkpath(trabajo);
-    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE DATOS (TEXTO TEXT);");
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); CREATE TABLE DATOS (TEXTO TEXT);");
     const QString copias = dir.path("copias");
     std::vector<std::unique_ptr<win::WorkFileHold>> sujetos;
     for (const Fichero& f : ficheros) {
@@ -236,6 +241,50 @@ TEST(clsGestorCopiaSeguridad, TheNextBackupRemovesWhatAKilledOneLeftAndNothingEl
     // Nor are the backup's own work folder and files left in the work folder.
     EXPECT_EQ(QDir(trabajo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"DA130D14.MDB"});
+}
+
+// A backup is the user's: the owner's alone in whatever folder it goes to,
+// whatever the creation mask, or the mode of the backup it replaces.
+TEST(clsGestorCopiaSeguridad, ABackupIsTheUsersAloneOrKeepsTheModeItReplaces) {
+    struct Caso {
+        mode_t carpeta, mascara;
+        int anterior;  // mode of an earlier backup of that name; -1: none
+        mode_t modo;
+    } const casos[] = {
+        {0755, 077, -1, 0600}, {0755, 022, -1, 0600}, {0777, 0, -1, 0600},
+        {0755, 077, 0640, 0640}, {02770, 002, 0660, 0660},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString::number(c.carpeta, 8).toStdString() + " mask " + QString::number(c.mascara, 8).toStdString());
+        TempFolder dir;
+        const QString trabajo = dir.path("trabajo");
+        QDir().mkpath(trabajo);
+        copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+        const QString copias = dir.path("copias");
+        QDir().mkpath(copias);
+        ASSERT_EQ(::chmod(QFile::encodeName(copias).constData(), c.carpeta), 0);
+        if (c.anterior >= 0) {
+            testsupport::writeFile(copias + "/copia.VOV", "una copia anterior");
+            ASSERT_EQ(::chmod(QFile::encodeName(copias + "/copia.VOV").constData(), mode_t(c.anterior)), 0);
+        }
+        auto g = gestor(trabajo);
+        g.strCarpetaSeleccionArchivos = copias;
+        g.booAgregarFichero("", "DA130D14.MDB");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        guardarComo(h, "copia");
+        if (c.anterior >= 0) h.answerMessage(ui::Answer::Yes, "ya existe");
+        const mode_t antes = ::umask(c.mascara);
+        QString copia;
+        bool cancelado = false;
+        const bool hecho = g.booSalvar(copia, cancelado);
+        ::umask(antes);
+        ASSERT_TRUE(hecho);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(copias + "/copia.VOV").constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.modo) << QString::number(st.st_mode & 07777, 8).toStdString();
+        EXPECT_NE(readFile(copias + "/copia.VOV"), "una copia anterior");
+    }
 }
 
 // The compression failure is Spanish only for the code exactly "C"; the key

@@ -14,6 +14,7 @@
 namespace {
 
 QByteArray enc(const QString& p) { return QFile::encodeName(p); }
+QString carpetaDe(const QString& ruta) { return QFileInfo(ruta).path(); }
 
 // What another account can put at the name of a database, or of its journal,
 // in a folder it may write: the engine opens nothing through it, changes
@@ -33,6 +34,11 @@ TEST_F(DaoTest, ALinkOrAnotherKindOfFileAtADatabasesNamesIsRefusedByName) {
          [&](const QString& db) { ASSERT_EQ(::symlink(enc(path("ninguno")).constData(), enc(db).constData()), 0); }},
         {"a pipe at the database", "DA130D14.MDB",
          [&](const QString& db) { ASSERT_EQ(::mkfifo(enc(db).constData(), 0600), 0); }},
+        {"a dangling link at the lock file", "DA130D14.ldb",
+         [&](const QString& db) {
+             ASSERT_TRUE(QFile::copy(path(), db));
+             ASSERT_EQ(::symlink(enc(path("ninguno")).constData(), enc(carpetaDe(db) + "/DA130D14.ldb").constData()), 0);
+         }},
         {"a link at the journal", "DA130D14.MDB-journal",
          [&](const QString& db) {
              ASSERT_TRUE(QFile::copy(path(), db));
