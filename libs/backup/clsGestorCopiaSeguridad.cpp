@@ -193,7 +193,9 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
         bool bien = true;
         if (esBase || debeSerBase) {
             try {
-                if (!esBase) throw dao::jetError(dao::jet::UnrecognizedFormat, ruta);
+                if (!esBase)
+                    throw vb::Error(dao::jet::UnrecognizedFormat,
+                                    QStringLiteral("'") + ruta + QStringLiteral("' no es una base de datos del programa."));
                 auto uso = dao::DBEngine().OpenDatabase(sistema, false, true);
                 dao::DBEngine().SnapshotDatabase(sistema, tomada->fd);
                 m_usos.append(uso);

@@ -60,10 +60,17 @@ QString ProfileFile::trimmed(const QString& text) {
     return text.mid(b, e - b);
 }
 
+// Read without following a link at its name: in a folder other accounts
+// write, a settings file's name may have been made to lead to another of the
+// user's files, whose lines a later save would write out there. A link, or
+// another kind of file, reads as a file that cannot be read.
 ProfileFile ProfileFile::load(const QString& path, bool* readable) {
     ProfileFile file;
+    const QFileInfo info(path);
+    const int fd = fs::Folder::openNamed(info.absolutePath()).openFile(info.fileName(), O_RDONLY);
     QFile f(path);
-    const bool opened = f.open(QIODevice::ReadOnly);
+    const bool opened = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (fd >= 0 && !opened) ::close(fd);
     bool valid = true;
     if (opened) file.m_lines = splitLines(decodeFile(f.readAll(), file.m_utf8, valid));
     if (readable) *readable = opened ? f.error() == QFileDevice::NoError && valid : !f.exists();

@@ -243,6 +243,51 @@ TEST(clsGestorCopiaSeguridad, TheNextBackupRemovesWhatAKilledOneLeftAndNothingEl
               QStringList{"DA130D14.MDB"});
 }
 
+// A killed backup's work folder and the snapshot in it go with the next
+// backup, while another workstation has the database open; another backup's
+// work folder, held, stays.
+TEST(clsGestorCopiaSeguridad, AKilledBackupsSnapshotGoesWithTheNextOneWhileOthersWork) {
+    TempFolder dir;
+    const QString trabajo = dir.path("trabajo");
+    QDir().mkpath(trabajo);
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+    testsupport::writeFile(trabajo + "/~GQ130-k1l2m3~Copia/VOVab12cd.TMP", datos(5000));
+    testsupport::writeFile(trabajo + "/~GQ130-k1l2m3~Copia/VOVab12cd.ldb", "");
+    testsupport::writeFile(trabajo + "/~GQ130-a1a1a1~Copia/VOVzz99yy.TMP", "en uso");
+    const win::WorkFileHold otra(trabajo + "/~GQ130-a1a1a1~Copia");
+    ASSERT_TRUE(otra.held());
+    auto abierta = dao::DBEngine().OpenDatabase(trabajo + "/DA130D14.MDB");
+    ASSERT_FALSE(copiasupport::salvarBD(trabajo, dir.path("copias")).isEmpty());
+    QStringList quedan = QDir(trabajo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{"DA130D14.MDB", "DA130D14.ldb", "~GQ130-a1a1a1~Copia"}));
+    EXPECT_EQ(readFile(trabajo + "/~GQ130-a1a1a1~Copia/VOVzz99yy.TMP"), "en uso");
+    abierta->Close();
+}
+
+// Under a database's name nothing but a database is copied: another file
+// there is refused by its name, and no backup is written.
+TEST(clsGestorCopiaSeguridad, NothingButADatabaseIsCopiedUnderADatabasesName) {
+    TempFolder dir;
+    const QString trabajo = dir.path("trabajo");
+    testsupport::writeFile(trabajo + "/DA130D14.MDB", datos(3000));
+    const QString copias = dir.path("copias");
+    QDir().mkpath(copias);
+    auto g = gestor(trabajo);
+    g.strCarpetaSeleccionArchivos = copias;
+    g.booAgregarFichero("", "DA130D14.MDB");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    guardarComo(h, "copia");
+    h.answerMessage(ui::Answer::OK, "no es una base de datos del programa");
+    QString copia;
+    bool cancelado = false;
+    EXPECT_FALSE(g.booSalvar(copia, cancelado));
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_TRUE(h.messages().at(0).text.contains(trabajo + "/DA130D14.MDB")) << h.messages().at(0).text.toStdString();
+    EXPECT_EQ(QDir(copias).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A backup is the user's: the owner's alone in whatever folder it goes to,
 // whatever the creation mask, or the mode of the backup it replaces.
 TEST(clsGestorCopiaSeguridad, ABackupIsTheUsersAloneOrKeepsTheModeItReplaces) {
