@@ -361,6 +361,15 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     }
     // Exclusive use: nobody else is connected, so every row but the ones in use here is a gone holder's.
     BorrarBloqueos(exclusivo ? QString() : m_strFicheroUsuario);
+    // The values in use here stay locked across connects, even where another
+    // workstation's exclusive connect emptied the table meanwhile.
+    for (const Par& par : std::as_const(m_mias)) {
+        try {
+            booInsertar(par.first, par.second);
+        } catch (const vb::Error&) {
+            // Still there.
+        }
+    }
     return true;
 }
 
