@@ -5,7 +5,6 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
-#include "platform/dao/lockfile.h"
 #include "platform/fs/filelock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
@@ -381,7 +380,7 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
         m_falloConexion = e.number() == dao::jet::DatabaseInUse  ? FalloConexion::EnUso
                           : e.number() == dao::jet::FileNotFound ? FalloConexion::NoExiste
                                                                  : FalloConexion::Danada;
-        if (e.description() == dao::notProgramFileText(dao::DBEngine::lockFilePath(m_strBD_RED))) {
+        if (dao::isNotProgramFile(e)) {
             m_falloConexion = FalloConexion::Ajeno;
             m_strFallo = e.description();
         }

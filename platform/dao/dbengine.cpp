@@ -5,9 +5,17 @@
 #include "platform/dao/jetfunctions.h"
 #include "platform/vb/error.h"
 
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dao {
 
@@ -26,11 +34,36 @@ void run(detail::Connection& c, const char* sql) {
     }
 }
 
+// The database and the journal beside it must be plain files (or absent):
+// a link put at either name in a folder others write is refused with its name.
+void refuseForeign(const QString& path) {
+    for (const QString& name : {path, path + QStringLiteral("-journal")}) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0) continue;
+        if (!S_ISREG(st.st_mode)) throw notProgramFileError(name);
+    }
+}
+
+// The path the engine is given: the folder's own path, so that the engine
+// (which refuses every link on the way with SQLITE_OPEN_NOFOLLOW) is not
+// stopped by a link above the folder the user chose, or by the path of a
+// folder reached through its open handle; the file's name itself is never
+// followed.
+QString enginePath(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
+}
+
 sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
+    refuseForeign(path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(enginePath(path)).constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
+        const int extended = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
+        if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(path);
         throw jetError(jet::CannotOpenFile, path);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -92,12 +125,48 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
 
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
+    refuseForeign(path);
     if (!QFileInfo(path).isFile()) throw jetError(jet::FileNotFound, path);
     return std::shared_ptr<Database>(new Database(connect(path, exclusive, readOnly, false, m_busyTimeoutMs)));
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, const QString& target) const {
-    if (!QFileInfo(source).isFile()) throw jetError(jet::FileNotFound, source);
+    // The target is the caller's own new file: made or overwritten, never through a link.
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) throw jetError(jet::CannotOpenFile, target);
+    try {
+        SnapshotDatabase(source, out);
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
+    if (::close(out) != 0) throw jetError(jet::CannotOpenFile, target);
+}
+
+void DBEngine::SnapshotDatabase(const QString& source, int target) const {
+    refuseForeign(source);
+    const QFileInfo info(source);
+    if (!info.isFile()) throw jetError(jet::FileNotFound, source);
+    // The bytes are read through a descriptor opened without following a link
+    // and found to be a plain file of one name that begins as a database,
+    // before the engine opens it; the engine's open must be of the same file.
+    const fs::Folder folder = fs::Folder::open(QFileInfo(enginePath(source)).path());
+    const int in = folder.openFile(info.fileName(), O_RDONLY);
+    if (in < 0) {
+        if (errno == ENOENT) throw jetError(jet::FileNotFound, source);
+        if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(source);
+        throw jetError(jet::CannotOpenFile, source);
+    }
+    // Closing any descriptor of the file drops the process's locks on it,
+    // the engine's included: this one closes only once the engine is done.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    char header[16] = {};
+    if (::pread(in, header, sizeof header, 0) != ssize_t(sizeof header) ||
+        QByteArray(header, sizeof header) != QByteArray("SQLite format 3", 16))
+        throw jetError(jet::UnrecognizedFormat, source);
     const std::shared_ptr<detail::Connection> from = connect(source, false, true, false, m_busyTimeoutMs);
     // A read transaction holds the file's shared lock: no writer can change
     // the file's bytes until it ends (with a rollback journal a writer needs
@@ -105,17 +174,26 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     // committed state of the database, byte for byte.
     run(*from, "BEGIN");
     run(*from, "PRAGMA schema_version");  // reads the header only: a damaged schema is copied too
-    QFile in(source), out(target);
-    bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    while (copied && !in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        copied = !block.isEmpty() && out.write(block) == block.size();
+    bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(info.fileName()).constData()) &&
+                  ::ftruncate(target, 0) == 0;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (off_t at = 0; copied;) {
+        const ssize_t n = ::pread(in, block.data(), size_t(block.size()), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; copied && done < n;) {
+            const ssize_t w = ::pwrite(target, block.constData() + done, size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            copied = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        at += n;
     }
-    copied = copied && out.flush();
-    out.close();
-    in.close();  // after the copy: closing a descriptor of the file drops the process's locks on it
     sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
-    if (!copied) throw jetError(jet::CannotOpenFile, target);
+    if (!copied) throw jetError(jet::CannotOpenFile, source);
 }
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {

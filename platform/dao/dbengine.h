@@ -29,7 +29,9 @@ public:
     // The path of the lock file that goes with a database.
     static QString lockFilePath(const QString& databasePath);
 
-    // Opens an existing database. Failures: 3024 missing file, 3343 not a
+    // Opens an existing database, never through a link (SQLITE_OPEN_NOFOLLOW):
+    // a link or another kind of file at its name or at its journal's is
+    // refused (notProgramFileError). Failures: 3024 missing file, 3343 not a
     // database, 3356 in use as described above, 3051 cannot be opened.
     std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false,
                                            bool readOnly = false, const QString& connect = QString()) const;
@@ -39,7 +41,12 @@ public:
     // and its bytes are copied inside a read transaction, so the copy holds
     // every committed transaction whole and nothing of one under way.
     // Failures as OpenDatabase; 3051 when the target cannot be written.
+    // The source is read through a descriptor opened without following a
+    // link: a link, another kind of file or a file with a second name at its
+    // name is refused as none of the program's.
     void SnapshotDatabase(const QString& source, const QString& target) const;
+    // The same into a file the caller made and holds open (written from its start).
+    void SnapshotDatabase(const QString& source, int target) const;
     // Makes a new empty database (it must not exist) and opens it exclusively.
     std::shared_ptr<Database> CreateDatabase(const QString& path) const;
     // Kept for the callers that gave the engine time after each statement:

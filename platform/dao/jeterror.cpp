@@ -63,4 +63,18 @@ vb::Error jetError(long number, const QString& subject) {
     return vb::Error(number, text, QStringLiteral("DAO.Database"));
 }
 
+namespace {
+const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma");
+}
+
+vb::Error notProgramFileError(const QString& path) {
+    return vb::Error(jet::CannotOpenFile,
+                     QStringLiteral("El fichero '") + path +
+                         QStringLiteral("' no es un fichero del programa: es un enlace o un fichero de otra clase. "
+                                        "No se ha abierto ni modificado."),
+                     kNotProgramFile);
+}
+
+bool isNotProgramFile(const vb::Error& e) { return e.source() == kNotProgramFile; }
+
 }  // namespace dao

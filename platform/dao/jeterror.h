@@ -42,4 +42,11 @@ constexpr long ObjectClosed = 3420;           // the object was closed
 // the description's place holder (a path, a table or field name) when it has one.
 vb::Error jetError(long number, const QString& subject = QString());
 
+// A link, or a file of another kind, found where a database or its journal
+// should be: nothing is opened through it nor changed. Number 3051 (cannot
+// open), with a text that names the file and says it is none of the
+// program's; `isNotProgramFile` tells it from other failures to open.
+vb::Error notProgramFileError(const QString& path);
+bool isNotProgramFile(const vb::Error& e);
+
 }  // namespace dao

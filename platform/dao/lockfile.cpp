@@ -12,15 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dao {
-
-QString notProgramFileText(const QString& path) {
-    return QStringLiteral("El fichero ") + path +
-           QStringLiteral(" no es un fichero del programa (es un enlace o un fichero de otra clase): "
-                          "no se ha abierto ni cambiado.");
-}
-
-namespace detail {
+namespace dao::detail {
 
 namespace {
 
@@ -107,7 +99,7 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
     const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 0;; ++attempt) {
         const int fd = openLockFile(path, database);
-        if (fd == kNotOurs) throw vb::Error(jet::CannotOpenFile, notProgramFileText(named));
+        if (fd == kNotOurs) throw notProgramFileError(named);
         if (fd < 0) {
             // A reader in a folder it may only read (the program folder's
             // definitions) goes without: nobody can write there either.
@@ -151,6 +143,4 @@ void LockFile::release() {
     m_fd = -1;
 }
 
-}  // namespace detail
-
-}  // namespace dao
+}  // namespace dao::detail

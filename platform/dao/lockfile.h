@@ -18,7 +18,7 @@ namespace dao::detail {
 // through a link, and only a file this process made (O_CREAT|O_EXCL) is given
 // a mode and group, on its descriptor. A link or another kind of file at its
 // name is refused (3051, its description naming the file as not the
-// program's), and nothing is made or changed anywhere.
+// program's: notProgramFileError), and nothing is made or changed anywhere.
 class LockFile {
 public:
     LockFile() = default;
@@ -55,9 +55,5 @@ namespace dao {
 // The use of a database held without opening it: what the start-up tidy
 // holds exclusively while it settles what an interrupted operation left.
 using DatabaseUse = detail::LockFile;
-
-// The description of the error raised for a link or a file of another kind
-// found where the program's own file is expected.
-QString notProgramFileText(const QString& path);
 
 }  // namespace dao

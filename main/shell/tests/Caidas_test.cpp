@@ -7,7 +7,7 @@
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/tests/shelltestsupport.h"
-#include "platform/dao/lockfile.h"
+#include "platform/dao/jeterror.h"
 #include "platform/testmain/muerteencommit.h"
 
 #include <QCoreApplication>
@@ -304,7 +304,7 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
         // The tidy names the file; the start then cannot open the database and stops.
-        if (!c.duro) h.answerMessage(ui::Answer::OK, dao::notProgramFileText(lock)).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        if (!c.duro) h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description()).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
         const bool arrancado = arrancar();
         if (c.duro) {
             EXPECT_TRUE(arrancado);
@@ -318,7 +318,7 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
         } else {
             EXPECT_FALSE(arrancado);
             ASSERT_FALSE(h.messages().empty());
-            EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileText(lock));
+            EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileError(lock).description());
             EXPECT_FALSE(QFileInfo::exists(victima));
             EXPECT_TRUE(QFileInfo(lock).isSymLink());
             QFile::remove(lock);

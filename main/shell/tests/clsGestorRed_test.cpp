@@ -1,6 +1,6 @@
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
-#include "platform/dao/lockfile.h"
+#include "platform/dao/jeterror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -534,7 +534,7 @@ TEST_F(GestorRed, AForeignLockFileOfTheLockDatabaseIsNamedAndNotFollowed) {
     EXPECT_EQ(red.falloConexion(), clsGestorRed::FalloConexion::Ajeno);
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
-    h.answerMessage(ui::Answer::OK, dao::notProgramFileText(lock));
+    h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description());
     red.AvisarFallo();
     EXPECT_EQ(h.messages().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(destino));
@@ -542,71 +542,85 @@ TEST_F(GestorRed, AForeignLockFileOfTheLockDatabaseIsNamedAndNotFollowed) {
 }
 
 
-// Two accounts of one group on a folder prepared as the README says: a
-// workstation of the other account is still taken for alive after its slot
-// file is removed, makes it again as its own, and once killed is proved gone
-// by the first, whose lock then stands; every slot stays the group's.
+// Two accounts of one group on a folder prepared as the README says, and on
+// a sticky one: a workstation of the other account is still taken for alive
+// after its slot file is removed, makes it again as its own, and once killed
+// is proved gone by the first, whose lock then stands; every slot stays the
+// group's. In the sticky folder the dead one's slot stays (only its owner may
+// remove it) and changes nothing.
 TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
     if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
     constexpr gid_t kGrupo = 61000;
-    const QString compartida = carpeta.path("compartida");
-    QDir().mkpath(compartida);
     ASSERT_EQ(::chmod(QFile::encodeName(carpeta.path("")).constData(), 0755), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(compartida).constData(), 0, kGrupo), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 02770), 0);
-    const QString bd = compartida + "/GQ130N14.MDB";
-    shelltest::crearBDBloqueos(bd);
-    ASSERT_EQ(::chown(QFile::encodeName(bd).constData(), 0, kGrupo), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(bd).constData(), 0660), 0);
-    const QString usuariosRed = compartida + "/_Usuarios";
     auto como = [&](int uid) {
         return QStringList{setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(kGrupo),
                            QStringLiteral("--groups=%1").arg(kGrupo), QStringLiteral("--")};
     };
-    std::unique_ptr<Puesto> puestos[2];
-    QString nombres[2];
-    for (int i = 0; i < 2; ++i) {
-        puestos[i] = std::make_unique<Puesto>(programa(), usuariosRed, bd, como(61001 + i));
-        const QString linea = puestos[i]->linea();
-        ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
-        nombres[i] = linea.mid(5);
-    }
-    enum class Paso { Orden, BorrarSlotDeAna, MatarAna };
-    const struct {
-        Paso paso;
-        int quien;  // 0 Ana, 1 Ben
-        const char* orden;
-        QString esperado;
-    } pasos[] = {
-        {Paso::Orden, 0, "LOCK DECLARANTE 11111111H", "OK"},
-        {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "NO " + nombres[0]},
-        {Paso::BorrarSlotDeAna, 1, "", ""},
-        {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "NO " + nombres[0]},
-        {Paso::Orden, 0, "LOCK DECLARANTE 11111111H", "OK"},
-        {Paso::Orden, 0, "SLOT", "SLOT " + nombres[0]},
-        {Paso::MatarAna, 0, "", ""},
-        {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "OK"},
-    };
-    for (const auto& p : pasos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.quien).arg(QString::fromLatin1(p.orden)).toStdString());
-        switch (p.paso) {
-        case Paso::Orden: EXPECT_EQ(puestos[p.quien]->orden(QString::fromLatin1(p.orden)), p.esperado); break;
-        case Paso::BorrarSlotDeAna: ASSERT_TRUE(QFile::remove(usuariosRed + "/" + nombres[0])); break;
-        case Paso::MatarAna: puestos[0]->matar(); break;
+    for (const mode_t modoCarpeta : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(modoCarpeta, 8).toStdString());
+        const QString compartida = carpeta.path("compartida");
+        QDir(compartida).removeRecursively();
+        QDir().mkpath(compartida);
+        ASSERT_EQ(::chown(QFile::encodeName(compartida).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), modoCarpeta), 0);
+        const QString bd = compartida + "/GQ130N14.MDB";
+        shelltest::crearBDBloqueos(bd);
+        ASSERT_EQ(::chown(QFile::encodeName(bd).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(bd).constData(), 0660), 0);
+        const QString usuariosRed = compartida + "/_Usuarios";
+        std::unique_ptr<Puesto> puestos[2];
+        QString nombres[2];
+        for (int i = 0; i < 2; ++i) {
+            puestos[i] = std::make_unique<Puesto>(programa(), usuariosRed, bd, como(61001 + i));
+            const QString linea = puestos[i]->linea();
+            ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
+            nombres[i] = linea.mid(5);
         }
-        for (const QString& f : QDir(usuariosRed).entryList(QDir::Files)) {
-            struct stat st {};
-            ASSERT_EQ(::stat(QFile::encodeName(usuariosRed + "/" + f).constData(), &st), 0);
-            EXPECT_EQ(int(st.st_mode & 07777), 0660) << f.toStdString();
-            EXPECT_EQ(st.st_gid, kGrupo) << f.toStdString();
+        enum class Paso { Orden, BorrarSlotDeAna, MatarAna };
+        const struct {
+            Paso paso;
+            int quien;  // 0 Ana, 1 Ben
+            const char* orden;
+            QString esperado;
+        } pasos[] = {
+            {Paso::Orden, 0, "LOCK DECLARANTE 11111111H", "OK"},
+            {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "NO " + nombres[0]},
+            {Paso::BorrarSlotDeAna, 1, "", ""},
+            {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "NO " + nombres[0]},
+            {Paso::Orden, 0, "LOCK DECLARANTE 11111111H", "OK"},
+            {Paso::Orden, 0, "SLOT", "SLOT " + nombres[0]},
+            {Paso::MatarAna, 0, "", ""},
+            {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "OK"},
+        };
+        for (const auto& p : pasos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.quien).arg(QString::fromLatin1(p.orden)).toStdString());
+            switch (p.paso) {
+            case Paso::Orden: EXPECT_EQ(puestos[p.quien]->orden(QString::fromLatin1(p.orden)), p.esperado); break;
+            case Paso::BorrarSlotDeAna: ASSERT_TRUE(QFile::remove(usuariosRed + "/" + nombres[0])); break;
+            case Paso::MatarAna: puestos[0]->matar(); break;
+            }
+            for (const QString& f : QDir(usuariosRed).entryList(QDir::Files)) {
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(usuariosRed + "/" + f).constData(), &st), 0);
+                EXPECT_EQ(int(st.st_mode & 07777), 0660) << f.toStdString();
+                EXPECT_EQ(st.st_gid, kGrupo) << f.toStdString();
+            }
         }
+        EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS"),
+                  QStringList{"DECLARANTE|11111111H|" + nombres[1]});
+        const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
+        EXPECT_EQ(QDir(usuariosRed).entryList(QDir::Files), quedan);
+        // A third start of Ana's account in the sticky folder takes her dead slot over.
+        if (modoCarpeta & S_ISVTX) {
+            Puesto ana(programa(), usuariosRed, bd, como(61001));
+            EXPECT_EQ(ana.linea(), "SLOT " + nombres[0]);
+            EXPECT_EQ(ana.orden("LOCK DECLARANTE 11111111H"), "NO " + nombres[1]);
+            ana.terminar();
+        }
+        puestos[1]->terminar();
     }
-    EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS"),
-              QStringList{"DECLARANTE|11111111H|" + nombres[1]});
-    EXPECT_EQ(QDir(usuariosRed).entryList(QDir::Files), QStringList{nombres[1]});
-    puestos[1]->terminar();
 }
 
 }  // namespace

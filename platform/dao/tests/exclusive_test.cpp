@@ -4,7 +4,6 @@
 
 #include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
-#include "platform/dao/lockfile.h"
 #include "platform/dao/recordset.h"
 
 #include <QFile>
@@ -216,7 +215,8 @@ TEST_F(DaoTest, ALockFileThatIsNotTheProgramsIsNeitherFollowedNorChanged) {
                 ADD_FAILURE() << "opened";
             } catch (const vb::Error& e) {
                 EXPECT_EQ(e.number(), jet::CannotOpenFile);
-                EXPECT_EQ(e.description(), dao::notProgramFileText(lock));
+                EXPECT_TRUE(dao::isNotProgramFile(e));
+                EXPECT_EQ(e.description(), dao::notProgramFileError(lock).description());
             }
         }
         if (c.tipo == Tipo::EnlaceColgante) {

@@ -1,0 +1,83 @@
+#include "daofixture.h"
+
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray enc(const QString& p) { return QFile::encodeName(p); }
+
+// What another account can put at the name of a database, or of its journal,
+// in a folder it may write: the engine opens nothing through it, changes
+// nothing it leads to, and says which file is none of the program's.
+TEST_F(DaoTest, ALinkOrAnotherKindOfFileAtADatabasesNamesIsRefusedByName) {
+    makeDatabase()->Close();
+    const QByteArray propio = testsupport::readFile(path());
+    ASSERT_TRUE(QDir().mkpath(path("compartida")));
+    struct Case {
+        const char* what;
+        const char* name;  // the name refused
+        std::function<void(const QString& db)> plant;
+    } const cases[] = {
+        {"a link at the database", "DA130D14.MDB",
+         [&](const QString& db) { ASSERT_EQ(::symlink(enc(path()).constData(), enc(db).constData()), 0); }},
+        {"a dangling link at the database", "DA130D14.MDB",
+         [&](const QString& db) { ASSERT_EQ(::symlink(enc(path("ninguno")).constData(), enc(db).constData()), 0); }},
+        {"a pipe at the database", "DA130D14.MDB",
+         [&](const QString& db) { ASSERT_EQ(::mkfifo(enc(db).constData(), 0600), 0); }},
+        {"a link at the journal", "DA130D14.MDB-journal",
+         [&](const QString& db) {
+             ASSERT_TRUE(QFile::copy(path(), db));
+             ASSERT_EQ(::symlink(enc(path("propio.txt")).constData(), enc(db + "-journal").constData()), 0);
+         }},
+    };
+    testsupport::writeFile(path("propio.txt"), "del usuario");
+    for (const Case& c : cases) {
+        const QString carpeta = path(QStringLiteral("compartida/") + QString::fromLatin1(c.what).replace(u' ', u'_'));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString db = carpeta + "/DA130D14.MDB";
+        c.plant(db);
+        const QString rechazado = carpeta + u'/' + QString::fromLatin1(c.name);
+        const std::function<void()> aperturas[] = {
+            [&] { dao::DBEngine().OpenDatabase(db); },
+            [&] { dao::DBEngine().OpenDatabase(db, false, true); },
+            [&] { dao::DBEngine().OpenDatabase(db, true, false); },
+            [&] { dao::DBEngine().SnapshotDatabase(db, carpeta + "/copia.MDB"); },
+        };
+        for (const auto& abrir : aperturas) {
+            try {
+                abrir();
+                ADD_FAILURE() << c.what << ": opened";
+            } catch (const vb::Error& e) {
+                EXPECT_TRUE(dao::isNotProgramFile(e)) << c.what << ": " << e.description().toStdString();
+                EXPECT_EQ(e.number(), dao::jet::CannotOpenFile) << c.what;
+                EXPECT_TRUE(e.description().contains(rechazado)) << c.what << ": " << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("no es un fichero del programa"))) << c.what;
+            }
+        }
+        EXPECT_EQ(testsupport::readFile(path()), propio) << c.what;
+        EXPECT_EQ(testsupport::readFile(path("propio.txt")), "del usuario") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(path("ninguno"))) << c.what;
+    }
+}
+
+// A database reached through a link above its folder (the user's own path)
+// opens: only the names the program makes are never followed.
+TEST_F(DaoTest, ALinkAboveTheFolderIsNoRefusal) {
+    makeDatabase()->Close();
+    ASSERT_EQ(::symlink(enc(dir.path()).constData(), enc(path("atajo")).constData()), 0);
+    const QString db = path("atajo/DA130D14.MDB");
+    EXPECT_NO_THROW(dao::DBEngine().OpenDatabase(db)->Close());
+    EXPECT_NO_THROW(dao::DBEngine().SnapshotDatabase(db, path("copia.MDB")));
+    EXPECT_EQ(testsupport::readFile(path("copia.MDB")), testsupport::readFile(path()));
+}
+
+}  // namespace
