@@ -32,8 +32,9 @@ QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 
 constexpr int kEsperaNacimiento = 200;  // ms: a slot just made is locked by its maker at once
 
-// What is made in the users folder is shared as that folder is: a slot file
-// takes the folder's read and write bits and its set-group-ID group, so that a
+// What is made in the users folder is shared as that folder is (the users
+// folder as the work folder: its bits, set-group-ID and sticky ones included):
+// a slot file takes the folder's read and write bits and its set-group-ID group, so that a
 // workstation of another account of the group can prove a dead one gone; in a
 // folder of the user's own it stays the user's. Done on the descriptor of
 // what this process just made, never by name.
@@ -43,7 +44,8 @@ void compartirComoCarpeta(int fd, const QByteArray& carpeta, bool esCarpeta) {
     // The temporary folder's kind (sticky, open to all) shares nothing.
     if ((dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH)) return;
     if ((dir.st_mode & S_ISGID) && propio.st_gid != dir.st_gid) (void)::fchown(fd, uid_t(-1), dir.st_gid);
-    const mode_t modo = esCarpeta ? (dir.st_mode & (S_ISGID | 0777)) | S_IRWXU : (dir.st_mode & 0666) | S_IRUSR | S_IWUSR;
+    const mode_t modo =
+        esCarpeta ? (dir.st_mode & (S_ISGID | S_ISVTX | 0777)) | S_IRWXU : (dir.st_mode & 0666) | S_IRUSR | S_IWUSR;
     (void)::fchmod(fd, modo);
 }
 
