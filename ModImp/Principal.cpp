@@ -9,6 +9,7 @@
 #include "libs/tools/clsGestorMarImpMI.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/fs/filelock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
@@ -24,7 +25,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <unistd.h>
 
 #ifndef GQ_MARCA_DESARROLLO
@@ -90,19 +90,16 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
 bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
     const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
     m_fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int rc = -1;
-    if (m_fd >= 0) do {
-            rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
+    const int rc = m_fd >= 0 ? fs::takeLock(m_fd, fs::LockKind::Exclusive) : errno;
     if (rc == 0) {
         m_strRuta = p_strCarpeta;
         return true;
     }
-    m_strMotivo = errno == EWOULDBLOCK
+    m_strMotivo = rc == EWOULDBLOCK
                       ? QStringLiteral("Otra ejecución del módulo de impresión está usando la carpeta de trabajo '") +
                             p_strCarpeta + QStringLiteral("' de este fichero de parámetros.")
                       : QStringLiteral("No se puede usar la carpeta de trabajo '") + p_strCarpeta +
-                            QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(errno));
+                            QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(rc));
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     return false;

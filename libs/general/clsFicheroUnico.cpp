@@ -2,6 +2,7 @@
 
 #include "common/BFG_FIC.h"
 #include "common/FuncionesBasicas.h"
+#include "platform/fs/filelock.h"
 #include "platform/vb/conversion.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <exception>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,11 +28,7 @@ QByteArray rutaNativa(const QString& ruta) { return QFile::encodeName(BFG_FIC::s
 
 // The descriptor still names the file at the path: nobody deleted or replaced
 // it between our open and our lock.
-bool mismoFichero(int fd, const QByteArray& ruta) {
-    struct stat abierto {}, enDisco {};
-    return ::fstat(fd, &abierto) == 0 && ::lstat(ruta.constData(), &enDisco) == 0 &&
-           abierto.st_dev == enDisco.st_dev && abierto.st_ino == enDisco.st_ino;
-}
+bool mismoFichero(int fd, const QByteArray& ruta) { return fs::stillNamed(fd, AT_FDCWD, ruta.constData()); }
 
 bool esFicheroNormal(int fd) {
     struct stat st {};
@@ -78,7 +74,7 @@ clsFicheroUnico::Intento clsFicheroUnico::intentarTomar(const QString& ruta) {
         // no new file can be made, no later code can be made either.
         return existeEntrada(r) ? Intento::Ocupado : Intento::SinSitio;
     }
-    if (!esFicheroNormal(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!esFicheroNormal(fd) || fs::takeLock(fd, fs::LockKind::Exclusive) != 0) {
         ::close(fd);
         return Intento::Ocupado;
     }
@@ -154,9 +150,13 @@ bool clsFicheroUnico::booBorrar() {
     }
     // Closed earlier: someone else may hold that name now; only a file nobody
     // holds is ours to delete.
-    const int fd = ::open(r.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Opened for writing where it may be: an emulated lock on a network file
+    // system is exclusive only through such a descriptor.
+    int fd = ::open(r.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) fd = ::open(r.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
-    const bool borrado = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && mismoFichero(fd, r) && ::unlink(r.constData()) == 0;
+    const bool borrado = esFicheroNormal(fd) && fs::takeLock(fd, fs::LockKind::Exclusive) == 0 &&
+                         mismoFichero(fd, r) && ::unlink(r.constData()) == 0;
     ::close(fd);
     return borrado;
 }

@@ -205,7 +205,11 @@ void F_DECLARANTE_LISTA::cmd_Click(int indice) {
                 return;
             }
             if (red && !red->booBloquear(kDeclarante, nif)) {
-                ui::msgBox(strMensaje(QStringLiteral("PAN"), 19), ui::Icon::Information, ui::Buttons::OK, strTitulo());
+                // "In use" only when another workstation holds it; a lock
+                // database gone or damaged under this one is said as such.
+                if (red->falloConexion() == clsGestorRed::FalloConexion::Ninguno)
+                    ui::msgBox(strMensaje(QStringLiteral("PAN"), 19), ui::Icon::Information, ui::Buttons::OK, strTitulo());
+                else red->AvisarFallo();
                 return;
             }
         }

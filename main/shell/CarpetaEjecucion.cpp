@@ -1,6 +1,7 @@
 #include "main/shell/CarpetaEjecucion.h"
 
 #include "main/shell/RutasPrograma.h"
+#include "platform/fs/filelock.h"
 #include "platform/win/userfiles.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,21 +20,11 @@ namespace {
 
 const QString kExtension = QStringLiteral(".bloqueo");
 
-bool booBloquear(int fd) {
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
-}
+bool booBloquear(int fd) { return fs::takeLock(fd, fs::LockKind::Exclusive) == 0; }
 
 // The lock is the open file's: it counts only while the name still leads to
 // that file (a run that cleaned up may have removed it in between).
-bool booMismoFichero(int fd, const QByteArray& ruta) {
-    struct stat abierto {}, nombrado {};
-    return ::fstat(fd, &abierto) == 0 && ::stat(ruta.constData(), &nombrado) == 0 &&
-           abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
-}
+bool booMismoFichero(int fd, const QByteArray& ruta) { return fs::stillNamed(fd, AT_FDCWD, ruta.constData()); }
 
 }  // namespace
 
@@ -94,7 +84,7 @@ void CarpetaEjecucion::Limpiar(const QString& base) {
         }
         if (!e.fileName().endsWith(kExtension)) continue;
         const QByteArray ruta = QFile::encodeName(e.absoluteFilePath());
-        const int fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         if (booBloquear(fd) && booMismoFichero(fd, ruta)) {
             const QString carpeta = e.absoluteFilePath().chopped(kExtension.size());
@@ -112,7 +102,7 @@ bool CarpetaEjecucion::booTomar(const QString& base) {
         const QString carpeta =
             QDir(base).filePath(QStringLiteral("%1-%2-%3").arg(sello).arg(::getpid()).arg(intento));
         const QByteArray bloqueo = QFile::encodeName(strBloqueo(carpeta));
-        const int fd = ::open(bloqueo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(bloqueo.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             m_motivo = QStringLiteral("No se pudo crear '") + strBloqueo(carpeta) + QStringLiteral("': ") +

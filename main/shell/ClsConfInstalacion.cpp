@@ -13,6 +13,7 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/lockfile.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
@@ -26,8 +27,8 @@
 #include <QDir>
 
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,30 +57,31 @@ bool MismoFichero(const QString& a, const QString& b) {
 }
 
 // The use of the work folder's databases, taken as every open of them takes
-// it (a lock on each one's lock file): held, no other process has any of them
-// open, nor an upgrade, restore or backup under way.
+// it (a lock on each one's lock file, through the database layer): held, no
+// other process has any of them open, nor an upgrade, restore or backup under
+// way. The lock counts only on the file its name leads to; a lock file this
+// start made is the only one it gives a mode, and each goes with its lock.
 class UsoExclusivo {
 public:
     explicit UsoExclusivo(const QStringList& bases) {
         for (const QString& bd : bases) {
-            const QString bloqueo = dao::DBEngine::lockFilePath(bd);
-            const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (fd >= 0) win::shareLikeFolder(bloqueo);  // the work folder's workstations take it too
-            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                if (fd >= 0) ::close(fd);
+            try {
+                m_usos.push_back(dao::DatabaseUse::acquire(bd, true, false));
+            } catch (const vb::Error& e) {
+                // A link or a foreign file at a lock file's name is said; a use
+                // held elsewhere is another workstation's business.
+                if (e.number() != dao::jet::DatabaseInUse)
+                    cajaInformacion(e.description(), QStringLiteral("Completar Instalacion"));
+                m_usos.clear();
                 m_tomado = false;
                 return;
             }
-            m_fds << fd;
         }
-    }
-    ~UsoExclusivo() {
-        for (int fd : std::as_const(m_fds)) ::close(fd);
     }
     bool tomado() const { return m_tomado; }
 
 private:
-    QList<int> m_fds;
+    std::vector<dao::DatabaseUse> m_usos;
     bool m_tomado = true;
 };
 

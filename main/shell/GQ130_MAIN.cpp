@@ -222,23 +222,7 @@ bool GQ130_MAIN::booConectarRed() {
     if (objGestorRed->booConectarAccesoCompartido()) return true;
     // Only a lock database held by another workstation is "blocked"; a missing
     // or damaged one is said as such.
-    switch (objGestorRed->falloConexion()) {
-    case clsGestorRed::FalloConexion::EnUso:
-        ui::msgBox(QStringLiteral("El programa está bloqueado por otro usuario."), ui::Icon::Information,
-                   ui::Buttons::OK, kTituloAviso);
-        break;
-    case clsGestorRed::FalloConexion::NoExiste:
-        ui::msgBox(QStringLiteral("No se encuentra la base de datos de bloqueos ") + bdRed, ui::Icon::Information,
-                   ui::Buttons::OK, kTituloAviso);
-        break;
-    case clsGestorRed::FalloConexion::Danada:
-        ui::msgBox(QStringLiteral("La base de datos de bloqueos ") + bdRed +
-                       QStringLiteral(" está dañada o no es una base de datos de bloqueos del programa."),
-                   ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
-        break;
-    default:
-        break;
-    }
+    objGestorRed->AvisarFallo();
     return false;
 }
 

@@ -1,25 +1,44 @@
 #pragma once
 
 #include <QSet>
+#include <QVariantList>
 #include <QString>
 #include <memory>
 #include <utility>
+
+#include <sys/types.h>
 
 namespace dao {
 class Database;
 }
 
 // Several workstations on one shared work folder. Each running workstation holds
-// a user slot (a file of the users folder locked with flock for as long as it
-// runs), keeps the lock database open for shared use, and records each object it
-// edits as a row of BLOQUEOS. A holder whose slot lock can be taken has gone:
-// its rows are deleted, then its file. Network use is switched in the settings
-// files of the program folder; when it is off every operation succeeds at once.
+// a user slot (a file of the users folder it made for itself, marked with its
+// own file number and locked through the lock layer for as long as it runs),
+// keeps the lock database open for shared use, and records each object it edits
+// as a row of BLOQUEOS under its slot's name. A slot's name can be removed by
+// anyone who may write the users folder, so the name alone proves nothing:
+// - the holder checks at each lock and release that its slot's name still leads
+//   to its slot, and makes it again when it does not (or moves its rows to a
+//   new slot when a live workstation holds the name meanwhile);
+// - a holder is gone only when its slot file is there, marked as its holder's
+//   own, its lock can be taken and its name leads to it: then its rows are
+//   deleted, then its file. A slot that is missing or not marked proves
+//   nothing: its rows stand (an exclusive connect, with nobody else connected,
+//   clears them);
+// - a new start never keeps a slot name under which rows stand;
+// - a workstation deletes only its own rows, or those of a holder proved gone.
+// Before each lock it checks that the lock database's name still leads to the
+// database it has open: removed or damaged, it says so as a start would; replaced
+// by another lock database, it carries every row over and goes on there.
+// Network use is switched in the settings files of the program folder; when it
+// is off every operation succeeds at once.
 class clsGestorRed {
 public:
     // Why the last connect failed, so that callers tell a lock database held by
     // another workstation from one that is missing or damaged.
-    enum class FalloConexion { Ninguno, SinUsuario, SinRuta, EnUso, NoExiste, Danada };
+    // Ajeno: a link or a foreign file where the lock database's lock file goes.
+    enum class FalloConexion { Ninguno, SinUsuario, SinRuta, EnUso, NoExiste, Danada, Ajeno };
 
     explicit clsGestorRed(const QString& carpetaPrograma);
     ~clsGestorRed();
@@ -47,6 +66,9 @@ public:
     void DesmarcarEnUso(const QString& objeto, const QString& valor);
 
     FalloConexion falloConexion() const { return m_falloConexion; }
+    // Says why the last connect or lock failed (the lock database in use,
+    // missing, or damaged), as the start says it; nothing for other reasons.
+    void AvisarFallo() const;
     bool booGestionRed() const { return m_booGestionRed; }
     QString strCarpetaUsuarios() const { return m_strCarpetaUsuarios; }
     QString strFicheroConfigRed() const { return m_strFicheroConfigRed; }
@@ -57,10 +79,17 @@ private:
 
     void LeerConfiguracion(const QString& carpetaPrograma);
     QString strRutaUsuario(const QString& nombre) const;
-    bool booCrearUsuario();
+    bool booCrearUsuario(int desde = 1);
     bool booAbrirUsuario(const QString& nombre);
+    bool booComprobarUsuarioNuevo();
+    bool booAsegurarUsuario();
+    bool booMudarUsuario();
+    bool booAsegurarBase();
+    bool booHayFilasDe(const QString& usuario);
+    void AnotarBase();
+    std::shared_ptr<dao::Database> abrirBaseRed(bool exclusivo);
+    static bool booTablaLegible(dao::Database& bd);
     bool booConectar(bool exclusivo);
-    bool booAbrirBaseRed(bool exclusivo);
     void Desconectar();
     void LiberarUsuario();
     void BorrarBloqueos(const QString& usuario);
@@ -74,9 +103,14 @@ private:
     QString m_strFicheroConfigRed;
     QString m_strFicheroUsuario;
     int m_fdUsuario = -1;
+    bool m_booUsuarioNuevo = false;  // made by this start, not yet checked against the rows
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;
     QString m_strUsuarioenLinea;
     FalloConexion m_falloConexion = FalloConexion::Ninguno;
+    QString m_strFallo;  // the engine's words for a foreign lock file
     QSet<Par> m_enUso;
+    QSet<Par> m_mias;  // the rows this workstation holds
+    dev_t m_devBase = 0;
+    ino_t m_inoBase = 0;
 };

@@ -11,13 +11,19 @@ namespace dao {
 // own beyond its settings, so every owner may make its own.
 //
 // Use between processes: beside each database lies a lock file (its name with
-// the extension ".ldb"). Every open holds a shared lock on it for as long as
-// the database stays open; an exclusive open takes the lock exclusively
-// without waiting. So an exclusive open fails (3356) while anyone else has the
-// database open, and while it lasts every other open fails (3356) too. The
-// last open to let go removes the lock file while it still holds it, and an
-// open that locked a file whose name was removed meanwhile locks the file the
-// name leads to now: two processes never hold locks on two different files.
+// the extension ".ldb"), held through the one lock layer (platform/fs). Every
+// open, read-only ones included where the folder lets them make the file,
+// holds a shared lock on it for as long as the database stays open; an
+// exclusive open takes the lock exclusively without waiting. So an exclusive
+// open fails (3356) while anyone else has the database open, and while it
+// lasts every other open fails (3356) too. A shared open waits a moment for a
+// last holder that is removing the file. The last open to let go removes the
+// lock file while it still holds it exclusively, and an open that locked a
+// file whose name was removed meanwhile locks the file the name leads to now.
+// The programs remove a lock file only that way; a lock file removed by hand
+// or by a co-worker while held leaves its holders on a file nobody else can
+// find, and the next open makes a new one: what a lock relies on is that
+// nobody but its last holder removes the name.
 class DBEngine {
 public:
     // The path of the lock file that goes with a database.

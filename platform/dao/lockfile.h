@@ -3,13 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace dao::detail {
 
 // The use of a database between processes, held as a lock on its side lock
-// file (see DBEngine). flock() locks belong to the open file, so two opens in
-// one process exclude each other just as two processes do, and closing one
-// open never drops the lock of another. The last holder to let go removes the
-// lock file: a finished use leaves nothing beside the database.
+// file (see DBEngine), taken through the one lock layer (platform/fs). flock()
+// locks belong to the open file, so two opens in one process exclude each
+// other just as two processes do, and closing one open never drops the lock
+// of another. The last holder to let go removes the lock file: a finished use
+// leaves nothing beside the database.
+//
+// The lock file lies in a folder other accounts may write: it is never opened
+// through a link, and only a file this process made (O_CREAT|O_EXCL) is given
+// a mode and group, on its descriptor. A link or another kind of file at its
+// name is refused (3051, its description naming the file as not the
+// program's: notProgramFileError), and nothing is made or changed anywhere.
 class LockFile {
 public:
     LockFile() = default;
@@ -19,14 +28,20 @@ public:
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
-    // Takes the lock without waiting. Raises 3356 when another open stands in
-    // the way and 3051 when the lock file cannot be made. A shared read-only
-    // open never makes a lock file: it shares one that exists, else goes
-    // without (an exclusive read-only open makes one as any other open).
+    // Takes the lock. A shared lock waits a moment for a last holder that is
+    // removing the file (it holds it exclusively while it does); then, as an
+    // exclusive lock at once, it raises 3356 when another open really stands
+    // in the way. 3051 when the lock file cannot be made or is not the
+    // program's. A read-only open makes the lock file as any other open does;
+    // only where the folder does not let it (a program folder only read) does
+    // it go without one, sharing one that is there.
     static LockFile acquire(const QString& databasePath, bool exclusive, bool readOnly);
 
     void release();
     bool held() const { return m_fd >= 0; }
+
+    // How long a shared open waits for a last holder on its way out.
+    static constexpr std::chrono::milliseconds kLeavingWait{500};
 
 private:
     int m_fd = -1;
@@ -34,3 +49,11 @@ private:
 };
 
 }  // namespace dao::detail
+
+namespace dao {
+
+// The use of a database held without opening it: what the start-up tidy
+// holds exclusively while it settles what an interrupted operation left.
+using DatabaseUse = detail::LockFile;
+
+}  // namespace dao

@@ -7,6 +7,7 @@
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/tests/shelltestsupport.h"
+#include "platform/dao/jeterror.h"
 #include "platform/testmain/muerteencommit.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sqlite3.h>
@@ -268,6 +270,60 @@ TEST_F(Caidas, WorkFilesAreLeftAloneWhileAnotherProcessUsesTheDatabases) {
     conf.StrFicheroINI(ini());
     EXPECT_TRUE(conf.booCompletarInstalacion());
     EXPECT_TRUE(QFileInfo::exists(local() + "/~GQ130-r4t5y6~DA130D14.MDB"));
+}
+
+
+// The start's tidy takes the databases' use as every open takes it: a lock
+// file at a database's lock name that is a hard link to someone's file is
+// only locked (its mode and group stay), a dangling link there makes nothing
+// at its target and is named as not the program's; no lock file stays.
+TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the victim's file is given a group of its own as root";
+    QTemporaryDir ajena;  // the victim's own folder
+    const QString victima = ajena.filePath("privado");
+    const QString lock = local() + "/DA130D14.ldb";
+    const struct {
+        const char* nombre;
+        bool duro;  // a hard link; else a dangling link
+    } casos[] = {{"hard link to the victim's file", true}, {"dangling link", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        instalar();
+        ASSERT_EQ(::chown(QFile::encodeName(escritura()).constData(), uid_t(-1), 61000), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(escritura()).constData(), 0660), 0);
+        // Something a killed run left: the tidy takes exclusive use.
+        testsupport::writeFile(local() + "/~GQ130-q1w2e3~DA130D14.MDB", "a part of a killed run");
+        QFile::remove(victima);
+        if (c.duro) {
+            testsupport::writeFile(victima, "the victim's");
+            ASSERT_EQ(::chmod(QFile::encodeName(victima).constData(), 0600), 0);
+            ASSERT_EQ(::link(QFile::encodeName(victima).constData(), QFile::encodeName(lock).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(victima, lock));
+        }
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        // The tidy names the file; the start then cannot open the database and stops.
+        if (!c.duro) h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description()).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        const bool arrancado = arrancar();
+        if (c.duro) {
+            EXPECT_TRUE(arrancado);
+            EXPECT_TRUE(h.messages().empty());
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(victima).constData(), &st), 0);
+            EXPECT_EQ(int(st.st_mode & 07777), 0600);
+            EXPECT_EQ(st.st_gid, gid_t(0));
+            EXPECT_EQ(readFile(victima), "the victim's");
+            EXPECT_FALSE(QFileInfo::exists(lock));
+        } else {
+            EXPECT_FALSE(arrancado);
+            ASSERT_FALSE(h.messages().empty());
+            EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileError(lock).description());
+            EXPECT_FALSE(QFileInfo::exists(victima));
+            EXPECT_TRUE(QFileInfo(lock).isSymLink());
+            QFile::remove(lock);
+        }
+    }
 }
 
 }  // namespace

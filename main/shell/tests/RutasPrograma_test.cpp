@@ -2,6 +2,7 @@
 // the print runs: one a run, never shared, removed once their run has ended.
 #include "main/shell/CarpetaEjecucion.h"
 #include "main/shell/RutasPrograma.h"
+#include "platform/fs/filelock.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +23,7 @@ namespace {
 bool booRetenido(const QString& bloqueo) {
     const int fd = ::open(QFile::encodeName(bloqueo).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool libre = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    const bool libre = fs::takeLock(fd, fs::LockKind::Shared) == 0;
     ::close(fd);
     return !libre;
 }

@@ -1,8 +1,11 @@
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
+#include "platform/dao/jeterror.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,12 +109,18 @@ TEST_F(GestorRed, ALockOfAKilledWorkstationIsTakenOverByTheHolderCheck) {
     EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|A|Usuario_0001.TXT"});
     EXPECT_FALSE(QFileInfo::exists(usuarios() + "/" + slotMuerto));
 
-    // A holder whose file is gone altogether counts as dead too.
+    // A holder whose file is gone proves nothing (its file may have been
+    // removed under it): its row stands until exclusive use, with nobody
+    // else connected, clears it.
     auto bd = dao::DBEngine().OpenDatabase(bdRed());
     bd->Execute("INSERT INTO BLOQUEOS VALUES ('DECLARANTE', 'C', 'Usuario_0042.TXT')");
     bd->Close();
-    EXPECT_TRUE(red->booBloquear("DECLARANTE", "C"));
+    EXPECT_FALSE(red->booBloquear("DECLARANTE", "C"));
+    EXPECT_EQ(red->strUsuarioenLinea(), "Usuario_0042.TXT");
     EXPECT_FALSE(QFileInfo::exists(usuarios() + "/Usuario_0042.TXT"));
+    ASSERT_TRUE(red->booConectarAccesoExclusivo());
+    ASSERT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "C"));
 }
 
 TEST_F(GestorRed, EightWorkstationsRacingForOneDeclarantOneWins) {
@@ -176,11 +185,20 @@ TEST_F(GestorRed, LocksAreStoredTrimmedAndUpperCasedAndDroppedAsAsked) {
     auto bd = dao::DBEngine().OpenDatabase(bdRed());
     bd->Execute("INSERT INTO BLOQUEOS VALUES ('OTRO', 'Z', 'Usuario_0099.TXT')");
     bd->Close();
-    red->Desbloquear(" otro ", " z ");  // a named value goes whoever holds it
-    EXPECT_EQ(bloqueos(), QStringList{"OTRO|Y|" + yo});
+    red->Desbloquear(" otro ", " z ");  // another workstation's lock on it stays
+    red->Desbloquear("OTRO", "");
+    red->Desbloquear("", "");
+    EXPECT_EQ(bloqueos(), QStringList{"OTRO|Z|Usuario_0099.TXT"});
+    EXPECT_TRUE(red->booBloquear("OTRO", "Y"));
+    red->Desbloquear(" otro ", " y ");  // its own goes
+    EXPECT_EQ(bloqueos(), QStringList{"OTRO|Z|Usuario_0099.TXT"});
+    bd = dao::DBEngine().OpenDatabase(bdRed());
+    bd->Execute("DELETE FROM BLOQUEOS");
+    bd->Close();
 
     // An object and value with an apostrophe are values, not statement text.
     EXPECT_TRUE(red->booBloquear("DECLARANTE", "O'BRIEN"));
+    EXPECT_TRUE(red->booBloquear("OTRO", "Y"));
     EXPECT_EQ(bloqueos().size(), 2);
     red->Desbloquear("", "");
     EXPECT_TRUE(bloqueos().isEmpty());
@@ -362,6 +380,247 @@ TEST_F(GestorRed, WithoutADecidingFileNetworkUseIsOnWithTheDefaultUsersFolder) {
     EXPECT_TRUE(red.strFicheroConfigRed().isEmpty());
     EXPECT_FALSE(red.booActivo());
     EXPECT_FALSE(red.booConectado());
+}
+
+
+// A workstation's slot file removed or swapped under it while it holds a
+// declarant: the name proves nothing, so the other workstation is still
+// refused, the holder's lock stands and its slot is made again, a new start is
+// not given its name, and the new start's Cancel drops only its own lock.
+TEST_F(GestorRed, ASlotRemovedUnderItsLiveHolderKeepsItsLocksAndItsName) {
+    QTemporaryDir ajena;  // the holder's own folder, outside the shared one
+    const QString victima = ajena.filePath("privado");
+    enum class Cambio { Borrado, FicheroVacio, Enlace };
+    const struct {
+        const char* nombre;
+        Cambio cambio;
+    } casos[] = {{"slot file removed", Cambio::Borrado},
+                 {"slot file replaced by an empty file", Cambio::FicheroVacio},
+                 {"slot file replaced by a link", Cambio::Enlace}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        testsupport::writeFile(victima, "the holder's");
+        QString slotA, slotB;
+        auto a = otroPuesto(&slotA);
+        auto b = otroPuesto(&slotB);
+        ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        const QString rutaA = usuarios() + "/" + slotA;
+        ASSERT_TRUE(QFile::remove(rutaA));
+        if (c.cambio == Cambio::FicheroVacio) testsupport::writeFile(rutaA, "");
+        if (c.cambio == Cambio::Enlace) {
+            ASSERT_TRUE(QFile::link(victima, rutaA));
+        }
+
+        EXPECT_EQ(b->orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        {
+            auto nuevo = arrancar();
+            EXPECT_NE(nuevo->strFicheroUsuario(), slotA);
+            EXPECT_NE(nuevo->strFicheroUsuario(), slotB);
+            EXPECT_FALSE(nuevo->booBloquear("DECLARANTE", "11111111H"));
+            EXPECT_EQ(nuevo->strUsuarioenLinea(), slotA);
+            nuevo->Desbloquear("DECLARANTE", "11111111H");  // its Cancel
+            nuevo->Desbloquear("DECLARANTE", "");
+        }
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+        // The holder goes on: its lock is its own, its slot made again under its name.
+        EXPECT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        EXPECT_EQ(a->orden("SLOT"), "SLOT " + slotA);
+        EXPECT_FALSE(QFileInfo(rutaA).isSymLink());
+        EXPECT_EQ(testsupport::readFile(victima), "the holder's");
+        EXPECT_EQ(b->orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+        // Its save done, it lets go, and the other may take it.
+        EXPECT_EQ(a->orden("UNLOCK DECLARANTE"), "OK");
+        EXPECT_EQ(b->orden("LOCK DECLARANTE 11111111H"), "OK");
+        a->terminar();
+        b->terminar();
+    }
+}
+
+// A slot name given to a new start while its holder has no rows (removed
+// under it): the holder moves to a slot of its own before it locks, and the
+// two never share a name.
+TEST_F(GestorRed, AHolderWhoseNameWasTakenMovesToANewSlot) {
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+    auto nuevo = arrancar();
+    ASSERT_EQ(nuevo->strFicheroUsuario(), slotA);  // nothing stood under the name
+    EXPECT_EQ(a->orden("LOCK DECLARANTE A"), "OK");
+    const QString movido = a->orden("SLOT").mid(5);
+    EXPECT_NE(movido, slotA);
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|A|" + movido});
+    EXPECT_FALSE(nuevo->booBloquear("DECLARANTE", "A"));
+    EXPECT_EQ(nuevo->strUsuarioenLinea(), movido);
+    EXPECT_TRUE(nuevo->booBloquear("DECLARANTE", "B"));
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|B|" + slotA}));
+}
+
+// The lock database removed, emptied or replaced under two running
+// workstations, one of them holding a declarant: each says what happened, as a
+// new start finds it, and nobody is told "in use" for a free declarant. A lock
+// database replaced by another one carries the locks over.
+TEST_F(GestorRed, ALockDatabaseRemovedEmptiedOrReplacedUnderRunningWorkstationsIsSaidSo) {
+    enum class Cambio { Borrada, Vaciada, Ajena, OtraDeBloqueos };
+    const struct {
+        const char* nombre;
+        Cambio cambio;
+        const char* respuesta;  // to a lock of a free declarant; empty: "OK"
+        clsGestorRed::FalloConexion arranque;
+    } casos[] = {
+        {"removed", Cambio::Borrada, "FAILED MISSING", clsGestorRed::FalloConexion::NoExiste},
+        {"emptied", Cambio::Vaciada, "FAILED DAMAGED", clsGestorRed::FalloConexion::Danada},
+        {"replaced by a file not a database", Cambio::Ajena, "FAILED DAMAGED", clsGestorRed::FalloConexion::Danada},
+        {"replaced by another lock database", Cambio::OtraDeBloqueos, "", clsGestorRed::FalloConexion::Ninguno},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        QString slotA, slotB;
+        auto a = otroPuesto(&slotA);
+        auto b = otroPuesto(&slotB);
+        ASSERT_EQ(a->orden("LOCK DECLARANTE X"), "OK");
+        const QString aparte = carpeta.path("aparte.MDB");
+        switch (c.cambio) {
+        case Cambio::Borrada: ASSERT_TRUE(QFile::remove(bdRed())); break;
+        case Cambio::Vaciada: ASSERT_EQ(::truncate(QFile::encodeName(bdRed()).constData(), 0), 0); break;
+        case Cambio::Ajena:
+            testsupport::writeFile(aparte, QByteArray(8192, '\x5a'));
+            ASSERT_EQ(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(bdRed()).constData()), 0);
+            break;
+        case Cambio::OtraDeBloqueos:
+            shelltest::crearBDBloqueos(aparte);
+            ASSERT_EQ(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(bdRed()).constData()), 0);
+            break;
+        }
+        const QString libre = *c.respuesta ? QString::fromLatin1(c.respuesta) : QStringLiteral("OK");
+        EXPECT_EQ(b->orden("LOCK DECLARANTE LIBRE"), libre);
+        EXPECT_EQ(a->orden("LOCK DECLARANTE OTRO"), libre);
+        EXPECT_EQ(b->orden("LOCK DECLARANTE X"), *c.respuesta ? libre : "NO " + slotA);
+        // A start now meets the same.
+        clsGestorRed nuevo(programa());
+        QString u = usuarios();
+        ASSERT_TRUE(nuevo.booInicializar(u));
+        nuevo.strBD_RED(bdRed());
+        EXPECT_EQ(nuevo.booConectarAccesoCompartido(), c.arranque == clsGestorRed::FalloConexion::Ninguno);
+        EXPECT_EQ(nuevo.falloConexion(), c.arranque);
+        if (c.cambio == Cambio::OtraDeBloqueos) {
+            EXPECT_FALSE(nuevo.booBloquear("DECLARANTE", "X"));
+            EXPECT_EQ(nuevo.strUsuarioenLinea(), slotA);
+            EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|LIBRE|" + slotB, "DECLARANTE|OTRO|" + slotA,
+                                               "DECLARANTE|X|" + slotA}));
+        }
+        a->terminar();
+        b->terminar();
+    }
+}
+
+// Links or foreign files at the lock database's lock file: the connect is
+// refused with the message naming that file as not the program's, and nothing
+// is made at a link's target.
+TEST_F(GestorRed, AForeignLockFileOfTheLockDatabaseIsNamedAndNotFollowed) {
+    QTemporaryDir ajena;
+    const QString destino = ajena.filePath(".bash_profile");
+    const QString lock = dao::DBEngine::lockFilePath(bdRed());
+    ASSERT_TRUE(QFile::link(destino, lock));
+    clsGestorRed red(programa());
+    QString u = usuarios();
+    ASSERT_TRUE(red.booInicializar(u));
+    red.strBD_RED(bdRed());
+    EXPECT_FALSE(red.booConectarAccesoCompartido());
+    EXPECT_EQ(red.falloConexion(), clsGestorRed::FalloConexion::Ajeno);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description());
+    red.AvisarFallo();
+    EXPECT_EQ(h.messages().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    EXPECT_TRUE(QFileInfo(lock).isSymLink());
+}
+
+
+// Two accounts of one group on a folder prepared as the README says, and on
+// a sticky one: a workstation of the other account is still taken for alive
+// after its slot file is removed, makes it again as its own, and once killed
+// is proved gone by the first, whose lock then stands; every slot stays the
+// group's. In the sticky folder the dead one's slot stays (only its owner may
+// remove it) and changes nothing.
+TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
+    constexpr gid_t kGrupo = 61000;
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta.path("")).constData(), 0755), 0);
+    auto como = [&](int uid) {
+        return QStringList{setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(kGrupo),
+                           QStringLiteral("--groups=%1").arg(kGrupo), QStringLiteral("--")};
+    };
+    for (const mode_t modoCarpeta : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(modoCarpeta, 8).toStdString());
+        const QString compartida = carpeta.path("compartida");
+        QDir(compartida).removeRecursively();
+        QDir().mkpath(compartida);
+        ASSERT_EQ(::chown(QFile::encodeName(compartida).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), modoCarpeta), 0);
+        const QString bd = compartida + "/GQ130N14.MDB";
+        shelltest::crearBDBloqueos(bd);
+        ASSERT_EQ(::chown(QFile::encodeName(bd).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(bd).constData(), 0660), 0);
+        const QString usuariosRed = compartida + "/_Usuarios";
+        std::unique_ptr<Puesto> puestos[2];
+        QString nombres[2];
+        for (int i = 0; i < 2; ++i) {
+            puestos[i] = std::make_unique<Puesto>(programa(), usuariosRed, bd, como(61001 + i));
+            const QString linea = puestos[i]->linea();
+            ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
+            nombres[i] = linea.mid(5);
+        }
+        enum class Paso { Orden, BorrarSlotDeAna, MatarAna };
+        const struct {
+            Paso paso;
+            int quien;  // 0 Ana, 1 Ben
+            const char* orden;
+            QString esperado;
+        } pasos[] = {
+            {Paso::Orden, 0, "LOCK DECLARANTE 11111111H", "OK"},
+            {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "NO " + nombres[0]},
+            {Paso::BorrarSlotDeAna, 1, "", ""},
+            {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "NO " + nombres[0]},
+            {Paso::Orden, 0, "LOCK DECLARANTE 11111111H", "OK"},
+            {Paso::Orden, 0, "SLOT", "SLOT " + nombres[0]},
+            {Paso::MatarAna, 0, "", ""},
+            {Paso::Orden, 1, "LOCK DECLARANTE 11111111H", "OK"},
+        };
+        for (const auto& p : pasos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(p.quien).arg(QString::fromLatin1(p.orden)).toStdString());
+            switch (p.paso) {
+            case Paso::Orden: EXPECT_EQ(puestos[p.quien]->orden(QString::fromLatin1(p.orden)), p.esperado); break;
+            case Paso::BorrarSlotDeAna: ASSERT_TRUE(QFile::remove(usuariosRed + "/" + nombres[0])); break;
+            case Paso::MatarAna: puestos[0]->matar(); break;
+            }
+            for (const QString& f : QDir(usuariosRed).entryList(QDir::Files)) {
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(usuariosRed + "/" + f).constData(), &st), 0);
+                EXPECT_EQ(int(st.st_mode & 07777), 0660) << f.toStdString();
+                EXPECT_EQ(st.st_gid, kGrupo) << f.toStdString();
+            }
+        }
+        EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS"),
+                  QStringList{"DECLARANTE|11111111H|" + nombres[1]});
+        const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
+        EXPECT_EQ(QDir(usuariosRed).entryList(QDir::Files), quedan);
+        // A third start of Ana's account in the sticky folder takes her dead slot over.
+        if (modoCarpeta & S_ISVTX) {
+            Puesto ana(programa(), usuariosRed, bd, como(61001));
+            EXPECT_EQ(ana.linea(), "SLOT " + nombres[0]);
+            EXPECT_EQ(ana.orden("LOCK DECLARANTE 11111111H"), "NO " + nombres[1]);
+            ana.terminar();
+        }
+        puestos[1]->terminar();
+    }
 }
 
 }  // namespace

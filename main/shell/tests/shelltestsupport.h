@@ -77,9 +77,17 @@ public:
 // Another workstation: the helper program in its own process, driven a line at a time.
 class Puesto {
 public:
-    Puesto(const QString& carpetaPrograma, const QString& usuarios, const QString& bdRed) {
-        m_proceso.setProgram(QStringLiteral(GQ_SHELL_HELPER));
-        m_proceso.setArguments({carpetaPrograma, usuarios, bdRed});
+    // `como`: a command that runs it as another account (setpriv and its options).
+    Puesto(const QString& carpetaPrograma, const QString& usuarios, const QString& bdRed,
+           const QStringList& como = {}) {
+        const QStringList argumentos{carpetaPrograma, usuarios, bdRed};
+        if (como.isEmpty()) {
+            m_proceso.setProgram(QStringLiteral(GQ_SHELL_HELPER));
+            m_proceso.setArguments(argumentos);
+        } else {
+            m_proceso.setProgram(como.first());
+            m_proceso.setArguments(como.mid(1) + QStringList{QStringLiteral(GQ_SHELL_HELPER)} + argumentos);
+        }
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proceso.start();
     }

@@ -9,7 +9,15 @@
 #include <QFile>
 #include <QProcess>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 namespace jet = dao::jet;
 
@@ -83,23 +91,43 @@ TEST_F(DaoTest, TwoOpensInOneProcessExcludeEachOtherToo) {
     EXPECT_NO_THROW(engine.OpenDatabase(path()));  // a second shared open of its own
 }
 
-// A definitions database is only read: reading it leaves no lock file beside
-// it, and where one is there the reader shares it as any other open does.
-TEST_F(DaoTest, ASharedReadOnlyOpenMakesNoLockFileButSharesOneThatIsThere) {
-    // Its last holder gone, the lock file is gone with it.
+// A read-only open takes part in the locks like any other where the folder
+// lets it make the lock file: an exclusive open is refused while a lone reader
+// is there (a backup's hold on what it copies works with no writer present),
+// and the last to let go, reader or not, removes the file. Where the folder is
+// only read, the reader goes without and shares a lock file that is there.
+TEST_F(DaoTest, AReadOnlyOpenTakesPartInTheLocksWhereTheFolderLetsIt) {
+    if (testsupport::ranAsUnprivileged()) return;  // root writes in a folder only read
     makeDatabase()->Close();
     const QString lock = dao::DBEngine::lockFilePath(path());
     EXPECT_FALSE(QFile::exists(lock));
-    {
-        auto db = engine.OpenDatabase(path(), false, true);
-        EXPECT_EQ(db->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot)->value(0).toInt(), 0);
+    struct Caso {
+        const char* nombre;
+        QFileDevice::Permissions carpeta;
+        bool ficheroDeBloqueo;  // the reader makes and holds one
+    } casos[] = {
+        {"folder writable", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner, true},
+        {"folder only read", QFileDevice::ReadOwner | QFileDevice::ExeOwner, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), c.carpeta));
+        {
+            OtherProcess reader;
+            ASSERT_EQ(reader.open(path(), "readonly"), "OPEN");
+            EXPECT_EQ(QFile::exists(lock), c.ficheroDeBloqueo);
+            if (c.ficheroDeBloqueo) {
+                EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, true); }), jet::DatabaseInUse);
+                OtherProcess exclusive;
+                EXPECT_EQ(exclusive.open(path(), "exclusive"), QString("ERROR %1").arg(jet::DatabaseInUse));
+            }
+            auto own = engine.OpenDatabase(path(), false, true);
+            EXPECT_EQ(own->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot)->value(0).toInt(), 0);
+        }
         EXPECT_FALSE(QFile::exists(lock));
-        OtherProcess reader;
-        EXPECT_EQ(reader.open(path(), "readonly"), "OPEN");
-        EXPECT_FALSE(QFile::exists(lock));
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), casos[0].carpeta));
     }
-    // While a writer holds one, a reader holds it like anyone, and it stays
-    // for as long as anybody does.
+    // Where a writer made one, a reader shares it, and it stays for as long as anybody holds it.
     auto writer = engine.OpenDatabase(path());
     ASSERT_TRUE(QFile::exists(lock));
     OtherProcess reader;
@@ -110,6 +138,100 @@ TEST_F(DaoTest, ASharedReadOnlyOpenMakesNoLockFileButSharesOneThatIsThere) {
     reader.close();
     EXPECT_FALSE(QFile::exists(lock));
     EXPECT_NO_THROW(engine.OpenDatabase(path(), true));
+}
+
+// Processes that only open the database for shared use and let it go, over
+// and over, meet each other's last holder removing the lock file all the
+// time: none of them is ever told the database is in use.
+TEST_F(DaoTest, SharedOpensNeverFailWhileTheLastHolderLeaves) {
+    makeDatabase()->Close();
+    constexpr int kProcesos = 3;
+    constexpr int kVueltas = 4000;
+    std::vector<std::unique_ptr<QProcess>> procesos;
+    for (int i = 0; i < kProcesos; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("openloop"), path(), QString::number(kVueltas)});
+        ASSERT_TRUE(p->waitForReadyRead(30000));
+        ASSERT_EQ(QString::fromUtf8(p->readLine()).trimmed(), "READY");
+        procesos.push_back(std::move(p));
+    }
+    for (auto& p : procesos) p->write("GO\n");  // all three start on one signal
+    for (auto& p : procesos) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), "IN-USE 0 OTHER 0");
+    }
+    EXPECT_FALSE(QFile::exists(dao::DBEngine::lockFilePath(path())));
+}
+
+// The lock file's name lies in a folder other accounts may write: what is
+// there that the program did not make as its lock file (a link, dangling or
+// not, a pipe, a folder) is refused with a message naming it as not the
+// program's, is never followed and makes nothing anywhere; a hard link to
+// someone's file is used only as a lock and keeps its mode and group.
+TEST_F(DaoTest, ALockFileThatIsNotTheProgramsIsNeitherFollowedNorChanged) {
+    makeDatabase()->Close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0660), 0);
+    // A lock file made here would take the database's group.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), uid_t(-1), 61000), 0);
+    }
+    QTemporaryDir ajena;  // the victim's own folder
+    const QString victima = ajena.filePath("privado");
+    const QString lock = dao::DBEngine::lockFilePath(path());
+    const QByteArray lockName = QFile::encodeName(lock);
+    enum class Tipo { EnlaceColgante, EnlaceAFichero, Tuberia, Carpeta, EnlaceDuro };
+    const struct {
+        const char* nombre;
+        Tipo tipo;
+    } casos[] = {{"dangling link", Tipo::EnlaceColgante}, {"link to the victim's file", Tipo::EnlaceAFichero},
+                 {"named pipe", Tipo::Tuberia}, {"folder", Tipo::Carpeta}, {"hard link", Tipo::EnlaceDuro}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(victima);
+        if (c.tipo != Tipo::EnlaceColgante) {
+            testsupport::writeFile(victima, "the victim's");
+            ASSERT_EQ(::chmod(QFile::encodeName(victima).constData(), 0600), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(victima).constData(), ::getuid(), 0), 0);
+        }
+        switch (c.tipo) {
+        case Tipo::EnlaceColgante:
+        case Tipo::EnlaceAFichero:
+            ASSERT_EQ(::symlink(QFile::encodeName(victima).constData(), lockName.constData()), 0);
+            break;
+        case Tipo::Tuberia: ASSERT_EQ(::mkfifo(lockName.constData(), 0666), 0); break;
+        case Tipo::Carpeta: ASSERT_TRUE(QDir().mkdir(lock)); break;
+        case Tipo::EnlaceDuro:
+            ASSERT_EQ(::link(QFile::encodeName(victima).constData(), lockName.constData()), 0);
+            break;
+        }
+        for (const bool readOnly : {false, true}) {
+            if (c.tipo == Tipo::EnlaceDuro) {
+                // A plain file: taken as the lock, never given the database's mode.
+                EXPECT_NO_THROW(engine.OpenDatabase(path(), false, readOnly)->Close());
+                break;
+            }
+            try {
+                engine.OpenDatabase(path(), false, readOnly);
+                ADD_FAILURE() << "opened";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.number(), jet::CannotOpenFile);
+                EXPECT_TRUE(dao::isNotProgramFile(e));
+                EXPECT_EQ(e.description(), dao::notProgramFileError(lock).description());
+            }
+        }
+        if (c.tipo == Tipo::EnlaceColgante) {
+            EXPECT_FALSE(QFileInfo::exists(victima));
+            EXPECT_TRUE(QFileInfo(lock).isSymLink());
+        } else {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(victima).constData(), &st), 0);
+            EXPECT_EQ(int(st.st_mode & 07777), 0600);
+            EXPECT_EQ(st.st_gid, gid_t(0));
+            EXPECT_EQ(testsupport::readFile(victima), "the victim's");
+        }
+        if (c.tipo == Tipo::Carpeta) QDir().rmdir(lock);
+        else QFile::remove(lock);
+    }
 }
 
 // The lock file an open makes takes its database's mode, whatever the

@@ -1,7 +1,10 @@
 // A second workstation for the tests of user slots and record locks. Takes a
 // slot and connects for shared use, prints "SLOT <name>" (or "FAILED"), then
 // obeys one command a line until its input ends:
-//   LOCK <object> <value>   prints "OK" or "NO <holder>"
+//   LOCK <object> <value>   prints "OK", "NO <holder>" (held by a live workstation)
+//                           or "FAILED <reason>" (the lock database gone, damaged ...)
+//   UNLOCK <object> [value] lets its own lock go (the value's, or the object's), prints "OK"
+//   SLOT                    prints "SLOT <name>": the slot it holds now
 //   EXCL                    prints "OK" or "NO"
 //   SHARED                  prints "OK" or "NO"
 //   QUIT                    ends, letting its slot go
@@ -35,6 +38,17 @@ public:
     std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
     int execDialog(QDialog&) override { return 0; }
 };
+
+const char* motivo(clsGestorRed::FalloConexion f) {
+    switch (f) {
+    case clsGestorRed::FalloConexion::EnUso: return "IN-USE";
+    case clsGestorRed::FalloConexion::NoExiste: return "MISSING";
+    case clsGestorRed::FalloConexion::Danada: return "DAMAGED";
+    case clsGestorRed::FalloConexion::SinUsuario: return "NO-SLOT";
+    case clsGestorRed::FalloConexion::Ajeno: return "FOREIGN";
+    default: return "OTHER";
+    }
+}
 
 }  // namespace
 
@@ -80,7 +94,15 @@ int main(int argc, char** argv) {
         in >> command >> object >> value;
         if (command == "LOCK") {
             const bool ok = red.booBloquear(QString::fromStdString(object), QString::fromStdString(value));
-            std::cout << (ok ? "OK" : "NO " + red.strUsuarioenLinea().toStdString()) << std::endl;
+            if (ok) std::cout << "OK" << std::endl;
+            else if (red.falloConexion() != clsGestorRed::FalloConexion::Ninguno)
+                std::cout << "FAILED " << motivo(red.falloConexion()) << std::endl;
+            else std::cout << "NO " << red.strUsuarioenLinea().toStdString() << std::endl;
+        } else if (command == "UNLOCK") {
+            red.Desbloquear(QString::fromStdString(object), QString::fromStdString(value));
+            std::cout << "OK" << std::endl;
+        } else if (command == "SLOT") {
+            std::cout << "SLOT " << red.strFicheroUsuario().toStdString() << std::endl;
         } else if (command == "EXCL") {
             std::cout << (red.booConectarAccesoExclusivo() ? "OK" : "NO") << std::endl;
         } else if (command == "SHARED") {

@@ -7,6 +7,10 @@
 //     Writes transactions without end: each inserts that many rows under the
 //     next transaction number and sets the counter row to that number, then
 //     prints "COMMITTED <number>". Meant to be killed.
+//   gq_dao_helper openloop <database> <count>
+//     Prints "READY", waits for a line, then opens the database for shared use
+//     and closes it that many times; prints "IN-USE <n> OTHER <n>": how many
+//     opens failed as in use, and how many for any other reason.
 //   gq_dao_helper dieincommit <database> <SQL>
 //     Runs the statement in one transaction with a page cache too small to
 //     hold it, so that changed pages reach the file before the commit, and
@@ -63,6 +67,24 @@ int writer(const QString& path, int rowsPerTransaction) {
     }
 }
 
+int openLoop(const QString& path, int count) {
+    std::printf("READY\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    int inUse = 0, other = 0;
+    for (int i = 0; i < count; ++i) {
+        try {
+            dao::DBEngine().OpenDatabase(path)->Close();
+        } catch (const vb::Error& e) {
+            ++(e.number() == 3356 ? inUse : other);
+        }
+    }
+    std::printf("IN-USE %d OTHER %d\n", inUse, other);
+    std::fflush(stdout);
+    return 0;
+}
+
 int dieInCommit(const QString& path, const char* sql) {
     testsupport::dieInsideCommit(path, sql);
     return 1;  // reached only when the statements could not run
@@ -74,6 +96,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "hold") == 0) return hold(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "writer") == 0)
         return writer(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc >= 4 && std::strcmp(argv[1], "openloop") == 0) return openLoop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "dieincommit") == 0) return dieInCommit(QString::fromLocal8Bit(argv[2]), argv[3]);
     std::fprintf(stderr, "usage: gq_dao_helper hold|writer <database> <mode>\n");
     return 2;
