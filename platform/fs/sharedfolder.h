@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -29,7 +31,7 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     // Opens the folder at `path`; its last level must be a folder, not a link.
-    // Invalid otherwise, with the failing call's errno in error().
+    // Invalid otherwise, with the failing call's errno in error() (ELOOP for a link).
     static Folder open(const QString& path);
 
     bool valid() const { return m_fd >= 0; }
@@ -39,6 +41,15 @@ public:
     // take a path (the database engine opens it without following links).
     const QString& path() const { return m_path; }
     QString pathOf(const QString& name) const;
+    // A path to `name` that the kernel resolves through this open folder, not
+    // through the folder's name: for the libraries that take only a path (a
+    // file, the compressor), inside a folder of this process's own that a
+    // co-worker may rename and replace by a link. Not for the database
+    // engine, which resolves links in a path itself and refuses them.
+    QString throughHandle(const QString& name) const;
+    // The path the open folder has now, as the kernel tells it (it may have
+    // been renamed since it was opened): for the database engine.
+    QString currentPath() const;
 
     // The entry `name`, as it is (a link is a link); false when there is none.
     bool look(const QString& name, struct stat& st) const;
@@ -55,7 +66,10 @@ public:
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
     // Opens an existing plain file, never through a link: -1 with errno
-    // ELOOP for a link, EISDIR/EINVAL for another kind of entry.
+    // ELOOP for a link, EISDIR/EINVAL for another kind of entry (a pipe never
+    // blocks the open), EMLINK for a file that has other names (a file of
+    // another folder reached under a name of ours). O_TRUNC truncates only
+    // once the file is found to be a plain one.
     int openFile(const QString& name, int flags) const;
     // Makes the new file `name` (O_CREAT|O_EXCL, never through a link),
     // readable and writable by its owner only until given a mode; -1 when it
@@ -97,5 +111,20 @@ private:
 // mode when it replaces that file.
 bool makePrivate(int fd);
 bool takeModeOf(int fd, const struct stat& like);
+
+// The moments between two steps on a shared folder where a co-worker could
+// change a name: tests put something at the name there and check that the
+// second step does not follow it. `step` names the moment ("remove.listed":
+// an entry of a folder being removed has been looked at, not yet opened), and
+// `path` the entry. Empty by default; the programs never set it.
+using StepHook = std::function<void(const char* step, const QString& path)>;
+void setStepHook(StepHook hook);
+// Calls the hook, when one is set: for the layers above at their own moments.
+void atStep(const char* step, const QString& path);
+
+// Whether the open file is a plain file of this account with no other name:
+// one the program made itself (a hard link planted in a shared folder has a
+// second name, and another account's file another owner).
+bool ownFile(int fd);
 
 }  // namespace fs

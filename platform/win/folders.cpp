@@ -1,5 +1,7 @@
 #include "platform/win/folders.h"
 
+#include "platform/win/userfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +27,18 @@ QString programFolder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
 }
 
+// The user's own settings (VOV.INI among them) live here: the folder is the
+// user's alone, made so also when an earlier version left it open to others.
 QString windowsFolder() {
     QString path = fromEnvironment("GQ130_WINDOWS_DIR");
-    if (path.isEmpty()) path = QDir::homePath() + QStringLiteral("/.local/share/gq130/windows");
+    if (path.isEmpty()) {
+        path = QDir::homePath() + QStringLiteral("/.local/share/gq130/windows");
+        if (makePrivateFolder(path) && makePrivate(path)) {
+            const QString shared = path + QStringLiteral("/VOV.INI");
+            if (QFileInfo::exists(shared)) makePrivate(shared);
+        }
+        return path;
+    }
     return ensured(path);
 }
 

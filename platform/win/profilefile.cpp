@@ -1,5 +1,6 @@
 #include "platform/win/profilefile.h"
 
+#include "platform/fs/sharedfolder.h"
 #include "platform/win/codepage.h"
 #include "platform/win/userfiles.h"
 #include "platform/win/workfiles.h"
@@ -9,7 +10,9 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win {
@@ -86,18 +89,29 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     }
     // Written beside the file under the programs' work name and renamed over
     // it: a program killed meanwhile leaves a name its next start knows for
-    // its own, never one a user could have given a copy of the settings.
-    QTemporaryFile f(workFileTemplate(path));
-    if (!f.open()) return false;
-    const WorkFileHold held(f.fileName());
-    const QFileInfo old(path);
-    if (old.exists()) f.setPermissions(old.permissions());
-    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) return false;
-    f.close();
-    if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) != 0) return false;
-    f.setAutoRemove(false);
-    syncFolderOf(path);
-    return fitNew(true);
+    // its own, never one a user could have given a copy of the settings. The
+    // work file is held from the moment it exists and used through its
+    // descriptor alone, so that no tidy nor co-worker can change it between two steps.
+    const QFileInfo info(path);
+    const fs::Folder folder = fs::Folder::open(info.absolutePath());
+    const QString name = info.fileName();
+    WorkFileHold held = WorkFileHold::create(folder, name);
+    if (!held.held()) return false;
+    struct stat old {};
+    const bool replaces = folder.look(name, old) && S_ISREG(old.st_mode);
+    bool written = replaces ? fs::takeModeOf(held.fd(), old) : folder.share(held.fd());
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(held.fd(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    if (!written || ::fsync(held.fd()) != 0 || !folder.rename(held.name(), name)) {
+        folder.remove(held.name());
+        return false;
+    }
+    folder.sync();
+    return true;
 }
 
 ProfileFile::Line ProfileFile::parse(const QString& text) {

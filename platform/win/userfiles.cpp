@@ -1,11 +1,12 @@
 #include "platform/win/userfiles.h"
 
+#include "platform/fs/sharedfolder.h"
+
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,75 +14,122 @@ namespace win {
 
 namespace {
 
-constexpr mode_t kReadWrite = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
-constexpr mode_t kFolderBits = S_ISGID | S_IRWXU | S_IRWXG | S_IRWXO;
-
-bool statOf(const QString& path, struct stat& st) {
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+// The folder that holds `path`, and the name of `path` in it.
+fs::Folder folderOf(const QString& path, QString& name) {
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    name = QFileInfo(clean).fileName();
+    return fs::Folder::open(QFileInfo(clean).path());
 }
 
-// Creates each missing level of `path`, handing each one to `fit`.
+// The entry `name` of `folder` open on a descriptor, never through a link:
+// a folder or a plain file; -1 otherwise.
+int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nullptr) {
+    struct stat st {};
+    if (!folder.valid() || !folder.look(name, st)) return -1;
+    if (isFolder) *isFolder = S_ISDIR(st.st_mode);
+    if (S_ISDIR(st.st_mode)) {
+        const fs::Folder sub = folder.sub(name);
+        return sub.valid() ? ::fcntl(sub.fd(), F_DUPFD_CLOEXEC, 0) : -1;
+    }
+    return folder.openFile(name, O_RDONLY);
+}
+
+// Creates each missing level of `path`, each one made through the one above
+// it and handed to `fit` with that one.
 template <typename Fit>
 bool makeLevels(const QString& path, Fit fit) {
     if (path.isEmpty()) return false;
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QStringList missing;
-    QString level = QDir::cleanPath(path);
-    while (!level.isEmpty() && !QFileInfo::exists(level)) {
-        missing.prepend(level);
+    QString level = clean;
+    fs::Folder existing;
+    for (;;) {
+        existing = fs::Folder::open(level);
+        if (existing.valid()) break;
+        // A link or a file where a level should be is not made through.
+        if (existing.error() != ENOENT) return false;
         const QString parent = QFileInfo(level).path();
-        if (parent == level) break;
+        if (parent == level) return false;
+        missing.prepend(QFileInfo(level).fileName());
         level = parent;
     }
-    for (const QString& folder : std::as_const(missing)) {
-        if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir()) return false;
-        fit(folder);
+    for (const QString& name : std::as_const(missing)) {
+        fs::Folder made = fit(existing, name);
+        // Made meanwhile by another process: used if it is a folder.
+        if (!made.valid() && made.error() == EEXIST) made = existing.sub(name);
+        if (!made.valid()) return false;
+        existing = std::move(made);
     }
-    return QFileInfo(path).isDir();
+    return true;
 }
 
 }  // namespace
 
 bool makePrivate(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink()) return false;
-    const mode_t mode = info.isDir() ? S_IRWXU : (S_IRUSR | S_IWUSR);
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    QString name;
+    const fs::Folder folder = folderOf(path, name);
+    const int fd = openEntry(folder, name);
+    if (fd < 0) return false;
+    const bool done = fs::ownFile(fd) && fs::makePrivate(fd);
+    ::close(fd);
+    return done;
 }
 
-bool makePrivateFolder(const QString& path) { return makeLevels(path, makePrivate); }
+bool makePrivateFolder(const QString& path) {
+    return makeLevels(path, [](const fs::Folder& in, const QString& name) { return in.makeFolder(name, true); });
+}
+
+namespace {
+
+// Makes every entry below the open folder the owner's alone, descending
+// through its own opens; links are left as they are.
+bool makePrivateBelow(const fs::Folder& folder, int depth) {
+    if (depth > 48) return false;
+    bool all = true;
+    for (const QString& name : folder.names()) {
+        struct stat st {};
+        if (!folder.look(name, st) || S_ISLNK(st.st_mode)) continue;
+        if (S_ISDIR(st.st_mode)) {
+            const fs::Folder sub = folder.sub(name);
+            all = sub.valid() && fs::makePrivate(sub.fd()) && makePrivateBelow(sub, depth + 1) && all;
+        } else if (S_ISREG(st.st_mode)) {
+            const int fd = folder.openFile(name, O_RDONLY);
+            all = fd >= 0 && fs::ownFile(fd) && fs::makePrivate(fd) && all;
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    return all;
+}
+
+}  // namespace
 
 bool makePrivateTree(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink()) return false;
-    bool all = makePrivate(path);
-    if (!info.isDir()) return all;
-    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        if (!entry.isSymLink()) all = makePrivate(entry.filePath()) && all;
+    QString name;
+    const fs::Folder folder = folderOf(path, name);
+    bool isFolder = false;
+    const int fd = openEntry(folder, name, &isFolder);
+    if (fd < 0) return false;
+    bool all = fs::ownFile(fd) && fs::makePrivate(fd);
+    ::close(fd);
+    if (isFolder) {
+        const fs::Folder self = folder.sub(name);
+        all = self.valid() && makePrivateBelow(self, 0) && all;
     }
     return all;
 }
 
 bool shareLikeFolder(const QString& path) {
-    struct stat own {}, folder {};
-    if (!statOf(path, own) || S_ISLNK(own.st_mode)) return false;
-    const QString parent = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
-    if (::stat(QFile::encodeName(parent).constData(), &folder) != 0) return false;
-    const QByteArray name = QFile::encodeName(path);
-    // The group first: a change of owner or group clears the set-group-ID bit.
-    if ((folder.st_mode & S_ISGID) && !(folder.st_mode & S_ISVTX) && own.st_gid != folder.st_gid) {
-        if (::lchown(name.constData(), uid_t(-1), folder.st_gid) != 0) return false;
-    }
-    // A sticky folder open to all (the temporary folder) shares nothing: what
-    // is made there is its maker's alone.
-    const bool scratch = (folder.st_mode & S_ISVTX) != 0;
-    const mode_t mode = S_ISDIR(own.st_mode) ? (scratch ? S_IRWXU : folder.st_mode & kFolderBits)
-                                             : (scratch ? S_IRUSR | S_IWUSR : folder.st_mode & kReadWrite);
-    return ::chmod(name.constData(), mode) == 0;
+    QString name;
+    const fs::Folder folder = folderOf(path, name);
+    const int fd = openEntry(folder, name);
+    if (fd < 0) return false;
+    const bool done = folder.share(fd);
+    ::close(fd);
+    return done;
 }
 
-bool makeFolderLikeParent(const QString& path) { return makeLevels(path, shareLikeFolder); }
+bool makeFolderLikeParent(const QString& path) {
+    return makeLevels(path, [](const fs::Folder& in, const QString& name) { return in.makeFolder(name); });
+}
 
 }  // namespace win

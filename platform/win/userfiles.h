@@ -18,8 +18,14 @@
 // There is no process-wide creation mask: each kind is asked for where it is meant.
 namespace win {
 
+// Every call below opens what it changes without following a link at any
+// level it makes or changes, and changes the mode on the descriptor it opened
+// (fs::Folder): a co-worker who puts a link at the name meanwhile gets a
+// refusal, never a change of the file the link leads to. Only what this
+// account owns and no other folder names (a hard link) is changed.
+
 // Makes an existing file (0600) or folder (0700) the user's alone; false when
-// it does not exist or its mode cannot be changed.
+// it does not exist, is a link, or its mode cannot be changed.
 bool makePrivate(const QString& path);
 
 // Creates the folder with every missing level, each level it creates being
@@ -36,8 +42,9 @@ bool makePrivateTree(const QString& path);
 // folder's bits (set-group-ID included), and both the folder's group when the
 // folder is set-group-ID (a file made elsewhere and renamed in keeps its own
 // group otherwise). In a private folder that is private, and so it is in a
-// sticky folder open to all (the temporary folder), which shares nothing.
-// False when the path does not exist or its mode cannot be set.
+// sticky folder open to all (the temporary folder), which shares nothing; a
+// sticky folder of one group shares as any other. False when the path does
+// not exist, is a link or another account's, or its mode cannot be set.
 bool shareLikeFolder(const QString& path);
 
 // Creates the folder with every missing level, each level it creates taking

@@ -1,8 +1,11 @@
 #include "platform/win/workfiles.h"
 
-#include <QDir>
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -10,87 +13,141 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win {
 namespace {
 
 const QString kMarca = QStringLiteral("~GQ130-");
+constexpr int kMarcaEntera = 7 + 7;  // "~GQ130-" and "XXXXXX~"
 
-int abrir(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-}
-
-bool tomar(int fd, int modo) {
-    int rc;
-    do {
-        rc = ::flock(fd, modo);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
+// An entry of a folder opened to be held or to be found free: never through
+// a link. For reading and writing where this account may (a lock on a network
+// file system is exclusive only through a descriptor open for writing), for
+// reading otherwise.
+int abrirEntrada(const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) {
+        fs::Folder sub = carpeta.sub(nombre);
+        if (!sub.valid()) {
+            errno = sub.error();
+            return -1;
+        }
+        return ::fcntl(sub.fd(), F_DUPFD_CLOEXEC, 0);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = carpeta.openFile(nombre, O_RDWR);
+    if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
+    return carpeta.openFile(nombre, O_RDONLY);
 }
 
 }  // namespace
 
 QString workFileTemplate(const QString& path) {
     const QFileInfo info(path);
-    return info.absolutePath() + QLatin1Char('/') + kMarca + QStringLiteral("XXXXXX~") + info.fileName();
+    return info.absolutePath() + QLatin1Char('/') + workNameTemplate(info.fileName());
 }
+
+QString workNameTemplate(const QString& name) { return kMarca + QStringLiteral("XXXXXX~") + name; }
 
 bool isWorkFileName(const QString& fileName) {
     static const QRegularExpression marca(QStringLiteral("^~GQ130-[A-Za-z0-9]{6}~."));
     return marca.match(fileName).hasMatch();
 }
 
-WorkFileHold::WorkFileHold(const QString& path) : m_fd(abrir(path)) {
-    if (m_fd >= 0) tomar(m_fd, LOCK_EX);
+WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileName()) {
+    const fs::Folder carpeta = fs::Folder::open(QFileInfo(path).absolutePath());
+    struct stat st {};
+    if (!carpeta.valid() || !carpeta.look(m_name, st)) return;
+    m_fd = abrirEntrada(carpeta, m_name, st);
+    if (m_fd >= 0 && fs::takeLock(m_fd, fs::LockKind::Exclusive) != 0) release();
 }
 
-WorkFileHold::~WorkFileHold() {
-    if (m_fd >= 0) ::close(m_fd);
+WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forName) {
+    WorkFileHold h;
+    QString nombre;
+    const int fd = folder.createUnique(workNameTemplate(forName), &nombre, O_RDWR);
+    if (fd < 0) return h;
+    // Nobody else has it open yet: the lock is had at once.
+    if (fs::takeLock(fd, fs::LockKind::Exclusive) != 0) {
+        const int error = errno;
+        ::close(fd);
+        folder.remove(nombre);
+        errno = error;
+        return h;
+    }
+    h.m_fd = fd;
+    h.m_name = nombre;
+    return h;
 }
+
+WorkFileHold::~WorkFileHold() { release(); }
+
+WorkFileHold::WorkFileHold(WorkFileHold&& other) noexcept : m_fd(other.m_fd), m_name(std::move(other.m_name)) {
+    other.m_fd = -1;
+}
+
+WorkFileHold& WorkFileHold::operator=(WorkFileHold&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_fd = other.m_fd;
+        m_name = std::move(other.m_name);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void WorkFileHold::release() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+int removeStaleWorkFiles(const QString& folder) { return removeStaleWorkFiles(fs::Folder::open(folder)); }
 
 // A work file and what a database engine made beside it (its journal, its
 // lock file) share the mark and its six characters: while any of them is held
 // (the engine holds the lock file of a database it has open), all of them stay.
-int removeStaleWorkFiles(const QString& folder) {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+// So does every one of them while one of them cannot be opened or locked: a
+// file another account holds may be one this account is not allowed to open.
+int removeStaleWorkFiles(const fs::Folder& folder) {
+    if (!folder.valid()) return 0;
     struct Taken {
-        QFileInfo info;
-        int fd;
+        QString name;
+        int fd;  // -1 for a link: removed as a link, never opened
     };
     std::vector<Taken> taken;
     QSet<QString> held;
-    for (const QFileInfo& e : entries) {
-        if (!isWorkFileName(e.fileName())) continue;
-        const QString mark = e.fileName().left(kMarca.size() + 7);
-        const int fd = e.isSymLink() ? -1 : abrir(e.absoluteFilePath());
-        if (fd >= 0 && !tomar(fd, LOCK_EX | LOCK_NB)) {
-            ::close(fd);
+    for (const QString& name : folder.names()) {
+        if (!isWorkFileName(name)) continue;
+        const QString mark = name.left(kMarcaEntera);
+        struct stat st {};
+        if (!folder.look(name, st)) continue;
+        if (S_ISLNK(st.st_mode)) {
+            taken.push_back({name, -1});
+            continue;
+        }
+        const int fd = abrirEntrada(folder, name, st);
+        if (fd < 0 || fs::takeLock(fd, fs::LockKind::Exclusive) != 0 || !fs::stillNamed(fd, folder.fd(), QFile::encodeName(name).constData())) {
+            if (fd >= 0) ::close(fd);
             held.insert(mark);
             continue;
         }
-        taken.push_back({e, fd});
+        taken.push_back({name, fd});
     }
     int removed = 0;
     // Removed while held, so that nobody takes one up in between.
     for (const Taken& t : taken) {
-        if (!held.contains(t.info.fileName().left(kMarca.size() + 7))) {
-            const bool done = t.info.isDir() && !t.info.isSymLink() ? QDir(t.info.absoluteFilePath()).removeRecursively()
-                                                                     : QFile::remove(t.info.absoluteFilePath());
-            removed += done ? 1 : 0;
-        }
+        if (!held.contains(t.name.left(kMarcaEntera)) &&
+            (t.fd < 0 || fs::stillNamed(t.fd, folder.fd(), QFile::encodeName(t.name).constData())))
+            removed += folder.remove(t.name) ? 1 : 0;
         if (t.fd >= 0) ::close(t.fd);
     }
     return removed;
 }
 
-void syncFolderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void syncFolderOf(const QString& path) { fs::Folder::open(QFileInfo(path).absolutePath()).sync(); }
 
 }  // namespace win

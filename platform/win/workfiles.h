@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace fs {
+class Folder;
+}
+
 namespace win {
 
 // The files the programs write beside a name before renaming them in, and the
@@ -14,26 +18,51 @@ namespace win {
 // A template for QTemporaryFile or QTemporaryDir: the folder of `path`, then
 // the mark and the file name of `path`.
 QString workFileTemplate(const QString& path);
+// The same for a name in a folder already open: the mark and `name`.
+QString workNameTemplate(const QString& name);
 // Whether a file name (without its folder) carries the mark: the work file
 // itself and what a database engine makes beside it (journal, lock file).
 bool isWorkFileName(const QString& fileName);
 
 // Holds a work file or folder for as long as it lives, so that
-// removeStaleWorkFiles leaves it alone.
+// removeStaleWorkFiles leaves it alone. A work file is best made held
+// (`create`, `createFolder`): it is held from the moment it exists, on the
+// descriptor it is written through, and nobody can remove it in between.
 class WorkFileHold {
 public:
+    WorkFileHold() = default;
+    // Holds what is at `path` (never through a link), made elsewhere.
     explicit WorkFileHold(const QString& path);
     ~WorkFileHold();
+    WorkFileHold(WorkFileHold&& other) noexcept;
+    WorkFileHold& operator=(WorkFileHold&& other) noexcept;
     WorkFileHold(const WorkFileHold&) = delete;
     WorkFileHold& operator=(const WorkFileHold&) = delete;
 
+    // Makes a new work file for `forName` in `folder` (O_CREAT|O_EXCL, the
+    // owner's alone, open for reading and writing) and holds it at once.
+    // Not held() when it could not be made (errno says why).
+    static WorkFileHold create(const fs::Folder& folder, const QString& forName);
+
+    bool held() const { return m_fd >= 0; }
+    // The descriptor the file is held and used through.
+    int fd() const { return m_fd; }
+    // Its name in its folder (the work name made by `create`).
+    const QString& name() const { return m_name; }
+    // Lets the file go without removing it.
+    void release();
+
 private:
     int m_fd = -1;
+    QString m_name;
 };
 
 // Removes the work files and folders in `folder` that nobody holds; the
-// number removed.
+// number removed. Nothing is followed: a folder is emptied through its own
+// opens, and what cannot be opened or locked (another account's file this
+// one may not open) is taken as held and left alone.
 int removeStaleWorkFiles(const QString& folder);
+int removeStaleWorkFiles(const fs::Folder& folder);
 
 // Writes the folder that holds `path`: a rename into it lasts only once the
 // folder is written.

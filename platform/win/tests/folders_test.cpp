@@ -1,6 +1,9 @@
 #include "platform/win/folders.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/win/profile.h"
 #include "platform/win/tempfiles.h"
+
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +53,33 @@ TEST(FoldersTest, DefaultsWithoutVariables) {
     EXPECT_EQ(win::tempFolder(), QDir::cleanPath(QDir::tempPath()));
     EXPECT_EQ(win::GetTempPath(), QDir::cleanPath(QDir::tempPath()) + "/");
     EXPECT_EQ(win::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+// The user's own settings folder and the shared VOV.INI in it are the user's
+// alone, also when an earlier version left them open to others; a VOV.INI
+// written anew there is too, whatever the creation mask.
+TEST(FoldersTest, TheSettingsFolderAndItsVovIniAreTheUsersAlone) {
+    const auto modo = [](const QString& p) { return QFileInfo(p).permissions(); };
+    const auto propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QTemporaryDir home;
+    ScopedEnv h("HOME", home.path());
+    ScopedEnv w("GQ130_WINDOWS_DIR", std::nullopt);
+    const QString carpeta = home.path() + "/.local/share/gq130/windows";
+    {
+        const mode_t antes = ::umask(022);
+        const QString ruta = win::windowsFolder();
+        ASSERT_TRUE(win::profile::writeString(ruta + "/VOV.INI", "A", "k", "1"));
+        ::umask(antes);
+    }
+    EXPECT_EQ(modo(carpeta), propio | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    EXPECT_EQ(modo(home.path() + "/.local/share/gq130"), propio | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    EXPECT_EQ(modo(carpeta + "/VOV.INI"), propio);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta + "/VOV.INI").constData(), 0644), 0);
+    EXPECT_EQ(win::windowsFolder(), carpeta);
+    EXPECT_EQ(modo(carpeta), propio | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    EXPECT_EQ(modo(carpeta + "/VOV.INI"), propio);
 }
 
 TEST(TempFilesTest, TempFileNamesAreNewEmptyFiles) {

@@ -54,6 +54,8 @@ TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
         {0750, 0640, 0750, false},  // read by the group, never written
         {0777, 0666, 0777, false},
         {01777, 0600, 0700, false}, // the temporary folder shares nothing
+        {03770, 0660, 03770, true}, // a sticky folder of one group is no temporary folder
+        {01770, 0660, 01770, false},
     };
     for (const mode_t mascara : {mode_t(022), mode_t(077), mode_t(0)}) {
         for (const Caso& c : casos) {

@@ -1,3 +1,4 @@
+#include "platform/fs/sharedfolder.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/win/profile.h"
 #include "platform/win/workfiles.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,6 +66,49 @@ TEST(WorkFiles, WhatNobodyHoldsIsRemovedAndNothingElse) {
                                  "~a1b2c3_copia.VOV"}));
     held.clear();
     EXPECT_EQ(win::removeStaleWorkFiles(t.dir.path()), 4);
+}
+
+// A work file made held is held from its first moment, through the
+// descriptor it is written by.
+TEST(WorkFiles, AWorkFileMadeHeldIsNeverTakenForLeft) {
+    testsupport::TempFolder t;
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path());
+    win::WorkFileHold h = win::WorkFileHold::create(carpeta, "copia.VOV");
+    ASSERT_TRUE(h.held());
+    EXPECT_TRUE(win::isWorkFileName(h.name())) << h.name().toStdString();
+    EXPECT_TRUE(h.name().endsWith("~copia.VOV"));
+    EXPECT_EQ(::write(h.fd(), "abc", 3), 3);
+    EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 0);
+    EXPECT_EQ(testsupport::readFile(t.path(h.name())), "abc");
+    const QString nombre = h.name();
+    h.release();
+    EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 1);
+    EXPECT_FALSE(QFileInfo::exists(t.path(nombre)));
+}
+
+// The tidy follows nothing: a link under a work name is unlinked and what it
+// leads to stays; a work file it cannot open (another account's, or one its
+// owner may not read) is in use as far as it can tell, and stays with all
+// that shares its mark.
+TEST(WorkFiles, TheTidyFollowsNoLinkAndLeavesWhatItCannotOpen) {
+    if (testsupport::ranAsUnprivileged()) return;
+    testsupport::TempFolder t;
+    t.file("mio/guardado.txt", "del usuario");
+    t.file("mio/sub/otro.txt", "del usuario");
+    t.file("compartida/~GQ130-cerrad~copia.VOV", "x");
+    t.file("compartida/~GQ130-cerrad~copia.ldb", "x");
+    t.file("compartida/~GQ130-libres~Copia/VOV1.TMP", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(t.path("compartida/~GQ130-cerrad~copia.VOV")).constData(), 0), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(t.path("mio")).constData(),
+                        QFile::encodeName(t.path("compartida/~GQ130-zzzzzz~d")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(t.path("mio/guardado.txt")).constData(),
+                        QFile::encodeName(t.path("compartida/~GQ130-yyyyyy~f")).constData()), 0);
+    EXPECT_EQ(win::removeStaleWorkFiles(t.path("compartida")), 3);
+    QStringList left = QDir(t.path("compartida")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"~GQ130-cerrad~copia.VOV", "~GQ130-cerrad~copia.ldb"}));
+    EXPECT_EQ(testsupport::readFile(t.path("mio/guardado.txt")), "del usuario");
+    EXPECT_EQ(testsupport::readFile(t.path("mio/sub/otro.txt")), "del usuario");
 }
 
 // A settings file is saved through a work file: nothing is left beside it, and

@@ -1,0 +1,390 @@
+#include "platform/fs/sharedfolder.h"
+
+#include "platform/fs/filelock.h"
+
+#include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs {
+
+namespace {
+
+constexpr mode_t kReadWrite = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+constexpr mode_t kFolderBits = S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
+constexpr mode_t kOwnFile = S_IRUSR | S_IWUSR;
+constexpr mode_t kOwnFolder = S_IRWXU;
+// A folder emptied by descending deeper than this is left as it is: nothing
+// the programs make is nested so, and each level holds two descriptors.
+constexpr int kDeepest = 48;
+
+StepHook& stepHook() {
+    static StepHook hook;
+    return hook;
+}
+
+QByteArray nameOf(const QString& name) { return QFile::encodeName(name); }
+
+// A name of one level: no separators, not "." nor "..", never empty.
+bool plainName(const QByteArray& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
+}
+
+int retryClose(int fd) {
+    // close() is not retried on EINTR: on Linux the descriptor is gone anyway.
+    return fd >= 0 ? ::close(fd) : 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The error of a failed open of a folder: a link at the name is told as such
+// (O_DIRECTORY|O_NOFOLLOW meets it with ENOTDIR).
+int folderOpenError(int dirfd, const char* name) {
+    const int error = errno;
+    struct stat st {};
+    if (error == ENOTDIR && ::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) return ELOOP;
+    return error;
+}
+
+QString withPattern(const QString& pattern) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString out = pattern;
+    const qsizetype at = out.lastIndexOf(QLatin1String("XXXXXX"));
+    if (at < 0) return out;
+    for (int i = 0; i < 6; ++i)
+        out[at + i] = QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))]);
+    return out;
+}
+
+}  // namespace
+
+void setStepHook(StepHook hook) { stepHook() = std::move(hook); }
+
+void atStep(const char* step, const QString& path) {
+    if (stepHook()) stepHook()(step, path);
+}
+
+bool ownFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (S_ISDIR(st.st_mode) || st.st_nlink <= 1);
+}
+
+Folder::~Folder() { retryClose(m_fd); }
+
+Folder::Folder(Folder&& other) noexcept : m_fd(other.m_fd), m_error(other.m_error), m_path(std::move(other.m_path)) {
+    other.m_fd = -1;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        retryClose(m_fd);
+        m_fd = other.m_fd;
+        m_error = other.m_error;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+Folder Folder::open(const QString& path) {
+    Folder f;
+    f.m_path = path;
+    const QByteArray p = nameOf(path);
+    if (p.isEmpty()) {
+        f.m_error = ENOENT;
+        return f;
+    }
+    f.m_fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (f.m_fd < 0) f.m_error = folderOpenError(AT_FDCWD, p.constData());
+    return f;
+}
+
+QString Folder::pathOf(const QString& name) const {
+    if (m_path.endsWith(u'/')) return m_path + name;
+    return m_path + u'/' + name;
+}
+
+QString Folder::throughHandle(const QString& name) const {
+    if (m_fd < 0) return pathOf(name);
+    return QStringLiteral("/proc/self/fd/%1/").arg(m_fd) + name;
+}
+
+QString Folder::currentPath() const {
+    if (m_fd < 0) return m_path;
+    char buffer[PATH_MAX + 1];
+    const QByteArray link = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
+    const ssize_t n = ::readlink(link.constData(), buffer, PATH_MAX);
+    if (n <= 0 || buffer[0] != '/') return m_path;
+    return QFile::decodeName(QByteArray(buffer, int(n)));
+}
+
+bool Folder::look(const QString& name, struct stat& st) const {
+    const QByteArray n = nameOf(name);
+    if (m_fd < 0 || !plainName(n)) return false;
+    return ::fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QStringList Folder::names() const {
+    QStringList out;
+    if (m_fd < 0) return out;
+    // A second open of the folder itself: its own place in the listing, so
+    // that two listings never share one.
+    int copy = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return out;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        retryClose(copy);
+        return out;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n == "." || n == "..") continue;
+        out << QFile::decodeName(n);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+Folder Folder::sub(const QString& name) const {
+    Folder f;
+    f.m_path = pathOf(name);
+    const QByteArray n = nameOf(name);
+    if (m_fd < 0 || !plainName(n)) {
+        f.m_error = m_fd < 0 ? EBADF : EINVAL;
+        return f;
+    }
+    f.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (f.m_fd < 0) f.m_error = folderOpenError(m_fd, n.constData());
+    return f;
+}
+
+Folder Folder::makeFolder(const QString& name, bool privateMode) const {
+    Folder f;
+    f.m_path = pathOf(name);
+    const QByteArray n = nameOf(name);
+    if (m_fd < 0 || !plainName(n)) {
+        f.m_error = m_fd < 0 ? EBADF : EINVAL;
+        return f;
+    }
+    if (::mkdirat(m_fd, n.constData(), kOwnFolder) != 0) {
+        f.m_error = errno;
+        return f;
+    }
+    atStep("folder.made", f.m_path);
+    f = sub(name);
+    if (!f.valid()) return f;
+    // What the name leads to now must be the folder just made, this
+    // account's and still closed to others: a co-worker may have put
+    // another folder there meanwhile.
+    struct stat st {};
+    if (::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        Folder refused;
+        refused.m_path = f.m_path;
+        refused.m_error = EEXIST;
+        return refused;
+    }
+    const bool fitted = privateMode ? ::fchmod(f.m_fd, kOwnFolder) == 0 : share(f.m_fd);
+    if (!fitted) {
+        Folder refused;
+        refused.m_path = f.m_path;
+        refused.m_error = errno ? errno : EPERM;
+        return refused;
+    }
+    return f;
+}
+
+Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
+    Folder f;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = withPattern(pattern);
+        f = makeFolder(name, true);
+        if (f.valid()) {
+            if (made) *made = name;
+            return f;
+        }
+        if (f.error() != EEXIST || name == pattern) break;
+    }
+    return f;
+}
+
+int Folder::openFile(const QString& name, int flags) const {
+    const QByteArray n = nameOf(name);
+    if (m_fd < 0 || !plainName(n)) {
+        errno = m_fd < 0 ? EBADF : EINVAL;
+        return -1;
+    }
+    const bool truncate = (flags & O_TRUNC) != 0;
+    const bool blocking = (flags & O_NONBLOCK) == 0;
+    flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
+    // Non-blocking, so that a pipe put at the name cannot hold the open.
+    const int fd = ::openat(m_fd, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0) refusal = errno;
+    else if (S_ISDIR(st.st_mode)) refusal = EISDIR;
+    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
+    else if (st.st_nlink > 1) refusal = EMLINK;
+    else if (blocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    else if (truncate && ::ftruncate(fd, 0) != 0) refusal = errno;
+    if (refusal != 0) {
+        retryClose(fd);
+        errno = refusal;
+        return -1;
+    }
+    return fd;
+}
+
+int Folder::createFile(const QString& name, int flags) const {
+    const QByteArray n = nameOf(name);
+    if (m_fd < 0 || !plainName(n)) {
+        errno = m_fd < 0 ? EBADF : EINVAL;
+        return -1;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) flags |= O_RDWR;
+    flags &= ~O_TRUNC;
+    const int fd = ::openat(m_fd, n.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kOwnFile);
+    if (fd < 0) return -1;
+    // The creation mask may have taken more; never less than the owner's.
+    if (::fchmod(fd, kOwnFile) != 0) {
+        const int error = errno;
+        ::unlinkat(m_fd, n.constData(), 0);
+        retryClose(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int Folder::createUnique(const QString& pattern, QString* made, int flags) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = withPattern(pattern);
+        const int fd = createFile(name, flags);
+        if (fd >= 0) {
+            if (made) *made = name;
+            return fd;
+        }
+        if (errno != EEXIST || name == pattern) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool Folder::isScratch() const {
+    struct stat folder {};
+    return m_fd >= 0 && ::fstat(m_fd, &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+bool Folder::share(int fd) const {
+    struct stat own {}, folder {};
+    if (m_fd < 0 || ::fstat(fd, &own) != 0 || ::fstat(m_fd, &folder) != 0) return false;
+    // Only what this account made, and a file with no other name: never a
+    // file of elsewhere reached through a name of ours.
+    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || own.st_nlink > 1))) {
+        errno = EPERM;
+        return false;
+    }
+    const bool scratch = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    // The group first: a change of owner or group clears the set-group-ID bit.
+    if (!scratch && (folder.st_mode & S_ISGID) && own.st_gid != folder.st_gid) {
+        if (::fchown(fd, uid_t(-1), folder.st_gid) != 0) return false;
+    }
+    mode_t mode;
+    if (S_ISDIR(own.st_mode)) mode = scratch ? kOwnFolder : (folder.st_mode & kFolderBits);
+    else mode = scratch ? kOwnFile : (folder.st_mode & kReadWrite);
+    return ::fchmod(fd, mode) == 0;
+}
+
+bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
+    const QByteArray a = nameOf(from), b = nameOf(toName);
+    if (m_fd < 0 || to.m_fd < 0 || !plainName(a) || !plainName(b)) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
+}
+
+namespace {
+
+// Empties the open folder `fd` and reports whether nothing stayed.
+bool emptyFolder(int fd, const QString& path, int depth);
+
+// Removes `name` in the folder `dirfd`, never following it.
+bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int depth) {
+    struct stat listed {};
+    if (::fstatat(dirfd, name.constData(), &listed, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(listed.st_mode)) {
+        if (::unlinkat(dirfd, name.constData(), 0) == 0) return true;
+        // It became a folder meanwhile (EISDIR), or is gone: left alone.
+        return errno == ENOENT;
+    }
+    if (depth >= kDeepest) return false;
+    atStep("remove.listed", path);
+    const int sub = ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) return errno == ENOENT;
+    struct stat opened {};
+    // Another folder put at the name since it was looked at is left alone.
+    if (::fstat(sub, &opened) != 0 || !sameFile(listed, opened)) {
+        retryClose(sub);
+        return false;
+    }
+    bool all = emptyFolder(sub, path, depth + 1);
+    // Removed only while the name still leads to the folder just emptied.
+    if (all) all = stillNamed(sub, dirfd, name.constData()) && ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0;
+    retryClose(sub);
+    return all;
+}
+
+bool emptyFolder(int fd, const QString& path, int depth) {
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return false;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        retryClose(copy);
+        return false;
+    }
+    ::rewinddir(dir);
+    QList<QByteArray> entries;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..") entries << n;
+    }
+    ::closedir(dir);
+    bool all = true;
+    for (const QByteArray& n : std::as_const(entries))
+        all = removeEntry(fd, n, path + u'/' + QFile::decodeName(n), depth) && all;
+    return all;
+}
+
+}  // namespace
+
+bool Folder::remove(const QString& name) const {
+    const QByteArray n = nameOf(name);
+    if (m_fd < 0 || !plainName(n)) return false;
+    return removeEntry(m_fd, n, pathOf(name), 0);
+}
+
+void Folder::sync() const {
+    if (m_fd >= 0) ::fsync(m_fd);
+}
+
+bool makePrivate(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    return ::fchmod(fd, S_ISDIR(st.st_mode) ? kOwnFolder : kOwnFile) == 0;
+}
+
+bool takeModeOf(int fd, const struct stat& like) {
+    return ::fchmod(fd, like.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+}
+
+}  // namespace fs

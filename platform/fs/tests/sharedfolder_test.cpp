@@ -1,0 +1,372 @@
+#include "platform/fs/sharedfolder.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+QByteArray enc(const QString& p) { return QFile::encodeName(p); }
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(enc(path).constData(), &st) != 0) return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
+void link(const QString& target, const QString& at) { ASSERT_EQ(::symlink(enc(target).constData(), enc(at).constData()), 0); }
+
+// Sets a step hook for one scope.
+struct ScopedHook {
+    explicit ScopedHook(fs::StepHook h) { fs::setStepHook(std::move(h)); }
+    ~ScopedHook() { fs::setStepHook({}); }
+};
+
+// A folder standing for the shared one, and a file and folder of the user
+// outside it that nothing done there may reach.
+class SharedFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(shared()));
+        writeFile(own("secret.txt"), "the user's own");
+        ASSERT_EQ(::chmod(enc(own("secret.txt")).constData(), 0600), 0);
+        writeFile(own("folder/kept.txt"), "kept");
+    }
+    QString shared(const QString& name = QString()) const {
+        return name.isEmpty() ? tmp.path("shared") : tmp.path("shared/" + name);
+    }
+    QString own(const QString& name) const { return tmp.path("own/" + name); }
+    void ownUntouched() const {
+        EXPECT_EQ(readFile(own("secret.txt")), "the user's own");
+        EXPECT_EQ(modeOf(own("secret.txt")), mode_t(0600));
+        EXPECT_EQ(readFile(own("folder/kept.txt")), "kept");
+    }
+    testsupport::TempFolder tmp;
+};
+
+TEST_F(SharedFolder, OpensOnlyAFolderThatIsNoLink) {
+    link(own("folder"), shared("link"));
+    writeFile(shared("file"), "x");
+    struct Case {
+        QString path;
+        int error;
+    } const cases[] = {
+        {shared("link"), ELOOP},
+        {shared("file"), ENOTDIR},
+        {shared("missing"), ENOENT},
+        {QString(), ENOENT},
+    };
+    for (const Case& c : cases) {
+        const fs::Folder f = fs::Folder::open(c.path);
+        EXPECT_FALSE(f.valid()) << c.path.toStdString();
+        EXPECT_EQ(f.error(), c.error) << c.path.toStdString();
+    }
+    const fs::Folder f = fs::Folder::open(shared());
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(f.pathOf("a"), shared("a"));
+    EXPECT_FALSE(f.sub("link").valid());
+    EXPECT_EQ(f.sub("link").error(), ELOOP);
+    EXPECT_FALSE(f.sub("../shared").valid()) << "a name is one level";
+}
+
+// What a co-worker can put at a name the program opens: only a plain file
+// with no other name opens; nothing is followed, truncated or waited on.
+TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
+    writeFile(shared("plain"), "data");
+    link(own("secret.txt"), shared("to-own"));
+    link(own("missing"), shared("dangling"));
+    QDir().mkdir(shared("folder"));
+    ASSERT_EQ(::mkfifo(enc(shared("pipe")).constData(), 0600), 0);
+    writeFile(shared("lonely"), "x");
+    ASSERT_EQ(::link(enc(shared("lonely")).constData(), enc(shared("hard")).constData()), 0);
+    const fs::Folder f = fs::Folder::open(shared());
+    struct Case {
+        const char* name;
+        int flags;
+        int error;  // 0: opens
+    } const cases[] = {
+        {"plain", O_RDONLY, 0},
+        {"to-own", O_RDWR | O_TRUNC, ELOOP},
+        {"dangling", O_RDWR, ELOOP},
+        {"folder", O_RDONLY, EISDIR},
+        {"pipe", O_RDONLY, EINVAL},
+        {"pipe", O_WRONLY, ENXIO},  // no reader: a non-blocking open fails at once
+        {"hard", O_RDWR | O_TRUNC, EMLINK},
+        {"missing", O_RDONLY, ENOENT},
+        {"../own/secret.txt", O_RDONLY, EINVAL},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        const int fd = f.openFile(QString::fromLatin1(c.name), c.flags);
+        if (c.error == 0) {
+            EXPECT_GE(fd, 0) << c.name;
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.name << ": blocking again once found plain";
+        } else {
+            EXPECT_EQ(fd, -1) << c.name;
+            EXPECT_EQ(errno, c.error) << c.name;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_EQ(readFile(shared("lonely")), "x");
+    ownUntouched();
+
+    const int fd = f.openFile("plain", O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(readFile(shared("plain")), "");
+}
+
+TEST_F(SharedFolder, MakesOnlyNewFilesTheOwnersAlone) {
+    writeFile(shared("taken"), "old");
+    link(own("created-by-link"), shared("dangling"));
+    const fs::Folder f = fs::Folder::open(shared());
+    const mode_t old = ::umask(0);
+    const int made = f.createFile("new");
+    ::umask(old);
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(::write(made, "abc", 3), 3);
+    ::close(made);
+    EXPECT_EQ(modeOf(shared("new")), mode_t(0600));
+    EXPECT_EQ(readFile(shared("new")), "abc");
+
+    for (const char* name : {"taken", "dangling", "new"}) {
+        errno = 0;
+        EXPECT_EQ(f.createFile(QString::fromLatin1(name), O_WRONLY | O_TRUNC), -1) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+    }
+    EXPECT_EQ(readFile(shared("taken")), "old");
+    EXPECT_FALSE(QFileInfo::exists(own("created-by-link")));
+
+    QString a, b;
+    const int fa = f.createUnique("~GQ130-XXXXXX~t", &a);
+    const int fb = f.createUnique("~GQ130-XXXXXX~t", &b);
+    ASSERT_GE(fa, 0);
+    ASSERT_GE(fb, 0);
+    ::close(fa);
+    ::close(fb);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.startsWith(u"~GQ130-") && a.endsWith(u"~t") && !a.contains(u"XXXXXX")) << a.toStdString();
+    EXPECT_EQ(modeOf(shared(a)), mode_t(0600));
+}
+
+// The sharing a file or folder made in a folder takes from it: the folder's
+// read and write bits and its group when it is set-group-ID; nothing in a
+// folder only its owner enters nor in the temporary folder, which is sticky
+// and open to all. A sticky folder of the group is no temporary folder.
+TEST_F(SharedFolder, SharesWhatItMakesAsTheFolderDoes) {
+    constexpr gid_t kGroup = 61000;
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        mode_t folder;
+        mode_t file, sub;
+        bool scratch, group;
+    } const cases[] = {
+        {02770, 0660, 02770, false, true},  {0770, 0660, 0770, false, false},   {0700, 0600, 0700, false, false},
+        {01777, 0600, 0700, true, false},   {03770, 0660, 03770, false, true},  {0755, 0644, 0755, false, false},
+        {02777, 0666, 02777, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = shared(QString::number(n++));
+        ASSERT_TRUE(QDir().mkdir(path));
+        if (root) {
+            ASSERT_EQ(::chown(enc(path).constData(), 0, kGroup), 0);
+        }
+        ASSERT_EQ(::chmod(enc(path).constData(), c.folder), 0);
+        const fs::Folder f = fs::Folder::open(path);
+        EXPECT_EQ(f.isScratch(), c.scratch) << std::oct << c.folder;
+        const int fd = f.createFile("data");
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(f.share(fd)) << std::oct << c.folder;
+        ::close(fd);
+        const fs::Folder sub = f.makeFolder("sub");
+        ASSERT_TRUE(sub.valid()) << std::oct << c.folder;
+        const fs::Folder work = f.makeWorkFolder("work-XXXXXX");
+        ASSERT_TRUE(work.valid());
+        EXPECT_EQ(modeOf(path + "/data"), c.file) << std::oct << c.folder;
+        EXPECT_EQ(modeOf(path + "/sub"), c.sub) << std::oct << c.folder;
+        EXPECT_EQ(modeOf(work.path()), mode_t(0700)) << std::oct << c.folder;
+        if (root) {
+            struct stat st {};
+            ::stat(enc(path + "/data").constData(), &st);
+            EXPECT_EQ(st.st_gid == kGroup, c.group) << std::oct << c.folder;
+        }
+    }
+}
+
+// A file with a second name is no file the program made there: sharing it
+// would give another folder's file the group's mode (a hard link planted
+// under a name of the program's).
+TEST_F(SharedFolder, SharesNothingItDidNotMake) {
+    ASSERT_EQ(::chmod(enc(shared()).constData(), 0777), 0);
+    ASSERT_EQ(::link(enc(own("secret.txt")).constData(), enc(shared("hard")).constData()), 0);
+    const fs::Folder f = fs::Folder::open(shared());
+    const int fd = ::open(enc(shared("hard")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(fs::ownFile(fd));
+    EXPECT_FALSE(f.share(fd));
+    ::close(fd);
+    ownUntouched();
+}
+
+// Removal unlinks links and never follows them; folders go by descending
+// through their own opens, however deep the nesting the program makes.
+TEST_F(SharedFolder, RemovesATreeWithoutFollowingItsLinks) {
+    writeFile(shared("tree/a.txt"), "a");
+    writeFile(shared("tree/sub/deeper/b.txt"), "b");
+    link(own("folder"), shared("tree/to-folder"));
+    link(own("secret.txt"), shared("tree/sub/to-file"));
+    ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
+    link(own("folder"), shared("top-link"));
+    ASSERT_EQ(::chmod(enc(shared("tree/sub/deeper")).constData(), 0500), 0);
+    const fs::Folder f = fs::Folder::open(shared());
+    EXPECT_TRUE(f.remove("tree"));
+    EXPECT_TRUE(f.remove("top-link"));
+    EXPECT_TRUE(f.remove("missing")) << "nothing stays of what is not there";
+    EXPECT_TRUE(f.names().isEmpty()) << f.names().join(u',').toStdString();
+    ownUntouched();
+    EXPECT_TRUE(QFileInfo(own("folder")).isDir());
+}
+
+// An entry that changes kind, or is replaced, between being looked at and
+// being opened is left alone: nothing is followed and nothing of elsewhere goes.
+TEST_F(SharedFolder, LeavesAloneAnEntrySwappedDuringRemoval) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> swap;
+        bool gone;
+    } const cases[] = {
+        {"a link to the user's folder",
+         [&](const QString& p) {
+             QDir(p).removeRecursively();
+             link(own("folder"), p);
+         },
+         false},
+        {"another folder",
+         [&](const QString& p) {
+             ::rename(enc(p).constData(), enc(p + ".moved").constData());
+             QDir().mkdir(p);
+             writeFile(p + "/planted", "x");
+         },
+         false},
+        {"a file", [&](const QString& p) {
+             QDir(p).removeRecursively();
+             writeFile(p, "x");
+         },
+         false},
+        {"nothing", [&](const QString& p) { QDir(p).removeRecursively(); }, true},
+    };
+    for (const Case& c : cases) {
+        writeFile(shared("tree/victim/file"), "f");
+        const fs::Folder f = fs::Folder::open(shared());
+        bool swapped = false;
+        {
+            ScopedHook hook([&](const char* step, const QString& path) {
+                if (QByteArray(step) == "remove.listed" && path == shared("tree/victim") && !swapped) {
+                    swapped = true;
+                    c.swap(path);
+                }
+            });
+            EXPECT_EQ(f.remove("tree"), c.gone) << c.what;
+        }
+        EXPECT_TRUE(swapped) << c.what;
+        ownUntouched();
+        EXPECT_EQ(QFileInfo::exists(shared("tree")), !c.gone) << c.what;
+        f.remove("tree");
+        f.remove("tree");
+        ASSERT_FALSE(QFileInfo::exists(shared("tree"))) << c.what;
+    }
+}
+
+// A folder made is the one used: a co-worker who puts a link or a folder of
+// their own at its name between the make and the open is not followed.
+TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
+    const fs::Folder f = fs::Folder::open(shared());
+    const mode_t folderMode = modeOf(own("folder"));
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> swap;
+        int error;
+    } const cases[] = {
+        {"a link",
+         [&](const QString& p) {
+             ::rmdir(enc(p).constData());
+             link(own("folder"), p);
+         },
+         ELOOP},
+        {"an open folder",
+         [&](const QString& p) {
+             ::rmdir(enc(p).constData());
+             QDir().mkdir(p);
+             ::chmod(enc(p).constData(), 0777);
+         },
+         EEXIST},
+    };
+    for (const Case& c : cases) {
+        ScopedHook hook([&](const char* step, const QString& path) {
+            if (QByteArray(step) == "folder.made") c.swap(path);
+        });
+        const fs::Folder made = f.makeFolder("made");
+        EXPECT_FALSE(made.valid()) << c.what;
+        EXPECT_EQ(made.error(), c.error) << c.what;
+        ownUntouched();
+        EXPECT_EQ(modeOf(own("folder")), folderMode) << c.what;
+        fs::setStepHook({});
+        f.remove("made");
+    }
+}
+
+TEST_F(SharedFolder, ListsRenamesAndGivesPrivateModes) {
+    writeFile(shared(".hidden"), "h");
+    writeFile(shared("visible"), "v");
+    const fs::Folder f = fs::Folder::open(shared());
+    QStringList names = f.names();
+    names.sort();
+    EXPECT_EQ(names, QStringList({".hidden", "visible"}));
+    EXPECT_EQ(f.names().size(), 2) << "each listing starts at the beginning";
+
+    const fs::Folder sub = f.makeFolder("sub", true);
+    ASSERT_TRUE(sub.valid());
+    EXPECT_TRUE(f.rename("visible", sub, "moved"));
+    EXPECT_TRUE(sub.rename("moved", "again"));
+    EXPECT_EQ(readFile(shared("sub/again")), "v");
+
+    const int fd = sub.openFile("again", O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0664), 0);
+    EXPECT_TRUE(fs::makePrivate(fd));
+    EXPECT_EQ(modeOf(shared("sub/again")), mode_t(0600));
+    struct stat like {};
+    like.st_mode = S_IFREG | 0640;
+    EXPECT_TRUE(fs::takeModeOf(fd, like));
+    EXPECT_EQ(modeOf(shared("sub/again")), mode_t(0640));
+    ::close(fd);
+    EXPECT_TRUE(fs::makePrivate(sub.fd()));
+    EXPECT_EQ(modeOf(shared("sub")), mode_t(0700));
+}
+
+// A folder of the process's own reached through its handle: renamed away
+// and replaced by a link to the user's folder, its paths still lead into it.
+TEST_F(SharedFolder, PathsThroughTheHandleFollowTheOpenFolder) {
+    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder work = f.makeWorkFolder("~GQ130-XXXXXX~Copia");
+    ASSERT_TRUE(work.valid());
+    const QString name = QFileInfo(work.path()).fileName();
+    ASSERT_TRUE(f.rename(name, "moved"));
+    link(own("folder"), shared(name));
+    writeFile(work.throughHandle("body.TMP"), "body");
+    EXPECT_EQ(readFile(shared("moved/body.TMP")), "body");
+    EXPECT_EQ(work.currentPath(), QFileInfo(shared("moved")).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo::exists(own("folder/body.TMP")));
+    ownUntouched();
+}
+
+}  // namespace
