@@ -30,9 +30,9 @@ TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
             const QString origen = dir.file("DA130D14VB.mdb", "datos");
             ::chmod(QFile::encodeName(origen).constData(), 0444);
             EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
-            const QString privada = CopiaArchivos::strCopiaPrivada(origen, dir.path("DA130D14.MDB"));
+            const CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
             ::umask(antes);
-            for (const QString& copia : {dir.path("DA130D14.MDB"), privada}) {
+            for (const QString& copia : {dir.path("DA130D14.MDB"), privada.ruta()}) {
                 SCOPED_TRACE(copia.toStdString());
                 EXPECT_EQ(testsupport::readFile(copia), "datos");
                 EXPECT_EQ(modo(copia), c.copia);
