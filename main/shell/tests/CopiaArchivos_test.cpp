@@ -41,4 +41,22 @@ TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
     }
 }
 
+// A private copy is held for as long as it lives: a tidy of its folder leaves
+// it; once let go it is gone, with what a database engine made beside it.
+TEST(CopiaArchivos, APrivateCopyIsHeldWhileItLivesAndGoesWithIt) {
+    testsupport::TempFolder dir;
+    const QString origen = dir.file("DA130D14VB.mdb", "datos");
+    QString ruta;
+    {
+        const CopiaArchivos::CopiaPrivada copia = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
+        ruta = copia.ruta();
+        ASSERT_FALSE(ruta.isEmpty());
+        testsupport::writeFile(ruta + "-journal", "diario");
+        EXPECT_EQ(win::removeStaleWorkFiles(dir.dir.path()), 0);
+        EXPECT_EQ(testsupport::readFile(ruta), "datos");
+    }
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_FALSE(QFile::exists(ruta + "-journal"));
+}
+
 }  // namespace

@@ -420,3 +420,37 @@ TEST_F(InstalacionRed, AnAccountOutsideTheGroupIsToldWhatItLacksAndNothingIsCopi
 }
 
 }  // namespace instalacion_red
+
+namespace instalacion_red {
+
+// The work folder of a first start and what it copied there are held from
+// the moment it locks the folder, right after making it: a tidy of the folder
+// run meanwhile (by another workstation's start, here this test's) leaves
+// them, and the start ends on a whole installation; the work folder goes with
+// it. A tidy that comes between the making and the lock takes the empty
+// folder, and the start makes another one.
+TEST_F(InstalacionRed, ATidyLeavesAFirstStartsWorkFolderAlone) {
+    struct Caso {
+        const char* paso;
+        bool sujeta;
+    } casos[] = {{"folder.made", false}, {"install.copied", true}, {"install.placed", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso);
+        limpiar();
+        auto a = iniciar(kAna, QString(), QString::fromLatin1(c.paso));
+        QString todo;
+        ASSERT_TRUE(esperarLinea(*a, "EN ", todo)) << todo.toStdString();
+        const QStringList antes = restosDelPrograma();
+        EXPECT_EQ(antes.size(), 1) << antes.join(u' ').toStdString();
+        EXPECT_EQ(win::removeStaleWorkFiles(red()), c.sujeta ? 0 : 1);
+        EXPECT_EQ(restosDelPrograma(), c.sujeta ? antes : QStringList());
+        a->write("\n");
+        const Salida s = terminar(*a, todo);
+        EXPECT_TRUE(s.fin) << s.todo.toStdString();
+        EXPECT_TRUE(s.primero);
+        EXPECT_EQ(restosDelPrograma(), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(red() + "/DA130D14.MDB"));
+    }
+}
+
+}  // namespace instalacion_red
