@@ -88,8 +88,11 @@ fs::Folder carpetaDeTrabajo(const fs::Folder& carpeta, QString& nombre, QString*
             decir(error, textoDe(trabajo.error()));
             return trabajo;
         }
-        if (fs::takeLock(trabajo.fd(), fs::LockKind::Exclusive) == 0 &&
-            fs::stillNamed(trabajo.fd(), carpeta.fd(), QFile::encodeName(nombre).constData()))
+        const int tomado = fs::takeLock(trabajo.fd(), fs::LockKind::Exclusive);
+        // A folder that cannot be locked at all (where locks are byte ranges,
+        // which a folder's open cannot take) is left alone by every tidy too.
+        if (tomado != 0 && tomado != EWOULDBLOCK) return trabajo;
+        if (tomado == 0 && fs::stillNamed(trabajo.fd(), carpeta.fd(), QFile::encodeName(nombre).constData()))
             return trabajo;
     }
     decir(error, textoDe(EBUSY));
