@@ -101,8 +101,7 @@ vb::CollectionPtr ctrlLista::colObtenerRegistros(dao::Recordset* rs, qint32 limi
         QStringList nombres;
         for (int i = 0; i < campos.Count(); ++i) nombres.append(campos[i].Name());
         const long filas = rs->RecordCount();
-        // Every row read in one walk: the engine is asked once whether
-        // another workstation has committed, not once a row.
+        // Every row read in one walk, one read of the rows (see dao::Recordset::Walk).
         const dao::Recordset::Walk recorrido(*rs);
         if (filas > 0) resultado->reserve(limite == -1 ? filas : qMin<long>(limite, filas));
         while ((limite == -1 || resultado->Count() < limite) && !rs->Eof()) {

@@ -96,38 +96,40 @@ bool coincide(const QString& buscado, const QString& valor, qint16 modo) {
 
 void ctrlLista::Buscar(const QString& texto, const QString& campo, qint16 modo, bool siguiente) {
     const QString donde = lugar("Buscar");
-    if (!m_rsLista) return;
+    // The search goes over the recordset it started on: a box in its middle
+    // may let the list load another one, which ends the search.
+    const std::shared_ptr<dao::Recordset> rs = m_rsLista;
+    if (!rs) return;
     QString buscado = texto;
     // The text looked for is made ready once, not again for every row.
     const QString normalizado = vb::UCase(vb::Trim(texto));
     bool seguir = basLista::booPaso(donde, [&] {
         if (!siguiente) {
-            m_rsLista->MoveFirst();
+            rs->MoveFirst();
         } else {
-            m_rsLista->setAbsolutePosition(m_registroSeleccionado - 1);
-            m_rsLista->MoveNext();
+            rs->setAbsolutePosition(m_registroSeleccionado - 1);
+            rs->MoveNext();
         }
     });
-    // One search is one walk: the engine is asked once whether another
-    // workstation has committed, not once for every row passed.
-    const dao::Recordset::Walk recorrido(*m_rsLista);
-    while (seguir && !m_rsLista->Eof()) {
+    // One search is one walk, one read of the rows (see dao::Recordset::Walk).
+    const dao::Recordset::Walk recorrido(*rs);
+    while (seguir && m_rsLista == rs && !rs->Eof()) {
         bool hallado = false;
         seguir = basLista::booPaso(donde, [&] {
             // The stored value as text, not the text the list shows.
-            const QVariant v = m_rsLista->value(campo);
+            const QVariant v = rs->value(campo);
             const QString valor = vb::IsNull(v) ? QString() : vb::CStr(v);
             buscado = normalizado;
             hallado = coincide(normalizado, valor, modo);
         });
-        if (hallado) {
+        if (hallado && m_rsLista == rs) {
             m_textoBuscado = buscado;
-            m_registroSeleccionado = qint32(m_rsLista->AbsolutePosition() + 1);
+            m_registroSeleccionado = qint32(rs->AbsolutePosition() + 1);
             basLista::booPaso(donde, [&] { CargarElementos(true); });
             basLista::booPaso(donde, [&] { SeleccionarFilaLista(lsvLista, m_registroSeleccionado); });
             return;
         }
-        if (seguir) seguir = basLista::booPaso(donde, [&] { m_rsLista->MoveNext(); });
+        if (seguir && m_rsLista == rs) seguir = basLista::booPaso(donde, [&] { rs->MoveNext(); });
     }
     m_textoBuscado = buscado;
 }

@@ -14,6 +14,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/lockfile.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
@@ -41,14 +42,6 @@ const QString kClaveEscritura = QStringLiteral("BD_ESCRITURA");
 void cajaInformacion(const QString& texto, const QString& titulo) {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
 }
-
-// Removes a private copy on every way out of the scope.
-struct BorrarAlSalir {
-    QString ruta;
-    ~BorrarAlSalir() {
-        if (!ruta.isEmpty()) Sustitucion::BorrarCopia(ruta);
-    }
-};
 
 bool MismoFichero(const QString& a, const QString& b) {
     struct stat sa {}, sb {};
@@ -146,10 +139,15 @@ bool ClsConfInstalacion::booCompletarInstalacion() {
         if (!booElegirInstalacion(red, carpetaRed)) return false;
         if (red && !booAccesoArchivosRed(carpetaRed, QStringLiteral("Completar Instalacion"))) return false;
         if (!booActualizarVersion(red ? carpetaRed : m_carpetaLocal)) return false;
-        if (win::profile::writeStrings(m_strFicheroINI, kInstalacion,
-                                       {{QStringLiteral("TipoInstalacion"), red ? QStringLiteral("RED") : QStringLiteral("LOCAL")},
-                                        {QStringLiteral("CarpetaRed"), red ? carpetaRed : QString()}}))
+        fs::atStep("install.saving", m_strFicheroINI);
+        const bool guardado = win::profile::writeStrings(
+            m_strFicheroINI, kInstalacion,
+            {{QStringLiteral("TipoInstalacion"), red ? QStringLiteral("RED") : QStringLiteral("LOCAL")},
+             {QStringLiteral("CarpetaRed"), red ? carpetaRed : QString()}});
+        if (guardado) {
+            fs::atStep("install.saved", m_strFicheroINI);
             return true;
+        }
         cajaInformacion(QStringLiteral("No se puede escribir en el fichero de configuración ") + m_strFicheroINI,
                         QStringLiteral("Completar Instalacion"));
         return false;
@@ -194,10 +192,15 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
     return false;
 }
 
+// The installation window closed with its X cancels the first start: nothing
+// is saved, and the next start asks again. A network folder is looked at for
+// what this account may do there before anything is copied into it: an
+// account outside the workstations' group is told what it lacks, and the
+// first start ends with nothing copied or saved.
 bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
     for (;;) {
         F_RED tipo;
-        ui::execDialog(tipo);
+        if (ui::execDialog(tipo) != QDialog::Accepted) return false;
         if (!tipo.booRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
@@ -211,6 +214,7 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
         }
         const std::optional<QString> carpeta = pedirCarpetaRed();
         if (!carpeta) continue;
+        if (!booAccesoArchivosRed(*carpeta, QStringLiteral("Completar Instalacion"))) return false;
         if (booInstalarArchivosRed(*carpeta, true)) {
             red = true;
             carpetaRed = *carpeta;
@@ -219,40 +223,56 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
     }
 }
 
+// A folder holding some of the network files is one whose installation was
+// cut short (the program puts them in one after another): it is accepted, and
+// the installation finishes it. Only a network file's name held by something
+// else than a plain file (a link, a folder) makes the folder not valid.
 std::optional<QString> ClsConfInstalacion::pedirCarpetaRed() {
     for (;;) {
         F_RUTA_BD ventana;
         ui::execDialog(ventana);
         if (!ventana.booAceptado) return std::nullopt;
-        int presentes = 0;
-        for (const ArchivoRed& a : m_archivosRed)
-            if (BFG_FIC::booExisteFichero(
-                    BFG_FIC::strComponerRuta(ventana.strRuta, BFG_FIC::strExtraerNombreFichero(a.ruta))))
-                ++presentes;
-        if (presentes == 0 || presentes == m_archivosRed.size()) return ventana.strRuta;
+        const fs::Folder carpeta = fs::Folder::open(BFG_FIC::strRutaSistema(ventana.strRuta));
+        bool valida = true;
+        for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
+            struct stat st {};
+            if (carpeta.look(BFG_FIC::strExtraerNombreFichero(a.ruta), st) && !S_ISREG(st.st_mode)) valida = false;
+        }
+        if (valida) return ventana.strRuta;
         cajaInformacion(QStringLiteral("La ruta indicada: ") + ventana.strRuta + QStringLiteral(" no es válida."), kVOV);
     }
 }
 
+// The network files go in whole, the write database last: its presence is
+// what makes the folder an installation, so that a start cut at any moment
+// leaves either no write database (the next start finishes the installation)
+// or a whole installation. Of several workstations installing one folder at
+// once, each file is placed by one of them, and the one that placed the
+// write database is the installation's first workstation.
 bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool marcarPuesto) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool bien = true;
-    for (const ArchivoRed& a : m_archivosRed) {
-        const QString destino = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
-        QString error;
-        // Only an absent destination is copied: a database placed there meanwhile is kept.
-        const auto resultado = CopiaArchivos::copiarSiAusente(a.ruta, destino, &error);
-        if (resultado == CopiaArchivos::Resultado::YaExistia) {
-            if (marcarPuesto) m_booPrimerPuesto = false;
-        } else if (resultado == CopiaArchivos::Resultado::Fallo) {
-            cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + a.ruta + QStringLiteral("\r\nDestino: ") + destino,
-                            QStringLiteral("Copiar Archivo de Red"));
-            bien = false;
-            break;
-        }
-    }
+    QList<const ArchivoRed*> orden;
+    for (const ArchivoRed& a : std::as_const(m_archivosRed))
+        if (a.clave.compare(kClaveEscritura, Qt::CaseInsensitive) != 0) orden << &a;
+    for (const ArchivoRed& a : std::as_const(m_archivosRed))
+        if (a.clave.compare(kClaveEscritura, Qt::CaseInsensitive) == 0) orden << &a;
+    QList<CopiaArchivos::Pieza> piezas;
+    for (const ArchivoRed* a : std::as_const(orden))
+        piezas.append({BFG_FIC::strRutaSistema(a->ruta), BFG_FIC::strExtraerNombreFichero(a->ruta)});
+    QString error;
+    const fs::Folder destino = fs::Folder::open(BFG_FIC::strRutaSistema(carpeta));
+    const QList<CopiaArchivos::Resultado> resultados = CopiaArchivos::colocar(destino, piezas, &error);
     QApplication::restoreOverrideCursor();
-    return bien;
+    for (int i = 0; i < orden.size(); ++i) {
+        if (resultados[i] != CopiaArchivos::Resultado::Fallo) continue;
+        cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + orden[i]->ruta + QStringLiteral("\r\nDestino: ") +
+                            BFG_FIC::strComponerRuta(carpeta, piezas[i].nombre),
+                        QStringLiteral("Copiar Archivo de Red"));
+        return false;
+    }
+    if (marcarPuesto && !orden.isEmpty() && orden.last()->clave.compare(kClaveEscritura, Qt::CaseInsensitive) == 0)
+        m_booPrimerPuesto = resultados.last() == CopiaArchivos::Resultado::Copiado;
+    return true;
 }
 
 bool ClsConfInstalacion::booActualizarVersion(const QString& carpetaTrabajo) {
@@ -361,36 +381,36 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     const QString titulo = QStringLiteral("booActualizarVersion");
     QString error;
     // The converter reads a private copy: the file itself stays locked by this workstation.
-    BorrarAlSalir origen{CopiaArchivos::strCopiaPrivada(rutaBD, rutaBD, &error)};
-    if (origen.ruta.isEmpty()) {
+    const CopiaArchivos::CopiaPrivada origen = CopiaArchivos::copiaPrivada(rutaBD, rutaBD, &error);
+    if (origen.ruta().isEmpty()) {
         cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + rutaBD, titulo);
         return false;
     }
-    const std::optional<long> version = m_conversor->lngVersionBD(origen.ruta);
+    const std::optional<long> version = m_conversor->lngVersionBD(origen.ruta());
     if (!version) {
         cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + rutaBD, titulo);
         return false;
     }
     if (*version >= m_lngVersionBD) return true;  // another workstation upgraded it meanwhile
     const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, m_strBDVacia);
-    BorrarAlSalir nueva{CopiaArchivos::strCopiaPrivada(plantilla, rutaBD, &error)};
-    if (nueva.ruta.isEmpty()) {
+    CopiaArchivos::CopiaPrivada nueva = CopiaArchivos::copiaPrivada(plantilla, rutaBD, &error);
+    if (nueva.ruta().isEmpty()) {
         cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + plantilla, titulo);
         return false;
     }
-    if (!m_conversor->booTranspasarDatos(origen.ruta, nueva.ruta)) return false;
+    if (!m_conversor->booTranspasarDatos(origen.ruta(), nueva.ruta())) return false;
     // The old file keeps its kept name and the new one is renamed over the
     // live name: at every moment the live name holds the old database or the new one.
     const QString conservada = strNombreConservado(rutaBD, *version);
-    if (!Sustitucion::booSustituir(nueva.ruta, rutaBD, conservada, &error)) {
+    if (!Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservada, &error)) {
         QFile::remove(conservada);  // the live name still holds the old database
         cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD +
                             QStringLiteral(": ") + error,
                         titulo);
         return false;
     }
-    QFile::remove(dao::DBEngine::lockFilePath(nueva.ruta));
-    nueva.ruta.clear();
+    QFile::remove(dao::DBEngine::lockFilePath(nueva.ruta()));
+    nueva.soltar();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/vb/variant.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cstring>
 #include <QRegularExpression>
 #include <functional>
@@ -46,15 +47,26 @@ std::optional<DataVersion> dataVersion(detail::Connection& connection) {
         return std::nullopt;
     }
 }
-// Within a walk, others' commits as the engine told them when it started;
-// this connection's own changes and transactions are still looked at each
-// time, since they cost no lock.
+// Within a walk, others' commits as the engine told them when it started
+// (or when the walk last read every row); this connection's own changes and
+// transactions are still looked at each time, since they cost no lock.
 std::optional<DataVersion> walkVersion(detail::Connection& connection, const std::optional<DataVersion>& atStart) {
     sqlite3* db = connection.handle();
     if (!atStart || !db || sqlite3_get_autocommit(db) == 0) return std::nullopt;
     return DataVersion{atStart->first, sqlite3_total_changes64(db)};
 }
+// A row's generation when the last read of every row found it gone.
+constexpr int kGone = -2;
 }  // namespace
+
+namespace detail {
+// What the walks on one recordset share with it: how many are on, and the
+// engine's answer about others' commits that they go by.
+struct WalkState {
+    int walks = 0;
+    std::optional<DataVersion> at;
+};
+}  // namespace detail
 
 // The texts and bytes of a recordset's cells, copied as the engine gives them
 // into blocks that never move, each twice the one before up to 64 KB: a
@@ -103,17 +115,16 @@ struct Recordset::Rows {
     // A dynaset over one table keeps each row's identity and reads it afresh.
     QVector<qint64> rowids;
     QString refetchSql;
+    QString readAllSql;           // every row of a list of identities, in one statement
     QVector<int> refetchColumns;  // result column of the refetch -> recordset column
     long freshRow = -1;
     // When each row was read: the data version then (readAt), and for each
     // row the number of the version its cells were read under (-1: under
-    // none known). A row read under the current version needs no new read.
+    // none known; kGone: found deleted by a read of every row). A row read
+    // under the current version needs no new read.
     std::optional<DataVersion> readAt;
     int generation = 0;
     QVector<int> generationOf;
-    // While a walk is on, the engine's answer at its start.
-    int walks = 0;
-    std::optional<DataVersion> walkAt;
 
     bool keyed() const { return !refetchSql.isEmpty(); }
     // The column's value of the statement's current row, kept as a cell.
@@ -131,7 +142,7 @@ struct Recordset::Rows {
 Recordset::Recordset(std::shared_ptr<detail::Connection> connection, QString sql, QVariantList params,
                      int type, int options)
     : m_connection(std::move(connection)), m_sql(std::move(sql)), m_params(std::move(params)),
-      m_type(type), m_options(options) {
+      m_type(type), m_options(options), m_walk(std::make_shared<detail::WalkState>()) {
     load();
 }
 
@@ -156,9 +167,10 @@ QString keyedVariant(const QString& sql) {
     return QStringLiteral("SELECT rowid AS __dao_rowid, ") + rest;
 }
 
-// How to read a row of the keyed statement again from its table; empty when
-// some column does not come straight from that table.
-QString refetchFor(sqlite3_stmt* stmt, QVector<int>& columns) {
+// How to read a row of the keyed statement again from its table, and how to
+// read many rows by their identities (a JSON array) in one statement; empty
+// when some column does not come straight from that table.
+QString refetchFor(sqlite3_stmt* stmt, QVector<int>& columns, QString& readAll) {
     const char* table = sqlite3_column_table_name(stmt, 0);
     if (!table) return QString();
     QStringList select;
@@ -170,17 +182,19 @@ QString refetchFor(sqlite3_stmt* stmt, QVector<int>& columns) {
         columns.append(i - 1);
     }
     if (select.isEmpty()) select.append(QStringLiteral("1"));
-    return QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-           bracketed(QString::fromUtf8(table)) + QStringLiteral(" WHERE rowid=?");
+    const QString from = QStringLiteral(" FROM ") + bracketed(QString::fromUtf8(table));
+    readAll = QStringLiteral("SELECT rowid,") + select.join(QLatin1Char(',')) + from +
+              QStringLiteral(" WHERE rowid IN (SELECT value FROM json_each(?))");
+    return QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + from + QStringLiteral(" WHERE rowid=?");
 }
 
 std::optional<detail::Lease> keyedLease(detail::Connection& c, const QString& sql, const QVariantList& params,
-                                        QString& refetch, QVector<int>& columns) {
+                                        QString& refetch, QString& readAll, QVector<int>& columns) {
     const QString keyed = keyedVariant(sql);
     if (keyed.isEmpty()) return std::nullopt;
     try {
         detail::Lease lease = c.prepare(keyed, params);
-        refetch = refetchFor(lease.get(), columns);
+        refetch = refetchFor(lease.get(), columns, readAll);
         if (refetch.isEmpty()) {
             columns.clear();
             return std::nullopt;
@@ -244,7 +258,8 @@ void Recordset::load() {
     // again. Only a dynaset reads its rows again.
     if (m_type == dbOpenDynaset) rows->readAt = dataVersion(*m_connection);
     std::optional<detail::Lease> lease =
-        m_type == dbOpenDynaset ? keyedLease(*m_connection, m_sql, m_params, rows->refetchSql, rows->refetchColumns)
+        m_type == dbOpenDynaset ? keyedLease(*m_connection, m_sql, m_params, rows->refetchSql, rows->readAllSql,
+                                              rows->refetchColumns)
                                 : std::nullopt;
     if (!lease) lease.emplace(m_connection->prepare(m_sql, m_params));
     const int first = rows->keyed() ? 1 : 0;
@@ -260,6 +275,8 @@ void Recordset::load() {
         ++rows->count;
     }
     if (rows->keyed()) rows->generationOf.fill(rows->readAt ? 0 : -1, rows->count);
+    // Loaded in one statement: a walk on goes by what this read saw.
+    if (m_walk->walks > 0) m_walk->at = rows->readAt;
     m_rows = std::move(rows);
     m_position = m_rows->count > 0 ? 0 : -1;
     m_noMatch = false;
@@ -447,11 +464,19 @@ void Recordset::refreshCurrent() const {
     if (!rows.keyed() || rows.freshRow == m_position) return;
     const qint64 id = rows.rowids[m_position];
     if (id == noRowid) return;
-    const std::optional<DataVersion> now =
-        rows.walks > 0 ? walkVersion(*m_connection, rows.walkAt) : dataVersion(*m_connection);
-    if (now && now == rows.readAt && rows.generationOf[m_position] == rows.generation) {
-        rows.freshRow = m_position;  // nothing committed since the row was read
-        return;
+    const bool walking = m_walk->walks > 0;
+    std::optional<DataVersion> now = walking ? walkVersion(*m_connection, m_walk->at) : dataVersion(*m_connection);
+    if (walking && now && now != rows.readAt) {
+        // This connection changed something during the walk: every row again, in one read.
+        readAllAgain();
+        now = rows.readAt;
+    }
+    if (now && now == rows.readAt) {
+        if (rows.generationOf[m_position] == kGone) throw jetError(jet::RecordDeleted);
+        if (rows.generationOf[m_position] == rows.generation) {
+            rows.freshRow = m_position;  // nothing committed since the row was read
+            return;
+        }
     }
     if (now != rows.readAt) {
         rows.readAt = now;
@@ -467,14 +492,68 @@ void Recordset::refreshCurrent() const {
     rows.freshRow = m_position;
 }
 
-Recordset::Walk::Walk(const Recordset& recordset) : m_recordset(recordset) {
-    if (!m_recordset.m_rows) return;
-    Rows& rows = *m_recordset.m_rows;
-    if (rows.walks++ == 0 && rows.keyed()) rows.walkAt = dataVersion(*m_recordset.m_connection);
+// Every row with an identity read again by one statement, so that they all
+// show the table at one moment; a row no longer there is marked gone.
+void Recordset::readAllAgain() const {
+    Rows& rows = *m_rows;
+    const std::optional<DataVersion> now = dataVersion(*m_connection);
+    QByteArray ids("[");
+    QHash<qint64, long> positionOf;
+    positionOf.reserve(rows.count);
+    for (long row = 0; row < rows.count; ++row) {
+        const qint64 id = rows.rowids[row];
+        if (id == noRowid) continue;
+        if (!positionOf.isEmpty()) ids += ',';
+        ids += QByteArray::number(id);
+        positionOf.insert(id, row);
+    }
+    ids += ']';
+    ++rows.generation;
+    for (auto it = positionOf.cbegin(); it != positionOf.cend(); ++it) rows.generationOf[it.value()] = kGone;
+    detail::Lease lease = m_connection->prepare(rows.readAllSql, {QString::fromLatin1(ids)});
+    sqlite3_stmt* stmt = lease.get();
+    while (lease.step()) {
+        const auto found = positionOf.constFind(sqlite3_column_int64(stmt, 0));
+        if (found == positionOf.cend()) continue;
+        const long row = found.value();
+        for (int k = 0; k < rows.refetchColumns.size(); ++k) {
+            const int column = rows.refetchColumns[k];
+            rows.cells[size_t(row) * size_t(rows.columns) + size_t(column)] = rows.kept(stmt, k + 1);
+        }
+        // Read under a known version, or under none (each visit then reads the row again).
+        rows.generationOf[row] = now ? rows.generation : -1;
+    }
+    if (!now) {
+        for (auto it = positionOf.cbegin(); it != positionOf.cend(); ++it)
+            if (rows.generationOf[it.value()] == kGone) rows.generationOf[it.value()] = -1;
+    }
+    rows.readAt = now;
+    rows.freshRow = -1;
+    if (m_walk->walks > 0) m_walk->at = now;
+}
+
+// A walk starts from one read: rows another connection may have changed
+// since they were read are read again, all together.
+void Recordset::beginWalk() const {
+    m_walk->at = std::nullopt;
+    if (m_closed || !m_rows || !m_rows->keyed() || m_rows->count == 0) return;
+    Rows& rows = *m_rows;
+    const std::optional<DataVersion> now = dataVersion(*m_connection);
+    m_walk->at = now;
+    if (!now) return;  // inside a transaction of its own: each visit reads again
+    bool current = now == rows.readAt;
+    for (long row = 0; current && row < rows.count; ++row)
+        current = rows.rowids[row] == noRowid || rows.generationOf[row] == rows.generation ||
+                  rows.generationOf[row] == kGone;
+    if (!current) readAllAgain();
+}
+
+Recordset::Walk::Walk(const Recordset& recordset) : m_state(recordset.m_walk) {
+    if (m_state->walks++ == 0) recordset.beginWalk();
 }
 
 Recordset::Walk::~Walk() {
-    if (m_recordset.m_rows && m_recordset.m_rows->walks > 0) --m_recordset.m_rows->walks;
+    if (m_state->walks > 0) --m_state->walks;
 }
 
 QVariant Recordset::value(int column) const {

@@ -13,6 +13,7 @@ namespace dao {
 namespace detail {
 class Connection;
 struct ResultShape;
+struct WalkState;
 }  // namespace detail
 
 // One condition of a structured search: the field equals the value. Texts are
@@ -81,10 +82,21 @@ public:
     int Type() const { return m_type; }
     bool isForwardOnly() const;
 
-    // One walk over many records (a search, a listing): the engine is asked
-    // once, when the walk starts, whether another connection has committed,
-    // and the records visited are checked against that answer, as a read in
-    // one snapshot would see them. Without a walk every visit asks again.
+    // One walk over many records (a search, a listing) is one read: when the
+    // walk starts, the rows that another connection's commit may have changed
+    // since they were read are read again, all of them in one statement, so
+    // that the walk sees the table as it stood at one moment. A commit of
+    // another connection during the walk is not seen by it. A change made
+    // through this recordset's own connection during the walk is: the rows
+    // are then read again in one statement, which sees that change and what
+    // others committed until then. Inside a transaction of its own connection
+    // (which keeps others from committing once it has read), each row visited
+    // is read again as without a walk. Without a walk every visit asks the
+    // engine whether another connection has committed.
+    //
+    // A walk holds no reference to its recordset: the recordset may be
+    // closed, requeried or destroyed while the walk lives (a box shown in the
+    // middle of a search lets the list load another one).
     class Walk {
     public:
         explicit Walk(const Recordset& recordset);
@@ -93,7 +105,7 @@ public:
         Walk& operator=(const Walk&) = delete;
 
     private:
-        const Recordset& m_recordset;
+        std::shared_ptr<detail::WalkState> m_state;
     };
 
 private:
@@ -111,6 +123,8 @@ private:
     void refreshCurrent() const;
     long findFrom(const Criteria& criteria, long start, int step) const;
     bool matches(long row, const QList<int>& columns, const Criteria& criteria) const;
+    void beginWalk() const;
+    void readAllAgain() const;
 
     std::shared_ptr<detail::Connection> m_connection;
     QString m_sql;
@@ -118,6 +132,8 @@ private:
     int m_type;
     int m_options;
     std::unique_ptr<Rows> m_rows;
+    // Shared with the walks on this recordset, which may outlive it.
+    std::shared_ptr<detail::WalkState> m_walk;
     long m_position = -1;
     bool m_noMatch = false;
     bool m_closed = false;

@@ -120,3 +120,38 @@ TEST_F(BuscarFixture, CerrarSeleccionaYLaSiguienteAperturaRecuerda) {
     abrir();
     l.reset();
 }
+
+namespace {
+
+// Answers the boxes as scripted, and at the first one does what the user's
+// other actions could do while a box is up.
+class AlPrimerAviso : public ui::ScriptedHandler {
+public:
+    std::function<void()> accion;
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        if (accion) std::exchange(accion, nullptr)();
+        return ScriptedHandler::messageBox(r);
+    }
+};
+
+}  // namespace
+
+// A search that meets a record another workstation deleted says so in a box;
+// the list loaded again while the box is up (its recordset replaced) ends the
+// search without touching the recordset it went over (the sanitized build
+// finds no freed memory read), and the next search goes over the new one.
+TEST_F(BuscarFixture, UnaListaRecargadaDuranteElAvisoDeUnaBusquedaLaTermina) {
+    frmListaBuscar* d = abrir();
+    borrar(QStringLiteral("A3"));
+    AlPrimerAviso h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK);
+    h.accion = [this] { l->CargarDatos(true, true); };
+    buscar(d, QStringLiteral("zubiri"), QStringLiteral("Nombre"), 0);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages().at(0).title, "Error");
+    EXPECT_FALSE(h.accion);
+    buscar(d, QStringLiteral("zubiri"), QStringLiteral("Nombre"), 0);
+    EXPECT_EQ(l->lngRegistroSeleccionado(), 4);
+    EXPECT_EQ(seleccionado(), "A5");
+}

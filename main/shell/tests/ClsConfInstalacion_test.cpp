@@ -80,7 +80,7 @@ protected:
 // One row a start: what the settings file says, what the user answers, what the
 // chosen network folder already holds, and what must come out.
 TEST_F(ConfInstalacion, DecisionTableOfAStart) {
-    enum class Previo { Nada, Todo, SoloEscritura, SoloLectura };
+    enum class Previo { Nada, Todo, SoloEscritura, SoloBloqueos, Enlace, SoloLectura };
     struct Caso {
         const char* nombre;
         const char* primeraVez;  // nullptr: key missing
@@ -94,11 +94,17 @@ TEST_F(ConfInstalacion, DecisionTableOfAStart) {
     const std::vector<Caso> casos = {
         {"not first", "N", Previo::Nada, {}, "<missing>", false, true, {}},
         {"first, local", "S", Previo::Nada, {"local"}, "LOCAL", false, true, {}},
-        {"first (missing key), closed", nullptr, Previo::Nada, {"cerrar"}, "LOCAL", false, true, {}},
+        {"first (missing key), local", nullptr, Previo::Nada, {"local"}, "LOCAL", false, true, {}},
         {"network, cancelled, then local", "s", Previo::Nada, {"red", "cancelar", "local"}, "LOCAL", false, true, {}},
         {"network, empty folder", "S", Previo::Nada, {"red", "ruta"}, "RED", true, true, {}},
         {"network, folder holding both", "S", Previo::Todo, {"red", "ruta"}, "RED", true, false, {}},
-        {"network, folder holding some", "S", Previo::SoloEscritura, {"red", "ruta", "ruta2"}, "RED", true, true,
+        // A folder whose installation was cut short is finished; one whose
+        // write database was there has its first workstation already.
+        {"network, folder holding the write database only", "S", Previo::SoloEscritura, {"red", "ruta"}, "RED", true,
+         false, {}},
+        {"network, folder holding the lock database only", "S", Previo::SoloBloqueos, {"red", "ruta"}, "RED", true,
+         true, {}},
+        {"network, a link at a network file's name", "S", Previo::Enlace, {"red", "ruta", "ruta2"}, "RED", true, true,
          {"VOV"}},
         {"network, copy fails, then local", "S", Previo::SoloLectura, {"red", "ruta", "local"}, "LOCAL", false, true,
          {"Copiar Archivo de Red"}},
@@ -117,7 +123,9 @@ TEST_F(ConfInstalacion, DecisionTableOfAStart) {
         if (QString(c.primeraVez) == "N") QFile::copy(programa() + "/DA130D14.MDB", local() + "/DA130D14.MDB");
         if (c.red == Previo::Todo || c.red == Previo::SoloEscritura)
             shelltest::crearBDEscritura(carpetaRed + "/DA130D14.MDB", 2, "INSERT INTO PERSONAS VALUES ('1', 'X');");
-        if (c.red == Previo::Todo) testsupport::writeFile(carpetaRed + "/GQ130N14.MDB", readFile(programa() + "/GQ130N14.MDB"));
+        if (c.red == Previo::Todo || c.red == Previo::SoloBloqueos)
+            testsupport::writeFile(carpetaRed + "/GQ130N14.MDB", readFile(programa() + "/GQ130N14.MDB"));
+        if (c.red == Previo::Enlace) QFile::link(programa() + "/DA130D14.MDB", carpetaRed + "/DA130D14.MDB");
         if (c.red == Previo::SoloLectura) QFile::setPermissions(carpetaRed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QByteArray iniAntes = readFile(ini());
         const QByteArray escrituraAntes = readFile(carpetaRed + "/DA130D14.MDB");
@@ -139,7 +147,7 @@ TEST_F(ConfInstalacion, DecisionTableOfAStart) {
         EXPECT_EQ(testsupport::titles(h), c.cajas);
         EXPECT_EQ(clave("TipoInstalacion"), c.tipo);
         EXPECT_EQ(conf->booPrimerPuesto(), c.primerPuesto);
-        const QString trabajo = c.red == Previo::SoloEscritura ? otraRed : carpetaRed;
+        const QString trabajo = c.red == Previo::Enlace ? otraRed : carpetaRed;
         if (!c.primeraVez || QString(c.primeraVez).toUpper() == "S") {
             EXPECT_EQ(clave("CarpetaRed"), c.carpetaRed ? trabajo : QString());
             EXPECT_EQ(conf->strCarpetaTrabajo(), c.carpetaRed ? trabajo : local());
@@ -157,9 +165,43 @@ TEST_F(ConfInstalacion, DecisionTableOfAStart) {
             EXPECT_TRUE(QDir(carpetaRed).entryList(QDir::Files | QDir::Hidden).isEmpty());
             QFile::setPermissions(carpetaRed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        if (c.red == Previo::SoloEscritura) {
+        if (c.red == Previo::Enlace) {
             EXPECT_EQ(h.messages().at(0).text, "La ruta indicada: " + carpetaRed + " no es válida.");
+            EXPECT_TRUE(QFileInfo(carpetaRed + "/DA130D14.MDB").isSymLink());
         }
+        // Nothing of the program's work is left in the folder.
+        EXPECT_TRUE(QDir(conf->strCarpetaTrabajo()).entryList({"~GQ130-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+}
+
+// The installation window closed with its X cancels the first start: nothing
+// is saved or copied, and the next start asks again.
+TEST_F(ConfInstalacion, ClosingTheInstallationWindowCancelsTheFirstStart) {
+    for (const char* primeraVez : {"S", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(primeraVez ? primeraVez : "missing");
+        QFile::remove(ini());
+        QDir(local()).removeRecursively();
+        QDir().mkpath(local());
+        if (primeraVez) win::profile::writeString(ini(), "Instalacion", "PrimeraVez", primeraVez);
+        const QByteArray iniAntes = readFile(ini());
+        {
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.answerDialog(cerrar());
+            auto conf = crear();
+            EXPECT_FALSE(conf->booCompletarInstalacion());
+            EXPECT_TRUE(h.messages().empty());
+            EXPECT_TRUE(conf->booPrimeraVez());
+        }
+        EXPECT_EQ(readFile(ini()), iniAntes);
+        EXPECT_FALSE(QFileInfo::exists(local() + "/DA130D14.MDB"));
+        // The next start asks again.
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerDialog(elegirInstalacion(false));
+        EXPECT_TRUE(crear()->booCompletarInstalacion());
+        EXPECT_EQ(h.dialogs().size(), 1u);
+        EXPECT_EQ(clave("TipoInstalacion"), "LOCAL");
     }
 }
 

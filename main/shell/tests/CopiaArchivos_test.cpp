@@ -30,15 +30,33 @@ TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
             const QString origen = dir.file("DA130D14VB.mdb", "datos");
             ::chmod(QFile::encodeName(origen).constData(), 0444);
             EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
-            const QString privada = CopiaArchivos::strCopiaPrivada(origen, dir.path("DA130D14.MDB"));
+            const CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
             ::umask(antes);
-            for (const QString& copia : {dir.path("DA130D14.MDB"), privada}) {
+            for (const QString& copia : {dir.path("DA130D14.MDB"), privada.ruta()}) {
                 SCOPED_TRACE(copia.toStdString());
                 EXPECT_EQ(testsupport::readFile(copia), "datos");
                 EXPECT_EQ(modo(copia), c.copia);
             }
         }
     }
+}
+
+// A private copy is held for as long as it lives: a tidy of its folder leaves
+// it; once let go it is gone, with what a database engine made beside it.
+TEST(CopiaArchivos, APrivateCopyIsHeldWhileItLivesAndGoesWithIt) {
+    testsupport::TempFolder dir;
+    const QString origen = dir.file("DA130D14VB.mdb", "datos");
+    QString ruta;
+    {
+        const CopiaArchivos::CopiaPrivada copia = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
+        ruta = copia.ruta();
+        ASSERT_FALSE(ruta.isEmpty());
+        testsupport::writeFile(ruta + "-journal", "diario");
+        EXPECT_EQ(win::removeStaleWorkFiles(dir.dir.path()), 0);
+        EXPECT_EQ(testsupport::readFile(ruta), "datos");
+    }
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_FALSE(QFile::exists(ruta + "-journal"));
 }
 
 }  // namespace

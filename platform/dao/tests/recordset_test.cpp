@@ -3,6 +3,7 @@
 #include "platform/dao/jeterror.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -335,4 +336,85 @@ TEST_F(DaoTest, AWalkSeesWhatWasCommittedBeforeItAndItsOwnChanges) {
     EXPECT_EQ(vistos.at(6), "fuera");
     EXPECT_EQ(vistos.at(8), "propio");
     EXPECT_EQ(vistos.at(0), "N1");
+}
+
+// A walk is one read of its rows: what another process commits while the walk
+// is on is not seen by any row of it, and what was committed before it is
+// seen by every row, a row deleted before it included. Each case: what the
+// other process commits before the walk, and at the walk's fifth row.
+TEST_F(DaoTest, AWalkIsOneReadWhateverAnotherProcessCommitsDuringIt) {
+    const auto otroProceso = [this](const char* sql) {
+        if (!*sql) return;
+        QProcess p;
+        p.start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("execute"), path(), QString::fromUtf8(sql)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.readAllStandardOutput().trimmed(), "DONE") << sql;
+    };
+    const QStringList originales{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"};
+    QStringList antes;
+    for (int i = 0; i < 10; ++i) antes << "antes";
+    QStringList sinP09 = originales;
+    sinP09[8] = "<borrado>";
+    struct Caso {
+        const char* nombre;
+        const char* previo;
+        const char* durante;
+        QStringList vistos;
+    } casos[] = {
+        {"an update of every row during the walk", "", "UPDATE PERSONAS SET NOMBRE = 'durante'", originales},
+        {"an update before and another during", "UPDATE PERSONAS SET NOMBRE = 'antes'",
+         "UPDATE PERSONAS SET NOMBRE = 'durante'", antes},
+        {"rows deleted during the walk", "UPDATE PERSONAS SET NOMBRE = 'antes'",
+         "DELETE FROM PERSONAS WHERE NIF IN ('P02', 'P09')", antes},
+        {"a row deleted before, an update during", "DELETE FROM PERSONAS WHERE NIF = 'P09'",
+         "UPDATE PERSONAS SET NOMBRE = 'durante'", sinP09},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(path());
+        auto db = withTenPersons(makeDatabase());
+        auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset, dao::dbSeeChanges);
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) rs->value("NOMBRE");
+        otroProceso(c.previo);
+        QStringList vistos;
+        {
+            const dao::Recordset::Walk recorrido(*rs);
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                if (rs->AbsolutePosition() == 4) otroProceso(c.durante);
+                const long error = errorOf([&] { vistos << rs->value("NOMBRE").toString(); });
+                if (error == long(jet::RecordDeleted)) vistos << "<borrado>";
+                else EXPECT_EQ(error, 0L);
+            }
+        }
+        EXPECT_EQ(vistos, c.vistos);
+        // Once the walk is over, the next visit of a row sees the last commit.
+        rs->MoveFirst();
+        EXPECT_EQ(rs->value("NOMBRE").toString(), QString(c.durante).startsWith("UPDATE") ? "durante" : "antes");
+        db->Close();
+    }
+}
+
+// A walk outlives the recordset it was started on: closed, requeried and
+// destroyed under it, in any order, nothing reads freed memory (the sanitized
+// build says so) and a walk on the next recordset starts afresh.
+TEST_F(DaoTest, AWalkOutlivesItsRecordset) {
+    auto db = withTenPersons(makeDatabase());
+    enum class Fin { Cerrado, Reconsultado, Destruido };
+    for (const Fin fin : {Fin::Cerrado, Fin::Reconsultado, Fin::Destruido}) {
+        SCOPED_TRACE(int(fin));
+        auto rs = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset);
+        auto recorrido = std::make_unique<dao::Recordset::Walk>(*rs);
+        rs->MoveNext();
+        if (fin == Fin::Cerrado) rs->Close();
+        if (fin == Fin::Reconsultado) {
+            db->Execute("UPDATE PERSONAS SET NOMBRE = 'nuevo' WHERE NIF = 'P01'");
+            rs->Requery();
+            EXPECT_EQ(rs->value("NOMBRE").toString(), "nuevo");
+        }
+        rs.reset();
+        recorrido.reset();
+        auto otro = db->OpenRecordset("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF", dao::dbOpenDynaset);
+        const dao::Recordset::Walk siguiente(*otro);
+        EXPECT_EQ(otro->value("NIF").toString(), "P01");
+    }
 }

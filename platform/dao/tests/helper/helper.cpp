@@ -11,6 +11,8 @@
 //     Prints "READY", waits for a line, then opens the database for shared use
 //     and closes it that many times; prints "IN-USE <n> OTHER <n>": how many
 //     opens failed as in use, and how many for any other reason.
+//   gq_dao_helper execute <database> <SQL>
+//     Runs the statement and commits it, prints "DONE" or "ERROR <number>".
 //   gq_dao_helper dieincommit <database> <SQL>
 //     Runs the statement in one transaction with a page cache too small to
 //     hold it, so that changed pages reach the file before the commit, and
@@ -85,6 +87,19 @@ int openLoop(const QString& path, int count) {
     return 0;
 }
 
+int execute(const QString& path, const char* sql) {
+    try {
+        auto db = dao::DBEngine().OpenDatabase(path);
+        db->Execute(QString::fromUtf8(sql));
+        db->Close();
+    } catch (const vb::Error& e) {
+        std::printf("ERROR %ld\n", e.number());
+        return 1;
+    }
+    std::printf("DONE\n");
+    return 0;
+}
+
 int dieInCommit(const QString& path, const char* sql) {
     testsupport::dieInsideCommit(path, sql);
     return 1;  // reached only when the statements could not run
@@ -97,6 +112,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "writer") == 0)
         return writer(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "openloop") == 0) return openLoop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc >= 4 && std::strcmp(argv[1], "execute") == 0) return execute(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "dieincommit") == 0) return dieInCommit(QString::fromLocal8Bit(argv[2]), argv[3]);
     std::fprintf(stderr, "usage: gq_dao_helper hold|writer <database> <mode>\n");
     return 2;

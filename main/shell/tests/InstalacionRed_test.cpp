@@ -1,0 +1,456 @@
+// First starts of workstations on one network folder, each workstation the
+// program's start-up in a process of its own and, when the tests run as root,
+// under an account of its own: two accounts of the workstations' group and
+// one outside it, the folder prepared as the README says (the group's,
+// 2770). A start killed at each step of the installation, two first starts
+// at once, and an account outside the group: every workstation of the group
+// ends on one whole installation, and the outsider is told what it lacks with
+// nothing copied or saved.
+#include "main/shell/F_RED.h"
+#include "main/shell/F_RUTA_BD.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "main/shell/tests/shelltestsupport.h"
+#include "platform/fs/sharedfolder.h"
+#include "platform/win/profile.h"
+#include "platform/win/workfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace instalacion_red {
+
+// ---- the workstation: the start-up of the program, driven by its environment
+
+class SinPantallas : public GestorPantallasArranque {
+public:
+    std::unique_ptr<PantallaInicio> ObtenerPantallaInicio() override { return nullptr; }
+    bool booCargarGestorPantallas(clsInterfazAlmacDAO36&, qint32) override { return true; }
+    void DesHabilitar(const QString&, const QString&, QWidget*, const QString&, bool) override {}
+};
+
+class SinVentana : public VentanaPrincipal {
+public:
+    void Mostrar(GQ130_MAIN&, const QString&, const QString&, bool) override {}
+};
+
+// Called only on the first start of the installation's first workstation.
+class Anterior : public ImportadorAnterior {
+public:
+    bool llamado = false;
+    bool booRecuperarDeclarantes(const QString&, const QString&) override {
+        llamado = true;
+        return true;
+    }
+};
+
+// Chooses a network installation in the given folder, and prints every box.
+class Usuario : public ui::ScriptedHandler {
+public:
+    explicit Usuario(QString red) : m_red(std::move(red)) {}
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        QString texto = r.text;
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        std::cout << "CAJA " << r.title.toStdString() << '|' << texto.toStdString() << std::endl;
+        return ui::Answer::OK;
+    }
+    std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
+    int execDialog(QDialog& d) override {
+        if (dynamic_cast<F_RED*>(&d)) {
+            if (++m_veces > 2) return QDialog::Rejected;  // asked again and again: give up
+            for (auto* o : d.findChildren<QRadioButton*>(QStringLiteral("optRed")))
+                if (o->property("Index").toInt() == 1) o->setChecked(true);
+            for (auto* b : d.findChildren<QPushButton*>(QStringLiteral("Cmd"))) b->click();
+            return d.result();
+        }
+        if (auto* f = dynamic_cast<F_RUTA_BD*>(&d)) {
+            if (++m_rutas > 3) return QDialog::Rejected;  // the folder refused again and again
+            f->findChild<QLineEdit*>(QStringLiteral("Txt"))->setText(m_red);
+            f->PulsarBoton(1);
+            return f->result();
+        }
+        return QDialog::Rejected;
+    }
+
+private:
+    QString m_red;
+    int m_veces = 0;
+    int m_rutas = 0;
+};
+
+// GQ_PUESTO_MUERTE "<step>:<n>": killed (SIGKILL) at the n-th time the step
+// is reached; GQ_PUESTO_ESPERA "<step>": at its first time, prints "EN <step>"
+// and waits for a line on its input. Prints "FIN <1|0> PRIMERO <S|N>" at the end.
+TEST(DISABLED_PuestoInstalacion, PrimerArranque) {
+    const QString programa = qEnvironmentVariable("GQ_PUESTO_PROGRAMA");
+    const QString local = qEnvironmentVariable("GQ_PUESTO_LOCAL");
+    const QString red = qEnvironmentVariable("GQ_PUESTO_RED");
+    const QString muerte = qEnvironmentVariable("GQ_PUESTO_MUERTE");
+    const QString espera = qEnvironmentVariable("GQ_PUESTO_ESPERA");
+    ASSERT_FALSE(programa.isEmpty() || local.isEmpty() || red.isEmpty());
+    int vistos = 0;
+    bool esperado = false;
+    fs::setStepHook([&](const char* paso, const QString& ruta) {
+        const QString nombre = QString::fromLatin1(paso);
+        // The folder made that counts is the installation's work folder.
+        if (nombre == u"folder.made" && !ruta.endsWith(QStringLiteral("~Instalar"))) return;
+        if (!muerte.isEmpty() && nombre == muerte.section(u':', 0, 0) && ++vistos == muerte.section(u':', 1).toInt())
+            ::raise(SIGKILL);
+        if (!esperado && nombre == espera) {
+            esperado = true;
+            std::cout << "EN " << paso << std::endl;
+            std::string linea;
+            std::getline(std::cin, linea);
+        }
+    });
+    Usuario usuario(red);
+    ui::ScopedHandler scope(usuario);
+    auto anterior = std::make_shared<Anterior>();
+    GQ130_MAIN::Servicios s;
+    s.pantallas = std::make_shared<SinPantallas>();
+    s.ventanaPrincipal = std::make_shared<SinVentana>();
+    s.crearConversor = [] { return std::make_unique<shelltest::ConversorPersonas>(); };
+    s.anterior = anterior;
+    bool bien = false;
+    {
+        GQ130_MAIN principal(programa, local, s);
+        bien = principal.Main();
+    }
+    fs::setStepHook(nullptr);
+    std::cout << "FIN " << (bien ? 1 : 0) << " PRIMERO " << (anterior->llamado ? 'S' : 'N') << std::endl;
+}
+
+// ---- the tests
+
+struct Cuenta {
+    const char* nombre;
+    uid_t usuario;
+    bool delGrupo;
+};
+
+constexpr gid_t kGrupo = 61100;
+const Cuenta kAna{"ana", 61101, true};
+const Cuenta kBen{"ben", 61102, true};
+const Cuenta kCarlos{"carlos", 61103, false};
+
+// What a workstation's run said.
+struct Salida {
+    bool matado = false;
+    bool fin = false;
+    bool primero = false;
+    QStringList cajas;
+    QString todo;
+};
+
+class InstalacionRed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::chmod(QFile::encodeName(raiz.dir.path()).constData(), 0755);
+        QDir().mkpath(programa());
+        for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"}) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa() + "/" + f)) << f;
+            ::chmod(QFile::encodeName(programa() + "/" + f).constData(), 0644);
+        }
+        ::chmod(QFile::encodeName(programa()).constData(), 0755);
+        // The test program must be reachable by the accounts.
+        m_ejecutable = QCoreApplication::applicationFilePath();
+    }
+    bool root() const { return ::getuid() == 0; }
+    QString programa() const { return raiz.path("programa"); }
+    QString red() const { return raiz.path("red"); }
+    QString casa(const Cuenta& c) const { return raiz.path(c.nombre); }
+    QString local(const Cuenta& c) const { return casa(c) + "/local"; }
+    QString ini(const Cuenta& c) const { return local(c) + "/GQ130_2014.ini"; }
+
+    // An empty network folder of the group, and every account with a fresh
+    // folder of its own holding only its settings (no automatic copy: no
+    // first start yet).
+    void limpiar(mode_t modoRed = 02770) {
+        QDir(red()).removeRecursively();
+        QDir().mkpath(red());
+        if (root()) ::chown(QFile::encodeName(red()).constData(), 0, kGrupo);
+        ::chmod(QFile::encodeName(red()).constData(), root() ? modoRed : 0700);
+        for (const Cuenta* c : {&kAna, &kBen, &kCarlos}) {
+            QDir(casa(*c)).removeRecursively();
+            for (const QString& d : {casa(*c), casa(*c) + "/tmp", casa(*c) + "/run", local(*c)}) {
+                QDir().mkpath(d);
+                if (root()) ::chown(QFile::encodeName(d).constData(), c->usuario, c->usuario);
+                ::chmod(QFile::encodeName(d).constData(), 0700);
+            }
+            testsupport::writeFile(ini(*c), "[CSA]\r\nActiva=N\r\n");
+            if (root()) ::chown(QFile::encodeName(ini(*c)).constData(), c->usuario, c->usuario);
+        }
+    }
+
+    std::unique_ptr<QProcess> iniciar(const Cuenta& c, const QString& muerte = QString(),
+                                      const QString& espera = QString()) {
+        QProcessEnvironment e;
+        for (const char* v : {"PATH", "LANG", "LC_ALL"})
+            if (qEnvironmentVariableIsSet(v)) e.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
+        e.insert("HOME", casa(c));
+        e.insert("TMPDIR", casa(c) + "/tmp");
+        e.insert("XDG_RUNTIME_DIR", casa(c) + "/run");
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("GQ_PUESTO_PROGRAMA", programa());
+        e.insert("GQ_PUESTO_LOCAL", local(c));
+        e.insert("GQ_PUESTO_RED", red());
+        e.insert("GQ_PUESTO_MUERTE", muerte);
+        e.insert("GQ_PUESTO_ESPERA", espera);
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(e);
+        p->setWorkingDirectory(casa(c));
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        const QStringList argumentos{"--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=DISABLED_PuestoInstalacion.PrimerArranque"};
+        if (root()) {
+            p->start("setpriv", QStringList{QStringLiteral("--reuid=%1").arg(c.usuario),
+                                            QStringLiteral("--regid=%1").arg(c.usuario),
+                                            c.delGrupo ? QStringLiteral("--groups=%1").arg(kGrupo)
+                                                       : QStringLiteral("--clear-groups"),
+                                            "--", m_ejecutable} +
+                                    argumentos);
+        } else {
+            p->start(m_ejecutable, argumentos);
+        }
+        EXPECT_TRUE(p->waitForStarted(30000));
+        return p;
+    }
+    // Waits until the run prints the line that begins with `inicio`.
+    static bool esperarLinea(QProcess& p, const QString& inicio, QString& todo) {
+        for (;;) {
+            while (p.canReadLine()) {
+                const QString linea = QString::fromLocal8Bit(p.readLine());
+                todo += linea;
+                if (linea.startsWith(inicio)) return true;
+            }
+            if (p.state() == QProcess::NotRunning || !p.waitForReadyRead(60000)) return false;
+        }
+    }
+    static Salida terminar(QProcess& p, QString todo = QString()) {
+        Salida s;
+        const bool acabado = p.waitForFinished(120000);
+        if (!acabado) p.kill();
+        p.waitForFinished(10000);
+        s.todo = todo + QString::fromLocal8Bit(p.readAll());
+        EXPECT_TRUE(acabado);
+        s.matado = p.exitStatus() == QProcess::CrashExit;
+        for (const QString& l : s.todo.split(u'\n')) {
+            if (l.startsWith(QStringLiteral("CAJA "))) s.cajas << l.mid(5);
+            if (l.startsWith(QStringLiteral("FIN "))) {
+                s.fin = l.startsWith(QStringLiteral("FIN 1"));
+                s.primero = l.endsWith(QStringLiteral("PRIMERO S"));
+            }
+        }
+        return s;
+    }
+    Salida arrancar(const Cuenta& c, const QString& muerte = QString()) {
+        auto p = iniciar(c, muerte);
+        return terminar(*p);
+    }
+
+    // Every entry below the folder with its kind, mode, group, size and time.
+    static QStringList listado(const QString& carpeta) {
+        QStringList l;
+        QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString r = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(r).constData(), &st);
+            l << QStringLiteral("%1 %2 %3 %4 %5.%6")
+                     .arg(r.mid(carpeta.size() + 1))
+                     .arg(st.st_mode, 0, 8)
+                     .arg(st.st_gid)
+                     .arg(st.st_size)
+                     .arg(st.st_mtim.tv_sec)
+                     .arg(st.st_mtim.tv_nsec);
+        }
+        l.sort();
+        return l;
+    }
+    QStringList restosDelPrograma() const {
+        QStringList r;
+        for (const QString& n : QDir(red()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (win::isWorkFileName(n)) r << n;
+        return r;
+    }
+    // The folder holds one whole installation, which every account of the
+    // group has saved as its own, and the files are the group's.
+    void unaInstalacion(const char* cuando) {
+        SCOPED_TRACE(cuando);
+        const long plantilla = lngLeerVersionBD(programa() + "/DA130D14VB.mdb").value_or(-1);
+        EXPECT_EQ(lngLeerVersionBD(red() + "/DA130D14.MDB").value_or(-2), plantilla);
+        EXPECT_EQ(shelltest::filas(red() + "/GQ130N14.MDB", "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")
+                      .value(0)
+                      .toInt() > 0,
+                  true);
+        EXPECT_EQ(restosDelPrograma(), QStringList());
+        for (const Cuenta* c : {&kAna, &kBen}) {
+            const auto valor = [&](const char* k) {
+                return win::profile::value(ini(*c), "Instalacion", k).value_or("<missing>");
+            };
+            EXPECT_EQ(valor("PrimeraVez"), "N") << c->nombre;
+            EXPECT_EQ(valor("TipoInstalacion"), "RED") << c->nombre;
+            EXPECT_EQ(valor("CarpetaRed"), red()) << c->nombre;
+        }
+        if (root()) {
+            for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) {
+                struct stat st {};
+                ASSERT_EQ(::lstat(QFile::encodeName(red() + "/" + f).constData(), &st), 0) << f;
+                EXPECT_EQ(st.st_mode & 07777, 0660u) << f;
+                EXPECT_EQ(st.st_gid, kGrupo) << f;
+                EXPECT_EQ(st.st_nlink, 1u) << f;
+            }
+        }
+    }
+
+    testsupport::TempFolder raiz;
+    QString m_ejecutable;
+};
+
+// A first start killed at each step of the installation: once its work
+// folder is made, once each database is copied into it, once each is put in
+// the network folder, and before and after the settings are saved. The next
+// start, by the same account or by the other one, ends with a working
+// installation, and so does the start of the remaining account after it.
+TEST_F(InstalacionRed, AFirstStartKilledAtAnyStepLeavesWhatTheNextStartFinishes) {
+    struct Caso {
+        const char* nombre;
+        const char* muerte;
+    } casos[] = {
+        {"work folder made", "folder.made:1"},
+        {"lock database copied into the work folder", "install.copied:1"},
+        {"write database copied into the work folder", "install.copied:2"},
+        {"lock database put in place", "install.placed:1"},
+        {"write database put in place", "install.placed:2"},
+        {"settings about to be saved", "install.saving:1"},
+        {"settings saved", "install.saved:1"},
+    };
+    for (const Caso& c : casos) {
+        for (const Cuenta* siguiente : {&kAna, &kBen}) {
+            SCOPED_TRACE(std::string(c.nombre) + ", next start by " + siguiente->nombre);
+            limpiar();
+            const Salida muerta = arrancar(kAna, QString::fromLatin1(c.muerte));
+            ASSERT_TRUE(muerta.matado) << muerta.todo.toStdString();
+            const Cuenta& otra = siguiente == &kAna ? kBen : kAna;
+            for (const Cuenta* cuenta : {siguiente, &otra}) {
+                const Salida s = arrancar(*cuenta);
+                EXPECT_TRUE(s.fin) << cuenta->nombre << ": " << s.todo.toStdString();
+                EXPECT_EQ(s.cajas, QStringList()) << cuenta->nombre;
+            }
+            unaInstalacion(c.nombre);
+        }
+    }
+}
+
+// Two first starts at once on one empty folder, held at the same step until
+// both have reached it: both end on one installation, and one of them is its
+// first workstation.
+TEST_F(InstalacionRed, TwoFirstStartsAtOnceEndOnOneInstallation) {
+    for (const char* paso : {"folder.made", "install.copied", "install.saving"}) {
+        SCOPED_TRACE(paso);
+        limpiar();
+        auto a = iniciar(kAna, QString(), QString::fromLatin1(paso));
+        auto b = iniciar(kBen, QString(), QString::fromLatin1(paso));
+        QString todoA, todoB;
+        ASSERT_TRUE(esperarLinea(*a, "EN ", todoA)) << todoA.toStdString();
+        ASSERT_TRUE(esperarLinea(*b, "EN ", todoB)) << todoB.toStdString();
+        a->write("\n");
+        b->write("\n");
+        const Salida sa = terminar(*a, todoA);
+        const Salida sb = terminar(*b, todoB);
+        for (const Salida* s : {&sa, &sb}) {
+            EXPECT_TRUE(s->fin) << s->todo.toStdString();
+            EXPECT_EQ(s->cajas, QStringList());
+        }
+        EXPECT_NE(sa.primero, sb.primero);
+        unaInstalacion(paso);
+    }
+}
+
+// An account outside the group, on the group's folder empty or installed, and
+// on an installed folder it may write but whose files are the group's: the
+// box names what it may not read or write; nothing is copied into the folder
+// or the account's own, and nothing is saved.
+TEST_F(InstalacionRed, AnAccountOutsideTheGroupIsToldWhatItLacksAndNothingIsCopiedOrSaved) {
+    if (!root()) GTEST_SKIP() << "an account outside the group is had only through setpriv, as root";
+    struct Caso {
+        const char* nombre;
+        bool instalada;
+        mode_t modo;
+        QString falta;
+    } casos[] = {
+        {"empty folder of the group", false, 02770, "lectura y escritura en la carpeta de red " + red() + "."},
+        {"installed folder of the group", true, 02770, "lectura y escritura en la carpeta de red " + red() + "."},
+        {"installed folder open to all", true, 02777,
+         "lectura y escritura en el fichero " + red() + "/DA130D14.MDB de la carpeta de red."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        limpiar();
+        if (c.instalada) {
+            const Salida s = arrancar(kAna);
+            ASSERT_TRUE(s.fin) << s.todo.toStdString();
+        }
+        ::chmod(QFile::encodeName(red()).constData(), c.modo);
+        const QStringList antes = listado(red());
+        const QByteArray iniAntes = testsupport::readFile(ini(kCarlos));
+        const Salida s = arrancar(kCarlos);
+        EXPECT_FALSE(s.fin) << s.todo.toStdString();
+        ASSERT_FALSE(s.cajas.isEmpty()) << s.todo.toStdString();
+        EXPECT_EQ(s.cajas.at(0), "Completar Instalacion|Este usuario no tiene permiso de " + c.falta +
+                                     " Los puestos que comparten la carpeta deben pertenecer a su grupo, con permiso "
+                                     "de lectura y escritura.");
+        for (const QString& caja : s.cajas) EXPECT_FALSE(caja.contains("Copiar Archivo de Red")) << caja.toStdString();
+        EXPECT_EQ(listado(red()), antes);
+        EXPECT_EQ(testsupport::readFile(ini(kCarlos)), iniAntes);
+        EXPECT_EQ(QDir(local(kCarlos)).entryList(QDir::Files | QDir::Hidden), QStringList{"GQ130_2014.ini"});
+    }
+}
+
+}  // namespace instalacion_red
+
+namespace instalacion_red {
+
+// The work folder of a first start and what it copied there are held from
+// the moment it locks the folder, right after making it: a tidy of the folder
+// run meanwhile (by another workstation's start, here this test's) leaves
+// them, and the start ends on a whole installation; the work folder goes with
+// it. A tidy that comes between the making and the lock takes the empty
+// folder, and the start makes another one.
+TEST_F(InstalacionRed, ATidyLeavesAFirstStartsWorkFolderAlone) {
+    struct Caso {
+        const char* paso;
+        bool sujeta;
+    } casos[] = {{"folder.made", false}, {"install.copied", true}, {"install.placed", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso);
+        limpiar();
+        auto a = iniciar(kAna, QString(), QString::fromLatin1(c.paso));
+        QString todo;
+        ASSERT_TRUE(esperarLinea(*a, "EN ", todo)) << todo.toStdString();
+        const QStringList antes = restosDelPrograma();
+        EXPECT_EQ(antes.size(), 1) << antes.join(u' ').toStdString();
+        EXPECT_EQ(win::removeStaleWorkFiles(red()), c.sujeta ? 0 : 1);
+        EXPECT_EQ(restosDelPrograma(), c.sujeta ? antes : QStringList());
+        a->write("\n");
+        const Salida s = terminar(*a, todo);
+        EXPECT_TRUE(s.fin) << s.todo.toStdString();
+        EXPECT_TRUE(s.primero);
+        EXPECT_EQ(restosDelPrograma(), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(red() + "/DA130D14.MDB"));
+    }
+}
+
+}  // namespace instalacion_red
