@@ -170,7 +170,7 @@ TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
         }, terminar, copia, idioma);
         EXPECT_TRUE(terminar);
         EXPECT_FALSE(copia);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.marca), 20000);
+        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); }, 20000, "the update program left its mark");
         const auto permisos = QFileInfo(e.guardado()).permissions();
         EXPECT_TRUE(permisos & QFileDevice::ExeOwner);
         EXPECT_FALSE(permisos & (QFileDevice::ExeGroup | QFileDevice::ExeOther));
@@ -259,7 +259,7 @@ TEST(F_VOV_FTP, ProgramMatchingItsDescriptorIsInstalled) {
             EXPECT_EQ(v.result(), QDialog::Accepted);
         }, terminar, copia);
         EXPECT_TRUE(terminar);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.marca), 20000);
+        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); }, 20000, "the update program left its mark");
         EXPECT_EQ(h.pending(), 0);
     }
 }
