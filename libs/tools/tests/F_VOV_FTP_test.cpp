@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
@@ -483,4 +484,22 @@ TEST(frmAviso, Basque) {
     grabar(a, "frmAviso_E");
     a.close();
     EXPECT_EQ(a.intOpcion, 0);
+}
+
+// The notice sizes itself to its texts when shown and opens in the middle of
+// the screen, in both languages.
+TEST(frmAviso, OpensInTheMiddleOfTheScreen) {
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        clsGesActualiz g;
+        g.objMensajes().strIdioma(idioma);
+        g.CargarMensajes();
+        frmAviso a;
+        a.objGesMsg = &g.objMensajes();
+        a.show();
+        const QRect pantalla = a.screen()->availableGeometry();
+        EXPECT_LE((a.geometry().center() - pantalla.center()).manhattanLength(), 4)
+            << a.geometry().center().x() << "," << a.geometry().center().y();
+        a.close();
+    }
 }
