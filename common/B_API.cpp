@@ -1,12 +1,14 @@
 #include "common/B_API.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/strings.h"
 #include "platform/win/process.h"
 #include "platform/win/shell.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -61,19 +63,51 @@ bool booLanzarProceso(const QString& lineaComandos, qint32 estiloVentana, bool e
     return booLanzarProceso(programa, argumentos, estiloVentana, esperar, mensaje);
 }
 
-bool booAbrirConProgramaAsociado(QWidget* /*propietario*/, const QString& fichero, QString& /*parametros*/,
-                                 QString& /*carpetaTrabajo*/) {
+QString strTituloAbrir(const QString& idioma) {
+    return idioma == u"E" ? QStringLiteral("Lotutako programarekin ireki") : QStringLiteral("Abrir con programa asociado");
+}
+
+QString strNoSePudoAbrir(const QString& destino, const QString& idioma) {
+    const bool euskera = idioma == u"E";
+    const bool direccion = destino.contains(QLatin1String("://"));
+    const bool carpeta = !direccion && QFileInfo(destino).isDir();
+    if (direccion)
+        return euskera ? QStringLiteral("Ezin izan da helbide hau ireki:\r\n%1\r\n\r\nEkipo honetan ez dago "
+                                        "helbidea irekitzen duen nabigatzailerik.").arg(destino)
+                       : QStringLiteral("No se ha podido abrir la dirección:\r\n%1\r\n\r\nNo hay en este equipo "
+                                        "ningún navegador que la abra.").arg(destino);
+    if (carpeta)
+        return euskera ? QStringLiteral("Ezin izan da karpeta hau ireki:\r\n%1").arg(destino)
+                       : QStringLiteral("No se ha podido abrir la carpeta:\r\n%1").arg(destino);
+    return euskera ? QStringLiteral("Ezin izan da fitxategi hau ireki:\r\n%1\r\n\r\nEkipo honetan ez dago "
+                                    "mota honetako fitxategiak irekitzen dituen programarik.").arg(destino)
+                   : QStringLiteral("No se ha podido abrir el fichero:\r\n%1\r\n\r\nNo hay en este equipo "
+                                    "ningún programa que abra este tipo de fichero.").arg(destino);
+}
+
+namespace {
+
+// Opens it, or says in the program's words that it could not; the opener's
+// own words (English, with its exit code) are for the log.
+bool booAbrir(const QString& destino) {
     QString error;
-    // An address goes as it is; a path with Windows separators gets ours.
-    const QString destino = fichero.contains(QLatin1String("://")) ? fichero : BFG_FIC::strRutaSistema(fichero);
     if (win::shellOpen(destino, &error)) return true;
-    ui::msgBox(error, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Abrir con programa asociado"));
+    qWarning().noquote() << QStringLiteral("B_API: %1").arg(error);
+    const QString idioma = BotonesEstandar::strIdiomaInstalado();
+    ui::msgBox(strNoSePudoAbrir(destino, idioma), ui::Icon::Information, ui::Buttons::OK, strTituloAbrir(idioma));
     return false;
 }
 
+}  // namespace
+
+bool booAbrirConProgramaAsociado(QWidget* /*propietario*/, const QString& fichero, QString& /*parametros*/,
+                                 QString& /*carpetaTrabajo*/) {
+    // An address goes as it is; a path with Windows separators gets ours.
+    return booAbrir(fichero.contains(QLatin1String("://")) ? fichero : BFG_FIC::strRutaSistema(fichero));
+}
+
 void ExplorarCarpeta(QWidget* /*propietario*/, const QString& carpeta) {
-    QString error;
-    if (!win::shellOpen(BFG_FIC::strRutaSistema(carpeta), &error)) ui::msgBox(error, ui::Icon::Information);
+    booAbrir(BFG_FIC::strRutaSistema(carpeta));
 }
 
 }  // namespace B_API

@@ -24,11 +24,17 @@ bool booLanzarProceso(const QString& lineaComandos, qint32 estiloVentana, bool e
 
 // Opens the file or address with the program the desktop associates with it.
 // True only when the desktop's opener says it succeeded; otherwise a box titled
-// "Abrir con programa asociado" says why. The desktop's opener takes neither
-// parameters nor a working folder: they are left as they are.
+// "Abrir con programa asociado" says, in the program's language (that of the
+// buttons installed), what could not be opened; the opener's own words go to
+// the log. The desktop's opener takes neither parameters nor a working folder:
+// they are left as they are.
 bool booAbrirConProgramaAsociado(QWidget* propietario, const QString& fichero, QString& parametros,
                                  QString& carpetaTrabajo);
-// Opens the folder in the desktop's file manager; a failure is shown.
+// Opens the folder in the desktop's file manager; a failure is shown in the same words.
 void ExplorarCarpeta(QWidget* propietario, const QString& carpeta);
+// What the user reads when the desktop could not open the file, address or
+// folder: in the program's words and language ("E" Basque, else Spanish).
+QString strNoSePudoAbrir(const QString& destino, const QString& idioma);
+QString strTituloAbrir(const QString& idioma);
 
 }  // namespace B_API

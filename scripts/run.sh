@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and starts the main program.
+# Installs, builds what running needs (the programs and their data, not the
+# tests) and starts the main program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh gq_programas
 exec build/program/GQ130_2014 "$@"

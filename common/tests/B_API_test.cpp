@@ -1,4 +1,5 @@
 #include "common/B_API.h"
+#include "common/BotonesEstandar.h"
 
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/dialogs.h"
@@ -118,4 +119,50 @@ TEST(B_API, OpensWithTheDesktopAndSaysWhetherItWorked) {
     B_API::ExplorarCarpeta(nullptr, "/tmp");
     ASSERT_EQ(h.messages().size(), 2u);
     EXPECT_EQ(h.messages()[0].title, "Abrir con programa asociado");
+}
+
+// With no program to open it, the box says in the program's language what
+// could not be opened, naming it; the opener's English and its exit code
+// stay out of it.
+TEST(B_API, AFailedOpeningIsToldInTheProgramsLanguage) {
+    struct Restaurar {
+        ~Restaurar() { BotonesEstandar::Instalar("C"); }
+    } restaurar;
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath("2015T02_12345678Z_130.PDF");
+    testsupport::writeFile(fichero, "%PDF-1.4\n");
+    const struct {
+        const char* idioma;
+        QString destino;
+        const char* titulo;
+        const char* dice;
+    } casos[] = {
+        {"C", fichero, "Abrir con programa asociado", "No se ha podido abrir el fichero"},
+        {"E", fichero, "Lotutako programarekin ireki", "Ezin izan da fitxategi hau ireki"},
+        {"C", "https://aurkezbide.example/130", "Abrir con programa asociado", "No se ha podido abrir la dirección"},
+        {"E", "https://aurkezbide.example/130", "Lotutako programarekin ireki", "Ezin izan da helbide hau ireki"},
+        {"C", dir.path(), "Abrir con programa asociado", "No se ha podido abrir la carpeta"},
+        {"E", dir.path(), "Lotutako programarekin ireki", "Ezin izan da karpeta hau ireki"},
+    };
+    Abridor abridor("false");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.destino.toStdString());
+        BotonesEstandar::Instalar(c.idioma);
+        EXPECT_EQ(BotonesEstandar::strIdiomaInstalado(), c.idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.dice));
+        QString parametros, carpeta;
+        if (c.destino == dir.path()) {
+            B_API::ExplorarCarpeta(nullptr, c.destino);
+        } else {
+            EXPECT_FALSE(B_API::booAbrirConProgramaAsociado(nullptr, c.destino, parametros, carpeta));
+        }
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString texto = h.messages().at(0).text;
+        EXPECT_EQ(h.messages().at(0).title, QString::fromUtf8(c.titulo));
+        EXPECT_TRUE(texto.contains(c.destino)) << texto.toStdString();
+        for (const char* ingles : {"could not", "open ", "code", "false", "xdg"})
+            EXPECT_FALSE(texto.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << ingles << ": " << texto.toStdString();
+    }
 }

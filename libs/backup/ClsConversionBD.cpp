@@ -1,5 +1,7 @@
 #include "libs/backup/ClsConversionBD.h"
 
+#include <QDebug>
+
 #include "common/BFG_FIC.h"
 #include "common/Sustitucion.h"
 #include "platform/dao/database.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 #include <map>
@@ -151,7 +154,9 @@ bool ClsConversionBD::booEsBaseDelPrograma(const QString& p_strBD, dao::Database
         motivo = strDiferencia(esquemaDe(*bd), esperado);
         bd->Close();
     } catch (const vb::Error& e) {
-        motivo = e.description();
+        // The engine's words, with its paths, are for the log; the user reads ours.
+        qWarning().noquote() << QStringLiteral("ClsConversionBD: %1: %2").arg(p_strBD, e.description());
+        motivo = QStringLiteral("no se puede leer su estructura.");
     }
     return motivo.isEmpty();
 }

@@ -86,6 +86,10 @@ private:
     Aceptacion AceptarContenido(const QString& fichero, const QString& cuerpo);
     bool booDescomprimirFichero(const QString& destino, const QString& comprimido, bool conservar);
     bool booComprobarRestaurada(const QString& restaurada);
+    // The backup's database cannot be taken: the box names the backup in the
+    // program's language; the engine's own words, with the work folder's
+    // paths, go to the log alone.
+    void AvisarBaseDanada(const QString& detalle) const;
     bool booTomarDatos(const QString& restaurada, bool conversor);
 
     QList<Fichero> m_ficheros;
@@ -95,4 +99,6 @@ private:
     QHash<QString, std::shared_ptr<copias::Temporal>> m_tomadas;
     QList<std::shared_ptr<dao::Database>> m_usos;
     QString m_strCarpetaTemporal;
+    // The backup file the user chose, while it is restored.
+    QString m_strCopiaElegida;
 };

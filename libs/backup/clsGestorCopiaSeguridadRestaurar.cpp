@@ -15,6 +15,7 @@
 #include "platform/win/userfiles.h"
 #include "platform/win/workfiles.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,9 +68,13 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         return false;
     }
     m_strCarpetaTemporal = temporal.ruta();
-    const auto fin = qScopeGuard([this] { m_strCarpetaTemporal.clear(); });
+    const auto fin = qScopeGuard([this] {
+        m_strCarpetaTemporal.clear();
+        m_strCopiaElegida.clear();
+    });
     QString fichero;
     if (!booElegirCopia(fichero, p_booCancelado)) return false;
+    m_strCopiaElegida = fichero;
     if (p_booCancelado || cancelarAntes) return true;
 
     QString restaurada;
@@ -155,7 +160,7 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
     if (base.ruta.isEmpty() || !booDescomprimirFichero(base.ruta, cuerpo, true)) return Aceptacion::Rechazada;
     QString error;
     if (!booBaseSana(base.ruta, error)) {
-        caja(QStringLiteral("La base de datos de la copia de seguridad está dañada: ") + error, kTituloLibreria);
+        AvisarBaseDanada(error);
         return Aceptacion::Fallo;
     }
     const bool aceptada = ui::trapErrors(QStringLiteral("Aceptar Contenido"), false, [&] {
@@ -189,6 +194,17 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
     return aceptada ? Aceptacion::Aceptada : Aceptacion::Rechazada;
 }
 
+void clsGestorCopiaSeguridad::AvisarBaseDanada(const QString& detalle) const {
+    qWarning().noquote() << QStringLiteral("%1: %2: %3").arg(kTituloLibreria, m_strCopiaElegida, detalle);
+    const QString copia = m_strCopiaElegida.isEmpty() ? QString() : QStringLiteral("\r\n") + m_strCopiaElegida;
+    caja((booEuskera() ? QStringLiteral("Segurtasun kopiako datu-basea hondatuta dago: ez da programa honen "
+                                        "datu-basea, edo ezin da irakurri. Ez da ezer berreskuratu.")
+                       : QStringLiteral("La base de datos de la copia de seguridad está dañada: no es una base de "
+                                        "datos de este programa o no se puede leer. No se ha restaurado nada.")) +
+             copia,
+         kTituloLibreria);
+}
+
 // Besides being whole, the restored file must be one of the program's
 // databases: a name of its own (".MDB"), a version that can be read, and, when
 // it is of the version of the database it replaces whole, exactly the tables,
@@ -198,8 +214,10 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
     const QString nombre = BFG_FIC::strExtraerNombreFichero(restaurada);
     const QString destino = BFG_FIC::strComponerRuta(strCarpetaTrabajo, nombre);
     if (!booBaseSana(restaurada, error)) {
-        if (error.isEmpty()) error = QStringLiteral("no se puede comprobar su integridad.");
-    } else if (!nombre.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) || nombre.size() <= 4) {
+        AvisarBaseDanada(error.isEmpty() ? QStringLiteral("no se puede comprobar su integridad.") : error);
+        return false;
+    }
+    if (!nombre.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) || nombre.size() <= 4) {
         error = QStringLiteral("'") + nombre + QStringLiteral("' no es una base de datos del programa.");
     } else if (const auto version = ClsConversionBD::optVersionLegible(restaurada); !version) {
         error = QStringLiteral("no se puede leer la versión de la base de datos.");

@@ -26,6 +26,15 @@ QString descripcion(const Def& def, const QString& idioma) {
 
 bool booBlanco(const QString& texto) { return texto.trimmed().isEmpty(); }
 
+// The error's description followed by its complementary text, one full stop
+// between them: a description that already ends in one keeps it alone.
+QString unir(const QString& descripcion, const QString& complemento) {
+    if (booBlanco(complemento)) return descripcion;
+    const QString base = descripcion.trimmed();
+    if (base.endsWith(u'.')) return base + u' ' + complemento;
+    return descripcion + QStringLiteral(". ") + complemento;
+}
+
 // A definition the manager did not give (it has shown its own box).
 template <typename Ptr>
 const Ptr& requerido(const Ptr& def) {
@@ -46,7 +55,7 @@ QString clsRegError::strMsgBox(const clsGestorErrores& p_GE, const QString& p_st
             textoCampo = descripcion(*requerido(p_GE.objDefCampo(strObjeto, campo)), p_strIdioma);
             p_strCampo = campo;
         }
-        if (!booBlanco(strTextoComplementario)) texto += QStringLiteral(". ") + strTextoComplementario;
+        texto = unir(texto, strTextoComplementario);
         if (!generico) textoCampo = e.campo + u' ' + textoCampo;
         const QString f = campo.trimmed().toUpper();
         if (f == clsGestorErrores::strCampoGenerico_Aviso()) return e.aviso + u' ' + texto;
@@ -65,7 +74,7 @@ void clsRegError::ObtenerPartesError(const clsGestorErrores& p_GE, const QString
         const DefErrorPtr def = requerido(p_GE.objDefError(lngCodigo));
         p_strTipo = def->strTipo;
         p_strDescripcionError = descripcion(*def, p_strIdioma);
-        if (!booBlanco(strTextoComplementario)) p_strDescripcionError += QStringLiteral(". ") + strTextoComplementario;
+        p_strDescripcionError = unir(p_strDescripcionError, strTextoComplementario);
         const QString campo = requerido(objCampo)->strNombre;
         if (!p_GE.booCampoGenerico(campo) && !booBlanco(campo))
             p_strDescripcionCampo = descripcion(*requerido(p_GE.objDefCampo(strObjeto, campo)), p_strIdioma);

@@ -2,7 +2,9 @@
 
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,6 +51,32 @@ F_INICIO::F_INICIO(QWidget* parent)
     m_lblCaption->setWordWrap(false);
     m_lblEjercicio->setWordWrap(false);
     m_lblMensaje->setWordWrap(false);
+    // Every box and dialog of the program is seen here as it is shown and hidden.
+    qApp->installEventFilter(this);
+}
+
+bool F_INICIO::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if ((tipo != QEvent::Show && tipo != QEvent::Hide) || m_descargada) return false;
+    auto* ventana = qobject_cast<QWidget*>(objeto);
+    if (!ventana || ventana == this || !ventana->isWindow()) return false;
+    // What asks: a box or dialog, or any window that blocks the others.
+    if (!qobject_cast<QDialog*>(ventana) && ventana->windowModality() == Qt::NonModal) return false;
+    m_preguntas.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+    if (tipo == QEvent::Show) {
+        if (!m_preguntas.contains(ventana)) m_preguntas.append(ventana);
+        if (isVisible()) {
+            m_cedida = true;
+            hide();
+        }
+    } else {
+        m_preguntas.removeAll(ventana);
+        if (m_preguntas.isEmpty() && m_cedida) {
+            m_cedida = false;
+            show();
+        }
+    }
+    return false;
 }
 
 void F_INICIO::showEvent(QShowEvent* evento) {
@@ -59,8 +87,8 @@ void F_INICIO::showEvent(QShowEvent* evento) {
 void F_INICIO::Cargar() {
     m_cargada = true;
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->geometry();
-        move((r.width() - width()) / 2, (r.height() - height()) / 2);
+        const QRect r = pantalla->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
     }
     m_lblCaption->setText(m_caption);
     // Our stand-in for the designed face is wider: the line shrinks until it fits.
@@ -83,7 +111,12 @@ void F_INICIO::strMensaje(const QString& v) {
 
 QString F_INICIO::strLineaMensaje() const { return m_lblMensaje->text(); }
 
-void F_INICIO::Descargar() { close(); }
+void F_INICIO::Descargar() {
+    m_descargada = true;
+    m_cedida = false;
+    qApp->removeEventFilter(this);
+    close();
+}
 
 // Our own background: a pale sky over rolling green hills, a sun, and a
 // framed message strip at the foot.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +11,9 @@ class QLabel;
 // application and the fiscal year, and a message line naming the step being
 // run. The three texts are read when the window is first shown; setting them
 // afterwards changes nothing on the screen. No title bar, buttons or taskbar
-// entry.
+// entry. It stays above the program's other windows, but gives way to
+// anything that asks: while a box or dialog of the program is shown, the
+// splash is hidden, and it comes back once the last of them is gone.
 class F_INICIO : public QWidget {
     Q_OBJECT
 
@@ -30,7 +34,11 @@ public:
     // The message line as shown (for the program's log and tests).
     QString strLineaMensaje() const;
 
+    // Whether it is hidden now because something asks.
+    bool booCedida() const { return m_cedida; }
+
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
@@ -41,6 +49,10 @@ private:
     QString m_aplicacion;
     QString m_ejercicio;
     bool m_cargada = false;
+    bool m_cedida = false;
+    bool m_descargada = false;
+    // The boxes and dialogs shown now, which the splash has given way to.
+    QList<QPointer<QWidget>> m_preguntas;
     QLabel* m_lblCaption;
     QLabel* m_lblAplicacion;
     QLabel* m_lblEjercicio;

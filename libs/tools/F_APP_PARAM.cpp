@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,7 +67,14 @@ F_APP_PARAM::F_APP_PARAM(QWidget* padre) : QDialog(padre) {
                                                 QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon};
     for (int i = 0; i < 4; ++i) {
         imgOpc[i] = poner(new QLabel, this, "imgOpc", i, {10, 80 + i * 64, 32, 32});
-        imgOpc[i]->setPixmap(style()->standardIcon(dibujos[i]).pixmap(32, 32));
+        // A style that draws one of them only small gives it as it is: it is
+        // brought to the size of the others.
+        QPixmap dibujo = style()->standardIcon(dibujos[i]).pixmap(32, 32);
+        if (!dibujo.isNull() && dibujo.deviceIndependentSize().toSize() != QSize(32, 32)) {
+            dibujo = dibujo.scaled(QSize(32, 32) * dibujo.devicePixelRatio(), Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation);
+        }
+        imgOpc[i]->setPixmap(dibujo);
         lblOpcion[i] = poner(new QLabel, this, "lblOpcion", i, {48, 76 + i * 64, 156, 44},
                              QByteArray("M" + QByteArray::number(i + 2)).constData());
         lblOpcion[i]->setWordWrap(true);

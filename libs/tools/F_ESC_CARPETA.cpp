@@ -49,6 +49,14 @@ F_ESC_CARPETA::F_ESC_CARPETA(QWidget* padre) : QDialog(padre) {
             }
         });
     }
+    // The folders above the chosen one are read on the model's own thread; each
+    // that arrives moves the rows, so the chosen one is brought back into view.
+    connect(modelo, &QFileSystemModel::directoryLoaded, this, [this](const QString& leida) {
+        const QString elegida = QDir::cleanPath(QString(strCarpeta).replace(u'\\', u'/'));
+        if (Folder->currentIndex().isValid() &&
+            (elegida == leida || elegida.startsWith(leida.endsWith(u'/') ? leida : leida + u'/')))
+            Folder->scrollTo(Folder->currentIndex());
+    });
     connect(Drive, &QComboBox::currentTextChanged, this, [this](const QString& raiz) { Mostrar(raiz); });
     Mostrar(Drive->currentText());
 }
@@ -76,7 +84,10 @@ void F_ESC_CARPETA::Form_Load() {
     auto* m = static_cast<QFileSystemModel*>(Folder->model());
     const QModelIndex i = m->index(carpeta);
     if (i.isValid()) {
+        // Opened, so that its subfolders are listed: the model reads them on
+        // its own thread once the view asks for them.
         Folder->setCurrentIndex(i);
+        Folder->expand(i);
         Folder->scrollTo(i);
     }
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,4 +84,11 @@ void frmAviso::Cargar() {
     if (objGesMsg) objGesMsg->CargarMensajesFormulario(*this);
     const int alto = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(520) : sizeHint().height();
     setFixedSize(520, alto);
+    // Its size is known only now, after the dialog placed itself for another:
+    // it goes to the middle of its owner, or of the screen when it has none.
+    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* pantalla = dueno ? dueno->screen() : screen();
+    const QRect zona = dueno && dueno->isVisible() ? dueno->frameGeometry()
+                                                   : (pantalla ? pantalla->availableGeometry() : QRect());
+    if (zona.isValid()) move(zona.center() - QPoint(width() / 2, alto / 2));
 }

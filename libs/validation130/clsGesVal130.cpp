@@ -272,6 +272,10 @@ bool clsGesVal130::booHayImportes(const QString& objeto, const Datos& datos, Lis
     return false;
 }
 
+bool clsGesVal130::booLongitudesDeclarante(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores) {
+    return booLongitudesTextos(strObjDeclarante, p_colDatos, p_objListaErrores);
+}
+
 bool clsGesVal130::booLongitudesTextos(const QString& objeto, const Datos& datos, Lista& lista) {
     // The identifier and the bank data have checks of their own, which read
     // them with the blanks a user may group them with.

@@ -34,6 +34,10 @@ public:
                         const QString& p_strObjDeclaracion);
     bool booValidarDeclarante(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores,
                               qint16 p_intAppRevision = 0);
+    // The declarant's texts against their fields' lengths alone (code 5): what
+    // every save of the declarant checks, validated or not, so that a value
+    // too long is refused rather than cut.
+    bool booLongitudesDeclarante(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores);
     // True when every character is a decimal digit (also for the empty text).
     bool booSoloNumeros(const QString& p_strCadena) const;
     bool booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,11 +21,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 const QString kObjeto = QStringLiteral("DEC130");
 // The boxes in tab order: along the rows from the top, the year last.
 constexpr int kOrden[] = {1, 2, 3, 4, 5, 18, 19, 20, 21, 22, 6, 7, 8, 9, 10, 23, 24, 25, 26, 27, 28, 29, 30, 36, 0};
+// The designed width of an amount box, the least it takes.
+constexpr int kAnchoImporte = 104;
 
 QLabel* etiqueta(const char* texto, int indice, bool negrita = false, bool ajustar = false) {
     auto* l = new QLabel(QString::fromUtf8(texto));
@@ -57,10 +63,27 @@ F_DECLARACION130::F_DECLARACION130(GQ130_MAIN& principal, clsGestorPantallas* pa
 F_DECLARACION130::~F_DECLARACION130() = default;
 
 void F_DECLARACION130::Construir() {
-    auto caja = [this](int i, int ancho) {
+    // An amount box is as wide as the widest amount its format admits (fourteen
+    // digits, two of them decimals, with sign and separators) needs in the
+    // font it is drawn with; a percentage's or a year's is as designed.
+    // The desktop may give the window any of the sans-serif faces installed
+    // with the program; the box takes the widest.
+    auto anchoImporte = [](const ctlTextBox& t, int minimo) {
+        const QString mayor = QStringLiteral("-999.999.999.999,99");
+        int texto = QFontMetrics(t.txt()->font()).horizontalAdvance(mayor);
+        for (const char* cara : {"DejaVu Sans", "Liberation Sans"}) {
+            QFont f = t.txt()->font();
+            f.setFamily(QString::fromLatin1(cara));
+            texto = std::max(texto, QFontMetrics(f).horizontalAdvance(mayor));
+        }
+        // The line's own margins, its frame and the caret after the text.
+        constexpr int kMargenes = 16;
+        return std::max(minimo, texto + kMargenes);
+    };
+    auto caja = [this, anchoImporte](int i, int ancho) {
         auto* t = new ctlTextBox;
         Emblema::nombrar(t, QStringLiteral("txt"), i);
-        t->setFixedSize(ancho, 22);
+        t->setFixedSize(ancho == kAnchoImporte ? anchoImporte(*t, ancho) : ancho, 22);
         t->txt()->installEventFilter(this);
         connect(t, &ctlTextBox::Change, this, [this] { m_booCambiado = true; });
         return t;
@@ -95,8 +118,13 @@ void F_DECLARACION130::Construir() {
     auto* g = new QGridLayout(fra);
     g->setColumnStretch(0, 1);
     g->addWidget(etiqueta("%_", 2), 0, 2, Qt::AlignCenter);
-    g->addWidget(etiqueta("Importe pago fraccionado_", 3, false, true), 0, 3, Qt::AlignCenter);
-    g->addWidget(etiqueta("Cuota a ingresar_", 4, false, true), 0, 5, Qt::AlignCenter);
+    // The column headings take two lines in either language.
+    for (const auto& [texto, indice, columna] :
+         {std::tuple{"Importe pago fraccionado_", 3, 3}, std::tuple{"Cuota a ingresar_", 4, 5}}) {
+        QLabel* cabeza = etiqueta(texto, indice, false, true);
+        cabeza->setMinimumHeight(cabeza->fontMetrics().lineSpacing() * 2 + 4);
+        g->addWidget(cabeza, 0, columna, Qt::AlignCenter);
+    }
     int fila = 1;
     struct Area {
         const char* caption;
@@ -136,19 +164,19 @@ void F_DECLARACION130::Construir() {
             desc->addWidget(caja(0, 48));
         }
         g->addLayout(desc, fila, 0);
-        for (int k = 0; k < 5; ++k) g->addWidget(caja(a.primera + k, k == 1 ? 56 : 104), fila, 1 + k);
+        for (int k = 0; k < 5; ++k) g->addWidget(caja(a.primera + k, k == 1 ? 56 : kAnchoImporte), fila, 1 + k);
         ++fila;
     }
     QLabel* mayoristas = etiqueta("Mayoristas_ / Volumen de ventas o ingresos del penúltimo año_", 18, false, true);
     mayoristas->setMinimumHeight(mayoristas->fontMetrics().lineSpacing() * 2 + 4);
     g->addWidget(mayoristas, fila, 0);
-    for (int k = 0; k < 3; ++k) g->addWidget(caja(28 + k, k == 1 ? 56 : 104), fila, 1 + k);
+    for (int k = 0; k < 3; ++k) g->addWidget(caja(28 + k, k == 1 ? 56 : kAnchoImporte), fila, 1 + k);
     ++fila;
     auto* chk = new QCheckBox(QStringLiteral("Complementaria_"));
     Emblema::nombrar(chk, QStringLiteral("chk"), 0);
     g->addWidget(chk, fila, 0);
     g->addWidget(etiqueta("Total pago fraccionado_", 19, true), fila, 3, 1, 2, Qt::AlignRight);
-    g->addWidget(caja(36, 104), fila, 5);
+    g->addWidget(caja(36, kAnchoImporte), fila, 5);
 
     auto* botones = new QHBoxLayout;
     const char* textos[] = {"&Aceptar_", "&Cancelar_", "&Imprimir_", "I&nternet_"};

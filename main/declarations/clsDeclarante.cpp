@@ -91,6 +91,9 @@ bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAl
                                bool& p_booImportacion) {
     Q_UNUSED(p_booImportacion);
     return ui::trapErrors(QStringLiteral("(Declarante) MEM->BAS"), false, [&] {
+        // The statements would cut a text longer than its field: such a value
+        // is refused here, with the validation's words, whoever saves.
+        if (!booLongitudesAdmitidas(p_colDatos, p_strIdioma)) return false;
         auto sentencias = vb::Collection::create();
         if (!booGenerar(p_booAlta, p_colDatos, sentencias)) return false;
         return booEnTransaccion([&] {
@@ -117,6 +120,15 @@ bool clsDeclarante::booGrabarAlta(const vb::CollectionPtr& datos, const vb::Coll
     // Said once the save's transaction has ended.
     if (bd.booClaveDuplicada())
         bd.AvisarAlTerminar(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, idioma), kTituloAutoridad);
+    return false;
+}
+
+bool clsDeclarante::booLongitudesAdmitidas(const vb::CollectionPtr& datos, const QString& idioma) {
+    const std::shared_ptr<clsListaErrores> lista = m_principal.objGestorErrores->objCrearListaErrores();
+    if (!lista) return false;
+    if (m_principal.objGesVal130->booLongitudesDeclarante(datos->collection(OBJETO), *lista)) return true;
+    QString propiedad;
+    m_principal.MostrarError(*lista, idioma, kTituloAutoridad, propiedad);
     return false;
 }
 

@@ -42,6 +42,8 @@ private:
     static vb::CollectionPtr Envolver(const vb::CollectionPtr& instancia);
     bool booGenerar(bool alta, const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias);
     bool booEjecutar(const vb::CollectionPtr& sentencias, int indice, bool mensaje, bool siDuplicado);
+    // False, after the box that says which text is too long, when one is.
+    bool booLongitudesAdmitidas(const vb::CollectionPtr& datos, const QString& idioma);
     bool booGrabarAlta(const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias, const QString& idioma);
     bool booEnTransaccion(const std::function<bool()>& cuerpo);
 

@@ -3,6 +3,11 @@
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "main/shell/GQ130_MAIN.h"
+#include "common/BFG_FINI.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 ConversorBDCopias::ConversorBDCopias() : m_conversor(std::make_shared<ClsConversionBD>()) {}
 
@@ -23,13 +28,27 @@ bool ConversorBDCopias::booAgregarTabla(const QString& tabla, bool conDatos) {
 namespace CopiasSeguridad {
 namespace {
 
+const QString kSeccion = QStringLiteral("CopiasSeguridad");
+const QString kUltimaCarpeta = QStringLiteral("UltimaCarpeta");
+
+// Where the file dialogs of a backup open: the folder of the last backup made,
+// while it is there; else the user's documents, or home. Never the program's
+// own work folder, which is no place for the user's files.
+QString strCarpetaInicial(const GQ130_MAIN& principal) {
+    const QString ultima = BFG_FINI::strLeerValorINI(principal.strFicheroINI(), kSeccion, kUltimaCarpeta, QString());
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir()) return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir()) return documentos;
+    return QDir::homePath();
+}
+
 void preparar(clsGestorCopiaSeguridad& g, const GQ130_MAIN& principal, const QString& idioma) {
     g.strIdioma = idioma;
     g.strClave = QStringLiteral("COP_130_") + QString::number(GQ130_MAIN::EJERCICIO);
     g.strModelo = QStringLiteral("130");
     g.intEjercicio = qint16(GQ130_MAIN::EJERCICIO);
     g.strCarpetaTrabajo = principal.strCarpetaTrabajo();
-    g.strCarpetaSeleccionArchivos = principal.strCarpetaTrabajo();
+    g.strCarpetaSeleccionArchivos = strCarpetaInicial(principal);
 }
 
 }  // namespace
@@ -37,7 +56,10 @@ void preparar(clsGestorCopiaSeguridad& g, const GQ130_MAIN& principal, const QSt
 bool booHacerCopia(const GQ130_MAIN& principal, const QString& idioma, QString& ruta, bool& cancelado) {
     clsGestorCopiaSeguridad g;
     preparar(g, principal, idioma);
-    return g.booAgregarFichero(QString(), QStringLiteral("DA130D14.MDB")) && g.booSalvar(ruta, cancelado);
+    if (!g.booAgregarFichero(QString(), QStringLiteral("DA130D14.MDB")) || !g.booSalvar(ruta, cancelado)) return false;
+    if (!cancelado && !ruta.isEmpty())
+        BFG_FINI::EscribirValorINI(principal.strFicheroINI(), kSeccion, kUltimaCarpeta, QFileInfo(ruta).absolutePath());
+    return true;
 }
 
 bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool& cancelado) {

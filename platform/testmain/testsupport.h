@@ -3,8 +3,9 @@
 // Small helpers the test programs share: files read and written whole, a
 // private folder, an environment variable changed for one scope, the texts of
 // a collection, the titles of the boxes a test saw, the number of the error a
-// call raised, amounts written as text and made-up numbers, and a test run
-// again as an account without privileges when the suite runs as root.
+// call raised, amounts written as text and made-up numbers, a bounded wait on
+// a condition while Qt's events run, and a test run again as an account
+// without privileges when the suite runs as root.
 #include "platform/ui/scriptedhandler.h"
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,10 +23,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <ostream>
 #include <unistd.h>
 
@@ -111,6 +115,27 @@ inline long errorOf(const std::function<void()>& call) {
         return e.number();
     }
     return 0;
+}
+
+// Waits until `condition` holds, running Qt's events (queued signals, a
+// model's answers from its own thread, deferred deletions) meanwhile, for at
+// most `boundMs`. A wait that runs out fails the running test, at the caller's
+// line, and returns false, so that the caller can stop:
+//     ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, 20000, "the run ended"));
+inline bool waitUntil(const std::function<bool()>& condition, int boundMs, const char* what,
+                      std::source_location where = std::source_location::current()) {
+    QDeadlineTimer limite(boundMs);
+    for (;;) {
+        if (condition()) return true;
+        if (limite.hasExpired()) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condition()) return true;
+        QThread::msleep(5);
+    }
+    ADD_FAILURE_AT(where.file_name(), int(where.line()))
+        << "waited " << boundMs << " ms and still not: " << what;
+    return false;
 }
 
 // Made-up numbers for tests that try many values: the same sequence on

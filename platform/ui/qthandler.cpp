@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QCursor>
 #include <QInputDialog>
 #include <QMenu>
@@ -52,6 +55,28 @@ QString titleOf(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// A box or dialog comes in front of whatever is on screen (a progress window
+// kept above the others, another program's window) and stays there while it
+// waits for its answer.
+void inFront(QWidget& w) {
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// A box as wide as its title needs: the desktop's title bar, with its icon and
+// buttons, cuts a title wider than the box ("Opcio...resión"). The box sizes
+// itself to its layout, so the room is a spacer across its foot.
+void wideForTitle(QMessageBox& box) {
+    QFont barra = QApplication::font("QMdiSubWindowTitleBar");
+    barra.setBold(true);
+    const int titulo = QFontMetrics(barra).horizontalAdvance(box.windowTitle());
+    // Room for the window's icon and its close, minimise and maximise buttons.
+    constexpr int kMarcoTitulo = 160;
+    auto* rejilla = qobject_cast<QGridLayout*>(box.layout());
+    if (!rejilla) return;
+    rejilla->addItem(new QSpacerItem(titulo + kMarcoTitulo, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                     rejilla->rowCount(), 0, 1, rejilla->columnCount());
+}
+
 }  // namespace
 
 Answer QtHandler::messageBox(const MessageRequest& request) {
@@ -60,6 +85,8 @@ Answer QtHandler::messageBox(const MessageRequest& request) {
     for (const auto& s : specs) box.addButton(s.qt)->setText(buttonCaptions().of(s.answer));
     const int def = qBound(1, request.defaultButton, int(specs.size())) - 1;
     box.setDefaultButton(specs[def].qt);
+    wideForTitle(box);
+    inFront(box);
     const int clicked = box.exec();
     for (const auto& s : specs)
         if (clicked == s.qt) return s.answer;
@@ -74,11 +101,15 @@ std::optional<QString> QtHandler::inputBox(const InputRequest& request) {
     dialog.setTextValue(request.defaultText);
     dialog.setOkButtonText(buttonCaptions().of(Answer::OK));
     dialog.setCancelButtonText(buttonCaptions().of(Answer::Cancel));
+    inFront(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
-int QtHandler::execDialog(QDialog& dialog) { return dialog.exec(); }
+int QtHandler::execDialog(QDialog& dialog) {
+    if (!dialog.isVisible()) inFront(dialog);
+    return dialog.exec();
+}
 
 std::optional<int> QtHandler::popupMenu(const MenuRequest& request) {
     QMenu menu;

@@ -271,6 +271,51 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
     }
 }
 
+// A backup whose entry is no database at all: the box says so in the
+// program's language and names the backup; neither the engine's English nor
+// the restore's own work folder reaches it.
+TEST(Restaurar, AnEntryThatIsNoDatabaseIsToldInTheProgramsWords) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 1);
+    dir.file("otro/DA130D14.MDB", QByteArray("esto no es una base de datos\r\n").repeated(200));
+    auto go = gestor(dir.path("otro"));
+    go.booAgregarFichero("", "DA130D14.MDB");
+    QString fichero;
+    {
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        copiasupport::guardarComo(h, "noesbase");
+        bool c = false;
+        ASSERT_TRUE(go.booSalvar(fichero, c));
+    }
+    const QByteArray original = readFile(bd);
+    const struct {
+        const char* idioma;
+        const char* texto;
+    } casos[] = {{"C", "La base de datos de la copia de seguridad está dañada"},
+                 {"E", "Segurtasun kopiako datu-basea hondatuta dago"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        auto g = gestor(trabajo);
+        g.strIdioma = c.idioma;
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        elegir(h, fichero);
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.texto));
+        bool cancelado = false;
+        EXPECT_FALSE(g.booRestaurar(cancelado, true));
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString texto = h.messages().at(0).text;
+        EXPECT_TRUE(texto.contains(fichero)) << texto.toStdString();
+        for (const char* ajeno : {"Unrecognized", "database", "format", "file", "could", "~GQ130", ".TMP", "Restaurar/"})
+            EXPECT_FALSE(texto.contains(QLatin1String(ajeno), Qt::CaseInsensitive)) << ajeno << ": " << texto.toStdString();
+        EXPECT_EQ(readFile(bd), original);
+        EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
+    }
+}
+
 // A backup made in `carpeta` of the file `entrada`, which is the installed
 // database changed by `script`.
 QByteArray copiaAlterada(const QString& carpeta, const QString& entrada, const char* script) {

@@ -237,7 +237,9 @@ TEST(clsGestorCopiaSeguridad, TheNextBackupRemovesWhatAKilledOneLeftAndNothingEl
     quedan.sort();
     EXPECT_EQ(quedan, esperados);
     for (const Fichero& f : ficheros)
-        if (f.queda) EXPECT_EQ(readFile(copias + "/" + f.nombre), "una copia entera") << f.nombre;
+        if (f.queda) {
+            EXPECT_EQ(readFile(copias + "/" + f.nombre), "una copia entera") << f.nombre;
+        }
     // Nor are the backup's own work folder and files left in the work folder.
     EXPECT_EQ(QDir(trabajo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"DA130D14.MDB"});

@@ -22,9 +22,11 @@ protected:
     }
     RegErrorPtr reg(qint32 posicion) const { return lista->colErrores()->Item(qsizetype(posicion)).value<RegErrorPtr>(); }
 
-    // Two codes of our own: a text of two lines and a warning on another object.
+    // Codes of our own: a text of two lines, and texts that end in a full stop.
     BaseErrores base{"INSERT INTO LISTA_ERRORES VALUES (70, 'Primera' || char(13) || char(10) || 'segunda', "
-                     "'Lehena', 'MENSAJE', 700);"};
+                     "'Lehena', 'MENSAJE', 700);"
+                     "INSERT INTO LISTA_ERRORES VALUES (71, 'Valor demasiado largo para el campo.', "
+                     "'Balioa luzeegia da eremurako.  ', 'GRAVE', 710);"};
     GestorErroresPtr gestor;
     ListaErroresPtr lista;
 };
@@ -45,6 +47,33 @@ TEST_F(TextosErrores, MessageBoxTextInBothLanguages) {
     // Only "E" itself is Basque.
     EXPECT_EQ(reg(1)->strMsgBox(*gestor, "e", campo), "Campo: NIF del declarante" + CR + "El NIF no es correcto. B12");
     EXPECT_EQ(reg(1)->strMsgBox(*gestor, "E", campo), "Eremua: Aitorlearen IFZ" + CR + "IFZ ez da zuzena. B12");
+}
+
+// One full stop between the description and its complementary text, whether
+// the description ends in one or not, in the box and in the parts.
+TEST_F(TextosErrores, OneFullStopBeforeTheComplementaryText) {
+    agregar(71, "DECLARANTE", "$GENERAL", "admite 60 y tiene 61");
+    agregar(71, "DECLARANTE", "$GENERAL");
+    agregar(7, "DECLARANTE", "$GENERAL", "admite 9 y tiene 10");
+    const struct {
+        int registro;
+        const char* idioma;
+        const char* esperado;
+    } casos[] = {
+        {1, "C", "Valor demasiado largo para el campo. ADMITE 60 Y TIENE 61"},
+        {1, "E", "Balioa luzeegia da eremurako. ADMITE 60 Y TIENE 61"},
+        {2, "C", "Valor demasiado largo para el campo."},
+        {3, "C", "El NIF no es correcto. ADMITE 9 Y TIENE 10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.registro);
+        QString campo, desCampo, desError, tipo;
+        const QString etiqueta = QString::fromLatin1(c.idioma) == "E" ? QStringLiteral("Akatsa: ") : QStringLiteral("Error: ");
+        EXPECT_EQ(reg(c.registro)->strMsgBox(*gestor, c.idioma, campo), etiqueta + c.esperado);
+        lista->ObtenerPartesError(*gestor, c.registro, c.idioma, desCampo, desError, tipo);
+        EXPECT_EQ(desError.trimmed(), c.esperado);
+        EXPECT_FALSE(desError.contains("..")) << desError.toStdString();
+    }
 }
 
 TEST_F(TextosErrores, AManagerWithoutTheCodeGivesNoText) {

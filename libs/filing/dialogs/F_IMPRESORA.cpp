@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -511,15 +512,28 @@ bool F_IMPRESORA::booDatoObligatorio(const QString& clave, QWidget* control) {
 }
 
 bool F_IMPRESORA::booValidarDatos() {
+    // The window's own fields first; only options that hold are worth a
+    // question about replacing a file.
     if (m_impresion) {
         if (!booDatoObligatorio(QStringLiteral("LOC"), m_txt[0])) return false;
         if (!booDatoObligatorio(QStringLiteral("FEC"), m_txt[3])) return false;
-    } else {
-        if (!booDatoObligatorio(QStringLiteral("FIN"), m_txtFichero)) return false;
-        if (BFG_FIC::booExisteFichero(m_txtFichero->text().trimmed()) &&
-            ui::msgBox(strTextoMensaje(2), ui::Icon::Information, ui::Buttons::YesNo, windowTitle()) == ui::Answer::No) {
+        clsValFecha fecha(clsValFecha::ReglaSiglo::Archivo);
+        fecha.strSeparadores_Validos(QStringLiteral("/-."));
+        fecha.intAno_Menor_Valido(1500);
+        fecha.intAno_Mayor_Valido(2500);
+        fecha.strValor(m_txt[3]->text().trimmed());
+        if (!fecha.booVal_Correcto()) {
+            Avisar(1);
+            m_txt[3]->setFocus();
             return false;
         }
+        if (vb::Val(strValorParametro(QStringLiteral("ADM"))) + vb::Val(strValorParametro(QStringLiteral("INT"))) == 0) {
+            Avisar(3);
+            m_txt[1]->setFocus();
+            return false;
+        }
+    } else {
+        if (!booDatoObligatorio(QStringLiteral("FIN"), m_txtFichero)) return false;
     }
     const int salida = m_opt[0]->isChecked() ? 0 : m_opt[1]->isChecked() ? 1 : 0;
     if (salida == 0 && m_cboImpresoras->currentText().isEmpty()) {
@@ -532,30 +546,24 @@ bool F_IMPRESORA::booValidarDatos() {
             Avisar(5);
             return false;
         }
-        // The print and the filing summary of one declaration share the PDF's
-        // name: one run must not replace the other's document unasked.
-        if (BFG_FIC::booExisteFichero(m_txtFicPDF->text().trimmed()) &&
-            ui::msgBox(strTextoMensaje(2), ui::Icon::Information, ui::Buttons::YesNo, windowTitle()) == ui::Answer::No) {
+    }
+    // Each file the run would replace is asked about once, by its name: the
+    // filing file, and the PDF (the print and the filing summary of one
+    // declaration share the PDF's name: one run must not replace the other's
+    // document unasked).
+    QStringList ficheros;
+    if (!m_impresion) ficheros << m_txtFichero->text().trimmed();
+    if (salida == 1) ficheros << m_txtFicPDF->text().trimmed();
+    QStringList preguntados;
+    for (const QString& fichero : ficheros) {
+        const QString ruta = QDir::cleanPath(QString(fichero).replace(u'\\', u'/'));
+        if (preguntados.contains(ruta) || !BFG_FIC::booExisteFichero(fichero)) continue;
+        preguntados << ruta;
+        if (ui::msgBox(fichero + QStringLiteral("\n\n") + strTextoMensaje(2), ui::Icon::Information,
+                       ui::Buttons::YesNo, windowTitle()) == ui::Answer::No)
             return false;
-        }
     }
-    if (!m_impresion) return true;
-    clsValFecha fecha(clsValFecha::ReglaSiglo::Archivo);
-    fecha.strSeparadores_Validos(QStringLiteral("/-."));
-    fecha.intAno_Menor_Valido(1500);
-    fecha.intAno_Mayor_Valido(2500);
-    fecha.strValor(m_txt[3]->text().trimmed());
-    if (!fecha.booVal_Correcto()) {
-        Avisar(1);
-        m_txt[3]->setFocus();
-        return false;
-    }
-    strValorParametro(QStringLiteral("FEC"), m_txt[3]->text().trimmed());
-    if (vb::Val(strValorParametro(QStringLiteral("ADM"))) + vb::Val(strValorParametro(QStringLiteral("INT"))) == 0) {
-        Avisar(3);
-        m_txt[1]->setFocus();
-        return false;
-    }
+    if (m_impresion) strValorParametro(QStringLiteral("FEC"), m_txt[3]->text().trimmed());
     return true;
 }
 

@@ -1,9 +1,17 @@
 #include "libs/screens/F_INICIO.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/testmain/textfit.h"
+#include "platform/ui/buttoncaptions.h"
+#include "platform/ui/qthandler.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +61,68 @@ TEST(F_INICIO, UnsetTextsShowTheAuthorityAndTwoEmptyLabels) {
     const QString carpeta = QStringLiteral(GQ_BINARY_DIR "/grabs");
     QDir().mkpath(carpeta);
     EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/F_INICIO_vacia.png")));
+}
+
+// The first start asks its question with the splash up: the splash gives way
+// to the box, which is kept above everything, shows its whole text and its
+// buttons in the program's language, and the splash comes back once answered.
+TEST(F_INICIO, GivesWayToTheFirstStartQuestion) {
+    struct Restaurar {
+        ~Restaurar() { ui::setButtonCaptions(ui::defaultButtonCaptions()); }
+    } restaurar;
+    const QString pregunta = QStringLiteral(
+        "No se ha encontrado la instalación del programa del ejercicio anterior.\r\n"
+        "¿Desea intentar recuperar datos del Ejercicio anterior de todas formas?");
+    const struct {
+        const char* idioma;
+        ui::ButtonCaptions botones;
+        const char* no;
+    } casos[] = {{"C", ui::defaultButtonCaptions(), "No"},
+                 {"E", {"Ados", "Utzi", "Abortatu", "Saiatu berriro", "Ez ikusi", "Bai", "Ez"}, "Ez"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        ui::setButtonCaptions(c.botones);
+        F_INICIO inicio;
+        inicio.strAplicacion(QStringLiteral("Pago fraccionado\nModelo 130"));
+        inicio.show();
+        ASSERT_TRUE(inicio.isVisible());
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja) return ADD_FAILURE() << "no box";
+            vista = true;
+            EXPECT_FALSE(inicio.isVisible());
+            EXPECT_TRUE(inicio.booCedida());
+            EXPECT_TRUE(caja->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(caja->text(), pregunta);
+            EXPECT_EQ(testsupport::textsThatDoNotFit(*caja), QStringList());
+            testsupport::grabWindow(*caja, QStringLiteral("F_INICIO_pregunta_") + c.idioma);
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == QLatin1String(c.no)) return b->click();
+            ADD_FAILURE() << "no button " << c.no;
+            caja->close();
+        });
+        ui::QtHandler escritorio;
+        ui::MessageRequest r;
+        r.text = pregunta;
+        r.title = QStringLiteral("Korvanko Foru Aldundia");
+        r.icon = ui::Icon::Question;
+        r.buttons = ui::Buttons::YesNo;
+        EXPECT_EQ(escritorio.messageBox(r), ui::Answer::No);
+        EXPECT_TRUE(vista);
+        EXPECT_TRUE(inicio.isVisible());
+        EXPECT_FALSE(inicio.booCedida());
+        // A window that does not ask (a list, the main window) leaves it alone.
+        QWidget otra;
+        otra.show();
+        EXPECT_TRUE(inicio.isVisible());
+        // Once unloaded it stays closed, whatever is shown after.
+        inicio.Descargar();
+        QDialog despues;
+        despues.show();
+        despues.hide();
+        EXPECT_FALSE(inicio.isVisible());
+    }
 }
 
 }  // namespace

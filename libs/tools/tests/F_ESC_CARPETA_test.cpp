@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QPushButton>
-#include <QTest>
 #include <QTreeView>
 
 using testsupport::TempFolder;
@@ -23,8 +22,20 @@ TEST(F_ESC_CARPETA, OpensOnTheFolderAndAcceptsTheChosenOne) {
         EXPECT_EQ(f.windowTitle(), idioma == "C" ? "Seleccionar Carpeta" : "Karpeta aukeratu");
         auto* m = static_cast<QFileSystemModel*>(f.Folder->model());
         EXPECT_EQ(m->filePath(f.Folder->currentIndex()), dir.path("red"));
-        f.Folder->expand(f.Folder->currentIndex());
-        QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(m->index(dir.path("red"))), 2, 20000);
+        f.show();
+        // The chosen folder opens with its subfolders listed.
+        const QModelIndex red = m->index(dir.path("red"));
+        EXPECT_TRUE(f.Folder->isExpanded(red));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return m->rowCount(red) == 2; }, 5000,
+                                           "the chosen folder's two subfolders listed"));
+        QStringList listadas;
+        for (int r = 0; r < m->rowCount(red); ++r) listadas << m->fileName(m->index(r, 0, red));
+        listadas.sort();
+        EXPECT_EQ(listadas, (QStringList{"datos", "otros"}));
+        // and in view once the folders above it are read.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return f.Folder->viewport()->rect().contains(f.Folder->visualRect(red)); }, 5000,
+            "the chosen folder in view"));
         const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
         QDir().mkpath(carpeta);
         f.grab().save(carpeta + "/F_ESC_CARPETA_" + idioma + ".png");

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
@@ -170,7 +171,7 @@ TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
         }, terminar, copia, idioma);
         EXPECT_TRUE(terminar);
         EXPECT_FALSE(copia);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.marca), 20000);
+        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); }, 20000, "the update program left its mark");
         const auto permisos = QFileInfo(e.guardado()).permissions();
         EXPECT_TRUE(permisos & QFileDevice::ExeOwner);
         EXPECT_FALSE(permisos & (QFileDevice::ExeGroup | QFileDevice::ExeOther));
@@ -259,7 +260,7 @@ TEST(F_VOV_FTP, ProgramMatchingItsDescriptorIsInstalled) {
             EXPECT_EQ(v.result(), QDialog::Accepted);
         }, terminar, copia);
         EXPECT_TRUE(terminar);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(e.marca), 20000);
+        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); }, 20000, "the update program left its mark");
         EXPECT_EQ(h.pending(), 0);
     }
 }
@@ -483,4 +484,22 @@ TEST(frmAviso, Basque) {
     grabar(a, "frmAviso_E");
     a.close();
     EXPECT_EQ(a.intOpcion, 0);
+}
+
+// The notice sizes itself to its texts when shown and opens in the middle of
+// the screen, in both languages.
+TEST(frmAviso, OpensInTheMiddleOfTheScreen) {
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        clsGesActualiz g;
+        g.objMensajes().strIdioma(idioma);
+        g.CargarMensajes();
+        frmAviso a;
+        a.objGesMsg = &g.objMensajes();
+        a.show();
+        const QRect pantalla = a.screen()->availableGeometry();
+        EXPECT_LE((a.geometry().center() - pantalla.center()).manhattanLength(), 4)
+            << a.geometry().center().x() << "," << a.geometry().center().y();
+        a.close();
+    }
 }

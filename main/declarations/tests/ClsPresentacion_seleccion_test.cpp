@@ -8,6 +8,7 @@
 #include "common/clsGesMSG.h"
 #include "main/declarations/ClsPresentacion.h"
 #include "main/declarations/tests/presentacionfixture.h"
+#include "platform/testmain/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -201,6 +202,41 @@ TEST_F(Seleccion, InternetRowsABAPassTheCheckButTheRunFailsWithoutAStart) {
     EXPECT_FALSE(refrescar);
     EXPECT_TRUE(arranques().isEmpty());
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL"), 0);
+}
+
+// A filing of two declarations from the selection screen, whose filing file
+// and PDF are there already: one question for each file it would replace,
+// naming it, and no more.
+TEST_F(Seleccion, AFilingOfTwoAsksOnceAboutEachFileItWouldReplaceNamingIt) {
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    logCompleto();
+    abrir();
+    elegir({0, 1});
+    avisos.setLenient();  // the run's other notices are not the point here
+    QStringList existentes;
+    avisos.answerDialog([&](QDialog& d) {
+        auto* po = Dialogo<F_IMPRESORA>(d);
+        if (!po) return int(QDialog::Rejected);
+        auto& o = *po;
+        o.show();
+        Ctl<QRadioButton>(o, "optOpcionImp", 1)->click();
+        for (const QString& f : {o.strValorParametro("FIN"), Ctl<QLineEdit>(o, "txtFicPDF")->text()}) {
+            if (f.trimmed().isEmpty()) continue;
+            testsupport::writeFile(f, "x");
+            existentes << f;
+        }
+        Ctl<QPushButton>(o, "cmd", 0)->click();
+        return d.result();
+    });
+    v->cmd_Click(2);
+    QStringList preguntas;
+    for (const auto& m : avisos.messages())
+        if (m.text.contains(QStringLiteral("El Fichero ya existe"))) preguntas << m.text;
+    existentes.removeDuplicates();
+    ASSERT_EQ(existentes.size(), 2);
+    ASSERT_EQ(preguntas.size(), 2) << preguntas.join(" | ").toStdString();
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(preguntas.at(i).startsWith(existentes.at(i))) << preguntas.at(i).toStdString();
 }
 
 TEST_F(Seleccion, AnInvalidNifAndALowPercentageListInOneGroupOfTheErrorTree) {

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The boxes of the window, the year last.
+constexpr int kOrdenCajas[] = {1, 2, 3, 4, 5, 18, 19, 20, 21, 22, 6, 7, 8, 9, 10, 23, 24, 25, 26, 27, 28, 29, 30, 36, 0};
+
 class VentanaDeclaracion : public DeclarantesFixture {
 protected:
     void SetUp() override {
@@ -141,6 +144,30 @@ TEST_F(VentanaDeclaracion, AStoredDeclarationOpensRecomputedAndAnUnchangedBoxDoe
     EXPECT_EQ(v->txt(36)->Text(), "500,00");
     teclear(*v, 1, "30000");
     EXPECT_EQ(v->txt(36)->Text(), "1.500,00");
+}
+
+// Every amount box shows the widest amount its format admits whole, in both
+// languages and with each installed face.
+TEST_F(VentanaDeclaracion, TheWidestAmountFitsEveryAmountBox) {
+    const QString mayor = QStringLiteral("-999.999.999.999,99");
+    const int porcentajesYAnio[] = {0, 2, 7, 19, 24, 29};
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        auto v = abrir(0, idioma);
+        int cajas = 0;
+        for (int i : kOrdenCajas) {
+            if (std::find(std::begin(porcentajesYAnio), std::end(porcentajesYAnio), i) != std::end(porcentajesYAnio))
+                continue;
+            v->txt(i)->txt()->setText(mayor);
+            ++cajas;
+        }
+        EXPECT_EQ(cajas, 19);
+        QStringList cortados;
+        for (const QString& l : testsupport::textsThatDoNotFit(*v))
+            if (l.contains(mayor)) cortados << l;
+        EXPECT_EQ(cortados, QStringList());
+        testsupport::grabWindow(*v, "F_DECLARACION130_importes_" + idioma);
+    }
 }
 
 TEST_F(VentanaDeclaracion, GrabbedInBothLanguages) {

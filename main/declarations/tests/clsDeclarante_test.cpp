@@ -24,9 +24,9 @@ protected:
         datos->Add(instancia, "DECLARANTE");
         return datos;
     }
-    bool grabar(const vb::CollectionPtr& datos, bool alta) {
+    bool grabar(const vb::CollectionPtr& datos, bool alta, const QString& idioma = "C") {
         bool importacion = false;
-        return registro().booMEM_BAS(datos, alta, "C", importacion);
+        return registro().booMEM_BAS(datos, alta, idioma, importacion);
     }
     void fallarAl(const char* suceso, const char* tabla) {
         otro->Execute(QStringLiteral("CREATE TRIGGER FALLO BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
@@ -94,6 +94,37 @@ TEST_F(DeclaranteTest, ASaveThatFailsHalfWayLeavesNothingWritten) {
     otro->Execute("DROP TRIGGER FALLO");
     ASSERT_TRUE(grabar(nuevo("87654321X", "CAMBIADO"), false));
     EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), "CAMBIADO");
+}
+
+// A save that no validation went before (an import, a NIF change, a takeover
+// call it so) refuses a name longer than its field instead of cutting it, in
+// one box that says how long it may be, and writes nothing.
+TEST_F(DeclaranteTest, ANameLongerThanItsFieldIsRefusedNotCutOnEverySave) {
+    declarante("87654321X", "NOMBRE");
+    const QString largo = QString(61, QLatin1Char('A'));
+    const struct {
+        bool alta;
+        const char* nif;
+        const char* idioma;
+    } casos[] = {{true, "12345678Z", "C"}, {false, "87654321X", "C"}, {true, "12345678Z", "E"}, {false, "87654321X", "E"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.alta ? "new " : "existing ") + c.idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        h.answerMessage(ui::Answer::OK, "Admite 60 caracteres y tiene 61");
+        EXPECT_FALSE(grabar(nuevo(c.nif, largo), c.alta, c.idioma));
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString texto = h.messages().at(0).text;
+        EXPECT_TRUE(texto.contains(c.idioma == QLatin1String("C") ? "Apellidos y nombre" : "Abizenak eta izena"))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains("..")) << texto.toStdString();
+        EXPECT_EQ(h.pending(), 0);
+    }
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = '12345678Z'"), 0);
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), "NOMBRE");
+    // Sixty characters are the field's own.
+    ASSERT_TRUE(grabar(nuevo("87654321X", QString(60, QLatin1Char('B'))), false));
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), QString(60, QLatin1Char('B')));
 }
 
 TEST_F(DeclaranteTest, DeleteRemovesBothRowsAndTheMarkButNotTheDeclarations) {

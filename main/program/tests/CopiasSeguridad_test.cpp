@@ -1,4 +1,5 @@
 #include "main/program/CopiasSeguridad.h"
+#include "common/BFG_FINI.h"
 
 #include "libs/backup/F_ELEGIR.h"
 #include "libs/backup/F_GUARDAR.h"
@@ -76,7 +77,10 @@ void llenar(const QString& bd, int declarantes) {
 // program wires them.
 class Instalacion {
 public:
-    Instalacion(const QString& carpeta, int declarantes) : m_programa(carpeta + "/programa"), m_local(carpeta + "/local") {
+    Instalacion(const QString& carpeta, int declarantes)
+        : m_programa(carpeta + "/programa"), m_local(carpeta + "/local"), m_casa(carpeta + "/casa"),
+          m_home("HOME", m_casa), m_config("XDG_CONFIG_HOME", m_casa + "/.config") {
+        QDir().mkpath(m_casa + "/Documents");
         QDir().mkpath(m_programa);
         QDir().mkpath(m_local);
         for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
@@ -110,11 +114,14 @@ public:
     Mdi& mdi() { return *m_mdi; }
     GQ130_MAIN& principal() { return *m_principal; }
     QString trabajo() const { return m_principal->strCarpetaTrabajo(); }
+    // The user's documents, where the backup's file dialogs first open.
+    QString documentos() const { return m_casa + "/Documents"; }
     QString bd() const { return trabajo() + "/DA130D14.MDB"; }
     QString mensaje(int codigo) const { return m_principal->strObtenerMensaje("PAN", codigo, "C"); }
 
 private:
-    QString m_programa, m_local;
+    QString m_programa, m_local, m_casa;
+    testsupport::ScopedEnv m_home, m_config;
     GQ130_MAIN* m_arrancado = nullptr;
     std::unique_ptr<GQ130_MAIN> m_principal;
     std::unique_ptr<Mdi> m_mdi;
@@ -137,9 +144,10 @@ TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMain
         guardarComo(h, "usuario");
         h.answerMessage(ui::Answer::OK, uno.mensaje(15));
         uno.mdi().Ejecutar("MnuHacerCopia");
-        const QStringList copias = QDir(uno.trabajo()).entryList({"*.VOV"}, QDir::Files);
+        EXPECT_EQ(QDir(uno.trabajo()).entryList({"*.VOV"}, QDir::Files), QStringList());
+        const QStringList copias = QDir(uno.documentos()).entryList({"*.VOV"}, QDir::Files);
         ASSERT_EQ(copias.size(), 1);
-        copia = uno.trabajo() + "/" + copias.first();
+        copia = uno.documentos() + "/" + copias.first();
         original = uno.bd();
     }
 
@@ -148,11 +156,11 @@ TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMain
     const QByteArray antes = readFile(dos.bd());
     const QString plantilla = dir.path("plantilla.MDB");
     ASSERT_TRUE(QFile::copy(dos.bd(), plantilla));
-    ASSERT_TRUE(QFile::copy(copia, dos.trabajo() + "/usuario.VOV"));
+    ASSERT_TRUE(QFile::copy(copia, dos.documentos() + "/usuario.VOV"));
 
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
-    elegir(h, dos.trabajo() + "/usuario.VOV");
+    elegir(h, dos.documentos() + "/usuario.VOV");
     QStringList informe;
     h.answerDialog([&](QDialog& d) {
         // The report lists the backup's declarants before the user accepts it.
@@ -166,7 +174,7 @@ TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMain
     dos.mdi().Ejecutar("MnuRecuperarCopia");
     EXPECT_EQ(h.pending(), 0);
     ASSERT_EQ(informe.size(), 2);
-    EXPECT_EQ(informe.at(0), dos.trabajo() + "/usuario.VOV");
+    EXPECT_EQ(informe.at(0), dos.documentos() + "/usuario.VOV");
     EXPECT_TRUE(informe.at(1).endsWith(" 2000")) << informe.at(1).toStdString();
 
     // The write database is open again, on the restored data.
@@ -195,10 +203,10 @@ TEST(CopiasSeguridad, DamagedBackupFailsThroughTheMainWindowLeavingTheDatabase) 
     TempFolder dir;
     Instalacion inst(dir.path("inst"), 3);
     const QByteArray antes = readFile(inst.bd());
-    testsupport::writeFile(inst.trabajo() + "/roto.VOV", QByteArray("999999999 COP_130_2015"));
+    testsupport::writeFile(inst.documentos() + "/roto.VOV", QByteArray("999999999 COP_130_2015"));
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
-    elegir(h, inst.trabajo() + "/roto.VOV");
+    elegir(h, inst.documentos() + "/roto.VOV");
     h.answerMessage(ui::Answer::OK, "dañada");
     h.answerMessage(ui::Answer::OK, inst.mensaje(18));
     inst.mdi().Ejecutar("MnuRecuperarCopia");
@@ -207,6 +215,51 @@ TEST(CopiasSeguridad, DamagedBackupFailsThroughTheMainWindowLeavingTheDatabase) 
     EXPECT_TRUE(inst.principal().objBDEscritura->Dtb()->isOpen());
     EXPECT_FALSE(QFileInfo::exists(inst.trabajo() + "/_bak"));
     EXPECT_EQ(copiasupport::restosDeTrabajo(inst.trabajo()), QStringList());
+}
+
+// The backup's file dialogs open on the user's documents, never on the
+// program's work folder; once a backup is made, on the folder it went to.
+TEST(CopiasSeguridad, TheFileDialogsOpenOnTheDocumentsThenOnTheLastFolderUsed) {
+    TempFolder dir;
+    Instalacion inst(dir.path("inst"), 1);
+    const auto carpetaDe = [](ui::ScriptedHandler& h, QString& vista, bool guardar) {
+        h.answerDialog([&vista, guardar](QDialog& d) {
+            if (guardar) {
+                auto& f = dynamic_cast<F_GUARDAR&>(d);
+                vista = f.strPathDefecto;
+                f.txtArchivo->setText("copia");
+                f.cmd[0]->click();
+            } else {
+                vista = dynamic_cast<F_ELEGIR&>(d).strPathDefecto;
+                d.reject();
+            }
+            return d.result();
+        });
+    };
+    QString vista;
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        carpetaDe(h, vista, true);
+        h.answerMessage(ui::Answer::OK, inst.mensaje(15));
+        inst.mdi().Ejecutar("MnuHacerCopia");
+        EXPECT_EQ(h.pending(), 0);
+    }
+    EXPECT_EQ(vista, inst.documentos());
+    EXPECT_EQ(QDir(inst.documentos()).entryList({"*.VOV"}, QDir::Files).size(), 1);
+    // The folder of the last backup, while it is there; the documents again when it is gone.
+    const QString otra = dir.path("otra");
+    QDir().mkpath(otra);
+    BFG_FINI::EscribirValorINI(inst.principal().strFicheroINI(), "CopiasSeguridad", "UltimaCarpeta", otra);
+    for (const bool existe : {true, false}) {
+        if (!existe) QDir(otra).removeRecursively();
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        carpetaDe(h, vista, false);
+        inst.mdi().Ejecutar("MnuRecuperarCopia");
+        EXPECT_EQ(vista, existe ? otra : inst.documentos());
+    }
 }
 
 }  // namespace

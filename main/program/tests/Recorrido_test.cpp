@@ -306,7 +306,21 @@ TEST_F(Recorrido, AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad) {
     // the selection's filing the filing file and the PDF.
     const QString existe = QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?");
     const QString internet = QStringLiteral("Obtener fichero para presentar por Internet|") + existe;
-    EXPECT_EQ(cajas(informe),
+    // Each such question names its file first, then asks.
+    static const QRegularExpression nombrado(QStringLiteral("^([^|]*)\\|(/.*)  (El Fichero ya existe.*)$"));
+    QStringList vistas, nombrados;
+    for (const QString& c : cajas(informe)) {
+        const QRegularExpressionMatch m = nombrado.match(c);
+        vistas << (m.hasMatch() ? m.captured(1) + u'|' + m.captured(3) : c);
+        if (m.hasMatch()) nombrados << m.captured(2);
+    }
+    ASSERT_EQ(nombrados.size(), 4) << todo.toStdString();
+    // The selection's filing asks about its filing file and its PDF, once each.
+    EXPECT_NE(nombrados.at(2), nombrados.at(3));
+    EXPECT_TRUE(nombrados.at(2).endsWith(QStringLiteral(".130"), Qt::CaseInsensitive) ||
+                nombrados.at(3).endsWith(QStringLiteral(".130"), Qt::CaseInsensitive))
+        << nombrados.join(u' ').toStdString();
+    EXPECT_EQ(vistas,
               (QStringList{QStringLiteral("Korvanko Foru Aldundia|No se ha encontrado la instalación del programa del "
                                           "ejercicio anterior. ¿Desea intentar recuperar datos del Ejercicio anterior "
                                           "de todas formas?"),

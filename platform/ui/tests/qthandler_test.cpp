@@ -100,3 +100,40 @@ TEST(QtHandler, BoxesAndInputBoxesCaptionTheirButtonsAsTheProgramInstalled) {
     pulsarCuandoSalga<QInputDialog>(QStringLiteral("Cancelar"));
     EXPECT_EQ(handler.inputBox(r), std::nullopt);
 }
+
+// A box stays in front of whatever is on screen, and is wide enough that the
+// title bar shows its whole title, however short its text.
+TEST(QtHandler, ABoxIsInFrontAndWideEnoughForItsTitle) {
+    ui::QtHandler handler;
+    for (const QString& titulo : {QStringLiteral("Opciones de Impresión"), QStringLiteral("Korvanko Foru Aldundia"),
+                                 QStringLiteral("Inprimatzeko aukerak")}) {
+        SCOPED_TRACE(titulo.toStdString());
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja) return ADD_FAILURE() << "no box";
+            vista = true;
+            EXPECT_TRUE(caja->windowFlags() & Qt::WindowStaysOnTopHint);
+            QFont barra = QApplication::font("QMdiSubWindowTitleBar");
+            barra.setBold(true);
+            EXPECT_GE(caja->width(), QFontMetrics(barra).horizontalAdvance(titulo) + 100) << caja->width();
+            testsupport::grabWindow(*caja, "QMessageBox_titulo_" + QString(titulo).replace(' ', '_'));
+            caja->close();
+        });
+        ui::MessageRequest r;
+        r.text = QStringLiteral("Ok");
+        r.title = titulo;
+        handler.messageBox(r);
+        EXPECT_TRUE(vista);
+    }
+    bool vista = false;
+    QTimer::singleShot(0, [&] {
+        auto* entrada = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!entrada) return ADD_FAILURE() << "no input box";
+        vista = true;
+        EXPECT_TRUE(entrada->windowFlags() & Qt::WindowStaysOnTopHint);
+        entrada->reject();
+    });
+    handler.inputBox(ui::InputRequest{});
+    EXPECT_TRUE(vista);
+}

@@ -65,7 +65,9 @@ TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
             testsupport::TempFolder t;
             const QString carpeta = t.path("compartida");
             ASSERT_TRUE(QDir().mkdir(carpeta));
-            if (c.grupo && otro != gid_t(-1)) ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), -1, otro), 0);
+            if (c.grupo && otro != gid_t(-1)) {
+                ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), -1, otro), 0);
+            }
             ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.carpeta), 0);
             const QString fichero = carpeta + "/dato.mdb", traido = carpeta + "/traido.mdb";
             testsupport::writeFile(fichero, "x");
@@ -74,14 +76,18 @@ TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
             for (const QString& f : {fichero, traido}) {
                 ASSERT_TRUE(win::shareLikeFolder(f));
                 EXPECT_EQ(modo(f), c.fichero) << f.toStdString();
-                if (c.grupo && otro != gid_t(-1)) EXPECT_EQ(grupo(f), int(otro)) << f.toStdString();
+                if (c.grupo && otro != gid_t(-1)) {
+                    EXPECT_EQ(grupo(f), int(otro)) << f.toStdString();
+                }
             }
             ASSERT_TRUE(win::makeFolderLikeParent(carpeta + "/_Usuarios/dentro"));
             for (const QString& sub : {carpeta + "/_Usuarios", carpeta + "/_Usuarios/dentro"}) {
                 struct stat st {};
                 ASSERT_EQ(::stat(QFile::encodeName(sub).constData(), &st), 0);
                 EXPECT_EQ(int(st.st_mode & 07777), c.subcarpeta) << sub.toStdString();
-                if (c.grupo && otro != gid_t(-1)) EXPECT_EQ(int(st.st_gid), int(otro));
+                if (c.grupo && otro != gid_t(-1)) {
+                    EXPECT_EQ(int(st.st_gid), int(otro));
+                }
             }
         }
     }

@@ -216,6 +216,74 @@ TEST_F(Impresora, InternetModeAsksBeforeOverwritingAndChecksOnlyTheOutput) {
     }));
 }
 
+// The window's own fields are checked before any question about replacing a
+// file; each file that would be replaced is asked about once, by its name.
+TEST_F(Impresora, FieldsFirstThenOneQuestionNamingEachFileToReplace) {
+    const QString pdf = dir.filePath(QStringLiteral("2014T03_X_130.PDF"));
+    const QString fin = dir.filePath(QStringLiteral("2014T03i.130"));
+    testsupport::writeFile(pdf, "x");
+    testsupport::writeFile(fin, "x");
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        const bool cas = idioma == QLatin1String("C");
+        const QString pregunta = cas ? QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?")
+                                     : QStringLiteral("Izen bereko fitxategia dago. Haren gainean idatzi nahi duzu?");
+        // Print: a date that does not exist is said, and nothing is asked.
+        {
+            ui::ScriptedHandler s;
+            ui::ScopedHandler alcance(s);
+            auto d = Dialogo();
+            d->strIdioma(idioma);
+            d->strFicPDF(pdf);
+            s.answerMessage(ui::Answer::OK, cas ? QStringLiteral("Fecha incorrecta") : QStringLiteral("Data oker dago"));
+            s.answerDialog([&](QDialog& dlg) {
+                auto& v = static_cast<F_IMPRESORA&>(dlg);
+                v.show();
+                Ctl<QLineEdit>(v, "Txt", 0)->setText(QStringLiteral("GETXO"));
+                Ctl<QLineEdit>(v, "Txt", 3)->setText(QStringLiteral("31/02/2015"));
+                Ctl<QRadioButton>(v, "optOpcionImp", 1)->click();
+                Ctl<QPushButton>(v, "cmd", 0)->click();
+                EXPECT_TRUE(v.isVisible());
+                v.reject();
+                return v.result();
+            });
+            d->Mostrar();
+            EXPECT_FALSE(d->booAceptarPulsado());
+            ASSERT_EQ(s.messages().size(), 1u);
+            EXPECT_EQ(s.pending(), 0);
+        }
+        // Filing: the filing file and the PDF, each named, once each; the
+        // same file named twice is asked about once.
+        for (const bool mismo : {false, true}) {
+            SCOPED_TRACE(mismo ? "one file" : "two files");
+            ui::ScriptedHandler s;
+            ui::ScopedHandler alcance(s);
+            auto d = Dialogo();
+            d->strIdioma(idioma);
+            d->booImpresion(false);
+            d->strValorParametro(QStringLiteral("FIN"), mismo ? pdf : fin);
+            d->strFicPDF(pdf);
+            s.answerMessage(ui::Answer::Yes, pregunta);
+            if (!mismo) s.answerMessage(ui::Answer::Yes, pregunta);
+            s.answerDialog([&](QDialog& dlg) {
+                auto& v = static_cast<F_IMPRESORA&>(dlg);
+                v.show();
+                Ctl<QRadioButton>(v, "optOpcionImp", 1)->click();
+                Ctl<QPushButton>(v, "cmd", 0)->click();
+                return v.result();
+            });
+            d->Mostrar();
+            EXPECT_TRUE(d->booAceptarPulsado());
+            ASSERT_EQ(s.messages().size(), mismo ? 1u : 2u);
+            EXPECT_EQ(s.messages().at(0).text, (mismo ? pdf : fin) + "\n\n" + pregunta);
+            if (!mismo) {
+                EXPECT_EQ(s.messages().at(1).text, pdf + "\n\n" + pregunta);
+            }
+            EXPECT_EQ(s.pending(), 0);
+        }
+    }
+}
+
 // The print and the filing summary of one declaration share the PDF's name:
 // an existing PDF is replaced only when the user says so, in both modes.
 TEST_F(Impresora, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
