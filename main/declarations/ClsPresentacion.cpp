@@ -866,10 +866,17 @@ bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booI
         const QString contenido = win::fromAnsi(fichero.readAll());
         if (contenido.trimmed().isEmpty()) return false;
         p_booIncompleto = false;
+        // A grave entry, or the end entry of a run that did not go through
+        // (a cancelled run, one stopped by a signal, one that failed before
+        // any grave entry of its own).
         for (const QString& linea : contenido.split(QRegularExpression(QStringLiteral("\r?\n")))) {
             if (linea.trimmed().isEmpty()) continue;
             if (formatos.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed() ==
-                QLatin1String("GRV"))
+                    QLatin1String("GRV") ||
+                (formatos.strFTO_ExtraerCampo(linea, QStringLiteral("NUM_DECLARACION"), QString(), 0).trimmed().toInt() ==
+                     0 &&
+                 formatos.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO_ERROR"), QString(), 0).trimmed() ==
+                     QLatin1String("102")))
                 return true;
         }
         return false;
