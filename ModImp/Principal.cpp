@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -66,6 +67,41 @@ BFG_BAS::DatabasePtr dtbAbrir(const QString& p_strRuta, QString& p_strMotivo) {
     return nullptr;
 }
 
+const QString kPrefijoPropia = QStringLiteral("RED13014-");
+
+// The one lock of a working folder: the folder opened and locked for this
+// process alone, without waiting. The descriptor holds it (-1 and errno when
+// it could not be opened or another process holds it).
+int intBloquearCarpeta(const QString& p_strCarpeta, int p_intOpciones = 0) {
+    const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | p_intOpciones);
+    if (fd < 0) return -1;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// The folders of runs that were killed (nobody holds them any more), made by
+// this user in the temporary folder: they hold copies of the user's data.
+void BorrarPropiasAbandonadas(const QString& p_strTemporal) {
+    const QFileInfoList entradas =
+        QDir(p_strTemporal).entryInfoList({kPrefijoPropia + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entradas) {
+        if (e.isSymLink() || e.fileName().size() != kPrefijoPropia.size() + 6 || e.ownerId() != ::getuid()) continue;
+        const int fd = intBloquearCarpeta(e.absoluteFilePath(), O_NOFOLLOW);
+        if (fd < 0) continue;
+        // Removed while held, so that nobody takes it up in between.
+        QDir(e.absoluteFilePath()).removeRecursively();
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
@@ -81,17 +117,28 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
         booTomarNombrada(nombrada);
         return;
     }
-    QTemporaryDir propia(QDir(win::tempFolder()).filePath(QStringLiteral("RED13014-XXXXXX")));
+    const QString temporal = win::tempFolder();
+    BorrarPropiasAbandonadas(temporal);
+    QTemporaryDir propia(QDir(temporal).filePath(kPrefijoPropia + QStringLiteral("XXXXXX")));
     propia.setAutoRemove(false);
-    if (propia.isValid()) m_strPropia = propia.path();
-    m_strRuta = propia.isValid() ? propia.path() : win::tempFolder();
+    if (propia.isValid()) {
+        m_strPropia = propia.path();
+        // Held while the run lives: a later run removes it only once nobody does.
+        m_fd = intBloquearCarpeta(m_strPropia, O_NOFOLLOW);
+    }
+    m_strRuta = propia.isValid() ? propia.path() : temporal;
 }
 
 bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
+<<<<<<< HEAD
     const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
     m_fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int rc = m_fd >= 0 ? fs::takeLock(m_fd, fs::LockKind::Exclusive) : errno;
     if (rc == 0) {
+=======
+    m_fd = intBloquearCarpeta(p_strCarpeta);
+    if (m_fd >= 0) {
+>>>>>>> issue-116b
         m_strRuta = p_strCarpeta;
         return true;
     }
@@ -99,9 +146,13 @@ bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
                       ? QStringLiteral("Otra ejecución del módulo de impresión está usando la carpeta de trabajo '") +
                             p_strCarpeta + QStringLiteral("' de este fichero de parámetros.")
                       : QStringLiteral("No se puede usar la carpeta de trabajo '") + p_strCarpeta +
+<<<<<<< HEAD
                             QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(rc));
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+=======
+                            QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(errno));
+>>>>>>> issue-116b
     return false;
 }
 

@@ -155,7 +155,6 @@ bool clsMI130::booProcesarDeclaracion(const vb::CollectionPtr& p_colRegistros, c
     const bool cancelado = p_GestorProgreso.booCancelado() || m_booPreviewSinImprimir;
     if (cancelado) booRegistrar(QStringLiteral("111"), kMen, strMensaje(QStringLiteral("111"), kMen), referencia);
     const QString cierre = !cancelado && !fallo ? QStringLiteral("098") : QStringLiteral("099");
-    if (cierre == u"098" && booCierreAplazado) return true;
     booRegistrar(cierre, kMen, strMensaje(cierre, kMen), referencia);
     // The main program fails a run on grave entries only: a declaration that
     // did not go through must leave one, even when no step logged its own.

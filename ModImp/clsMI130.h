@@ -46,10 +46,6 @@ public:
     KZM14_GMI::clsGestorMensajes* objGestorMensajes = nullptr;
     clsGestorProgreso* objGestorProgreso = nullptr;
     bool booColectiva = false;
-    // The declaration goes into an output written when the run ends (one PDF,
-    // the filing file): whether it was processed is known only then, and the
-    // run logs its closing entry; a failed declaration still logs its own.
-    bool booCierreAplazado = false;
     // The run's working folder: the run's working copies (the PDF417 block's
     // input, the barcode records) are written there.
     QString strCarpetaModulo;

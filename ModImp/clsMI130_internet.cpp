@@ -112,10 +112,10 @@ bool clsMI130::booGenerarFicheroInternet(const QString& p_strFicheroInternet, co
                                             QString::number(v.major), QString::number(v.minor),
                                             QString::number(v.revision), true, QString()))
             return true;
+        // The writer's own grave entry by its code; a filing file that could not
+        // be written ("E4") also fails each declaration it was to hold, which
+        // the run logs beside each declaration's closing.
         const QString error = objGestorXML->strCodigoError;
-        // A filing file that could not be written fails each declaration it was
-        // to hold: the run logs that, once a declaration.
-        if (error == u"E4") return false;
         const QString codigo = error == u"E1"   ? QStringLiteral("105")
                                : error == u"E2" ? QStringLiteral("106")
                                                 : QStringLiteral("107");

@@ -3,6 +3,7 @@
 // declaration, and the end of the run.
 #include "ModImp/clsMain.h"
 
+#include "ModImp/Parada.h"
 #include "ModImp/clsMI130.h"
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
@@ -15,6 +16,7 @@
 #include "libs/printsupport/clsGestorMensajes.h"
 #include "libs/printsupport/clsGestorParametros.h"
 #include "libs/printsupport/clsGestorProgreso.h"
+#include "libs/printsupport/frmProgreso.h"
 #include "libs/printsupport/clsGestor_XML.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
@@ -154,19 +156,72 @@ void clsMain::FallarSalida(const QString& p_strFichero, const QString& p_strMoti
     m_booSalidaFallida = true;
     ClsGestorErrores& log = usar(objGestorErrores);
     const QString texto = strNoEscrito(p_strFichero, p_strMotivo);
+    // The log waits for the outputs: each closing gets it when the log is let go.
+    if (log.booRetenido()) {
+        m_colSalidasFallidas << texto;
+        return;
+    }
     if (m_colHechas.empty()) log.booActualizarFicheroErrores(0, QStringLiteral("167"), kGrave, texto, kReferenciaRun);
     for (const Hecha& d : m_colHechas)
         log.booActualizarFicheroErrores(d.lngNumero, QStringLiteral("167"), kGrave, texto, d.strReferencia);
 }
 
-// A declaration of an output that could not be written has its grave entry
-// already: it is closed neither as processed nor a second time.
-void clsMain::CerrarAplazadas(bool p_booFallo) {
-    if (!m_booCierresAplazados || m_booSalidaFallida) return;
+void clsMain::SoltarLog(bool p_booFallo) {
     ClsGestorErrores& log = usar(objGestorErrores);
-    const QString cierre = p_booFallo ? QStringLiteral("099") : QStringLiteral("098");
-    for (const Hecha& d : m_colHechas)
-        log.booActualizarFicheroErrores(d.lngNumero, cierre, kMen, strMensaje(cierre, kMen), d.strReferencia);
+    if (!log.booRetenido()) return;
+    const QString noProcesada = strMensaje(QStringLiteral("099"), kMen);
+    for (const ClsGestorErrores::Entrada& e : log.colSoltar()) {
+        const bool procesada = e.strCodigo == u"098" && e.strTipo == kMen;
+        if (!procesada || !p_booFallo) {
+            log.booEscribirEntrada(e);
+            continue;
+        }
+        for (const QString& texto : std::as_const(m_colSalidasFallidas))
+            log.booActualizarFicheroErrores(e.lngDeclaracion, QStringLiteral("167"), kGrave, texto, e.strReferencia);
+        log.booActualizarFicheroErrores(e.lngDeclaracion, QStringLiteral("099"), kMen, noProcesada, e.strReferencia);
+    }
+    m_colSalidasFallidas.clear();
+}
+
+void clsMain::CerrarNoTratadas(const QString& p_strFicheroDatos, bool p_booAscii) {
+    QFile datos(BFG_FIC::strRutaSistema(p_strFicheroDatos));
+    if (!datos.open(QIODevice::ReadOnly)) return;
+    ClsGestorErrores& log = usar(objGestorErrores);
+    clsProcesadorFicheros& entrada = usar(objProcesadorEntrada);
+    clsMI130 lector;
+    lector.objProcesadorEntrada = &entrada;
+    const QString texto = strMensaje(QStringLiteral("099"), kMen);
+    qint32 numero = 0;
+    auto grupo = vb::Collection::create();
+    // The groups as the loop makes them: a record "R01" starts one, and each
+    // group that holds records is one declaration, numbered from 1.
+    auto cerrar = [&] {
+        if (grupo->Count() == 0) return;
+        ++numero;
+        if (numero > m_lngContador) {
+            QString referencia = QStringLiteral("REF") + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'));
+            const QString r04 = lector.strReferenciaDeclaracion(grupo, QStringLiteral("R04"), QStringLiteral("REFERENCIA"));
+            if (!r04.trimmed().isEmpty()) referencia = r04;
+            log.booActualizarFicheroErrores(numero, QStringLiteral("099"), kMen, texto, referencia);
+        }
+        grupo = vb::Collection::create();
+    };
+    while (!datos.atEnd()) {
+        QByteArray bytes = datos.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+        QString linea = win::fromAnsi(bytes);
+        if (p_booAscii) linea = FuncionesBasicas::strOemToAnsi(linea);
+        if (!FuncionesBasicas::booNormalizarCadenaHOST(linea) || linea.trimmed().isEmpty()) continue;
+        QString tipo;
+        try {
+            tipo = entrada.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0);
+        } catch (...) {
+            // A record the format cannot read starts nothing.
+        }
+        if (tipo == u"R01") cerrar();
+        grupo->Add(linea);
+    }
+    cerrar();
 }
 
 // ---------------------------------------------------------------------------
@@ -442,7 +497,14 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
             }))
             fallo = true;
     };
+    // A signal that asks the run to stop ends it as a cancel does, at its
+    // next step: the declarations look at the progress window's cancel too.
+    bool detenido = false;
     auto haCancelado = [&] {
+        if (!detenido && Parada::intSenal() != 0) {
+            detenido = true;
+            p_GestorProgreso.frmVentana().booCancelado = true;
+        }
         if (p_GestorProgreso.booCancelado()) cancelado = true;
         return cancelado;
     };
@@ -486,7 +548,6 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     });
     // Nothing a run without its log does could be told: it reads nothing.
     if (!logAbierto) fallo = true;
-    const qint32 gravesAntes = objGestorErrores ? objGestorErrores->lngErroresGraves() : 0;
     m_colHechas.clear();
     m_booSalidaFallida = false;
     // A working copy that could not be made: the run writes nothing more.
@@ -531,7 +592,13 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         paso([&] { valor = !parametro("F_INTERNET").isEmpty(); });
         return valor;
     }();
-    paso([&] { m_booCierresAplazados = internet || !parametro("F_PDF").trimmed().isEmpty(); });
+    paso([&] {
+        m_booCierresAplazados = internet || !parametro("F_PDF").trimmed().isEmpty();
+        // A declaration is closed as processed only once its output exists:
+        // the entries wait from here, so that the log keeps declaration order.
+        m_colSalidasFallidas.clear();
+        if (m_booCierresAplazados) usar(objGestorErrores).Retener();
+    });
     bool ascii = false;
     paso([&] { ascii = parametro("TIPO_CARACTERES").toUpper() == u"ASCII"; });
     while (!fallo && !haCancelado() && datos.isOpen() && !datos.atEnd()) {
@@ -575,7 +642,7 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         booFaseInternet(p_GestorProgreso, docPDF, fallo, [&] { return haCancelado(); });
     });
     paso([&] {
-        if (fallo || docPDF.strNombreFicheroPDF().trimmed().isEmpty()) return;
+        if (fallo || detenido || docPDF.strNombreFicheroPDF().trimmed().isEmpty()) return;
         const clsGestorParametros& parametros = usar(objGestorParametros);
         // A document that cannot be written fails every declaration it holds.
         if (!docPDF.booGenerarDocumentoPDF(parametros.BooVov() && parametros.BooAbrirPDF())) {
@@ -583,7 +650,11 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
             FallarSalida(docPDF.strNombreFicheroPDF(), strPorQueNoSeEscribe(docPDF.strNombreFicheroPDF()));
         }
     });
-    paso([&] { CerrarAplazadas(fallo || cancelado); });
+    paso([&] { SoltarLog(fallo || cancelado); });
+    // A run that stopped before the end of its data file closes the declarations it never reached.
+    paso([&] {
+        if (fallo || cancelado) CerrarNoTratadas(ficheroDatos, ascii);
+    });
     // The log's copy beside the module is made after the log is closed: one
     // that cannot be made is a finding of the run, not a failure.
     paso([&] {
@@ -598,15 +669,20 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     });
     if (!haCancelado()) paso([&] { p_GestorProgreso.strProcesoEnCurso(strMensaje(QStringLiteral("114"), kMen)); });
     paso([&] {
-        // The main program stamps the declarations of a run whose log holds no
-        // grave entry: a cancelled run, or one that failed without a grave
-        // entry of its own, says so with a grave end entry.
+        // The end entry is a message either way; the main program reads "102"
+        // as a run that did not go through, grave entry or not.
         ClsGestorErrores& log = usar(objGestorErrores);
+        if (detenido) {
+            const QString senal = Parada::strNombre(Parada::intSenal());
+            log.booActualizarFicheroErrores(0, QStringLiteral("111"), kMen,
+                                            strMensaje(QStringLiteral("111"), kMen).trimmed() + QStringLiteral(" (") +
+                                                senal + QLatin1Char(')'),
+                                            kReferenciaRun);
+            m_strMotivo = QStringLiteral("Proceso detenido por la señal ") + senal + QLatin1Char('.');
+        }
         const bool fin102 = fallo || cancelado;
         const QString codigo = fin102 ? QStringLiteral("102") : QStringLiteral("101");
-        const bool grave = cancelado || (fallo && log.lngErroresGraves() == gravesAntes);
-        const bool fin =
-            log.booActualizarFicheroErrores(0, codigo, grave ? kGrave : kMen, strMensaje(codigo, kMen), QString());
+        const bool fin = log.booActualizarFicheroErrores(0, codigo, kMen, strMensaje(codigo, kMen), QString());
         // A log that could not be opened holds nothing the main program could read.
         m_booLogCerrado = log.booCerrarFicErrores() && logAbierto && fin;
     });
@@ -699,7 +775,6 @@ bool clsMain::booTratarDeclaracion(const vb::CollectionPtr& p_colRegistros, cons
         mi = objNuevoMI130();
         prestarGestores(*mi, p_GestorProgreso);
         mi->booColectiva = p_booColectiva;
-        mi->booCierreAplazado = m_booCierresAplazados;
     });
     if (mi && p_colRegistros->Count() > 0 && !p_GestorProgreso.booCancelado()) {
         QString referencia;

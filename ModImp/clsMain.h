@@ -126,11 +126,17 @@ private:
     void TomarEstadoPrevio();
     void ProtegerSalidas() const;
     // An output of the run that could not be written: every declaration it was
-    // to hold gets a grave entry naming the file (the run's own entry when it
-    // holds none), so that the main program stamps none of them.
+    // to hold gets a grave entry naming the file beside its closing (the run's
+    // own entry when it holds none), so that the main program stamps none of them.
     void FallarSalida(const QString& p_strFichero, const QString& p_strMotivo);
-    // The closing entries of the declarations whose outputs were written at the end.
-    void CerrarAplazadas(bool p_booFallo);
+    // Writes the entries that waited for the run's outputs, in their order: a
+    // declaration closed as processed stays so only when the run went through;
+    // otherwise it is closed as not processed, after the grave entries of the
+    // outputs that could not be written.
+    void SoltarLog(bool p_booFallo);
+    // Closes, as not processed, the declarations of the data file that the run
+    // never reached (it stopped before them): each with its number and reference.
+    void CerrarNoTratadas(const QString& p_strFicheroDatos, bool p_booAscii);
     // The text of a grave entry naming a file that could not be written.
     QString strNoEscrito(const QString& p_strFichero, const QString& p_strMotivo) const;
 
@@ -158,6 +164,8 @@ private:
     // declarations are closed then, and not when an output failed.
     bool m_booCierresAplazados = false;
     bool m_booSalidaFallida = false;
+    // The grave texts of the outputs that could not be written while the log waited.
+    QStringList m_colSalidasFallidas;
     QString m_strMotivo;
     // What TomarEstadoPrevio found: only what the run made is made private,
     // and an output it wrote over gets back the mode it had.

@@ -3,6 +3,7 @@
 // window, the preview and message boxes are all it shows. The main program
 // reads its exit status; the reason of a run that never happened goes to
 // standard error as one line. `RED13014 --help` tells what its exit status means.
+#include "ModImp/Parada.h"
 #include "ModImp/Principal.h"
 #include "common/B_Utilidades_Comun.h"
 #include "libs/print/documents/F_PREVIEW.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     Principal::Arranque arranque;
     arranque.strLineaOrdenes = Principal::strLineaOrdenes(argumentos);
     arranque.strCarpetaModulo = win::programFolder();
+    // Asked to stop (the session ends, Ctrl-C), the run ends at its next step
+    // as a cancelled one, and its own folder goes as on any end.
+    Parada::Instalar();
     // The run writes only into a folder of its own: its working copies, and as
     // its temporary folder the barcode pictures and the engine's scratch
     // folders, so that two runs at once never share a file.

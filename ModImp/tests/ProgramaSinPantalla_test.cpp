@@ -96,6 +96,12 @@ TEST(ProgramaSinPantalla, EveryBadInputEndsTheRunWithoutWaitingOnABox) {
         QDir().mkpath(temporal);
         QProcessEnvironment entorno = sinPantalla();
         entorno.insert(QStringLiteral("GQ130_TEMP_DIR"), temporal);
+        // A user's session has its runtime folder (without one Qt itself says
+        // so on standard error, whatever the program does).
+        const QString sesion = x.t.path(QStringLiteral("sesion"));
+        QDir().mkpath(sesion);
+        QFile::setPermissions(sesion, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion);
         const programa::Salida s = x.ejecutar({x.escribirParametros(p)}, entorno);
         ASSERT_TRUE(s.terminado);
         EXPECT_EQ(s.estado, c.estado) << s.error.toStdString();
@@ -104,6 +110,10 @@ TEST(ProgramaSinPantalla, EveryBadInputEndsTheRunWithoutWaitingOnABox) {
         // A failed start names its reason; a box that nobody could see is on standard error.
         if (c.estado != 0) {
             EXPECT_TRUE(s.error.contains(QStringLiteral("RED13014: "))) << s.error.toStdString();
+        }
+        // A run that went well has nothing to say there.
+        if (c.fin == u"101") {
+            EXPECT_EQ(s.error, QString()) << s.error.toStdString();
         }
         if (c.fin.isEmpty()) continue;
         const QStringList resumen = programa::resumenLog(programa::leerLog(e, x.log()));

@@ -100,9 +100,10 @@ TEST(MainInternet, ARunThatCannotFileLeavesNoFileNoSheetAndNoPrintRecords) {
     };
     const Caso casos[] = {
         {"extension other than the model", "2015_T_1.131", 3, 0, QStringLiteral("102 MEN"), true},
-        // No entry of its own says why: the end entry is grave.
-        {"empty data file", "2015_T_1.130", 0, 0, QStringLiteral("102 GRV"), false},
-        {"cancelled in the progress window", "2015_T_1.130", 3, 2, QStringLiteral("102 GRV"), false},
+        // No entry of its own says why: the end entry is a message all the
+        // same, and the main program reads "102" as a run that did not go through.
+        {"empty data file", "2015_T_1.130", 0, 0, QStringLiteral("102 MEN"), false},
+        {"cancelled in the progress window", "2015_T_1.130", 3, 2, QStringLiteral("102 MEN"), false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -76,10 +76,11 @@ TEST(MainEjecucion, AFailedDeclarationIsLoggedAndOnlyTheLastOneFailsTheRun) {
         bool pdf;
     };
     // The declarations that go into the PDF are closed once it is written: as
-    // processed when it was, as not processed when the run wrote none.
+    // processed when it was, as not processed when the run wrote none; the
+    // log keeps declaration order either way.
     const Caso casos[] = {
-        {2, {"094 MEN ----------", "099 MEN REF0000002", "098 MEN REF0000001", "098 MEN REF0000003", "101 MEN"}, true},
-        {3, {"094 MEN ----------", "099 MEN REF0000003", "099 MEN REF0000001", "099 MEN REF0000002", "102 MEN"}, false},
+        {2, {"094 MEN ----------", "098 MEN REF0000001", "099 MEN REF0000002", "098 MEN REF0000003", "101 MEN"}, true},
+        {3, {"094 MEN ----------", "099 MEN REF0000001", "099 MEN REF0000002", "099 MEN REF0000003", "102 MEN"}, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fallida);
@@ -173,7 +174,7 @@ TEST(MainEjecucion, AParametersFileThatIsTheModulesOwnCopyStaysAsItIs) {
 // ---------------------------------------------------------------------------
 // Cancelling
 
-TEST(MainEjecucion, ACancelledRunStillWritesThePdfOfWhatWasDoneAndEndsGrave) {
+TEST(MainEjecucion, ACancelledRunStillWritesThePdfOfWhatWasDoneAndEndsWithFailure) {
     Instalacion x;
     x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
     x.escribirParametros();
@@ -186,9 +187,10 @@ TEST(MainEjecucion, ACancelledRunStillWritesThePdfOfWhatWasDoneAndEndsGrave) {
     const QStringList resumen = x.resumenLog();
     ASSERT_FALSE(resumen.isEmpty());
     EXPECT_EQ(resumen.first(), QStringLiteral("094 MEN ----------"));
-    EXPECT_FALSE(resumen.join(QLatin1Char(' ')).contains(QStringLiteral("REF0000003")));
-    // No grave entry would let the main program stamp the declarations never printed.
-    EXPECT_EQ(resumen.last(), QStringLiteral("102 GRV"));
+    // The third declaration was never reached: closed as not processed, as
+    // every other; the main program stamps none of a run that ends "102".
+    EXPECT_EQ(resumen.mid(1), QStringList({"099 MEN REF0000001", "099 MEN REF0000002", "099 GRV REF0000002",
+                                           "099 MEN REF0000003", "102 MEN"}));
     EXPECT_EQ(x.colectivas.size(), 2u);
     EXPECT_TRUE(x.existe(x.p.pdf));
     EXPECT_TRUE(ejecucion::textoPdf(x.p.pdf).contains(nif(10000001)));

@@ -124,6 +124,24 @@ bool ClsGestorErrores::booActualizarFicheroErrores(qint32 p_lngNumeroDeclaracion
                                                    const QString& p_strReferencia) {
     return ui::trapErrors(QStringLiteral("Actualizar Fichero de Errores"), false, [&] {
         if (!booContar(p_strTipo)) return true;
+        if (m_booRetenido) {
+            m_colRetenidas.push_back(
+                {p_lngNumeroDeclaracion, p_strCodigo, p_strTipo, p_strDescripcion, p_strReferencia});
+            return true;
+        }
+        return booEscribirEntrada({p_lngNumeroDeclaracion, p_strCodigo, p_strTipo, p_strDescripcion, p_strReferencia});
+    });
+}
+
+void ClsGestorErrores::Retener() { m_booRetenido = true; }
+
+std::vector<ClsGestorErrores::Entrada> ClsGestorErrores::colSoltar() {
+    m_booRetenido = false;
+    return std::exchange(m_colRetenidas, {});
+}
+
+bool ClsGestorErrores::booEscribirEntrada(const Entrada& p_Entrada) {
+    return ui::trapErrors(QStringLiteral("Actualizar Fichero de Errores"), false, [&] {
         // A log that is not open takes nothing: its caller hears it from the
         // result, and the user is told once rather than at every entry.
         if (!m_manejador->booAbierto()) {
@@ -133,7 +151,8 @@ bool ClsGestorErrores::booActualizarFicheroErrores(qint32 p_lngNumeroDeclaracion
             m_booFalloAvisado = true;
             return false;
         }
-        const auto e = entrada(p_lngNumeroDeclaracion, p_strCodigo, p_strTipo, p_strDescripcion, p_strReferencia);
+        const auto e = entrada(p_Entrada.lngDeclaracion, p_Entrada.strCodigo, p_Entrada.strTipo,
+                               p_Entrada.strDescripcion, p_Entrada.strReferencia);
         const qint16 numero = m_manejador->intApuntador();
         booEscribirFicheroErrores([&](const QString& l) { return m_manejador->booEscribirFichero(numero, l); }, *e);
         return true;

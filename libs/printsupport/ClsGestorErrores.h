@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class clsManejadorFichero;
 class clsProcesadorFicheros;
@@ -55,6 +56,21 @@ public:
     bool booCerrarFicErrores();
     bool booAbrirFicErrores();
 
+    // One entry of the log as its writer gave it.
+    struct Entrada {
+        qint32 lngDeclaracion = 0;
+        QString strCodigo, strTipo, strDescripcion, strReferencia;
+    };
+    // From now on the entries wait, in order, instead of going to the file:
+    // counted and limited as they come, written by whoever lets them go. A run
+    // whose closings wait for its output keeps its log in declaration order so.
+    void Retener();
+    bool booRetenido() const { return m_booRetenido; }
+    // Ends the wait and hands back the entries that waited, unwritten.
+    std::vector<Entrada> colSoltar();
+    // Writes an entry that was counted as it came (one handed back by colSoltar).
+    bool booEscribirEntrada(const Entrada& p_Entrada);
+
 private:
     enum class Clase { Grave, Aviso, Mensaje, Ninguna };
     using Escritor = std::function<bool(const QString&)>;
@@ -72,4 +88,6 @@ private:
     qint32 m_lngMensajes = 0;
     // The log could not be opened and the user was told once.
     bool m_booFalloAvisado = false;
+    bool m_booRetenido = false;
+    std::vector<Entrada> m_colRetenidas;
 };

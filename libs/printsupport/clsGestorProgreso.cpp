@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -54,7 +55,9 @@ void clsGestorProgreso::Preparar() {
 void clsGestorProgreso::Mostrar() {
     Preparar();
     m_frm->show();
-    m_frm->raise();
+    // A platform without a screen has no stacking to change (it says so on standard error).
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma != u"offscreen" && plataforma != u"minimal") m_frm->raise();
     if (!m_booCursorOcupado) QApplication::setOverrideCursor(Qt::WaitCursor);
     m_booCursorOcupado = true;
     redibujar(m_frm.get());

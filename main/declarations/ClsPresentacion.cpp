@@ -132,12 +132,9 @@ struct ClsPresentacion::Ejecucion {
     // of the run's work files.
     std::unique_ptr<CarpetaEjecucion> carpeta;
 
-    // What holds other workstations back while the run goes on (the write
-    // lock of a group of declarations): let go before a box waits for the user.
-    std::function<void()> antesDeAvisar;
-
     // A step that runs only while nothing has failed; an error it raises is
-    // shown and fails the run.
+    // shown and fails the run. Inside the run's transaction the box is told
+    // once the transaction has ended (the dialog layer keeps it until then).
     template <typename F>
     void paso(F&& cuerpo) {
         if (fallo) return;
@@ -154,7 +151,6 @@ struct ClsPresentacion::Ejecucion {
             cuerpo();
             return true;
         } catch (...) {
-            if (antesDeAvisar) antesDeAvisar();
             ui::reportCurrentException(kTitulo);
             return false;
         }
@@ -603,7 +599,8 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
     // between any two declarations leaves the data as consistent as one after
     // each. The lock is let go within a short time (other workstations wait
     // for it) and before anything that waits for the user; a transaction of
-    // the caller's is joined.
+    // the caller's is joined. A step that fails ends the run: its group is
+    // rolled back, and what the steps had to say is told once it has been.
     const std::shared_ptr<dao::Database> bd =
         m_principal.objBDEscritura ? m_principal.objBDEscritura->Dtb() : nullptr;
     bool propia = false;
@@ -622,18 +619,15 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         propia = false;
         e.siempre([&] {
             try {
-                if (bd->inTransaction()) bd->CommitTrans();
+                if (!bd->inTransaction()) return;
+                if (e.fallo) bd->Rollback();
+                else bd->CommitTrans();
             } catch (...) {
                 if (bd->isOpen() && bd->inTransaction()) bd->Rollback();
                 throw;
             }
         });
     };
-    e.antesDeAvisar = [&] { cerrar(); };
-    struct Olvidar {
-        Ejecucion& e;
-        ~Olvidar() { e.antesDeAvisar = nullptr; }
-    } olvidar{e};
     for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
         const vb::CollectionPtr fila = p_colDatos->collection(i);
         e.cancelado = false;
@@ -872,10 +866,17 @@ bool ClsPresentacion::booHayErrorGrave(const QString& p_strFichero, bool& p_booI
         const QString contenido = win::fromAnsi(fichero.readAll());
         if (contenido.trimmed().isEmpty()) return false;
         p_booIncompleto = false;
+        // A grave entry, or the end entry of a run that did not go through
+        // (a cancelled run, one stopped by a signal, one that failed before
+        // any grave entry of its own).
         for (const QString& linea : contenido.split(QRegularExpression(QStringLiteral("\r?\n")))) {
             if (linea.trimmed().isEmpty()) continue;
             if (formatos.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed() ==
-                QLatin1String("GRV"))
+                    QLatin1String("GRV") ||
+                (formatos.strFTO_ExtraerCampo(linea, QStringLiteral("NUM_DECLARACION"), QString(), 0).trimmed().toInt() ==
+                     0 &&
+                 formatos.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO_ERROR"), QString(), 0).trimmed() ==
+                     QLatin1String("102")))
                 return true;
         }
         return false;

@@ -79,11 +79,9 @@ bool clsDeclarante::booEnTransaccion(const std::function<bool()>& cuerpo) {
         if (bien) bd.CommitTrans();
     } catch (...) {
         if (bd.inTransaction()) bd.Rollback();
-        almacen.MostrarAvisosPendientes();
         throw;
     }
     if (bd.inTransaction()) bd.Rollback();
-    almacen.MostrarAvisosPendientes();
     return bien;
 }
 
@@ -119,7 +117,8 @@ bool clsDeclarante::booGrabarAlta(const vb::CollectionPtr& datos, const vb::Coll
     }
     // Said once the save's transaction has ended.
     if (bd.booClaveDuplicada())
-        bd.AvisarAlTerminar(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, idioma), kTituloAutoridad);
+        ui::msgBox(m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, idioma), ui::Icon::Information,
+                   ui::Buttons::OK, kTituloAutoridad);
     return false;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/options.h"
 #include "platform/dao/recordset.h"
-#include "platform/ui/deferredboxes.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
@@ -130,7 +129,6 @@ bool clsModNifPublica::booCambiar(dao::Database& bd, const QString& tabla, const
                                   QString& mensaje) {
     // A copy of the person that fails says so once the change is rolled
     // back, not while the other workstations wait on the write lock.
-    ui::DeferredBoxes alTerminar;
     Transaccion transaccion(bd);
     if (libre) bd.Execute("DELETE FROM " + b(strTablaPersonas) + " WHERE " + b(strCampoNifPersonas) + " = ?", {nuevo});
     const QString cambio = "UPDATE " + b(tabla) + " SET " + b(campo) + " = ? WHERE " + b(campo) + " = ?";

@@ -7,4 +7,11 @@ namespace dao {
 // it, so nothing may wait for the user meanwhile.
 int openWriteTransactions();
 
+// Called by whoever ends the last write transaction of the process (a commit,
+// a rollback or the close of a database that held one), once the engine has
+// let go: what was kept to be told afterwards is told there. One hook for the
+// process; the dialog layer installs it.
+using AfterWriteTransactions = void (*)();
+void setAfterWriteTransactions(AfterWriteTransactions hook);
+
 }  // namespace dao

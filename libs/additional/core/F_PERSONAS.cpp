@@ -15,7 +15,6 @@
 #include "libs/screens/clsGestorPantallas.h"
 #include "libs/screens/clsInterfazPantalla.h"
 #include "platform/dao/database.h"
-#include "platform/ui/deferredboxes.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 
@@ -292,8 +291,8 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
     const bool primeraVez = m_clase->booPrimeraVez();
     bool guardado = false;
     // What fails inside the transaction (the statements' generation, their
-    // stores) is told once it has been committed or rolled back.
-    ui::DeferredBoxes alTerminar;
+    // stores) is told once it has been committed or rolled back: the dialog
+    // layer keeps the boxes until then.
     try {
         QVariant con = QString(), rep = QString();
         ui::trapErrorsVoid(QStringLiteral("Recuperar NIFs"), [&] {
@@ -317,8 +316,6 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
             if (db->inTransaction()) db->Rollback();
         } catch (...) {
         }
-        alTerminar.release();
-        g.objBDEscritura->MostrarAvisosPendientes();
         ui::reportCurrentException(QStringLiteral("Guardar persona"));
     }
     try {
@@ -336,9 +333,6 @@ bool F_PERSONAS::GuardarPersona(const vb::CollectionPtr& p_colDatos) {
         }
         m_clase->booPrimeraVez(primeraVez);
     }
-    // The boxes of what failed inside the transaction, now that it has ended.
-    alTerminar.release();
-    g.objBDEscritura->MostrarAvisosPendientes();
     booAceptar = guardado;
     return guardado;
 }

@@ -159,10 +159,8 @@ bool clsEscrito::booInsertarEscrito(const vb::CollectionPtr& p_colDatos, const Q
             else if (propia) db->Rollback();
         } catch (...) {
             if (propia && db->inTransaction()) db->Rollback();
-            if (propia) m_globales.objBDEscritura->MostrarAvisosPendientes();
             throw;
         }
-        if (propia) m_globales.objBDEscritura->MostrarAvisosPendientes();
         if (hecho) {
             m_booPropio = true;
             return true;
@@ -175,10 +173,8 @@ bool clsEscrito::booInsertarEscrito(const vb::CollectionPtr& p_colDatos, const Q
 
 // Inside a caller's transaction (the persons window's) the box waits for its end.
 void clsEscrito::AvisarNumeroRepetido(const QString& p_strIdioma) {
-    const QString texto = m_globales.objGestorMensajes->strMensaje(QStringLiteral("CLS"), 1, p_strIdioma);
-    const auto db = m_globales.objBDEscritura->Dtb();
-    if (db && db->isOpen() && db->inTransaction()) m_globales.objBDEscritura->AvisarAlTerminar(texto, QStringLiteral("VOV"));
-    else ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("VOV"));
+    ui::msgBox(m_globales.objGestorMensajes->strMensaje(QStringLiteral("CLS"), 1, p_strIdioma), ui::Icon::Information,
+               ui::Buttons::OK, QStringLiteral("VOV"));
 }
 
 bool clsEscrito::booMEM_BAS(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma,

@@ -33,12 +33,6 @@ bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, bool p_booMe
 
 bool clsInterfazAlmacDAO36::booClaveDuplicada() const { return m_SGBD.booClaveDuplicada(); }
 
-void clsInterfazAlmacDAO36::AvisarAlTerminar(const QString& p_strTexto, const QString& p_strTitulo) {
-    m_SGBD.AvisarAlTerminar(p_strTexto, p_strTitulo);
-}
-
-void clsInterfazAlmacDAO36::MostrarAvisosPendientes() { m_SGBD.MostrarAvisos(); }
-
 qint64 clsInterfazAlmacDAO36::lngRegistrosAfectados() const { return m_SGBD.lngRegistrosAfectados(); }
 
 bool clsInterfazAlmacDAO36::booConectar(const QString& p_strBD, bool p_booExclusivo, bool p_booSoloLectura,

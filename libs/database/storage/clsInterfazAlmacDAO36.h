@@ -44,12 +44,6 @@ public:
     bool booEjecutarSQL(const QString& p_strSQL, bool p_booMensajeError, bool p_booMensajeSiDuplicado,
                         qint32* p_lngCodError = nullptr);
 
-    // The boxes of failed statements asked while the database is in a
-    // transaction wait for its end; so may a caller's own. Whoever ends the
-    // transaction shows them (information icon, OK), in order.
-    void AvisarAlTerminar(const QString& p_strTexto, const QString& p_strTitulo);
-    void MostrarAvisosPendientes();
-
     // 3. True when the last booEjecutarSQL failed on a duplicate key (3022).
     bool booClaveDuplicada() const;
     // Rows changed by the last booEjecutarSQL; -1 after a failure.

@@ -59,18 +59,10 @@ bool clsSGBD::booEjecutarSQL(const SentenciaSQL& sql, bool mensaje, bool mensaje
     if (mensaje && (mensajeSiDuplicado || m_lngUltimoError != dao::jet::DuplicateKey)) {
         const QString texto =
             m_strUltimoError + QStringLiteral("\r\n\r\n") + SentenciaSQL::strOcultarValores(sql.strTexto());
-        if (db && db->isOpen() && db->inTransaction()) AvisarAlTerminar(texto, kTituloGrabacion);
-        else ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, kTituloGrabacion);
+        ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, kTituloGrabacion);
     }
     if (codError) *codError = m_lngUltimoError;
     return false;
-}
-
-void clsSGBD::AvisarAlTerminar(const QString& texto, const QString& titulo) { m_avisos.append({texto, titulo}); }
-
-void clsSGBD::MostrarAvisos() {
-    const auto avisos = std::exchange(m_avisos, {});
-    for (const auto& [texto, titulo] : avisos) ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
 }
 
 bool clsSGBD::booClaveDuplicada() const { return m_lngUltimoError == dao::jet::DuplicateKey; }

@@ -35,16 +35,11 @@ public:
     // error is remembered, `codError` receives its number and, when asked for
     // (a duplicate key only with `mensajeSiDuplicado`), a box titled
     // "Error de grabación en Base de Datos " shows it with the statement, its
-    // literal values hidden. While the database is in a transaction the box
-    // waits for its end (MostrarAvisos): no box waits for the user while the
-    // write lock is held.
+    // literal values hidden. While a write transaction is open the box waits
+    // for its end (the dialog layer keeps it): no box waits for the user while
+    // the write lock is held.
     bool booEjecutarSQL(const SentenciaSQL& sql, bool mensaje, bool mensajeSiDuplicado, const DatabasePtr& db,
                         qint32* codError);
-    // A box (information icon, OK) kept until the transaction ends.
-    void AvisarAlTerminar(const QString& texto, const QString& titulo);
-    // Shows the boxes kept, in order, and forgets them; called once the
-    // transaction has ended.
-    void MostrarAvisos();
     bool booClaveDuplicada() const;
     qint32 lngUltimoError() const { return m_lngUltimoError; }
     const QString& strUltimoError() const { return m_strUltimoError; }
@@ -103,7 +98,6 @@ private:
 
     qint32 m_lngUltimoError = 0;
     QString m_strUltimoError;
-    QList<std::pair<QString, QString>> m_avisos;
     qint64 m_lngRegistrosAfectados = 0;
     long m_lngErrorApertura = 0;
     QString m_strErrorApertura;

@@ -9,6 +9,8 @@
 #include "main/declarations/ClsPresentacion.h"
 #include "main/declarations/tests/presentacionfixture.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/dao/transactions.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -422,6 +424,84 @@ TEST_F(SelloFallido, AStampThatFailsInsideTheRunsTransactionIsToldOnlyAfterItEnd
     EXPECT_EQ(avisos.messages().at(0).title, "Actualizar Tabla");
     // What was held as each box was asked: nothing.
     EXPECT_EQ(avisos.heldAtMessages(), (std::vector<QString>{QString(), QString()}));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL OR DESTINO IS NOT NULL"), 0);
+}
+
+// A bank-data write that fails inside the run's group transaction (the
+// database refuses the second declaration's account) ends the run before the
+// print module starts: the group is rolled back, and the write's box is told
+// once, after the rollback, with no transaction open and nothing left kept.
+int g_deshechas = 0;
+
+void alDeshacer(void*) { ++g_deshechas; }
+
+int vigilarDeshechas(sqlite3* bd, char**, const sqlite3_api_routines*) {
+    sqlite3_rollback_hook(bd, alDeshacer, nullptr);
+    return SQLITE_OK;
+}
+
+// Hands every request to the test's script, noting how many rollbacks the
+// engine had made when each message box was asked.
+class AnteCadaAviso : public ui::Handler {
+public:
+    explicit AnteCadaAviso(ui::ScriptedHandler& h) : m_h(h), m_previo(&ui::handler()) { ui::setHandler(this); }
+    ~AnteCadaAviso() override { ui::setHandler(m_previo); }
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        deshechas.push_back(g_deshechas);
+        return m_h.messageBox(r);
+    }
+    std::optional<QString> inputBox(const ui::InputRequest& r) override { return m_h.inputBox(r); }
+    int execDialog(QDialog& d) override { return m_h.execDialog(d); }
+    std::vector<int> deshechas;
+
+private:
+    ui::ScriptedHandler& m_h;
+    ui::Handler* m_previo;
+};
+
+class BancoFallido : public Seleccion {
+protected:
+    void SetUp() override {
+        g_deshechas = 0;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(vigilarDeshechas));
+        Seleccion::SetUp();
+    }
+    void TearDown() override {
+        Seleccion::TearDown();
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilarDeshechas));
+    }
+};
+
+TEST_F(BancoFallido, ABankDataWriteRefusedInTheGroupEndsTheRunWithItsBoxAfterTheRollback) {
+    declaracion("12345678Z", 1);
+    declaracion("87654321X", 2);
+    declaracion("11111111H", 3, "20000");
+    otro->Execute("CREATE TRIGGER BANCO_RECHAZADO BEFORE UPDATE OF CODIBAN ON [DECLARACION 130] "
+                  "WHEN NEW.CONTADOR = 2 BEGIN SELECT RAISE(ABORT, 'cuenta rechazada'); END");
+    logCompleto();
+    abrir();
+    avisos.answerDialog(opciones());
+    avisos.answerMessage(ui::Answer::OK, "cuenta rechazada");
+    bool refrescar = false;
+    bool hecho = true;
+    int deshechasAntes = 0;
+    std::vector<int> deshechasAlAvisar;
+    {
+        AnteCadaAviso registro(avisos);
+        deshechasAntes = g_deshechas;
+        hecho = presentacion().booRealizarPresentacion(filas({1, 2, 3}), "P", refrescar, *g);
+        deshechasAlAvisar = registro.deshechas;
+    }
+    EXPECT_FALSE(hecho);
+    EXPECT_TRUE(arranques().isEmpty()) << "the print module was started";
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).title, "Error de grabación en Base de Datos ");
+    EXPECT_EQ(avisos.heldAtMessages(), std::vector<QString>{QString()});
+    ASSERT_EQ(deshechasAlAvisar.size(), 1u);
+    EXPECT_GT(deshechasAlAvisar.at(0), deshechasAntes) << "the box came before the group was rolled back";
+    EXPECT_EQ(ui::keptCount(), 0);
+    EXPECT_EQ(dao::openWriteTransactions(), 0);
+    // Nothing of the run was stamped.
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE FECHA IS NOT NULL OR DESTINO IS NOT NULL"), 0);
 }
 

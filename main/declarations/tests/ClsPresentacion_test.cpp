@@ -242,10 +242,17 @@ TEST_F(Presentacion, ALogWithAGraveErrorIsShownAndALogLeftEmptyIsToldNeitherStam
         const char* nombre;
         QStringList log;
         bool visor;
+        const char* dicho;
     };
     const Caso casos[] = {
-        {"grave", {lineaLog("MEN", "Inicio"), lineaLog("GRV", "Falta la casilla 28"), lineaLog("MEN", "Fin")}, true},
-        {"empty", {}, false},
+        {"grave", {lineaLog("MEN", "Inicio"), lineaLog("GRV", "Falta la casilla 28"), lineaLog("MEN", "Fin")}, true,
+         "Falta la casilla 28"},
+        // A run that ended with failure though no entry of its own is grave (cancelled, stopped).
+        {"ended 102",
+         {lineaLog("MEN", "Inicio del proceso", "094", 0), lineaLog("MEN", "Proceso cancelado por el usuario", "111", 1),
+          lineaLog("MEN", "Fin del proceso con errores", "102", 0)},
+         true, "Fin del proceso con errores"},
+        {"empty", {}, false, "Falta la casilla 28"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -254,6 +261,7 @@ TEST_F(Presentacion, ALogWithAGraveErrorIsShownAndALogLeftEmptyIsToldNeitherStam
         if (!caso.log.isEmpty()) log(caso.log);
         avisos.clear();
         resultados.clear();
+        const qsizetype arrancados = arranques().size();
         auto v = ventana();
         avisos.answerDialog(opciones());
         QString mostrado;
@@ -268,13 +276,13 @@ TEST_F(Presentacion, ALogWithAGraveErrorIsShownAndALogLeftEmptyIsToldNeitherStam
         v->cmd(2)->click();
         EXPECT_EQ(resultados, QList<bool>{false});
         if (caso.visor) {
-            EXPECT_TRUE(mostrado.contains("Falta la casilla 28"));
+            EXPECT_TRUE(mostrado.contains(caso.dicho));
         }
         EXPECT_EQ(sello(), "- - - -");
-        EXPECT_EQ(arranques().size(), caso.visor ? 1 : 2);
+        EXPECT_EQ(arranques().size(), arrancados + 1);
         // The failed run's copies, in place of the last run's, and nothing else.
         EXPECT_EQ(ejecuciones(), soloCopias());
-        EXPECT_EQ(leer(ejecucion("VOVERR.TXT")).contains("Falta la casilla 28"), caso.visor);
+        EXPECT_EQ(leer(ejecucion("VOVERR.TXT")).contains(caso.dicho), caso.visor);
     }
 }
 

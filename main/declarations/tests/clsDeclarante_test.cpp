@@ -72,6 +72,9 @@ TEST_F(DeclaranteTest, NewDeclarantWhoseNifExistsGivesOneMessageAndWritesNothing
     ASSERT_EQ(avisos.messages().size(), 1u);
     EXPECT_EQ(avisos.messages().at(0).title, "Korvanko Foru Aldundia");
     EXPECT_FALSE(mensaje("CLS", 3).isEmpty());
+    // Said inside the save's transaction, told once it was rolled back.
+    EXPECT_EQ(avisos.heldAtMessages(), std::vector<QString>{QString()});
+    EXPECT_EQ(ui::keptCount(), 0);
     EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "EXISTENTE");
 }
 
@@ -90,6 +93,9 @@ TEST_F(DeclaranteTest, ASaveThatFailsHalfWayLeavesNothingWritten) {
     EXPECT_FALSE(grabar(nuevo("87654321X", "CAMBIADO"), false));
     EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'"), "NOMBRE");
     EXPECT_FALSE(principal->objBDEscritura->Dtb()->inTransaction());
+    // Each failed statement's box came after its transaction, none is left kept.
+    EXPECT_EQ(avisos.heldAtMessages(), (std::vector<QString>{QString(), QString()}));
+    EXPECT_EQ(ui::keptCount(), 0);
 
     otro->Execute("DROP TRIGGER FALLO");
     ASSERT_TRUE(grabar(nuevo("87654321X", "CAMBIADO"), false));

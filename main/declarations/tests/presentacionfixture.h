@@ -86,11 +86,11 @@ protected:
         return r;
     }
     // One line of the print module's log.
-    static QString lineaLog(const char* tipo, const char* texto) {
+    static QString lineaLog(const char* tipo, const char* texto, const char* codigo = "001", int declaracion = 1) {
         return QStringLiteral("%1 %2 %3 %4 %5")
-            .arg(1, 6)
+            .arg(declaracion, 6)
             .arg(QString(), -15)
-            .arg(QStringLiteral("001"))
+            .arg(QString::fromLatin1(codigo))
             .arg(QString::fromLatin1(tipo), -5)
             .arg(QString::fromLatin1(texto), -100);
     }

@@ -278,7 +278,10 @@ TEST_F(DaoTest, ABoxAskedWhileAWriteTransactionIsOpenFailsTheTest) {
     ui::msgBox("leyendo");
     db->BeginTrans();
     EXPECT_EQ(dao::openWriteTransactions(), 1);
-    EXPECT_NONFATAL_FAILURE(ui::msgBox("esperando"), "while 1 write transaction(s) were open");
+    // A question cannot wait for the transaction's end (a box that only
+    // informs does: the dialog layer keeps it).
+    EXPECT_NONFATAL_FAILURE(ui::msgBox("esperando", ui::Icon::Question, ui::Buttons::YesNo),
+                            "while 1 write transaction(s) were open");
     db->Rollback();
     lectura->Rollback();
     EXPECT_EQ(dao::openWriteTransactions(), 0);

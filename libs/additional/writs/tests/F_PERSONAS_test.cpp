@@ -147,6 +147,9 @@ TEST_F(Personas, AFailedWritRowUndoesThePersons) {
     EXPECT_TRUE(req.booPrimeraVez());
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DA_PERSONAS"), 0);
     EXPECT_GE(h.messages().size(), 1u);
+    // What failed inside the transaction was told after it, with nothing held or left kept.
+    for (const QString& held : h.heldAtMessages()) EXPECT_EQ(held, QString());
+    EXPECT_EQ(ui::keptCount(), 0);
 }
 
 TEST_F(Personas, PostalCodes) {

@@ -2,6 +2,7 @@
 #include "libs/database/storage/tests/almacfixture.h"
 #include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
+#include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QFile>
@@ -209,6 +210,19 @@ TEST_F(Almacenamiento, DuplicateKeyIsReportedAsSuchAndBoxedOnlyWhenAsked) {
     EXPECT_TRUE(caja.text.contains(QStringLiteral("\r\n\r\nINSERT INTO PERSONAS (NIF, NOMBRE, IBAN) VALUES")));
     for (const char* dato : {"11111111H", "Brien", "ES7620770024003102575766"})
         EXPECT_FALSE(caja.text.contains(QString::fromLatin1(dato))) << dato;
+
+    // Inside a caller's transaction the box waits for its end: told by
+    // whoever ends it, once, with the write lock let go.
+    h.clear();
+    h.answerMessage(ui::Answer::OK, QStringLiteral("INSERT INTO PERSONAS"));
+    almac.Dtb()->BeginTrans();
+    EXPECT_FALSE(almac.booEjecutarSQL(aMano, true, true));
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(ui::keptCount(), 1);
+    almac.Dtb()->Rollback();
+    EXPECT_EQ(testsupport::titles(h), QStringList{QStringLiteral("Error de grabación en Base de Datos ")});
+    EXPECT_EQ(h.heldAtMessages(), std::vector<QString>{QString()});
+    EXPECT_EQ(ui::keptCount(), 0);
 }
 
 TEST_F(Almacenamiento, WritesFailOnReadOnlyOrClosedDatabase) {

@@ -1,0 +1,132 @@
+// The built print module stopped from outside while it runs in a folder of
+// its own (started without a working folder in its parameters): asked to stop
+// (TERM, INT, HUP) it ends at its next step, says so in its log and on
+// standard error, and removes its folder, which holds copies of the user's
+// data; killed outright it cannot, and the next run removes what it left once
+// nobody holds it.
+#include "ModImp/tests/ProgramaFixtura.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+using entorno::Entorno;
+using programa::Instalacion;
+using programa::Parametros;
+
+QProcessEnvironment sinPantalla(const QString& temporal) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) e.remove(QString::fromLatin1(v));
+    e.insert(QStringLiteral("GQ130_TEMP_DIR"), temporal);
+    return e;
+}
+
+QStringList propias(const QString& temporal) {
+    return QDir(temporal).entryList({QStringLiteral("RED13014-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// A run of many declarations into a PDF, in a folder of its own.
+struct Ejecucion {
+    Ejecucion(Instalacion& x, Entorno& e, const QString& temporal) {
+        QStringList lineas;
+        for (int i = 0; i < 40; ++i) lineas += e.lineasEjemplo();
+        x.escribirDatos(lineas);
+        Parametros p;
+        p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+        p.carpetaTrabajo = false;
+        proceso.setProcessEnvironment(sinPantalla(temporal));
+        proceso.setProgram(x.programa());
+        proceso.setArguments({x.escribirParametros(p)});
+        proceso.start();
+    }
+    // Waits, within a bound, until the run has made its folder (its signal
+    // handlers are in place by then); false when it never did.
+    bool esperarCarpeta(const QString& temporal) {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (propias(temporal).isEmpty()) {
+            if (proceso.state() == QProcess::NotRunning || reloj.elapsed() > 60000) return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    void senal(int s) { ::kill(pid_t(proceso.processId()), s); }
+    bool terminar() { return proceso.waitForFinished(240000); }
+
+    QProcess proceso;
+};
+
+TEST(ProgramaParada, ARunAskedToStopEndsAtItsNextStepSaysSoAndRemovesItsFolder) {
+    Entorno e;
+    ASSERT_TRUE(e.cargado);
+    for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
+        const QString nombre = senal == SIGTERM ? QStringLiteral("SIGTERM")
+                               : senal == SIGINT ? QStringLiteral("SIGINT")
+                                                 : QStringLiteral("SIGHUP");
+        SCOPED_TRACE(nombre.toStdString());
+        Instalacion x;
+        const QString temporal = x.t.path(QStringLiteral("tmp"));
+        QDir().mkpath(temporal);
+        Ejecucion run(x, e, temporal);
+        ASSERT_TRUE(run.esperarCarpeta(temporal));
+        run.senal(senal);
+        ASSERT_TRUE(run.terminar());
+        // It ended by itself, its log closed.
+        EXPECT_EQ(run.proceso.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.proceso.exitCode(), 0);
+        EXPECT_EQ(propias(temporal), QStringList());
+        const QString error = QString::fromLocal8Bit(run.proceso.readAllStandardError());
+        EXPECT_TRUE(error.contains(QStringLiteral("RED13014: Proceso detenido por la señal ") + nombre))
+            << error.toStdString();
+        const std::vector<programa::Entrada> log = programa::leerLog(e, x.log());
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().codigo, QStringLiteral("102"));
+        bool dicho = false;
+        for (const auto& entrada : log)
+            if (entrada.codigo == u"111" && entrada.declaracion == 0 && entrada.descripcion.contains(nombre)) dicho = true;
+        EXPECT_TRUE(dicho) << programa::resumenLog(log).join('\n').toStdString();
+        // Not one declaration is said to have gone through.
+        for (const auto& entrada : log) EXPECT_NE(entrada.codigo, QStringLiteral("098"));
+    }
+}
+
+TEST(ProgramaParada, TheFolderOfAKilledRunIsRemovedByTheNextRunOnceNobodyHoldsIt) {
+    Entorno e;
+    ASSERT_TRUE(e.cargado);
+    Instalacion x;
+    const QString temporal = x.t.path(QStringLiteral("tmp"));
+    QDir().mkpath(temporal);
+    Ejecucion muerta(x, e, temporal);
+    ASSERT_TRUE(muerta.esperarCarpeta(temporal));
+    const QStringList dejada = propias(temporal);
+    // Held still (stopped, not dead): a run meanwhile leaves its folder alone.
+    muerta.senal(SIGSTOP);
+    {
+        Instalacion otra;
+        otra.escribirDatos(e.lineasEjemplo());
+        Parametros p;
+        p.pdf = otra.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+        p.carpetaTrabajo = false;
+        const programa::Salida s = otra.ejecutar({otra.escribirParametros(p)}, sinPantalla(temporal));
+        ASSERT_TRUE(s.terminado);
+        EXPECT_EQ(s.estado, 0) << s.error.toStdString();
+        EXPECT_EQ(propias(temporal), dejada);
+    }
+    muerta.senal(SIGKILL);
+    ASSERT_TRUE(muerta.terminar());
+    EXPECT_EQ(propias(temporal), dejada) << "a killed run cannot remove its folder";
+    Instalacion siguiente;
+    siguiente.escribirDatos(e.lineasEjemplo());
+    Parametros p;
+    p.pdf = siguiente.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    p.carpetaTrabajo = false;
+    const programa::Salida s = siguiente.ejecutar({siguiente.escribirParametros(p)}, sinPantalla(temporal));
+    ASSERT_TRUE(s.terminado);
+    EXPECT_EQ(s.estado, 0) << s.error.toStdString();
+    EXPECT_EQ(propias(temporal), QStringList());
+}
+
+}  // namespace
