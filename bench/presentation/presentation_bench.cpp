@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
     veces::Lado nuestro, crudoEscrito, crudoLeido, nuestroFrio, crudoFrio;
     QByteArray bytes;
     QStringList datos;
-    const auto programa = [&](veces::Lado& lado) {
+    const auto presentar = [&](veces::Lado& lado) {
         elegirImpresora();
         bool refrescar = false;
         lado.medir([&] { presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor); });
@@ -302,17 +302,17 @@ int main(int argc, char** argv) {
     // The first run of each side apart (cold: the program's first print run
     // loads what later runs find ready); then runs taking turns, alternating
     // which side goes first.
-    programa(nuestroFrio);
+    presentar(nuestroFrio);
     escrito(crudoFrio);
     for (int vez = 0; vez < corridas; ++vez) {
         if (vez % 2 == 0) {
-            programa(nuestro);
+            presentar(nuestro);
             escrito(crudoEscrito);
             crudoLeido.medir([&] { crudo(claves, false); });
         } else {
             crudoLeido.medir([&] { crudo(claves, false); });
             escrito(crudoEscrito);
-            programa(nuestro);
+            presentar(nuestro);
         }
     }
     if (argc > 2) {

@@ -257,3 +257,7 @@ int main(int argc, char** argv) {
                 paginas / (base.pared.mediana() / 1e3), QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
     veces::informeFrio("engine, first run", frioMotor, frioDirecto, "direct (lower bound)");
     veces::informe("engine", nuestro, base, "direct (lower bound)");
+    if (avisos.cuenta) std::printf("boxes shown: %d\n", avisos.cuenta);
+    ui::setHandler(nullptr);
+    return avisos.cuenta ? 1 : 0;
+}
