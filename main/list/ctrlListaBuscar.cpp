@@ -111,11 +111,15 @@ void ctrlLista::Buscar(const QString& texto, const QString& campo, qint16 modo, 
     // One search is one walk: the engine is asked once whether another
     // workstation has committed, not once for every row passed.
     const dao::Recordset::Walk recorrido(*m_rsLista);
+    // The column is found by its name once; a name the rows lack is asked by
+    // name on every row, failing there as before.
+    int columna = -1;
+    basLista::booPasoSilencioso([&] { columna = m_rsLista->Fields().indexOf(campo); });
     while (seguir && !m_rsLista->Eof()) {
         bool hallado = false;
         seguir = basLista::booPaso(donde, [&] {
             // The stored value as text, not the text the list shows.
-            const QVariant v = m_rsLista->value(campo);
+            const QVariant v = columna >= 0 ? m_rsLista->value(columna) : m_rsLista->value(campo);
             const QString valor = vb::IsNull(v) ? QString() : vb::CStr(v);
             buscado = normalizado;
             hallado = coincide(normalizado, valor, modo);
