@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace veces {
@@ -70,15 +72,41 @@ inline void informe(const char* que, const Lado& nuestro, const Lado& base, cons
                 base.proceso.texto(b, sizeof b), nuestro.proceso.mediana() / base.proceso.mediana());
 }
 
-// `n` runs of each side, taking turns; `antes` prepares each run of ours
-// outside its time.
+// One line each for a side's single cold first run against its baseline's.
+inline void informeFrio(const char* que, const Lado& nuestro, const Lado& base, const char* nombreBase = "baseline") {
+    std::printf("%-40s wall ms %.2f   %s %.2f   ratio %.2f (cold, one run)\n", que, nuestro.pared.mediana(),
+                nombreBase, base.pared.mediana(), nuestro.pared.mediana() / base.pared.mediana());
+    std::printf("%-40s  cpu ms %.2f   %s %.2f   ratio %.2f\n", "", nuestro.proceso.mediana(), nombreBase,
+                base.proceso.mediana(), nuestro.proceso.mediana() / base.proceso.mediana());
+}
+
+// `n` runs of each side, taking turns and alternating which side goes first
+// (so that neither always finds the caches as the other left them); `antes`
+// prepares each run of ours outside its time.
 template <typename F, typename G, typename P>
 void alternar(int n, Lado& nuestro, F&& f, Lado& base, G&& g, P&& antes) {
     for (int i = 0; i < n; ++i) {
-        antes();
-        nuestro.medir(f);
-        base.medir(g);
+        if (i % 2 == 0) {
+            antes();
+            nuestro.medir(f);
+            base.medir(g);
+        } else {
+            base.medir(g);
+            antes();
+            nuestro.medir(f);
+        }
     }
+}
+
+// `n` rounds over several sides, each round beginning one side later than the
+// one before, so that every side goes first as often as the others.
+inline void rondas(int n, const std::vector<std::pair<Lado*, std::function<void()>>>& lados) {
+    const size_t k = lados.size();
+    for (int i = 0; i < n; ++i)
+        for (size_t j = 0; j < k; ++j) {
+            const auto& [lado, trabajo] = lados[(size_t(i) + j) % k];
+            lado->medir(trabajo);
+        }
 }
 
 template <typename F, typename G>

@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+#include <utility>
+
 namespace BFG_BAS {
 
 namespace {
@@ -126,33 +129,78 @@ void leerFilas(dao::Recordset& rs, vb::Collection& filas, qint32 maximo, const Q
     }
 }
 
-void cerrarSinAvisar(const std::shared_ptr<dao::Recordset>& rs) {
-    if (!rs) return;
+// The rows of a query read as the engine hands them over, each cell made
+// into its text once. The first row is keyed field by field (a repeated name
+// raises as it would); the others are copies of a model of its keys alone,
+// their items put in their places. Read into a collection of their own and
+// put in `filas` after the query, so that dropping the old rows does not mix
+// with the query's own work; rows read before a failure are kept, as rows
+// added one by one would be.
+void leerConsulta(dao::Database& db, const QString& sql, const QVariantList& parametros, vb::Collection& filas,
+                  qint32 maximo, const QStringList& camposClave, bool pares) {
+    vb::Collection nuevas;
+    QStringList nombres;
+    std::optional<vb::Collection> modelo;
+    qint32 leidas = 0;
+    QString texto;
+    QVariant otro;
+    const auto item = [&](const dao::RowCursor& rc, int i) -> QVariant {
+        if (!rc.text(i, texto, otro)) texto = strValorTexto(otro);
+        if (!pares) return std::exchange(texto, QString());
+        auto par = vb::Collection::create();
+        par->reserve(2);
+        par->Add(nombres[i], QStringLiteral("NOMBRE"));
+        par->Add(std::exchange(texto, QString()), QStringLiteral("VALOR"));
+        return vb::toVariant(par);
+    };
     try {
-        rs->Close();
+        db.ReadRows(sql, parametros, [&](const dao::RowCursor& rc) {
+            vb::CollectionPtr fila;
+            if (!modelo) {
+                nombres.reserve(rc.columnCount());
+                for (const QString& n : rc.names()) nombres << vb::lastingKey(n.trimmed().toUpper());
+                fila = vb::Collection::create();
+                fila->reserve(nombres.size());
+                for (int i = 0; i < nombres.size(); ++i) fila->Add(item(rc, i), nombres[i]);
+                modelo.emplace(*fila);
+                for (qsizetype i = 1; i <= modelo->Count(); ++i) modelo->Replace(i, QVariant());
+            } else {
+                fila = vb::Collection::create(*modelo);
+                for (int i = 0; i < nombres.size(); ++i) fila->Replace(qsizetype(i + 1), item(rc, i));
+            }
+            const QString clave = claveDeFila(*fila, camposClave);
+            nuevas.Add(std::move(fila), clave);
+            ++leidas;
+            return !(maximo > 0 && leidas == maximo);
+        });
     } catch (...) {
+        filas = std::move(nuevas);
+        throw;
     }
+    filas = std::move(nuevas);
 }
 
 bool consultar(const DatabasePtr& db, const vb::CollectionPtr& filas, const QString& sql,
                const QVariantList& parametros, qint32 maximo, const QString& camposClave, bool pares,
                bool desplazable, const std::shared_ptr<dao::Recordset>& recordset) {
-    std::shared_ptr<dao::Recordset> abierto;
     const bool ok = ui::trapErrors(kTituloConsulta, false, [&] {
         const QStringList claves = nombresCamposClave(camposClave);
         if (!filas) throw vb::Error::standard(kObjetoNoEstablecido);
-        BFG_COL::VaciarColeccion(filas);
-        std::shared_ptr<dao::Recordset> rs = recordset;
-        if (!rs) {
-            if (!db) throw vb::Error::standard(kObjetoNoEstablecido);
-            const int opciones = desplazable ? 0 : dao::dbReadOnly + dao::dbForwardOnly;
-            abierto = db->OpenRecordset(sql, parametros, dao::dbOpenSnapshot, opciones);
-            rs = abierto;
+        if (!recordset) {
+            // Read once, in order: each row as the engine hands it over, no
+            // recordset kept (whether it could be scrolled changes nothing here).
+            if (!db) {
+                BFG_COL::VaciarColeccion(filas);
+                throw vb::Error::standard(kObjetoNoEstablecido);
+            }
+            (void)desplazable;
+            leerConsulta(*db, sql, parametros, *filas, maximo, claves, pares);
+            return true;
         }
-        leerFilas(*rs, *filas, maximo, claves, pares);
+        BFG_COL::VaciarColeccion(filas);
+        leerFilas(*recordset, *filas, maximo, claves, pares);
         return true;
     });
-    cerrarSinAvisar(abierto);
     return ok;
 }
 

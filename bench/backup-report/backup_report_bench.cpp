@@ -1,9 +1,11 @@
 // Filling the backup content report with 10,000 declarants and sorting it by a
-// column (heap sort, list refilled) beside std::sort of the same rows; prints
-// both times and their ratio.
+// column (heap sort, list refilled) beside reading the same rows from SQLite
+// and std::sort of them (a lower bound: no window); prints both times and
+// their ratio, the first run apart, then runs taking turns.
 //
 //   backup_report_bench   needs the built definitions database in the program folder
 
+#include "bench/veces.h"
 #include "libs/backup/F_INFORME_CS.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -13,19 +15,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <cstdio>
-
-namespace {
-
-double segundos(const std::function<void()>& trabajo) {
-    const auto inicio = std::chrono::steady_clock::now();
-    trabajo();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -50,8 +44,10 @@ int main(int argc, char** argv) {
     h.setLenient();
     ui::ScopedHandler scope(h);
 
-    F_INFORME_CS v;
-    const double informe = segundos([&] {
+    // Each run a new window over the backup, filled and sorted by a column.
+    qsizetype filasInforme = 0;
+    const auto informe = [&] {
+        F_INFORME_CS v;
         v.strBDE = copia;
         v.strBDL = QStringLiteral(GQ_PROGRAM_DIR) + "/DU130R14.MDB";
         v.strConfiguracion = dir.path() + "/GQ130_2014.ini";
@@ -60,17 +56,39 @@ int main(int argc, char** argv) {
         v.colConsultas = QStringList{"RESUMEN_DECLARANTES"};
         v.Form_Load();
         v.LtCS_ColumnClick(2);
-    });
-    QList<QStringList> filas;
-    for (const QVariant& f : *v.colDatos()) {
-        QStringList celdas;
-        for (const QVariant& c : *f.value<vb::CollectionPtr>()) celdas << c.toString();
-        filas << celdas;
-    }
-    const double estandar = segundos([&] {
+        filasInforme = v.colDatos()->Count();
+    };
+    // The plain way: the same rows read from the same view into texts and
+    // sorted by the same column with std::sort (a lower bound: no window, no
+    // list filled).
+    const auto estandar = [&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(copia).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            std::exit(1);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT NIF, NOMBRE, DECLARACIONES FROM RESUMEN_DECLARANTES", -1, &st, nullptr);
+        QList<QStringList> filas;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList celdas;
+            for (int c = 0; c < 3; ++c)
+                celdas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                            sqlite3_column_bytes(st, c));
+            filas << celdas;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
         std::sort(filas.begin(), filas.end(), [](const QStringList& a, const QStringList& b) { return a.at(1) < b.at(1); });
-    });
-    std::printf("%lld rows; report filled and sorted in %.3f s; std::sort %.4f s; ratio %.0f\n",
-                static_cast<long long>(v.colDatos()->Count()), informe, estandar, informe / std::max(estandar, 1e-6));
-    return v.colDatos()->Count() == 10000 ? 0 : 1;
+        if (filas.size() != 10000) std::exit(1);
+    };
+    veces::Lado frioInforme, frioEstandar, nuestro, base;
+    frioInforme.medir(informe);
+    frioEstandar.medir(estandar);
+    veces::alternar(5, nuestro, informe, base, estandar);
+    std::printf("%lld rows; 5 runs each side after a first, taking turns (alternating which goes first): "
+                "median (min-max)\n",
+                static_cast<long long>(filasInforme));
+    veces::informeFrio("report filled and sorted, first run", frioInforme, frioEstandar,
+                       "SQLite read + std::sort (lower bound)");
+    veces::informe("report filled and sorted", nuestro, base, "SQLite read + std::sort (lower bound)");
+    return filasInforme == 10000 ? 0 : 1;
 }

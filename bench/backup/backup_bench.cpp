@@ -1,9 +1,11 @@
 // Backing up a user database of 10,000 declarants with their declarations
-// (compress, write, verify, rename in) beside compressing the same file once
-// with the raw codec; prints both times and their ratio.
+// (compress, write, verify, rename in) beside compressing the same file with
+// the raw codec alone (a lower bound: no verifying, no renaming); prints both
+// times and their ratio, the first run apart, then runs taking turns.
 //
 //   backup_bench        needs the built template database in the program folder
 
+#include "bench/veces.h"
 #include "libs/backup/F_GUARDAR.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "platform/dao/database.h"
@@ -18,16 +20,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
-
-double segundos(const std::function<void()>& trabajo) {
-    const auto inicio = std::chrono::steady_clock::now();
-    trabajo();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
 
 QString llenar(const QString& carpeta) {
     const QString bd = carpeta + "/DA130D14.MDB";
@@ -64,19 +59,32 @@ int main(int argc, char** argv) {
     g.strCarpetaTrabajo = dir.path();
     g.strCarpetaSeleccionArchivos = dir.path();
     g.booAgregarFichero("", "DA130D14.MDB");
-    h.answerDialog([](QDialog& d) {
-        static_cast<F_GUARDAR&>(d).txtArchivo->setText("copia");
-        static_cast<F_GUARDAR&>(d).cmd[0]->click();
-        return d.result();
-    });
-    bool bien = false;
-    const double copia = segundos([&] {
+    // Each run writes a backup of another name, so no run finds the last one's.
+    int corrida = 0;
+    const auto pedirNombre = [&] {
+        const QString nombre = QStringLiteral("copia%1").arg(++corrida);
+        h.answerDialog([nombre](QDialog& d) {
+            static_cast<F_GUARDAR&>(d).txtArchivo->setText(nombre);
+            static_cast<F_GUARDAR&>(d).cmd[0]->click();
+            return d.result();
+        });
+    };
+    bool bien = true;
+    const auto copia = [&] {
         QString fichero;
         bool cancelado = false;
-        bien = g.booSalvar(fichero, cancelado);
-    });
-    const double codec = segundos([&] { dcl::compressFile(bd, dir.path() + "/raw.dcl", dcl::Mode::Ascii, 4096); });
-    std::printf("database %lld bytes; backup %s in %.3f s; raw codec %.3f s; ratio %.2f\n",
-                static_cast<long long>(QFile(bd).size()), bien ? "written" : "FAILED", copia, codec, copia / codec);
+        bien = g.booSalvar(fichero, cancelado) && bien;
+    };
+    const auto codec = [&] { dcl::compressFile(bd, dir.path() + "/raw.dcl", dcl::Mode::Ascii, 4096); };
+    veces::Lado frioCopia, frioCodec, nuestro, base;
+    pedirNombre();
+    frioCopia.medir(copia);
+    frioCodec.medir(codec);
+    veces::alternar(5, nuestro, copia, base, codec, pedirNombre);
+    std::printf("database %lld bytes; backup %s; 5 runs each side after a first, taking turns (alternating which "
+                "goes first): median (min-max)\n",
+                static_cast<long long>(QFile(bd).size()), bien ? "written" : "FAILED");
+    veces::informeFrio("backup, first run", frioCopia, frioCodec, "raw codec (lower bound)");
+    veces::informe("backup (compress, write, verify, rename)", nuestro, base, "raw codec (lower bound)");
     return bien ? 0 : 1;
 }

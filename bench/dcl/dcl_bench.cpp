@@ -3,9 +3,11 @@
 // level 6 on the same bytes. In memory, explode is weighed against inflate in memory;
 // from file to file, against inflate from file to file written the same way
 // (QSaveFile: a temporary file synced to disk, then renamed over the destination).
+// Each pair of sides runs several times, taking turns: median (min-max).
 //
 //   dcl_bench [file]      without a file, the mixed sample is made in a temporary folder
 
+#include "bench/veces.h"
 #include "platform/dcl/explode.h"
 #include "platform/dcl/files.h"
 #include "platform/dcl/implode.h"
@@ -28,7 +30,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kSampleSize = 20u * 1024 * 1024;
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 
 void appendText(Bytes &out, std::size_t size, std::mt19937 &engine)
 {
@@ -85,30 +87,6 @@ Bytes mixedSample()
     return out;
 }
 
-// Best of a few runs, in seconds.
-double timeBest(const std::function<void()> &run)
-{
-    double best = 1e30;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-// Decompression seconds by codec, for the ratios printed at the end.
-std::vector<std::pair<std::string, double>> unpackTimes;
-
-void report(const char *what, std::size_t original, std::size_t packed, double packSeconds, double unpackSeconds)
-{
-    unpackTimes.emplace_back(what, unpackSeconds);
-    const double mb = static_cast<double>(original) / (1024.0 * 1024.0);
-    std::printf("%-28s %10zu %7.1f%% %12.1f %12.1f\n", what, packed,
-                100.0 * static_cast<double>(packed) / static_cast<double>(original), mb / packSeconds,
-                mb / unpackSeconds);
-}
-
 bool deflateAll(const Bytes &in, Bytes &out)
 {
     z_stream z{};
@@ -160,33 +138,29 @@ bool writeFile(const QString &path, const Bytes &data)
                   == static_cast<qint64>(data.size());
 }
 
-bool benchDcl(const Bytes &input, dcl::Mode mode, unsigned dictionary, const char *label)
+// The codec in one mode against zlib on the same bytes: compress against
+// deflate, explode against inflate, both in memory.
+bool benchDcl(const Bytes &input, const Bytes &zlibPacked, dcl::Mode mode, unsigned dictionary, const char *label)
 {
     Bytes packed;
     Bytes unpacked;
+    Bytes zPacked;
+    Bytes zUnpacked;
     bool ok = true;
-    const double pack = timeBest([&] { ok &= dcl::implode(input, packed, mode, dictionary) == dcl::Status::Ok; });
-    const double unpack = timeBest([&] { ok &= dcl::explode(packed, unpacked) == dcl::Status::Ok; });
-    if (!ok || unpacked != input) {
+    veces::Lado implode, deflate, explode, inflate;
+    veces::alternar(kRepeats, implode, [&] { ok &= dcl::implode(input, packed, mode, dictionary) == dcl::Status::Ok; },
+                    deflate, [&] { ok &= deflateAll(input, zPacked); });
+    veces::alternar(kRepeats, explode, [&] { ok &= dcl::explode(packed, unpacked) == dcl::Status::Ok; }, inflate,
+                    [&] { ok &= inflateAll(zlibPacked, zUnpacked, input.size()); });
+    if (!ok || unpacked != input || zUnpacked != input) {
         std::printf("%s: round trip FAILED\n", label);
         return false;
     }
-    report(label, input.size(), packed.size(), pack, unpack);
-    return true;
-}
-
-bool benchDclFiles(const QTemporaryDir &folder, const QString &sample, std::size_t size)
-{
-    const QString packed = folder.filePath(QStringLiteral("sample.dcl"));
-    const QString unpacked = folder.filePath(QStringLiteral("sample.out"));
-    bool ok = true;
-    const double pack = timeBest([&] { ok &= dcl::compressFile(sample, packed) == dcl::Status::Ok; });
-    const double unpack = timeBest([&] { ok &= dcl::extractFile(packed, unpacked) == dcl::Status::Ok; });
-    if (!ok || readFile(unpacked) != readFile(sample)) {
-        std::printf("dcl files: round trip FAILED\n");
-        return false;
-    }
-    report("dcl binary 4096, file>file", size, static_cast<std::size_t>(QFile(packed).size()), pack, unpack);
+    std::printf("%s: packed to %.1f%% (zlib %.1f%%)\n", label,
+                100.0 * static_cast<double>(packed.size()) / static_cast<double>(input.size()),
+                100.0 * static_cast<double>(zlibPacked.size()) / static_cast<double>(input.size()));
+    veces::informe("  compress", implode, deflate, "zlib deflate 6");
+    veces::informe("  decompress", explode, inflate, "zlib inflate");
     return true;
 }
 
@@ -230,35 +204,6 @@ bool inflateFile(const QString &source, const QString &destination)
     return rc == Z_STREAM_END && out.commit();
 }
 
-// Seconds to inflate the sample from file to file, 0 when it failed.
-double zlibFileSeconds(const QTemporaryDir &folder, const Bytes &input)
-{
-    Bytes packed;
-    const QString packedPath = folder.filePath(QStringLiteral("sample.z"));
-    const QString unpackedPath = folder.filePath(QStringLiteral("sample.zout"));
-    if (!deflateAll(input, packed) || !writeFile(packedPath, packed)) {
-        return 0;
-    }
-    bool ok = true;
-    const double seconds = timeBest([&] { ok &= inflateFile(packedPath, unpackedPath); });
-    return ok && readFile(unpackedPath) == input ? seconds : 0;
-}
-
-bool benchZlib(const Bytes &input)
-{
-    Bytes packed;
-    Bytes unpacked;
-    bool ok = true;
-    const double pack = timeBest([&] { ok &= deflateAll(input, packed); });
-    const double unpack = timeBest([&] { ok &= inflateAll(packed, unpacked, input.size()); });
-    if (!ok || unpacked != input) {
-        std::printf("zlib: round trip FAILED\n");
-        return false;
-    }
-    report("zlib deflate level 6", input.size(), packed.size(), pack, unpack);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,30 +215,34 @@ int main(int argc, char **argv)
         return 1;
     }
     const Bytes input = readFile(sample);
-    std::printf("%zu bytes, best of %d runs, throughput in MB of original data per second\n\n", input.size(),
-                kRepeats);
-    std::printf("%-28s %10s %8s %12s %12s\n", "codec", "packed", "ratio", "compress", "decompress");
-    bool ok = true;
-    ok &= benchDcl(input, dcl::Mode::Binary, 4096, "dcl binary 4096");
-    ok &= benchDcl(input, dcl::Mode::Ascii, 4096, "dcl ascii 4096");
-    ok &= benchDcl(input, dcl::Mode::Binary, 1024, "dcl binary 1024");
-    ok &= benchDclFiles(folder, sample, input.size());
-    ok &= benchZlib(input);
-    const double inflateSeconds = unpackTimes.back().second;
-    const double inflateFileSeconds = zlibFileSeconds(folder, input);
-    if (inflateFileSeconds <= 0) {
-        std::printf("zlib file>file: round trip FAILED\n");
+    Bytes zlibPacked;
+    if (!deflateAll(input, zlibPacked)) {
         return 1;
     }
-    std::printf("%-28s %10s %8s %12s %12.1f\n", "zlib inflate, file>file", "", "", "",
-                static_cast<double>(input.size()) / (1024.0 * 1024.0) / inflateFileSeconds);
-    std::printf("\nexplode speed against inflate's (the same data; in memory against in memory,\n"
-                "file>file against file>file, both synced to disk):\n");
-    for (const auto &[what, seconds] : unpackTimes) {
-        if (what.rfind("dcl", 0) == 0) {
-            const bool files = what.find("file>file") != std::string::npos;
-            std::printf("%-28s %6.2f\n", what.c_str(), (files ? inflateFileSeconds : inflateSeconds) / seconds);
-        }
+    std::printf("%zu bytes; %d runs each side, taking turns (alternating which goes first): median (min-max)\n",
+                input.size(), kRepeats);
+    bool ok = true;
+    ok &= benchDcl(input, zlibPacked, dcl::Mode::Binary, 4096, "dcl binary 4096");
+    ok &= benchDcl(input, zlibPacked, dcl::Mode::Ascii, 4096, "dcl ascii 4096");
+    ok &= benchDcl(input, zlibPacked, dcl::Mode::Binary, 1024, "dcl binary 1024");
+
+    // From file to file, both written through QSaveFile (synced, renamed in).
+    const QString packed = folder.filePath(QStringLiteral("sample.dcl"));
+    const QString unpacked = folder.filePath(QStringLiteral("sample.out"));
+    const QString zPath = folder.filePath(QStringLiteral("sample.z"));
+    const QString zOut = folder.filePath(QStringLiteral("sample.zout"));
+    if (!writeFile(zPath, zlibPacked) || dcl::compressFile(sample, packed) != dcl::Status::Ok) {
+        return 1;
     }
+    bool files = true;
+    veces::Lado extract, inflate;
+    veces::alternar(kRepeats, extract, [&] { files &= dcl::extractFile(packed, unpacked) == dcl::Status::Ok; },
+                    inflate, [&] { files &= inflateFile(zPath, zOut); });
+    if (!files || readFile(unpacked) != input || readFile(zOut) != input) {
+        std::printf("dcl files: round trip FAILED\n");
+        return 1;
+    }
+    std::printf("dcl binary 4096, file>file\n");
+    veces::informe("  decompress", extract, inflate, "zlib inflate file>file");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // Prints the time of the declarant list window's main operations (open to its
 // first page, search a name, change the sort) over the shipped databases and
-// the time of the raw SQLite query of the same view, with their ratio.
+// the time of the raw SQLite query of the same view on a connection kept open,
+// with their ratio; each several times, taking turns.
+#include "bench/veces.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/messages/clsGestorMensajes.h"
@@ -29,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,37 +51,49 @@ void llenar(const QString& ruta, int filas) {
     bd->Close();
 }
 
-qint64 crudo(const QString& ruta) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT C010_NIF, C020_NOMBRE FROM LST01_DECLARANTES ORDER BY C020_NOMBRE", -1, &st, nullptr);
-    qint64 n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString nif = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        n += nif.size() + nombre.size() > 0;
+// The raw side: the view read through the SQLite C API on a connection kept
+// open, as the program keeps its own.
+class Crudo {
+public:
+    explicit Crudo(const QString& ruta) {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            std::exit(1);
     }
-    sqlite3_finalize(st);
-    const qint64 ns = t.nsecsElapsed();
-    sqlite3_close(db);
-    if (n == 0) std::exit(1);
-    return ns;
-}
+    ~Crudo() { sqlite3_close(m_db); }
+    // Every row of the view in the given order, each text decoded; with
+    // `guardar` the rows are held as the engine gives them (UTF-8).
+    void leer(const char* orden, bool guardar = false) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("SELECT C010_NIF, C020_NOMBRE FROM LST01_DECLARANTES ORDER BY ") + orden;
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+        qint64 n = 0;
+        if (guardar) m_nombres.clear();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const char* nif = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const char* nombre = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const QString a = QString::fromUtf8(nif, sqlite3_column_bytes(st, 0));
+            const QString b = QString::fromUtf8(nombre, sqlite3_column_bytes(st, 1));
+            n += a.size() + b.size() > 0;
+            if (guardar) m_nombres.emplace_back(nombre, sqlite3_column_bytes(st, 1));
+        }
+        sqlite3_finalize(st);
+        if (n == 0) std::exit(1);
+    }
+    // The held names scanned until the first that holds the text, each
+    // decoded and compared in capitals, as the list searches the rows it holds.
+    qsizetype buscar(const QString& texto) const {
+        const QString buscado = texto.trimmed().toUpper();
+        for (size_t i = 0; i < m_nombres.size(); ++i)
+            if (QString::fromUtf8(m_nombres[i]).trimmed().toUpper().contains(buscado)) return qsizetype(i);
+        std::exit(1);
+    }
 
-void informe(const char* que, qint64 ns, qint64 crudoNs) {
-    std::printf("%-36s %10.2f ms   raw query %8.2f ms   ratio %6.1f\n", que, ns / 1e6, crudoNs / 1e6,
-                double(ns) / double(crudoNs));
-}
+private:
+    sqlite3* m_db = nullptr;
+    std::vector<QByteArray> m_nombres;
+};
 
-qint64 medir(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed();
-}
+constexpr int kVeces = 5;
 
 }  // namespace
 
@@ -111,46 +127,70 @@ int main(int argc, char** argv) {
         !pantallas.booCargarGestorPantallas(*p.objBDLectura, GQ130_MAIN::EJERCICIO))
         return 1;
 
-    std::printf("%d declarants\n", filas);
-    F_DECLARANTE_LISTA ventana(p, &pantallas, {});
-    informe("open to its first page", medir([&] {
-                ventana.Cargar();
-                ventana.show();
-                if (ventana.grdDeclarantes()->lngNumRegistros() != filas) std::exit(2);
-            }),
-            crudo(usuario));
-    ctrlLista& lista = *ventana.grdDeclarantes();
+    std::printf("%d declarants; %d runs each side, taking turns (alternating which goes first): median (min-max)\n"
+                "raw: the view read on a connection kept open (for the search: held names scanned, each decoded)\n",
+                filas, kVeces);
+    Crudo crudo(usuario);
+    // Each run a new window, opened to its first page; the first apart (cold).
+    std::unique_ptr<F_DECLARANTE_LISTA> ventana;
+    const auto abrir = [&] {
+        ventana = std::make_unique<F_DECLARANTE_LISTA>(p, &pantallas, F_DECLARANTE_LISTA::Servicios{});
+        ventana->Cargar();
+        ventana->show();
+        if (ventana->grdDeclarantes()->lngNumRegistros() != filas) std::exit(2);
+    };
+    const auto leerVista = [&] { crudo.leer("C020_NOMBRE"); };
+    {
+        veces::Lado frioNuestro, frioBase, nuestro, base;
+        frioNuestro.medir(abrir);
+        frioBase.medir(leerVista);
+        veces::alternar(kVeces, nuestro, abrir, base, leerVista, [&] { ventana.reset(); });
+        veces::informeFrio("open to its first page, first run", frioNuestro, frioBase, "raw query");
+        veces::informe("open to its first page", nuestro, base, "raw query");
+    }
+    ctrlLista& lista = *ventana->grdDeclarantes();
 
     // Only the last declarant's name holds this word.
     auto bd = dao::DBEngine().OpenDatabase(usuario);
     bd->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'ZUBIAURRE' WHERE NIF = ?"), {nifDe(filas - 1)});
     bd->Close();
     lista.CargarDatos(true, true);
+    crudo.leer("C020_NOMBRE", true);
     lista.findChild<QToolButton*>(QStringLiteral("cmdBuscar"))->click();
     frmListaBuscar* buscar = lista.frmBuscar();
     buscar->txtBuscar()->setText(QStringLiteral("zubiaurre"));
     buscar->cboBuscar(0)->setCurrentIndex(1);
     buscar->cboBuscar(1)->setCurrentIndex(0);
-    informe("search a name", medir([&] {
+    {
+        veces::Lado nuestro, base;
+        veces::alternar(kVeces, nuestro, [&] {
                 buscar->cmdBuscar(0)->click();
                 if (lista.lngRegistroSeleccionado() != filas) std::exit(3);
-            }),
-            crudo(usuario));
+            }, base, [&] {
+                if (crudo.buscar(QStringLiteral("zubiaurre")) != filas - 1) std::exit(3);
+            });
+        veces::informe("search a name", nuestro, base, "held names scanned");
+    }
     buscar->cmdBuscar(2)->click();
 
-    respuestas.answerMenu(2);
-    respuestas.answerDialog([](QDialog& d) {
-        auto& o = static_cast<frmListaOrdenar&>(d);
-        for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
-            if (o.lvCampos()->topLevelItem(i)->text(0) == u"NIF") o.lvCampos()->topLevelItem(i)->setSelected(true);
-        o.cmdOrden_Click(1);
-        o.cmdOrdenar_Click(0);
-        return int(QDialog::Accepted);
-    });
-    informe("change the sort (by NIF)", medir([&] {
+    const auto pedirOrden = [&] {
+        respuestas.answerMenu(2);
+        respuestas.answerDialog([](QDialog& d) {
+            auto& o = static_cast<frmListaOrdenar&>(d);
+            for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
+                if (o.lvCampos()->topLevelItem(i)->text(0) == u"NIF") o.lvCampos()->topLevelItem(i)->setSelected(true);
+            o.cmdOrden_Click(1);
+            o.cmdOrdenar_Click(0);
+            return int(QDialog::Accepted);
+        });
+    };
+    {
+        veces::Lado nuestro, base;
+        veces::alternar(kVeces, nuestro, [&] {
                 lista.findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();
                 if (lista.lngNumRegistros() != filas) std::exit(4);
-            }),
-            crudo(usuario));
+            }, base, [&] { crudo.leer("C010_NIF DESC"); }, pedirOrden);
+        veces::informe("change the sort (by NIF)", nuestro, base, "raw query in that order");
+    }
     return 0;
 }

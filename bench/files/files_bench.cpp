@@ -40,7 +40,6 @@ double cpu() {
 
 int kRegistros = 200000;
 constexpr int kCampos = 40;
-constexpr int kVueltas = 5;
 
 vb::Collection fila(const QString& nombre, const QString& tipo, int longitud, int contador) {
     vb::Collection f;
@@ -140,34 +139,47 @@ int main(int argc, char** argv) {
 
     Medida escritura, plano, mac, col, lectura, valoresLeidos, pares, contadores;
     long lineas = 0;
-    for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+    const std::vector<std::function<void()>> lados{
         // The baseline of building: the same lines written, each already made.
-        escribir(escritura, dir.filePath("escrito.txt"), [&] { return hecho; });
-        escribir(plano, ruta, [&] { return formato.strConstruirRegistro(valores); });
-        escribir(mac, ruta, [&] { return formato.strConstruirRegistro(datos, "MAC"); });
-        escribir(col, ruta, [&] { return formato.strConstruirRegistro(porPosicion, "COL"); });
-        lectura.tomar([&] { lineas = leer([](const QString&) {}); });
-        valoresLeidos.tomar([&] {
-            QStringList v;
-            leer([&](const QString& r) { formato.booValoresCampos(r, v); });
-        });
-        pares.tomar([&] {
-            leer([&](const QString& r) {
-                vb::Collection p;
-                formato.booFTO_CamposValoresCOL(r, p);
+        [&] { escribir(escritura, dir.filePath("escrito.txt"), [&] { return hecho; }); },
+        [&] { escribir(plano, ruta, [&] { return formato.strConstruirRegistro(valores); }); },
+        [&] { escribir(mac, ruta, [&] { return formato.strConstruirRegistro(datos, "MAC"); }); },
+        [&] { escribir(col, ruta, [&] { return formato.strConstruirRegistro(porPosicion, "COL"); }); },
+        // The baseline of parsing: the same lines read.
+        [&] { lectura.tomar([&] { lineas = leer([](const QString&) {}); }); },
+        [&] {
+            valoresLeidos.tomar([&] {
+                QStringList v;
+                leer([&](const QString& r) { formato.booValoresCampos(r, v); });
             });
-        });
+        },
+        [&] {
+            pares.tomar([&] {
+                leer([&](const QString& r) {
+                    vb::Collection p;
+                    formato.booFTO_CamposValoresCOL(r, p);
+                });
+            });
+        },
         // The import's form: a new collection of each record's values under their counters' keys.
-        contadores.tomar([&] {
-            leer([&](const QString& r) {
-                auto c = vb::Collection::create();
-                c->reserve(kCampos);
-                formato.booCargar_Maestro(r, *c, QStringLiteral("MAC"));
+        [&] {
+            contadores.tomar([&] {
+                leer([&](const QString& r) {
+                    auto c = vb::Collection::create();
+                    c->reserve(kCampos);
+                    formato.booCargar_Maestro(r, *c, QStringLiteral("MAC"));
+                });
             });
-        });
-    }
+        }};
+    // The parsing sides read the file the last build wrote: one is written first.
+    escribir(escritura, ruta, [&] { return hecho; });
+    escritura = Medida();
+    // As many rounds as sides, each begun by another side: each goes first once.
+    const int kVueltas = int(lados.size());
+    for (int vuelta = 0; vuelta < kVueltas; ++vuelta)
+        for (size_t j = 0; j < lados.size(); ++j) lados[(size_t(vuelta) + j) % lados.size()]();
 
-    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians (min-max) of %d runs taking turns; lines in %s\n",
+    std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians (min-max) of %d runs taking turns, each round begun by another side; lines in %s\n",
                 kRegistros, kCampos, formato.lnglongitud(), lineas, kVueltas, qPrintable(carpeta));
     std::printf("%-28s %8.3f s  %10.0f lines/s\n", "write lines:", escritura.s(), kRegistros / escritura.s());
     linea("build, values in a list:", plano, escritura);

@@ -1,8 +1,8 @@
 // Prints the time of loading N declarations of LST03 through the filing manager
 // (statement built from the fields, rows as keyed collections, amounts in screen
 // form), the time of reading the same rows straight from SQLite, and the ratio:
-// the first load apart (it opens the database and reads its pages cold), then
-// several more taking turns with SQLite, as median (min-max) of the wall clock
+// the first load apart (each side opens its connection, kept open after), then
+// several more taking turns with SQLite, alternating which goes first, as median (min-max) of the wall clock
 // and of the processor time.
 #include "bench/veces.h"
 #include "libs/filing/manager/F_SELECCION.h"
@@ -60,21 +60,31 @@ QString Datos(const QString& ruta, int n) {
     return Crear(ruta, sql);
 }
 
-void Directo(const QString& ruta, const QString& sql) {
+// The plain way: the rows read with a prepared statement on a connection kept
+// open between loads, as the filing manager keeps its own, each cell decoded
+// into a text and the rows held until the next load.
+struct Directo {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-    qint64 total = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+    std::vector<std::vector<QString>> filas;
+    ~Directo() { sqlite3_close(db); }
+    void cargar(const QString& ruta, const QString& sql) {
+        if (!db) sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        std::vector<std::vector<QString>> nuevas;
+        const int columnas = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<QString>& f = nuevas.emplace_back();
+            f.reserve(size_t(columnas));
+            for (int c = 0; c < columnas; ++c)
+                f.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                              sqlite3_column_bytes(st, c)));
         }
+        sqlite3_finalize(st);
+        filas = std::move(nuevas);
+        if (filas.empty()) std::exit(1);
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (total == 0) std::exit(1);
-}
+};
 
 }  // namespace
 
@@ -105,15 +115,19 @@ int main(int argc, char** argv) {
     const QString sql = g.strSQL_SELECT();
     // The first load apart, each side once; then nine runs each side,
     // taking turns so that a busy moment of the machine falls on both.
+    // Both sides open their connection on the first load and keep it open.
+    Directo directo;
     veces::Lado primeroGestor, primeroDirecto;
     primeroGestor.medir([&] { g.booCargarDeclaraciones(); });
-    primeroDirecto.medir([&] { Directo(datos, sql); });
+    primeroDirecto.medir([&] { directo.cargar(datos, sql); });
     constexpr int kVeces = 9;
-    veces::Lado gestor, directo;
-    veces::alternar(kVeces, gestor, [&] { g.booCargarDeclaraciones(); }, directo, [&] { Directo(datos, sql); });
-    std::printf("declarations %lld\n", static_cast<long long>(g.colDeclaraciones()->Count()));
-    veces::informe("first load: filing manager", primeroGestor, primeroDirecto, "SQLite");
-    veces::informe("next loads: filing manager", gestor, directo, "SQLite");
+    veces::Lado gestor, sqlite;
+    veces::alternar(kVeces, gestor, [&] { g.booCargarDeclaraciones(); }, sqlite, [&] { directo.cargar(datos, sql); });
+    std::printf("declarations %lld; SQLite: the same statement on a connection kept open, each cell a text, "
+                "the rows held\n",
+                static_cast<long long>(g.colDeclaraciones()->Count()));
+    veces::informeFrio("first load: filing manager", primeroGestor, primeroDirecto, "SQLite");
+    veces::informe("next loads: filing manager", gestor, sqlite, "SQLite");
     QElapsedTimer t;
     t.restart();
     auto filas = vb::Collection::create();

@@ -3,12 +3,14 @@
 // stores each record and records nothing for a test), against the same file
 // read, taken apart as the format lays its records out and written by raw
 // prepared inserts through the SQLite C API in one transaction. Each side
-// runs several times into a fresh database, taking turns; median (min-max)
-// are printed, and the rows of both sides are compared at the end (same rows,
-// same values, same types). Besides the wall time, the processor time of the
-// thread is given for each part: on a busy machine it moves less.
-// With GQ_BENCH_CADA set, each run's processor times are printed as well (the
-// first run also pays for the first use of the toolkit's windows and fonts).
+// runs several times into a fresh database, taking turns and alternating which
+// goes first; median (min-max) are printed, and the rows of both sides are
+// compared at the end (same rows, same values, same types). The headline is
+// the user's whole import (reading pass and import run) against the raw side;
+// the first run of each side is printed apart (it also pays for the first use
+// of the toolkit's windows and fonts). Besides the wall time, the processor
+// time of the thread is given for each part: on a busy machine it moves less.
+// With GQ_BENCH_CADA set, each run's processor times are printed as well.
 // Argument: [runs] (default 7).
 #include "libs/import/F_IMPORTAR.h"
 #include "libs/import/tests/fixtura.h"
@@ -176,11 +178,14 @@ int main(int argc, char** argv) {
     g->booAgregarFormato(QStringLiteral("A"), base, QStringLiteral("FTO_A"), QStringLiteral("A"), false);
     g->booInicializar(base);
 
-    std::vector<qint64> abrir, lectura, importacion, asistente, crudo;
-    std::vector<qint64> cpuLectura, cpuImportacion, cpuAsistente, cpuCrudo;
+    std::vector<qint64> abrir, lectura, importacion, usuario, asistente, crudo;
+    std::vector<qint64> cpuLectura, cpuImportacion, cpuUsuario, cpuAsistente, cpuCrudo;
+    Tiempo frioUsuario, frioCrudo;
     QString rutaHost, rutaCruda;
     int filas = 0;
-    for (int vez = 0; vez < veces; ++vez) {
+    int vez = 0;
+    // The wizard of one run, its parts kept unless it is the cold first run.
+    const auto programa = [&](bool frio) {
         rutaHost = dir.filePath(QStringLiteral("HOST%1.MDB").arg(vez));
         auto host = std::make_shared<fixtura::HostPrueba>(rutaHost);
         host->registrar = false;
@@ -203,28 +208,53 @@ int main(int argc, char** argv) {
             w.cmd_Click(1);
             t3 = reloj.nsecsElapsed();
             c3 = cpu();
-            if (w.lngPaso() != 3) return 1;
+            if (w.lngPaso() != 3) std::exit(1);
         }
         const qint64 t4 = reloj.nsecsElapsed();
         const qint64 c4 = cpu();
-        cpuLectura.push_back(c2 - c1);
         if (qEnvironmentVariableIsSet("GQ_BENCH_CADA"))
             std::printf("run %d: processor time of the reading pass %lld us, of the import run %lld us\n", vez,
                         static_cast<long long>(c2 - c1), static_cast<long long>(c3 - c2));
-        cpuImportacion.push_back(c3 - c2);
-        cpuAsistente.push_back(c4 - c0);
-        abrir.push_back(t1 / 1000);
-        lectura.push_back((t2 - t1) / 1000);
-        importacion.push_back((t3 - t2) / 1000);
-        asistente.push_back(t4 / 1000);
+        if (frio) {
+            frioUsuario = {(t3 - t1) / 1000, c3 - c1};
+        } else {
+            cpuLectura.push_back(c2 - c1);
+            cpuImportacion.push_back(c3 - c2);
+            cpuUsuario.push_back(c3 - c1);
+            cpuAsistente.push_back(c4 - c0);
+            abrir.push_back(t1 / 1000);
+            lectura.push_back((t2 - t1) / 1000);
+            importacion.push_back((t3 - t2) / 1000);
+            usuario.push_back((t3 - t1) / 1000);
+            asistente.push_back(t4 / 1000);
+        }
         filas = host->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"))->value(0).toInt();
         g->objAppImportacion.reset();
         host->db->Close();
-
+    };
+    const auto raw = [&](bool frio) {
         rutaCruda = dir.filePath(QStringLiteral("RAW%1.MDB").arg(vez));
         const Tiempo t = insertarCrudo(rutaCruda, datos);
-        crudo.push_back(std::max<qint64>(t.pared, 1));
-        cpuCrudo.push_back(std::max<qint64>(t.proceso, 1));
+        if (frio) {
+            frioCrudo = t;
+        } else {
+            crudo.push_back(std::max<qint64>(t.pared, 1));
+            cpuCrudo.push_back(std::max<qint64>(t.proceso, 1));
+        }
+    };
+    // The first run of each side apart (it pays for the first use of the
+    // toolkit's windows and fonts); then the runs, taking turns and
+    // alternating which side goes first.
+    programa(true);
+    raw(true);
+    for (vez = 1; vez <= veces; ++vez) {
+        if (vez % 2) {
+            programa(false);
+            raw(false);
+        } else {
+            raw(false);
+            programa(false);
+        }
     }
     const int distintas = diferencias(rutaCruda, rutaHost);
     const auto ms = [](const std::vector<qint64>& v) {
@@ -236,20 +266,27 @@ int main(int argc, char** argv) {
             .arg(double(o.back()) / 1000.0, 0, 'f', 1)
             .toStdString();
     };
-    const double raw = double(mediana(crudo));
-    std::printf("records: %d, host rows: %d, rows differing from the raw side's: %d; %d runs, taking turns: "
-                "median (min-max) ms\n",
-                2 * kParejas, filas, distintas, veces);
-    std::printf("window open: %s\nreading pass: %s\nimport run: %s\nwhole wizard: %s\n", ms(abrir).c_str(),
-                ms(lectura).c_str(), ms(importacion).c_str(), ms(asistente).c_str());
-    std::printf("raw reading, parsing and inserts: %s\n", ms(crudo).c_str());
-    std::printf("ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
-                double(mediana(importacion)) / raw, double(mediana(lectura)) / raw, double(mediana(asistente)) / raw);
+    const double rawMs = double(mediana(crudo));
     const double rawCpu = double(mediana(cpuCrudo));
-    std::printf("processor time: reading pass: %s, import run: %s, whole wizard: %s, raw: %s\n",
-                ms(cpuLectura).c_str(), ms(cpuImportacion).c_str(), ms(cpuAsistente).c_str(), ms(cpuCrudo).c_str());
-    std::printf("processor time ratio, import run / raw: %.1f; reading pass / raw: %.1f; whole wizard / raw: %.1f\n",
-                double(mediana(cpuImportacion)) / rawCpu, double(mediana(cpuLectura)) / rawCpu,
+    std::printf("records: %d, host rows: %d, rows differing from the raw side's: %d; %d runs after a first, taking "
+                "turns (alternating which goes first): median (min-max) ms\n",
+                2 * kParejas, filas, distintas, veces);
+    std::printf("raw: the same file read, split as the format lays its records out and inserted by prepared "
+                "statements in one transaction\n");
+    std::printf("import (reading pass + import run): %s, processor %s\n", ms(usuario).c_str(), ms(cpuUsuario).c_str());
+    std::printf("raw reading, splitting and inserts: %s, processor %s\n", ms(crudo).c_str(), ms(cpuCrudo).c_str());
+    std::printf("ratio, import / raw: wall %.2f, processor %.2f\n", double(mediana(usuario)) / rawMs,
+                double(mediana(cpuUsuario)) / rawCpu);
+    std::printf("first run apart (cold): import %.1f ms, processor %.1f ms; raw %.1f ms, processor %.1f ms; "
+                "ratio wall %.2f, processor %.2f\n",
+                double(frioUsuario.pared) / 1000.0, double(frioUsuario.proceso) / 1000.0,
+                double(frioCrudo.pared) / 1000.0, double(frioCrudo.proceso) / 1000.0,
+                double(frioUsuario.pared) / double(std::max<qint64>(frioCrudo.pared, 1)),
+                double(frioUsuario.proceso) / double(std::max<qint64>(frioCrudo.proceso, 1)));
+    std::printf("parts: window open %s; reading pass %s (processor %s); import run %s (processor %s); "
+                "whole wizard %s (processor %s, ratio %.2f)\n",
+                ms(abrir).c_str(), ms(lectura).c_str(), ms(cpuLectura).c_str(), ms(importacion).c_str(),
+                ms(cpuImportacion).c_str(), ms(asistente).c_str(), ms(cpuAsistente).c_str(),
                 double(mediana(cpuAsistente)) / rawCpu);
     return filas == 2 * kParejas && distintas == 0 ? 0 : 1;
 }

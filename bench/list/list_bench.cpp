@@ -1,7 +1,8 @@
 // Prints the time of the record list's main operations over a table of
-// declarants and the time of raw work doing the same (reading every row,
-// searching the rows it already holds for a name, as the list searches the
-// rows it holds, reading them in a new order, writing them to a file), with
+// declarants and the time of raw work doing the same (reading every row;
+// searching rows it already holds in UTF-8 for a name, decoding each, as the
+// list searches the rows it holds; reading them in a new order; listing held
+// rows to a file of the list's layout and encoding), with
 // the ratio of the two, in one run: each operation several times, taking
 // turns with its raw side, as median (min-max) of the wall clock and of the
 // processor time.
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -70,35 +72,80 @@ public:
 
     // Every row read: what opening the list and reading its count needs.
     void leer(const char* orden = "") { recorrer(orden, [](const QString&, const QString&, double) { return false; }); }
-    // The rows as Qt values, held as the list holds the rows it shows.
+    // The rows held as the list holds them: texts in the engine's UTF-8,
+    // decoded when they are used.
     struct Fila {
-        QString nif, nombre;
+        QByteArray nif, nombre;
         double importe = 0;
     };
     std::vector<Fila> filas() {
         std::vector<Fila> v;
         recorrer("", [&](const QString& nif, const QString& nombre, double importe) {
-            v.push_back({nif, nombre, importe});
+            v.push_back({nif.toUtf8(), nombre.toUtf8(), importe});
             return false;
         });
         return v;
     }
-    // The held rows scanned until the first whose name holds the text, compared in capitals.
+    // The held rows scanned until the first whose name holds the text, each
+    // name decoded and compared in capitals.
     static qsizetype buscar(const std::vector<Fila>& filas, const QString& texto) {
         const QString buscado = texto.trimmed().toUpper();
         for (size_t i = 0; i < filas.size(); ++i)
-            if (filas[i].nombre.trimmed().toUpper().contains(buscado)) return qsizetype(i);
+            if (QString::fromUtf8(filas[i].nombre).trimmed().toUpper().contains(buscado)) return qsizetype(i);
         std::exit(1);
     }
-    // Every row read and written as a line of text to a file.
-    void listar(const QString& fichero) {
+    // The held rows listed to a file as the list lists its own: a title block,
+    // a header, each row's cells trimmed and padded to their column's widest
+    // text, the amount with thousands and two decimals, lines of one byte a
+    // character (the list's ANSI) ending in CR LF.
+    static void listar(const std::vector<Fila>& filas, const QString& fichero) {
         QFile f(fichero);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::exit(1);
-        QTextStream out(&f);
-        recorrer("", [&](const QString& nif, const QString& nombre, double importe) {
-            out << nif << ' ' << nombre.leftJustified(40) << ' ' << QString::number(importe, 'f', 2) << "\r\n";
-            return false;
-        });
+        const auto importe = [](double v) {
+            QString t = QString::number(v < 0 ? -v : v, 'f', 2);
+            t[t.size() - 3] = u',';
+            for (qsizetype i = t.size() - 6; i > 0; i -= 3) t.insert(i, u'.');
+            return v < 0 ? u'-' + t : t;
+        };
+        std::vector<QString> textos;
+        textos.reserve(filas.size() * 3);
+        qsizetype anchoNif = 0, anchoNombre = 0, anchoImporte = 0;
+        for (const Fila& r : filas) {
+            textos.push_back(QString::fromUtf8(r.nif).trimmed());
+            anchoNif = std::max(anchoNif, textos.back().size());
+            textos.push_back(QString::fromUtf8(r.nombre).trimmed());
+            anchoNombre = std::max(anchoNombre, textos.back().size());
+            textos.push_back(importe(r.importe));
+            anchoImporte = std::max(anchoImporte, textos.back().size());
+        }
+        const auto linea = [&](const QString& t) {
+            const QByteArray b = t.toLatin1() + "\r\n";
+            if (f.write(b) != b.size()) std::exit(1);
+        };
+        const QString cabecera = u' ' + QStringLiteral("NIF").leftJustified(anchoNif) + u' ' +
+                                 QStringLiteral("Nombre").leftJustified(anchoNombre) + u' ' +
+                                 QStringLiteral("Importe").rightJustified(anchoImporte);
+        const QString separador(cabecera.size() + 10, u'-');
+        const QDateTime ahora = QDateTime::currentDateTime();
+        for (const QString& l : {separador, QString(), QStringLiteral("          Listatu/Listado             : "),
+                                 QStringLiteral("          Declarante/Aitortzailea     : "),
+                                 QStringLiteral("          Data eta Ordua/Fecha y Hora : ") +
+                                     ahora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                 QString(), separador, cabecera, separador, QString()})
+            linea(l);
+        QString cuerpo;
+        for (size_t i = 0; i < filas.size(); ++i) {
+            cuerpo.clear();
+            cuerpo += u' ';
+            cuerpo += textos[3 * i].leftJustified(anchoNif);
+            cuerpo += u' ';
+            cuerpo += textos[3 * i + 1].leftJustified(anchoNombre);
+            cuerpo += u' ';
+            cuerpo += textos[3 * i + 2].rightJustified(anchoImporte);
+            linea(cuerpo);
+        }
+        linea(separador);
+        if (!f.flush()) std::exit(1);
     }
 
 private:
@@ -162,7 +209,10 @@ int main(int argc, char** argv) {
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
 
     Crudo crudo(rutaDatos);
-    std::printf("%d declarants, %d runs each side taking turns: median (min-max)\n", filas, kVeces);
+    std::printf("%d declarants, %d runs each side taking turns (alternating which goes first): median (min-max)\n"
+                "raw: every row read on a connection kept open, but for the search (held rows, each name decoded)\n"
+                "and the listing (held rows, title block, widths, amounts, one byte a character, CR LF)\n",
+                filas, kVeces);
     const auto leerTodo = [&] { crudo.leer(); };
     medir("first load with its count", [&] {
                 lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
@@ -232,6 +282,6 @@ int main(int argc, char** argv) {
     medir("listing to a file", [&] {
                 lista.strFicheroImpresion = carpeta.filePath(QStringLiteral("declarantes.txt"));
                 lista.findChild<QToolButton*>(QStringLiteral("cmdImprimirLista"))->click();
-            }, [&] { crudo.listar(carpeta.filePath(QStringLiteral("crudo.txt"))); });
+            }, [&] { Crudo::listar(enMemoria, carpeta.filePath(QStringLiteral("crudo.txt"))); });
     return 0;
 }

@@ -5,6 +5,7 @@
 // so that the object manager's own cost shows as a ratio.
 #include "common/BFG_BAS.h"
 #include "common/FCC.h"
+#include "bench/veces.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
@@ -20,13 +21,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Processor time of this process: on a shared machine it moves far less than the wall clock.
-double cpu() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 constexpr int kPropiedades = 60;
 
@@ -80,24 +74,22 @@ int main(int argc, char** argv) {
         tiposMemoria << gestor.strTipoMemoria(objeto, p.toString());
     }
 
-    QElapsedTimer reloj;
-    reloj.start();
-    const double cpu0 = cpu();
     qint64 textos = 0;
-    for (int i = 0; i < instancias; ++i) {
-        auto instancia = vb::Collection::create();
-        gestor.booCrearObjeto(objeto, instancia);
-        for (int p = 0; p < nombres.size(); ++p) gestor.AsignarValor(objeto, nombres[p], valorPara(tiposMemoria[p], i + p), instancia);
-        auto imp = vb::Collection::create();
-        auto fic = vb::Collection::create();
-        auto tabla = vb::Collection::create();
-        gestor.booObtenerMAC_IMP(instancia, objeto, imp, false, QStringLiteral("C"));
-        gestor.booObtenerMAC_FIC(instancia, objeto, fic);
-        gestor.booObtenerTablaPartidas(instancia, objeto, tabla);
-        textos += imp->Count() + fic->Count() + tabla->Count();
-    }
-    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
-    const double cpuGestor = cpu() - cpu0;
+    const auto nuestro = [&] {
+        textos = 0;
+        for (int i = 0; i < instancias; ++i) {
+            auto instancia = vb::Collection::create();
+            gestor.booCrearObjeto(objeto, instancia);
+            for (int p = 0; p < nombres.size(); ++p) gestor.AsignarValor(objeto, nombres[p], valorPara(tiposMemoria[p], i + p), instancia);
+            auto imp = vb::Collection::create();
+            auto fic = vb::Collection::create();
+            auto tabla = vb::Collection::create();
+            gestor.booObtenerMAC_IMP(instancia, objeto, imp, false, QStringLiteral("C"));
+            gestor.booObtenerMAC_FIC(instancia, objeto, fic);
+            gestor.booObtenerTablaPartidas(instancia, objeto, tabla);
+            textos += imp->Count() + fic->Count() + tabla->Count();
+        }
+    };
 
     // The baseline: defaults and values in a hash by name, the three maps built
     // straight from them with the formatting functions the manager calls.
@@ -114,51 +106,53 @@ int main(int argc, char** argv) {
         if (tipo == u"BOO") return true;
         return QStringLiteral("1");
     };
-    reloj.restart();
-    const double cpu1 = cpu();
     qint64 textosBase = 0;
-    for (int i = 0; i < instancias; ++i) {
-        QHash<QString, QVariant> valores;
-        valores.reserve(lista.size());
-        for (const Propiedad& p : lista) valores.insert(p.nombre, porDefecto(p.tipo));
-        for (int p = 0; p < lista.size(); ++p) valores[lista[p].nombre] = valorPara(lista[p].tipo, i + p);
-        QHash<QString, QString> imp, fic;
-        QHash<QString, std::pair<QString, QString>> tabla;
-        for (const Propiedad& p : lista) {
-            const QVariant& v = valores[p.nombre];
-            QString pan, fichero, caja;
-            if (p.tipo == u"CUR") {
-                const auto importe = v.value<vb::Currency>();
-                pan = FCC::strMEM_PAN_Currency(importe, true, 2, false);
-                fichero = FCC::strMEM_FIC_Currency(importe, 2);
-                caja = FCC::strQuitarPuntoDecimal(fichero);
-            } else if (p.tipo == u"LNG") {
-                const QString texto = BFG_BAS::strValorTexto(v).trimmed();
-                pan = v.toInt() == 0 ? QString() : texto;
-                fichero = texto.isEmpty() ? QStringLiteral("0") : texto;
-                caja = pan;
-            } else if (p.tipo == u"BOO") {
-                pan = fichero = v.toBool() ? QStringLiteral("X") : QString();
-                caja = v.toBool() ? QStringLiteral("1") : QString();
-            } else {
-                pan = fichero = v.toString().trimmed();
+    const auto plano = [&] {
+        textosBase = 0;
+        for (int i = 0; i < instancias; ++i) {
+            QHash<QString, QVariant> valores;
+            valores.reserve(lista.size());
+            for (const Propiedad& p : lista) valores.insert(p.nombre, porDefecto(p.tipo));
+            for (int p = 0; p < lista.size(); ++p) valores[lista[p].nombre] = valorPara(lista[p].tipo, i + p);
+            QHash<QString, QString> imp, fic;
+            QHash<QString, std::pair<QString, QString>> tabla;
+            for (const Propiedad& p : lista) {
+                const QVariant& v = valores[p.nombre];
+                QString pan, fichero, caja;
+                if (p.tipo == u"CUR") {
+                    const auto importe = v.value<vb::Currency>();
+                    pan = FCC::strMEM_PAN_Currency(importe, true, 2, false);
+                    fichero = FCC::strMEM_FIC_Currency(importe, 2);
+                    caja = FCC::strQuitarPuntoDecimal(fichero);
+                } else if (p.tipo == u"LNG") {
+                    const QString texto = BFG_BAS::strValorTexto(v).trimmed();
+                    pan = v.toInt() == 0 ? QString() : texto;
+                    fichero = texto.isEmpty() ? QStringLiteral("0") : texto;
+                    caja = pan;
+                } else if (p.tipo == u"BOO") {
+                    pan = fichero = v.toBool() ? QStringLiteral("X") : QString();
+                    caja = v.toBool() ? QStringLiteral("1") : QString();
+                } else {
+                    pan = fichero = v.toString().trimmed();
+                }
+                imp.insert(p.clave, pan);
+                fic.insert(p.clave, fichero);
+                if (!caja.isEmpty()) tabla.insert(QStringLiteral("K_") + p.partida, {p.partida, caja});
             }
-            imp.insert(p.clave, pan);
-            fic.insert(p.clave, fichero);
-            if (!caja.isEmpty()) tabla.insert(QStringLiteral("K_") + p.partida, {p.partida, caja});
+            textosBase += imp.size() + fic.size() + tabla.size();
         }
-        textosBase += imp.size() + fic.size() + tabla.size();
-    }
-    const double base = double(reloj.nsecsElapsed()) / 1e9;
-    const double cpuBase = cpu() - cpu1;
+    };
+    veces::Lado frioGestor, frioHash, gestorL, hash;
+    frioGestor.medir(nuestro);
+    frioHash.medir(plano);
+    veces::alternar(5, gestorL, nuestro, hash, plano);
 
     std::printf("%d instances of a %d-property object: created, %d values written, print map, file map and "
-                "table of boxes each\n",
-                instancias, kPropiedades, kPropiedades);
-    std::printf("object manager: total %.3f s, %.2f us per instance (%lld texts)\n", segundos,
-                segundos * 1e6 / instancias, static_cast<long long>(textos));
-    std::printf("plain hash:     total %.3f s, %.2f us per instance (%lld texts)\n", base, base * 1e6 / instancias,
+                "table of boxes each (%lld texts; the plain hash %lld); 5 runs each side after a first, taking turns "
+                "(alternating which goes first): median (min-max)\n",
+                instancias, kPropiedades, kPropiedades, static_cast<long long>(textos),
                 static_cast<long long>(textosBase));
-    std::printf("ratio manager/hash: %.2f (processor time %.2f)\n", segundos / base, cpuGestor / cpuBase);
+    veces::informeFrio("object manager, first run", frioGestor, frioHash, "plain hash");
+    veces::informe("object manager", gestorL, hash, "plain hash");
     return 0;
 }

@@ -3,10 +3,12 @@
 // loaded, recomputed, validated and written as records), against the raw
 // SQLite reads of the same rows and columns with the same bank-data writes the
 // road makes and the same data file written into a run's folder, as the road
-// writes and moves it; beside it, the raw reads alone. The program folder has
+// writes and moves it, on a connection kept open as the program keeps its
+// own; beside it, the raw reads alone (a lower bound). The program folder has
 // no print module, so the run stops where it would start it. The run starts
-// with the selection screen on screen, as in the program. Several runs, each
-// side taking turns: median (min-max) of the wall clock and processor time.
+// with the selection screen on screen, as in the program. The first run of
+// each side apart; then several, taking turns and alternating which side goes
+// first: median (min-max) of the wall clock and processor time.
 // gq_presentation_bench [declarations] [file to keep a copy of the data file in] [runs]
 #include "bench/veces.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
@@ -84,31 +86,48 @@ struct Clave {
     int contador = 0;
 };
 
-void crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualizar) {
+// The raw side's connection, opened before the runs and kept open between
+// them as the program keeps its own; its statements prepared on first use and
+// kept, as the program's are in its cache.
+class Crudo {
+public:
+    explicit Crudo(const QString& ruta) {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::exit(1);
+    }
+    ~Crudo() {
+        for (sqlite3_stmt* st : {persona, declarante, declaracion, banco}) sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    void operator()(const std::vector<Clave>& claves, bool actualizar);
+
+private:
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db,
-                        actualizar ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        std::exit(1);
-    qint64 n = 0;
     sqlite3_stmt* persona = nullptr;
     sqlite3_stmt* declarante = nullptr;
     sqlite3_stmt* declaracion = nullptr;
     sqlite3_stmt* banco = nullptr;
-    sqlite3_prepare_v2(db, "SELECT [NIF], [NOMBRE] FROM [PERSONAS] WHERE [NIF]=?", -1, &persona, nullptr);
-    sqlite3_prepare_v2(db, "SELECT [CODIBAN], [CUENTA], [DC], [ENTIDAD], [NIF], [SUCURSAL] FROM [DECLARANTES] "
-                       "WHERE [NIF]=?", -1, &declarante, nullptr);
-    sqlite3_prepare_v2(db,
-                       "SELECT [COMPLEMENTARIA], [CONTADOR], [EJERCICIO], [GP10_TOTAL], [GP1_ANIO], [GP1_CUOTA], "
-                       "[GP1_IMPORTE_PF], [GP1_PORCENTAJE], [GP1_RENDIMIENTO], [GP1_RETENCION], [GP2_CUOTA], "
-                       "[GP2_IMPORTE_PF], [GP2_PORCENTAJE], [GP2_RENDIMIENTO], [GP2_RETENCION], [GP5_CUOTA], "
-                       "[GP5_IMPORTE_PF], [GP5_PORCENTAJE], [GP5_RENDIMIENTO], [GP5_RETENCION], [GP7_CUOTA], "
-                       "[GP7_IMPORTE_PF], [GP7_PORCENTAJE], [GP7_RENDIMIENTO], [GP7_RETENCION], [GP8_IMPORTE_PF], "
-                       "[GP8_PORCENTAJE], [GP8_RENDIMIENTO], [IDIOMA], [NIF], [PERIODO] FROM [DECLARACION 130] "
-                       "WHERE [CONTADOR]=? AND [EJERCICIO]=? AND [NIF]=? AND [PERIODO]=?",
-                       -1, &declaracion, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE [DECLARACION 130] SET [CODIBAN]=?, [CUENTA]=?, [DC]=?, [ENTIDAD]=?, [SUCURSAL]=? "
-                       "WHERE [CONTADOR]=? AND [EJERCICIO]=? AND [NIF]=? AND [PERIODO]=?",
-                       -1, &banco, nullptr);
+};
+
+void Crudo::operator()(const std::vector<Clave>& claves, bool actualizar) {
+    qint64 n = 0;
+    if (!persona) {
+        sqlite3_prepare_v2(db, "SELECT [NIF], [NOMBRE] FROM [PERSONAS] WHERE [NIF]=?", -1, &persona, nullptr);
+        sqlite3_prepare_v2(db, "SELECT [CODIBAN], [CUENTA], [DC], [ENTIDAD], [NIF], [SUCURSAL] FROM [DECLARANTES] "
+                           "WHERE [NIF]=?", -1, &declarante, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT [COMPLEMENTARIA], [CONTADOR], [EJERCICIO], [GP10_TOTAL], [GP1_ANIO], [GP1_CUOTA], "
+                           "[GP1_IMPORTE_PF], [GP1_PORCENTAJE], [GP1_RENDIMIENTO], [GP1_RETENCION], [GP2_CUOTA], "
+                           "[GP2_IMPORTE_PF], [GP2_PORCENTAJE], [GP2_RENDIMIENTO], [GP2_RETENCION], [GP5_CUOTA], "
+                           "[GP5_IMPORTE_PF], [GP5_PORCENTAJE], [GP5_RENDIMIENTO], [GP5_RETENCION], [GP7_CUOTA], "
+                           "[GP7_IMPORTE_PF], [GP7_PORCENTAJE], [GP7_RENDIMIENTO], [GP7_RETENCION], [GP8_IMPORTE_PF], "
+                           "[GP8_PORCENTAJE], [GP8_RENDIMIENTO], [IDIOMA], [NIF], [PERIODO] FROM [DECLARACION 130] "
+                           "WHERE [CONTADOR]=? AND [EJERCICIO]=? AND [NIF]=? AND [PERIODO]=?",
+                           -1, &declaracion, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE [DECLARACION 130] SET [CODIBAN]=?, [CUENTA]=?, [DC]=?, [ENTIDAD]=?, [SUCURSAL]=? "
+                           "WHERE [CONTADOR]=? AND [EJERCICIO]=? AND [NIF]=? AND [PERIODO]=?",
+                           -1, &banco, nullptr);
+    }
     const auto leer = [&](sqlite3_stmt* st) {
         while (sqlite3_step(st) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
@@ -142,8 +161,6 @@ void crudo(const QString& ruta, const std::vector<Clave>& claves, bool actualiza
         leer(declaracion);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(1);
-    for (sqlite3_stmt* st : {persona, declarante, declaracion, banco}) sqlite3_finalize(st);
-    sqlite3_close(db);
     if (n == 0) std::exit(1);
 }
 
@@ -261,34 +278,55 @@ int main(int argc, char** argv) {
     const QString carpetaCruda = carpeta.filePath(QStringLiteral("crudo"));
     QDir().mkpath(carpetaCruda);
     const int corridas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    veces::Lado nuestro, crudoEscrito, crudoLeido;
+    Crudo crudo(usuario);
+    veces::Lado nuestro, crudoEscrito, crudoLeido, nuestroFrio, crudoFrio;
     QByteArray bytes;
     QStringList datos;
-    for (int vez = 0; vez < corridas; ++vez) {
+    const auto presentar = [&](veces::Lado& lado) {
         elegirImpresora();
         bool refrescar = false;
-        nuestro.medir([&] { presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor); });
+        lado.medir([&] { presentacion.booRealizarPresentacion(elegidas, QStringLiteral("P"), refrescar, gestor); });
         bytes = datosDeLaEjecucion();
         datos = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         if (datos.filter(QRegularExpression(QStringLiteral("^R01"))).size() != filas) {
             std::fprintf(stderr, "the data file holds %lld records, not %d blocks\n", qint64(datos.size()), filas);
-            return 3;
+            std::exit(3);
         }
-        crudoEscrito.medir([&] {
-            crudo(usuario, claves, true);
+    };
+    const auto escrito = [&](veces::Lado& lado) {
+        lado.medir([&] {
+            crudo(claves, true);
             escribirDatos(carpetaCruda, bytes);
         });
-        crudoLeido.medir([&] { crudo(usuario, claves, false); });
+    };
+    // The first run of each side apart (cold: the program's first print run
+    // loads what later runs find ready); then runs taking turns, alternating
+    // which side goes first.
+    presentar(nuestroFrio);
+    escrito(crudoFrio);
+    for (int vez = 0; vez < corridas; ++vez) {
+        if (vez % 2 == 0) {
+            presentar(nuestro);
+            escrito(crudoEscrito);
+            crudoLeido.medir([&] { crudo(claves, false); });
+        } else {
+            crudoLeido.medir([&] { crudo(claves, false); });
+            escrito(crudoEscrito);
+            presentar(nuestro);
+        }
     }
     if (argc > 2) {
         QFile copia(QString::fromLocal8Bit(argv[2]));
         if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(bytes) != bytes.size()) return 4;
     }
     gestor.Cerrar();
-    std::printf("%d declarations, %lld records, a data file of %lld KB; %d runs each side, taking turns: "
-                "median (min-max)\n",
+    std::printf("%d declarations, %lld records, a data file of %lld KB; %d runs each side after a first, taking "
+                "turns (alternating which goes first): median (min-max)\n"
+                "raw: the same reads, bank-data writes and data file on a connection kept open; raw reads alone "
+                "(a lower bound)\n",
                 filas, qint64(datos.size()), qint64(bytes.size() / 1024), corridas);
-    veces::informe("prepare the data file", nuestro, crudoEscrito, "raw reads, writes and data file");
-    veces::informe("", nuestro, crudoLeido, "raw reads alone");
+    veces::informeFrio("prepare the data file, first run", nuestroFrio, crudoFrio, "raw");
+    veces::informe("prepare the data file", nuestro, crudoEscrito, "raw");
+    veces::informe("", nuestro, crudoLeido, "raw reads alone (lower bound)");
     return 0;
 }

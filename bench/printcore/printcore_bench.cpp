@@ -5,7 +5,10 @@
 // straight into a QPdfWriter at the printer's resolution: the page image's boxes
 // and title (as text), the texts, and the bitmap read from its file as the engine
 // reads it and stored without loss as the engine stores it. Both PDFs are synced
-// to disk. Then their ratio and the size of a page.
+// to disk (the direct side a lower bound: no print file between, a smaller PDF).
+// Then their ratio and the size of a page: the first run apart, then runs
+// taking turns.
+#include "bench/veces.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -157,93 +160,103 @@ int main(int argc, char** argv) {
         }
 
     // --- the engine's road ---
-    ClsProcesadorImpresion pi;
-    if (!pi.booIniciar(db, QStringLiteral("C"), QStringLiteral("130"), ruta(QStringLiteral("_WMF")),
-                       QStringLiteral("RED13014"), 1, 0, 0))
-        return 1;
-    const QString pdfMotor = ruta(QStringLiteral("motor.pdf"));
-    pi.setSuperficie(std::make_shared<print::Surface>(print::Target::printerFile(pdfMotor)));
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int d = 1; d <= declaraciones; ++d) {
-        for (const char* copia : {"A", "I"}) {
-            // The print module makes each copy's bitmaps afresh and deletes them once printed.
-            const QString barras = barrasEn(ruta(QStringLiteral("VOVBMPRBC_%1_2850_570_1.BMP").arg(copia)));
-            auto c = pi.objProcesadorImpresion_ModoFichero(QString::fromLatin1(copia), QStringLiteral("REF"), true,
-                                                           QString(), nullptr);
-            c->ImprimirPagina(datos(campos[0], d, barras), QStringLiteral("P1"), QStringLiteral("Mod.130"));
-            c->ImprimirPagina(datos(campos[1], d, barras), QStringLiteral("P2"), QStringLiteral("Mod.130"));
-            c->FinalizarDocumento();
-            QFile::remove(barras);
-            pi.booImprimir_DocFichero(c->strFicheroDOC(), QStringLiteral("PDF"), false);
+    int corrida = 0;
+    QString pdfMotor, pdfDirecto;
+    const auto motor = [&] {
+        ClsProcesadorImpresion pi;
+        if (!pi.booIniciar(db, QStringLiteral("C"), QStringLiteral("130"), ruta(QStringLiteral("_WMF")),
+                           QStringLiteral("RED13014"), 1, 0, 0))
+            std::exit(1);
+        if (!pdfMotor.isEmpty()) QFile::remove(pdfMotor);  // the last run's, measured
+        pdfMotor = ruta(QStringLiteral("motor%1.pdf").arg(++corrida));
+        pi.setSuperficie(std::make_shared<print::Surface>(print::Target::printerFile(pdfMotor)));
+        for (int d = 1; d <= declaraciones; ++d) {
+            for (const char* copia : {"A", "I"}) {
+                // The print module makes each copy's bitmaps afresh and deletes them once printed.
+                const QString barras = barrasEn(ruta(QStringLiteral("VOVBMPRBC_%1_2850_570_1.BMP").arg(copia)));
+                auto c = pi.objProcesadorImpresion_ModoFichero(QString::fromLatin1(copia), QStringLiteral("REF"), true,
+                                                               QString(), nullptr);
+                c->ImprimirPagina(datos(campos[0], d, barras), QStringLiteral("P1"), QStringLiteral("Mod.130"));
+                c->ImprimirPagina(datos(campos[1], d, barras), QStringLiteral("P2"), QStringLiteral("Mod.130"));
+                c->FinalizarDocumento();
+                QFile::remove(barras);
+                pi.booImprimir_DocFichero(c->strFicheroDOC(), QStringLiteral("PDF"), false);
+            }
+            pi.DestruirCarpetasTemporales();
         }
-        pi.DestruirCarpetasTemporales();
-    }
-    pi.FinImpresionDocFichero();
+        pi.FinImpresionDocFichero();
+        sincronizar(pdfMotor);
+    };
 
     // --- the same pages drawn straight into a PDF ---
-    sincronizar(pdfMotor);
-    const double tMotorSincronizado = double(reloj.nsecsElapsed()) / 1e9;
-    const QString pdfDirecto = ruta(QStringLiteral("directo.pdf"));
-    reloj.restart();
-    {
-        QPdfWriter pdf(pdfDirecto);
-        pdf.setResolution(1200);  // the printer's resolution
-        pdf.setPageMargins(QMarginsF());
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        QPainter pintor;
-        QFont letra(QStringLiteral("Liberation Mono"));
-        letra.setPixelSize(200);  // 10 points in twips
-        bool primera = true;
-        for (int d = 1; d <= declaraciones; ++d)
-            for (int copia = 0; copia < 2; ++copia) {
-                // Each copy's bitmap is a file of its own, read when it is printed.
-                const QString fichero = barrasEn(ruta(QStringLiteral("barras.bmp")));
-                const QImage barras(fichero);
-                QFile::remove(fichero);
-                for (int p = 0; p < 2; ++p) {
-                    pdf.setPageOrientation(p == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-                    if (primera) {
-                        pintor.begin(&pdf);
-                        primera = false;
-                    } else {
-                        pdf.newPage();
-                    }
-                    pintor.resetTransform();
-                    pintor.setRenderHint(QPainter::Antialiasing, true);
-                    pintor.setRenderHint(QPainter::LosslessImageRendering, true);
-                    pintor.save();
-                    pintor.scale(1200 / 25.4, 1200 / 25.4);
-                    dibujarPagina(pintor, QStringLiteral("Hoja %1").arg(p + 1), p == 1);
-                    pintor.restore();
-                    pintor.scale(1200 / 1440.0, 1200 / 1440.0);  // twips
-                    pintor.setFont(letra);
-                    pintor.setPen(Qt::black);
-                    const QFontMetricsF m(letra);
-                    for (const Campo& c : campos[p]) {
-                        if (c.tipo == 'B') {
-                            pintor.drawImage(QRectF(c.px, c.py, 2850, 570), barras);
-                            continue;
+    const auto directo = [&] {
+        if (!pdfDirecto.isEmpty()) QFile::remove(pdfDirecto);
+        pdfDirecto = ruta(QStringLiteral("directo%1.pdf").arg(corrida));
+        {
+            QPdfWriter pdf(pdfDirecto);
+            pdf.setResolution(1200);  // the printer's resolution
+            pdf.setPageMargins(QMarginsF());
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            QPainter pintor;
+            QFont letra(QStringLiteral("Liberation Mono"));
+            letra.setPixelSize(200);  // 10 points in twips
+            bool primera = true;
+            for (int d = 1; d <= declaraciones; ++d)
+                for (int copia = 0; copia < 2; ++copia) {
+                    // Each copy's bitmap is a file of its own, read when it is printed.
+                    const QString fichero = barrasEn(ruta(QStringLiteral("barras.bmp")));
+                    const QImage barras(fichero);
+                    QFile::remove(fichero);
+                    for (int p = 0; p < 2; ++p) {
+                        pdf.setPageOrientation(p == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+                        if (primera) {
+                            pintor.begin(&pdf);
+                            primera = false;
+                        } else {
+                            pdf.newPage();
                         }
-                        QString v = valor(c, d, QString());
-                        if (c.tipo == 'I') v = v.rightJustified(16);
-                        pintor.drawText(QPointF(c.px, c.py + m.ascent()), v);
+                        pintor.resetTransform();
+                        pintor.setRenderHint(QPainter::Antialiasing, true);
+                        pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+                        pintor.save();
+                        pintor.scale(1200 / 25.4, 1200 / 25.4);
+                        dibujarPagina(pintor, QStringLiteral("Hoja %1").arg(p + 1), p == 1);
+                        pintor.restore();
+                        pintor.scale(1200 / 1440.0, 1200 / 1440.0);  // twips
+                        pintor.setFont(letra);
+                        pintor.setPen(Qt::black);
+                        const QFontMetricsF m(letra);
+                        for (const Campo& c : campos[p]) {
+                            if (c.tipo == 'B') {
+                                pintor.drawImage(QRectF(c.px, c.py, 2850, 570), barras);
+                                continue;
+                            }
+                            QString v = valor(c, d, QString());
+                            if (c.tipo == 'I') v = v.rightJustified(16);
+                            pintor.drawText(QPointF(c.px, c.py + m.ascent()), v);
+                        }
                     }
                 }
-            }
-        pintor.end();
-    }
-    sincronizar(pdfDirecto);
-    const double tDirecto = double(reloj.nsecsElapsed()) / 1e9;
+            pintor.end();
+        }
+        sincronizar(pdfDirecto);
+    };
 
+    veces::Lado frioMotor, frioDirecto, nuestro, base;
+    frioMotor.medir(motor);
+    frioDirecto.medir(directo);
+    veces::alternar(5, nuestro, motor, base, directo);
     const int paginas = declaraciones * 4;
-    const double tMotor = tMotorSincronizado;
-    std::printf("%d declarations, 2 copies of 2 pages each: %d pages\n", declaraciones, paginas);
-    std::printf("engine (file mode, then print file into a PDF): %.3f s, %.1f pages/s, %.1f KB a page\n", tMotor,
-                paginas / tMotor, QFileInfo(pdfMotor).size() / 1024.0 / paginas);
-    std::printf("QPainter straight into QPdfWriter:              %.3f s, %.1f pages/s, %.1f KB a page\n", tDirecto,
-                paginas / tDirecto, QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
-    std::printf("ratio engine/direct: %.2f\n", tMotor / tDirecto);
+    std::printf("%d declarations, 2 copies of 2 pages each: %d pages; 5 runs each side after a first, taking turns "
+                "(alternating which goes first): median (min-max)\n",
+                declaraciones, paginas);
+    std::printf("engine (file mode, then print file into a PDF): %.1f pages/s, %.1f KB a page\n",
+                paginas / (nuestro.pared.mediana() / 1e3), QFileInfo(pdfMotor).size() / 1024.0 / paginas);
+    std::printf("QPainter straight into QPdfWriter (a lower bound: no print file, no engine's checks, a smaller "
+                "PDF): %.1f pages/s, %.1f KB a page\n",
+                paginas / (base.pared.mediana() / 1e3), QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
+    veces::informeFrio("engine, first run", frioMotor, frioDirecto, "direct (lower bound)");
+    veces::informe("engine", nuestro, base, "direct (lower bound)");
     if (avisos.cuenta) std::printf("boxes shown: %d\n", avisos.cuenta);
     ui::setHandler(nullptr);
     return avisos.cuenta ? 1 : 0;

@@ -400,8 +400,9 @@ int main(int argc, char** argv) {
     std::vector<int> paginas(size_t(programas.size()));
     std::vector<qint64> bytes(size_t(programas.size()));
     for (int vez = 0; vez < corridas; ++vez) {
-        // --- the same pages drawn straight into a PDF ---
-        directo.medir([&] { dibujarDirecto(pagDeclaracion, declaraciones, pdfDirecto, dir.path()); });
+        // --- the same pages drawn straight into a PDF --- (first on even runs, last on odd ones)
+        const auto dibujar = [&] { directo.medir([&] { dibujarDirecto(pagDeclaracion, declaraciones, pdfDirecto, dir.path()); }); };
+        if (vez % 2 == 0) dibujar();
         // --- the print module, from the data file to one PDF ---
         for (qsizetype k = 0; k < programas.size(); ++k) {
             const QString& programa = programas.at(k);
@@ -430,10 +431,12 @@ int main(int argc, char** argv) {
                 QFile::copy(pdfPrograma, copia);
             }
         }
+        if (vez % 2 == 1) dibujar();
     }
     const double kbDirecto = QFileInfo(pdfDirecto).size() / 1024.0 / std::max(1LL, paginasDirecto);
     char a[64], b[64];
-    std::printf("%d declarations, %d runs each side taking turns: median (min-max)\n", declaraciones, corridas);
+    std::printf("%d declarations, %d runs each side taking turns (alternating which goes first): median (min-max)\n",
+                declaraciones, corridas);
     std::printf("QPainter straight into QPdfWriter (a lower bound: placeholder values, no data file read, no checks,\n"
                 "no barcodes computed from the data): %s ms, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
                 directo.pared.texto(a, sizeof a), declaraciones / (directo.pared.mediana() / 1e3), paginasDirecto,

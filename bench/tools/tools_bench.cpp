@@ -1,11 +1,13 @@
 // Time of the labels and PDF417 block of N declarations (default 1,000) through
 // clsVovCode1D and clsPDF, against libzint encoding the same record texts (as
-// Code 128) and the same compressed bytes (PDF417)
-// straight to bitmap files. Prints both times and their ratio.
+// Code 128) and the same declaration compressed to the same bytes (PDF417)
+// straight to bitmap files, the compression inside both timings. Prints both
+// times and their ratio, the first run apart, then runs taking turns.
 
 #include "libs/tools/clsCompresorPkware.h"
 #include "libs/tools/clsPDF.h"
 #include "libs/tools/clsVovCode1D.h"
+#include "bench/veces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,17 +16,11 @@
 
 #include <zint.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 QByteArray declaration(int n) {
     QByteArray t;
@@ -57,55 +53,60 @@ int main(int argc, char** argv) {
     qputenv("GQ130_WINDOWS_DIR", QFile::encodeName(win.path()));
 
     QList<QStringList> records;
-    QList<QByteArray> compressed;
     clsVovCode1D labels;
-    auto start = Clock::now();
-    for (int n = 0; n < count; ++n) {
-        QString r1, b1, r2, b2, r3, b3;
-        if (!labels.booGenerarEtiquetas("130", QString("%1Z").arg(10000000 + n), true, "GARCIA LOPEZ JUAN", 2015,
-                                        "1T", vb::Currency(n), r1, b1, r2, b2, r3, b3)) {
-            std::fprintf(stderr, "labels failed at %d\n", n);
-            return 1;
+    const auto ours = [&] {
+        records.clear();
+        for (int n = 0; n < count; ++n) {
+            QString r1, b1, r2, b2, r3, b3;
+            if (!labels.booGenerarEtiquetas("130", QString("%1Z").arg(10000000 + n), true, "GARCIA LOPEZ JUAN", 2015,
+                                            "1T", vb::Currency(n), r1, b1, r2, b2, r3, b3)) {
+                std::fprintf(stderr, "labels failed at %d\n", n);
+                std::exit(1);
+            }
+            const QString doc = QDir(tmp.path()).filePath("decl.txt");
+            QFile f(doc);
+            f.open(QIODevice::WriteOnly);
+            f.write(declaration(n));
+            f.close();
+            clsPDF pdf;
+            pdf.intFormato(24);
+            pdf.strNF_Origen(doc);
+            if (!pdf.booGenerar()) {
+                std::fprintf(stderr, "PDF417 failed at %d\n", n);
+                std::exit(1);
+            }
+            records << QStringList{r1, "900177502401" + r2.mid(0, 12), r3};
+            for (const QString& b : {b1, b2, b3}) QFile::remove(b);
         }
-        const QString doc = QDir(tmp.path()).filePath("decl.txt");
-        QFile f(doc);
-        f.open(QIODevice::WriteOnly);
-        f.write(declaration(n));
-        f.close();
-        clsPDF pdf;
-        pdf.intFormato(24);
-        pdf.strNF_Origen(doc);
-        if (!pdf.booGenerar()) {
-            std::fprintf(stderr, "PDF417 failed at %d\n", n);
-            return 1;
+    };
+    // The same declaration written and compressed to the bytes the PDF417
+    // block carries, inside the timing as on our side; the label texts are
+    // those our side made (their making is not counted: a lower bound).
+    const auto theirs = [&] {
+        const QString doc = QDir(tmp.path()).filePath("decl2.txt");
+        const QString pk = QDir(tmp.path()).filePath("decl2.pk");
+        const QString out = QDir(tmp.path()).filePath("z.bmp");
+        for (int n = 0; n < count; ++n) {
+            QFile f(doc);
+            f.open(QIODevice::WriteOnly);
+            f.write(declaration(n));
+            f.close();
+            clsCompresorPkware().bPKWCompress(doc, pk);
+            QFile p(pk);
+            p.open(QIODevice::ReadOnly);
+            const QByteArray compressed = p.readAll();
+            for (const QString& r : records.at(n)) zintFile(BARCODE_CODE128, r.toLatin1(), out);
+            zintFile(BARCODE_PDF417, compressed, out, 24);
         }
-        records << QStringList{r1, "900177502401" + r2.mid(0, 12), r3};
-        for (const QString& b : {b1, b2, b3}) QFile::remove(b);
-    }
-    const double ours = seconds(start);
-
-    // The same bytes the PDF417 blocks carry, made outside the timing.
-    for (int n = 0; n < count; ++n) {
-        const QString doc = QDir(tmp.path()).filePath("decl.txt");
-        const QString pk = QDir(tmp.path()).filePath("decl.pk");
-        QFile f(doc);
-        f.open(QIODevice::WriteOnly);
-        f.write(declaration(n));
-        f.close();
-        clsCompresorPkware().bPKWCompress(doc, pk);
-        QFile p(pk);
-        p.open(QIODevice::ReadOnly);
-        compressed << p.readAll();
-    }
-
-    start = Clock::now();
-    const QString out = QDir(tmp.path()).filePath("z.bmp");
-    for (int n = 0; n < count; ++n) {
-        for (const QString& r : records.at(n))
-            zintFile(BARCODE_CODE128, r.toLatin1(), out);
-        zintFile(BARCODE_PDF417, compressed.at(n), out, 24);
-    }
-    const double theirs = seconds(start);
-    std::printf("%d declarations: ours %.3f s, libzint %.3f s, ratio %.2f\n", count, ours, theirs, ours / theirs);
+    };
+    veces::Lado frioNuestro, frioBase, nuestro, base;
+    frioNuestro.medir(ours);
+    frioBase.medir(theirs);
+    veces::alternar(5, nuestro, ours, base, theirs);
+    std::printf("%d declarations a run; 5 runs each side after a first, taking turns (alternating which goes "
+                "first): median (min-max)\n",
+                count);
+    veces::informeFrio("labels and PDF417, first run", frioNuestro, frioBase, "libzint (lower bound)");
+    veces::informe("labels and PDF417", nuestro, base, "libzint (lower bound)");
     return 0;
 }

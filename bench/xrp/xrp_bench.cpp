@@ -6,6 +6,7 @@
 #include "libs/print/formats/clsParserXML.h"
 
 #include "libs/print/core/RegistroMotor.h"
+#include "bench/veces.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -31,12 +33,6 @@ long campoStatus(const char* nombre) {
 }
 long rssKiB() { return campoStatus("VmRSS:"); }
 
-// Processor time of this process: on a shared machine it moves far less than the wall clock.
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 long picoKiB() { return campoStatus("VmHWM:"); }
 
 }  // namespace
@@ -123,59 +119,34 @@ int main(int argc, char** argv) {
         for (qint64 r; (r = plano.read(bloque.data(), trozo)) > 0;) n += r;
         return n;
     };
-    const auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::vector<double> plano, plano1000, entero, lector, cpuPlano, cpuLector;
+    // Seven rounds, each beginning with another side.
+    veces::Lado plano, plano1000, entero, lector;
     qint64 bytes = 0;
+    veces::rondas(7, {{&plano, [&] { bytes = leer(64 * 1024); }},
+                      {&plano1000, [&] { leer(1000); }},
+                      // The bytes read whole into memory: the pages a reader's result must
+                      // take cost as much as the reading on some machines.
+                      {&entero, [&] {
+                           QFile todo(ruta);
+                           todo.open(QIODevice::ReadOnly);
+                           if (todo.readAll().isEmpty()) std::exit(1);
+                       }},
+                      {&lector, [&] {
+                           vb::CollectionPtr l;
+                           if (!clsParserXML().datosXRP(ruta, l)) std::exit(1);
+                       }}});
     QElapsedTimer t;
-    for (int vuelta = 0; vuelta < 7; ++vuelta) {
-        double c0 = cpuMs();
-        t.start();
-        bytes = leer(64 * 1024);
-        plano.push_back(double(t.nsecsElapsed()) / 1e6);
-        cpuPlano.push_back(cpuMs() - c0);
-        t.restart();
-        leer(1000);
-        plano1000.push_back(double(t.nsecsElapsed()) / 1e6);
-        // The bytes read whole into memory: the pages a reader's result must
-        // take cost as much as the reading on some machines.
-        t.restart();
-        {
-            QFile todo(ruta);
-            todo.open(QIODevice::ReadOnly);
-            const QByteArray bytesLeidos = todo.readAll();
-            if (bytesLeidos.size() != bytes) return 1;
-        }
-        entero.push_back(double(t.nsecsElapsed()) / 1e6);
-        c0 = cpuMs();
-        t.restart();
-        vb::CollectionPtr l;
-        const auto d = clsParserXML().datosXRP(ruta, l);
-        lector.push_back(double(t.nsecsElapsed()) / 1e6);
-        cpuLector.push_back(cpuMs() - c0);
-    }
     // The same fields as nested collections, as the older callers read them: once.
     t.restart();
     const vb::CollectionPtr anidados = clsParserXML().colObtenerDatosXRP(ruta, log);
     const double msAnidados = double(t.nsecsElapsed()) / 1e6;
 
-    const double msPlano = mediana(plano), msPlano1000 = mediana(plano1000), msLector = mediana(lector);
-    const auto rango = [](const std::vector<double>& v) {
-        const auto [menor, mayor] = std::minmax_element(v.begin(), v.end());
-        return QStringLiteral("%1-%2").arg(*menor, 0, 'f', 1).arg(*mayor, 0, 'f', 1).toStdString();
-    };
-    std::printf("report %lld bytes, %lld fields (medians (min-max) of %zu runs, taking turns)\n", bytes, numCampos,
-                lector.size());
-    std::printf("plain read in blocks of 64 KB %.1f ms (%s) (of 1,000 bytes %.1f ms)\n", msPlano,
-                rango(plano).c_str(), msPlano1000);
-    std::printf("report reader %.1f ms (%s), ratio %.1f (%.1f to the read of 1,000 bytes)\n", msLector,
-                rango(lector).c_str(), msLector / msPlano, msLector / msPlano1000);
-    std::printf("read whole into memory %.1f ms, ratio %.1f\n", mediana(entero), msLector / mediana(entero));
-    std::printf("processor time: plain read %.1f ms (%s), report reader %.1f ms (%s), ratio %.1f\n",
-                mediana(cpuPlano), rango(cpuPlano).c_str(), mediana(cpuLector), rango(cpuLector).c_str(),
-                mediana(cpuLector) / mediana(cpuPlano));
+    std::printf("report %lld bytes, %lld fields; 7 runs each side, taking turns (each round begun by another "
+                "side): median (min-max)\n",
+                bytes, numCampos);
+    veces::informe("report reader", lector, plano, "plain read, 64 KB blocks (lower bound)");
+    veces::informe("", lector, plano1000, "plain read, 1,000 bytes (lower bound)");
+    veces::informe("", lector, entero, "read whole into memory (lower bound)");
     std::printf("reader's memory (peak over the process's size before it) %.1f MB, %.1f times the report\n", mb,
                 mb * 1024.0 * 1024.0 / double(bytes));
     std::printf("the same fields as nested collections %.1f ms (%lld)\n", msAnidados,

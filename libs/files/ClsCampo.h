@@ -42,7 +42,8 @@ public:
     bool booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Maestro,
                            const QString& p_strTipoMaestro) const;
     // booCargar_Maestro of the counter layout ("MAC") for a field outside any table.
-    bool booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro) const;
+    // With p_booUnica the caller knows no item of p_Maestro has this field's key.
+    bool booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro, bool p_booUnica = false) const;
     // The readers give the field's whole text for the value the layout holds.
     // `p_booRechazado`, when given, is set when the field's type refused the
     // value and the text is only the field's zero text, so that a builder never
@@ -185,6 +186,20 @@ private:
     // the name, "VALOR" empty), made with the name: each record's pair is a
     // copy with its value put in.
     vb::Collection m_colParCampoValor;
+    // The pair handed out last, made again for the next record only when
+    // someone still holds it: a pair nobody holds any more is the next
+    // record's, its name and value put back in. A copy of the field starts
+    // without one.
+    struct ParEntregado {
+        mutable vb::CollectionPtr par;
+        ParEntregado() = default;
+        ParEntregado(const ParEntregado&) {}
+        ParEntregado& operator=(const ParEntregado&) {
+            par.reset();
+            return *this;
+        }
+    };
+    ParEntregado m_parEntregado;
 };
 
 using CampoPtr = std::shared_ptr<ClsCampo>;

@@ -98,10 +98,13 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, long p_lngFila, v
     });
 }
 
-bool ClsCampo::booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro) const {
+bool ClsCampo::booCargarContador(const QString& p_strRegistro, vb::Collection& p_Maestro, bool p_booUnica) const {
     if (m_lngContador == 0) return true;
     return ui::trapErrors(QStringLiteral("Carga Maestro"), false, [&] {
-        p_Maestro.Add(strExtraerValor(p_strRegistro, 0), m_claveContador);
+        if (p_booUnica)
+            p_Maestro.AddUnique(strExtraerValor(p_strRegistro, 0), m_claveContador);
+        else
+            p_Maestro.Add(strExtraerValor(p_strRegistro, 0), m_claveContador);
         return true;
     });
 }
@@ -120,9 +123,17 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngF
         QString texto = strExtraerValor(p_strRegistro, p_lngFila);
         if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         if (p_lngFila == 0 && m_colParCampoValor.Count() == 2) {
-            auto par = vb::Collection::create(m_colParCampoValor);
+            vb::CollectionPtr& par = m_parEntregado.par;
+            static const QString kCampo = QStringLiteral("CAMPO");
+            static const QString kValor = QStringLiteral("VALOR");
+            if (par && par.use_count() == 1 && par->Count() == 2 && par->HasKeyAt(1, kCampo) &&
+                par->HasKeyAt(2, kValor)) {
+                par->Replace(qsizetype(1), m_colParCampoValor.Item(1));
+            } else {
+                par = vb::Collection::create(m_colParCampoValor);
+            }
             par->Replace(qsizetype(2), std::move(texto));
-            p_Lista.Add(std::move(par));
+            p_Lista.Add(par);
             return true;
         }
         const QString nombre = p_lngFila != 0 ? m_strNombreCampo + QString::number(p_lngFila) : m_strNombreCampo;

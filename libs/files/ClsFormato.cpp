@@ -4,6 +4,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kVacio = QStringLiteral("CPO_KKK");
@@ -73,10 +75,15 @@ std::shared_ptr<const ClsFormato::Disposicion> ClsFormato::disposicion() const {
     if (!m_disposicion) {
         auto d = std::make_shared<Disposicion>();
         d->elementos.reserve(size_t(m_colCampos.Count()));
+        QSet<long> contadores;
         for (const QVariant& v : m_colCampos) {
             const ElementoFormato* e = elementoEn(v);
             if (const ClsCampo* c = campoEn(e)) {
                 d->longitud += c->lngLongRealCampo();
+                if (c->lngContador() != 0) {
+                    if (contadores.contains(c->lngContador())) d->contadoresDistintos = false;
+                    contadores.insert(c->lngContador());
+                }
             } else {
                 d->soloCampos = false;
                 if (e) d->longitud += e->lngLongitudReal();
@@ -422,10 +429,12 @@ bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection&
     return ui::trapErrors(QStringLiteral("Cargar Maestro"), false, [&] {
         if (p_strTipoMaestro == QLatin1String("MAC")) {
             // The counter layout leaves the tables out: each field's text under its counter's key.
+            // Into an empty collection, keys of distinct counters need no look-up.
             const std::shared_ptr<const Disposicion> d = disposicion();
+            const bool unicas = d->contadoresDistintos && p_Maestro.isEmpty();
             for (const ElementoFormato* e : d->elementos)
                 if (const ClsCampo* c = campoEn(e))
-                    if (!c->booCargarContador(p_strRegistro, p_Maestro)) return false;
+                    if (!c->booCargarContador(p_strRegistro, p_Maestro, unicas)) return false;
             return true;
         }
         const std::shared_ptr<const Disposicion> d = disposicion();

@@ -102,6 +102,9 @@ private:
         std::vector<const ElementoFormato*> elementos;
         long longitud = 0;
         bool soloCampos = true;  // every element a plain field
+        // No two fields with a counter share it: a record's values go under
+        // their counters' keys into an empty collection without a look-up.
+        bool contadoresDistintos = true;
     };
     // Held by whoever walks it: a change of the list meanwhile makes a new one.
     std::shared_ptr<const Disposicion> disposicion() const;

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace {
 
 const QString kClave = QStringLiteral("K_CLAVE");
@@ -99,17 +101,29 @@ vb::CollectionPtr ctrlLista::colObtenerRegistros(dao::Recordset* rs, qint32 limi
         }
         const dao::Fields campos = rs->Fields();
         QStringList nombres;
-        for (int i = 0; i < campos.Count(); ++i) nombres.append(campos[i].Name());
+        for (int i = 0; i < campos.Count(); ++i) nombres.append(vb::lastingKey(campos[i].Name()));
         const long filas = rs->RecordCount();
         // Every row read in one walk, one read of the rows (see dao::Recordset::Walk).
         const dao::Recordset::Walk recorrido(*rs);
         if (filas > 0) resultado->reserve(limite == -1 ? filas : qMin<long>(limite, filas));
+        // The first row is keyed field by field; the others are copies of a
+        // model of its keys alone, their items put in their places.
+        std::optional<vb::Collection> modelo;
         while ((limite == -1 || resultado->Count() < limite) && !rs->Eof()) {
-            auto fila = vb::Collection::create();
-            fila->reserve(nombres.size() + 1);
-            for (int i = 0; i < nombres.size(); ++i) fila->Add(rs->value(i), nombres[i]);
-            fila->Add(QVariant(qint32(rs->AbsolutePosition() + 1)), kClave);
-            resultado->Add(fila);
+            vb::CollectionPtr fila;
+            if (!modelo) {
+                fila = vb::Collection::create();
+                fila->reserve(nombres.size() + 1);
+                for (int i = 0; i < nombres.size(); ++i) fila->Add(rs->value(i), nombres[i]);
+                fila->Add(QVariant(qint32(rs->AbsolutePosition() + 1)), kClave);
+                modelo.emplace(*fila);
+                for (qsizetype i = 1; i <= modelo->Count(); ++i) modelo->Replace(i, QVariant());
+            } else {
+                fila = vb::Collection::create(*modelo);
+                for (int i = 0; i < nombres.size(); ++i) fila->Replace(qsizetype(i + 1), rs->value(i));
+                fila->Replace(qsizetype(nombres.size() + 1), QVariant(qint32(rs->AbsolutePosition() + 1)));
+            }
+            resultado->Add(std::move(fila));
             rs->MoveNext();
         }
     } catch (...) {

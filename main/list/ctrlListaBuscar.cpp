@@ -113,11 +113,15 @@ void ctrlLista::Buscar(const QString& texto, const QString& campo, qint16 modo, 
     });
     // One search is one walk, one read of the rows (see dao::Recordset::Walk).
     const dao::Recordset::Walk recorrido(*rs);
+    // The column is found by its name once; a name the rows lack is asked by
+    // name on every row, failing there as before.
+    int columna = -1;
+    basLista::booPasoSilencioso([&] { columna = rs->Fields().indexOf(campo); });
     while (seguir && m_rsLista == rs && !rs->Eof()) {
         bool hallado = false;
         seguir = basLista::booPaso(donde, [&] {
             // The stored value as text, not the text the list shows.
-            const QVariant v = rs->value(campo);
+            const QVariant v = columna >= 0 ? rs->value(columna) : rs->value(campo);
             const QString valor = vb::IsNull(v) ? QString() : vb::CStr(v);
             buscado = normalizado;
             hallado = coincide(normalizado, valor, modo);

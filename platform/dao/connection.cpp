@@ -21,6 +21,10 @@ struct CachedStatement {
 };
 
 int ResultShape::indexOf(const QString& name) const {
+    // A name asked as the engine gave it in small letters is found without
+    // making its small-letter copy first.
+    const auto exacto = byName.constFind(name);
+    if (exacto != byName.cend()) return *exacto;
     return byName.value(name.toLower(), -1);
 }
 

@@ -288,6 +288,29 @@ void Collection::addText(QString&& text, const Key& key) {
     insertFolded(Count(), key.m_text, foldedOf(key), QString(key.m_folded), [&] { return movedIn(std::move(text)); });
 }
 
+void Collection::addTextUnique(QString&& text, const Key& key) {
+    if (key.m_text.isEmpty()) {
+        addText(std::move(text), key);
+        return;
+    }
+    // No look-up for the key: only the free slot of the table, when there is one.
+    size_t freeSlot = 0;
+    if (!m_table.empty()) {
+        const size_t mask = m_table.size() - 1;
+        freeSlot = home(key.m_hash, m_table.size());
+        while (m_table[freeSlot] != 0) freeSlot = (freeSlot + 1) & mask;
+    }
+    const auto make = [&] { return movedIn(std::move(text)); };
+    const Made<decltype(make)> item{make};
+    m_items.emplace_back(item, key.m_text, QString(key.m_folded), key.m_hash);
+    ++m_keyed;
+    if (m_table.empty()) {
+        if (Count() > kIndexFrom) indexAll(qsizetype(m_items.capacity()));
+        return;
+    }
+    indexOne(Count() - 1, freeSlot);
+}
+
 void Collection::Add(const QVariant& item, const QString& key) {
     insertMade(Count(), key, [&] { return item; });
 }

@@ -122,6 +122,15 @@ public:
     void Add(T&& item, const Key& key) {
         addText(std::move(item), key);
     }
+    // Appends a text under a key the caller knows no item has (the counter
+    // keys of one record, found distinct where its format was laid out),
+    // without looking the key up first. A key already there is the caller's
+    // fault: the collection would then hold it twice.
+    template <typename T>
+        requires std::is_same_v<T, QString>
+    void AddUnique(T&& item, const Key& key) {
+        addTextUnique(std::move(item), key);
+    }
     void AddBefore(const QVariant& item, const QString& key, const Position& before);
     void AddAfter(const QVariant& item, const QString& key, const Position& after);
     // Convenience for the common case of a collection item.
@@ -239,6 +248,7 @@ private:
                       Make&& make);
     void addText(QString&& text, const QString& key);
     void addText(QString&& text, const Key& key);
+    void addTextUnique(QString&& text, const Key& key);
     void replaceText(qsizetype index, QString&& text);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
     qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9

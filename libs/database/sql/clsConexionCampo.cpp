@@ -95,8 +95,8 @@ const clsConexionCampo::Metadatos& clsConexionCampo::metadatos(clsgestorObjetos&
 qsizetype clsConexionCampo::posicionEn(const vb::Collection& p_Instancia) const {
     // A key equal to the property's name, letter for letter, is the property's
     // own: no two keys of a collection are equal.
-    if (m_posicion > 0 && m_posicion <= p_Instancia.Count() && booMismoTexto(p_Instancia.KeyAt(m_posicion), m_strPropiedad))
-        return m_posicion;
+    // Asked in place: no copy of the key is made to compare it.
+    if (p_Instancia.HasKeyAt(m_posicion, m_strPropiedad)) return m_posicion;
     m_posicion = p_Instancia.IndexOf(m_strPropiedad);
     return m_posicion;
 }

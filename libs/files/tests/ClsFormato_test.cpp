@@ -174,6 +174,17 @@ TEST(ClsFormato, SplitIntoLayouts) {
     EXPECT_FALSE(x.f.booCargar_Maestro(kRegistro, macL, "MAC"));
     EXPECT_EQ(x.h.messages().back().title, "Carga Maestro");
     EXPECT_EQ(macL.Count(), 2);
+    {
+        // Two fields of one counter: the second is refused into an empty MAC too.
+        Fixture y;
+        y.add({{"NOMBRE", "OTRO"}, {"TIPO_DATO", "TXT"}, {"LONGITUD", "1"}, {"CONTADOR", "27"}});
+        vb::Collection repetido;
+        y.h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(y.f.booCargar_Maestro(QString(kRegistro) + "X", repetido, "MAC"));
+        ASSERT_FALSE(y.h.messages().empty());
+        EXPECT_EQ(y.h.messages().back().title, "Carga Maestro");
+        EXPECT_EQ(repetido.Keys(), (QStringList{"K_1", "K_27"}));
+    }
 
     x.h.answerMessage(ui::Answer::OK);  // the same record twice into one MAO
     EXPECT_FALSE(x.f.booCargar_Maestro(kRegistro, mao, "MAO"));
@@ -453,6 +464,36 @@ TEST(ClsFormato, ParsedPairsAreEachRecordsOwn) {
     EXPECT_TRUE(copia.booFTO_CamposValoresCOL(kRegistro, 0, tercero));
     EXPECT_EQ(tercero.collection(1)->Item("CAMPO").toString(), "NIF");
     EXPECT_EQ(tercero.collection(1)->Item("VALOR").toString(), "12345678Z");
+}
+
+// A record's pairs that nobody holds any more serve the next record, whatever
+// was done to them: they come back with that record's names and values alone.
+TEST(ClsFormato, PairsLetGoServeTheNextRecordAsNew) {
+    Fixture x;
+    vb::CollectionPtr guardado;
+    {
+        vb::Collection primero;
+        EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(kRegistro, primero));
+        primero.collection(1)->Replace(QStringLiteral("CAMPO"), QStringLiteral("otro"));
+        primero.collection(2)->Replace(QStringLiteral("VALOR"), QStringLiteral("cambiado"));
+        primero.collection(3)->Add(1, QStringLiteral("OTRA"));
+        guardado = primero.collection(4);  // still held: never given again
+    }
+    vb::Collection segundo;
+    EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(QString(kRegistro).replace("PI", "QZ"), segundo));
+    const QStringList campos{"TIPO", "NIF", "IMPORTE", "CASILLA1", "VALOR1", "CASILLA2", "VALOR2",
+                             "CASILLA3", "VALOR3", "PIE"};
+    const QStringList valores{"R01", "12345678Z", "+0001250", "01", "001", "02", "002", "03", "003", "QZ"};
+    ASSERT_EQ(segundo.Count(), campos.size());
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        SCOPED_TRACE(campos[i].toStdString());
+        const vb::CollectionPtr par = segundo.collection(i + 1);
+        EXPECT_EQ(par->Keys(), (QStringList{"CAMPO", "VALOR"}));
+        EXPECT_EQ(par->Item("CAMPO").toString(), campos[i]);
+        EXPECT_EQ(par->Item("VALOR").toString(), valores[i]);
+    }
+    EXPECT_NE(segundo.collection(4), guardado);
+    EXPECT_EQ(guardado->Item("VALOR").toString(), "01");
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ QString clsGesPresentacion::strSQL_SELECT() {
 bool clsGesPresentacion::booCargarDeclaraciones() {
     const QString titulo = QStringLiteral("Cargar Declaraciones");
     bool correcto = true;
-    m_declaraciones->Clear();
+    // The old rows go when the new ones are read (the query replaces them),
+    // not before it.
     const QString sql = strSQL_SELECT();
     if (!BFG_BAS::booConsultaBaseDatos(m_dtbW, m_declaraciones, sql, colValoresSQL())) correcto = false;
     QList<QString> importes;
@@ -52,12 +53,19 @@ bool clsGesPresentacion::booCargarDeclaraciones() {
     }
     if (importes.isEmpty()) return correcto;
     const QString euro = QStringLiteral("E");
+    // Each amount's place, found in the first row and asked of the others in place.
+    QList<qsizetype> lugares(importes.size(), 0);
     for (const QVariant& item : *m_declaraciones) {
         const vb::CollectionPtr fila = item.value<vb::CollectionPtr>();
-        for (const QString& clave : importes) {
+        for (qsizetype k = 0; k < importes.size(); ++k) {
+            const QString& clave = importes[k];
             // Put back under its key, at its place.
             if (!ui::trapErrors(titulo, false, [&] {
-                    fila->Replace(clave, BFG_FOR::strCurrencyBAS_PAN(fila->Item(clave).toString(), euro));
+                    if (!fila->HasKeyAt(lugares[k], clave)) lugares[k] = fila->IndexOf(clave);
+                    if (lugares[k] > 0)
+                        fila->Replace(lugares[k], BFG_FOR::strCurrencyBAS_PAN(fila->Item(lugares[k]).toString(), euro));
+                    else
+                        fila->Replace(clave, BFG_FOR::strCurrencyBAS_PAN(fila->Item(clave).toString(), euro));
                     return true;
                 })) {
                 correcto = false;

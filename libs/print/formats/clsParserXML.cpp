@@ -12,6 +12,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QMutex>
 #include <QVarLengthArray>
 
 #include <array>
@@ -81,6 +82,48 @@ void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
         munmap(p_Mapa, p_LargoMapa);
     else
         std::free(p_Datos);
+}
+
+namespace {
+// The block of the last report's bytes, kept for the next (one at a time).
+struct BloqueGuardado {
+    QMutex cerrojo;
+    void* mapa = nullptr;
+    std::size_t largo = 0;
+};
+BloqueGuardado& guardado() {
+    static BloqueGuardado b;
+    return b;
+}
+}  // namespace
+
+void* tomarBytes(std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa) {
+    const std::size_t util = redondear(qMax<std::size_t>(p_Bytes, 1), kPaginaGrande);
+    {
+        BloqueGuardado& b = guardado();
+        QMutexLocker cierre(&b.cerrojo);
+        // A block is the right one when it holds the bytes and is not more
+        // than twice their room (a big block kept for a small report would
+        // keep its memory taken for nothing).
+        if (b.mapa && b.largo >= util + kPaginaGrande && b.largo <= 2 * (util + kPaginaGrande)) {
+            p_Mapa = std::exchange(b.mapa, nullptr);
+            p_LargoMapa = std::exchange(b.largo, 0);
+            return reinterpret_cast<char*>(redondear(reinterpret_cast<std::uintptr_t>(p_Mapa), kPaginaGrande));
+        }
+    }
+    return tomar(p_Bytes, true, p_Mapa, p_LargoMapa);
+}
+
+void soltarBytes(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
+    if (!p_Mapa) {
+        soltar(p_Datos, p_Mapa, p_LargoMapa);
+        return;
+    }
+    BloqueGuardado& b = guardado();
+    QMutexLocker cierre(&b.cerrojo);
+    if (b.mapa) munmap(b.mapa, b.largo);
+    b.mapa = p_Mapa;
+    b.largo = p_LargoMapa;
 }
 
 }  // namespace detalleXRP
@@ -808,7 +851,13 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
         auto datos = std::make_shared<DatosXRP>();
         const bool grande = n >= kGrande;
         datos->m_grande = grande;
-        datos->m_bytes.iniciar(std::size_t(n + kRelleno), grande);
+        if (grande) {
+            // Overwritten by the report, but for the zeroed room after it.
+            datos->m_bytes.iniciarSinCeros(std::size_t(n + kRelleno));
+            std::memset(datos->m_bytes.data() + n, 0, std::size_t(kRelleno));
+        } else {
+            datos->m_bytes.iniciar(std::size_t(n + kRelleno), grande);
+        }
         datos->m_bytes.extender(std::size_t(n));
         for (qint64 leidos = 0; leidos < n;) {
             const qint64 r = fichero.read(datos->m_bytes.data() + leidos, n - leidos);

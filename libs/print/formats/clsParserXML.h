@@ -21,6 +21,12 @@ namespace detalleXRP {
 void* tomar(std::size_t p_Bytes, bool p_Grande, void*& p_Mapa, std::size_t& p_LargoMapa);
 void* agrandar(void* p_Datos, std::size_t p_Antes, std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
 void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
+// The room of a report's bytes, which the reading overwrites: a block of huge
+// pages given back by the last report read serves the next, not zeroed (the
+// system would zero every page of a new one, and unmap the old); given back
+// with soltarBytes, it is kept for the next read.
+void* tomarBytes(std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
+void soltarBytes(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
 }  // namespace detalleXRP
 
 // An array of plain records for the report reader. For a big report it is
@@ -51,6 +57,14 @@ public:
         m_datos = static_cast<T*>(detalleXRP::tomar(p_Capacidad * sizeof(T), p_Grande, m_mapa, m_largoMapa));
         m_capacidad = p_Capacidad;
     }
+    // The same in huge pages whose bytes the caller overwrites before reading
+    // them (a report's bytes): they may be those of the last report read.
+    void iniciarSinCeros(std::size_t p_Capacidad) {
+        liberar();
+        m_datos = static_cast<T*>(detalleXRP::tomarBytes(p_Capacidad * sizeof(T), m_mapa, m_largoMapa));
+        m_capacidad = p_Capacidad;
+        m_guardar = m_mapa != nullptr;
+    }
     bool isEmpty() const { return m_n == 0; }
     qsizetype size() const { return qsizetype(m_n); }
     T* data() { return m_datos; }
@@ -73,18 +87,24 @@ public:
 
 private:
     void crecer(std::size_t p_Minimo) {
+        m_guardar = false;  // the block grown into is a new one
         const std::size_t capacidad = std::max({p_Minimo, m_capacidad * 2, std::size_t(16)});
         m_datos = static_cast<T*>(
             detalleXRP::agrandar(m_datos, m_n * sizeof(T), capacidad * sizeof(T), m_mapa, m_largoMapa));
         m_capacidad = capacidad;
     }
     void liberar() {
-        detalleXRP::soltar(m_datos, m_mapa, m_largoMapa);
+        if (m_guardar)
+            detalleXRP::soltarBytes(m_datos, m_mapa, m_largoMapa);
+        else
+            detalleXRP::soltar(m_datos, m_mapa, m_largoMapa);
         m_datos = nullptr;
         m_mapa = nullptr;
         m_n = m_capacidad = m_largoMapa = 0;
+        m_guardar = false;
     }
     void tomar(TablaXRP& o) {
+        m_guardar = std::exchange(o.m_guardar, false);
         m_datos = std::exchange(o.m_datos, nullptr);
         m_n = std::exchange(o.m_n, 0);
         m_capacidad = std::exchange(o.m_capacidad, 0);
@@ -98,6 +118,7 @@ private:
     // The system's block holding the records when they are in huge pages.
     void* m_mapa = nullptr;
     std::size_t m_largoMapa = 0;
+    bool m_guardar = false;  // the block is kept for the next report's bytes when let go
 };
 
 // The fields of a report as read, kept flat: the report's own bytes

@@ -222,12 +222,24 @@ TEST(Collection, PreparedKeysMeetTheSameKeyWrittenAnyWay) {
     const QString minusculas = QStringLiteral("cami") + QChar(0xF3) + QStringLiteral("n");
     const vb::Key ascii(QStringLiteral("K_7")), plegada(acento), vacia{QString()};
     EXPECT_EQ(vacia.text(), QString());
-    for (const int antes : {0, 30}) {
+    // Added with the look-up, or appended as known to be new: found alike,
+    // in a collection scanned and in one with a table (past 12 items).
+    for (const bool unica : {false, true})
+    for (const int antes : {0, 5, 30}) {
+        SCOPED_TRACE(testing::Message() << "unique " << unica << ", before " << antes);
         vb::Collection c;
         for (int i = 0; i < antes; ++i) c.Add(QString::number(i), QStringLiteral("X%1").arg(i));
-        c.Add(QStringLiteral("siete"), ascii);
-        c.Add(QStringLiteral("camino"), plegada);
-        c.Add(QStringLiteral("sin clave"), vacia);
+        const auto anadir = [&](const char* v, const vb::Key& k) {
+            if (unica) c.AddUnique(QString::fromUtf8(v), k);
+            else c.Add(QString::fromUtf8(v), k);
+        };
+        anadir("siete", ascii);
+        anadir("camino", plegada);
+        anadir("sin clave", vacia);
+        for (int i = 0; i < 10; ++i) anadir("luego", vb::Key(QStringLiteral("Z%1").arg(i)));
+        EXPECT_EQ(c.Item(QStringLiteral("z9")).toString(), "luego");
+        EXPECT_EQ(c.IndexOf(QStringLiteral("X%1").arg(antes - 1)), antes);
+        for (int i = 0; i < 10; ++i) c.Remove(QStringLiteral("z%1").arg(i));
         EXPECT_EQ(c.Count(), antes + 3);
         EXPECT_EQ(c.Item(QStringLiteral("k_7")).toString(), "siete");
         EXPECT_EQ(c.Item(minusculas).toString(), "camino");

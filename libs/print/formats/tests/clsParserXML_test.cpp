@@ -305,6 +305,31 @@ TEST(clsParserXML, TheFieldsOutliveTheirFile) {
     }
 }
 
+// A big report's room serves the next big report once the first is let go:
+// nothing of the first shows through the second, shorter or not, and one
+// still held keeps its own.
+TEST(clsParserXML, ABigReportReadAfterAnotherReadsItsOwnBytes) {
+    TempFolder dir;
+    const auto informe = [&](const char* nombre, qsizetype relleno, const QByteArray& campos) {
+        return dir.file(nombre, QByteArray(relleno, ' ') + "<FIELDS>" + campos + "</FIELDS>");
+    };
+    const QString largo = informe("largo.xrp", 3 << 20,
+                                  "<FIELD NAME=A><VALUE>primero</VALUE></FIELD><FIELD NAME=Z><VALUE>zeta</VALUE></FIELD>");
+    const QString corto = informe("corto.xrp", (3 << 20) - 40, "<FIELD NAME=A><VALUE>2</VALUE></FIELD>");
+    vb::CollectionPtr log;
+    EXPECT_EQ(completos(clsParserXML().datosXRP(largo, log)->coleccion()),
+              (QStringList{"A=primero|NAME:NAME=A", "Z=zeta|NAME:NAME=Z"}));
+    const auto segundo = clsParserXML().datosXRP(corto, log);
+    ASSERT_TRUE(segundo);
+    EXPECT_EQ(completos(segundo->coleccion()), QStringList{"A=2|NAME:NAME=A"});
+    const auto tercero = clsParserXML().datosXRP(largo, log);
+    ASSERT_TRUE(tercero);
+    EXPECT_EQ(tercero->Count(), 2);
+    EXPECT_EQ(segundo->Valor(u"A"), "2");
+    EXPECT_FALSE(segundo->Exists(u"Z"));
+    EXPECT_EQ(tercero->Valor(u"z"), "zeta");
+}
+
 TEST(clsParserXML, TheFlatFormOfAMissingFileIsNothing) {
     TempFolder dir;
     RegistroMotor registro;
