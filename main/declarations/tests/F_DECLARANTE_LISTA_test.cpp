@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <unistd.h>
+
 namespace {
 
 class ListaDeclarantes : public DeclarantesFixture {
@@ -144,6 +146,41 @@ TEST_F(ListaDeclarantes, ADeclarantDeletedMeanwhileOrLockedElsewhereIsRefused) {
     ASSERT_EQ(avisos.messages().size(), 2u);
     EXPECT_EQ(avisos.messages().at(1).title, "Lista de Declarantes");
     EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|12345678Z"});
+}
+
+// The lock database removed or emptied under the open list: "Modificar" on a
+// declarant nobody holds says what happened to it, as a start would, and
+// never that the declarant is in use at another workstation.
+TEST_F(ListaDeclarantes, ALockDatabaseGoneUnderTheListIsSaidNotInUse) {
+    const struct {
+        const char* nombre;
+        bool borrar;  // else emptied
+        QString caja;
+    } casos[] = {
+        {"removed", true, "No se encuentra la base de datos de bloqueos " + bdRed()},
+        {"emptied", false,
+         "La base de datos de bloqueos " + bdRed() + " está dañada o no es una base de datos de bloqueos del programa."},
+    };
+    abrir();
+    elegir("87654321X");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.borrar) {
+            ASSERT_TRUE(QFile::remove(bdRed()));
+        } else {
+            ASSERT_EQ(::truncate(QFile::encodeName(bdRed()).constData(), 0), 0);
+        }
+        const size_t antes = avisos.messages().size();
+        avisos.answerMessage(ui::Answer::OK, c.caja);
+        ventana->cmd(1)->click();
+        ASSERT_EQ(avisos.messages().size(), antes + 1);
+        EXPECT_EQ(avisos.messages().back().text, c.caja);
+        // Put back (made aside: this workstation still holds the lock file) and connected again.
+        const QString aparte = carpeta.path("aparte.MDB");
+        shelltest::crearBDBloqueos(aparte);
+        ASSERT_EQ(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(bdRed()).constData()), 0);
+        ASSERT_TRUE(principal->objGestorRed->booConectarAccesoCompartido());
+    }
 }
 
 TEST_F(ListaDeclarantes, DeleteAnsweredNoKeepsTheDeclarantAndDropsTheLock) {

@@ -26,7 +26,8 @@ protected:
         DeclarantesFixture::SetUp();
         programa = carpeta.path("programa");
         ASSERT_TRUE(QDir().mkpath(programa + "/ModImp"));
-        ASSERT_TRUE(QFile::link(QStringLiteral(GQ_PROGRAM_DIR "/DU130R14.MDB"), programa + "/DU130R14.MDB"));
+        // A copy: the engine opens no database through a link.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR "/DU130R14.MDB"), programa + "/DU130R14.MDB"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_MODIMP_STANDIN), modimp("RED13014")));
         QFile::setPermissions(modimp("RED13014"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner);
