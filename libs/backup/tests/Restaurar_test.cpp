@@ -290,6 +290,9 @@ TEST(Restaurar, AnEntryThatIsNoDatabaseIsToldInTheProgramsWords) {
         bool c = false;
         ASSERT_TRUE(go.booSalvar(fichero, c));
     }
+    // Where the restore's dialog opens.
+    ASSERT_TRUE(QFile::copy(fichero, trabajo + "/noesbase.VOV"));
+    fichero = trabajo + "/noesbase.VOV";
     const QByteArray original = readFile(bd);
     const struct {
         const char* idioma;
