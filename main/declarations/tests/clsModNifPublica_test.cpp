@@ -55,6 +55,23 @@ TEST_F(ModNifPublicaTest, AChangeMovesTheDeclarantItsDeclarationsAndACopyOfItsPe
     EXPECT_TRUE(avisos.messages().empty());
 }
 
+// The copy of the person refused by the database: the change is rolled back
+// whole, and the copy's box is told after the rollback, with nothing held.
+TEST_F(ModNifPublicaTest, ACopyOfThePersonThatFailsIsToldOnceTheChangeIsRolledBack) {
+    declarante("12345678Z", "GARCIA LOPEZ, JUAN");
+    declaraciones("12345678Z", 2);
+    otro->Execute("CREATE TRIGGER COPIA_RECHAZADA BEFORE INSERT ON PERSONAS "
+                  "WHEN NEW.NIF = '87654321X' BEGIN SELECT RAISE(ABORT, 'copia rechazada'); END");
+    avisos.answerMessage(ui::Answer::OK, "copia rechazada");
+    EXPECT_FALSE(cambiar("12345678Z", "87654321X"));
+    EXPECT_EQ(texto("SELECT NIF FROM DECLARANTES"), "12345678Z");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE NIF = '12345678Z'"), 2);
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.heldAtMessages(), std::vector<QString>{QString()});
+    EXPECT_EQ(ui::keptCount(), 0);
+    EXPECT_FALSE(bd->inTransaction());
+}
+
 TEST_F(ModNifPublicaTest, ANifInUseAsksFirstAndNoWritesNothing) {
     declarante("12345678Z", "UNO");
     declarante("87654321X", "DOS");
