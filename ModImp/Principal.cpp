@@ -10,6 +10,7 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
@@ -76,12 +77,8 @@ int intBloquearCarpeta(const QString& p_strCarpeta, int p_intOpciones = 0) {
     const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
     const int fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | p_intOpciones);
     if (fd < 0) return -1;
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0) return fd;
-    const int error = errno;
+    const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
+    if (error == 0) return fd;
     ::close(fd);
     errno = error;
     return -1;
@@ -96,8 +93,9 @@ void BorrarPropiasAbandonadas(const QString& p_strTemporal) {
         if (e.isSymLink() || e.fileName().size() != kPrefijoPropia.size() + 6 || e.ownerId() != ::getuid()) continue;
         const int fd = intBloquearCarpeta(e.absoluteFilePath(), O_NOFOLLOW);
         if (fd < 0) continue;
-        // Removed while held, so that nobody takes it up in between.
-        QDir(e.absoluteFilePath()).removeRecursively();
+        // Removed while held, so that nobody takes it up in between; through
+        // the folder's own opens, never following a link.
+        fs::Folder::open(p_strTemporal).remove(e.fileName());
         ::close(fd);
     }
 }
@@ -130,15 +128,9 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
 }
 
 bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
-<<<<<<< HEAD
-    const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
-    m_fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int rc = m_fd >= 0 ? fs::takeLock(m_fd, fs::LockKind::Exclusive) : errno;
-    if (rc == 0) {
-=======
     m_fd = intBloquearCarpeta(p_strCarpeta);
+    const int rc = m_fd >= 0 ? 0 : errno;
     if (m_fd >= 0) {
->>>>>>> issue-116b
         m_strRuta = p_strCarpeta;
         return true;
     }
@@ -146,18 +138,15 @@ bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
                       ? QStringLiteral("Otra ejecución del módulo de impresión está usando la carpeta de trabajo '") +
                             p_strCarpeta + QStringLiteral("' de este fichero de parámetros.")
                       : QStringLiteral("No se puede usar la carpeta de trabajo '") + p_strCarpeta +
-<<<<<<< HEAD
                             QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(rc));
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-=======
-                            QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(errno));
->>>>>>> issue-116b
     return false;
 }
 
 CarpetaTrabajo::~CarpetaTrabajo() {
-    if (!m_strPropia.isEmpty()) QDir(m_strPropia).removeRecursively();
+    if (!m_strPropia.isEmpty()) {
+        const QFileInfo propia(m_strPropia);
+        fs::Folder::open(propia.path()).remove(propia.fileName());
+    }
     if (m_fd >= 0) ::close(m_fd);
 }
 
