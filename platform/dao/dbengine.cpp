@@ -44,7 +44,17 @@ void run(detail::Connection& c, const char* sql) {
 // The database, the journal and the lock file beside it must be plain files
 // (or absent): a link put at one of those names in a folder others write is
 // refused with its name before anything is opened or made there.
+// A folder another account may write (a network installation's folder):
+// there no link at a database's names is followed. The program's own folder
+// and the user's own folders may hold links the user or the installer made.
+bool othersWrite(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &st) != 0) return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
+}
+
 void refuseForeign(const QString& path) {
+    if (!othersWrite(path)) return;
     for (const QString& name : {path, path + QStringLiteral("-journal"), DBEngine::lockFilePath(path)}) {
         struct stat st {};
         if (::lstat(QFile::encodeName(name).constData(), &st) != 0) continue;
@@ -56,7 +66,7 @@ sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
     refuseForeign(path);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(DBEngine::enginePath(path)).constData(), &db,
-                                   flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+                                   flags | SQLITE_OPEN_NOMUTEX | (othersWrite(path) ? SQLITE_OPEN_NOFOLLOW : 0), nullptr);
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);

@@ -34,9 +34,9 @@ public:
     // folder reached through its open handle.
     static QString enginePath(const QString& databasePath);
 
-    // Opens an existing database, never through a link (SQLITE_OPEN_NOFOLLOW):
-    // a link or another kind of file at its name or at its journal's is
-    // refused (notProgramFileError). Failures: 3024 missing file, 3343 not a
+    // Opens an existing database. In a folder another account may write, never
+    // through a link (SQLITE_OPEN_NOFOLLOW): a link or another kind of file at
+    // its name, its journal's or its lock file's is refused (notProgramFileError). Failures: 3024 missing file, 3343 not a
     // database, 3356 in use as described above, 3051 cannot be opened.
     std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false,
                                            bool readOnly = false, const QString& connect = QString()) const;

@@ -13,8 +13,10 @@ QString fromEnvironment(const char* variable) {
     return qEnvironmentVariableIsSet(variable) ? QDir::cleanPath(qEnvironmentVariable(variable)) : QString();
 }
 
+// A folder the program makes for the user's own use is the user's alone:
+// every missing level is made so; one that exists keeps its mode.
 QString ensured(const QString& path) {
-    if (!path.isEmpty()) QDir().mkpath(path);
+    if (!path.isEmpty()) makePrivateFolder(path);
     return path;
 }
 

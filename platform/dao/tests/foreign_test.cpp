@@ -49,6 +49,7 @@ TEST_F(DaoTest, ALinkOrAnotherKindOfFileAtADatabasesNamesIsRefusedByName) {
     for (const Case& c : cases) {
         const QString carpeta = path(QStringLiteral("compartida/") + QString::fromLatin1(c.what).replace(u' ', u'_'));
         ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chmod(enc(carpeta).constData(), 02770), 0);  // a folder the group writes
         const QString db = carpeta + "/DA130D14.MDB";
         c.plant(db);
         const QString rechazado = carpeta + u'/' + QString::fromLatin1(c.name);
