@@ -2,6 +2,7 @@
 
 #include "main/shell/RutasPrograma.h"
 #include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/win/userfiles.h"
 
 #include <QDateTime>
@@ -26,6 +27,13 @@ bool booBloquear(int fd) { return fs::takeLock(fd, fs::LockKind::Exclusive) == 0
 // that file (a run that cleaned up may have removed it in between).
 bool booMismoFichero(int fd, const QByteArray& ruta) { return fs::stillNamed(fd, AT_FDCWD, ruta.constData()); }
 
+// A run's folder goes through its parent's open, never following a link;
+// true when it is gone (or was never there).
+bool booBorrarCarpeta(const QString& carpeta) {
+    const QFileInfo f(carpeta);
+    return fs::Folder::open(f.absolutePath()).remove(f.fileName());
+}
+
 }  // namespace
 
 QString CarpetaEjecucion::strBloqueo(const QString& carpeta) { return carpeta + kExtension; }
@@ -42,7 +50,7 @@ void CarpetaEjecucion::Terminar() {
     if (m_fd < 0) return;
     // The folder first, as for an ended run's (Limpiar): a folder whose removal
     // is cut short keeps its lock file and goes with the next run.
-    if (QDir(m_ruta).removeRecursively()) ::unlink(QFile::encodeName(strBloqueo(m_ruta)).constData());
+    if (booBorrarCarpeta(m_ruta)) ::unlink(QFile::encodeName(strBloqueo(m_ruta)).constData());
     ::close(m_fd);
     m_fd = -1;
     m_ruta.clear();
@@ -79,7 +87,7 @@ void CarpetaEjecucion::Limpiar(const QString& base) {
     for (const QFileInfo& e : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         if (e.isDir()) {
             // A folder whose lock is gone was being removed when that run stopped.
-            if (!QFileInfo::exists(strBloqueo(e.absoluteFilePath()))) QDir(e.absoluteFilePath()).removeRecursively();
+            if (!QFileInfo::exists(strBloqueo(e.absoluteFilePath()))) booBorrarCarpeta(e.absoluteFilePath());
             continue;
         }
         if (!e.fileName().endsWith(kExtension)) continue;
@@ -90,7 +98,7 @@ void CarpetaEjecucion::Limpiar(const QString& base) {
             const QString carpeta = e.absoluteFilePath().chopped(kExtension.size());
             // The folder first: a lock without its folder is harmless, a folder
             // without its lock is removed by the next run.
-            if (!QFileInfo::exists(carpeta) || QDir(carpeta).removeRecursively()) ::unlink(ruta.constData());
+            if (booBorrarCarpeta(carpeta)) ::unlink(ruta.constData());
         }
         ::close(fd);
     }
