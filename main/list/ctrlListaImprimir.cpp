@@ -236,7 +236,9 @@ bool ctrlLista::ImprimirAFichero(const QString& p_strTitulo, const QString& p_st
     PunteroEspera(true);
     QFile f(p_strFichero);
     const bool abierto = pasoListado([&] {
-        if (!f.open(p_booAppend ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate)))
+        // A new listing is the user's alone; one written over keeps its mode.
+        if (!f.open(p_booAppend ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate),
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw vb::Error(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + p_strFichero);
     });
     if (!abierto) {

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString pdfATexto(const QString& pdf) {
@@ -205,6 +207,25 @@ TEST_F(ImprimirFixture, ListadoAFichero) {
     ASSERT_EQ(todas.size(), 14 + 4 + 12);
     EXPECT_EQ(todas.mid(14, 4), QStringList(4, QString()));
     EXPECT_TRUE(todas.at(14 + 4 + 10).endsWith(QStringLiteral("03/02/2015"))) << todas.at(28).toStdString();
+}
+
+TEST_F(ImprimirFixture, UnListadoNuevoEsDelUsuarioYUnoSobrescritoConservaSuModo) {
+    const auto filas = vb::Collection::create();
+    const auto modo = [](const QString& f) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const mode_t antes = ::umask(022);
+    const QString nuevo = carpeta.path(QStringLiteral("nuevo.txt"));
+    const QString viejo = carpeta.path(QStringLiteral("viejo.txt"));
+    testsupport::writeFile(viejo, "antes");
+    ::chmod(QFile::encodeName(viejo).constData(), 0640);
+    for (const QString& f : {nuevo, viejo})
+        EXPECT_TRUE(l->ImprimirAFichero(QStringLiteral("T"), QStringLiteral("S"), filas, l->Definicion(), f, false));
+    ::umask(antes);
+    EXPECT_EQ(modo(nuevo), 0600);
+    EXPECT_EQ(modo(viejo), 0640);
+    EXPECT_NE(testsupport::readFile(viejo), QByteArray("antes"));
 }
 
 TEST_F(ImprimirFixture, FicheroQueNoSePuedeEscribirSeAvisaSinMensajeDeCierre) {
