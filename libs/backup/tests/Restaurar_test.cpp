@@ -8,6 +8,7 @@
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
 #include "common/clsFicTemporal.h"
+#include "platform/dcl/implode.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -278,21 +279,42 @@ TEST(Restaurar, AnEntryThatIsNoDatabaseIsToldInTheProgramsWords) {
     TempFolder dir;
     const QString trabajo = dir.path("t");
     const QString bd = instalar(trabajo, 1);
-    dir.file("otro/DA130D14.MDB", QByteArray("esto no es una base de datos\r\n").repeated(200));
+    // A backup copies nothing but a database: the file is made from a real
+    // backup whose entry's body is swapped for one that is no database.
+    instalar(dir.path("otro"), 1);
     auto go = gestor(dir.path("otro"));
     go.booAgregarFichero("", "DA130D14.MDB");
-    QString fichero;
+    QString real;
     {
         ui::ScriptedHandler h;
         h.setLenient();
         ui::ScopedHandler scope(h);
-        copiasupport::guardarComo(h, "noesbase");
+        copiasupport::guardarComo(h, "real");
         bool c = false;
-        ASSERT_TRUE(go.booSalvar(fichero, c));
+        ASSERT_TRUE(go.booSalvar(real, c));
     }
+    FicheroCopia::Cabecera cabecera;
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString error;
+        ASSERT_TRUE(FicheroCopia::booLeerCabecera(f, cabecera, error)) << error.toStdString();
+        ASSERT_EQ(cabecera.entradas.size(), 1);
+    }
+    const QByteArray basura = QByteArray("esto no es una base de datos\r\n").repeated(200);
+    std::vector<std::uint8_t> cuerpo;
+    ASSERT_EQ(dcl::implode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(basura.constData()),
+                                                         size_t(basura.size())),
+                           cuerpo, dcl::Mode::Binary),
+              dcl::Status::Ok);
+    const FicheroCopia::Entrada& e = cabecera.entradas.at(0);
+    QByteArray texto = FicheroCopia::LineaCabecera(cabecera.clave, "03/02/2015", "10:05:07", 1) +
+                       FicheroCopia::LineaEntrada(e.subRuta.trimmed(), e.nombre.trimmed(), qint64(cuerpo.size()),
+                                                  basura.size());
+    texto.replace(0, 10, FicheroCopia::CampoLongitud(texto.size()));
     // Where the restore's dialog opens.
-    ASSERT_TRUE(QFile::copy(fichero, trabajo + "/noesbase.VOV"));
-    fichero = trabajo + "/noesbase.VOV";
+    const QString fichero = trabajo + "/noesbase.VOV";
+    testsupport::writeFile(fichero, texto + QByteArray(reinterpret_cast<const char*>(cuerpo.data()), qsizetype(cuerpo.size())));
     const QByteArray original = readFile(bd);
     const struct {
         const char* idioma;

@@ -54,6 +54,8 @@ void copiarCarpeta(const QString& origen, const QString& destino) {
     while (it.hasNext()) {
         const QFileInfo f(it.next());
         const QString a = destino + f.absoluteFilePath().mid(origen.size());
+        // The lock files that other tests' readers hold meanwhile are theirs.
+        if (f.suffix().compare(QLatin1String("ldb"), Qt::CaseInsensitive) == 0) continue;
         if (f.isDir()) QDir().mkpath(a);
         else ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), a)) << a.toStdString();
     }
