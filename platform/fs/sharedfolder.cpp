@@ -305,6 +305,50 @@ int Folder::createUnique(const QString& pattern, QString* made, int flags) const
     return -1;
 }
 
+int Folder::createUniquePrepared(const QString& pattern, QString* made,
+                                 const std::function<bool(int)>& prepare) const {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    const int fd = ::openat(m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnFile);
+    if (fd < 0) {
+        // No file without a name here (a network file system): made named.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+        QString name;
+        const int named = createUnique(pattern, &name, O_RDWR);
+        if (named < 0) return -1;
+        if (!prepare(named)) {
+            const int error = errno;
+            retryClose(named);
+            remove(name);
+            errno = error;
+            return -1;
+        }
+        if (made) *made = name;
+        return named;
+    }
+    if (::fchmod(fd, kOwnFile) != 0 || !prepare(fd)) {
+        const int error = errno;
+        retryClose(fd);
+        errno = error;
+        return -1;
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = withPattern(pattern);
+        if (::linkat(AT_FDCWD, self.constData(), m_fd, nameOf(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (made) *made = name;
+            return fd;
+        }
+        if (errno != EEXIST || name == pattern) break;
+    }
+    const int error = errno;
+    retryClose(fd);
+    errno = error;
+    return -1;
+}
+
 bool Folder::isScratch() const {
     struct stat folder {};
     return m_fd >= 0 && ::fstat(m_fd, &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -82,6 +84,12 @@ public:
     int createFile(const QString& name, int flags = 0) const;
     // Makes a new file under a fresh name from `pattern` ("XXXXXX" replaced).
     int createUnique(const QString& pattern, QString* made, int flags = 0) const;
+    // The same, for a file that must never be seen unprepared (a work file
+    // that the tidy must find held): it is made without a name, handed to
+    // `prepare` (which locks it), and only then given its name. Where the file
+    // system cannot make a file without a name, it is made named and prepared
+    // at once. -1 when it cannot be made or `prepare` refuses it.
+    int createUniquePrepared(const QString& pattern, QString* made, const std::function<bool(int)>& prepare) const;
 
     // Gives an open file or folder made in this folder this folder's sharing:
     // a file this folder's read and write bits, a folder its bits (set-group-ID

@@ -69,16 +69,13 @@ WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileNam
 WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forName) {
     WorkFileHold h;
     QString nombre;
-    const int fd = folder.createUnique(workNameTemplate(forName), &nombre, O_RDWR);
-    if (fd < 0) return h;
-    // Nobody else has it open yet: the lock is had at once.
-    if (fs::takeLock(fd, fs::LockKind::Exclusive) != 0) {
-        const int error = errno;
-        ::close(fd);
-        folder.remove(nombre);
+    // Locked before it has a name: a tidy never finds it unheld.
+    const int fd = folder.createUniquePrepared(workNameTemplate(forName), &nombre, [](int nuevo) {
+        const int error = fs::takeLock(nuevo, fs::LockKind::Exclusive);
         errno = error;
-        return h;
-    }
+        return error == 0;
+    });
+    if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;
     return h;

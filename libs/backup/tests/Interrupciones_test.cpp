@@ -18,6 +18,9 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 
+#include <atomic>
+#include <thread>
+
 using testsupport::readFile;
 using testsupport::TempFolder;
 
@@ -203,6 +206,62 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
     bool cancelado = false;
     EXPECT_TRUE(g.booRestaurar(cancelado, true));
     EXPECT_EQ(readFile(bd), a);
+    EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
+}
+
+// Another workstation's start-up tidy, run again and again in the folder
+// where backups, restores and conversions work: each of them ends whole, and
+// the tidy never finds one of their work files unheld (it removes nothing).
+TEST(Interrupciones, ATidyInALoopRemovesNoWorkFileInUse) {
+    TempFolder dir;
+    const QString trabajo = dir.path("trabajo");
+    QDir().mkpath(trabajo);
+    const QString bd = baseGrande(trabajo + "/DA130D14.MDB", 1);
+    const QString copia = copiasupport::salvarBD(trabajo, trabajo);
+    ASSERT_FALSE(copia.isEmpty());
+    const QString origen = baseGrande(dir.path("viejo.mdb"), 1);
+    const QString destino = copiasupport::crearBD(
+        trabajo + "/NUEVO.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (2);"
+                                "CREATE TABLE DATOS (ID INTEGER PRIMARY KEY, TEXTO TEXT);");
+    std::atomic<bool> fin{false};
+    std::atomic<int> quitados{0};
+    std::thread limpieza([&] {
+        while (!fin) quitados += win::removeStaleWorkFiles(trabajo);
+    });
+    int copias = 0, restauraciones = 0, conversiones = 0;
+    for (int vuelta = 0; vuelta < 60; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        ui::ScriptedHandler h;
+        h.setLenient();
+        ui::ScopedHandler scope(h);
+        clsGestorCopiaSeguridad g;
+        g.strClave = "COP_130_2015";
+        g.strCarpetaTrabajo = trabajo;
+        g.strCarpetaSeleccionArchivos = trabajo;
+        g.booAgregarFichero("", "DA130D14.MDB");
+        copiasupport::guardarComo(h, "vuelta");
+        QString fichero;
+        bool cancelado = false;
+        copias += g.booSalvar(fichero, cancelado) && copiaCompleta(readFile(fichero), readFile(bd)) ? 1 : 0;
+        h.clear();
+        if (vuelta % 3 == 0) {
+            clsGestorCopiaSeguridad r;
+            prepararRestauracion(r, trabajo, copia);
+            copiasupport::elegir(h, copia);
+            restauraciones += r.booRestaurar(cancelado, true) && copiasupport::integridad(bd) == "ok" ? 1 : 0;
+        } else if (vuelta % 3 == 1) {
+            ClsConversionBD c;
+            c.booAgregarTabla("T_VERSION", false);
+            c.booAgregarTabla("DATOS", true);
+            conversiones += c.booTranspasarDatos(origen, destino) && copiasupport::integridad(destino) == "ok" ? 1 : 0;
+        }
+    }
+    fin = true;
+    limpieza.join();
+    EXPECT_EQ(copias, 60);
+    EXPECT_EQ(restauraciones, 20);
+    EXPECT_EQ(conversiones, 20);
+    EXPECT_EQ(quitados.load(), 0);
     EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
 }
 
