@@ -49,4 +49,14 @@ vb::Error desdeFichero(const QFileDevice& fichero) {
     }
 }
 
+QString strNoEsDelPrograma(const QString& ruta, const QString& idioma) {
+    if (idioma.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("'") + ruta +
+               QStringLiteral("' fitxategia ez da programarena: esteka bat edo beste mota bateko fitxategi bat da. "
+                              "Ez da ireki, ezta aldatu ere.");
+    return QStringLiteral("El fichero '") + ruta +
+           QStringLiteral("' no es un fichero del programa: es un enlace o un fichero de otra clase. "
+                          "No se ha abierto ni modificado.");
+}
+
 }  // namespace ErrorFichero

@@ -15,4 +15,9 @@ vb::Error desdeErrno(int numeroErrno, const QString& ruta = QString());
 // The error for a QFile (or QSaveFile) whose last operation failed.
 vb::Error desdeFichero(const QFileDevice& fichero);
 
+// What the user is told of a link or a file of another kind found where the
+// program expects one of its own (dao::isNotProgramFile), in the language
+// "C" (Spanish) or "E" (Basque).
+QString strNoEsDelPrograma(const QString& ruta, const QString& idioma);
+
 }  // namespace ErrorFichero

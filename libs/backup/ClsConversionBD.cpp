@@ -3,6 +3,8 @@
 #include <QDebug>
 
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "common/Sustitucion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -194,7 +196,9 @@ std::optional<qint32> ClsConversionBD::optVersionBD(const QString& p_strBD) {
     } catch (const vb::Error& e) {
         // A link or a foreign file at the database's names is said as such:
         // it is not a database that is missing or in use.
-        if (dao::isNotProgramFile(e)) caja(e.description(), kTituloVersion);
+        if (dao::isNotProgramFile(e))
+            caja(ErrorFichero::strNoEsDelPrograma(dao::notProgramFilePath(e), BotonesEstandar::strIdiomaInstalado()),
+                 kTituloVersion);
         return std::nullopt;
     }
 }

@@ -1,6 +1,8 @@
 #include "main/shell/clsGestorRed.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "main/shell/RutasPrograma.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -384,7 +386,7 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
                                                                  : FalloConexion::Danada;
         if (dao::isNotProgramFile(e)) {
             m_falloConexion = FalloConexion::Ajeno;
-            m_strFallo = e.description();
+            m_strFallo = dao::notProgramFilePath(e);
         }
         return nullptr;
     }
@@ -467,26 +469,34 @@ bool clsGestorRed::booAsegurarBase() {
 }
 
 void clsGestorRed::AvisarFallo() const {
+    // Said in the language the program speaks now: a running workstation
+    // meets these as well as a start does.
+    const QString idioma = BotonesEstandar::strIdiomaInstalado();
+    const bool euskera = idioma == QLatin1String("E");
+    QString texto;
     switch (m_falloConexion) {
     case FalloConexion::EnUso:
-        ui::msgBox(QStringLiteral("El programa está bloqueado por otro usuario."), ui::Icon::Information,
-                   ui::Buttons::OK, kTituloAviso);
+        texto = euskera ? QStringLiteral("Programa beste erabiltzaile batek blokeatuta dauka.")
+                        : QStringLiteral("El programa está bloqueado por otro usuario.");
         break;
     case FalloConexion::NoExiste:
-        ui::msgBox(QStringLiteral("No se encuentra la base de datos de bloqueos ") + m_strBD_RED, ui::Icon::Information,
-                   ui::Buttons::OK, kTituloAviso);
+        texto = (euskera ? QStringLiteral("Ez da aurkitzen blokeoen datu-basea: ")
+                         : QStringLiteral("No se encuentra la base de datos de bloqueos ")) +
+                m_strBD_RED;
         break;
     case FalloConexion::Danada:
-        ui::msgBox(QStringLiteral("La base de datos de bloqueos ") + m_strBD_RED +
-                       QStringLiteral(" está dañada o no es una base de datos de bloqueos del programa."),
-                   ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
+        texto = euskera ? QStringLiteral("Blokeoen datu-basea (") + m_strBD_RED +
+                              QStringLiteral(") hondatuta dago, edo ez da programaren blokeoen datu-basea.")
+                        : QStringLiteral("La base de datos de bloqueos ") + m_strBD_RED +
+                              QStringLiteral(" está dañada o no es una base de datos de bloqueos del programa.");
         break;
     case FalloConexion::Ajeno:
-        ui::msgBox(m_strFallo, ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
+        texto = ErrorFichero::strNoEsDelPrograma(m_strFallo, idioma);
         break;
     default:
-        break;
+        return;
     }
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
 }
 
 void clsGestorRed::Desconectar() {

@@ -108,7 +108,7 @@ private:
     QString m_strBD_RED;
     QString m_strUsuarioenLinea;
     FalloConexion m_falloConexion = FalloConexion::Ninguno;
-    QString m_strFallo;  // the engine's words for a foreign lock file
+    QString m_strFallo;  // the foreign file found at a lock name
     QSet<Par> m_enUso;
     QSet<Par> m_mias;  // the rows this workstation holds
     dev_t m_devBase = 0;

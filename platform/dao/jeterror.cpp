@@ -64,7 +64,8 @@ vb::Error jetError(long number, const QString& subject) {
 }
 
 namespace {
-const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma");
+// The error's source carries the file after this mark.
+const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
 }
 
 vb::Error notProgramFileError(const QString& path) {
@@ -72,9 +73,13 @@ vb::Error notProgramFileError(const QString& path) {
                      QStringLiteral("El fichero '") + path +
                          QStringLiteral("' no es un fichero del programa: es un enlace o un fichero de otra clase. "
                                         "No se ha abierto ni modificado."),
-                     kNotProgramFile);
+                     kNotProgramFile + path);
 }
 
-bool isNotProgramFile(const vb::Error& e) { return e.source() == kNotProgramFile; }
+bool isNotProgramFile(const vb::Error& e) { return e.source().startsWith(kNotProgramFile); }
+
+QString notProgramFilePath(const vb::Error& e) {
+    return isNotProgramFile(e) ? e.source().mid(kNotProgramFile.size()) : QString();
+}
 
 }  // namespace dao

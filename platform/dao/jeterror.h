@@ -48,5 +48,8 @@ vb::Error jetError(long number, const QString& subject = QString());
 // program's; `isNotProgramFile` tells it from other failures to open.
 vb::Error notProgramFileError(const QString& path);
 bool isNotProgramFile(const vb::Error& e);
+// The file such an error names (empty for any other error), for a caller that
+// says it in the user's language.
+QString notProgramFilePath(const vb::Error& e);
 
 }  // namespace dao

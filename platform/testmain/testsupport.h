@@ -30,6 +30,7 @@
 #include <optional>
 #include <source_location>
 #include <ostream>
+#include <fcntl.h>
 #include <unistd.h>
 
 // Readable QStrings in test failures.
@@ -172,8 +173,16 @@ inline bool ranAsUnprivileged() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filtro = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
     // A home of the account's own: the test's special folders are made there.
+    // Given to the account through the folder's own open, never by its name.
     QTemporaryDir casa(QStringLiteral("/tmp/gq130-unprivileged-XXXXXX"));
-    if (!casa.isValid() || ::chown(QFile::encodeName(casa.path()).constData(), kUnprivilegedId, kUnprivilegedId) != 0) {
+    const auto darCasa = [&casa] {
+        const int fd = ::open(QFile::encodeName(casa.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool dada = ::fchown(fd, kUnprivilegedId, kUnprivilegedId) == 0;
+        ::close(fd);
+        return dada;
+    };
+    if (!casa.isValid() || !darCasa()) {
         ADD_FAILURE() << "no folder for the unprivileged account";
         return true;
     }

@@ -1,3 +1,4 @@
+#include "common/BotonesEstandar.h"
 #include "common/ctlTextBox.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_DECLARANTE.h"
@@ -149,22 +150,28 @@ TEST_F(ListaDeclarantes, ADeclarantDeletedMeanwhileOrLockedElsewhereIsRefused) {
 }
 
 // The lock database removed or emptied under the open list: "Modificar" on a
-// declarant nobody holds says what happened to it, as a start would, and
-// never that the declarant is in use at another workstation.
+// declarant nobody holds says what happened to it, as a start would, in the
+// language the program speaks, and never that the declarant is in use at
+// another workstation.
 TEST_F(ListaDeclarantes, ALockDatabaseGoneUnderTheListIsSaidNotInUse) {
     const struct {
         const char* nombre;
+        const char* idioma;
         bool borrar;  // else emptied
         QString caja;
     } casos[] = {
-        {"removed", true, "No se encuentra la base de datos de bloqueos " + bdRed()},
-        {"emptied", false,
+        {"removed", "C", true, "No se encuentra la base de datos de bloqueos " + bdRed()},
+        {"emptied", "C", false,
          "La base de datos de bloqueos " + bdRed() + " está dañada o no es una base de datos de bloqueos del programa."},
+        {"removed", "E", true, "Ez da aurkitzen blokeoen datu-basea: " + bdRed()},
+        {"emptied", "E", false,
+         "Blokeoen datu-basea (" + bdRed() + ") hondatuta dago, edo ez da programaren blokeoen datu-basea."},
     };
     abrir();
     elegir("87654321X");
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.idioma);
+        BotonesEstandar::Instalar(QString::fromLatin1(c.idioma));
         if (c.borrar) {
             ASSERT_TRUE(QFile::remove(bdRed()));
         } else {
@@ -181,6 +188,7 @@ TEST_F(ListaDeclarantes, ALockDatabaseGoneUnderTheListIsSaidNotInUse) {
         ASSERT_EQ(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(bdRed()).constData()), 0);
         ASSERT_TRUE(principal->objGestorRed->booConectarAccesoCompartido());
     }
+    BotonesEstandar::Instalar(QStringLiteral("C"));
 }
 
 TEST_F(ListaDeclarantes, DeleteAnsweredNoKeepsTheDeclarantAndDropsTheLock) {
