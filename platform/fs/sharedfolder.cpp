@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -228,16 +229,79 @@ Folder Folder::makeFolder(const QString& name, bool privateMode) const {
     return f;
 }
 
+namespace {
+
+// A work folder is made under its name with this before it, held, and only
+// then given its name: a tidy never finds it under its name unheld.
+const QString kUnborn = QStringLiteral(".");
+
+// Whether `name` is one that makeWorkFolder(pattern) makes a folder under
+// before it is held.
+bool unbornOf(const QString& pattern, const QString& name) {
+    const qsizetype at = pattern.lastIndexOf(QLatin1String("XXXXXX"));
+    if (at < 0 || name.size() != kUnborn.size() + pattern.size() || !name.startsWith(kUnborn)) return false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = name[kUnborn.size() + i];
+        if (i >= at && i < at + 6 ? !(c.isLetterOrNumber() && c.unicode() < 0x80) : c != pattern[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Folder::removeUnborn(const QString& pattern) const {
+    for (const QString& name : names()) {
+        if (!unbornOf(pattern, name)) continue;
+        // One that its maker holds is on its way to its name.
+        const Folder left = sub(name);
+        const QByteArray n = nameOf(name);
+        if (left.valid() && takeLock(left.m_fd, LockKind::Exclusive) == 0 && stillNamed(left.m_fd, m_fd, n.constData()))
+            ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR);
+    }
+}
+
 Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
+    // What a run killed between the making and the naming left (it is empty).
+    removeUnborn(pattern);
+    // Where the file system cannot rename without replacing (a network one),
+    // the folder is made under its name and locked at once: a tidy that took
+    // it in between holds it (the lock is refused) or has removed it (the
+    // name no longer leads to it), and it is left to the tidy.
+    bool unbornFirst = true;
     Folder f;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = withPattern(pattern);
-        f = makeFolder(name, true);
-        if (f.valid()) {
+        const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
+        f = makeFolder(QFile::decodeName(first), true);
+        if (!f.valid()) {
+            if (f.error() != EEXIST || name == pattern) break;
+            continue;
+        }
+        // A folder that cannot be locked at all (where locks are byte ranges,
+        // which a folder's open cannot take) is left alone by every tidy too.
+        const int taken = takeLock(f.m_fd, LockKind::Exclusive);
+        bool ours = taken != EWOULDBLOCK;
+        if (ours && unbornFirst && ::renameat2(m_fd, first.constData(), m_fd, n.constData(), RENAME_NOREPLACE) != 0) {
+            const int error = errno;
+            if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
+            if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) unbornFirst = false;
+            else if (error != EEXIST && error != ENOENT) {
+                f = Folder();
+                f.m_path = pathOf(name);
+                f.m_error = error;
+                return f;
+            }
+            ours = false;
+        }
+        if (ours && stillNamed(f.m_fd, m_fd, n.constData())) {
+            f.m_path = pathOf(name);
             if (made) *made = name;
             return f;
         }
-        if (f.error() != EEXIST || name == pattern) break;
+        f = Folder();
+        f.m_path = pathOf(name);
+        f.m_error = EBUSY;
+        if (name == pattern) break;
     }
     return f;
 }
@@ -313,20 +377,31 @@ int Folder::createUniquePrepared(const QString& pattern, QString* made,
     }
     const int fd = ::openat(m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnFile);
     if (fd < 0) {
-        // No file without a name here (a network file system): made named.
+        // No file without a name here (a network file system): made named and
+        // prepared at once. A tidy that took it in between holds it (the lock
+        // is refused) or has removed it (the name no longer leads to it): it
+        // is left to the tidy, and another name is tried.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
-        QString name;
-        const int named = createUnique(pattern, &name, O_RDWR);
-        if (named < 0) return -1;
-        if (!prepare(named)) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name;
+            const int named = createUnique(pattern, &name, O_RDWR);
+            if (named < 0) return -1;
+            const bool prepared = prepare(named);
             const int error = errno;
+            if (prepared && stillNamed(named, m_fd, nameOf(name).constData())) {
+                if (made) *made = name;
+                return named;
+            }
             retryClose(named);
-            remove(name);
-            errno = error;
-            return -1;
+            if (!prepared && error != EWOULDBLOCK) {
+                remove(name);
+                errno = error;
+                return -1;
+            }
+            if (name == pattern) break;
         }
-        if (made) *made = name;
-        return named;
+        errno = EBUSY;
+        return -1;
     }
     if (::fchmod(fd, kOwnFile) != 0 || !prepare(fd)) {
         const int error = errno;

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <functional>
-
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -69,7 +67,15 @@ public:
     // the sharing of this folder, or private with `privateMode`.
     Folder makeFolder(const QString& name, bool privateMode = false) const;
     // Makes a folder of this process's own (0700) under a new name: `pattern`
-    // with its "XXXXXX" replaced by six random letters or digits.
+    // with its "XXXXXX" replaced by six random letters or digits. It comes
+    // held (locked exclusively through the open returned) under a name that
+    // leads to it, and is never found under that name unheld: it is made
+    // under the name with a "." before it, locked, and renamed to its name
+    // (where the file system cannot rename so without replacing, made under
+    // its name, and one that another open took before the lock is left to
+    // it). What a run killed in between left under such a "." name goes with
+    // the next call of the same pattern. Where a folder cannot be locked it
+    // comes unheld.
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
     // Opens an existing plain file, never through a link: -1 with errno
@@ -114,6 +120,10 @@ public:
     void sync() const;
 
 private:
+    // Removes the folders named as makeWorkFolder(pattern) first names them
+    // that nobody holds.
+    void removeUnborn(const QString& pattern) const;
+
     int m_fd = -1;
     int m_error = 0;
     QString m_path;
