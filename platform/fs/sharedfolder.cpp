@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace fs {
 
 namespace {
@@ -37,6 +39,13 @@ QByteArray nameOf(const QString& name) { return QFile::encodeName(name); }
 // A name of one level: no separators, not "." nor "..", never empty.
 bool plainName(const QByteArray& name) {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
+}
+
+// Why `name` cannot be reached in the folder open on `dirfd`: EBADF when the
+// folder is not open, EINVAL for a name that is not of one level; else 0.
+int refusalOf(int dirfd, const QByteArray& name) {
+    if (dirfd < 0) return EBADF;
+    return plainName(name) ? 0 : EINVAL;
 }
 
 int retryClose(int fd) {
@@ -154,7 +163,7 @@ QString Folder::currentPath() const {
 
 bool Folder::look(const QString& name, struct stat& st) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) return false;
+    if (refusalOf(m_fd, n) != 0) return false;
     return ::fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -185,10 +194,8 @@ Folder Folder::sub(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        f.m_error = m_fd < 0 ? EBADF : EINVAL;
-        return f;
-    }
+    f.m_error = refusalOf(m_fd, n);
+    if (f.m_error != 0) return f;
     f.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (f.m_fd < 0) f.m_error = folderOpenError(m_fd, n.constData());
     return f;
@@ -198,10 +205,8 @@ Folder Folder::makeFolder(const QString& name, bool privateMode) const {
     Folder f;
     f.m_path = pathOf(name);
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        f.m_error = m_fd < 0 ? EBADF : EINVAL;
-        return f;
-    }
+    f.m_error = refusalOf(m_fd, n);
+    if (f.m_error != 0) return f;
     if (::mkdirat(m_fd, n.constData(), kOwnFolder) != 0) {
         f.m_error = errno;
         return f;
@@ -308,8 +313,8 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
 
 int Folder::openFile(const QString& name, int flags) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        errno = m_fd < 0 ? EBADF : EINVAL;
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
         return -1;
     }
     const bool truncate = (flags & O_TRUNC) != 0;
@@ -334,10 +339,29 @@ int Folder::openFile(const QString& name, int flags) const {
     return fd;
 }
 
+int Folder::openEntry(const QString& name, int flags) const {
+    struct stat st {};
+    if (!look(name, st)) {
+        errno = m_fd < 0 ? EBADF : plainName(nameOf(name)) ? ENOENT : EINVAL;
+        return -1;
+    }
+    if (S_ISLNK(st.st_mode) || (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) return openFile(name, flags);
+    Folder folder = sub(name);
+    if (!folder.valid()) {
+        errno = folder.error();
+        return -1;
+    }
+    return std::exchange(folder.m_fd, -1);
+}
+
 int Folder::createFile(const QString& name, int flags) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        errno = m_fd < 0 ? EBADF : EINVAL;
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
         return -1;
     }
     if ((flags & O_ACCMODE) == O_RDONLY) flags |= O_RDWR;
@@ -451,8 +475,10 @@ bool Folder::share(int fd) const {
 
 bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (m_fd < 0 || to.m_fd < 0 || !plainName(a) || !plainName(b)) {
-        errno = EINVAL;
+    int error = refusalOf(m_fd, a);
+    if (error == 0) error = refusalOf(to.m_fd, b);
+    if (error != 0) {
+        errno = error;
         return false;
     }
     return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
@@ -514,7 +540,7 @@ bool emptyFolder(int fd, const QString& path, int depth) {
 
 bool Folder::remove(const QString& name) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) return false;
+    if (refusalOf(m_fd, n) != 0) return false;
     return removeEntry(m_fd, n, pathOf(name), 0);
 }
 
@@ -530,6 +556,41 @@ bool makePrivate(int fd) {
 
 bool takeModeOf(int fd, const struct stat& like) {
     return ::fchmod(fd, like.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+}
+
+bool writeAll(int fd, const char* data, qint64 size) {
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool copyContents(int from, int to) {
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, block.constData() + done, size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return false;
+            if (w == 0) {
+                errno = EIO;
+                return false;
+            }
+            done += w;
+        }
+        at += n;
+    }
 }
 
 }  // namespace fs

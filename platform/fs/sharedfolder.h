@@ -84,6 +84,10 @@ public:
     // another folder reached under a name of ours). O_TRUNC truncates only
     // once the file is found to be a plain one.
     int openFile(const QString& name, int flags) const;
+    // The entry `name` open on a descriptor of its own, never through a
+    // link: a folder for reading, a plain file as by openFile(); -1 with
+    // errno for a link (ELOOP) or another kind of entry (EINVAL).
+    int openEntry(const QString& name, int flags) const;
     // Makes the new file `name` (O_CREAT|O_EXCL, never through a link),
     // readable and writable by its owner only until given a mode; -1 when it
     // exists or cannot be made.
@@ -134,6 +138,13 @@ private:
 // mode when it replaces that file.
 bool makePrivate(int fd);
 bool takeModeOf(int fd, const struct stat& like);
+
+// Files worked on through their descriptors: `size` bytes from `data` written
+// at the descriptor's place, and all that `from` holds copied into `to` from
+// the start of each (neither's place moves). Interrupted calls are carried on;
+// false with the failing call's errno.
+bool writeAll(int fd, const char* data, qint64 size);
+bool copyContents(int from, int to);
 
 // The moments between two steps on a shared folder where a co-worker could
 // change a name: tests put something at the name there and check that the
