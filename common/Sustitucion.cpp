@@ -35,16 +35,6 @@ void avisar(const QString& origen, const QString& destino, int numero) {
                ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Funciones generales de ficheros:booCopiarFichero"));
 }
 
-bool escribirTodo(int fd, const char* datos, qint64 n) {
-    for (qint64 hecho = 0; hecho < n;) {
-        const ssize_t w = ::write(fd, datos + hecho, size_t(n - hecho));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        hecho += w;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* sujeto, Reparto reparto) {
@@ -83,22 +73,12 @@ QString strCopiaJunto(const QString& origen, const QString& junto, QString* erro
     const QFileInfo info(BFG_FIC::strRutaSistema(origen));
     const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
     const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
-    bool bien = entrada >= 0;
-    if (!bien) avisar(origen, copia, errno);
-    QByteArray bloque(1 << 20, Qt::Uninitialized);
-    while (bien) {
-        const ssize_t n = ::read(entrada, bloque.data(), size_t(bloque.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            bien = n == 0;
-            break;
-        }
-        bien = escribirTodo(hecho.fd(), bloque.constData(), n);
-    }
+    if (entrada < 0) avisar(origen, copia, errno);
+    const bool bien = entrada >= 0 && fs::copyContents(entrada, hecho.fd()) && ::fsync(hecho.fd()) == 0;
+    const int numero = errno;
     if (entrada >= 0) ::close(entrada);
-    if (bien && ::fsync(hecho.fd()) != 0) bien = false;
     if (bien) return copia;
-    if (entrada >= 0) avisar(origen, copia, errno);
+    if (entrada >= 0) avisar(origen, copia, numero);
     BorrarCopia(copia);
     hecho.release();
     return QString();

@@ -59,6 +59,19 @@ struct Ejecucion {
     QProcess proceso;
 };
 
+// Another installation's run of one declaration into a PDF, in a folder of
+// its own under `temporal`, to its end.
+void ejecutarOtra(Entorno& e, const QString& temporal) {
+    Instalacion otra;
+    otra.escribirDatos(e.lineasEjemplo());
+    Parametros p;
+    p.pdf = otra.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    p.carpetaTrabajo = false;
+    const programa::Salida s = otra.ejecutar({otra.escribirParametros(p)}, sinPantalla(temporal));
+    ASSERT_TRUE(s.terminado);
+    EXPECT_EQ(s.estado, 0) << s.error.toStdString();
+}
+
 TEST(ProgramaParada, ARunAskedToStopEndsAtItsNextStepSaysSoAndRemovesItsFolder) {
     Entorno e;
     ASSERT_TRUE(e.cargado);
@@ -104,28 +117,12 @@ TEST(ProgramaParada, TheFolderOfAKilledRunIsRemovedByTheNextRunOnceNobodyHoldsIt
     const QStringList dejada = propias(temporal);
     // Held still (stopped, not dead): a run meanwhile leaves its folder alone.
     muerta.senal(SIGSTOP);
-    {
-        Instalacion otra;
-        otra.escribirDatos(e.lineasEjemplo());
-        Parametros p;
-        p.pdf = otra.ruta(QStringLiteral("Inprimaketak/130.pdf"));
-        p.carpetaTrabajo = false;
-        const programa::Salida s = otra.ejecutar({otra.escribirParametros(p)}, sinPantalla(temporal));
-        ASSERT_TRUE(s.terminado);
-        EXPECT_EQ(s.estado, 0) << s.error.toStdString();
-        EXPECT_EQ(propias(temporal), dejada);
-    }
+    ejecutarOtra(e, temporal);
+    EXPECT_EQ(propias(temporal), dejada);
     muerta.senal(SIGKILL);
     ASSERT_TRUE(muerta.terminar());
     EXPECT_EQ(propias(temporal), dejada) << "a killed run cannot remove its folder";
-    Instalacion siguiente;
-    siguiente.escribirDatos(e.lineasEjemplo());
-    Parametros p;
-    p.pdf = siguiente.ruta(QStringLiteral("Inprimaketak/130.pdf"));
-    p.carpetaTrabajo = false;
-    const programa::Salida s = siguiente.ejecutar({siguiente.escribirParametros(p)}, sinPantalla(temporal));
-    ASSERT_TRUE(s.terminado);
-    EXPECT_EQ(s.estado, 0) << s.error.toStdString();
+    ejecutarOtra(e, temporal);
     EXPECT_EQ(propias(temporal), QStringList());
 }
 

@@ -34,12 +34,8 @@ struct CarpetaDeTrabajo {
     QString nombre;
     CarpetaDeTrabajo(const QString& trabajo, const QString& nombreBase) : padre(fs::Folder::open(trabajo)) {
         if (!padre.valid()) return;
+        // Made held: a tidy never removes it while it is in use.
         carpeta = padre.makeWorkFolder(win::workNameTemplate(nombreBase), &nombre);
-        // Held from its first moment: nobody else can have it open yet.
-        if (carpeta.valid() && fs::takeLock(carpeta.fd(), fs::LockKind::Exclusive) != 0) {
-            padre.remove(nombre);
-            carpeta = fs::Folder();
-        }
     }
     ~CarpetaDeTrabajo() {
         if (!carpeta.valid()) return;

@@ -1,7 +1,5 @@
 #include "libs/backup/ClsConversionBD.h"
 
-#include <QDebug>
-
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"

@@ -215,25 +215,9 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
 
 // A copy of a file read through its descriptor into a work file's.
 bool clsGestorCopiaSeguridad::booCopiarDescriptor(int origen, int destino, const QString& ruta) {
-    QByteArray bloque(1 << 16, Qt::Uninitialized);
-    for (off_t en = 0;;) {
-        const ssize_t n = ::pread(origen, bloque.data(), size_t(bloque.size()), en);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) return true;
-        bool escrito = n > 0;
-        for (ssize_t hecho = 0; escrito && hecho < n;) {
-            const ssize_t w = ::pwrite(destino, bloque.constData() + hecho, size_t(n - hecho), en + hecho);
-            if (w < 0 && errno == EINTR) continue;
-            escrito = w > 0;
-            hecho += w > 0 ? w : 0;
-        }
-        if (!escrito) {
-            caja(QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("\r\n") + ruta,
-                 QStringLiteral("Salvar fichero"));
-            return false;
-        }
-        en += n;
-    }
+    if (fs::copyContents(origen, destino)) return true;
+    caja(QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("\r\n") + ruta, QStringLiteral("Salvar fichero"));
+    return false;
 }
 
 // Each file's copy is compressed and appended to the body file, its entry

@@ -181,24 +181,8 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     // committed state of the database, byte for byte.
     run(*from, "BEGIN");
     run(*from, "PRAGMA schema_version");  // reads the header only: a damaged schema is copied too
-    bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(info.fileName()).constData()) &&
-                  ::ftruncate(target, 0) == 0;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (off_t at = 0; copied;) {
-        const ssize_t n = ::pread(in, block.data(), size_t(block.size()), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            copied = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; copied && done < n;) {
-            const ssize_t w = ::pwrite(target, block.constData() + done, size_t(n - done), at + done);
-            if (w < 0 && errno == EINTR) continue;
-            copied = w > 0;
-            done += w > 0 ? w : 0;
-        }
-        at += n;
-    }
+    const bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(info.fileName()).constData()) &&
+                        ::ftruncate(target, 0) == 0 && fs::copyContents(in, target);
     sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (!copied) throw jetError(jet::CannotOpenFile, source);
 }

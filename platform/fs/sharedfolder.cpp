@@ -9,10 +9,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace fs {
 
@@ -36,6 +39,13 @@ QByteArray nameOf(const QString& name) { return QFile::encodeName(name); }
 // A name of one level: no separators, not "." nor "..", never empty.
 bool plainName(const QByteArray& name) {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
+}
+
+// Why `name` cannot be reached in the folder open on `dirfd`: EBADF when the
+// folder is not open, EINVAL for a name that is not of one level; else 0.
+int refusalOf(int dirfd, const QByteArray& name) {
+    if (dirfd < 0) return EBADF;
+    return plainName(name) ? 0 : EINVAL;
 }
 
 int retryClose(int fd) {
@@ -153,7 +163,7 @@ QString Folder::currentPath() const {
 
 bool Folder::look(const QString& name, struct stat& st) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) return false;
+    if (refusalOf(m_fd, n) != 0) return false;
     return ::fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -184,10 +194,8 @@ Folder Folder::sub(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        f.m_error = m_fd < 0 ? EBADF : EINVAL;
-        return f;
-    }
+    f.m_error = refusalOf(m_fd, n);
+    if (f.m_error != 0) return f;
     f.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (f.m_fd < 0) f.m_error = folderOpenError(m_fd, n.constData());
     return f;
@@ -197,10 +205,8 @@ Folder Folder::makeFolder(const QString& name, bool privateMode) const {
     Folder f;
     f.m_path = pathOf(name);
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        f.m_error = m_fd < 0 ? EBADF : EINVAL;
-        return f;
-    }
+    f.m_error = refusalOf(m_fd, n);
+    if (f.m_error != 0) return f;
     if (::mkdirat(m_fd, n.constData(), kOwnFolder) != 0) {
         f.m_error = errno;
         return f;
@@ -228,24 +234,87 @@ Folder Folder::makeFolder(const QString& name, bool privateMode) const {
     return f;
 }
 
+namespace {
+
+// A work folder is made under its name with this before it, held, and only
+// then given its name: a tidy never finds it under its name unheld.
+const QString kUnborn = QStringLiteral(".");
+
+// Whether `name` is one that makeWorkFolder(pattern) makes a folder under
+// before it is held.
+bool unbornOf(const QString& pattern, const QString& name) {
+    const qsizetype at = pattern.lastIndexOf(QLatin1String("XXXXXX"));
+    if (at < 0 || name.size() != kUnborn.size() + pattern.size() || !name.startsWith(kUnborn)) return false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = name[kUnborn.size() + i];
+        if (i >= at && i < at + 6 ? !(c.isLetterOrNumber() && c.unicode() < 0x80) : c != pattern[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Folder::removeUnborn(const QString& pattern) const {
+    for (const QString& name : names()) {
+        if (!unbornOf(pattern, name)) continue;
+        // One that its maker holds is on its way to its name.
+        const Folder left = sub(name);
+        const QByteArray n = nameOf(name);
+        if (left.valid() && takeLock(left.m_fd, LockKind::Exclusive) == 0 && stillNamed(left.m_fd, m_fd, n.constData()))
+            ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR);
+    }
+}
+
 Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
+    // What a run killed between the making and the naming left (it is empty).
+    removeUnborn(pattern);
+    // Where the file system cannot rename without replacing (a network one),
+    // the folder is made under its name and locked at once: a tidy that took
+    // it in between holds it (the lock is refused) or has removed it (the
+    // name no longer leads to it), and it is left to the tidy.
+    bool unbornFirst = true;
     Folder f;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = withPattern(pattern);
-        f = makeFolder(name, true);
-        if (f.valid()) {
+        const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
+        f = makeFolder(QFile::decodeName(first), true);
+        if (!f.valid()) {
+            if (f.error() != EEXIST || name == pattern) break;
+            continue;
+        }
+        // A folder that cannot be locked at all (where locks are byte ranges,
+        // which a folder's open cannot take) is left alone by every tidy too.
+        const int taken = takeLock(f.m_fd, LockKind::Exclusive);
+        bool ours = taken != EWOULDBLOCK;
+        if (ours && unbornFirst && ::renameat2(m_fd, first.constData(), m_fd, n.constData(), RENAME_NOREPLACE) != 0) {
+            const int error = errno;
+            if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
+            if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) unbornFirst = false;
+            else if (error != EEXIST && error != ENOENT) {
+                f = Folder();
+                f.m_path = pathOf(name);
+                f.m_error = error;
+                return f;
+            }
+            ours = false;
+        }
+        if (ours && stillNamed(f.m_fd, m_fd, n.constData())) {
+            f.m_path = pathOf(name);
             if (made) *made = name;
             return f;
         }
-        if (f.error() != EEXIST || name == pattern) break;
+        f = Folder();
+        f.m_path = pathOf(name);
+        f.m_error = EBUSY;
+        if (name == pattern) break;
     }
     return f;
 }
 
 int Folder::openFile(const QString& name, int flags) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        errno = m_fd < 0 ? EBADF : EINVAL;
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
         return -1;
     }
     const bool truncate = (flags & O_TRUNC) != 0;
@@ -270,10 +339,29 @@ int Folder::openFile(const QString& name, int flags) const {
     return fd;
 }
 
+int Folder::openEntry(const QString& name, int flags) const {
+    struct stat st {};
+    if (!look(name, st)) {
+        errno = m_fd < 0 ? EBADF : plainName(nameOf(name)) ? ENOENT : EINVAL;
+        return -1;
+    }
+    if (S_ISLNK(st.st_mode) || (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) return openFile(name, flags);
+    Folder folder = sub(name);
+    if (!folder.valid()) {
+        errno = folder.error();
+        return -1;
+    }
+    return std::exchange(folder.m_fd, -1);
+}
+
 int Folder::createFile(const QString& name, int flags) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) {
-        errno = m_fd < 0 ? EBADF : EINVAL;
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
         return -1;
     }
     if ((flags & O_ACCMODE) == O_RDONLY) flags |= O_RDWR;
@@ -313,20 +401,31 @@ int Folder::createUniquePrepared(const QString& pattern, QString* made,
     }
     const int fd = ::openat(m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnFile);
     if (fd < 0) {
-        // No file without a name here (a network file system): made named.
+        // No file without a name here (a network file system): made named and
+        // prepared at once. A tidy that took it in between holds it (the lock
+        // is refused) or has removed it (the name no longer leads to it): it
+        // is left to the tidy, and another name is tried.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
-        QString name;
-        const int named = createUnique(pattern, &name, O_RDWR);
-        if (named < 0) return -1;
-        if (!prepare(named)) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name;
+            const int named = createUnique(pattern, &name, O_RDWR);
+            if (named < 0) return -1;
+            const bool prepared = prepare(named);
             const int error = errno;
+            if (prepared && stillNamed(named, m_fd, nameOf(name).constData())) {
+                if (made) *made = name;
+                return named;
+            }
             retryClose(named);
-            remove(name);
-            errno = error;
-            return -1;
+            if (!prepared && error != EWOULDBLOCK) {
+                remove(name);
+                errno = error;
+                return -1;
+            }
+            if (name == pattern) break;
         }
-        if (made) *made = name;
-        return named;
+        errno = EBUSY;
+        return -1;
     }
     if (::fchmod(fd, kOwnFile) != 0 || !prepare(fd)) {
         const int error = errno;
@@ -376,8 +475,10 @@ bool Folder::share(int fd) const {
 
 bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (m_fd < 0 || to.m_fd < 0 || !plainName(a) || !plainName(b)) {
-        errno = EINVAL;
+    int error = refusalOf(m_fd, a);
+    if (error == 0) error = refusalOf(to.m_fd, b);
+    if (error != 0) {
+        errno = error;
         return false;
     }
     return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
@@ -439,7 +540,7 @@ bool emptyFolder(int fd, const QString& path, int depth) {
 
 bool Folder::remove(const QString& name) const {
     const QByteArray n = nameOf(name);
-    if (m_fd < 0 || !plainName(n)) return false;
+    if (refusalOf(m_fd, n) != 0) return false;
     return removeEntry(m_fd, n, pathOf(name), 0);
 }
 
@@ -455,6 +556,41 @@ bool makePrivate(int fd) {
 
 bool takeModeOf(int fd, const struct stat& like) {
     return ::fchmod(fd, like.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+}
+
+bool writeAll(int fd, const char* data, qint64 size) {
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool copyContents(int from, int to) {
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, block.constData() + done, size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return false;
+            if (w == 0) {
+                errno = EIO;
+                return false;
+            }
+            done += w;
+        }
+        at += n;
+    }
 }
 
 }  // namespace fs

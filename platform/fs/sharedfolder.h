@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <functional>
-
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -69,7 +67,15 @@ public:
     // the sharing of this folder, or private with `privateMode`.
     Folder makeFolder(const QString& name, bool privateMode = false) const;
     // Makes a folder of this process's own (0700) under a new name: `pattern`
-    // with its "XXXXXX" replaced by six random letters or digits.
+    // with its "XXXXXX" replaced by six random letters or digits. It comes
+    // held (locked exclusively through the open returned) under a name that
+    // leads to it, and is never found under that name unheld: it is made
+    // under the name with a "." before it, locked, and renamed to its name
+    // (where the file system cannot rename so without replacing, made under
+    // its name, and one that another open took before the lock is left to
+    // it). What a run killed in between left under such a "." name goes with
+    // the next call of the same pattern. Where a folder cannot be locked it
+    // comes unheld.
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
     // Opens an existing plain file, never through a link: -1 with errno
@@ -78,6 +84,10 @@ public:
     // another folder reached under a name of ours). O_TRUNC truncates only
     // once the file is found to be a plain one.
     int openFile(const QString& name, int flags) const;
+    // The entry `name` open on a descriptor of its own, never through a
+    // link: a folder for reading, a plain file as by openFile(); -1 with
+    // errno for a link (ELOOP) or another kind of entry (EINVAL).
+    int openEntry(const QString& name, int flags) const;
     // Makes the new file `name` (O_CREAT|O_EXCL, never through a link),
     // readable and writable by its owner only until given a mode; -1 when it
     // exists or cannot be made.
@@ -114,6 +124,10 @@ public:
     void sync() const;
 
 private:
+    // Removes the folders named as makeWorkFolder(pattern) first names them
+    // that nobody holds.
+    void removeUnborn(const QString& pattern) const;
+
     int m_fd = -1;
     int m_error = 0;
     QString m_path;
@@ -124,6 +138,13 @@ private:
 // mode when it replaces that file.
 bool makePrivate(int fd);
 bool takeModeOf(int fd, const struct stat& like);
+
+// Files worked on through their descriptors: `size` bytes from `data` written
+// at the descriptor's place, and all that `from` holds copied into `to` from
+// the start of each (neither's place moves). Interrupted calls are carried on;
+// false with the failing call's errno.
+bool writeAll(int fd, const char* data, qint64 size);
+bool copyContents(int from, int to);
 
 // The moments between two steps on a shared folder where a co-worker could
 // change a name: tests put something at the name there and check that the

@@ -106,13 +106,8 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     if (!held.held()) return false;
     struct stat old {};
     const bool replaces = folder.look(name, old) && S_ISREG(old.st_mode);
-    bool written = replaces ? fs::takeModeOf(held.fd(), old) : folder.share(held.fd());
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(held.fd(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        done += n > 0 ? n : 0;
-    }
+    const bool written = (replaces ? fs::takeModeOf(held.fd(), old) : folder.share(held.fd())) &&
+                         fs::writeAll(held.fd(), bytes.constData(), bytes.size());
     if (!written || ::fsync(held.fd()) != 0 || !folder.rename(held.name(), name)) {
         folder.remove(held.name());
         return false;

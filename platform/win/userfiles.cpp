@@ -24,14 +24,10 @@ fs::Folder folderOf(const QString& path, QString& name) {
 // The entry `name` of `folder` open on a descriptor, never through a link:
 // a folder or a plain file; -1 otherwise.
 int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nullptr) {
+    const int fd = folder.openEntry(name, O_RDONLY);
     struct stat st {};
-    if (!folder.valid() || !folder.look(name, st)) return -1;
-    if (isFolder) *isFolder = S_ISDIR(st.st_mode);
-    if (S_ISDIR(st.st_mode)) {
-        const fs::Folder sub = folder.sub(name);
-        return sub.valid() ? ::fcntl(sub.fd(), F_DUPFD_CLOEXEC, 0) : -1;
-    }
-    return folder.openFile(name, O_RDONLY);
+    if (isFolder) *isFolder = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    return fd;
 }
 
 // Creates each missing level of `path`, each one made through the one above

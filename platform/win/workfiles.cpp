@@ -26,22 +26,10 @@ constexpr int kMarcaEntera = 7 + 7;  // "~GQ130-" and "XXXXXX~"
 // a link. For reading and writing where this account may (a lock on a network
 // file system is exclusive only through a descriptor open for writing), for
 // reading otherwise.
-int abrirEntrada(const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) {
-        fs::Folder sub = carpeta.sub(nombre);
-        if (!sub.valid()) {
-            errno = sub.error();
-            return -1;
-        }
-        return ::fcntl(sub.fd(), F_DUPFD_CLOEXEC, 0);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-        return -1;
-    }
-    const int fd = carpeta.openFile(nombre, O_RDWR);
+int abrirEntrada(const fs::Folder& carpeta, const QString& nombre) {
+    const int fd = carpeta.openEntry(nombre, O_RDWR);
     if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
-    return carpeta.openFile(nombre, O_RDONLY);
+    return carpeta.openEntry(nombre, O_RDONLY);
 }
 
 }  // namespace
@@ -60,9 +48,7 @@ bool isWorkFileName(const QString& fileName) {
 
 WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileName()) {
     const fs::Folder carpeta = fs::Folder::open(QFileInfo(path).absolutePath());
-    struct stat st {};
-    if (!carpeta.valid() || !carpeta.look(m_name, st)) return;
-    m_fd = abrirEntrada(carpeta, m_name, st);
+    m_fd = abrirEntrada(carpeta, m_name);
     if (m_fd >= 0 && fs::takeLock(m_fd, fs::LockKind::Exclusive) != 0) release();
 }
 
@@ -126,7 +112,7 @@ int removeStaleWorkFiles(const fs::Folder& folder) {
             taken.push_back({name, -1});
             continue;
         }
-        const int fd = abrirEntrada(folder, name, st);
+        const int fd = abrirEntrada(folder, name);
         if (fd < 0 || fs::takeLock(fd, fs::LockKind::Exclusive) != 0 || !fs::stillNamed(fd, folder.fd(), QFile::encodeName(name).constData())) {
             if (fd >= 0) ::close(fd);
             held.insert(mark);

@@ -211,11 +211,9 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
 
 // Another workstation's start-up tidy, run again and again in the folder
 // where backups, restores and conversions work: each of them ends whole, and
-// the tidy never finds one of their work files unheld (it removes nothing).
-// Disabled until the backup's work folder is held from the moment it exists:
-// with the slower timing of the sanitized build the tidy still takes one
-// between its making and its lock now and then (2 of 60 backups).
-TEST(Interrupciones, DISABLED_ATidyInALoopRemovesNoWorkFileInUse) {
+// the tidy never finds one of their work files unheld (it removes nothing
+// that any of them goes on to use).
+TEST(Interrupciones, ATidyInALoopRemovesNoWorkFileInUse) {
     TempFolder dir;
     const QString trabajo = dir.path("trabajo");
     QDir().mkpath(trabajo);

@@ -427,12 +427,12 @@ namespace instalacion_red {
 // the moment it locks the folder, right after making it: a tidy of the folder
 // run meanwhile (by another workstation's start, here this test's) leaves
 // them, and the start ends on a whole installation; the work folder goes with
-// it. A tidy that comes between the making and the lock takes the empty
-// folder, and the start makes another one.
+// it. A tidy that comes between the making and the lock finds no work name
+// yet: the folder is given its name only once it is held.
 TEST_F(InstalacionRed, ATidyLeavesAFirstStartsWorkFolderAlone) {
     struct Caso {
         const char* paso;
-        bool sujeta;
+        bool nombrada;
     } casos[] = {{"folder.made", false}, {"install.copied", true}, {"install.placed", true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.paso);
@@ -441,9 +441,9 @@ TEST_F(InstalacionRed, ATidyLeavesAFirstStartsWorkFolderAlone) {
         QString todo;
         ASSERT_TRUE(esperarLinea(*a, "EN ", todo)) << todo.toStdString();
         const QStringList antes = restosDelPrograma();
-        EXPECT_EQ(antes.size(), 1) << antes.join(u' ').toStdString();
-        EXPECT_EQ(win::removeStaleWorkFiles(red()), c.sujeta ? 0 : 1);
-        EXPECT_EQ(restosDelPrograma(), c.sujeta ? antes : QStringList());
+        EXPECT_EQ(antes.size(), c.nombrada ? 1 : 0) << antes.join(u' ').toStdString();
+        EXPECT_EQ(win::removeStaleWorkFiles(red()), 0);
+        EXPECT_EQ(restosDelPrograma(), antes);
         a->write("\n");
         const Salida s = terminar(*a, todo);
         EXPECT_TRUE(s.fin) << s.todo.toStdString();

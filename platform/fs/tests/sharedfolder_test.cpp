@@ -370,3 +370,68 @@ TEST_F(SharedFolder, PathsThroughTheHandleFollowTheOpenFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes through descriptors: a file of more than one block copied whole from
+// the start of each, whatever place either descriptor was at; a descriptor
+// that cannot be written tells why.
+TEST(Descriptors, CopyAndWriteCarryEveryByte) {
+    testsupport::TempFolder t;
+    const fs::Folder f = fs::Folder::open(t.dir.path());
+    QByteArray datos((1 << 20) + 4099, Qt::Uninitialized);
+    for (qsizetype i = 0; i < datos.size(); ++i) datos[i] = char(i * 7 + i / 251);
+    const int origen = f.createFile("origen");
+    ASSERT_GE(origen, 0);
+    ASSERT_TRUE(fs::writeAll(origen, datos.constData(), datos.size()));
+    const int destino = f.createFile("destino");
+    ASSERT_GE(destino, 0);
+    ASSERT_EQ(::write(destino, "xy", 2), 2);
+    EXPECT_TRUE(fs::copyContents(origen, destino));
+    EXPECT_EQ(testsupport::readFile(t.path("destino")), datos);
+    const int lectura = f.openFile("destino", O_RDONLY);
+    ASSERT_GE(lectura, 0);
+    EXPECT_FALSE(fs::copyContents(origen, lectura));
+    EXPECT_EQ(errno, EBADF);
+    EXPECT_FALSE(fs::writeAll(lectura, "z", 1));
+    EXPECT_EQ(errno, EBADF);
+    for (int fd : {origen, destino, lectura}) ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+// An entry opened on a descriptor of its own, whatever its kind: a folder or
+// a plain file is opened, a link or a pipe never.
+TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
+    testsupport::TempFolder t;
+    t.file("fichero", "x");
+    QDir().mkpath(t.path("carpeta"));
+    ASSERT_EQ(::symlink("fichero", QFile::encodeName(t.path("enlace")).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("tubo")).constData(), 0600), 0);
+    const fs::Folder f = fs::Folder::open(t.dir.path());
+    const struct {
+        const char* name;
+        int error;  // 0: opened
+        bool folder;
+    } cases[] = {{"fichero", 0, false}, {"carpeta", 0, true},  {"enlace", ELOOP, false},
+                 {"tubo", EINVAL, false}, {"falta", ENOENT, false}, {"a/b", EINVAL, false}};
+    for (const auto& c : cases) {
+        errno = 0;
+        const int fd = f.openEntry(QString::fromLatin1(c.name), O_RDWR);
+        EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
+        if (fd < 0) {
+            EXPECT_EQ(errno, c.error) << c.name;
+            continue;
+        }
+        struct stat st {};
+        EXPECT_EQ(::fstat(fd, &st), 0);
+        EXPECT_EQ(S_ISDIR(st.st_mode), c.folder) << c.name;
+        ::close(fd);
+    }
+    EXPECT_EQ(fs::Folder().openEntry("fichero", O_RDONLY), -1);
+    EXPECT_EQ(errno, EBADF);
+}
+
+}  // namespace

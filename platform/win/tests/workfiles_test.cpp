@@ -1,3 +1,4 @@
+#include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/win/profile.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -84,6 +86,50 @@ TEST(WorkFiles, AWorkFileMadeHeldIsNeverTakenForLeft) {
     h.release();
     EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 1);
     EXPECT_FALSE(QFileInfo::exists(t.path(nombre)));
+}
+
+// A work folder is never found under its work name unheld: a tidy run at the
+// moment it has just been made (not yet locked) finds nothing to remove, and
+// it comes held under a name that leads to it.
+TEST(WorkFiles, AWorkFolderIsHeldBeforeItHasItsWorkName) {
+    testsupport::TempFolder t;
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path());
+    int vistos = 0, quitados = 0;
+    fs::setStepHook([&](const char* step, const QString&) {
+        if (std::string_view(step) != "folder.made") return;
+        ++vistos;
+        quitados += win::removeStaleWorkFiles(carpeta);
+    });
+    QString nombre;
+    const fs::Folder hecha = carpeta.makeWorkFolder(win::workNameTemplate("Copia"), &nombre);
+    fs::setStepHook({});
+    ASSERT_TRUE(hecha.valid());
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(quitados, 0);
+    EXPECT_TRUE(win::isWorkFileName(nombre)) << nombre.toStdString();
+    EXPECT_EQ(hecha.path(), t.path(nombre));
+    EXPECT_TRUE(fs::stillNamed(hecha.fd(), carpeta.fd(), QFile::encodeName(nombre).constData()));
+    EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 0);
+    EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{nombre});
+}
+
+// What a run killed between the making of its work folder and its naming
+// left is no work name for a tidy; the next work folder of the same kind
+// removes it, unless somebody holds it (its maker, still at work).
+TEST(WorkFiles, AWorkFolderLeftBeforeItsNamingGoesWithTheNextOfItsKind) {
+    testsupport::TempFolder t;
+    for (const char* n : {".~GQ130-aaaaaa~Copia/", ".~GQ130-bbbbbb~Copia/", ".~GQ130-cccccc~Restaurar/", ".~GQ130-dd~Copia/"})
+        QDir().mkpath(t.path(n));
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path());
+    const fs::Folder suya = carpeta.sub(".~GQ130-bbbbbb~Copia");
+    ASSERT_EQ(fs::takeLock(suya.fd(), fs::LockKind::Exclusive), 0);
+    EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 0);
+    QString nombre;
+    const fs::Folder hecha = carpeta.makeWorkFolder(win::workNameTemplate("Copia"), &nombre);
+    ASSERT_TRUE(hecha.valid());
+    QStringList quedan = QDir(t.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{".~GQ130-bbbbbb~Copia", ".~GQ130-cccccc~Restaurar", ".~GQ130-dd~Copia", nombre}));
 }
 
 // The tidy follows nothing: a link under a work name is unlinked and what it
