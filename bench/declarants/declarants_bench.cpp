@@ -141,12 +141,8 @@ int main(int argc, char** argv) {
     };
     const auto leerVista = [&] { crudo.leer("C020_NOMBRE"); };
     {
-        veces::Lado frioNuestro, frioBase, nuestro, base;
-        frioNuestro.medir(abrir);
-        frioBase.medir(leerVista);
-        veces::alternar(kVeces, nuestro, abrir, base, leerVista, [&] { ventana.reset(); });
-        veces::informeFrio("open to its first page, first run", frioNuestro, frioBase, "raw query");
-        veces::informe("open to its first page", nuestro, base, "raw query");
+        const veces::Comparacion medidas = veces::comparar(kVeces, abrir, leerVista, [&] { ventana.reset(); });
+        veces::informe("open to its first page", medidas, "raw query");
     }
     ctrlLista& lista = *ventana->grdDeclarantes();
 

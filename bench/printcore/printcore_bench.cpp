@@ -242,21 +242,17 @@ int main(int argc, char** argv) {
         sincronizar(pdfDirecto);
     };
 
-    veces::Lado frioMotor, frioDirecto, nuestro, base;
-    frioMotor.medir(motor);
-    frioDirecto.medir(directo);
-    veces::alternar(5, nuestro, motor, base, directo);
+    const veces::Comparacion medidas = veces::comparar(5, motor, directo);
     const int paginas = declaraciones * 4;
     std::printf("%d declarations, 2 copies of 2 pages each: %d pages; 5 runs each side after a first, taking turns "
                 "(alternating which goes first): median (min-max)\n",
                 declaraciones, paginas);
     std::printf("engine (file mode, then print file into a PDF): %.1f pages/s, %.1f KB a page\n",
-                paginas / (nuestro.pared.mediana() / 1e3), QFileInfo(pdfMotor).size() / 1024.0 / paginas);
+                paginas / (medidas.nuestro.pared.mediana() / 1e3), QFileInfo(pdfMotor).size() / 1024.0 / paginas);
     std::printf("QPainter straight into QPdfWriter (a lower bound: no print file, no engine's checks, a smaller "
                 "PDF): %.1f pages/s, %.1f KB a page\n",
-                paginas / (base.pared.mediana() / 1e3), QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
-    veces::informeFrio("engine, first run", frioMotor, frioDirecto, "direct (lower bound)");
-    veces::informe("engine", nuestro, base, "direct (lower bound)");
+                paginas / (medidas.base.pared.mediana() / 1e3), QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
+    veces::informe("engine", medidas, "direct (lower bound)");
     if (avisos.cuenta) std::printf("boxes shown: %d\n", avisos.cuenta);
     ui::setHandler(nullptr);
     return avisos.cuenta ? 1 : 0;
