@@ -8,6 +8,7 @@
 // to disk (the direct side a lower bound: no print file between, a smaller PDF).
 // Then their ratio and the size of a page: the first run apart, then runs
 // taking turns.
+#include "bench/pdfdirecto.h"
 #include "bench/veces.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "platform/dao/database.h"
@@ -193,14 +194,9 @@ int main(int argc, char** argv) {
         if (!pdfDirecto.isEmpty()) QFile::remove(pdfDirecto);
         pdfDirecto = ruta(QStringLiteral("directo%1.pdf").arg(corrida));
         {
-            QPdfWriter pdf(pdfDirecto);
-            pdf.setResolution(1200);  // the printer's resolution
-            pdf.setPageMargins(QMarginsF());
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            QPainter pintor;
+            veces::PdfDirecto pdf(pdfDirecto);
             QFont letra(QStringLiteral("Liberation Mono"));
             letra.setPixelSize(200);  // 10 points in twips
-            bool primera = true;
             for (int d = 1; d <= declaraciones; ++d)
                 for (int copia = 0; copia < 2; ++copia) {
                     // Each copy's bitmap is a file of its own, read when it is printed.
@@ -208,16 +204,7 @@ int main(int argc, char** argv) {
                     const QImage barras(fichero);
                     QFile::remove(fichero);
                     for (int p = 0; p < 2; ++p) {
-                        pdf.setPageOrientation(p == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-                        if (primera) {
-                            pintor.begin(&pdf);
-                            primera = false;
-                        } else {
-                            pdf.newPage();
-                        }
-                        pintor.resetTransform();
-                        pintor.setRenderHint(QPainter::Antialiasing, true);
-                        pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+                        QPainter& pintor = pdf.pagina(p == 1);
                         pintor.save();
                         pintor.scale(1200 / 25.4, 1200 / 25.4);
                         dibujarPagina(pintor, QStringLiteral("Hoja %1").arg(p + 1), p == 1);
@@ -237,7 +224,7 @@ int main(int argc, char** argv) {
                         }
                     }
                 }
-            pintor.end();
+            pdf.terminar();
         }
         sincronizar(pdfDirecto);
     };
