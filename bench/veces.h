@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,34 @@ inline void rondas(int n, const std::vector<std::pair<Lado*, std::function<void(
 template <typename F, typename G>
 void alternar(int n, Lado& nuestro, F&& f, Lado& base, G&& g) {
     alternar(n, nuestro, std::forward<F>(f), base, std::forward<G>(g), [] {});
+}
+
+// A side against its baseline: the first run of each apart (cold: caches and
+// files as the machine left them), then `n` runs of each taken in turns;
+// `antes` prepares each run of ours outside its time, the first one too.
+struct Comparacion {
+    Lado frio, frioBase, nuestro, base;
+};
+
+template <typename F, typename G, typename P>
+Comparacion comparar(int n, F&& f, G&& g, P&& antes) {
+    Comparacion c;
+    antes();
+    c.frio.medir(f);
+    c.frioBase.medir(g);
+    alternar(n, c.nuestro, f, c.base, g, antes);
+    return c;
+}
+
+template <typename F, typename G>
+Comparacion comparar(int n, F&& f, G&& g) {
+    return comparar(n, f, g, [] {});
+}
+
+// The lines of the cold runs ("<que>, first run"), then those of the runs after.
+inline void informe(const char* que, const Comparacion& c, const char* nombreBase = "baseline") {
+    informeFrio((std::string(que) + ", first run").c_str(), c.frio, c.frioBase, nombreBase);
+    informe(que, c.nuestro, c.base, nombreBase);
 }
 
 }  // namespace veces

@@ -80,15 +80,10 @@ int main(int argc, char** argv) {
         std::sort(filas.begin(), filas.end(), [](const QStringList& a, const QStringList& b) { return a.at(1) < b.at(1); });
         if (filas.size() != 10000) std::exit(1);
     };
-    veces::Lado frioInforme, frioEstandar, nuestro, base;
-    frioInforme.medir(informe);
-    frioEstandar.medir(estandar);
-    veces::alternar(5, nuestro, informe, base, estandar);
+    const veces::Comparacion medidas = veces::comparar(5, informe, estandar);
     std::printf("%lld rows; 5 runs each side after a first, taking turns (alternating which goes first): "
                 "median (min-max)\n",
                 static_cast<long long>(filasInforme));
-    veces::informeFrio("report filled and sorted, first run", frioInforme, frioEstandar,
-                       "SQLite read + std::sort (lower bound)");
-    veces::informe("report filled and sorted", nuestro, base, "SQLite read + std::sort (lower bound)");
+    veces::informe("report filled and sorted", medidas, "SQLite read + std::sort (lower bound)");
     return filasInforme == 10000 ? 0 : 1;
 }

@@ -76,15 +76,10 @@ int main(int argc, char** argv) {
         bien = g.booSalvar(fichero, cancelado) && bien;
     };
     const auto codec = [&] { dcl::compressFile(bd, dir.path() + "/raw.dcl", dcl::Mode::Ascii, 4096); };
-    veces::Lado frioCopia, frioCodec, nuestro, base;
-    pedirNombre();
-    frioCopia.medir(copia);
-    frioCodec.medir(codec);
-    veces::alternar(5, nuestro, copia, base, codec, pedirNombre);
+    const veces::Comparacion medidas = veces::comparar(5, copia, codec, pedirNombre);
     std::printf("database %lld bytes; backup %s; 5 runs each side after a first, taking turns (alternating which "
                 "goes first): median (min-max)\n",
                 static_cast<long long>(QFile(bd).size()), bien ? "written" : "FAILED");
-    veces::informeFrio("backup, first run", frioCopia, frioCodec, "raw codec (lower bound)");
-    veces::informe("backup (compress, write, verify, rename)", nuestro, base, "raw codec (lower bound)");
+    veces::informe("backup (compress, write, verify, rename)", medidas, "raw codec (lower bound)");
     return bien ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // first page, search a name, change the sort) over the shipped databases and
 // the time of the raw SQLite query of the same view on a connection kept open,
 // with their ratio; each several times, taking turns.
+#include "bench/listaordenar.h"
 #include "bench/veces.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
@@ -11,7 +12,6 @@
 #include "main/declarations/F_DECLARANTE_LISTA.h"
 #include "main/list/ctrlLista.h"
 #include "main/list/frmListaBuscar.h"
-#include "main/list/frmListaOrdenar.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/dao/dbengine.h"
 #include "platform/ui/scriptedhandler.h"
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <sqlite3.h>
 
@@ -141,12 +140,8 @@ int main(int argc, char** argv) {
     };
     const auto leerVista = [&] { crudo.leer("C020_NOMBRE"); };
     {
-        veces::Lado frioNuestro, frioBase, nuestro, base;
-        frioNuestro.medir(abrir);
-        frioBase.medir(leerVista);
-        veces::alternar(kVeces, nuestro, abrir, base, leerVista, [&] { ventana.reset(); });
-        veces::informeFrio("open to its first page, first run", frioNuestro, frioBase, "raw query");
-        veces::informe("open to its first page", nuestro, base, "raw query");
+        const veces::Comparacion medidas = veces::comparar(kVeces, abrir, leerVista, [&] { ventana.reset(); });
+        veces::informe("open to its first page", medidas, "raw query");
     }
     ctrlLista& lista = *ventana->grdDeclarantes();
 
@@ -173,17 +168,7 @@ int main(int argc, char** argv) {
     }
     buscar->cmdBuscar(2)->click();
 
-    const auto pedirOrden = [&] {
-        respuestas.answerMenu(2);
-        respuestas.answerDialog([](QDialog& d) {
-            auto& o = static_cast<frmListaOrdenar&>(d);
-            for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
-                if (o.lvCampos()->topLevelItem(i)->text(0) == u"NIF") o.lvCampos()->topLevelItem(i)->setSelected(true);
-            o.cmdOrden_Click(1);
-            o.cmdOrdenar_Click(0);
-            return int(QDialog::Accepted);
-        });
-    };
+    const auto pedirOrden = [&] { veces::pedirOrden(respuestas, QStringLiteral("NIF")); };
     {
         veces::Lado nuestro, base;
         veces::alternar(kVeces, nuestro, [&] {

@@ -6,11 +6,11 @@
 // the ratio of the two, in one run: each operation several times, taking
 // turns with its raw side, as median (min-max) of the wall clock and of the
 // processor time.
+#include "bench/listaordenar.h"
 #include "bench/veces.h"
 #include "main/list/clsBolsaPropiedades.h"
 #include "main/list/ctrlLista.h"
 #include "main/list/frmListaBuscar.h"
-#include "main/list/frmListaOrdenar.h"
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scriptedhandler.h"
@@ -259,17 +259,7 @@ int main(int argc, char** argv) {
     ui::ScriptedHandler respuestas;
     respuestas.setLenient(true);
     ui::ScopedHandler ambito(respuestas);
-    const auto pedirOrden = [&] {
-        respuestas.answerMenu(2);
-        respuestas.answerDialog([](QDialog& d) {
-            auto& o = static_cast<frmListaOrdenar&>(d);
-            for (int i = 0; i < o.lvCampos()->topLevelItemCount(); ++i)
-                if (o.lvCampos()->topLevelItem(i)->text(0) == u"Nombre") o.lvCampos()->topLevelItem(i)->setSelected(true);
-            o.cmdOrden_Click(1);
-            o.cmdOrdenar_Click(0);
-            return int(QDialog::Accepted);
-        });
-    };
+    const auto pedirOrden = [&] { veces::pedirOrden(respuestas, QStringLiteral("Nombre")); };
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
     medir("a new order (name descending)", [&] {
                 lista.findChild<QToolButton*>(QStringLiteral("cmdOrden"))->click();

@@ -142,17 +142,13 @@ int main(int argc, char** argv) {
             textosBase += imp.size() + fic.size() + tabla.size();
         }
     };
-    veces::Lado frioGestor, frioHash, gestorL, hash;
-    frioGestor.medir(nuestro);
-    frioHash.medir(plano);
-    veces::alternar(5, gestorL, nuestro, hash, plano);
+    const veces::Comparacion medidas = veces::comparar(5, nuestro, plano);
 
     std::printf("%d instances of a %d-property object: created, %d values written, print map, file map and "
                 "table of boxes each (%lld texts; the plain hash %lld); 5 runs each side after a first, taking turns "
                 "(alternating which goes first): median (min-max)\n",
                 instancias, kPropiedades, kPropiedades, static_cast<long long>(textos),
                 static_cast<long long>(textosBase));
-    veces::informeFrio("object manager, first run", frioGestor, frioHash, "plain hash");
-    veces::informe("object manager", gestorL, hash, "plain hash");
+    veces::informe("object manager", medidas, "plain hash");
     return 0;
 }

@@ -8,6 +8,7 @@
 // to disk (the direct side a lower bound: no print file between, a smaller PDF).
 // Then their ratio and the size of a page: the first run apart, then runs
 // taking turns.
+#include "bench/pdfdirecto.h"
 #include "bench/veces.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
 #include "platform/dao/database.h"
@@ -193,14 +194,9 @@ int main(int argc, char** argv) {
         if (!pdfDirecto.isEmpty()) QFile::remove(pdfDirecto);
         pdfDirecto = ruta(QStringLiteral("directo%1.pdf").arg(corrida));
         {
-            QPdfWriter pdf(pdfDirecto);
-            pdf.setResolution(1200);  // the printer's resolution
-            pdf.setPageMargins(QMarginsF());
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            QPainter pintor;
+            veces::PdfDirecto pdf(pdfDirecto);
             QFont letra(QStringLiteral("Liberation Mono"));
             letra.setPixelSize(200);  // 10 points in twips
-            bool primera = true;
             for (int d = 1; d <= declaraciones; ++d)
                 for (int copia = 0; copia < 2; ++copia) {
                     // Each copy's bitmap is a file of its own, read when it is printed.
@@ -208,16 +204,7 @@ int main(int argc, char** argv) {
                     const QImage barras(fichero);
                     QFile::remove(fichero);
                     for (int p = 0; p < 2; ++p) {
-                        pdf.setPageOrientation(p == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-                        if (primera) {
-                            pintor.begin(&pdf);
-                            primera = false;
-                        } else {
-                            pdf.newPage();
-                        }
-                        pintor.resetTransform();
-                        pintor.setRenderHint(QPainter::Antialiasing, true);
-                        pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+                        QPainter& pintor = pdf.pagina(p == 1);
                         pintor.save();
                         pintor.scale(1200 / 25.4, 1200 / 25.4);
                         dibujarPagina(pintor, QStringLiteral("Hoja %1").arg(p + 1), p == 1);
@@ -237,26 +224,22 @@ int main(int argc, char** argv) {
                         }
                     }
                 }
-            pintor.end();
+            pdf.terminar();
         }
         sincronizar(pdfDirecto);
     };
 
-    veces::Lado frioMotor, frioDirecto, nuestro, base;
-    frioMotor.medir(motor);
-    frioDirecto.medir(directo);
-    veces::alternar(5, nuestro, motor, base, directo);
+    const veces::Comparacion medidas = veces::comparar(5, motor, directo);
     const int paginas = declaraciones * 4;
     std::printf("%d declarations, 2 copies of 2 pages each: %d pages; 5 runs each side after a first, taking turns "
                 "(alternating which goes first): median (min-max)\n",
                 declaraciones, paginas);
     std::printf("engine (file mode, then print file into a PDF): %.1f pages/s, %.1f KB a page\n",
-                paginas / (nuestro.pared.mediana() / 1e3), QFileInfo(pdfMotor).size() / 1024.0 / paginas);
+                paginas / (medidas.nuestro.pared.mediana() / 1e3), QFileInfo(pdfMotor).size() / 1024.0 / paginas);
     std::printf("QPainter straight into QPdfWriter (a lower bound: no print file, no engine's checks, a smaller "
                 "PDF): %.1f pages/s, %.1f KB a page\n",
-                paginas / (base.pared.mediana() / 1e3), QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
-    veces::informeFrio("engine, first run", frioMotor, frioDirecto, "direct (lower bound)");
-    veces::informe("engine", nuestro, base, "direct (lower bound)");
+                paginas / (medidas.base.pared.mediana() / 1e3), QFileInfo(pdfDirecto).size() / 1024.0 / paginas);
+    veces::informe("engine", medidas, "direct (lower bound)");
     if (avisos.cuenta) std::printf("boxes shown: %d\n", avisos.cuenta);
     ui::setHandler(nullptr);
     return avisos.cuenta ? 1 : 0;

@@ -13,6 +13,7 @@
 //   gq_printmodule_bench [declarations] [program...] [--keep=folder] [--runs=n]
 // where each program is a build of the print module to run on the same data
 // (the one built here when none is named), and --keep copies the PDFs made.
+#include "bench/pdfdirecto.h"
 #include "bench/veces.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "platform/dao/database.h"
@@ -252,30 +253,16 @@ double dibujarDirecto(const QList<Pagina>& paginas, int declaraciones, const QSt
     for (const Pagina& p : paginas)
         if (!imagenes.contains(p.svg)) imagenes.insert(p.svg, leerDibujo(p.svg));
     {
-        QPdfWriter pdf(destino);
-        pdf.setResolution(1200);  // as the print module's PDFs
-        pdf.setPageMargins(QMarginsF());
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        QPainter pintor;
+        veces::PdfDirecto pdf(destino);
         QFont letra(QStringLiteral("Liberation Mono"));
         letra.setPixelSize(160);  // 8 points in twips
         const double mm = 1200 / 25.4;
-        bool primera = true;
         for (int d = 1; d <= declaraciones; ++d) {
             const QImage bloque = bloquePdf417(d, tmp + QStringLiteral("/bloque.bmp"));
             const QImage ean = barras(d, 190, 38, tmp + QStringLiteral("/barras.bmp"));
             for (const Pagina& p : paginas) {
-                pdf.setPageOrientation(p.apaisada ? QPageLayout::Landscape : QPageLayout::Portrait);
-                if (primera) {
-                    pintor.begin(&pdf);
-                    primera = false;
-                } else {
-                    pdf.newPage();
-                }
-                pintor.resetTransform();
+                QPainter& pintor = pdf.pagina(p.apaisada);
                 pintor.scale(mm, mm);
-                pintor.setRenderHint(QPainter::Antialiasing, true);
-                pintor.setRenderHint(QPainter::LosslessImageRendering, true);
                 const Dibujo& dibujo = imagenes[p.svg];
                 dibujar(pintor, dibujo, QRectF(6.0, 6.2, dibujo.vista.width() * 190.0 / 10755.0,
                                                dibujo.vista.height() * 277.0 / 15755.0));
@@ -298,7 +285,7 @@ double dibujarDirecto(const QList<Pagina>& paginas, int declaraciones, const QSt
                 }
             }
         }
-        pintor.end();
+        pdf.terminar();
     }
     sincronizar(destino);
     return double(reloj.nsecsElapsed()) / 1e9;

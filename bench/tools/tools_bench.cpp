@@ -99,14 +99,10 @@ int main(int argc, char** argv) {
             zintFile(BARCODE_PDF417, compressed, out, 24);
         }
     };
-    veces::Lado frioNuestro, frioBase, nuestro, base;
-    frioNuestro.medir(ours);
-    frioBase.medir(theirs);
-    veces::alternar(5, nuestro, ours, base, theirs);
+    const veces::Comparacion medidas = veces::comparar(5, ours, theirs);
     std::printf("%d declarations a run; 5 runs each side after a first, taking turns (alternating which goes "
                 "first): median (min-max)\n",
                 count);
-    veces::informeFrio("labels and PDF417, first run", frioNuestro, frioBase, "libzint (lower bound)");
-    veces::informe("labels and PDF417", nuestro, base, "libzint (lower bound)");
+    veces::informe("labels and PDF417", medidas, "libzint (lower bound)");
     return 0;
 }

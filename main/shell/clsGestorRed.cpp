@@ -8,6 +8,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
 #include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
@@ -33,23 +34,6 @@ QString tituloPrograma() { return QCoreApplication::applicationName(); }
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 
 constexpr int kEsperaNacimiento = 200;  // ms: a slot just made is locked by its maker at once
-
-// What is made in the users folder is shared as that folder is (the users
-// folder as the work folder: its bits, set-group-ID and sticky ones included):
-// a slot file takes the folder's read and write bits and its set-group-ID group, so that a
-// workstation of another account of the group can prove a dead one gone; in a
-// folder of the user's own it stays the user's. Done on the descriptor of
-// what this process just made, never by name.
-void compartirComoCarpeta(int fd, const QByteArray& carpeta, bool esCarpeta) {
-    struct stat dir {}, propio {};
-    if (::stat(carpeta.constData(), &dir) != 0 || ::fstat(fd, &propio) != 0) return;
-    // The temporary folder's kind (sticky, open to all) shares nothing.
-    if ((dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH)) return;
-    if ((dir.st_mode & S_ISGID) && propio.st_gid != dir.st_gid) (void)::fchown(fd, uid_t(-1), dir.st_gid);
-    const mode_t modo =
-        esCarpeta ? (dir.st_mode & (S_ISGID | S_ISVTX | 0777)) | S_IRWXU : (dir.st_mode & 0666) | S_IRUSR | S_IWUSR;
-    (void)::fchmod(fd, modo);
-}
 
 // A slot file holds the number of the file itself, written by the workstation
 // that made it for itself: a file that names its own number is a slot and not
@@ -90,10 +74,13 @@ int abrirSlot(const QByteArray& nombre) {
 
 // Makes the slot file `nombre` for this workstation (never over anything that
 // is there), marks it and locks it. -1 with errno (EEXIST: there is one).
-int crearSlot(const QByteArray& nombre, const QByteArray& carpeta) {
+// It is shared as the users folder `carpeta` is (on the descriptor, never by
+// name), so that a workstation of another account of the folder's group can
+// prove a dead one gone; in a folder of the user's own it stays the user's.
+int crearSlot(const QByteArray& nombre, const QString& carpeta) {
     const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
-    compartirComoCarpeta(fd, carpeta, false);
+    fs::Folder::openNamed(carpeta).share(fd);
     // Whoever looks at it meanwhile finds it unmarked and lets it be at once.
     const int error = fs::takeLock(fd, fs::LockKind::Exclusive, std::chrono::milliseconds(kEsperaNacimiento));
     if (error != 0 || !booMarcar(fd) || !fs::stillNamed(fd, AT_FDCWD, nombre.constData())) {
@@ -190,15 +177,11 @@ QString clsGestorRed::strRutaUsuario(const QString& nombre) const {
 bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
     carpetaUsuarios = carpetaUsuarios.trimmed();
     if (!carpetaUsuarios.isEmpty()) m_strCarpetaUsuarios = carpetaUsuarios;
-    // One level, shared as the folder above it is: the network folder's group reaches it.
-    const QString carpeta = BFG_FIC::strRutaSistema(m_strCarpetaUsuarios);
-    const QByteArray nombre = QFile::encodeName(carpeta);
-    if (m_booGestionRed && ::mkdir(nombre.constData(), 0700) == 0) {
-        const int fd = ::open(nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            compartirComoCarpeta(fd, QFile::encodeName(QFileInfo(carpeta).absolutePath()), true);
-            ::close(fd);
-        }
+    // One level, shared as the folder above it is (its bits, set-group-ID and
+    // sticky ones included): the network folder's group reaches it.
+    if (m_booGestionRed) {
+        const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios)));
+        fs::Folder::openNamed(carpeta.absolutePath()).makeFolder(carpeta.fileName());
     }
     if (!booCrearUsuario()) return false;
     return booActivo();
@@ -234,7 +217,7 @@ bool clsGestorRed::booCrearUsuario(int desde) {
 
 bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     const QByteArray ruta = QFile::encodeName(strRutaUsuario(nombre));
-    int fd = crearSlot(ruta, QFile::encodeName(m_strCarpetaUsuarios));
+    int fd = crearSlot(ruta, m_strCarpetaUsuarios);
     const bool nuevo = fd >= 0;
     // A slot there is taken only from a holder proved gone (its rows go with
     // the connect); one held, missing its mark or not a file is passed over.
@@ -268,7 +251,7 @@ bool clsGestorRed::booAsegurarUsuario() {
     const QByteArray ruta = QFile::encodeName(strRutaUsuario(m_strFicheroUsuario));
     for (int intento = 0; intento < 3; ++intento) {
         if (fs::stillNamed(m_fdUsuario, AT_FDCWD, ruta.constData())) return true;
-        const int fd = crearSlot(ruta, QFile::encodeName(m_strCarpetaUsuarios));
+        const int fd = crearSlot(ruta, m_strCarpetaUsuarios);
         if (fd >= 0) {
             ::close(m_fdUsuario);
             m_fdUsuario = fd;

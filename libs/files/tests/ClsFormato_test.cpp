@@ -47,6 +47,10 @@ struct Fixture {
 };
 
 const QString kRegistro = QStringLiteral("R0112345678Z+0001250" "01001" "02002" "03003" "PI");
+// kRegistro's fields, in the layout's order, and their values.
+const QStringList kCamposRegistro{"TIPO", "NIF", "IMPORTE", "CASILLA1", "VALOR1", "CASILLA2", "VALOR2",
+                                  "CASILLA3", "VALOR3", "PIE"};
+const QStringList kValoresRegistro{"R01", "12345678Z", "+0001250", "01", "001", "02", "002", "03", "003", "PI"};
 
 TEST(ClsFormato, LengthsAndPositions) {
     Fixture x;
@@ -435,27 +439,24 @@ TEST(ClsFormato, ParsedPairsAreEachRecordsOwn) {
     Fixture x;
     vb::Collection primero, segundo;
     EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(kRegistro, primero));
-    const QStringList campos{"TIPO", "NIF", "IMPORTE", "CASILLA1", "VALOR1", "CASILLA2", "VALOR2",
-                             "CASILLA3", "VALOR3", "PIE"};
-    const QStringList valores{"R01", "12345678Z", "+0001250", "01", "001", "02", "002", "03", "003", "PI"};
-    ASSERT_EQ(primero.Count(), campos.size());
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        SCOPED_TRACE(campos[i].toStdString());
+    ASSERT_EQ(primero.Count(), kCamposRegistro.size());
+    for (qsizetype i = 0; i < kCamposRegistro.size(); ++i) {
+        SCOPED_TRACE(kCamposRegistro[i].toStdString());
         const vb::CollectionPtr par = primero.collection(i + 1);
         EXPECT_EQ(par->Keys(), (QStringList{"CAMPO", "VALOR"}));
-        EXPECT_EQ(par->Item("campo"), QVariant(campos[i]));
-        EXPECT_EQ(par->Item("Valor"), QVariant(valores[i]));
+        EXPECT_EQ(par->Item("campo"), QVariant(kCamposRegistro[i]));
+        EXPECT_EQ(par->Item("Valor"), QVariant(kValoresRegistro[i]));
         EXPECT_EQ(par->Item(2).typeId(), QMetaType::QString);
         par->Replace(QStringLiteral("VALOR"), QStringLiteral("cambiado"));
         par->Add(1, QStringLiteral("OTRA"));
     }
     EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(QString(kRegistro).replace("PI", "QZ"), segundo));
-    ASSERT_EQ(segundo.Count(), campos.size());
-    for (qsizetype i = 0; i < campos.size(); ++i) {
+    ASSERT_EQ(segundo.Count(), kCamposRegistro.size());
+    for (qsizetype i = 0; i < kCamposRegistro.size(); ++i) {
         const vb::CollectionPtr par = segundo.collection(i + 1);
         EXPECT_EQ(par->Count(), 2);
-        EXPECT_EQ(par->Item("CAMPO").toString(), campos[i]);
-        EXPECT_EQ(par->Item("VALOR").toString(), i + 1 == campos.size() ? "QZ" : valores[i]);
+        EXPECT_EQ(par->Item("CAMPO").toString(), kCamposRegistro[i]);
+        EXPECT_EQ(par->Item("VALOR").toString(), i + 1 == kCamposRegistro.size() ? "QZ" : kValoresRegistro[i]);
         EXPECT_EQ(primero.collection(i + 1)->Item("VALOR").toString(), "cambiado");
     }
     // A field copied keeps giving its pairs.
@@ -481,15 +482,14 @@ TEST(ClsFormato, PairsLetGoServeTheNextRecordAsNew) {
     }
     vb::Collection segundo;
     EXPECT_TRUE(x.f.booFTO_CamposValoresCOL(QString(kRegistro).replace("PI", "QZ"), segundo));
-    const QStringList campos{"TIPO", "NIF", "IMPORTE", "CASILLA1", "VALOR1", "CASILLA2", "VALOR2",
-                             "CASILLA3", "VALOR3", "PIE"};
-    const QStringList valores{"R01", "12345678Z", "+0001250", "01", "001", "02", "002", "03", "003", "QZ"};
-    ASSERT_EQ(segundo.Count(), campos.size());
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        SCOPED_TRACE(campos[i].toStdString());
+    QStringList valores = kValoresRegistro;
+    valores.last() = QStringLiteral("QZ");
+    ASSERT_EQ(segundo.Count(), kCamposRegistro.size());
+    for (qsizetype i = 0; i < kCamposRegistro.size(); ++i) {
+        SCOPED_TRACE(kCamposRegistro[i].toStdString());
         const vb::CollectionPtr par = segundo.collection(i + 1);
         EXPECT_EQ(par->Keys(), (QStringList{"CAMPO", "VALOR"}));
-        EXPECT_EQ(par->Item("CAMPO").toString(), campos[i]);
+        EXPECT_EQ(par->Item("CAMPO").toString(), kCamposRegistro[i]);
         EXPECT_EQ(par->Item("VALOR").toString(), valores[i]);
     }
     EXPECT_NE(segundo.collection(4), guardado);

@@ -89,20 +89,22 @@ bool alcanzable(const QString& ruta) {
     }
 }
 
-// Every entry below the folder with its kind, mode, size and modification time.
+// Every entry below the folder, a line each: its path in the folder, kind (d
+// or f), mode, group, size (none for a folder) and modification time.
 QStringList listado(const QString& carpeta) {
     QStringList l;
     QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QFileInfo f(it.next());
+        const QString r = it.next();
         struct stat st {};
-        ::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st);
-        l << QStringLiteral("%1 %2 %3 %4 %5")
-                 .arg(f.absoluteFilePath().mid(carpeta.size()))
-                 .arg(f.isDir() ? QStringLiteral("d") : QStringLiteral("f"))
+        ::lstat(QFile::encodeName(r).constData(), &st);
+        const bool carpetaEs = S_ISDIR(st.st_mode);
+        l << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                 .arg(r.mid(carpeta.size() + 1), carpetaEs ? QStringLiteral("d") : QStringLiteral("f"))
                  .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
-                 .arg(f.isDir() ? 0 : f.size())
+                 .arg(st.st_gid)
+                 .arg(carpetaEs ? 0 : qint64(st.st_size))
                  .arg(QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec));
     }
     l.sort();
@@ -500,26 +502,9 @@ protected:
         auto p = iniciarComo(c, informe, orden);
         return terminarEn(*p, c.casa + u'/' + informe);
     }
-    // Every entry below the folder: its path, kind, mode and group.
-    static QStringList modos(const QString& carpeta) {
-        QStringList l;
-        QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString r = it.next();
-            struct stat st {};
-            ::lstat(QFile::encodeName(r).constData(), &st);
-            l << QStringLiteral("%1 %2 %3 %4")
-                     .arg(r.mid(carpeta.size() + 1), S_ISDIR(st.st_mode) ? QStringLiteral("d") : QStringLiteral("f"))
-                     .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
-                     .arg(st.st_gid);
-        }
-        l.sort();
-        return l;
-    }
     // The shared folder's entries are the group's; prints them for the record.
     void compartidaDelGrupo(const char* cuando) {
-        const QStringList l = modos(compartida());
+        const QStringList l = listado(compartida());
         std::printf("[shared folder, %s]\n  %s\n", cuando, qPrintable(l.join(QStringLiteral("\n  "))));
         for (const QString& e : l) {
             const QStringList c = e.split(u' ');
@@ -530,7 +515,7 @@ protected:
     }
     void propiaPrivada(const Cuenta& c) {
         const QString carpeta = c.casa + QStringLiteral("/.local/share/gq130/GQ130_2014");
-        const QStringList l = modos(carpeta);
+        const QStringList l = listado(carpeta);
         std::printf("[own folder %s]\n  %s\n", qPrintable(carpeta), qPrintable(l.join(QStringLiteral("\n  "))));
         EXPECT_FALSE(l.isEmpty());
         for (const QString& e : l) {
