@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,6 +32,7 @@
 #include <source_location>
 #include <ostream>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Readable QStrings in test failures.
@@ -99,6 +101,29 @@ inline QStringList titles(const ui::ScriptedHandler& h) {
     QStringList out;
     for (const auto& m : h.messages()) out << m.title;
     return out;
+}
+
+// Every entry below `folder`, a line each, sorted: its path in the folder,
+// kind (d or f), mode, group, size (0 for a folder) and modification time, so
+// that two listings differ where anything in the folder changed.
+inline QStringList folderListing(const QString& folder) {
+    QStringList l;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString r = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(r).constData(), &st);
+        const bool isFolder = S_ISDIR(st.st_mode);
+        l << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                 .arg(r.mid(folder.size() + 1), isFolder ? QStringLiteral("d") : QStringLiteral("f"))
+                 .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                 .arg(st.st_gid)
+                 .arg(isFolder ? 0 : qint64(st.st_size))
+                 .arg(QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec));
+    }
+    l.sort();
+    return l;
 }
 
 // An amount from its invariant text ("-1234.5"); the test fails on a text that is none.

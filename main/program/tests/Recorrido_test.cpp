@@ -89,28 +89,6 @@ bool alcanzable(const QString& ruta) {
     }
 }
 
-// Every entry below the folder, a line each: its path in the folder, kind (d
-// or f), mode, group, size (none for a folder) and modification time.
-QStringList listado(const QString& carpeta) {
-    QStringList l;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString r = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(r).constData(), &st);
-        const bool carpetaEs = S_ISDIR(st.st_mode);
-        l << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                 .arg(r.mid(carpeta.size() + 1), carpetaEs ? QStringLiteral("d") : QStringLiteral("f"))
-                 .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
-                 .arg(st.st_gid)
-                 .arg(carpetaEs ? 0 : qint64(st.st_size))
-                 .arg(QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec));
-    }
-    l.sort();
-    return l;
-}
-
 int paginasPdf(const QString& pdf) {
     static const QRegularExpression re(QStringLiteral(R"(Pages:\s+(\d+))"));
     const auto m = re.match(salidaDe(QStringLiteral("pdfinfo"), {pdf}));
@@ -177,7 +155,7 @@ protected:
                 ASSERT_EQ(::chown(QFile::encodeName(r).constData(), kUsuario, kUsuario), 0);
             }
         }
-        antes = listado(programa());
+        antes = testsupport::folderListing(programa());
         ASSERT_FALSE(antes.isEmpty());
     }
     void TearDown() override {
@@ -393,7 +371,7 @@ TEST_F(Recorrido, AUserWhoCannotWriteTheProgramFolderWalksTheWholeRoad) {
     // The last run's copies of its work files, and nothing of the runs
     // themselves (their folders, their locks); nothing in the program folder.
     EXPECT_EQ(enCarpeta(QStringLiteral("Ejecuciones")), kCopias);
-    EXPECT_EQ(listado(programa()), antes);
+    EXPECT_EQ(testsupport::folderListing(programa()), antes);
 }
 
 // Two print runs of one user at once on two declarations: each its own PDF,
@@ -459,7 +437,7 @@ TEST_F(Recorrido, TwoPrintRunsAtOnceKeepTheirFilesApart) {
     EXPECT_TRUE(parametros.contains(QStringLiteral("[VOV]"))) << parametros.toStdString();
     EXPECT_NE(parametros.contains(QStringLiteral("12345678_130.PDF")), parametros.contains(QStringLiteral("87654321_130.PDF")))
         << parametros.toStdString();
-    EXPECT_EQ(listado(programa()), antes);
+    EXPECT_EQ(testsupport::folderListing(programa()), antes);
 }
 
 // Two accounts on one network folder prepared as the README says (one group,
@@ -504,7 +482,7 @@ protected:
     }
     // The shared folder's entries are the group's; prints them for the record.
     void compartidaDelGrupo(const char* cuando) {
-        const QStringList l = listado(compartida());
+        const QStringList l = testsupport::folderListing(compartida());
         std::printf("[shared folder, %s]\n  %s\n", cuando, qPrintable(l.join(QStringLiteral("\n  "))));
         for (const QString& e : l) {
             const QStringList c = e.split(u' ');
@@ -515,7 +493,7 @@ protected:
     }
     void propiaPrivada(const Cuenta& c) {
         const QString carpeta = c.casa + QStringLiteral("/.local/share/gq130/GQ130_2014");
-        const QStringList l = listado(carpeta);
+        const QStringList l = testsupport::folderListing(carpeta);
         std::printf("[own folder %s]\n  %s\n", qPrintable(carpeta), qPrintable(l.join(QStringLiteral("\n  "))));
         EXPECT_FALSE(l.isEmpty());
         for (const QString& e : l) {

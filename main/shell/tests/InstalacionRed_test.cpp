@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -259,26 +258,6 @@ protected:
         return terminar(*p);
     }
 
-    // Every entry below the folder with its kind, mode, group, size and time.
-    static QStringList listado(const QString& carpeta) {
-        QStringList l;
-        QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString r = it.next();
-            struct stat st {};
-            ::lstat(QFile::encodeName(r).constData(), &st);
-            l << QStringLiteral("%1 %2 %3 %4 %5.%6")
-                     .arg(r.mid(carpeta.size() + 1))
-                     .arg(st.st_mode, 0, 8)
-                     .arg(st.st_gid)
-                     .arg(st.st_size)
-                     .arg(st.st_mtim.tv_sec)
-                     .arg(st.st_mtim.tv_nsec);
-        }
-        l.sort();
-        return l;
-    }
     QStringList restosDelPrograma() const {
         QStringList r;
         for (const QString& n : QDir(red()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
@@ -404,7 +383,7 @@ TEST_F(InstalacionRed, AnAccountOutsideTheGroupIsToldWhatItLacksAndNothingIsCopi
             ASSERT_TRUE(s.fin) << s.todo.toStdString();
         }
         ::chmod(QFile::encodeName(red()).constData(), c.modo);
-        const QStringList antes = listado(red());
+        const QStringList antes = testsupport::folderListing(red());
         const QByteArray iniAntes = testsupport::readFile(ini(kCarlos));
         const Salida s = arrancar(kCarlos);
         EXPECT_FALSE(s.fin) << s.todo.toStdString();
@@ -413,7 +392,7 @@ TEST_F(InstalacionRed, AnAccountOutsideTheGroupIsToldWhatItLacksAndNothingIsCopi
                                      " Los puestos que comparten la carpeta deben pertenecer a su grupo, con permiso "
                                      "de lectura y escritura.");
         for (const QString& caja : s.cajas) EXPECT_FALSE(caja.contains("Copiar Archivo de Red")) << caja.toStdString();
-        EXPECT_EQ(listado(red()), antes);
+        EXPECT_EQ(testsupport::folderListing(red()), antes);
         EXPECT_EQ(testsupport::readFile(ini(kCarlos)), iniAntes);
         EXPECT_EQ(QDir(local(kCarlos)).entryList(QDir::Files | QDir::Hidden), QStringList{"GQ130_2014.ini"});
     }
