@@ -12,20 +12,19 @@ ui::ButtonCaptions euskera() {
             QStringLiteral("Ez")};
 }
 
+QString& instalado() {
+    static QString idioma = QStringLiteral("C");
+    return idioma;
+}
+
 }  // namespace
 
 void Instalar(const QString& p_strIdioma) {
-    if (p_strIdioma.trimmed().toUpper() == QLatin1String("E")) {
-        ui::setButtonCaptions(euskera());
-        return;
-    }
-    ui::setButtonCaptions(ui::defaultButtonCaptions());
+    const bool euskara = p_strIdioma.trimmed().toUpper() == QLatin1String("E");
+    ui::setButtonCaptions(euskara ? euskera() : ui::defaultButtonCaptions());
+    instalado() = euskara ? QStringLiteral("E") : QStringLiteral("C");
 }
 
-QString strIdiomaInstalado() {
-    const ui::ButtonCaptions& c = ui::buttonCaptions();
-    const ui::ButtonCaptions e = euskera();
-    return c.yes == e.yes && c.no == e.no && c.cancel == e.cancel ? QStringLiteral("E") : QStringLiteral("C");
-}
+QString strIdiomaInstalado() { return instalado(); }
 
 }  // namespace BotonesEstandar

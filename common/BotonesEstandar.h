@@ -9,8 +9,8 @@ namespace BotonesEstandar {
 // Installs the captions of the language: "E" Basque, anything else Spanish.
 // The program calls it at start and at every change of language.
 void Instalar(const QString& p_strIdioma);
-// The language of the captions installed: "E" when they are the Basque ones,
-// else "C". What a layer below the windows says speaks the same.
+// The language last installed: "E" Basque, else "C" ("C" before any). What a
+// layer below the windows says speaks the same.
 QString strIdiomaInstalado();
 
 }  // namespace BotonesEstandar
