@@ -85,14 +85,20 @@ void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
 }
 
 namespace {
-// The block of the last report's bytes, kept for the next (one at a time).
-struct BloqueGuardado {
+// The blocks the last report read gave back (its bytes and its arrays), kept
+// for the next, the oldest let go first.
+constexpr int kGuardados = 4;
+struct BloquesGuardados {
     QMutex cerrojo;
-    void* mapa = nullptr;
-    std::size_t largo = 0;
+    struct Bloque {
+        void* mapa = nullptr;
+        std::size_t largo = 0;
+    };
+    std::array<Bloque, kGuardados> bloques;
+    int n = 0;
 };
-BloqueGuardado& guardado() {
-    static BloqueGuardado b;
+BloquesGuardados& guardados() {
+    static BloquesGuardados b;
     return b;
 }
 }  // namespace
@@ -100,14 +106,18 @@ BloqueGuardado& guardado() {
 void* tomarBytes(std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa) {
     const std::size_t util = redondear(qMax<std::size_t>(p_Bytes, 1), kPaginaGrande);
     {
-        BloqueGuardado& b = guardado();
-        QMutexLocker cierre(&b.cerrojo);
+        BloquesGuardados& g = guardados();
+        QMutexLocker cierre(&g.cerrojo);
         // A block is the right one when it holds the bytes and is not more
         // than twice their room (a big block kept for a small report would
         // keep its memory taken for nothing).
-        if (b.mapa && b.largo >= util + kPaginaGrande && b.largo <= 2 * (util + kPaginaGrande)) {
-            p_Mapa = std::exchange(b.mapa, nullptr);
-            p_LargoMapa = std::exchange(b.largo, 0);
+        for (int i = 0; i < g.n; ++i) {
+            const BloquesGuardados::Bloque b = g.bloques[size_t(i)];
+            if (b.largo < util + kPaginaGrande || b.largo > 2 * (util + kPaginaGrande)) continue;
+            for (int k = i + 1; k < g.n; ++k) g.bloques[size_t(k - 1)] = g.bloques[size_t(k)];
+            --g.n;
+            p_Mapa = b.mapa;
+            p_LargoMapa = b.largo;
             return reinterpret_cast<char*>(redondear(reinterpret_cast<std::uintptr_t>(p_Mapa), kPaginaGrande));
         }
     }
@@ -119,11 +129,14 @@ void soltarBytes(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
         soltar(p_Datos, p_Mapa, p_LargoMapa);
         return;
     }
-    BloqueGuardado& b = guardado();
-    QMutexLocker cierre(&b.cerrojo);
-    if (b.mapa) munmap(b.mapa, b.largo);
-    b.mapa = p_Mapa;
-    b.largo = p_LargoMapa;
+    BloquesGuardados& g = guardados();
+    QMutexLocker cierre(&g.cerrojo);
+    if (g.n == kGuardados) {
+        munmap(g.bloques[0].mapa, g.bloques[0].largo);
+        for (int k = 1; k < g.n; ++k) g.bloques[size_t(k - 1)] = g.bloques[size_t(k)];
+        --g.n;
+    }
+    g.bloques[size_t(g.n++)] = BloquesGuardados::Bloque{p_Mapa, p_LargoMapa};
 }
 
 }  // namespace detalleXRP
@@ -565,8 +578,9 @@ private:
     // The next block of the report after the bytes read, the bytes from
     // m_vivo on perhaps moved down first by m_movido; false at the report's end.
     bool traer();
-    // A stretch of the bytes read moved down to the end of those kept; its place there.
-    quint32 conservar(const char* p_Datos, qint64 p_Largo);
+    // A stretch of the bytes read moved down to the end of those kept, in
+    // capitals if so asked; its place there.
+    quint32 conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas);
     // The character before position p, past those left out, not looking
     // before `desde`; NUL when there is none.
     char anterior(qint64 p_Desde, qint64 p) const {
@@ -657,21 +671,29 @@ bool LectorXRP::traer() {
     return true;
 }
 
-quint32 LectorXRP::conservar(const char* p_Datos, qint64 p_Largo) {
+quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
     auto& bytes = m_datos.m_bytes;
     const qsizetype lugar = bytes.size();
     char* const d = m_b + lugar;
-    if (d != p_Datos) {
-        // A short one far enough down in one piece of sixteen bytes: what it
-        // overwrites past its end is behind it. The bytes read are followed by room.
-        if (p_Largo <= 16 && p_Datos - d >= 16) {
-            char t[16];
-            std::memcpy(t, p_Datos, 16);
-            std::memcpy(d, t, 16);
-        } else {
-            std::memmove(d, p_Datos, std::size_t(p_Largo));
+#if defined(__SSE2__)
+    // A short one far enough down in one piece of sixteen bytes: what it
+    // overwrites past its end is behind it. The bytes read are followed by room.
+    if (p_Largo <= 16 && p_Datos - d >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_Datos));
+        if (p_Mayusculas) {
+            // Compared signed: the bytes from 0x80 on are below 'a'.
+            const __m128i minuscula = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                                    _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+            v = _mm_sub_epi8(v, _mm_and_si128(minuscula, _mm_set1_epi8(0x20)));
         }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        bytes.extender(std::size_t(p_Largo));
+        return quint32(lugar);
     }
+#endif
+    if (p_Mayusculas)
+        for (qint64 i = 0; i < p_Largo; ++i) p_Datos[i] = mayuscula(p_Datos[i]);
+    if (d != p_Datos) std::memmove(d, p_Datos, std::size_t(p_Largo));
     bytes.extender(std::size_t(p_Largo));
     return quint32(lugar);
 }
@@ -683,6 +705,7 @@ void LectorXRP::leerCampos() {
     for (;;) {
         const void* mayor = q < m_n ? std::memchr(m_b + q, '>', size_t(m_n - q)) : nullptr;
         if (!mayor) {
+            q = m_n;  // no '>' before it
             if (!traer()) return;
             q -= m_movido;
             continue;
@@ -706,6 +729,7 @@ void LectorXRP::leerCampos() {
         for (qint64 q = desde;;) {
             const void* mayor = q < m_n ? std::memchr(m_b + q, '>', size_t(m_n - q)) : nullptr;
             if (!mayor) {
+                q = m_n;
                 if (!traer()) return;
                 desde -= m_movido;
                 q -= m_movido;
@@ -867,9 +891,9 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
     for (int k = 0; k < p_Atributos.n; ++k) {
         const Atributos::Par& par = p_Atributos.pares[k];
         char* v = const_cast<char*>(par.datosValor);
-        for (qsizetype i = 0; i < par.largoValor; ++i) v[i] = mayuscula(v[i]);
-        // The names are mostly the same few, compared with those kept before a text is made.
-        quint32 numero = quint32(-1);
+        // The names are mostly the same few, compared with those kept before
+        // a text is made; the field's name is the first of them.
+        quint32 numero = k == p_Atributos.nombre ? 0u : quint32(-1);
         const auto& nombres = m_datos.m_nombresPropiedad;
         for (qsizetype i = 0; i < nombres.size() && i < 8 && numero == quint32(-1); ++i) {
             const QString& n = nombres.at(i);
@@ -885,7 +909,7 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
             hash = hashAscii<true>(v, par.largoValor);
             __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
         }
-        const quint32 lugar = conservar(v, par.largoValor);
+        const quint32 lugar = conservar(v, par.largoValor, true);
         if (k == p_Atributos.nombre) {
             nombre = lugar;
             largoNombre = quint32(par.largoValor);
@@ -899,7 +923,8 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
             if (v[i] == '"' || v[i] == '\'') v[i] = '#';
     }
     auto& campos = m_datos.m_campos;
-    campos.append(DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor), quint32(p_LargoValor), quint32(primera)});
+    campos.append(
+        DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(primera)});
     if (m_pendientes.size() == kPendientes) resolver();
     m_pendientes.push(Pendiente{campos.size() - 1, nombre, largoNombre, hash});
 }
@@ -947,12 +972,22 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
         // Room for the fields of a report of short ones, about 64 bytes each,
         // each with its name for an attribute; more is taken if they are more.
         // The index as small as holds them: every piece of it is read at random.
+        // A big report's arrays take the blocks the last one gave back when
+        // they fit (the fields and attributes are written before they are
+        // read; the index is zeroed).
         const qint64 campos = qMax<qint64>(16, n / 64);
-        datos->m_campos.iniciar(std::size_t(campos), grande);
-        datos->m_propiedades.iniciar(std::size_t(campos), grande);
         qint64 huecos = 64;
         while (huecos < campos) huecos *= 2;
-        datos->m_indice.iniciar(std::size_t(huecos), grande);
+        if (grande) {
+            datos->m_campos.iniciarSinCeros(std::size_t(campos));
+            datos->m_propiedades.iniciarSinCeros(std::size_t(campos));
+            datos->m_indice.iniciarSinCeros(std::size_t(huecos));
+            std::memset(static_cast<void*>(datos->m_indice.data()), 0, std::size_t(huecos) * sizeof(DatosXRP::Hueco));
+        } else {
+            datos->m_campos.iniciar(std::size_t(campos), false);
+            datos->m_propiedades.iniciar(std::size_t(campos), false);
+            datos->m_indice.iniciar(std::size_t(huecos), false);
+        }
         datos->m_indice.extender(std::size_t(huecos));
         LectorXRP(*this, *datos, p_colErrores, fichero, n).leer();
         return datos;

@@ -21,10 +21,11 @@ namespace detalleXRP {
 void* tomar(std::size_t p_Bytes, bool p_Grande, void*& p_Mapa, std::size_t& p_LargoMapa);
 void* agrandar(void* p_Datos, std::size_t p_Antes, std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
 void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
-// The room of a report's bytes, which the reading overwrites: a block of huge
-// pages given back by the last report read serves the next, not zeroed (the
-// system would zero every page of a new one, and unmap the old); given back
-// with soltarBytes, it is kept for the next read.
+// Room for records the caller writes before reading them (a report's bytes
+// and arrays): a block of huge pages given back by the last report read serves
+// the next, not zeroed (the system would zero every page of a new one, and
+// unmap the old); given back with soltarBytes, it is kept for the next read,
+// a few at a time.
 void* tomarBytes(std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
 void soltarBytes(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
 }  // namespace detalleXRP
@@ -57,8 +58,8 @@ public:
         m_datos = static_cast<T*>(detalleXRP::tomar(p_Capacidad * sizeof(T), p_Grande, m_mapa, m_largoMapa));
         m_capacidad = p_Capacidad;
     }
-    // The same in huge pages whose bytes the caller overwrites before reading
-    // them (a report's bytes): they may be those of the last report read.
+    // The same in huge pages whose records the caller writes before reading
+    // them: they may be those of the last report read.
     void iniciarSinCeros(std::size_t p_Capacidad) {
         liberar();
         m_datos = static_cast<T*>(detalleXRP::tomarBytes(p_Capacidad * sizeof(T), m_mapa, m_largoMapa));
