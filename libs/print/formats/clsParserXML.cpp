@@ -654,12 +654,14 @@ void LectorXRP::leer() {
 bool LectorXRP::traer() {
     m_movido = 0;
     if (m_leidos == m_total) return false;
-    const qint64 guardados = m_datos.m_bytes.size();
-    const qint64 hueco = m_vivo - guardados, cola = m_n - m_vivo;
+    // Put so that the block read begins at a line's edge (the system copies
+    // faster so), a few bytes after the end of those kept.
+    const qint64 destino = ((m_datos.m_bytes.size() + m_n - m_vivo + 63) & ~qint64(63)) - (m_n - m_vivo);
+    const qint64 hueco = m_vivo - destino, cola = m_n - m_vivo;
     if (hueco > 0 && hueco >= cola) {
-        std::memmove(m_b + guardados, m_b + m_vivo, std::size_t(cola));
+        std::memmove(m_b + destino, m_b + m_vivo, std::size_t(cola));
         m_movido = hueco;
-        m_vivo = guardados;
+        m_vivo = destino;
         m_n -= hueco;
     }
     // The bytes read never pass the report's length: the room holds them and what follows.
