@@ -85,14 +85,20 @@ void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
 }
 
 namespace {
-// The block of the last report's bytes, kept for the next (one at a time).
-struct BloqueGuardado {
+// The blocks the last report read gave back (its bytes and its arrays), kept
+// for the next, the oldest let go first.
+constexpr int kGuardados = 4;
+struct BloquesGuardados {
     QMutex cerrojo;
-    void* mapa = nullptr;
-    std::size_t largo = 0;
+    struct Bloque {
+        void* mapa = nullptr;
+        std::size_t largo = 0;
+    };
+    std::array<Bloque, kGuardados> bloques;
+    int n = 0;
 };
-BloqueGuardado& guardado() {
-    static BloqueGuardado b;
+BloquesGuardados& guardados() {
+    static BloquesGuardados b;
     return b;
 }
 }  // namespace
@@ -100,14 +106,18 @@ BloqueGuardado& guardado() {
 void* tomarBytes(std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa) {
     const std::size_t util = redondear(qMax<std::size_t>(p_Bytes, 1), kPaginaGrande);
     {
-        BloqueGuardado& b = guardado();
-        QMutexLocker cierre(&b.cerrojo);
+        BloquesGuardados& g = guardados();
+        QMutexLocker cierre(&g.cerrojo);
         // A block is the right one when it holds the bytes and is not more
         // than twice their room (a big block kept for a small report would
         // keep its memory taken for nothing).
-        if (b.mapa && b.largo >= util + kPaginaGrande && b.largo <= 2 * (util + kPaginaGrande)) {
-            p_Mapa = std::exchange(b.mapa, nullptr);
-            p_LargoMapa = std::exchange(b.largo, 0);
+        for (int i = 0; i < g.n; ++i) {
+            const BloquesGuardados::Bloque b = g.bloques[size_t(i)];
+            if (b.largo < util + kPaginaGrande || b.largo > 2 * (util + kPaginaGrande)) continue;
+            for (int k = i + 1; k < g.n; ++k) g.bloques[size_t(k - 1)] = g.bloques[size_t(k)];
+            --g.n;
+            p_Mapa = b.mapa;
+            p_LargoMapa = b.largo;
             return reinterpret_cast<char*>(redondear(reinterpret_cast<std::uintptr_t>(p_Mapa), kPaginaGrande));
         }
     }
@@ -119,11 +129,14 @@ void soltarBytes(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa) {
         soltar(p_Datos, p_Mapa, p_LargoMapa);
         return;
     }
-    BloqueGuardado& b = guardado();
-    QMutexLocker cierre(&b.cerrojo);
-    if (b.mapa) munmap(b.mapa, b.largo);
-    b.mapa = p_Mapa;
-    b.largo = p_LargoMapa;
+    BloquesGuardados& g = guardados();
+    QMutexLocker cierre(&g.cerrojo);
+    if (g.n == kGuardados) {
+        munmap(g.bloques[0].mapa, g.bloques[0].largo);
+        for (int k = 1; k < g.n; ++k) g.bloques[size_t(k - 1)] = g.bloques[size_t(k)];
+        --g.n;
+    }
+    g.bloques[size_t(g.n++)] = BloquesGuardados::Bloque{p_Mapa, p_LargoMapa};
 }
 
 }  // namespace detalleXRP
@@ -334,7 +347,7 @@ QString DatosXRP::texto(Tramo p_Tramo) const {
     if (p_Tramo.largo == kAncho) return m_anchos.at(p_Tramo.inicio);
     QString t(p_Tramo.largo, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(t.data());
-    const char* o = p_Tramo.inicio >= 0 ? m_bytes.data() + p_Tramo.inicio : m_otros.constData() + (-1 - p_Tramo.inicio);
+    const char* o = m_bytes.data() + p_Tramo.inicio;
     const auto& caracter = ansi().caracter;
     for (qint64 i = 0; i < qint64(p_Tramo.largo); ++i) d[i] = caracter[static_cast<unsigned char>(o[i])];
     return t;
@@ -348,7 +361,7 @@ DatosXRP::Tramo DatosXRP::tramoNombre(qsizetype p_i) const {
 }
 
 bool DatosXRP::mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const {
-    if (p_Tramo.largo != kAncho && p_Tramo.inicio >= 0 && esAscii(p_Nombre)) {
+    if (p_Tramo.largo != kAncho && esAscii(p_Nombre)) {
         if (qsizetype(p_Tramo.largo) != p_Nombre.size()) return false;
         const char* o = m_bytes.data() + p_Tramo.inicio;
         for (qint64 i = 0; i < qint64(p_Tramo.largo); ++i)
@@ -360,8 +373,7 @@ bool DatosXRP::mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const {
 
 quint32 DatosXRP::hashTramo(Tramo p_Tramo) const {
     if (p_Tramo.largo != kAncho) {
-        const char* o =
-            p_Tramo.inicio >= 0 ? m_bytes.data() + p_Tramo.inicio : m_otros.constData() + (-1 - p_Tramo.inicio);
+        const char* o = m_bytes.data() + p_Tramo.inicio;
         if (esAscii(o, p_Tramo.largo)) return hashAscii(o, p_Tramo.largo);
     }
     return hashNombre(texto(p_Tramo));
@@ -423,20 +435,27 @@ vb::CollectionPtr DatosXRP::coleccion() const {
 }
 
 // A text of the general road: as bytes when the code page holds every
-// character of it, else kept whole.
+// character of it and the room up to the bytes still to be read holds them
+// (the element's own bytes, of which it is made, are behind it), else kept whole.
 DatosXRP::Tramo DatosXRP::anadir(const QString& p_Texto) {
-    const qsizetype antes = m_otros.size();
-    const auto& caracter = ansi().caracter;
-    for (QChar c : p_Texto) {
-        const int b = win::charCode(win::CodePage::Ansi1252, c);
-        if (b < 0 || caracter[size_t(b)] != c.unicode()) {
-            m_otros.truncate(antes);
-            m_anchos.append(p_Texto);
-            return Tramo{m_anchos.size() - 1, kAncho};
+    const qsizetype antes = m_bytes.size();
+    if (antes + p_Texto.size() <= m_limite) {
+        const auto& caracter = ansi().caracter;
+        char* o = m_bytes.data() + antes;
+        qsizetype i = 0;
+        for (; i < p_Texto.size(); ++i) {
+            const QChar c = p_Texto.at(i);
+            const int b = win::charCode(win::CodePage::Ansi1252, c);
+            if (b < 0 || caracter[size_t(b)] != c.unicode()) break;
+            o[i] = char(b);
         }
-        m_otros.append(char(b));
+        if (i == p_Texto.size()) {
+            m_bytes.extender(std::size_t(i));
+            return Tramo{quint32(antes), quint32(i)};
+        }
     }
-    return Tramo{-1 - antes, quint32(p_Texto.size())};
+    m_anchos.append(p_Texto);
+    return Tramo{quint32(m_anchos.size() - 1), kAncho};
 }
 
 // Attribute names are few and repeat in every field: each is kept once, and a
@@ -456,8 +475,7 @@ qsizetype DatosXRP::buscar(Tramo p_Nombre, quint32 p_Hash) const {
         const Hueco& hueco = m_indice.at(h);
         if (hueco.hash != p_Hash) continue;
         const Tramo otro = tramoNombre(hueco.campo - 1);
-        const bool enBytes =
-            otro.inicio >= 0 && p_Nombre.inicio >= 0 && otro.largo != kAncho && p_Nombre.largo != kAncho;
+        const bool enBytes = otro.largo != kAncho && p_Nombre.largo != kAncho;
         const char* a = m_bytes.data() + otro.inicio;
         const char* b = m_bytes.data() + p_Nombre.inicio;
         const bool igual = enBytes && esAscii(a, otro.largo) && esAscii(b, p_Nombre.largo)
@@ -533,21 +551,36 @@ void DatosXRP::indexar(qsizetype p_i, quint32 p_Hash) {
 // ---------------------------------------------------------------------------
 // The reader
 
-// One reading of a report, on its bytes in the result's memory: the tags are
-// found at each '>', the character they all end in, looking back past the
-// characters left out; most elements are of one shape, read at once where
-// they stand, and any other is put together without the characters left out
-// and taken apart as a whole.
+// One reading of a report, a block at a time into the result's memory past
+// the texts kept: the tags are found at each '>', the character they all end
+// in, looking back past the characters left out; most elements are of one
+// shape, read at once where they stand, and any other is put together without
+// the characters left out and taken apart as a whole. The texts of a field go
+// down to the end of those kept before it, and the bytes still to be taken
+// apart go down after them before the next block when that frees more than it
+// moves; an element longer than a block is read whole where it stands.
 class LectorXRP {
 public:
-    LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores)
-        : m_parser(p_Parser), m_datos(p_Datos), m_errores(p_colErrores), m_b(p_Datos.m_bytes.data()),
-          m_n(p_Datos.m_bytes.size()) {}
+    LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores, QFile& p_Fichero,
+              qint64 p_Largo)
+        : m_parser(p_Parser), m_datos(p_Datos), m_errores(p_colErrores), m_fichero(p_Fichero), m_total(p_Largo),
+          m_b(p_Datos.m_bytes.data()) {
+        std::memset(m_b, 0, std::size_t(kRelleno));
+    }
 
     void leer();
 
 private:
+    // The blocks of the report read at a time.
+    static constexpr qint64 kBloque = 64 * 1024;
+
     void leerCampos();
+    // The next block of the report after the bytes read, the bytes from
+    // m_vivo on perhaps moved down first by m_movido; false at the report's end.
+    bool traer();
+    // A stretch of the bytes read moved down to the end of those kept, in
+    // capitals if so asked; its place there.
+    quint32 conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas);
     // The character before position p, past those left out, not looking
     // before `desde`; NUL when there is none.
     char anterior(qint64 p_Desde, qint64 p) const {
@@ -581,12 +614,17 @@ private:
     clsParserXML& m_parser;
     DatosXRP& m_datos;
     vb::CollectionPtr& m_errores;
+    QFile& m_fichero;
+    const qint64 m_total;
+    qint64 m_leidos = 0;
     char* const m_b;
-    const qint64 m_n;
+    qint64 m_n = 0;  // the end of the bytes read, zeroed room after it
+    qint64 m_vivo = 0;  // the first byte read still needed
+    qint64 m_movido = 0;
     // The fields read and not yet looked for in the index, in file order.
     struct Pendiente {
         qsizetype campo;
-        qint64 nombre;
+        quint32 nombre;  // among the bytes kept
         quint32 largoNombre;
         quint32 hash;
     };
@@ -613,39 +651,102 @@ void LectorXRP::leer() {
     m_datos.quitar(m_quitados);
 }
 
+bool LectorXRP::traer() {
+    m_movido = 0;
+    if (m_leidos == m_total) return false;
+    // Put so that the block read begins at a line's edge (the system copies
+    // faster so), a few bytes after the end of those kept.
+    const qint64 destino = ((m_datos.m_bytes.size() + m_n - m_vivo + 63) & ~qint64(63)) - (m_n - m_vivo);
+    const qint64 hueco = m_vivo - destino, cola = m_n - m_vivo;
+    if (hueco > 0 && hueco >= cola) {
+        std::memmove(m_b + destino, m_b + m_vivo, std::size_t(cola));
+        m_movido = hueco;
+        m_vivo = destino;
+        m_n -= hueco;
+    }
+    // The bytes read never pass the report's length: the room holds them and what follows.
+    const qint64 r = m_fichero.read(m_b + m_n, qMin(kBloque, m_total - m_leidos));
+    if (r <= 0) throw ErrorFichero::desdeFichero(m_fichero);
+    m_leidos += r;
+    m_n += r;
+    std::memset(m_b + m_n, 0, std::size_t(kRelleno));
+    return true;
+}
+
+quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
+    auto& bytes = m_datos.m_bytes;
+    const qsizetype lugar = bytes.size();
+    char* const d = m_b + lugar;
+#if defined(__SSE2__)
+    // A short one far enough down in one piece of sixteen bytes: what it
+    // overwrites past its end is behind it. The bytes read are followed by room.
+    if (p_Largo <= 16 && p_Datos - d >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_Datos));
+        if (p_Mayusculas) {
+            // Compared signed: the bytes from 0x80 on are below 'a'.
+            const __m128i minuscula = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                                    _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+            v = _mm_sub_epi8(v, _mm_and_si128(minuscula, _mm_set1_epi8(0x20)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        bytes.extender(std::size_t(p_Largo));
+        return quint32(lugar);
+    }
+#endif
+    if (p_Mayusculas)
+        for (qint64 i = 0; i < p_Largo; ++i) p_Datos[i] = mayuscula(p_Datos[i]);
+    if (d != p_Datos) std::memmove(d, p_Datos, std::size_t(p_Largo));
+    bytes.extender(std::size_t(p_Largo));
+    return quint32(lugar);
+}
+
 void LectorXRP::leerCampos() {
-    // The opening tag.
-    qint64 desde = -1;
-    for (qint64 q = 0; q < m_n;) {
-        const void* mayor = std::memchr(m_b + q, '>', size_t(m_n - q));
-        if (!mayor) break;
+    // The opening tag. Looking back from a '>' never goes past the last '>'
+    // before it (no letter of a tag), so the bytes before that are let go.
+    qint64 q = 0;
+    for (;;) {
+        const void* mayor = q < m_n ? std::memchr(m_b + q, '>', size_t(m_n - q)) : nullptr;
+        if (!mayor) {
+            q = m_n;  // no '>' before it
+            if (!traer()) return;
+            q -= m_movido;
+            continue;
+        }
         const qint64 p = static_cast<const char*>(mayor) - m_b;
         q = p + 1;
-        if (mayuscula(anterior(0, p)) == 'S' && termina(0, p, "<FIELDS>")) {
-            desde = q;
-            break;
-        }
+        if (mayuscula(anterior(m_vivo, p)) == 'S' && termina(m_vivo, p, "<FIELDS>")) break;
+        m_vivo = q;
     }
-    if (desde < 0) return;
-    for (;;) {
+    for (qint64 desde = q;;) {
+        m_vivo = desde;
         const qint64 usual = campoUsual(desde);
         if (usual >= 0) {
             desde = usual;
             continue;
         }
         // Any other element ends at the first "</FIELD>" and the fields at
-        // "</FIELDS>"; what has no end is left out.
+        // "</FIELDS>"; what has no end is left out. One of the usual shape
+        // cut by the end of the bytes read is taken as such once it is whole.
+        bool traido = false;
         for (qint64 q = desde;;) {
-            const void* mayor = std::memchr(m_b + q, '>', size_t(m_n - q));
-            if (!mayor) return;
+            const void* mayor = q < m_n ? std::memchr(m_b + q, '>', size_t(m_n - q)) : nullptr;
+            if (!mayor) {
+                q = m_n;
+                if (!traer()) return;
+                desde -= m_movido;
+                q -= m_movido;
+                traido = true;
+                continue;
+            }
             const qint64 p = static_cast<const char*>(mayor) - m_b;
             q = p + 1;
             const char final = mayuscula(anterior(desde, p));
             if (final == 'S') {
                 if (termina(desde, p, "</FIELDS>")) return;
             } else if (final == 'D' && termina(desde, p, "</FIELD>")) {
-                elemento(desde, q);
-                desde = q;
+                const qint64 entero = traido ? campoUsual(desde) : -1;
+                if (entero < 0) elemento(desde, q);
+                desde = entero < 0 ? q : entero;
                 break;
             }
         }
@@ -759,6 +860,8 @@ void LectorXRP::elemento(qint64 p_Desde, qint64 p_Hasta) {
     }
     if (general) {
         vaciar();
+        // The element's bytes are in its text: its texts may take their room.
+        m_datos.m_limite = p_Hasta;
         m_parser.AgregarCampoXRP(win::fromAnsi(e.toByteArray()), m_datos, m_errores);
         return;
     }
@@ -780,25 +883,40 @@ void LectorXRP::elemento(qint64 p_Desde, qint64 p_Hasta) {
     guardar(pares, inicioValor, largoValor, true);
 }
 
+// The attributes' values and the value go down to the end of the bytes kept,
+// in the order they stand in (each after the one before, so none is
+// overwritten before it is moved).
 void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas) {
     auto& propiedades = m_datos.m_propiedades;
     const qsizetype primera = propiedades.size();
+    quint32 nombre = 0, largoNombre = 0, hash = 0;
     for (int k = 0; k < p_Atributos.n; ++k) {
         const Atributos::Par& par = p_Atributos.pares[k];
-        char* v = m_b + (par.datosValor - m_b);
-        for (qsizetype i = 0; i < par.largoValor; ++i) v[i] = mayuscula(v[i]);
-        // The names are mostly the same few, compared with those kept before a text is made.
-        quint32 numero = quint32(-1);
+        char* v = const_cast<char*>(par.datosValor);
+        // The names are mostly the same few, compared with those kept before
+        // a text is made; the field's name is the first of them.
+        quint32 numero = k == p_Atributos.nombre ? 0u : quint32(-1);
         const auto& nombres = m_datos.m_nombresPropiedad;
         for (qsizetype i = 0; i < nombres.size() && i < 8 && numero == quint32(-1); ++i) {
-            const QString& nombre = nombres.at(i);
-            if (nombre.size() != par.largoAtributo) continue;
+            const QString& n = nombres.at(i);
+            if (n.size() != par.largoAtributo) continue;
             qsizetype j = 0;
-            while (j < nombre.size() && nombre.at(j).unicode() == char16_t(mayuscula(par.datosAtributo[j]))) ++j;
-            if (j == nombre.size()) numero = quint32(i);
+            while (j < n.size() && n.at(j).unicode() == char16_t(mayuscula(par.datosAtributo[j]))) ++j;
+            if (j == n.size()) numero = quint32(i);
         }
         if (numero == quint32(-1)) numero = m_datos.nombrePropiedad(QString::fromLatin1(par.atributo()).toUpper());
-        propiedades.append(DatosXRP::Propiedad{v - m_b, quint32(par.largoValor), numero});
+        if (k == p_Atributos.nombre) {
+            // The bytes read are followed by room. The piece of the index the
+            // name falls in is brought near; it is looked for some fields later.
+            hash = hashAscii<true>(v, par.largoValor);
+            __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+        }
+        const quint32 lugar = conservar(v, par.largoValor, true);
+        if (k == p_Atributos.nombre) {
+            nombre = lugar;
+            largoNombre = quint32(par.largoValor);
+        }
+        propiedades.append(DatosXRP::Propiedad{lugar, quint32(par.largoValor), numero});
     }
     // Quotes become '#' in a value.
     if (p_Comillas) {
@@ -806,15 +924,11 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
         for (qint64 i = 0; i < p_LargoValor; ++i)
             if (v[i] == '"' || v[i] == '\'') v[i] = '#';
     }
-    // The name is looked for in the index some fields later, when the piece
-    // of the index it falls in has been brought near.
-    const QByteArrayView nombre = p_Atributos.pares[p_Atributos.nombre].valor();
     auto& campos = m_datos.m_campos;
-    campos.append(DatosXRP::Campo{p_Valor, quint32(p_LargoValor), quint32(primera)});
-    const quint32 hash = hashAscii<true>(nombre.data(), nombre.size());  // the report's bytes are followed by room
-    __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+    campos.append(
+        DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(primera)});
     if (m_pendientes.size() == kPendientes) resolver();
-    m_pendientes.push(Pendiente{campos.size() - 1, nombre.data() - m_b, quint32(nombre.size()), hash});
+    m_pendientes.push(Pendiente{campos.size() - 1, nombre, largoNombre, hash});
 }
 
 void LectorXRP::resolver() {
@@ -851,31 +965,33 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
         auto datos = std::make_shared<DatosXRP>();
         const bool grande = n >= kGrande;
         datos->m_grande = grande;
-        if (grande) {
-            // Overwritten by the report, but for the zeroed room after it.
+        // Room for the whole report (the bytes kept and those read never pass
+        // it) and zeroed room after it; only what is written of it is taken.
+        if (grande)
             datos->m_bytes.iniciarSinCeros(std::size_t(n + kRelleno));
-            std::memset(datos->m_bytes.data() + n, 0, std::size_t(kRelleno));
-        } else {
+        else
             datos->m_bytes.iniciar(std::size_t(n + kRelleno), grande);
-        }
-        datos->m_bytes.extender(std::size_t(n));
-        for (qint64 leidos = 0; leidos < n;) {
-            const qint64 r = fichero.read(datos->m_bytes.data() + leidos, n - leidos);
-            if (r <= 0) throw ErrorFichero::desdeFichero(fichero);
-            leidos += r;
-        }
-        fichero.close();
         // Room for the fields of a report of short ones, about 64 bytes each,
         // each with its name for an attribute; more is taken if they are more.
         // The index as small as holds them: every piece of it is read at random.
+        // A big report's arrays take the blocks the last one gave back when
+        // they fit (the fields and attributes are written before they are
+        // read; the index is zeroed).
         const qint64 campos = qMax<qint64>(16, n / 64);
-        datos->m_campos.iniciar(std::size_t(campos), grande);
-        datos->m_propiedades.iniciar(std::size_t(campos), grande);
         qint64 huecos = 64;
         while (huecos < campos) huecos *= 2;
-        datos->m_indice.iniciar(std::size_t(huecos), grande);
+        if (grande) {
+            datos->m_campos.iniciarSinCeros(std::size_t(campos));
+            datos->m_propiedades.iniciarSinCeros(std::size_t(campos));
+            datos->m_indice.iniciarSinCeros(std::size_t(huecos));
+            std::memset(static_cast<void*>(datos->m_indice.data()), 0, std::size_t(huecos) * sizeof(DatosXRP::Hueco));
+        } else {
+            datos->m_campos.iniciar(std::size_t(campos), false);
+            datos->m_propiedades.iniciar(std::size_t(campos), false);
+            datos->m_indice.iniciar(std::size_t(huecos), false);
+        }
         datos->m_indice.extender(std::size_t(huecos));
-        LectorXRP(*this, *datos, p_colErrores).leer();
+        LectorXRP(*this, *datos, p_colErrores, fichero, n).leer();
         return datos;
     } catch (...) {
         registro.AgregarErrorLog(strDescripcionErrorActual(), QStringLiteral("colObtenerDatosXRP"), p_colErrores, true);
@@ -913,7 +1029,7 @@ void clsParserXML::AgregarCampoXRP(const QString& p_strElemento, DatosXRP& p_Dat
     }
     if (nombre.isEmpty()) return;
     valor.replace(u'"', u'#').replace(u'\'', u'#');
-    const qsizetype otrosAntes = p_Datos.m_otros.size();
+    const qsizetype bytesAntes = p_Datos.m_bytes.size();
     const qsizetype anchosAntes = p_Datos.m_anchos.size();
     const qsizetype primera = p_Datos.m_propiedades.size();
     for (auto it = propiedades->begin(); it != propiedades->end(); ++it) {
@@ -926,7 +1042,7 @@ void clsParserXML::AgregarCampoXRP(const QString& p_strElemento, DatosXRP& p_Dat
     }
     const DatosXRP::Tramo tramoValor = p_Datos.anadir(valor);
     if (!p_Datos.agregar(tramoValor, primera, anchosAntes)) {
-        p_Datos.m_otros.truncate(otrosAntes);
+        p_Datos.m_bytes.cortar(bytesAntes);
         Duplicado(nombre, p_colErrores);
     }
 }

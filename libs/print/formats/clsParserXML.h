@@ -21,10 +21,11 @@ namespace detalleXRP {
 void* tomar(std::size_t p_Bytes, bool p_Grande, void*& p_Mapa, std::size_t& p_LargoMapa);
 void* agrandar(void* p_Datos, std::size_t p_Antes, std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
 void soltar(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
-// The room of a report's bytes, which the reading overwrites: a block of huge
-// pages given back by the last report read serves the next, not zeroed (the
-// system would zero every page of a new one, and unmap the old); given back
-// with soltarBytes, it is kept for the next read.
+// Room for records the caller writes before reading them (a report's bytes
+// and arrays): a block of huge pages given back by the last report read serves
+// the next, not zeroed (the system would zero every page of a new one, and
+// unmap the old); given back with soltarBytes, it is kept for the next read,
+// a few at a time.
 void* tomarBytes(std::size_t p_Bytes, void*& p_Mapa, std::size_t& p_LargoMapa);
 void soltarBytes(void* p_Datos, void* p_Mapa, std::size_t p_LargoMapa);
 }  // namespace detalleXRP
@@ -57,8 +58,8 @@ public:
         m_datos = static_cast<T*>(detalleXRP::tomar(p_Capacidad * sizeof(T), p_Grande, m_mapa, m_largoMapa));
         m_capacidad = p_Capacidad;
     }
-    // The same in huge pages whose bytes the caller overwrites before reading
-    // them (a report's bytes): they may be those of the last report read.
+    // The same in huge pages whose records the caller writes before reading
+    // them: they may be those of the last report read.
     void iniciarSinCeros(std::size_t p_Capacidad) {
         liberar();
         m_datos = static_cast<T*>(detalleXRP::tomarBytes(p_Capacidad * sizeof(T), m_mapa, m_largoMapa));
@@ -121,13 +122,15 @@ private:
     bool m_guardar = false;  // the block is kept for the next report's bytes when let go
 };
 
-// The fields of a report as read, kept flat: the report's own bytes
-// (Windows-1252), read whole into memory of this result's own and put right
-// where they stand (line ends left out, names in capitals), each field and
-// attribute a stretch of them, and an index of the names compared as a
-// collection compares its keys (without regard to case). The file may change
-// or go once it is read. `coleccion()` gives the fields in the nested shape
-// for the callers that read it.
+// The fields of a report as read, kept flat: the texts of its fields (names,
+// values and attributes, in Windows-1252, put right: line ends left out, names
+// in capitals) in one block of this result's own, each field and attribute a
+// stretch of it, and an index of the names compared as a collection compares
+// its keys (without regard to case). The report is read into that same block
+// a piece at a time and each field's texts go down to the end of those kept
+// before it, so that the block holds little more than them. The file may
+// change or go once it is read. `coleccion()` gives the fields in the nested
+// shape for the callers that read it.
 class DatosXRP {
 public:
     qsizetype Count() const { return m_campos.size(); }
@@ -157,17 +160,16 @@ public:
 private:
     friend class clsParserXML;
     friend class LectorXRP;
-    // A stretch of the report's bytes; with a negative start, -1 - its start
-    // in the general road's bytes; a text the code page cannot hold (rare) is
+    // A stretch of the kept bytes; a text the code page cannot hold (rare) is
     // kept whole: its stretch has this length and its number among those
-    // texts for a start.
+    // texts for a start. A report is shorter than this, and so is every stretch.
     static constexpr quint32 kAncho = 0xFFFFFFFFu;
     struct Tramo {
-        qint64 inicio = 0;
+        quint32 inicio = 0;
         quint32 largo = 0;
     };
     struct Propiedad {
-        qint64 inicio = 0;
+        quint32 inicio = 0;
         quint32 largo = 0;
         quint32 nombre = 0;  // in m_nombresPropiedad
         Tramo tramo() const { return Tramo{inicio, largo}; }
@@ -176,7 +178,7 @@ private:
     // name is the value of the one named NAME (number 0 among the names), which
     // every field has once.
     struct Campo {
-        qint64 inicio = 0;  // of the value
+        quint32 inicio = 0;  // of the value
         quint32 largo = 0;
         quint32 primeraPropiedad = 0;
     };
@@ -194,8 +196,8 @@ private:
     bool mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const;
     quint32 hashTramo(Tramo p_Tramo) const;
 
-    // A text of the general road, as bytes added after the report's when the
-    // code page holds every character of it, else kept whole.
+    // A text of the general road, as bytes added after those kept when the
+    // code page holds every character of it and they end by m_limite, else kept whole.
     Tramo anadir(const QString& p_Texto);
     // The number of an attribute's name, kept once for every field that has it.
     quint32 nombrePropiedad(const QString& p_Nombre);
@@ -211,9 +213,11 @@ private:
     // Takes out the fields at the positions given (in order, none in the index).
     void quitar(const QList<qsizetype>& p_Posiciones);
 
-    // The report's bytes, zeroed room after them.
+    // The bytes kept; past them, while the report is read, the bytes read and
+    // not yet taken apart, with zeroed room after them.
     TablaXRP<char> m_bytes;
-    QByteArray m_otros;
+    // While reading, where the bytes read and still to be taken apart begin.
+    qint64 m_limite = 0;
     QStringList m_anchos;
     TablaXRP<Campo> m_campos;
     TablaXRP<Propiedad> m_propiedades;

@@ -339,3 +339,56 @@ TEST(clsParserXML, TheFlatFormOfAMissingFileIsNothing) {
     ASSERT_TRUE(log);
     EXPECT_EQ(texts(log), QStringList{"[ERR]:[colObtenerDatosXRP]:[EJEC]:No se encontró el archivo"});
 }
+
+// The report is read a block of 64 KB at a time: fields of every shape read
+// the same wherever a block's end cuts them, after fields already kept, in a
+// small report and in a big one; and one reader reading a report twice gives
+// the same fields both times, the first result untouched by the second.
+TEST(clsParserXML, AFieldCutByABlocksEndReadsTheSame) {
+    const QByteArray largo(70000, 'v');
+    const QByteArray campos = "<FIELD NAME=\"A\"><VALUE>uno</VALUE></FIELD>"
+                              "<FIELD NAME=B tipo=n>\r\n<VALUE>d'os</VALUE></FIELD>\r\n"
+                              "<FIELD NAME=C \xE1=\xE9><VALUE>\xE1</VALUE></FIELD>"
+                              "<FIELD NAME=\"a\"><VALUE>otro</VALUE></FIELD>"
+                              "<FIELD NAME=\"D\"><VALUE>" + largo + "</VALUE></FIELD>"
+                              "<FIELD NAME=\"E\"><VALUE>5</VALUE></FIELD></FIELDS>";
+    const QStringList esperados = {"A=uno|NAME:NAME=A", "B=d#os|NAME:NAME=B|TIPO:TIPO=N",
+                                   QStringLiteral("C=á|NAME:NAME=C|Á:Á=É"),
+                                   "D=" + QString::fromLatin1(largo) + "|NAME:NAME=D", "E=5|NAME:NAME=E"};
+    const QStringList avisos = {"[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: 'A' (se ignora)."};
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    TempFolder dir;
+    for (const qint64 fin : {qint64(64) << 10, qint64(17) << 16}) {
+        // Fields of the usual shape up to where the fields read begin, so
+        // many bytes before the block's end: every byte of the small report's,
+        // some of the big one's.
+        for (qint64 antes = 0; antes <= 200; antes += fin < (qint64(1) << 20) ? 1 : 23) {
+            SCOPED_TRACE(fin);
+            SCOPED_TRACE(antes);
+            QByteArray xml = "<REPORT>\r\n<FIELDS>";
+            QStringList todos;
+            for (int i = 0; xml.size() < fin - antes - 64; ++i) {
+                xml += "<FIELD NAME=P" + QByteArray::number(i) + "><VALUE>" + QByteArray::number(i) + "</VALUE></FIELD>";
+                todos << "P" + QString::number(i) + u'=' + QString::number(i) + "|NAME:NAME=P" + QString::number(i);
+            }
+            xml += QByteArray(fin - antes - xml.size(), '\n');
+            const QString fichero = dir.file("r.xrp", xml + campos);
+            todos += esperados;
+            clsParserXML parser(&registro);
+            parser.booDesarrollo = false;
+            vb::CollectionPtr log;
+            const auto primero = parser.datosXRP(fichero, log);
+            ASSERT_TRUE(primero);
+            ASSERT_EQ(completos(*primero), todos);
+            ASSERT_EQ(log ? texts(log) : QStringList(), avisos);
+            vb::CollectionPtr otroLog;
+            const auto segundo = parser.datosXRP(fichero, otroLog);
+            ASSERT_TRUE(segundo);
+            ASSERT_EQ(completos(*segundo), todos);
+            ASSERT_EQ(completos(*primero), todos);
+            ASSERT_EQ(primero->Valor(u"d"), QString::fromLatin1(largo));
+            ASSERT_EQ(otroLog ? texts(otroLog) : QStringList(), avisos);
+        }
+    }
+}
