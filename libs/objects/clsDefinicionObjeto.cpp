@@ -20,11 +20,22 @@ const clsDefinicionObjeto::Leidos* clsDefinicionObjeto::guardados(const QString&
     // The same name is mostly asked for with the same text again and again
     // (a literal, or a list's copy): its address picks the hint.
     Pista& pista = m_pistas.pistas[(quintptr(p.constData()) >> 4) % m_pistas.pistas.size()];
-    if (pista.leidos && vb::sameUnits(pista.clave, p)) return pista.leidos;
+    if (pista.leidos) {
+        // The very text asked for last needs no comparison of its units when
+        // it is one of the texts' own (the hint holds it, so it cannot have
+        // changed); characters the caller lent (they may change) are compared.
+        if (pista.pedido.size() == p.size() && pista.pedido.constData() == p.constData() && p.capacity() > 0)
+            return pista.leidos;
+        if (vb::sameUnits(pista.clave, p)) {
+            pista.pedido = p;
+            return pista.leidos;
+        }
+    }
     const auto it = m_leidos.constFind(p);
     if (it == m_leidos.constEnd()) return nullptr;
     // The hint holds the table's own name, a text of its own (see aGuardar).
     pista.clave = it.key();
+    pista.pedido = p;
     pista.leidos = &*it;
     return pista.leidos;
 }
@@ -41,9 +52,11 @@ clsDefinicionObjeto::Leidos& clsDefinicionObjeto::aGuardar(const QString& p) con
     if (it != leidos.end()) return *it;
     // Adding may move every entry: the hints go first. The name is kept as a
     // text of its own, so that no raw characters the caller may change later
-    // end up in the table or in a hint.
+    // end up in the table or in a hint; a lasting one, the text the
+    // instances' keys and the connections' fields hold for the name, so that
+    // a hint tells them by their address.
     m_pistas.vaciar();
-    return *leidos.insert(QString(p.constData(), p.size()), Leidos{});
+    return *leidos.insert(vb::lastingKey(QString(p.constData(), p.size())), Leidos{});
 }
 
 template <typename T, typename F>
