@@ -20,22 +20,11 @@ const clsDefinicionObjeto::Leidos* clsDefinicionObjeto::guardados(const QString&
     // The same name is mostly asked for with the same text again and again
     // (a literal, or a list's copy): its address picks the hint.
     Pista& pista = m_pistas.pistas[(quintptr(p.constData()) >> 4) % m_pistas.pistas.size()];
-    if (pista.leidos) {
-        // The very text asked for last needs no comparison of its units when
-        // it is one of the texts' own (the hint holds it, so it cannot have
-        // changed); characters the caller lent (they may change) are compared.
-        if (pista.pedido.size() == p.size() && pista.pedido.constData() == p.constData() && p.capacity() > 0)
-            return pista.leidos;
-        if (vb::sameUnits(pista.clave, p)) {
-            pista.pedido = p;
-            return pista.leidos;
-        }
-    }
+    if (pista.leidos && vb::sameUnits(pista.clave, p)) return pista.leidos;
     const auto it = m_leidos.constFind(p);
     if (it == m_leidos.constEnd()) return nullptr;
     // The hint holds the table's own name, a text of its own (see aGuardar).
     pista.clave = it.key();
-    pista.pedido = p;
     pista.leidos = &*it;
     return pista.leidos;
 }

@@ -168,10 +168,6 @@ private:
     // empties the hints.
     struct Pista {
         QString clave;
-        // The caller's text the hint was last taken for, held (shared, so
-        // never changed under the hint): the same text again is known by its
-        // address.
-        QString pedido;
         const Leidos* leidos = nullptr;
     };
     struct Pistas {

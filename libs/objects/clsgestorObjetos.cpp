@@ -32,18 +32,9 @@ const DefinicionObjetoPtr& clsgestorObjetos::definicion(const QString& objeto) c
     // its count of holders not touched) for each. The few objects asked for
     // take turns: the place each one was last found at is tried first.
     const vb::Collection& objetos = *m_objetos;
-    PistaObjeto& pista = m_pistas[(quintptr(objeto.constData()) >> 4) % m_pistas.size()];
-    // The very text found before, held by the hint (so unchanged), when it is
-    // one of the texts' own: characters the caller lent may have changed.
-    const bool mismoTexto = pista.pedido.size() == objeto.size() && pista.pedido.constData() == objeto.constData() &&
-                            objeto.capacity() > 0;
-    if (!mismoTexto || !objetos.HasKeyAt(pista.posicion, pista.clave)) {
-        if (!objetos.HasKeyAt(pista.posicion, objeto)) pista.posicion = objetos.IndexOf(objeto);
-        pista.pedido = objeto;
-        pista.clave = pista.posicion > 0 ? objetos.KeyAt(pista.posicion) : QString();
-        if (pista.clave.capacity() == 0) pista.clave = QString();  // lent characters are not kept
-    }
-    const QVariant& item = pista.posicion > 0 ? objetos.Item(pista.posicion) : objetos.Item(objeto);
+    qsizetype& pista = m_pistas[(quintptr(objeto.constData()) >> 4) % m_pistas.size()];
+    if (!objetos.HasKeyAt(pista, objeto)) pista = objetos.IndexOf(objeto);
+    const QVariant& item = pista > 0 ? objetos.Item(pista) : objetos.Item(objeto);
     if (item.metaType() == QMetaType::fromType<DefinicionObjetoPtr>()) {
         const auto& def = *static_cast<const DefinicionObjetoPtr*>(item.constData());
         if (def) return def;

@@ -145,13 +145,6 @@ private:
     vb::CollectionPtr m_objetos;
     vb::CollectionPtr m_indicePartidas;
     // Places in m_objetos where definicion last found an object (0: none),
-    // picked by the address of the name's text; checked before each use. Each
-    // holds the name's text it was found for and the key found there: the
-    // same text asked again is checked against that key by its address.
-    struct PistaObjeto {
-        qsizetype posicion = 0;
-        QString pedido;
-        QString clave;
-    };
-    mutable std::array<PistaObjeto, 8> m_pistas{};
+    // picked by the address of the name's text; checked before each use.
+    mutable std::array<qsizetype, 8> m_pistas{};
 };
