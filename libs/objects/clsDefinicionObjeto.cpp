@@ -41,9 +41,11 @@ clsDefinicionObjeto::Leidos& clsDefinicionObjeto::aGuardar(const QString& p) con
     if (it != leidos.end()) return *it;
     // Adding may move every entry: the hints go first. The name is kept as a
     // text of its own, so that no raw characters the caller may change later
-    // end up in the table or in a hint.
+    // end up in the table or in a hint; a lasting one, the text the
+    // instances' keys and the connections' fields hold for the name, so that
+    // a hint tells them by their address.
     m_pistas.vaciar();
-    return *leidos.insert(QString(p.constData(), p.size()), Leidos{});
+    return *leidos.insert(vb::lastingKey(QString(p.constData(), p.size())), Leidos{});
 }
 
 template <typename T, typename F>

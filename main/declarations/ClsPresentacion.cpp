@@ -71,6 +71,30 @@ QString texto(const vb::CollectionPtr& fila, const QString& clave) {
     return v && v->isValid() ? v->toString() : QString();
 }
 
+// The same with a key folded and hashed once, for the columns read from
+// every row of a run.
+QString texto(const vb::CollectionPtr& fila, const vb::Key& clave) {
+    if (!fila) return QString();
+    const qsizetype i = fila->IndexOf(clave);
+    if (i < 1) return QString();
+    const QVariant& v = fila->Item(i);
+    return v.isValid() ? v.toString() : QString();
+}
+
+// The selection's columns each row of a run is read by.
+struct ColumnasSeleccion {
+    vb::Key nif{QStringLiteral("NIF")};
+    vb::Key ejercicio{QStringLiteral("EJERCICIO")};
+    vb::Key periodo{QStringLiteral("PER_COD")};
+    vb::Key nombre{QStringLiteral("NOMBRE")};
+    vb::Key contador{QStringLiteral("CONTADOR")};
+};
+
+const ColumnasSeleccion& columnasSeleccion() {
+    static const ColumnasSeleccion columnas;
+    return columnas;
+}
+
 // The number at the start of a text, "." as its decimal point; 0 without one.
 double numero(const QString& t) { return vb::Val(t.trimmed()); }
 
@@ -637,11 +661,12 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         QString entidad, sucursal, dc, cuenta, iban;
         abrir();
         e.paso([&] {
-            e.nif = texto(fila, QStringLiteral("NIF"));
-            e.ejercicio = vb::CLng(texto(fila, QStringLiteral("EJERCICIO")));
-            e.periodo = texto(fila, QStringLiteral("PER_COD"));
-            e.nombre = texto(fila, QStringLiteral("NOMBRE"));
-            e.contador = vb::CLng(texto(fila, QStringLiteral("CONTADOR")));
+            const ColumnasSeleccion& columna = columnasSeleccion();
+            e.nif = texto(fila, columna.nif);
+            e.ejercicio = vb::CLng(texto(fila, columna.ejercicio));
+            e.periodo = texto(fila, columna.periodo);
+            e.nombre = texto(fila, columna.nombre);
+            e.contador = vb::CLng(texto(fila, columna.contador));
             if (!registroDeclarante.booBAS_MEM(declarante, e.nif)) e.fallo = true;
         });
         e.paso([&] {

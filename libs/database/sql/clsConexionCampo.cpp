@@ -106,8 +106,11 @@ bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const 
     return ui::trapErrors(QStringLiteral("Cargar Propiedades"), false, [&] {
         m_strNombre = p_Fila.Item(1).toString().trimmed().toUpper();
         m_booClave = p_Fila.Item(2).toString().trimmed().toUpper() == QLatin1String("S");
-        m_strObjeto = p_Fila.Item(3).toString().trimmed().toUpper();
-        m_strPropiedad = p_Fila.Item(4).toString().trimmed().toUpper();
+        // The object's and the property's names key every instance the
+        // field fills: kept as lasting texts, the ones the instances made from
+        // the definitions hold, they are told by their address in each row.
+        m_strObjeto = vb::lastingKey(p_Fila.Item(3).toString().trimmed().toUpper());
+        m_strPropiedad = vb::lastingKey(p_Fila.Item(4).toString().trimmed().toUpper());
         m_strTipo = p_Fila.Item(5).toString().trimmed().toUpper();
         if (m_strTipo != QLatin1String("TXT") && m_strTipo != QLatin1String("NUM") && m_strTipo != QLatin1String("FEC")) {
             ui::msgBox(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion + QLatin1Char(',') +

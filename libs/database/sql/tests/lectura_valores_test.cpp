@@ -194,4 +194,82 @@ TEST_F(LecturaValores, InstancesWithTheirPropertiesInAnotherOrder) {
     }
 }
 
+// A connection's fields remember where they last found their properties:
+// instances of different layouts (the manager's, the other way round, with
+// keys in small letters, lacking a property) taking turns with two rows each
+// get every value under its own name, whatever the layout read before.
+TEST_F(LecturaValores, InstancesOfDifferentLayoutsTakingTurns) {
+    for (const char* nif : {"A1", "A2"}) {
+        const bool primera = QLatin1String(nif) == QLatin1String("A1");
+        ASSERT_TRUE(escritura.booEjecutarSQL(
+            SentenciaSQL(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE, ALTA, IMPORTE, EJERCICIO, ACTIVO) "
+                                        "VALUES (?, ?, ?, ?, ?, ?)"),
+                         {QString::fromLatin1(nif), primera ? QStringLiteral("ANA") : QStringLiteral("LUIS"),
+                          primera ? QStringLiteral("2015-04-20") : QStringLiteral("2014-12-31"), primera ? 12.5 : -3.25,
+                          primera ? 2015 : 2014, primera ? QStringLiteral("S") : QStringLiteral("N")}),
+            true, true));
+    }
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.setLenient();
+    const auto cargar = [&](const vb::CollectionPtr& instancia, const QString& nif) {
+        auto d = vb::Collection::create();
+        d->Add(instancia, QStringLiteral("PERSONA"));
+        auto sql = vb::Collection::create();
+        auto filas = vb::Collection::create();
+        ASSERT_TRUE(objetos.AsignarValor(QStringLiteral("PERSONA"), QStringLiteral("NIF"), nif, instancia));
+        ASSERT_TRUE(gestor.booGenerarSELECT(QStringLiteral("DATOS_PERSONA"), d, objetos, sql));
+        ASSERT_TRUE(escritura.booRecuperarValoresSQL(clsGestorConexSQL::Sentencia(sql->Item(1)), filas));
+        ASSERT_EQ(filas->Count(), 1);
+        gestor.booBAS_MEM(QStringLiteral("DATOS_PERSONA"), filas->collection(1), d, objetos);
+    };
+    // Each row as the manager's instance holds it: what every layout must get.
+    QMap<QString, vb::CollectionPtr> esperadas;
+    for (const QString& nif : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+        auto instancia = vb::Collection::create();
+        ASSERT_TRUE(objetos.booCrearObjeto(QStringLiteral("PERSONA"), instancia));
+        cargar(instancia, nif);
+        esperadas.insert(nif, instancia);
+    }
+    ASSERT_NE(esperadas[QStringLiteral("A1")]->Item(QStringLiteral("NOMBRE")),
+              esperadas[QStringLiteral("A2")]->Item(QStringLiteral("NOMBRE")));
+    const vb::CollectionPtr modelo = esperadas[QStringLiteral("A1")];
+    enum class Forma { DelGestor, AlReves, Minusculas, SinNombre };
+    const auto hacer = [&](Forma forma) {
+        auto instancia = vb::Collection::create();
+        if (forma == Forma::DelGestor) {
+            EXPECT_TRUE(objetos.booCrearObjeto(QStringLiteral("PERSONA"), instancia));
+            return instancia;
+        }
+        for (qsizetype k = 1; k <= modelo->Count(); ++k) {
+            const qsizetype i = forma == Forma::AlReves ? modelo->Count() + 1 - k : k;
+            const QString clave = modelo->KeyAt(i);
+            if (forma == Forma::SinNombre && clave == QLatin1String("NOMBRE")) continue;
+            instancia->Add(QVariant(), forma == Forma::Minusculas ? clave.toLower() : clave);
+        }
+        return instancia;
+    };
+    const struct {
+        Forma forma;
+        const char* nif;
+    } turnos[] = {{Forma::DelGestor, "A1"}, {Forma::AlReves, "A2"},    {Forma::DelGestor, "A2"},
+                  {Forma::Minusculas, "A1"}, {Forma::DelGestor, "A1"}, {Forma::SinNombre, "A2"},
+                  {Forma::AlReves, "A1"},   {Forma::Minusculas, "A2"}, {Forma::DelGestor, "A2"}};
+    for (const auto& t : turnos) {
+        const QString nif = QString::fromLatin1(t.nif);
+        SCOPED_TRACE(std::to_string(int(t.forma)) + " " + t.nif);
+        const vb::CollectionPtr instancia = hacer(t.forma);
+        cargar(instancia, nif);
+        const vb::CollectionPtr esperada = esperadas[nif];
+        EXPECT_EQ(instancia->Count(), esperada->Count() - (t.forma == Forma::SinNombre ? 1 : 0));
+        for (qsizetype i = 1; i <= instancia->Count(); ++i) {
+            const QString clave = instancia->KeyAt(i);
+            const QVariant v = instancia->Item(i);
+            const QVariant e = esperada->Item(clave);
+            EXPECT_EQ(v.metaType(), e.metaType()) << clave.toStdString();
+            EXPECT_EQ(v, e) << clave.toStdString();
+        }
+    }
+}
+
 }  // namespace
