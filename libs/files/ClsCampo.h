@@ -89,6 +89,8 @@ public:
     bool booVerificarRegistro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Errores,
                               clsInformeErrores* p_objInforme, bool p_booValidarNum) const override;
     QString strExtraerValor(const QString& p_strRegistro, long p_lngFila) const;
+    // The same units, read in place in the record.
+    QStringView vistaValor(const QString& p_strRegistro, long p_lngFila) const;
     bool BooAsignarValor(QString& p_strRegistro, const QString& p_strValor, long p_lngFila,
                          bool p_booMostrarMensaje, QString& p_strMensaje) const;
 

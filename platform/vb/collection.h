@@ -181,6 +181,12 @@ public:
     void Replace(qsizetype index, T&& item) {
         replaceText(index, std::move(item));
     }
+    // The item at a position becomes a text of these units (null for a null
+    // view). An item that is a text held by no one else takes them in its
+    // own block, which is made anew only when too small: a value read into
+    // the same place record after record needs no block of its own each time.
+    // A text a caller copied out shares its block, and keeps what it read.
+    void ReplaceText(qsizetype index, QStringView text);
 
     // Items as a nested collection; error 13 when the item is not a collection.
     CollectionPtr collection(qsizetype index) const;
