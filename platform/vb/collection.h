@@ -240,7 +240,9 @@ private:
         using V = std::decay_t<T>;
         const V vacio{};
         QVariant v(QMetaType::fromType<V>(), &vacio);
-        *static_cast<V*>(v.data()) = std::forward<T>(value);
+        // A holder just made is its own (a copy of an empty value shares
+        // nothing), so its room is written without asking it to detach.
+        *static_cast<V*>(const_cast<void*>(v.constData())) = std::forward<T>(value);
         return v;
     }
 
