@@ -112,10 +112,10 @@ void F_IMPORTAR::RealizarImportacion() {
     qsizetype mostrado = 0;  // the record the window's text names
     const auto texto = [&] { return QStringLiteral("%1/%2").arg(mostrado).arg(n); };
     // The record with its ancestors, its look at the next and its messages,
-    // made again for each record.
+    // made again for each record. The look at the next record is that
+    // record's data: the record takes it as it was made when the host left
+    // it so, instead of making it again.
     vb::Collection registro, errores, siguiente;
-    // The look at the next record is that record's data: it is taken as made
-    // when the host left it as it was made, instead of being made again.
     Hechos hechosSiguiente;
     bool siguienteHecho = false;
     for (qsizetype i = 1; i <= n && !fallo; ++i) {
