@@ -190,8 +190,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booEnTabla, long& p_lngPosicion, 
     return ok;
 }
 
-long ClsCampo::lngPosicionInicial(long p_lngFila) const {
-    if (!m_booEnTabla) return m_lngInicio;
+long ClsCampo::lngPosicionEnTabla(long p_lngFila) const {
     if (p_lngFila <= 0) {
         cajaInformacion(QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."),
                         QStringLiteral("Posición Inicial"));

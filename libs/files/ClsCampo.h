@@ -16,7 +16,7 @@ public:
 
     // --- definition and placing ---------------------------------------------
     bool booAgregar_LngIni_Campos(bool p_booEnTabla, long& p_lngPosicion, long p_lngLongFila);
-    long lngPosicionInicial(long p_lngFila) const;
+    long lngPosicionInicial(long p_lngFila) const { return m_booEnTabla ? lngPosicionEnTabla(p_lngFila) : m_lngInicio; }
     long lngPosicionFinal(long p_lngFila) const;
     bool booObligatorio() const { return m_booObligatorio; }
     bool booDefineTipo() const { return m_booDefineTipo; }
@@ -89,6 +89,8 @@ public:
     bool booVerificarRegistro(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Errores,
                               clsInformeErrores* p_objInforme, bool p_booValidarNum) const override;
     QString strExtraerValor(const QString& p_strRegistro, long p_lngFila) const;
+    // The same units, read in place in the record.
+    QStringView vistaValor(const QString& p_strRegistro, long p_lngFila) const;
     bool BooAsignarValor(QString& p_strRegistro, const QString& p_strValor, long p_lngFila,
                          bool p_booMostrarMensaje, QString& p_strMensaje) const;
 
@@ -123,6 +125,8 @@ public:
     static bool booEsDecimalSinSigno(QStringView p_strTexto, int p_intDecimales);
 
 private:
+    // lngPosicionInicial of a field in a table (every record read asks it of each field).
+    long lngPosicionEnTabla(long p_lngFila) const;
     QString strRecuperarPropiedad(const vb::Collection& p_Fila, const QString& p_strColumna,
                                   const QString& p_strFormato, const QString& p_strTablaBD) const;
     QString strLineaInforme(qint16 p_intNumCampo, long p_lngFila) const;

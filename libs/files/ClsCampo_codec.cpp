@@ -392,6 +392,12 @@ QString ClsCampo::strExtraerValor(const QString& p_strRegistro, long p_lngFila) 
     return p_strRegistro.mid(desde, largo);
 }
 
+QStringView ClsCampo::vistaValor(const QString& p_strRegistro, long p_lngFila) const {
+    const long inicio = lngPosicionInicial(p_lngFila);
+    if (inicio <= 0 || inicio > p_strRegistro.size()) return {};
+    return QStringView(p_strRegistro).mid(inicio - 1, lngLongRealCampo());
+}
+
 bool ClsCampo::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor, long p_lngFila,
                                bool p_booMostrarMensaje, QString& p_strMensaje) const {
     p_strMensaje.clear();

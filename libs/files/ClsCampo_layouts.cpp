@@ -29,6 +29,13 @@ bool mismoTexto(const QString& a, const QString& b) {
            (a.constData() == b.constData() || std::equal(a.constData(), a.constData() + a.size(), b.constData()));
 }
 
+// Whether two items are texts of the same units.
+bool mismoTextoEn(const QVariant& a, const QVariant& b) {
+    const QMetaType texto = QMetaType::fromType<QString>();
+    return a.metaType() == texto && b.metaType() == texto &&
+           vb::sameUnits(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+}
+
 // The same text, read in place when the value is a text (the builders take
 // every field's value so); any other value is converted into `almacen`.
 const QString& textoEn(const QVariant& v, QString& almacen) {
@@ -120,22 +127,31 @@ bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, long p_lngFila, 
 
 bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, long p_lngFila, vb::Collection& p_Lista) const {
     return ui::trapErrors(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
-        QString texto = strExtraerValor(p_strRegistro, p_lngFila);
-        if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         if (p_lngFila == 0 && m_colParCampoValor.Count() == 2) {
+            // The value is read in place and written into the pair's own
+            // text, which nobody else holds when the pair is reused.
+            const QStringView valor = vistaValor(p_strRegistro, 0);
+            if (m_booObligatorio && valor.isEmpty()) {
+                AvisoObligatorio(QStringLiteral("Carga Maestro Campos Valores"));
+                return false;
+            }
             vb::CollectionPtr& par = m_parEntregado.par;
             static const QString kCampo = QStringLiteral("CAMPO");
             static const QString kValor = QStringLiteral("VALOR");
             if (par && par.use_count() == 1 && par->Count() == 2 && par->HasKeyAt(1, kCampo) &&
                 par->HasKeyAt(2, kValor)) {
-                par->Replace(qsizetype(1), m_colParCampoValor.Item(1));
+                // The name is put back only when the pair's holder changed it.
+                const QVariant& nombre = m_colParCampoValor.Item(qsizetype(1));
+                if (!mismoTextoEn(par->Item(qsizetype(1)), nombre)) par->Replace(qsizetype(1), nombre);
             } else {
                 par = vb::Collection::create(m_colParCampoValor);
             }
-            par->Replace(qsizetype(2), std::move(texto));
+            par->ReplaceText(2, valor);
             p_Lista.Add(par);
             return true;
         }
+        QString texto = strExtraerValor(p_strRegistro, p_lngFila);
+        if (booFaltaObligatorio(texto, QStringLiteral("Carga Maestro Campos Valores"))) return false;
         const QString nombre = p_lngFila != 0 ? m_strNombreCampo + QString::number(p_lngFila) : m_strNombreCampo;
         auto par = vb::Collection::create();
         par->reserve(2);

@@ -154,7 +154,7 @@ private:
 
     // import run (F_IMPORTAR_importacion.cpp)
     void RealizarImportacion();
-    void ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp& dato);
+    bool ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp& dato);
     void AvisarAntesDeImportar();
 
     QString m_strIdioma = QStringLiteral("C");

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int kMaxMensajes = 500;
@@ -39,8 +42,8 @@ void F_IMPORTAR::AvisarAntesDeImportar() {
     }
 }
 
-void F_IMPORTAR::ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp& dato) {
-    ui::trapErrorsVoid(QStringLiteral("Obtener Datos Importación"), [&] {
+bool F_IMPORTAR::ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp& dato) {
+    return ui::trapErrors(QStringLiteral("Obtener Datos Importación"), false, [&] {
         datos.Add(dato.colMac, dato.strEntidad);
         QString clave = dato.strClavePadre;
         while (!clave.isEmpty()) {
@@ -49,8 +52,36 @@ void F_IMPORTAR::ObtenerDatosImportacion(vb::Collection& datos, const clsDatoImp
             datos.Add(padre->colMac, padre->strEntidad);
             clave = padre->strClavePadre;
         }
+        return true;
     });
 }
+
+namespace {
+
+// The items of a record's data as they were made: each collection and its key.
+using Hechos = std::vector<std::pair<const void*, QString>>;
+
+const void* coleccionEn(const QVariant& v) {
+    return vb::isCollection(v) ? static_cast<const vb::CollectionPtr*>(v.constData())->get() : nullptr;
+}
+
+void anotarHechos(const vb::Collection& datos, Hechos& hechos) {
+    hechos.clear();
+    for (auto it = datos.begin(); it != datos.end(); ++it) hechos.emplace_back(coleccionEn(*it), it.key());
+}
+
+// Whether the data still hold what was made, item by item, keys as written.
+bool comoSeHicieron(const vb::Collection& datos, const Hechos& hechos) {
+    if (datos.Count() != qsizetype(hechos.size())) return false;
+    qsizetype i = 0;
+    for (auto it = datos.begin(); it != datos.end(); ++it, ++i) {
+        const auto& [coleccion, clave] = hechos[size_t(i)];
+        if (!coleccion || coleccionEn(*it) != coleccion || !vb::sameUnits(it.key(), clave)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void F_IMPORTAR::RealizarImportacion() {
     std::exception_ptr fallo;
@@ -81,20 +112,30 @@ void F_IMPORTAR::RealizarImportacion() {
     qsizetype mostrado = 0;  // the record the window's text names
     const auto texto = [&] { return QStringLiteral("%1/%2").arg(mostrado).arg(n); };
     // The record with its ancestors, its look at the next and its messages,
-    // made again for each record.
+    // made again for each record. The look at the next record is that
+    // record's data: the record takes it as it was made when the host left
+    // it so, instead of making it again.
     vb::Collection registro, errores, siguiente;
+    Hechos hechosSiguiente;
+    bool siguienteHecho = false;
     for (qsizetype i = 1; i <= n && !fallo; ++i) {
         mostrado = i;
         pasos.Incrementar(avance.lngIncremento(), texto);
         const DatoImpPtr dato = m_datos[size_t(i - 1)];
-        registro.Clear();
         errores.Clear();
+        if (siguienteHecho && comoSeHicieron(siguiente, hechosSiguiente)) {
+            std::swap(registro, siguiente);
+        } else {
+            registro.Clear();
+            ObtenerDatosImportacion(registro, *dato);
+        }
         siguiente.Clear();
-        ObtenerDatosImportacion(registro, *dato);
+        siguienteHecho = false;
         QString entidadSiguiente;
         if (i < n) {
             const clsDatoImp& otro = *m_datos[size_t(i)];
-            ObtenerDatosImportacion(siguiente, otro);
+            siguienteHecho = ObtenerDatosImportacion(siguiente, otro);
+            if (siguienteHecho) anotarHechos(siguiente, hechosSiguiente);
             entidadSiguiente = otro.strEntidad;
         }
         bool sustituir = m_booExistenDatos && m_opt[1]->isChecked();

@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <functional>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -209,8 +210,22 @@ bool F_IMPORTAR::booComprobarCodificacion(const QString& ruta, QString& motivo) 
     int secuencias = 0;
     while (!f.atEnd()) {
         const QByteArray bloque = f.read(1 << 20);
-        for (const char ch : bloque) {
-            const auto b = static_cast<unsigned char>(ch);
+        const char* const datos = bloque.constData();
+        const qsizetype n = bloque.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            // Eight bytes of plain ASCII without a null, outside a sequence,
+            // change nothing: most of a file is passed over so.
+            if (pendientes == 0) {
+                while (i + 8 <= n) {
+                    quint64 w;
+                    std::memcpy(&w, datos + i, 8);
+                    const quint64 nulos = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+                    if (((w & 0x8080808080808080ull) | nulos) != 0) break;
+                    i += 8;
+                }
+                if (i >= n) break;
+            }
+            const auto b = static_cast<unsigned char>(datos[i]);
             if (b == 0) {
                 motivo = porIdioma(m_strIdioma, "contiene bytes nulos", "byte nuluak ditu");
                 return false;

@@ -161,7 +161,12 @@ void FlexGrid::TextMatrix(qint32 fila, qint32 columna, const QString& texto) {
     comprobarColumna(columna);
     if (fila < m_fijas) return setHorizontalHeaderItem(columna, new QTableWidgetItem(texto));
     conFilas();
-    celda(fila - m_fijas, columna)->setText(texto);
+    // A new cell is made with its text: set afterwards, the text would tell
+    // the grid of a second change.
+    if (QTableWidgetItem* i = item(fila - m_fijas, columna)) return i->setText(texto);
+    auto* i = new QTableWidgetItem(texto);
+    alinear(i, columna);
+    setItem(fila - m_fijas, columna, i);
 }
 
 void FlexGrid::AddItem(const QString& texto, qint32 indice) {

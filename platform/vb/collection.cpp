@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -418,6 +419,22 @@ void Collection::replaceText(qsizetype index, QString&& text) {
     // A text's holder takes the new text in its place.
     if (item.metaType() == QMetaType::fromType<QString>()) *static_cast<QString*>(item.data()) = std::move(text);
     else item = movedIn(std::move(text));
+}
+
+void Collection::ReplaceText(qsizetype index, QStringView text) {
+    QVariant& item = m_items[size_t(checkedIndex(index))].item;
+    if (item.metaType() != QMetaType::fromType<QString>()) {
+        item = movedIn(text.toString());
+        return;
+    }
+    QString& held = *static_cast<QString*>(item.data());
+    // Units read from the held text itself go through a copy: written in
+    // place, they would overlap their own destination.
+    const std::less<const QChar*> before;
+    const bool own = !held.isNull() && !before(text.data(), held.constData()) &&
+                     before(text.data(), held.constData() + held.capacity());
+    if (text.isNull() || own || !held.isDetached()) held = text.toString();
+    else held.setUnicode(text.data(), text.size());
 }
 
 void Collection::Replace(const QString& key, const QVariant& item) { m_items[size_t(checkedKey(key))].item = item; }

@@ -181,6 +181,12 @@ public:
     void Replace(qsizetype index, T&& item) {
         replaceText(index, std::move(item));
     }
+    // The item at a position becomes a text of these units (null for a null
+    // view). An item that is a text held by no one else takes them in its
+    // own block, which is made anew only when too small: a value read into
+    // the same place record after record needs no block of its own each time.
+    // A text a caller copied out shares its block, and keeps what it read.
+    void ReplaceText(qsizetype index, QStringView text);
 
     // Items as a nested collection; error 13 when the item is not a collection.
     CollectionPtr collection(qsizetype index) const;
@@ -234,7 +240,9 @@ private:
         using V = std::decay_t<T>;
         const V vacio{};
         QVariant v(QMetaType::fromType<V>(), &vacio);
-        *static_cast<V*>(v.data()) = std::forward<T>(value);
+        // A holder just made is its own (a copy of an empty value shares
+        // nothing), so its room is written without asking it to detach.
+        *static_cast<V*>(const_cast<void*>(v.constData())) = std::forward<T>(value);
         return v;
     }
 

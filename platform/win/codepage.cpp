@@ -101,9 +101,10 @@ QByteArray encode(CodePage page, const QString& text) {
 
 QString decode(CodePage page, const QByteArray& bytes) {
     const Table& t = table(page);
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) out.append(QChar(t.toUnicode[static_cast<unsigned char>(b)]));
+    // Each byte is one character: the text is sized once and written in place.
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (char b : bytes) *to++ = QChar(t.toUnicode[static_cast<unsigned char>(b)]);
     return out;
 }
 

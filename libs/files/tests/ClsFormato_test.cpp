@@ -496,6 +496,60 @@ TEST(ClsFormato, PairsLetGoServeTheNextRecordAsNew) {
     EXPECT_EQ(guardado->Item("VALOR").toString(), "01");
 }
 
+// Records read one after another into pairs nobody holds any more: each
+// record's values are its own, whatever the last record held in those places
+// (longer, shorter, cut short), and the values a caller copied out of a pair
+// keep what they read.
+TEST(ClsFormato, PairsReadAgainHoldOnlyTheirRecordsValues) {
+    Fixture x;
+    const QString otro = QStringLiteral("R0187654321X-0000007" "04004" "05005" "06006" "QZ");
+    struct Caso {
+        const char* que;
+        QString registro;
+        bool bien;
+    };
+    const Caso casos[] = {
+        {"first", kRegistro, true},
+        {"other values", otro, true},
+        {"same again", otro, true},
+        {"cut inside the amount", kRegistro.left(15), true},
+        {"whole again", kRegistro, true},
+        {"cut inside the identifier", otro.left(7), true},
+        {"no identifier (mandatory)", QStringLiteral("R01"), false},
+        {"whole after a refusal", otro, true},
+    };
+    QStringList copias;
+    QList<QVariant> copiasVariante;
+    QStringList anteriores;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        // The notice of the mandatory field, once for each reading.
+        if (!c.bien) x.h.answerMessage(ui::Answer::OK, "es obligatorio").answerMessage(ui::Answer::OK, "es obligatorio");
+        QStringList esperados;
+        x.f.booValoresCampos(c.registro, esperados);
+        vb::Collection pares;
+        EXPECT_EQ(x.f.booFTO_CamposValoresCOL(c.registro, pares), c.bien);
+        // The values the last record's caller copied out are still that record's.
+        EXPECT_EQ(copias, anteriores);
+        for (qsizetype i = 0; i < copiasVariante.size(); ++i) EXPECT_EQ(copiasVariante[i].toString(), anteriores[i]);
+        copias.clear();
+        copiasVariante.clear();
+        anteriores.clear();
+        if (!c.bien) continue;
+        ASSERT_EQ(pares.Count(), kCamposRegistro.size());
+        for (qsizetype i = 0; i < pares.Count(); ++i) {
+            const vb::CollectionPtr par = pares.collection(i + 1);
+            EXPECT_EQ(par->Keys(), (QStringList{"CAMPO", "VALOR"}));
+            EXPECT_EQ(par->Item("CAMPO").toString(), kCamposRegistro[i]);
+            EXPECT_EQ(par->Item("VALOR").toString(), esperados[i]);
+            EXPECT_EQ(par->Item("VALOR").typeId(), QMetaType::QString);
+            copias << par->Item("VALOR").toString();
+            copiasVariante << par->Item("VALOR");
+        }
+        anteriores = esperados;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -245,6 +245,7 @@ public:
     int mensajesPorRegistro = 0;
     bool visibleCancelar = false;
     std::function<void(int)> alImportar;  // called before each record is stored
+    std::function<void(vb::Collection&)> conSiguiente;  // what the host does to the look at the next record
     std::function<void()> alValidar;
 
     std::vector<Validacion> validaciones;
@@ -291,7 +292,7 @@ public:
         const auto valor = [&](const char* clave) {
             return mac->find(QString::fromLatin1(clave)).value_or(QVariant()).toString();
         };
-        (void)siguiente;
+        if (conSiguiente) conSiguiente(siguiente);
         if (registrar) importaciones.push_back({entidad, entidadSiguiente, datos.Keys(), sustituir, valor("K_1").trimmed()});
         const QString padre = datos.Count() > 1 ? datos.collection(2)->Item(QStringLiteral("K_1")).toString() : QString();
         db->Execute(QStringLiteral("INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)"),

@@ -41,6 +41,50 @@ TEST_F(ImportacionTest, EachRecordGoesWithItsAncestorsAndALookAtTheNext) {
     EXPECT_TRUE(w->control(QStringLiteral("cmd"), 2)->isEnabled());
 }
 
+// The look at the next record is the host's to change: whatever it does to it,
+// the next record still goes with its own data and ancestors alone.
+TEST_F(ImportacionTest, WhatTheHostDoesToTheLookAtTheNextNeverReachesTheNextRecord) {
+    const QStringList lineas{Padre("A", "Uno", 1), Hijo("A", 1, "x"), Nieto("nieto"), Padre("B", "Dos", 2),
+                             Hijo("B", 1, "y")};
+    const std::vector<QStringList> claves{
+        {"PADRE"}, {"HIJO", "PADRE"}, {"NIETO", "HIJO", "PADRE"}, {"PADRE"}, {"HIJO", "PADRE"}};
+    const QStringList v1{"A", "A", "NIETO", "B", "B"};
+    struct Caso {
+        const char* que;
+        std::function<void(vb::Collection&)> cambio;
+    };
+    const Caso casos[] = {
+        {"left as it is", [](vb::Collection&) {}},
+        {"emptied", [](vb::Collection& s) { s.Clear(); }},
+        {"first item taken away", [](vb::Collection& s) { if (s.Count() > 0) s.Remove(1); }},
+        {"an item added", [](vb::Collection& s) { s.Add(vb::Collection::create(), QStringLiteral("OTRA")); }},
+        {"first item in another's place",
+         [](vb::Collection& s) {
+             if (s.Count() == 0) return;
+             auto otra = vb::Collection::create();
+             otra->Add(QStringLiteral("Z"), QStringLiteral("K_1"));
+             s.Replace(qsizetype(1), vb::toVariant(otra));
+         }},
+        {"rebuilt under other keys",
+         [](vb::Collection& s) {
+             vb::Collection r;
+             for (qsizetype i = 1; i <= s.Count(); ++i) r.Add(s.Item(i), s.KeyAt(i).toLower());
+             s = r;
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        host->importaciones.clear();
+        host->conSiguiente = c.cambio;
+        Importar(lineas);
+        ASSERT_EQ(host->importaciones.size(), claves.size());
+        for (size_t i = 0; i < claves.size(); ++i) {
+            EXPECT_EQ(host->importaciones[i].claves, claves[i]) << i;
+            EXPECT_EQ(host->importaciones[i].v1, v1[int(i)]) << i;
+        }
+    }
+}
+
 TEST_F(ImportacionTest, ReplaceIsPassedOnlyWhenDataExist) {
     Importar({Padre("A", "Uno", 1)});
     host->existentes = {"B"};

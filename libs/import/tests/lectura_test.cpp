@@ -362,6 +362,12 @@ TEST_F(LecturaTest, FilesInAnotherEncodingOrWithoutLineEndsSayWhyInOneMessage) {
         {"utf16", QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"PADA"), 8),
          "marca de orden de bytes"},
         {"nul", Lineas({Padre("A", "Uno", 1)}) + QByteArray("PAD\0", 4) + "\r\n", "contiene bytes nulos"},
+        // The same, where the file's bytes are looked at eight at a time: a
+        // sequence across two of those words, a null opening one.
+        {"utf8 across eight bytes", Lineas({Padre("A", "Uno", 1)}) + "PADB    Muu\xC3\xB1oz                000002\r\n",
+         "está escrito en UTF-8 y se eligió ANSI"},
+        {"nul opening eight bytes", Lineas({Padre("A", "Uno", 1)}) + QByteArray("PADB    Nombre      \0" "000002\r\n", 29),
+         "contiene bytes nulos"},
         {"lone carriage returns",
          QStringList({Padre("A", "Uno", 1), Padre("B", "Dos", 2), Padre("C", "Tres", 3)}).join(u'\r').toLatin1() + "\r",
          "No se ha leído ningún registro del fichero '%1': sus líneas terminan en un retorno de carro (CR) solo"},

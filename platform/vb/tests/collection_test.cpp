@@ -273,4 +273,62 @@ TEST(Collection, HasKeyAtTellsTheKeyAsWritten) {
     for (const qsizetype fuera : {qsizetype(0), qsizetype(3), qsizetype(-1)}) EXPECT_FALSE(c.HasKeyAt(fuera, nombre));
 }
 
+// A text written into an item's place reads back as written whatever the item
+// held before, keeps the item's key and place, and never reaches a text a
+// caller copied out of the item before, nor the collection's copies.
+TEST(Collection, ReplacedTextsAreTheirOwn) {
+    const QString largo = QStringLiteral("un valor bastante más largo que el primero");
+    struct Case {
+        const char* que;
+        QVariant antes;
+        QString texto;
+        bool nulo;
+    };
+    const Case cases[] = {
+        {"shorter into a text", QStringLiteral("valor inicial"), QStringLiteral("otro"), false},
+        {"longer into a text", QStringLiteral("corto"), largo, false},
+        {"empty into a text", QStringLiteral("algo"), QStringLiteral(""), false},
+        {"null into a text", QStringLiteral("algo"), QString(), true},
+        {"into a null text", QVariant(QString()), QStringLiteral("nuevo"), false},
+        {"into a number", QVariant(42), QStringLiteral("texto"), false},
+        {"into a literal", QStringLiteral("literal"), QStringLiteral("ya no"), false},
+        {"into Empty", QVariant(), QStringLiteral("lleno"), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.que);
+        vb::Collection c;
+        c.Add(QStringLiteral("primero"), QStringLiteral("A"));
+        c.Add(k.antes, QStringLiteral("B"));
+        // A text made at run time, in a block of its own.
+        if (k.antes.metaType() == QMetaType::fromType<QString>() && !k.antes.toString().isNull() &&
+            k.que != QLatin1String("into a literal"))
+            c.Replace(qsizetype(2), QString(k.antes.toString().constData(), k.antes.toString().size()));
+        const QVariant copiado = c.Item(2);
+        const QString leido = c.Item(2).toString();
+        const vb::Collection copia = c;
+        c.ReplaceText(2, k.texto);
+        EXPECT_EQ(c.Item("b").typeId(), QMetaType::QString);
+        EXPECT_EQ(c.Item("b").toString(), k.texto);
+        EXPECT_EQ(c.Item("b").toString().isNull(), k.nulo);
+        EXPECT_EQ(c.Keys(), (QStringList{"A", "B"}));
+        EXPECT_EQ(c.Item(1).toString(), "primero");
+        EXPECT_EQ(copiado, k.antes);
+        EXPECT_EQ(leido, k.antes.toString());
+        EXPECT_EQ(copia.Item(2), k.antes);
+        // Written again in place, after the copies are gone too.
+        c.ReplaceText(2, QStringView(largo).mid(3, 5));
+        EXPECT_EQ(c.Item(2).toString(), "valor");
+        c.ReplaceText(2, u"x");
+        EXPECT_EQ(c.Item(2).toString(), "x");
+    }
+    // Units read from the item itself.
+    vb::Collection c;
+    c.Add(QString(QStringLiteral("abcdef")));
+    const QString& propio = *static_cast<const QString*>(c.Item(1).constData());
+    c.ReplaceText(1, QStringView(propio).mid(2));
+    EXPECT_EQ(c.Item(1).toString(), "cdef");
+    EXPECT_EQ(errorOf([&] { c.ReplaceText(2, u"fuera"); }), vb::err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { c.ReplaceText(0, u"fuera"); }), vb::err::SubscriptOutOfRange);
+}
+
 }  // namespace
