@@ -251,11 +251,7 @@ int operacion(ui::ScriptedHandler& h, const QString& op, const QString& programa
         return 0;
     }
     if (op == u"copia") {
-        clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = local;
-        g.strCarpetaSeleccionArchivos = local;
-        g.booAgregarFichero("", "DA130D14.MDB");
+        auto g = copiasupport::gestorDeBD(local, local);
         copiasupport::guardarComo(h, "copia");
         h.answerMessage(ui::Answer::Yes);
         QString fichero;
@@ -566,11 +562,7 @@ int main(int argc, char** argv) {
         ui::ScriptedHandler h;
         h.setLenient();
         ui::setHandler(&h);
-        clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = otra;
-        g.strCarpetaSeleccionArchivos = copias;
-        g.booAgregarFichero("", "DA130D14.MDB");
+        auto g = copiasupport::gestorDeBD(otra, copias);
         copiasupport::guardarComo(h, "restaurar");
         QString fichero;
         bool cancelado = false;

@@ -141,14 +141,7 @@ private:
     QFile m_pedidos, m_hechos;
 };
 
-clsGestorCopiaSeguridad gestor(const Raiz& r) {
-    clsGestorCopiaSeguridad g;
-    g.strClave = "COP_130_2015";
-    g.strCarpetaTrabajo = r.compartida();
-    g.strCarpetaSeleccionArchivos = r.propia("copias");
-    g.booAgregarFichero("", "DA130D14.MDB");
-    return g;
-}
+clsGestorCopiaSeguridad gestor(const Raiz& r) { return copiasupport::gestorDeBD(r.compartida(), r.propia("copias")); }
 
 // Answers the backup's save dialog with `alAbrir` run while it is open.
 void guardarCon(ui::ScriptedHandler& h, const std::function<void()>& alAbrir) {

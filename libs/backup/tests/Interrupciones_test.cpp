@@ -64,11 +64,7 @@ TEST(DISABLED_Hijo, CopiaSinFin) {
     const QString trabajo = entorno("GQ_HIJO_TRABAJO");
     ASSERT_FALSE(trabajo.isEmpty());
     SinFin([&](ui::ScriptedHandler& h) {
-        clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = trabajo;
-        g.strCarpetaSeleccionArchivos = trabajo;
-        g.booAgregarFichero("", "DA130D14.MDB");
+        auto g = copiasupport::gestorDeBD(trabajo, trabajo);
         copiasupport::guardarComo(h, "copia");
         h.answerMessage(ui::Answer::Yes);
         QString fichero;
@@ -131,11 +127,7 @@ TEST(Interrupciones, BackupKilledLeavesTheEarlierOrAWholeCopy) {
     // removes: only the backup file and the database stay.
     testsupport::writeFile(trabajo + "/~GQ130-m4t4d0~copia.VOV", "killed at its rename");
     const QString delUsuario = dir.file("trabajo/~m4t4d0_copia.VOV", "the user's");
-    clsGestorCopiaSeguridad g;
-    g.strClave = "COP_130_2015";
-    g.strCarpetaTrabajo = trabajo;
-    g.strCarpetaSeleccionArchivos = trabajo;
-    g.booAgregarFichero("", "DA130D14.MDB");
+    auto g = copiasupport::gestorDeBD(trabajo, trabajo);
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
     copiasupport::guardarComo(h, "copia");
@@ -235,11 +227,7 @@ TEST(Interrupciones, ATidyInALoopRemovesNoWorkFileInUse) {
         ui::ScriptedHandler h;
         h.setLenient();
         ui::ScopedHandler scope(h);
-        clsGestorCopiaSeguridad g;
-        g.strClave = "COP_130_2015";
-        g.strCarpetaTrabajo = trabajo;
-        g.strCarpetaSeleccionArchivos = trabajo;
-        g.booAgregarFichero("", "DA130D14.MDB");
+        auto g = copiasupport::gestorDeBD(trabajo, trabajo);
         copiasupport::guardarComo(h, "vuelta");
         QString fichero;
         bool cancelado = false;

@@ -40,16 +40,23 @@ inline void elegir(ui::ScriptedHandler& h, const QString& fichero) {
     });
 }
 
-// Backs up the DA130D14.MDB of `trabajo` as "copia" into the folder `copias`
-// (made if missing) and gives the backup's path, or nothing when the backup
-// failed; `cajas` gets the number of boxes shown on the way.
-inline QString salvarBD(const QString& trabajo, const QString& copias, int* cajas = nullptr) {
+// A backup manager of the DA130D14.MDB of `trabajo`, its dialogs opening on
+// the folder `copias`.
+inline clsGestorCopiaSeguridad gestorDeBD(const QString& trabajo, const QString& copias) {
     clsGestorCopiaSeguridad g;
     g.strClave = "COP_130_2015";
     g.strCarpetaTrabajo = trabajo;
     g.strCarpetaSeleccionArchivos = copias;
-    QDir().mkpath(copias);
     g.booAgregarFichero("", "DA130D14.MDB");
+    return g;
+}
+
+// Backs up the DA130D14.MDB of `trabajo` as "copia" into the folder `copias`
+// (made if missing) and gives the backup's path, or nothing when the backup
+// failed; `cajas` gets the number of boxes shown on the way.
+inline QString salvarBD(const QString& trabajo, const QString& copias, int* cajas = nullptr) {
+    QDir().mkpath(copias);
+    auto g = gestorDeBD(trabajo, copias);
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
     guardarComo(h, "copia");
