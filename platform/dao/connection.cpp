@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace dao::detail {
@@ -72,6 +73,8 @@ void Connection::close() {
         delete c;
     }
     m_cache.clear();
+    for (sqlite3_stmt* stmt : m_held) sqlite3_finalize(stmt);
+    m_held.clear();
     if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     setInTransaction(false);
     sqlite3_close_v2(m_db);
@@ -128,14 +131,8 @@ bool onlyOneStatement(sqlite3* db, const char* tail) {
 
 }  // namespace
 
-Lease Connection::compile(const QString& sql) {
-    requireOpen();
-    CachedStatement* entry = lookup(sql);
-    if (entry) {
-        entry->lent = true;
-        entry->lastUse = ++m_useCounter;
-        return Lease(*this, entry->stmt, entry->shape, entry);
-    }
+// The text's one statement, compiled to be used again and again.
+sqlite3_stmt* Connection::compileOne(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -147,6 +144,18 @@ Lease Connection::compile(const QString& sql) {
         sqlite3_finalize(stmt);
         throw jetError(jet::CharactersAfterEnd);
     }
+    return stmt;
+}
+
+Lease Connection::compile(const QString& sql) {
+    requireOpen();
+    CachedStatement* entry = lookup(sql);
+    if (entry) {
+        entry->lent = true;
+        entry->lastUse = ++m_useCounter;
+        return Lease(*this, entry->stmt, entry->shape, entry);
+    }
+    sqlite3_stmt* stmt = compileOne(sql);
     const char* first = sqlite3_column_name(stmt, 0);
     auto shape = shapeOf(stmt, first && qstrcmp(first, "__dao_rowid") == 0 ? 1 : 0);
     if (!m_cache.contains(sql)) {
@@ -166,6 +175,20 @@ Lease Connection::prepare(const QString& sql, const QVariantList& values) {
         throw jetError(values.size() < wanted ? jet::TooFewParameters : jet::InvalidArgument, sql);
     for (int i = 0; i < values.size(); ++i) bindValue(*this, stmt, i + 1, values[i]);
     return lease;
+}
+
+sqlite3_stmt* Connection::hold(const QString& sql) {
+    requireOpen();
+    sqlite3_stmt* stmt = compileOne(sql);
+    m_held.push_back(stmt);
+    return stmt;
+}
+
+void Connection::letGo(sqlite3_stmt* stmt) {
+    const auto it = std::find(m_held.begin(), m_held.end(), stmt);
+    if (it == m_held.end()) return;
+    m_held.erase(it);
+    sqlite3_finalize(stmt);
 }
 
 void Connection::giveBack(sqlite3_stmt* stmt, CachedStatement* entry) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -74,6 +75,11 @@ public:
     Lease prepare(const QString& sql, const QVariantList& values = {});
     // The statement without values, to look at its columns and parameters.
     Lease compile(const QString& sql);
+    // A statement compiled for one holder that keeps it across calls
+    // (dao::Statement), outside the cache. The holder gives it back with
+    // letGo while the connection is open; close() finalizes what is still held.
+    sqlite3_stmt* hold(const QString& sql);
+    void letGo(sqlite3_stmt* stmt);
     // Raises the engine's error for a failed call, as a Jet number.
     [[noreturn]] void fail(int rc, const QString& sql) const;
 
@@ -88,6 +94,7 @@ private:
     void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
     CachedStatement* lookup(const QString& sql);
     void evictOne();
+    sqlite3_stmt* compileOne(const QString& sql);
 
     sqlite3* m_db;
     QString m_path;
@@ -96,6 +103,7 @@ private:
     LockFile m_lock;
     bool m_inTransaction = false;
     QHash<QString, CachedStatement*> m_cache;
+    std::vector<sqlite3_stmt*> m_held;
     quint64 m_useCounter = 0;
 };
 
@@ -118,6 +126,8 @@ struct StoredValue {
 
 // Values in and out of SQLite.
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
+// A text as bindValue binds one held in a QVariant (a null text is an empty text).
+void bindString(sqlite3_stmt* stmt, int index, const QString& text);
 // The column's value as a QVariant of its kind: the stored value made at once.
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);
 StoredValue columnStored(sqlite3_stmt* stmt, int column);

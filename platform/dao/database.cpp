@@ -70,6 +70,13 @@ void Database::Execute(const QString& sql, const QVariantList& params, int optio
 
 long Database::RecordsAffected() const { return m_connection->lastChanges; }
 
+std::unique_ptr<Statement> Database::Prepare(const QString& sql) {
+    detail::Connection& c = connection();
+    if (leadingKeyword(sql).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+        throw jetError(jet::ExecuteSelect);
+    return std::unique_ptr<Statement>(new Statement(m_connection, c.hold(withTextCollation(sql))));
+}
+
 namespace {
 
 // The statements of a script, split where SQLite sees a statement end.

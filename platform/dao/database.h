@@ -3,6 +3,7 @@
 #include "platform/dao/options.h"
 #include "platform/dao/querydef.h"
 #include "platform/dao/recordset.h"
+#include "platform/dao/statement.h"
 #include "platform/dao/tabledef.h"
 
 #include <QList>
@@ -69,6 +70,8 @@ public:
     void Execute(const QString& sql, const QVariantList& params, int options = dbFailOnError);
     // Rows changed by the last Execute.
     long RecordsAffected() const;
+    // One such statement (not a SELECT) compiled once for many runs with other values.
+    std::unique_ptr<Statement> Prepare(const QString& sql);
 
     // Every statement of an SQL script in order (comments and ";" as SQLite
     // reads them), as one transaction: the script applies whole or not at all.

@@ -203,7 +203,9 @@ inline QString Hijo(const QString& codigo, int linea, const QString& texto) {
 }
 
 // A host that keeps what it imports in table DATOS of its own database, the
-// whole run in one transaction. What it is asked is recorded for the tests.
+// whole run in one transaction, each record stored by one insert compiled at
+// the start of the run and given the record's values. What it is asked is
+// recorded for the tests.
 class HostPrueba : public AppImportacion {
 public:
     explicit HostPrueba(const QString& rutaBase) {
@@ -276,10 +278,12 @@ public:
     bool booVisibleCancelar() const override { return visibleCancelar; }
     void IniciarImportacion() override {
         db->BeginTrans();
+        m_insertar = db->Prepare(QStringLiteral("INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)"));
         enCurso = true;
     }
     void TerminarImportacion(bool confirmar) override {
         enCurso = false;
+        m_insertar.reset();
         if (confirmar) db->CommitTrans();
         else db->Rollback();
     }
@@ -288,21 +292,38 @@ public:
         const int n = ++m_importadas;
         if (alImportar) alImportar(n);
         if (n == fallarEnImportacion) throw vb::Error(3022, QStringLiteral("Fallo del anfitrión en el registro %1").arg(n));
+        // The fields' keys, made once for every record.
+        static const vb::Key k1(QStringLiteral("K_1")), k2(QStringLiteral("K_2")), k3(QStringLiteral("K_3"));
         const vb::CollectionPtr mac = datos.collection(entidad);
-        const auto valor = [&](const char* clave) {
-            return mac->find(QString::fromLatin1(clave)).value_or(QVariant()).toString();
+        const auto valor = [](const vb::Collection& c, const vb::Key& clave) {
+            const qsizetype i = c.IndexOf(clave);
+            return i > 0 ? c.Item(i).toString() : QString();
         };
         if (conSiguiente) conSiguiente(siguiente);
-        if (registrar) importaciones.push_back({entidad, entidadSiguiente, datos.Keys(), sustituir, valor("K_1").trimmed()});
-        const QString padre = datos.Count() > 1 ? datos.collection(2)->Item(QStringLiteral("K_1")).toString() : QString();
-        db->Execute(QStringLiteral("INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)"),
-                    {entidad, valor("K_1"), valor("K_2"), valor("K_3"), padre, sustituir ? 1 : 0});
+        if (registrar)
+            importaciones.push_back({entidad, entidadSiguiente, datos.Keys(), sustituir, valor(*mac, k1).trimmed()});
+        QString padre;
+        if (datos.Count() > 1) {
+            const vb::CollectionPtr mayor = datos.collection(2);
+            const qsizetype i = mayor->IndexOf(k1);
+            if (i < 1) throw vb::Error::standard(vb::err::InvalidProcedureCall);
+            padre = mayor->Item(i).toString();
+        }
+        if (!m_insertar) throw vb::Error::standard(vb::err::ObjectRequired);  // no run started
+        m_insertar->Bind(1, entidad);
+        m_insertar->Bind(2, valor(*mac, k1));
+        m_insertar->Bind(3, valor(*mac, k2));
+        m_insertar->Bind(4, valor(*mac, k3));
+        m_insertar->Bind(5, padre);
+        m_insertar->Bind(6, qint64(sustituir ? 1 : 0));
+        m_insertar->Execute();
         if (n == saltarEn) saltar = true;
         for (int m = 1; m <= mensajesPorRegistro; ++m) mensajes.Add(QStringLiteral("Mensaje %1.%2").arg(n).arg(m));
         return true;
     }
 
 private:
+    std::unique_ptr<dao::Statement> m_insertar;  // during an import run
     bool m_rechazarTodo = false;
     int m_validadas = 0;
     int m_importadas = 0;

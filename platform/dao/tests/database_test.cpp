@@ -288,3 +288,69 @@ TEST_F(DaoTest, ABoxAskedWhileAWriteTransactionIsOpenFailsTheTest) {
     ui::msgBox("luego");
     EXPECT_EQ(h.heldAtMessages(), (std::vector<QString>{QString(), "1 write transaction(s) were open", QString()}));
 }
+
+// A statement compiled once runs again and again with other values, each
+// bound as Execute binds them; a run lacking a value, or failing, changes
+// nothing and leaves the statement ready for the next; closing the database
+// ends it.
+TEST_F(DaoTest, PreparedStatementRunsAgainWithEveryValueBound) {
+    auto db = makeDatabase();
+    EXPECT_EQ(errorOf([&] { db->Prepare("SELECT * FROM PERSONAS"); }), jet::ExecuteSelect);
+    EXPECT_EQ(errorOf([&] { db->Prepare("DELETE FROM PERSONAS; DELETE FROM DECLARANTES"); }), jet::CharactersAfterEnd);
+    auto insertar = db->Prepare("INSERT INTO PERSONAS VALUES (?, ?)");
+    ASSERT_EQ(insertar->ParameterCount(), 2);
+    const QString largo(300, u'a');
+    const struct {
+        QString nif;
+        QVariant nombre;
+        QVariant leido;  // as the row reads back
+    } filas[] = {
+        {"A", QStringLiteral("Ibáñez €"), QStringLiteral("Ibáñez €")},
+        {"B", QString(), QStringLiteral("")},
+        {"C", largo + QStringLiteral("ñ"), largo + QStringLiteral("ñ")},
+        {"D", QVariant(), vb::Null()},
+        {"E", 7, QStringLiteral("7")},
+    };
+    for (const auto& f : filas) {
+        insertar->Bind(1, f.nif);
+        insertar->Bind(2, f.nombre);
+        insertar->Execute();
+        EXPECT_EQ(db->RecordsAffected(), 1);
+    }
+    for (const auto& f : filas) {
+        auto rs = db->OpenRecordset("SELECT NOMBRE FROM PERSONAS WHERE NIF = ?", {f.nif}, dao::dbOpenSnapshot);
+        ASSERT_EQ(rs->RecordCount(), 1) << qPrintable(f.nif);
+        if (vb::IsNull(f.leido)) EXPECT_TRUE(vb::IsNull(rs->value(0))) << qPrintable(f.nif);
+        else EXPECT_EQ(rs->value(0), f.leido) << qPrintable(f.nif);
+    }
+    // Each run binds every value anew: the last run's do not stand in.
+    insertar->Bind(1, QStringLiteral("F"));
+    EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { insertar->Bind(3, QStringLiteral("x")); }), jet::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { insertar->Bind(0, QStringLiteral("x")); }), jet::InvalidArgument);
+    insertar->Bind(1, QStringLiteral("A"));
+    insertar->BindNull(2);
+    EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::DuplicateKey);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 5);
+    // Inside a transaction, undone with it; then still usable.
+    auto anos = db->Prepare("UPDATE DECLARANTES SET EJERCICIO = ? WHERE NIF = ?");
+    db->BeginTrans();
+    insertar->Bind(1, QStringLiteral("G"));
+    insertar->Bind(2, QStringLiteral("Gil"));
+    insertar->Execute();
+    anos->Bind(1, qint64(2015));
+    anos->Bind(2, QStringLiteral("G"));
+    anos->Execute();
+    EXPECT_EQ(db->RecordsAffected(), 0);
+    db->Rollback();
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 5);
+    anos.reset();
+    insertar->Bind(1, QStringLiteral("G"));
+    insertar->Bind(2, QStringLiteral("Gil"));
+    insertar->Execute();
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'gil'"), 1);
+    db->Close();
+    EXPECT_EQ(errorOf([&] { insertar->Bind(1, QStringLiteral("H")); }), jet::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::ObjectClosed);
+    insertar.reset();  // after the close: nothing left to let go
+}
