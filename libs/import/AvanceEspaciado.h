@@ -9,17 +9,21 @@
 #include <functional>
 
 // The steps of a long run shown in its progress window at most once every
-// interval: a repaint and a round of pending events for each of thousands of
+// interval, counted from the making of this object (the window has just been
+// shown): a repaint and a round of pending events for each of thousands of
 // records took more time than the records. Steps in between are gathered and
 // given to the window as one, which leaves its bar where the single steps would
 // have left it; a step that could reach the bar's end (where the window may
-// start over) is given on its own, as are all steps after a negative one.
-// Flush() gives what is gathered, before the window is closed or its value read.
-// What else the run shows beside the window (its counters) can be brought up to
-// date just before each showing, instead of at every step.
+// start over) is given on its own, as are all steps after a negative one, but
+// drawn only with the next showing. Flush() shows what is not shown yet, before
+// the window is closed or its value read. What else the run shows beside the
+// window (its counters) can be brought up to date just before each showing,
+// instead of at every step.
 class AvanceEspaciado {
 public:
-    explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50) : m_avance(avance), m_intervalo(intervaloMs) {}
+    explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50) : m_avance(avance), m_intervalo(intervaloMs) {
+        m_reloj.start();
+    }
 
     // Called before each showing of the window, before its pending events run.
     void AntesDeMostrar(std::function<void()> f) { m_antes = std::move(f); }
@@ -31,40 +35,43 @@ public:
         m_mensaje = mensaje;
         const bool juntable = valor >= 0 && m_pendiente >= 0 &&
                               qint64(m_avance.lngValorBarra()) + m_pendiente + valor < qint64(m_avance.lngMaximo());
-        if (!juntable) {
-            Flush();
-            Mostrar(valor);
-            return true;
+        if (juntable) {
+            m_pendiente += valor;
+        } else {
+            Juntar();
+            m_avance.MoverBarra(valor);
         }
-        m_pendiente += valor;
-        ++m_pasos;
-        if (m_reloj.isValid() && m_reloj.elapsed() < m_intervalo) return false;
+        m_sinMostrar = true;
+        if (m_intervalo > 0 && m_reloj.elapsed() < m_intervalo) return false;
         Flush();
         return true;
     }
 
-    // Gives the gathered steps to the window, if any.
+    // Shows the steps not shown yet, if any.
     void Flush() {
-        if (m_pasos == 0) return;
-        const qint64 pendiente = m_pendiente;
-        m_pendiente = 0;
-        m_pasos = 0;
-        Mostrar(qint32(pendiente));
+        if (!m_sinMostrar) return;
+        Juntar();
+        m_sinMostrar = false;
+        if (m_antes) m_antes();
+        m_avance.Dibujar(m_mensaje ? m_mensaje() : QString());
+        QApplication::processEvents();
+        m_reloj.start();
     }
 
 private:
-    void Mostrar(qint32 valor) {
-        if (m_antes) m_antes();
-        m_avance.Incrementar(valor, m_mensaje ? m_mensaje() : QString());
-        QApplication::processEvents();
-        m_reloj.start();
+    // The gathered steps given to the window's bar as one.
+    void Juntar() {
+        if (m_pendiente == 0) return;
+        const qint64 pendiente = m_pendiente;
+        m_pendiente = 0;
+        m_avance.MoverBarra(qint32(pendiente));
     }
 
     F_AVANCE& m_avance;
     int m_intervalo;
     QElapsedTimer m_reloj;
     qint64 m_pendiente = 0;
-    int m_pasos = 0;
+    bool m_sinMostrar = false;
     std::function<QString()> m_mensaje;
     std::function<void()> m_antes;
 };

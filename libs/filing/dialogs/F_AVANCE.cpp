@@ -137,14 +137,28 @@ void F_AVANCE::Avanzar(const QString& p_strMensaje) {
 
 void F_AVANCE::Incrementar(qint32 p_lngValor, const QString& p_strMensaje) {
     if (!m_cargado) return;
-    if (p_strMensaje != QLatin1String(VentanaProgreso::kMensajeSinCambio)) strMensaje(p_strMensaje);
+    MoverBarra(p_lngValor);
+    Dibujar(p_strMensaje);
+}
+
+void F_AVANCE::MoverBarra(qint32 p_lngValor) {
+    if (!m_cargado) return;
     if (m_valor >= m_barraMaximo && m_autoReverse) m_valor = m_barraMinimo;
     if (m_valor < m_barraMaximo) {
         double n = std::round(double(m_valor) + double(p_lngValor));
         if (n >= m_barraMaximo) n = m_barraMaximo;
         if (n >= m_barraMinimo) m_valor = qint32(n);
-        MostrarValor();
     }
+}
+
+void F_AVANCE::Dibujar(const QString& p_strMensaje) {
+    if (!m_cargado) return;
+    // The message and the bar are drawn together, once.
+    if (p_strMensaje != QLatin1String(VentanaProgreso::kMensajeSinCambio)) {
+        m_mensaje = p_strMensaje;
+        m_lblMensaje->setText(p_strMensaje);
+    }
+    MostrarValor();
     VentanaProgreso::Refrescar(*this);
 }
 

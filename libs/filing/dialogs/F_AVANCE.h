@@ -45,6 +45,12 @@ public:
     void Mostrar();
     void Avanzar(const QString& p_strMensaje);
     void Incrementar(qint32 p_lngValor, const QString& p_strMensaje);
+    // For a caller that draws the window at its own pace over many quick
+    // steps: MoverBarra moves the bar as Incrementar does, drawing nothing;
+    // Dibujar shows the message and the bar as they stand (Incrementar is
+    // the two in one).
+    void MoverBarra(qint32 p_lngValor);
+    void Dibujar(const QString& p_strMensaje);
     // Closes the window; with p_booAvanceRapido the bar first runs to its maximum.
     void Descargar(bool p_booAvanceRapido);
     // Back to the values of creation; the controls keep their last picture.
