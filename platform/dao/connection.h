@@ -126,8 +126,6 @@ struct StoredValue {
 
 // Values in and out of SQLite.
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
-// A text as bindValue binds one held in a QVariant (a null text is an empty text).
-void bindString(sqlite3_stmt* stmt, int index, const QString& text);
 // The column's value as a QVariant of its kind: the stored value made at once.
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);
 StoredValue columnStored(sqlite3_stmt* stmt, int column);

@@ -12,6 +12,7 @@ Statement::Statement(std::shared_ptr<detail::Connection> connection, sqlite3_stm
     : m_connection(std::move(connection)), m_stmt(stmt) {
     m_bound.assign(size_t(sqlite3_bind_parameter_count(stmt)), false);
     m_missing = int(m_bound.size());
+    m_texts.resize(m_bound.size());
 }
 
 Statement::~Statement() {
@@ -31,12 +32,23 @@ sqlite3_stmt* Statement::bound(int index) {
 }
 
 void Statement::Bind(int index, const QString& text) {
-    detail::bindString(bound(index), index, text);
+    sqlite3_stmt* stmt = bound(index);
+    // A null text is an empty text, not NULL.
+    QByteArray& bytes = m_texts[size_t(index - 1)];
+    const qsizetype n = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    bytes.resize(n);
+    char* out = bytes.data();
+    for (; i < n && units[i].unicode() < 0x80; ++i) out[i] = char(units[i].unicode());
+    if (i < n) bytes = text.toUtf8();
+    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
 }
 
 void Statement::Bind(int index, qint64 number) { sqlite3_bind_int64(bound(index), index, number); }
 
 void Statement::Bind(int index, const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) return Bind(index, *static_cast<const QString*>(value.constData()));
     sqlite3_stmt* stmt = bound(index);
     detail::bindValue(*m_connection, stmt, index, value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -48,6 +49,10 @@ private:
     sqlite3_stmt* m_stmt;
     std::vector<bool> m_bound;
     int m_missing = 0;
+    // Each parameter's text in UTF-8, bound in place: the engine reads it
+    // when the statement runs, and the room is used again by the next run's
+    // text instead of the engine copying every value into a block of its own.
+    std::vector<QByteArray> m_texts;
 };
 
 }  // namespace dao

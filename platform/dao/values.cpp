@@ -61,11 +61,6 @@ QVariant dateFrom(const QString& text, ValueKind kind) {
 
 }  // namespace
 
-void bindString(sqlite3_stmt* stmt, int index, const QString& text) {
-    if (text.isNull()) sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-    else bindText(stmt, index, text);
-}
-
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value) {
     // A number, as generated statements bind most, before the general checks
     // (a number held is never null).
@@ -75,7 +70,9 @@ void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVar
     }
     // So is a text, read in place; a null one is an empty text, not NULL.
     if (value.typeId() == QMetaType::QString) {
-        bindString(stmt, index, *static_cast<const QString*>(value.constData()));
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.isNull()) sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+        else bindText(stmt, index, text);
         return;
     }
     if (!value.isValid() || vb::IsNull(value) || value.isNull()) {

@@ -310,6 +310,7 @@ TEST_F(DaoTest, PreparedStatementRunsAgainWithEveryValueBound) {
         {"C", largo + QStringLiteral("ñ"), largo + QStringLiteral("ñ")},
         {"D", QVariant(), vb::Null()},
         {"E", 7, QStringLiteral("7")},
+        {"F", QString(40, u'b'), QString(40, u'b')},
     };
     for (const auto& f : filas) {
         insertar->Bind(1, f.nif);
@@ -324,30 +325,31 @@ TEST_F(DaoTest, PreparedStatementRunsAgainWithEveryValueBound) {
         else EXPECT_EQ(rs->value(0), f.leido) << qPrintable(f.nif);
     }
     // Each run binds every value anew: the last run's do not stand in.
-    insertar->Bind(1, QStringLiteral("F"));
+    insertar->Bind(1, QStringLiteral("X"));
     EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::TooFewParameters);
     EXPECT_EQ(errorOf([&] { insertar->Bind(3, QStringLiteral("x")); }), jet::InvalidArgument);
     EXPECT_EQ(errorOf([&] { insertar->Bind(0, QStringLiteral("x")); }), jet::InvalidArgument);
     insertar->Bind(1, QStringLiteral("A"));
     insertar->BindNull(2);
     EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::DuplicateKey);
-    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 5);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 6);
     // Inside a transaction, undone with it; then still usable.
     auto anos = db->Prepare("UPDATE DECLARANTES SET EJERCICIO = ? WHERE NIF = ?");
     db->BeginTrans();
     insertar->Bind(1, QStringLiteral("G"));
-    insertar->Bind(2, QStringLiteral("Gil"));
+    insertar->Bind(2, QStringLiteral("Gilberto Gómez"));
     insertar->Execute();
     anos->Bind(1, qint64(2015));
     anos->Bind(2, QStringLiteral("G"));
     anos->Execute();
     EXPECT_EQ(db->RecordsAffected(), 0);
     db->Rollback();
-    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 5);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 6);
     anos.reset();
     insertar->Bind(1, QStringLiteral("G"));
     insertar->Bind(2, QStringLiteral("Gil"));
     insertar->Execute();
+    // A shorter text after a longer one in the same place is itself alone.
     EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'gil'"), 1);
     db->Close();
     EXPECT_EQ(errorOf([&] { insertar->Bind(1, QStringLiteral("H")); }), jet::ObjectClosed);
