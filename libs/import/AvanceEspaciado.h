@@ -3,9 +3,9 @@
 #include "libs/filing/dialogs/F_AVANCE.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QString>
 
+#include <ctime>
 #include <functional>
 
 // The steps of a long run shown in its progress window at most once every
@@ -21,9 +21,8 @@
 // instead of at every step.
 class AvanceEspaciado {
 public:
-    explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50) : m_avance(avance), m_intervalo(intervaloMs) {
-        m_reloj.start();
-    }
+    explicit AvanceEspaciado(F_AVANCE& avance, int intervaloMs = 50)
+        : m_avance(avance), m_intervalo(intervaloMs), m_mostrado(ahora()) {}
 
     // Called before each showing of the window, before its pending events run.
     void AntesDeMostrar(std::function<void()> f) { m_antes = std::move(f); }
@@ -42,7 +41,7 @@ public:
             m_avance.MoverBarra(valor);
         }
         m_sinMostrar = true;
-        if (m_intervalo > 0 && m_reloj.elapsed() < m_intervalo) return false;
+        if (m_intervalo > 0 && ahora() - m_mostrado < m_intervalo) return false;
         Flush();
         return true;
     }
@@ -55,10 +54,19 @@ public:
         if (m_antes) m_antes();
         m_avance.Dibujar(m_mensaje ? m_mensaje() : QString());
         QApplication::processEvents();
-        m_reloj.start();
+        m_mostrado = ahora();
     }
 
 private:
+    // Milliseconds of the system's coarse clock: asked at every step, the
+    // precise one cost more than many a step, and an interval of tens of
+    // milliseconds needs no finer one.
+    static qint64 ahora() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
     // The gathered steps given to the window's bar as one.
     void Juntar() {
         if (m_pendiente == 0) return;
@@ -69,7 +77,7 @@ private:
 
     F_AVANCE& m_avance;
     int m_intervalo;
-    QElapsedTimer m_reloj;
+    qint64 m_mostrado;  // when the window was last shown
     qint64 m_pendiente = 0;
     bool m_sinMostrar = false;
     std::function<QString()> m_mensaje;

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -74,17 +75,21 @@ bool booVerificarRegistro(const clsProcesadorFicheros& proc, QString& linea, QSt
 }
 
 // Reads the file line by line, never holding more of a line than `limite`
-// bytes: what lies beyond is skipped and only counted.
+// bytes: what lies beyond is skipped and only counted. Each line is read into
+// the reader's own room, used again for the next one.
 class LectorLineas {
 public:
-    LectorLineas(QFile& f, qint64 limite) : m_f(f), m_limite(limite) {}
+    LectorLineas(QFile& f, qint64 limite) : m_f(f), m_limite(limite) { m_sala.resize(m_limite + 4); }
     bool fin() const { return m_f.atEnd(); }
-    // The line without its end; `longitud` is its full length in bytes, end excluded.
     // Whether a line held a carriage return that ends nothing: a file whose
     // lines end in a lone CR reads as one line.
     bool crSuelto() const { return m_crSuelto; }
+    // The line without its end, valid until the next call; `longitud` is its
+    // full length in bytes, end excluded.
     QByteArray siguiente(qint64& longitud) {
-        QByteArray linea = m_f.readLine(m_limite + 3);
+        // At most limite + 3 bytes: the line, its end and one more to tell a longer line.
+        const qint64 leidos = std::max<qint64>(0, m_f.readLine(m_sala.data(), m_limite + 4));
+        const QByteArray linea = QByteArray::fromRawData(m_sala.constData(), qsizetype(leidos));
         const qsizetype cr = linea.indexOf('\r');
         if (cr >= 0 && cr + 1 < linea.size() && linea.at(cr + 1) != '\n') m_crSuelto = true;
         QByteArray ultimo = linea;
@@ -101,17 +106,34 @@ public:
             if (previo == '\r') --total;
         }
         longitud = total;
-        if (linea.endsWith('\n')) linea.chop(1);
-        if (linea.endsWith('\r')) linea.chop(1);
-        if (linea.size() > m_limite) linea.truncate(m_limite);
-        return linea;
+        qsizetype n = linea.size();
+        if (n > 0 && linea.at(n - 1) == '\n') --n;
+        if (n > 0 && linea.at(n - 1) == '\r') --n;
+        return QByteArray::fromRawData(m_sala.constData(), std::min<qsizetype>(n, qsizetype(m_limite)));
     }
 
 private:
     QFile& m_f;
     qint64 m_limite;
+    QByteArray m_sala;
     bool m_crSuelto = false;
 };
+
+// "K_" and the record's number, made in one piece: a key for each of
+// thousands of records.
+QString claveRegistro(qint32 numero) {
+    char16_t cifras[16];
+    qsizetype i = qsizetype(std::size(cifras));
+    quint32 n = numero < 0 ? 0u - quint32(numero) : quint32(numero);
+    do {
+        cifras[--i] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (numero < 0) cifras[--i] = u'-';
+    cifras[--i] = u'_';
+    cifras[--i] = u'K';
+    return QString(reinterpret_cast<const QChar*>(cifras + i), qsizetype(std::size(cifras)) - i);
+}
 
 // A counter of step 1 and its label, which shows it at each showing of the progress.
 struct Contador {
@@ -481,7 +503,7 @@ void F_IMPORTAR::TratarRegistro(Lectura& l, QString linea, qint64 longitudLeida)
                 if (e.strTipoRegistro != tipo) continue;
                 ++f.procesados;
                 ++l.contador;
-                QString clave = QStringLiteral("K_") + QString::number(l.contador);
+                QString clave = claveRegistro(l.contador);
                 QString clavePadre;
                 if (e.booTienePadre()) {
                     if (f.padre < 0) throw vb::Error::standard(vb::err::InvalidProcedureCall);
