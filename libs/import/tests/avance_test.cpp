@@ -73,3 +73,29 @@ TEST(AvanceEspaciado, GatheredStepsLeaveTheWindowAsSingleStepsDo) {
         }
     }
 }
+
+// Between two showings nothing is drawn: neither the first step nor a step
+// given on its own at the bar's end (where the window starts over) shows its
+// text or moves the drawn bar before the interval has passed; the flush then
+// draws the window as the single steps leave it.
+TEST(AvanceEspaciado, NothingIsDrawnBetweenShowings) {
+    for (const std::vector<qint32>& pasos : {std::vector<qint32>{1, 1, 1}, std::vector<qint32>{4, 5, 3, 2}}) {
+        F_AVANCE uno;
+        F_AVANCE juntos;
+        Preparar(uno, {1, 10, true});
+        Preparar(juntos, {1, 10, true});
+        auto* barra = juntos.findChild<QProgressBar*>();
+        auto* mensaje = juntos.findChild<QLabel*>(QStringLiteral("lblMensaje"));
+        AvanceEspaciado espaciado(juntos, 1'000'000);
+        for (qint32 p : pasos) {
+            uno.Incrementar(p, QStringLiteral("paso"));
+            EXPECT_FALSE(espaciado.Incrementar(p, [] { return QStringLiteral("paso"); }));
+            EXPECT_EQ(barra->value(), 1);
+            EXPECT_EQ(mensaje->text(), QString());
+        }
+        espaciado.Flush();
+        EXPECT_EQ(barra->value(), uno.findChild<QProgressBar*>()->value());
+        EXPECT_EQ(juntos.lngValorBarra(), uno.lngValorBarra());
+        EXPECT_EQ(mensaje->text(), QStringLiteral("paso"));
+    }
+}

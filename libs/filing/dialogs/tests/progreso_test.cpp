@@ -80,6 +80,33 @@ TEST(Avance, ARefusedMaximumKeepsThePreviousOneAndCancelOnlyRaisesTheFlag) {
     EXPECT_EQ(v.lngMaximo(), 100);
 }
 
+// Moving the bar without drawing it leaves the window as it was drawn, the
+// value moved as Incrementar moves it (the restart at the end included),
+// until Dibujar draws the message and the bar together.
+TEST(Avance, TheBarMovesUndrawnUntilItIsDrawn) {
+    F_AVANCE v;
+    F_AVANCE w;
+    for (F_AVANCE* a : {&v, &w}) {
+        a->lngMinimo(1);
+        a->lngMaximo(5);
+        a->booAutoReverse(true);
+        a->Mostrar();
+    }
+    auto* barra = v.findChild<QProgressBar*>(QStringLiteral("Pgb"));
+    for (qint32 paso : {2, 3, 1, -1}) {
+        v.MoverBarra(paso);
+        w.Incrementar(paso, QStringLiteral("@@##~%"));
+        EXPECT_EQ(v.lngValorBarra(), w.lngValorBarra()) << paso;
+        EXPECT_EQ(barra->value(), 1) << paso;
+    }
+    v.Dibujar(QStringLiteral("hecho"));
+    EXPECT_EQ(barra->value(), v.lngValorBarra());
+    EXPECT_EQ(Texto(v, "lblMensaje"), QStringLiteral("hecho"));
+    v.Descargar(false);
+    v.MoverBarra(1);
+    EXPECT_EQ(v.lngValorBarra(), w.lngValorBarra());  // closed, it moves no more
+}
+
 TEST(Progreso, TheBarCountsTowardItsTotalAndStopsPastTheTrack) {
     presentacion::frmProgreso v;
     v.lngIncremento(1);
