@@ -1,6 +1,10 @@
 // A 10,000-record file of a parent and a child entity through the wizard's
 // reading pass and import run into the test host's table (the host checks and
-// stores each record and records nothing for a test), against the same file
+// stores each record and records nothing for a test). No program of the
+// project hosts the wizard (the main program's part of the import is the
+// import marks); the test host stores each record as a host storing row after
+// row does, by one insert compiled at the start of the run and given each
+// record's values, as the raw side inserts. The wizard runs against the same file
 // read, taken apart as the format lays its records out and written by raw
 // prepared inserts through the SQLite C API in one transaction. Each side
 // runs several times into a fresh database, taking turns and alternating which
