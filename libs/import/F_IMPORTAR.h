@@ -151,6 +151,7 @@ private:
     QString strUltimoCampo(const clsFtoImportacion& formato, const QString& tipo) const;
     void AvisarNadaLeido(const Lectura& l, const QString& ruta, bool crSuelto);
     qint32 lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const;
+    void ReservarDatos(const clsFtoImportacion& formato, qint64 bytes);
 
     // import run (F_IMPORTAR_importacion.cpp)
     void RealizarImportacion();

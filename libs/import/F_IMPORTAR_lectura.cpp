@@ -204,6 +204,20 @@ qint32 F_IMPORTAR::lngLongitudMaxima(const clsFtoImportacion& formato) const {
     return qint32(std::max<qint64>(maximo, 1));
 }
 
+// Room for the records the pass may keep, made at once: at most one a line,
+// and no line shorter than the format's shortest record and its end. Bounded,
+// so that a large file does not take much room before anything is read.
+void F_IMPORTAR::ReservarDatos(const clsFtoImportacion& formato, qint64 bytes) {
+    constexpr qint64 kMaxReserva = 1 << 18;
+    qint64 minimo = std::numeric_limits<qint64>::max();
+    for (const QVariant& v : *formato.objGesFicheros->colFormatos())
+        minimo = std::min<qint64>(minimo, std::max<qint64>(v.value<FormatoPtr>()->lnglongitud(), 0));
+    if (minimo == std::numeric_limits<qint64>::max()) return;
+    const qint64 lineas = std::min(bytes / (minimo + 1) + 1, kMaxReserva);
+    m_datos.reserve(size_t(lineas));
+    m_indiceDatos.reservar(lineas);
+}
+
 qint32 F_IMPORTAR::lngLongitudFormato(const clsFtoImportacion& formato, const QString& tipo) const {
     const auto v = formato.objGesFicheros->colFormatos()->find(vb::Trim(tipo.toUpper()));
     return v ? qint32(v->value<FormatoPtr>()->lnglongitud()) : 0;
@@ -305,6 +319,7 @@ void F_IMPORTAR::ProcesarFichero() {
             const QFileInfo info(ruta);
             if (!info.isFile()) throw vb::Error::standard(vb::err::FileNotFound);
             l.longitud = info.size();
+            ReservarDatos(*l.fto, l.longitud);
             InicializarContadores();
         });
     }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 // Positions of the records of a reading pass by their keys, the keys compared
@@ -44,6 +45,9 @@ public:
         }
         return true;
     }
+
+    // Room for the running numbers up to n, made at once.
+    void reservar(qint64 n) { m_porNumero.reserve(size_t(std::max<qint64>(n, 0)) + 1); }
 
     void clear() {
         m_porNumero.clear();

@@ -39,13 +39,17 @@ void Statement::Bind(int index, const QString& text) {
     const QChar* units = text.constData();
     qsizetype i = 0;
     bytes.resize(n);
-    char* out = bytes.data();
-    for (; i < n && units[i].unicode() < 0x80; ++i) out[i] = char(units[i].unicode());
+    if (n > 0) {
+        char* out = bytes.data();
+        for (; i < n && units[i].unicode() < 0x80; ++i) out[i] = char(units[i].unicode());
+    }
     if (i < n) bytes = text.toUtf8();
     sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
 }
 
-void Statement::Bind(int index, qint64 number) { sqlite3_bind_int64(bound(index), index, number); }
+void Statement::bindInteger(int index, qint64 number) { sqlite3_bind_int64(bound(index), index, number); }
+
+void Statement::Bind(int index, double number) { sqlite3_bind_double(bound(index), index, number); }
 
 void Statement::Bind(int index, const QVariant& value) {
     if (value.typeId() == QMetaType::QString) return Bind(index, *static_cast<const QString*>(value.constData()));

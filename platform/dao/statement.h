@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,11 @@ public:
     // Database::Execute binds it (a null text is an empty text, not NULL);
     // an index outside the statement raises 3001.
     void Bind(int index, const QString& text);
-    void Bind(int index, qint64 number);
+    template <std::integral T>
+    void Bind(int index, T number) {
+        bindInteger(index, qint64(number));
+    }
+    void Bind(int index, double number);
     void Bind(int index, const QVariant& value);
     void BindNull(int index);
 
@@ -44,6 +49,7 @@ private:
     friend class Database;
     Statement(std::shared_ptr<detail::Connection> connection, sqlite3_stmt* stmt);
     sqlite3_stmt* bound(int index);
+    void bindInteger(int index, qint64 number);
 
     std::shared_ptr<detail::Connection> m_connection;
     sqlite3_stmt* m_stmt;

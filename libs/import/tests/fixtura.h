@@ -315,7 +315,7 @@ public:
         m_insertar->Bind(3, valor(*mac, k2));
         m_insertar->Bind(4, valor(*mac, k3));
         m_insertar->Bind(5, padre);
-        m_insertar->Bind(6, qint64(sustituir ? 1 : 0));
+        m_insertar->Bind(6, sustituir ? 1 : 0);
         m_insertar->Execute();
         if (n == saltarEn) saltar = true;
         for (int m = 1; m <= mensajesPorRegistro; ++m) mensajes.Add(QStringLiteral("Mensaje %1.%2").arg(n).arg(m));

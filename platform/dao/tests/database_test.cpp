@@ -333,18 +333,30 @@ TEST_F(DaoTest, PreparedStatementRunsAgainWithEveryValueBound) {
     insertar->BindNull(2);
     EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::DuplicateKey);
     EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 6);
+    // Numbers keep their kind: an integer and an amount.
+    db->Execute("INSERT INTO DECLARANTES (NIF) VALUES ('A')");
+    auto importe = db->Prepare("INSERT INTO [DECLARACION 130] VALUES (?, ?, ?)");
+    importe->Bind(1, QStringLiteral("A"));
+    importe->Bind(2, QStringLiteral("1T"));
+    importe->Bind(3, 12.5);
+    importe->Execute();
+    EXPECT_EQ(db->OpenRecordset("SELECT IMPORTE FROM [DECLARACION 130]")->value(0).value<vb::Currency>(),
+              vb::Currency::fromRaw(125000));
     // Inside a transaction, undone with it; then still usable.
     auto anos = db->Prepare("UPDATE DECLARANTES SET EJERCICIO = ? WHERE NIF = ?");
     db->BeginTrans();
     insertar->Bind(1, QStringLiteral("G"));
     insertar->Bind(2, QStringLiteral("Gilberto Gómez"));
     insertar->Execute();
-    anos->Bind(1, qint64(2015));
-    anos->Bind(2, QStringLiteral("G"));
+    anos->Bind(1, 2015);
+    anos->Bind(2, QStringLiteral("A"));
     anos->Execute();
-    EXPECT_EQ(db->RecordsAffected(), 0);
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM DECLARANTES WHERE EJERCICIO = 2015 AND typeof(EJERCICIO) = 'integer'"),
+              1);
     db->Rollback();
     EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), 6);
+    EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM DECLARANTES WHERE EJERCICIO IS NULL"), 1);
     anos.reset();
     insertar->Bind(1, QStringLiteral("G"));
     insertar->Bind(2, QStringLiteral("Gil"));
