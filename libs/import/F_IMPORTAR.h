@@ -122,7 +122,7 @@ private:
     // showing of its progress, leaving the grid as rows added one at a time
     // (each taking the place of an empty first row) would have left it.
     struct FilasGrid {
-        QStringList nuevas;  // rows to add at the end, their cells separated by tabs
+        std::vector<QStringList> nuevas;  // rows to add at the end, cell by cell
         std::vector<qint32> quitarTras;  // row 1 taken away after so many of the new rows, in order
         qint32 propiasQuitadas = 0, nuevasQuitadas = 0;
     };

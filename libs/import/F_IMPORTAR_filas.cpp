@@ -257,12 +257,18 @@ void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato
         const clsProcesadorFicheros& proc = *fto->objGesFicheros;
         const std::optional<QVariant> v = formato2.isEmpty() ? std::nullopt : proc.colFormatos()->find(formato2);
         const FormatoPtr f = v ? v->value<FormatoPtr>() : FormatoPtr();
-        QString fila;
-        for (const QString& campo : *campos)
-            fila += (f ? f->strExtraerCampo(registro, campo, QString(), 0)
-                       : proc.strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2)) +
-                    QLatin1Char('\t');
-        p.nuevas << fila;
+        // The cells of the row given as text, each field followed by a tab:
+        // a tab inside a value parts it as well.
+        QStringList celdas;
+        celdas.reserve(campos->size() + 1);
+        for (const QString& campo : *campos) {
+            QString valor = f ? f->strExtraerCampo(registro, campo, QString(), 0)
+                              : proc.strFTO_ExtraerCampo(registro, campo, QString(), 0, formato2);
+            if (valor.contains(QLatin1Char('\t'))) celdas << valor.split(QLatin1Char('\t'));
+            else celdas << std::move(valor);
+        }
+        celdas << QString();
+        p.nuevas.push_back(std::move(celdas));
         return true;
     });
     paso([&] {
@@ -270,7 +276,7 @@ void F_IMPORTAR::AgregarFilaGrid(const QString& registro, const QString& formato
         const qint32 quedan = grid.Rows() - p.propiasQuitadas;
         const QString primera =
             quedan >= 2 ? grid.TextMatrix(1 + p.propiasQuitadas, 0)
-                        : p.nuevas.at(p.nuevasQuitadas + 1 - quedan).section(QLatin1Char('\t'), 0, 0);
+                        : p.nuevas.at(size_t(p.nuevasQuitadas + 1 - quedan)).at(0);
         if (vb::Trim(primera.toUpper()).isEmpty() && filas() > 2) {
             ++(quedan >= 2 ? p.propiasQuitadas : p.nuevasQuitadas);
             p.quitarTras.push_back(qint32(p.nuevas.size()));
@@ -289,7 +295,7 @@ void F_IMPORTAR::PasarFilasGrid(FlexGrid& grid, FilasGrid& pendientes) {
             const qint32 desde = grid.Rows();
             grid.Rows(desde + hasta - hechas);
             for (qint32 i = hechas; i < hasta; ++i) {
-                const QStringList celdas = pendientes.nuevas.at(i).split(QLatin1Char('\t'));
+                const QStringList& celdas = pendientes.nuevas.at(size_t(i));
                 for (qint32 c = 0; c < grid.Cols() && c < celdas.size(); ++c)
                     grid.TextMatrix(desde + i - hechas, c, celdas.at(c));
             }

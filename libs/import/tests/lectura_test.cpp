@@ -459,3 +459,18 @@ TEST_F(LecturaTest, AFiftyMegabyteLineIsReadNoFurtherThanTheLongestRecord) {
 }
 
 }  // namespace
+
+// A record the host rewrote with a tab in a value shows as the row given as
+// text would: the tab parts the value into the next column.
+TEST_F(LecturaTest, ATabInAValueSpillsIntoTheNextColumnOfTheGrid) {
+    host->especiales = [](QString& r, QString&) {
+        if (r.startsWith(QStringLiteral("PADT"))) r.replace(8, 6, QStringLiteral("Na\tme "));
+        return false;
+    };
+    auto w = Leer(Lineas({Padre(QStringLiteral("T"), QStringLiteral("Nombre"), 7)}));
+    auto* grid = qobject_cast<FlexGrid*>(w->control(QStringLiteral("GrdEntidad"), 0));
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 1).trimmed(), "T");
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Na");
+    EXPECT_EQ(grid->TextMatrix(1, 3).trimmed(), "me");
+}
