@@ -79,7 +79,7 @@ bool booVerificarRegistro(const clsProcesadorFicheros& proc, QString& linea, QSt
 // the reader's own room, used again for the next one.
 class LectorLineas {
 public:
-    LectorLineas(QFile& f, qint64 limite) : m_f(f), m_limite(limite) { m_sala.resize(m_limite + 4); }
+    LectorLineas(QFile& f, qint64 limite) : m_f(f), m_limite(limite) { m_sala.resize(m_limite + 3); }
     bool fin() const { return m_f.atEnd(); }
     // Whether a line held a carriage return that ends nothing: a file whose
     // lines end in a lone CR reads as one line.
@@ -87,8 +87,9 @@ public:
     // The line without its end, valid until the next call; `longitud` is its
     // full length in bytes, end excluded.
     QByteArray siguiente(qint64& longitud) {
-        // At most limite + 3 bytes: the line, its end and one more to tell a longer line.
-        const qint64 leidos = std::max<qint64>(0, m_f.readLine(m_sala.data(), m_limite + 4));
+        // At most limite + 2 bytes (the room's size less the null written
+        // after them): the longest record and its end.
+        const qint64 leidos = std::max<qint64>(0, m_f.readLine(m_sala.data(), m_limite + 3));
         const QByteArray linea = QByteArray::fromRawData(m_sala.constData(), qsizetype(leidos));
         const qsizetype cr = linea.indexOf('\r');
         if (cr >= 0 && cr + 1 < linea.size() && linea.at(cr + 1) != '\n') m_crSuelto = true;
