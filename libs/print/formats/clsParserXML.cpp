@@ -15,10 +15,12 @@
 #include <QMutex>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -473,17 +475,19 @@ qsizetype DatosXRP::buscar(Tramo p_Nombre, quint32 p_Hash) const {
     const qsizetype mascara = m_indice.size() - 1;
     for (qsizetype h = p_Hash & mascara; m_indice.at(h).campo != 0; h = (h + 1) & mascara) {
         const Hueco& hueco = m_indice.at(h);
-        if (hueco.hash != p_Hash) continue;
-        const Tramo otro = tramoNombre(hueco.campo - 1);
-        const bool enBytes = otro.largo != kAncho && p_Nombre.largo != kAncho;
-        const char* a = m_bytes.data() + otro.inicio;
-        const char* b = m_bytes.data() + p_Nombre.inicio;
-        const bool igual = enBytes && esAscii(a, otro.largo) && esAscii(b, p_Nombre.largo)
-                               ? igualesSinCaso(QByteArrayView(a, otro.largo), QByteArrayView(b, p_Nombre.largo))
-                               : ::mismoNombre(texto(otro), texto(p_Nombre));
-        if (igual) return qsizetype(hueco.campo) - 1;
+        if (hueco.hash == p_Hash && mismoNombre(tramoNombre(hueco.campo - 1), p_Nombre))
+            return qsizetype(hueco.campo) - 1;
     }
     return -1;
+}
+
+bool DatosXRP::mismoNombre(Tramo p_a, Tramo p_b) const {
+    const bool enBytes = p_a.largo != kAncho && p_b.largo != kAncho;
+    const char* a = m_bytes.data() + p_a.inicio;
+    const char* b = m_bytes.data() + p_b.inicio;
+    return enBytes && esAscii(a, p_a.largo) && esAscii(b, p_b.largo)
+               ? igualesSinCaso(QByteArrayView(a, p_a.largo), QByteArrayView(b, p_b.largo))
+               : ::mismoNombre(texto(p_a), texto(p_b));
 }
 
 bool DatosXRP::agregar(Tramo p_Valor, qsizetype p_PrimeraPropiedad, qsizetype p_AnchosAntes) {
@@ -559,6 +563,15 @@ void DatosXRP::indexar(qsizetype p_i, quint32 p_Hash) {
 // down to the end of those kept before it, and the bytes still to be taken
 // apart go down after them before the next block when that frees more than it
 // moves; an element longer than a block is read whole where it stands.
+//
+// The index of the names is put together after the fields, a region of it at
+// a time: while the report is read, each field goes (with its name's hash) to
+// the end of a list of those whose place falls in the same region, kept in
+// that region's own room, and then each region is filled from its list while
+// it is in the cache. Put in as they are read, every field would cost a
+// wait for a piece of the index brought from memory. A field read by the
+// general road, or one more than the index holds, has every field before it
+// put in the index first, and from then on each is put in as it is read.
 class LectorXRP {
 public:
     LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores, QFile& p_Fichero,
@@ -566,6 +579,13 @@ public:
         : m_parser(p_Parser), m_datos(p_Datos), m_errores(p_colErrores), m_fichero(p_Fichero), m_total(p_Largo),
           m_b(p_Datos.m_bytes.data()) {
         std::memset(m_b, 0, std::size_t(kRelleno));
+        // The index is empty and its room not yet zeroed.
+        const qsizetype huecos = m_datos.m_indice.size();
+        Q_ASSERT(m_datos.m_indexados == 0 && huecos > 0 && (huecos & (huecos - 1)) == 0);
+        m_region = qMin(huecos, kRegion);
+        while ((qsizetype(1) << m_bitsRegion) < m_region) ++m_bitsRegion;
+        m_enRegion.assign(std::size_t(huecos / m_region), 0);
+        m_maxDiferidos = huecos / 4 * 3;
     }
 
     void leer();
@@ -607,9 +627,12 @@ private:
     // The field of an element whose attributes were read, its value the stretch given.
     void guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas);
 
-    // Looks for the oldest field waiting in the index, and for all of them.
+    // Looks for the oldest field waiting in the index, and for all of them
+    // (those in the regions' lists first).
     void resolver();
     void vaciar();
+    // The fields in the regions' lists put in the index; each field read after is put in as it is read.
+    void construir();
 
     clsParserXML& m_parser;
     DatosXRP& m_datos;
@@ -643,10 +666,31 @@ private:
     } m_pendientes;
     // Fields found to repeat an earlier name, taken out at the end.
     QList<qsizetype> m_quitados;
+
+    // The regions of the index: the fields whose place falls in one wait in
+    // its room, in file order, until it is filled. Each region is small
+    // enough to stay in the cache while it is filled.
+    static constexpr qsizetype kRegion = 4096;
+    bool m_porRegiones = true;
+    qsizetype m_region = 0;  // slots of a region, a power of two
+    int m_bitsRegion = 0;
+    std::vector<quint32> m_enRegion;  // fields waiting in each region
+    qsizetype m_diferidos = 0;  // in all of them
+    qsizetype m_maxDiferidos = 0;  // as many as the index holds
 };
 
 void LectorXRP::leer() {
-    leerCampos();
+    try {
+        leerCampos();
+    } catch (...) {
+        // The repeated names among the fields read before the error are told
+        // as they would have been had every field been looked for as it was read.
+        try {
+            vaciar();
+        } catch (...) {
+        }
+        throw;
+    }
     vaciar();
     m_datos.quitar(m_quitados);
 }
@@ -909,7 +953,8 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
             // The bytes read are followed by room. The piece of the index the
             // name falls in is brought near; it is looked for some fields later.
             hash = hashAscii<true>(v, par.largoValor);
-            __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+            if (!m_porRegiones)
+                __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
         }
         const quint32 lugar = conservar(v, par.largoValor, true);
         if (k == p_Atributos.nombre) {
@@ -927,6 +972,17 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
     auto& campos = m_datos.m_campos;
     campos.append(
         DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(primera)});
+    if (m_porRegiones) {
+        const qsizetype region = qsizetype(hash & quint32(m_datos.m_indice.size() - 1)) >> m_bitsRegion;
+        quint32& enRegion = m_enRegion[std::size_t(region)];
+        if (qsizetype(enRegion) < m_region && m_diferidos < m_maxDiferidos) {
+            m_datos.m_indice[(region << m_bitsRegion) + enRegion] = DatosXRP::Hueco{quint32(campos.size()), hash};
+            ++enRegion;
+            ++m_diferidos;
+            return;
+        }
+        construir();
+    }
     if (m_pendientes.size() == kPendientes) resolver();
     m_pendientes.push(Pendiente{campos.size() - 1, nombre, largoNombre, hash});
 }
@@ -942,7 +998,66 @@ void LectorXRP::resolver() {
 }
 
 void LectorXRP::vaciar() {
+    construir();
     while (m_pendientes.size() > 0) resolver();
+}
+
+void LectorXRP::construir() {
+    if (!m_porRegiones) return;
+    m_porRegiones = false;
+    using Hueco = DatosXRP::Hueco;
+    auto& indice = m_datos.m_indice;
+    const quint32 mascara = quint32(indice.size() - 1);
+    // A region's list is taken out of its room, and the room zeroed, before it is filled.
+    std::unique_ptr<Hueco[]> lista(new Hueco[std::size_t(m_region)]);
+    // Those whose place is so near a region's end that the region has no
+    // room left for them after it go in last, with the whole index there.
+    std::vector<Hueco> ultimos;
+    std::vector<qsizetype> repetidos;
+    qsizetype puestos = 0;
+    for (std::size_t r = 0; r < m_enRegion.size(); ++r) {
+        Hueco* const inicio = indice.data() + (qsizetype(r) << m_bitsRegion);
+        Hueco* const fin = inicio + m_region;
+        const quint32 n = m_enRegion[r];
+        std::memcpy(static_cast<void*>(lista.get()), inicio, n * sizeof(Hueco));
+        std::memset(static_cast<void*>(inicio), 0, std::size_t(m_region) * sizeof(Hueco));
+        // In file order: of two fields of the same name (their place is the
+        // same) the first stays.
+        for (quint32 k = 0; k < n; ++k) {
+            const Hueco campo = lista[k];
+            for (Hueco* h = indice.data() + (campo.hash & mascara);; ++h) {
+                if (h == fin) {
+                    ultimos.push_back(campo);
+                    break;
+                }
+                if (h->campo == 0) {
+                    *h = campo;
+                    ++puestos;
+                    break;
+                }
+                if (h->hash == campo.hash &&
+                    m_datos.mismoNombre(m_datos.tramoNombre(h->campo - 1), m_datos.tramoNombre(campo.campo - 1))) {
+                    repetidos.push_back(campo.campo - 1);
+                    break;
+                }
+            }
+        }
+    }
+    m_datos.m_indexados += puestos;
+    for (const Hueco& campo : ultimos) {
+        if (m_datos.buscar(m_datos.tramoNombre(campo.campo - 1), campo.hash) < 0)
+            m_datos.insertar(campo.campo - 1, campo.hash);
+        else
+            repetidos.push_back(campo.campo - 1);
+    }
+    m_diferidos = 0;
+    // Told in file order, as when each field is looked for as it is read.
+    std::sort(repetidos.begin(), repetidos.end());
+    for (const qsizetype i : repetidos) {
+        m_quitados.append(i);
+        const DatosXRP::Tramo nombre = m_datos.tramoNombre(i);
+        m_parser.Duplicado(QString::fromLatin1(m_b + nombre.inicio, nombre.largo), m_errores);
+    }
 }
 
 clsParserXML::clsParserXML(const RegistroMotor* p_Registro)
@@ -975,8 +1090,9 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
         // each with its name for an attribute; more is taken if they are more.
         // The index as small as holds them: every piece of it is read at random.
         // A big report's arrays take the blocks the last one gave back when
-        // they fit (the fields and attributes are written before they are
-        // read; the index is zeroed).
+        // they fit (the fields, attributes and index are written before they
+        // are read: the index's room is zeroed a region at a time as it is
+        // filled).
         const qint64 campos = qMax<qint64>(16, n / 64);
         qint64 huecos = 64;
         while (huecos < campos) huecos *= 2;
@@ -984,7 +1100,6 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
             datos->m_campos.iniciarSinCeros(std::size_t(campos));
             datos->m_propiedades.iniciarSinCeros(std::size_t(campos));
             datos->m_indice.iniciarSinCeros(std::size_t(huecos));
-            std::memset(static_cast<void*>(datos->m_indice.data()), 0, std::size_t(huecos) * sizeof(DatosXRP::Hueco));
         } else {
             datos->m_campos.iniciar(std::size_t(campos), false);
             datos->m_propiedades.iniciar(std::size_t(campos), false);

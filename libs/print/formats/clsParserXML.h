@@ -194,6 +194,7 @@ private:
     }
     Tramo tramoNombre(qsizetype p_i) const;
     bool mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const;
+    bool mismoNombre(Tramo p_a, Tramo p_b) const;
     quint32 hashTramo(Tramo p_Tramo) const;
 
     // A text of the general road, as bytes added after those kept when the
