@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -633,6 +634,21 @@ private:
     void vaciar();
     // The fields in the regions' lists put in the index; each field read after is put in as it is read.
     void construir();
+#if defined(__SSE2__)
+    // Of the eight slots from h on, bit 2k set when the k-th is free and bit
+    // 2k + 1 when it holds that hash.
+    static unsigned libreOIgual(const DatosXRP::Hueco* h, quint32 p_Hash) {
+        static_assert(sizeof(DatosXRP::Hueco) == 8 && offsetof(DatosXRP::Hueco, hash) == 4);
+        // Each slot is {field, hash}: compared with {0, hash}.
+        const __m128i patron = _mm_set_epi32(int(p_Hash), 0, int(p_Hash), 0);
+        unsigned m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h) + k);
+            m |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, patron)))) << (4 * k);
+        }
+        return m;
+    }
+#endif
 
     clsParserXML& m_parser;
     DatosXRP& m_datos;
@@ -670,7 +686,7 @@ private:
     // The regions of the index: the fields whose place falls in one wait in
     // its room, in file order, until it is filled. Each region is small
     // enough to stay in the cache while it is filled.
-    static constexpr qsizetype kRegion = 4096;
+    static constexpr qsizetype kRegion = 16384;
     bool m_porRegiones = true;
     qsizetype m_region = 0;  // slots of a region, a power of two
     int m_bitsRegion = 0;
@@ -1025,21 +1041,47 @@ void LectorXRP::construir() {
         // same) the first stays.
         for (quint32 k = 0; k < n; ++k) {
             const Hueco campo = lista[k];
-            for (Hueco* h = indice.data() + (campo.hash & mascara);; ++h) {
-                if (h == fin) {
-                    ultimos.push_back(campo);
-                    break;
+            Hueco* h = indice.data() + (campo.hash & mascara);
+            for (;;) {
+#if defined(__SSE2__)
+                // Eight slots at once: the first free one, or the first with
+                // the same hash (rare) before it. Looked at one by one, the
+                // end of the search would be a guess missed at most fields.
+                if (fin - h >= 8) {
+                    const unsigned m = libreOIgual(h, campo.hash);
+                    if (m == 0) {
+                        h += 8;
+                        continue;
+                    }
+                    const int b = __builtin_ctz(m);
+                    h += b >> 1;
+                    if ((b & 1) == 0) {
+                        *h = campo;
+                        ++puestos;
+                        break;
+                    }
+                } else
+#endif
+                {
+                    if (h == fin) {
+                        ultimos.push_back(campo);
+                        break;
+                    }
+                    if (h->campo == 0) {
+                        *h = campo;
+                        ++puestos;
+                        break;
+                    }
+                    if (h->hash != campo.hash) {
+                        ++h;
+                        continue;
+                    }
                 }
-                if (h->campo == 0) {
-                    *h = campo;
-                    ++puestos;
-                    break;
-                }
-                if (h->hash == campo.hash &&
-                    m_datos.mismoNombre(m_datos.tramoNombre(h->campo - 1), m_datos.tramoNombre(campo.campo - 1))) {
+                if (m_datos.mismoNombre(m_datos.tramoNombre(h->campo - 1), m_datos.tramoNombre(campo.campo - 1))) {
                     repetidos.push_back(campo.campo - 1);
                     break;
                 }
+                ++h;
             }
         }
     }
