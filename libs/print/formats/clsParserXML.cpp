@@ -581,12 +581,8 @@ public:
           m_b(p_Datos.m_bytes.data()) {
         std::memset(m_b, 0, std::size_t(kRelleno));
         // The index is empty and its room not yet zeroed.
-        const qsizetype huecos = m_datos.m_indice.size();
-        Q_ASSERT(m_datos.m_indexados == 0 && huecos > 0 && (huecos & (huecos - 1)) == 0);
-        m_region = qMin(huecos, kRegion);
-        while ((qsizetype(1) << m_bitsRegion) < m_region) ++m_bitsRegion;
-        m_enRegion.assign(std::size_t(huecos / m_region), 0);
-        m_maxDiferidos = huecos / 4 * 3;
+        Q_ASSERT(m_datos.m_indexados == 0);
+        regiones();
     }
 
     void leer();
@@ -634,6 +630,10 @@ private:
     void vaciar();
     // The fields in the regions' lists put in the index; each field read after is put in as it is read.
     void construir();
+    // The regions of an index of the size it has, their lists empty.
+    void regiones();
+    // The index twice as large, the fields in its regions' lists moved to the new regions' lists.
+    void agrandar();
 #if defined(__SSE2__)
     // Of the eight slots from h on, bit 2k set when the k-th is free and bit
     // 2k + 1 when it holds that hash.
@@ -989,9 +989,12 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
     campos.append(
         DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(primera)});
     if (m_porRegiones) {
+        // More fields than the index holds make it larger; a region full
+        // before it is (one name over and over) ends the lists.
+        if (m_diferidos == m_maxDiferidos) agrandar();
         const qsizetype region = qsizetype(hash & quint32(m_datos.m_indice.size() - 1)) >> m_bitsRegion;
         quint32& enRegion = m_enRegion[std::size_t(region)];
-        if (qsizetype(enRegion) < m_region && m_diferidos < m_maxDiferidos) {
+        if (qsizetype(enRegion) < m_region) {
             m_datos.m_indice[(region << m_bitsRegion) + enRegion] = DatosXRP::Hueco{quint32(campos.size()), hash};
             ++enRegion;
             ++m_diferidos;
@@ -1016,6 +1019,42 @@ void LectorXRP::resolver() {
 void LectorXRP::vaciar() {
     construir();
     while (m_pendientes.size() > 0) resolver();
+}
+
+void LectorXRP::regiones() {
+    const qsizetype huecos = m_datos.m_indice.size();
+    Q_ASSERT(huecos > 0 && (huecos & (huecos - 1)) == 0);
+    m_region = qMin(huecos, kRegion);
+    m_bitsRegion = 0;
+    while ((qsizetype(1) << m_bitsRegion) < m_region) ++m_bitsRegion;
+    m_enRegion.assign(std::size_t(huecos / m_region), 0);
+    m_maxDiferidos = huecos / 4 * 3;
+}
+
+void LectorXRP::agrandar() {
+    using Hueco = DatosXRP::Hueco;
+    auto& indice = m_datos.m_indice;
+    TablaXRP<Hueco> antes = std::move(indice);
+    const std::vector<quint32> enRegion = std::move(m_enRegion);
+    const int bitsAntes = m_bitsRegion;
+    const std::size_t huecos = std::size_t(antes.size()) * 2;
+    // Its room is written before it is read, as the first's.
+    if (m_datos.m_grande)
+        indice.iniciarSinCeros(huecos);
+    else
+        indice.iniciar(huecos, false);
+    indice.extender(huecos);
+    regiones();
+    // Each new region's fields come from one region before, in their order.
+    const quint32 mascara = quint32(huecos - 1);
+    for (std::size_t r = 0; r < enRegion.size(); ++r) {
+        const Hueco* const lista = antes.data() + (qsizetype(r) << bitsAntes);
+        for (quint32 k = 0; k < enRegion[r]; ++k) {
+            const Hueco campo = lista[k];
+            const qsizetype region = qsizetype(campo.hash & mascara) >> m_bitsRegion;
+            indice[(region << m_bitsRegion) + m_enRegion[std::size_t(region)]++] = campo;
+        }
+    }
 }
 
 void LectorXRP::construir() {
