@@ -597,7 +597,7 @@ private:
     bool traer();
     // A stretch of the bytes read moved down to the end of those kept, in
     // capitals if so asked; its place there.
-    quint32 conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas);
+    Q_ALWAYS_INLINE quint32 conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas);
     // The character before position p, past those left out, not looking
     // before `desde`; NUL when there is none.
     char anterior(qint64 p_Desde, qint64 p) const {
@@ -623,6 +623,12 @@ private:
     void elemento(qint64 p_Desde, qint64 p_Hasta);
     // The field of an element whose attributes were read, its value the stretch given.
     void guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas);
+    // The same for the usual field, whose one attribute is its name.
+    void guardarNombre(char* p_Nombre, qint64 p_LargoNombre, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas);
+    // The rest of both: the value kept and the field added, its attributes
+    // from p_Primera on, its name kept at p_Nombre.
+    Q_ALWAYS_INLINE void anotar(qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas, qsizetype p_Primera,
+                                quint32 p_Nombre, quint32 p_LargoNombre, quint32 p_Hash);
 
     // Looks for the oldest field waiting in the index, and for all of them
     // (those in the regions' lists first).
@@ -733,7 +739,7 @@ bool LectorXRP::traer() {
     return true;
 }
 
-quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
+inline quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
     auto& bytes = m_datos.m_bytes;
     const qsizetype lugar = bytes.size();
     char* const d = m_b + lugar;
@@ -874,12 +880,10 @@ qint64 LectorXRP::campoUsual(qint64 p) {
         // The name alone, the usual.
         const QByteArrayView nombre = sinComillas(zona.sliced(6));
         if (nombre.isEmpty()) return -1;
-        atributos.pares[0] = Atributos::Par{zona.data() + 1, 4, nombre.data(), nombre.size()};
-        atributos.n = 1;
-        atributos.nombre = 0;
-    } else if (atributos.leer(zona) != Atributos::Bien) {
-        return -1;
+        guardarNombre(const_cast<char*>(nombre.data()), nombre.size(), valor, finValor - valor, comillas);
+        return finValor + 16;
     }
+    if (atributos.leer(zona) != Atributos::Bien) return -1;
     guardar(atributos, valor, finValor - valor, comillas);
     return finValor + 16;
 }
@@ -979,6 +983,23 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
         }
         propiedades.append(DatosXRP::Propiedad{lugar, quint32(par.largoValor), numero});
     }
+    anotar(p_Valor, p_LargoValor, p_Comillas, primera, nombre, largoNombre, hash);
+}
+
+void LectorXRP::guardarNombre(char* p_Nombre, qint64 p_LargoNombre, qint64 p_Valor, qint64 p_LargoValor,
+                              bool p_Comillas) {
+    auto& propiedades = m_datos.m_propiedades;
+    const qsizetype primera = propiedades.size();
+    // The bytes read are followed by room.
+    const quint32 hash = hashAscii<true>(p_Nombre, p_LargoNombre);
+    if (!m_porRegiones) __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+    const quint32 lugar = conservar(p_Nombre, p_LargoNombre, true);
+    propiedades.append(DatosXRP::Propiedad{lugar, quint32(p_LargoNombre), 0});
+    anotar(p_Valor, p_LargoValor, p_Comillas, primera, lugar, quint32(p_LargoNombre), hash);
+}
+
+inline void LectorXRP::anotar(qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas, qsizetype p_Primera,
+                              quint32 p_Nombre, quint32 p_LargoNombre, quint32 p_Hash) {
     // Quotes become '#' in a value.
     if (p_Comillas) {
         char* v = m_b + p_Valor;
@@ -987,15 +1008,15 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
     }
     auto& campos = m_datos.m_campos;
     campos.append(
-        DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(primera)});
+        DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(p_Primera)});
     if (m_porRegiones) {
         // More fields than the index holds make it larger; a region full
         // before it is (one name over and over) ends the lists.
         if (m_diferidos == m_maxDiferidos) agrandar();
-        const qsizetype region = qsizetype(hash & quint32(m_datos.m_indice.size() - 1)) >> m_bitsRegion;
+        const qsizetype region = qsizetype(p_Hash & quint32(m_datos.m_indice.size() - 1)) >> m_bitsRegion;
         quint32& enRegion = m_enRegion[std::size_t(region)];
         if (qsizetype(enRegion) < m_region) {
-            m_datos.m_indice[(region << m_bitsRegion) + enRegion] = DatosXRP::Hueco{quint32(campos.size()), hash};
+            m_datos.m_indice[(region << m_bitsRegion) + enRegion] = DatosXRP::Hueco{quint32(campos.size()), p_Hash};
             ++enRegion;
             ++m_diferidos;
             return;
@@ -1003,7 +1024,7 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
         construir();
     }
     if (m_pendientes.size() == kPendientes) resolver();
-    m_pendientes.push(Pendiente{campos.size() - 1, nombre, largoNombre, hash});
+    m_pendientes.push(Pendiente{campos.size() - 1, p_Nombre, p_LargoNombre, p_Hash});
 }
 
 void LectorXRP::resolver() {
