@@ -198,7 +198,7 @@ quint64 bajar8(quint64 w) {
 
 // `leible`: the eight bytes from the last of the name on can be read.
 template <bool leible>
-quint32 hashAscii(const char* s, qint64 n) {
+Q_ALWAYS_INLINE quint32 hashAscii(const char* s, qint64 n) {
     quint64 h = quint64(n) * 0x9e3779b97f4a7c15ull;
     qint64 i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -268,7 +268,7 @@ QByteArrayView sinComillas(QByteArrayView s) {
 
 // From p on, the first byte below 14 (the line ends among them), '<', '>' or
 // a quote. A zero byte stops it: the report's bytes are followed by some.
-const char* especial(const char* p) {
+Q_ALWAYS_INLINE const char* especial(const char* p) {
 #if defined(__SSE2__)
     const __m128i trece = _mm_set1_epi8(13);
     const __m128i dos = _mm_set1_epi8(2);
@@ -619,6 +619,7 @@ private:
     // The position after the element of the usual shape at p, or -1 (nothing
     // done) for any other.
     qint64 campoUsual(qint64 p);
+    Q_ALWAYS_INLINE bool valorUsual(qint64 mayor, qint64& p_Valor, qint64& p_FinValor, bool& p_Comillas) const;
     // The element from `desde` to the end of its closing tag at `hasta`.
     void elemento(qint64 p_Desde, qint64 p_Hasta);
     // The field of an element whose attributes were read, its value the stretch given.
@@ -823,9 +824,57 @@ void LectorXRP::leerCampos() {
 // first '>' without a '<' among them, "<VALUE>" right after, a value without
 // a character left out nor an angle bracket, "</VALUE></FIELD>"; line ends
 // only before it. No other tag ends inside it.
+// After the '>' at `mayor` of a usual element: "<VALUE>", the value, and
+// "</VALUE></FIELD>"; false for any other.
+inline bool LectorXRP::valorUsual(qint64 mayor, qint64& p_Valor, qint64& p_FinValor, bool& p_Comillas) const {
+    const char* const b = m_b;
+    if (m_n - mayor < 1 + 7 + 16 || std::memcmp(b + mayor + 1, "<VALUE>", 7) != 0) return false;
+    p_Valor = mayor + 8;
+    const char* s = b + p_Valor;
+    for (;; ++s) {
+        s = especial(s);
+        const char c = *s;
+        if (c == '<') break;
+        if (c == '"' || c == '\'') {
+            p_Comillas = true;
+        } else if (c == '>' || esControl(c)) {
+            return false;
+        }
+    }
+    p_FinValor = s - b;
+    return m_n - p_FinValor >= 16 && std::memcmp(s, "</VALUE></FIELD>", 16) == 0;
+}
+
 qint64 LectorXRP::campoUsual(qint64 p) {
     const char* const b = m_b;
+#if defined(__SSE2__)
+    // Mostly a line end or none: looked at a byte at a time, where the
+    // field begins is guessed right and what follows needs not wait for it.
     while (p < m_n && esControl(b[p])) ++p;
+    // Most fields are "<FIELD NAME=" and a name of a few plain characters
+    // without a blank nor an equals sign, up to the '>': taken so at once
+    // (any other is taken below, as these would be there). The bytes read are
+    // followed by room; its zeroes match no tag nor plain character.
+    if (std::memcmp(b + p, "<FIELD NAME=", 12) == 0) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p + 12));
+        const unsigned cierre = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+        // Below a blank (compared signed, the bytes from 0x80 on are), past '~', '<', a blank or '='.
+        const __m128i fuera = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x21)), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x7E))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))));
+        const unsigned antes = (cierre & (0u - cierre)) - 1;  // the bytes before the first '>'
+        if (cierre != 0 && (unsigned(_mm_movemask_epi8(fuera)) & antes) == 0) {
+            const qint64 mayor = p + 12 + __builtin_ctz(cierre);
+            qint64 valor = 0, finValor = 0;
+            bool comillas = false;
+            if (!valorUsual(mayor, valor, finValor, comillas)) return -1;
+            const QByteArrayView nombre = sinComillas(QByteArrayView(b + p + 12, mayor - p - 12));
+            if (nombre.isEmpty()) return -1;
+            guardarNombre(const_cast<char*>(nombre.data()), nombre.size(), valor, finValor - valor, comillas);
+            return finValor + 16;
+        }
+    }
+#endif
     if (m_n - p < 6 || std::memcmp(b + p, "<FIELD", 6) != 0) return -1;
     const qint64 fin = p + 6;
     qint64 mayor = fin;
@@ -858,22 +907,9 @@ qint64 LectorXRP::campoUsual(qint64 p) {
         blancos += c == ' ';
         iguales += c == '=';
     }
-    if (mayor == fin || m_n - mayor < 1 + 7 + 16 || std::memcmp(b + mayor + 1, "<VALUE>", 7) != 0) return -1;
-    const qint64 valor = mayor + 8;
+    qint64 valor = 0, finValor = 0;
     bool comillas = false;
-    const char* s = b + valor;
-    for (;; ++s) {
-        s = especial(s);
-        const char c = *s;
-        if (c == '<') break;
-        if (c == '"' || c == '\'') {
-            comillas = true;
-        } else if (c == '>' || esControl(c)) {
-            return -1;
-        }
-    }
-    const qint64 finValor = s - b;
-    if (m_n - finValor < 16 || std::memcmp(s, "</VALUE></FIELD>", 16) != 0) return -1;
+    if (mayor == fin || !valorUsual(mayor, valor, finValor, comillas)) return -1;
     Atributos atributos;
     const QByteArrayView zona(b + fin, mayor - fin);
     if (blancos == 1 && iguales == 1 && zona.size() >= 6 && std::memcmp(zona.data(), " NAME=", 6) == 0) {
