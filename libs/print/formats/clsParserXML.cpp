@@ -760,6 +760,13 @@ inline quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusc
         return quint32(lugar);
     }
 #endif
+    // A long value little above the bytes kept stays where it was read: the
+    // few bytes between (a sixteenth of it at most) are left unused rather
+    // than all of it moved.
+    if (!p_Mayusculas && p_Datos > d && (p_Datos - d) * 16 <= p_Largo) {
+        bytes.extender(std::size_t(p_Datos - d + p_Largo));
+        return quint32(p_Datos - m_b);
+    }
     if (p_Mayusculas)
         for (qint64 i = 0; i < p_Largo; ++i) p_Datos[i] = mayuscula(p_Datos[i]);
     if (d != p_Datos) std::memmove(d, p_Datos, std::size_t(p_Largo));
