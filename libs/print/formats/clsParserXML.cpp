@@ -570,9 +570,11 @@ void DatosXRP::indexar(qsizetype p_i, quint32 p_Hash) {
 // the end of a list of those whose place falls in the same region, kept in
 // that region's own room, and then each region is filled from its list while
 // it is in the cache. Put in as they are read, every field would cost a
-// wait for a piece of the index brought from memory. A field read by the
-// general road, or one more than the index holds, has every field before it
-// put in the index first, and from then on each is put in as it is read.
+// wait for a piece of the index brought from memory. More fields than the
+// index holds make it larger, their lists moved. A field read by the general
+// road, or one whose region's list is full (one name over and over), has every
+// field before it put in the index first, and from then on each is put in as
+// it is read.
 class LectorXRP {
 public:
     LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores, QFile& p_Fichero,
