@@ -15,10 +15,13 @@
 #include <QMutex>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -195,7 +198,7 @@ quint64 bajar8(quint64 w) {
 
 // `leible`: the eight bytes from the last of the name on can be read.
 template <bool leible>
-quint32 hashAscii(const char* s, qint64 n) {
+Q_ALWAYS_INLINE quint32 hashAscii(const char* s, qint64 n) {
     quint64 h = quint64(n) * 0x9e3779b97f4a7c15ull;
     qint64 i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -265,7 +268,7 @@ QByteArrayView sinComillas(QByteArrayView s) {
 
 // From p on, the first byte below 14 (the line ends among them), '<', '>' or
 // a quote. A zero byte stops it: the report's bytes are followed by some.
-const char* especial(const char* p) {
+Q_ALWAYS_INLINE const char* especial(const char* p) {
 #if defined(__SSE2__)
     const __m128i trece = _mm_set1_epi8(13);
     const __m128i dos = _mm_set1_epi8(2);
@@ -473,17 +476,19 @@ qsizetype DatosXRP::buscar(Tramo p_Nombre, quint32 p_Hash) const {
     const qsizetype mascara = m_indice.size() - 1;
     for (qsizetype h = p_Hash & mascara; m_indice.at(h).campo != 0; h = (h + 1) & mascara) {
         const Hueco& hueco = m_indice.at(h);
-        if (hueco.hash != p_Hash) continue;
-        const Tramo otro = tramoNombre(hueco.campo - 1);
-        const bool enBytes = otro.largo != kAncho && p_Nombre.largo != kAncho;
-        const char* a = m_bytes.data() + otro.inicio;
-        const char* b = m_bytes.data() + p_Nombre.inicio;
-        const bool igual = enBytes && esAscii(a, otro.largo) && esAscii(b, p_Nombre.largo)
-                               ? igualesSinCaso(QByteArrayView(a, otro.largo), QByteArrayView(b, p_Nombre.largo))
-                               : ::mismoNombre(texto(otro), texto(p_Nombre));
-        if (igual) return qsizetype(hueco.campo) - 1;
+        if (hueco.hash == p_Hash && mismoNombre(tramoNombre(hueco.campo - 1), p_Nombre))
+            return qsizetype(hueco.campo) - 1;
     }
     return -1;
+}
+
+bool DatosXRP::mismoNombre(Tramo p_a, Tramo p_b) const {
+    const bool enBytes = p_a.largo != kAncho && p_b.largo != kAncho;
+    const char* a = m_bytes.data() + p_a.inicio;
+    const char* b = m_bytes.data() + p_b.inicio;
+    return enBytes && esAscii(a, p_a.largo) && esAscii(b, p_b.largo)
+               ? igualesSinCaso(QByteArrayView(a, p_a.largo), QByteArrayView(b, p_b.largo))
+               : ::mismoNombre(texto(p_a), texto(p_b));
 }
 
 bool DatosXRP::agregar(Tramo p_Valor, qsizetype p_PrimeraPropiedad, qsizetype p_AnchosAntes) {
@@ -559,6 +564,17 @@ void DatosXRP::indexar(qsizetype p_i, quint32 p_Hash) {
 // down to the end of those kept before it, and the bytes still to be taken
 // apart go down after them before the next block when that frees more than it
 // moves; an element longer than a block is read whole where it stands.
+//
+// The index of the names is put together after the fields, a region of it at
+// a time: while the report is read, each field goes (with its name's hash) to
+// the end of a list of those whose place falls in the same region, kept in
+// that region's own room, and then each region is filled from its list while
+// it is in the cache. Put in as they are read, every field would cost a
+// wait for a piece of the index brought from memory. More fields than the
+// index holds make it larger, their lists moved. A field read by the general
+// road, or one whose region's list is full (one name over and over), has every
+// field before it put in the index first, and from then on each is put in as
+// it is read.
 class LectorXRP {
 public:
     LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores, QFile& p_Fichero,
@@ -566,6 +582,9 @@ public:
         : m_parser(p_Parser), m_datos(p_Datos), m_errores(p_colErrores), m_fichero(p_Fichero), m_total(p_Largo),
           m_b(p_Datos.m_bytes.data()) {
         std::memset(m_b, 0, std::size_t(kRelleno));
+        // The index is empty and its room not yet zeroed.
+        Q_ASSERT(m_datos.m_indexados == 0);
+        regiones();
     }
 
     void leer();
@@ -580,7 +599,7 @@ private:
     bool traer();
     // A stretch of the bytes read moved down to the end of those kept, in
     // capitals if so asked; its place there.
-    quint32 conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas);
+    Q_ALWAYS_INLINE quint32 conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas);
     // The character before position p, past those left out, not looking
     // before `desde`; NUL when there is none.
     char anterior(qint64 p_Desde, qint64 p) const {
@@ -602,14 +621,43 @@ private:
     // The position after the element of the usual shape at p, or -1 (nothing
     // done) for any other.
     qint64 campoUsual(qint64 p);
+    Q_ALWAYS_INLINE bool valorUsual(qint64 mayor, qint64& p_Valor, qint64& p_FinValor, bool& p_Comillas) const;
     // The element from `desde` to the end of its closing tag at `hasta`.
     void elemento(qint64 p_Desde, qint64 p_Hasta);
     // The field of an element whose attributes were read, its value the stretch given.
     void guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas);
+    // The same for the usual field, whose one attribute is its name.
+    void guardarNombre(char* p_Nombre, qint64 p_LargoNombre, qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas);
+    // The rest of both: the value kept and the field added, its attributes
+    // from p_Primera on, its name kept at p_Nombre.
+    Q_ALWAYS_INLINE void anotar(qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas, qsizetype p_Primera,
+                                quint32 p_Nombre, quint32 p_LargoNombre, quint32 p_Hash);
 
-    // Looks for the oldest field waiting in the index, and for all of them.
+    // Looks for the oldest field waiting in the index, and for all of them
+    // (those in the regions' lists first).
     void resolver();
     void vaciar();
+    // The fields in the regions' lists put in the index; each field read after is put in as it is read.
+    void construir();
+    // The regions of an index of the size it has, their lists empty.
+    void regiones();
+    // The index twice as large, the fields in its regions' lists moved to the new regions' lists.
+    void agrandar();
+#if defined(__SSE2__)
+    // Of the eight slots from h on, bit 2k set when the k-th is free and bit
+    // 2k + 1 when it holds that hash.
+    static unsigned libreOIgual(const DatosXRP::Hueco* h, quint32 p_Hash) {
+        static_assert(sizeof(DatosXRP::Hueco) == 8 && offsetof(DatosXRP::Hueco, hash) == 4);
+        // Each slot is {field, hash}: compared with {0, hash}.
+        const __m128i patron = _mm_set_epi32(int(p_Hash), 0, int(p_Hash), 0);
+        unsigned m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h) + k);
+            m |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, patron)))) << (4 * k);
+        }
+        return m;
+    }
+#endif
 
     clsParserXML& m_parser;
     DatosXRP& m_datos;
@@ -643,10 +691,31 @@ private:
     } m_pendientes;
     // Fields found to repeat an earlier name, taken out at the end.
     QList<qsizetype> m_quitados;
+
+    // The regions of the index: the fields whose place falls in one wait in
+    // its room, in file order, until it is filled. Each region is small
+    // enough to stay in the cache while it is filled.
+    static constexpr qsizetype kRegion = 16384;
+    bool m_porRegiones = true;
+    qsizetype m_region = 0;  // slots of a region, a power of two
+    int m_bitsRegion = 0;
+    std::vector<quint32> m_enRegion;  // fields waiting in each region
+    qsizetype m_diferidos = 0;  // in all of them
+    qsizetype m_maxDiferidos = 0;  // as many as the index holds
 };
 
 void LectorXRP::leer() {
-    leerCampos();
+    try {
+        leerCampos();
+    } catch (...) {
+        // The repeated names among the fields read before the error are told
+        // as they would have been had every field been looked for as it was read.
+        try {
+            vaciar();
+        } catch (...) {
+        }
+        throw;
+    }
     vaciar();
     m_datos.quitar(m_quitados);
 }
@@ -673,7 +742,7 @@ bool LectorXRP::traer() {
     return true;
 }
 
-quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
+inline quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
     auto& bytes = m_datos.m_bytes;
     const qsizetype lugar = bytes.size();
     char* const d = m_b + lugar;
@@ -693,6 +762,13 @@ quint32 LectorXRP::conservar(char* p_Datos, qint64 p_Largo, bool p_Mayusculas) {
         return quint32(lugar);
     }
 #endif
+    // A long value little above the bytes kept stays where it was read: the
+    // few bytes between (a sixteenth of it at most) are left unused rather
+    // than all of it moved.
+    if (!p_Mayusculas && p_Datos > d && (p_Datos - d) * 16 <= p_Largo) {
+        bytes.extender(std::size_t(p_Datos - d + p_Largo));
+        return quint32(p_Datos - m_b);
+    }
     if (p_Mayusculas)
         for (qint64 i = 0; i < p_Largo; ++i) p_Datos[i] = mayuscula(p_Datos[i]);
     if (d != p_Datos) std::memmove(d, p_Datos, std::size_t(p_Largo));
@@ -757,9 +833,57 @@ void LectorXRP::leerCampos() {
 // first '>' without a '<' among them, "<VALUE>" right after, a value without
 // a character left out nor an angle bracket, "</VALUE></FIELD>"; line ends
 // only before it. No other tag ends inside it.
+// After the '>' at `mayor` of a usual element: "<VALUE>", the value, and
+// "</VALUE></FIELD>"; false for any other.
+inline bool LectorXRP::valorUsual(qint64 mayor, qint64& p_Valor, qint64& p_FinValor, bool& p_Comillas) const {
+    const char* const b = m_b;
+    if (m_n - mayor < 1 + 7 + 16 || std::memcmp(b + mayor + 1, "<VALUE>", 7) != 0) return false;
+    p_Valor = mayor + 8;
+    const char* s = b + p_Valor;
+    for (;; ++s) {
+        s = especial(s);
+        const char c = *s;
+        if (c == '<') break;
+        if (c == '"' || c == '\'') {
+            p_Comillas = true;
+        } else if (c == '>' || esControl(c)) {
+            return false;
+        }
+    }
+    p_FinValor = s - b;
+    return m_n - p_FinValor >= 16 && std::memcmp(s, "</VALUE></FIELD>", 16) == 0;
+}
+
 qint64 LectorXRP::campoUsual(qint64 p) {
     const char* const b = m_b;
+#if defined(__SSE2__)
+    // Mostly a line end or none: looked at a byte at a time, where the
+    // field begins is guessed right and what follows needs not wait for it.
     while (p < m_n && esControl(b[p])) ++p;
+    // Most fields are "<FIELD NAME=" and a name of a few plain characters
+    // without a blank nor an equals sign, up to the '>': taken so at once
+    // (any other is taken below, as these would be there). The bytes read are
+    // followed by room; its zeroes match no tag nor plain character.
+    if (std::memcmp(b + p, "<FIELD NAME=", 12) == 0) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p + 12));
+        const unsigned cierre = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+        // Below a blank (compared signed, the bytes from 0x80 on are), past '~', '<', a blank or '='.
+        const __m128i fuera = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x21)), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x7E))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))));
+        const unsigned antes = (cierre & (0u - cierre)) - 1;  // the bytes before the first '>'
+        if (cierre != 0 && (unsigned(_mm_movemask_epi8(fuera)) & antes) == 0) {
+            const qint64 mayor = p + 12 + __builtin_ctz(cierre);
+            qint64 valor = 0, finValor = 0;
+            bool comillas = false;
+            if (!valorUsual(mayor, valor, finValor, comillas)) return -1;
+            const QByteArrayView nombre = sinComillas(QByteArrayView(b + p + 12, mayor - p - 12));
+            if (nombre.isEmpty()) return -1;
+            guardarNombre(const_cast<char*>(nombre.data()), nombre.size(), valor, finValor - valor, comillas);
+            return finValor + 16;
+        }
+    }
+#endif
     if (m_n - p < 6 || std::memcmp(b + p, "<FIELD", 6) != 0) return -1;
     const qint64 fin = p + 6;
     qint64 mayor = fin;
@@ -792,34 +916,19 @@ qint64 LectorXRP::campoUsual(qint64 p) {
         blancos += c == ' ';
         iguales += c == '=';
     }
-    if (mayor == fin || m_n - mayor < 1 + 7 + 16 || std::memcmp(b + mayor + 1, "<VALUE>", 7) != 0) return -1;
-    const qint64 valor = mayor + 8;
+    qint64 valor = 0, finValor = 0;
     bool comillas = false;
-    const char* s = b + valor;
-    for (;; ++s) {
-        s = especial(s);
-        const char c = *s;
-        if (c == '<') break;
-        if (c == '"' || c == '\'') {
-            comillas = true;
-        } else if (c == '>' || esControl(c)) {
-            return -1;
-        }
-    }
-    const qint64 finValor = s - b;
-    if (m_n - finValor < 16 || std::memcmp(s, "</VALUE></FIELD>", 16) != 0) return -1;
+    if (mayor == fin || !valorUsual(mayor, valor, finValor, comillas)) return -1;
     Atributos atributos;
     const QByteArrayView zona(b + fin, mayor - fin);
     if (blancos == 1 && iguales == 1 && zona.size() >= 6 && std::memcmp(zona.data(), " NAME=", 6) == 0) {
         // The name alone, the usual.
         const QByteArrayView nombre = sinComillas(zona.sliced(6));
         if (nombre.isEmpty()) return -1;
-        atributos.pares[0] = Atributos::Par{zona.data() + 1, 4, nombre.data(), nombre.size()};
-        atributos.n = 1;
-        atributos.nombre = 0;
-    } else if (atributos.leer(zona) != Atributos::Bien) {
-        return -1;
+        guardarNombre(const_cast<char*>(nombre.data()), nombre.size(), valor, finValor - valor, comillas);
+        return finValor + 16;
     }
+    if (atributos.leer(zona) != Atributos::Bien) return -1;
     guardar(atributos, valor, finValor - valor, comillas);
     return finValor + 16;
 }
@@ -909,7 +1018,8 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
             // The bytes read are followed by room. The piece of the index the
             // name falls in is brought near; it is looked for some fields later.
             hash = hashAscii<true>(v, par.largoValor);
-            __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+            if (!m_porRegiones)
+                __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
         }
         const quint32 lugar = conservar(v, par.largoValor, true);
         if (k == p_Atributos.nombre) {
@@ -918,6 +1028,23 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
         }
         propiedades.append(DatosXRP::Propiedad{lugar, quint32(par.largoValor), numero});
     }
+    anotar(p_Valor, p_LargoValor, p_Comillas, primera, nombre, largoNombre, hash);
+}
+
+void LectorXRP::guardarNombre(char* p_Nombre, qint64 p_LargoNombre, qint64 p_Valor, qint64 p_LargoValor,
+                              bool p_Comillas) {
+    auto& propiedades = m_datos.m_propiedades;
+    const qsizetype primera = propiedades.size();
+    // The bytes read are followed by room.
+    const quint32 hash = hashAscii<true>(p_Nombre, p_LargoNombre);
+    if (!m_porRegiones) __builtin_prefetch(m_datos.m_indice.data() + (hash & quint32(m_datos.m_indice.size() - 1)));
+    const quint32 lugar = conservar(p_Nombre, p_LargoNombre, true);
+    propiedades.append(DatosXRP::Propiedad{lugar, quint32(p_LargoNombre), 0});
+    anotar(p_Valor, p_LargoValor, p_Comillas, primera, lugar, quint32(p_LargoNombre), hash);
+}
+
+inline void LectorXRP::anotar(qint64 p_Valor, qint64 p_LargoValor, bool p_Comillas, qsizetype p_Primera,
+                              quint32 p_Nombre, quint32 p_LargoNombre, quint32 p_Hash) {
     // Quotes become '#' in a value.
     if (p_Comillas) {
         char* v = m_b + p_Valor;
@@ -926,9 +1053,23 @@ void LectorXRP::guardar(Atributos& p_Atributos, qint64 p_Valor, qint64 p_LargoVa
     }
     auto& campos = m_datos.m_campos;
     campos.append(
-        DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(primera)});
+        DatosXRP::Campo{conservar(m_b + p_Valor, p_LargoValor, false), quint32(p_LargoValor), quint32(p_Primera)});
+    if (m_porRegiones) {
+        // More fields than the index holds make it larger; a region full
+        // before it is (one name over and over) ends the lists.
+        if (m_diferidos == m_maxDiferidos) agrandar();
+        const qsizetype region = qsizetype(p_Hash & quint32(m_datos.m_indice.size() - 1)) >> m_bitsRegion;
+        quint32& enRegion = m_enRegion[std::size_t(region)];
+        if (qsizetype(enRegion) < m_region) {
+            m_datos.m_indice[(region << m_bitsRegion) + enRegion] = DatosXRP::Hueco{quint32(campos.size()), p_Hash};
+            ++enRegion;
+            ++m_diferidos;
+            return;
+        }
+        construir();
+    }
     if (m_pendientes.size() == kPendientes) resolver();
-    m_pendientes.push(Pendiente{campos.size() - 1, nombre, largoNombre, hash});
+    m_pendientes.push(Pendiente{campos.size() - 1, p_Nombre, p_LargoNombre, p_Hash});
 }
 
 void LectorXRP::resolver() {
@@ -942,7 +1083,128 @@ void LectorXRP::resolver() {
 }
 
 void LectorXRP::vaciar() {
+    construir();
     while (m_pendientes.size() > 0) resolver();
+}
+
+void LectorXRP::regiones() {
+    const qsizetype huecos = m_datos.m_indice.size();
+    Q_ASSERT(huecos > 0 && (huecos & (huecos - 1)) == 0);
+    m_region = qMin(huecos, kRegion);
+    m_bitsRegion = 0;
+    while ((qsizetype(1) << m_bitsRegion) < m_region) ++m_bitsRegion;
+    m_enRegion.assign(std::size_t(huecos / m_region), 0);
+    m_maxDiferidos = huecos / 4 * 3;
+}
+
+void LectorXRP::agrandar() {
+    using Hueco = DatosXRP::Hueco;
+    auto& indice = m_datos.m_indice;
+    TablaXRP<Hueco> antes = std::move(indice);
+    const std::vector<quint32> enRegion = std::move(m_enRegion);
+    const int bitsAntes = m_bitsRegion;
+    const std::size_t huecos = std::size_t(antes.size()) * 2;
+    // Its room is written before it is read, as the first's.
+    if (m_datos.m_grande)
+        indice.iniciarSinCeros(huecos);
+    else
+        indice.iniciar(huecos, false);
+    indice.extender(huecos);
+    regiones();
+    // Each new region's fields come from one region before, in their order.
+    const quint32 mascara = quint32(huecos - 1);
+    for (std::size_t r = 0; r < enRegion.size(); ++r) {
+        const Hueco* const lista = antes.data() + (qsizetype(r) << bitsAntes);
+        for (quint32 k = 0; k < enRegion[r]; ++k) {
+            const Hueco campo = lista[k];
+            const qsizetype region = qsizetype(campo.hash & mascara) >> m_bitsRegion;
+            indice[(region << m_bitsRegion) + m_enRegion[std::size_t(region)]++] = campo;
+        }
+    }
+}
+
+void LectorXRP::construir() {
+    if (!m_porRegiones) return;
+    m_porRegiones = false;
+    using Hueco = DatosXRP::Hueco;
+    auto& indice = m_datos.m_indice;
+    const quint32 mascara = quint32(indice.size() - 1);
+    // A region's list is taken out of its room, and the room zeroed, before it is filled.
+    std::unique_ptr<Hueco[]> lista(new Hueco[std::size_t(m_region)]);
+    // Those whose place is so near a region's end that the region has no
+    // room left for them after it go in last, with the whole index there.
+    std::vector<Hueco> ultimos;
+    std::vector<qsizetype> repetidos;
+    qsizetype puestos = 0;
+    for (std::size_t r = 0; r < m_enRegion.size(); ++r) {
+        Hueco* const inicio = indice.data() + (qsizetype(r) << m_bitsRegion);
+        Hueco* const fin = inicio + m_region;
+        const quint32 n = m_enRegion[r];
+        std::memcpy(static_cast<void*>(lista.get()), inicio, n * sizeof(Hueco));
+        std::memset(static_cast<void*>(inicio), 0, std::size_t(m_region) * sizeof(Hueco));
+        // In file order: of two fields of the same name (their place is the
+        // same) the first stays.
+        for (quint32 k = 0; k < n; ++k) {
+            const Hueco campo = lista[k];
+            Hueco* h = indice.data() + (campo.hash & mascara);
+            for (;;) {
+#if defined(__SSE2__)
+                // Eight slots at once: the first free one, or the first with
+                // the same hash (rare) before it. Looked at one by one, the
+                // end of the search would be a guess missed at most fields.
+                if (fin - h >= 8) {
+                    const unsigned m = libreOIgual(h, campo.hash);
+                    if (m == 0) {
+                        h += 8;
+                        continue;
+                    }
+                    const int b = __builtin_ctz(m);
+                    h += b >> 1;
+                    if ((b & 1) == 0) {
+                        *h = campo;
+                        ++puestos;
+                        break;
+                    }
+                } else
+#endif
+                {
+                    if (h == fin) {
+                        ultimos.push_back(campo);
+                        break;
+                    }
+                    if (h->campo == 0) {
+                        *h = campo;
+                        ++puestos;
+                        break;
+                    }
+                    if (h->hash != campo.hash) {
+                        ++h;
+                        continue;
+                    }
+                }
+                if (m_datos.mismoNombre(m_datos.tramoNombre(h->campo - 1), m_datos.tramoNombre(campo.campo - 1))) {
+                    repetidos.push_back(campo.campo - 1);
+                    break;
+                }
+                ++h;
+            }
+        }
+    }
+    m_datos.m_indexados += puestos;
+    for (const Hueco& campo : ultimos) {
+        if (m_datos.buscar(m_datos.tramoNombre(campo.campo - 1), campo.hash) < 0)
+            m_datos.insertar(campo.campo - 1, campo.hash);
+        else
+            repetidos.push_back(campo.campo - 1);
+    }
+    m_diferidos = 0;
+    // Told in file order, as when each field is looked for as it is read.
+    std::sort(repetidos.begin(), repetidos.end());
+    for (const qsizetype i : repetidos) {
+        m_quitados.append(i);
+        const DatosXRP::Tramo nombre = m_datos.tramoNombre(i);
+        m_parser.Duplicado(QString::fromLatin1(m_b + nombre.inicio, nombre.largo), m_errores);
+    }
 }
 
 clsParserXML::clsParserXML(const RegistroMotor* p_Registro)
@@ -975,8 +1237,9 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
         // each with its name for an attribute; more is taken if they are more.
         // The index as small as holds them: every piece of it is read at random.
         // A big report's arrays take the blocks the last one gave back when
-        // they fit (the fields and attributes are written before they are
-        // read; the index is zeroed).
+        // they fit (the fields, attributes and index are written before they
+        // are read: the index's room is zeroed a region at a time as it is
+        // filled).
         const qint64 campos = qMax<qint64>(16, n / 64);
         qint64 huecos = 64;
         while (huecos < campos) huecos *= 2;
@@ -984,7 +1247,6 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
             datos->m_campos.iniciarSinCeros(std::size_t(campos));
             datos->m_propiedades.iniciarSinCeros(std::size_t(campos));
             datos->m_indice.iniciarSinCeros(std::size_t(huecos));
-            std::memset(static_cast<void*>(datos->m_indice.data()), 0, std::size_t(huecos) * sizeof(DatosXRP::Hueco));
         } else {
             datos->m_campos.iniciar(std::size_t(campos), false);
             datos->m_propiedades.iniciar(std::size_t(campos), false);

@@ -128,9 +128,11 @@ private:
 // stretch of it, and an index of the names compared as a collection compares
 // its keys (without regard to case). The report is read into that same block
 // a piece at a time and each field's texts go down to the end of those kept
-// before it, so that the block holds little more than them. The file may
-// change or go once it is read. `coleccion()` gives the fields in the nested
-// shape for the callers that read it.
+// before it (a long value read little above them stays where it is), so that
+// the block holds little more than them. The index is mostly put together
+// after the fields are read. The file may change or go once it is read.
+// `coleccion()` gives the fields in the nested shape for the callers that read
+// it.
 class DatosXRP {
 public:
     qsizetype Count() const { return m_campos.size(); }
@@ -194,6 +196,7 @@ private:
     }
     Tramo tramoNombre(qsizetype p_i) const;
     bool mismoNombre(Tramo p_Tramo, QStringView p_Nombre) const;
+    bool mismoNombre(Tramo p_a, Tramo p_b) const;
     quint32 hashTramo(Tramo p_Tramo) const;
 
     // A text of the general road, as bytes added after those kept when the

@@ -3,6 +3,11 @@
 #include "libs/print/core/RegistroMotor.h"
 #include "platform/testmain/testsupport.h"
 
+#include <QSet>
+
+#include <functional>
+#include <vector>
+
 using testsupport::TempFolder;
 using testsupport::texts;
 
@@ -390,5 +395,80 @@ TEST(clsParserXML, AFieldCutByABlocksEndReadsTheSame) {
             ASSERT_EQ(primero->Valor(u"d"), QString::fromLatin1(largo));
             ASSERT_EQ(otroLog ? texts(otroLog) : QStringList(), avisos);
         }
+    }
+}
+
+// Big reports of the usual shape whose names repeat in every way the index
+// meets them: one name after another, the same name over and over, a repeated
+// name written in small letters, as many fields as a report of that size
+// usually has and more, and one field of another shape among them. The first
+// of a name stays, each one after it is told of in the order of the file,
+// and every field kept is found by its name at its place.
+TEST(clsParserXML, TheRepeatedNamesOfABigReportAreToldInTheOrderOfTheFile) {
+    struct Caso {
+        const char* nombre;
+        int campos;
+        // The name of the i-th field.
+        std::function<QByteArray(int)> nombreCampo;
+        int lineas = 0;  // line ends after each field: none make more fields than usual
+        int otro = -1;  // where a field of another shape stands, if any
+    };
+    const auto unaVez = [](int i) { return "C" + QByteArray::number(i); };
+    const auto repetidos = [](int i) { return i % 5 == 4 ? "c" + QByteArray::number(i / 3) : "C" + QByteArray::number(i); };
+    const auto siempre = [](int i) { return i % 3 ? QByteArray("SIEMPRE") : "C" + QByteArray::number(i); };
+    const auto tresVeces = [](int i) { return "N" + QByteArray::number(i % 15000); };
+    const std::vector<Caso> casos = {
+        {"each name once", 60000, unaVez, 20},
+        {"each name once, more fields than usual", 60000, unaVez},
+        {"every fifth repeats one read before, in small letters", 60000, repetidos, 20},
+        {"every fifth repeats one read before, more fields than usual", 60000, repetidos},
+        {"one name over and over", 30000, siempre, 20},
+        {"every name three times", 45000, tresVeces, 20},
+        {"a field of another shape among them", 60000, repetidos, 20, 41234},
+    };
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    TempFolder dir;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QByteArray xml = "<FIELDS>";
+        QStringList nombres, avisos;
+        QList<int> valores;
+        QSet<QString> vistos;
+        for (int i = 0; i < caso.campos; ++i) {
+            if (i == caso.otro) {
+                // A repeated attribute: the field is left out.
+                xml += "<FIELD NAME=OTRO TIPO=A TIPO=B><VALUE>0</VALUE></FIELD>";
+                avisos << QStringLiteral("[ERR]:[AgregarCampoXRP]:[EJEC]:Esta clave ya está asociada con un "
+                                         "elemento de esta colección");
+                continue;
+            }
+            const QByteArray nombre = caso.nombreCampo(i);
+            xml += "<FIELD NAME=" + nombre + "><VALUE>" + QByteArray::number(i) + "</VALUE></FIELD>" +
+                   QByteArray(caso.lineas, '\n');
+            const QString mayusculas = QString::fromLatin1(nombre).toUpper();
+            if (vistos.contains(mayusculas)) {
+                avisos << "[ERR]:[AgregarCampoXRP]:Campo duplicado en el XML: '" + mayusculas + "' (se ignora).";
+                continue;
+            }
+            vistos.insert(mayusculas);
+            nombres << mayusculas;
+            valores << i;
+        }
+        xml += "</FIELDS>";
+        clsParserXML parser(&registro);
+        parser.booDesarrollo = false;
+        vb::CollectionPtr log;
+        const auto datos = parser.datosXRP(dir.file("r.xrp", xml), log);
+        ASSERT_TRUE(datos);
+        ASSERT_EQ(datos->Count(), nombres.size());
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            ASSERT_EQ(datos->Nombre(i), nombres.at(i));
+            ASSERT_EQ(datos->IndexOf(nombres.at(i).toLower()), i) << nombres.at(i).toStdString();
+            ASSERT_EQ(datos->Valor(i), QString::number(valores.at(i)));
+        }
+        EXPECT_FALSE(datos->Exists(u"OTRO"));
+        EXPECT_FALSE(datos->Exists(QStringLiteral("C") + QString::number(caso.campos)));
+        EXPECT_EQ(log ? texts(log) : QStringList(), avisos);
     }
 }
