@@ -98,7 +98,12 @@ bool clsGesVal130::booComprobarNombre(const Datos& datos, Lista& lista, bool ext
     const QString nombre = strTexto(strObjDeclarante, QStringLiteral("NOMBRE"), datos);
     // Words are what stands between blanks: blanks around the name or doubled
     // between words make no empty words.
-    const qsizetype palabras = nombre.trimmed().split(u' ', Qt::SkipEmptyParts).size();
+    // Counted in place: each run of characters other than blanks, within
+    // the name trimmed of white space.
+    const QStringView recortado = QStringView(nombre).trimmed();
+    qsizetype palabras = 0;
+    for (qsizetype i = 0; i < recortado.size(); ++i)
+        if (recortado.at(i) != u' ' && (i == 0 || recortado.at(i - 1) == u' ')) ++palabras;
     if (palabras < 3 && !(palabras == 2 && extranjero)) {
         Registrar(lista, 3, strObjDeclarante, QStringLiteral("NOMBRE"), nombre);
         return false;
@@ -172,6 +177,14 @@ bool clsGesVal130::booValidarIBAN(const QString& iban) const {
     }
 }
 
+bool clsGesVal130::booTextoConControlPropio(const QString& propiedad) {
+    // The identifier and the bank data have checks of their own, which read
+    // them with the blanks a user may group them with.
+    static const QStringList propios{QStringLiteral("NIF"),  QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
+                                     QStringLiteral("DC"),   QStringLiteral("CUENTA"),  QStringLiteral("CODIBAN")};
+    return propios.contains(propiedad, Qt::CaseInsensitive);
+}
+
 // The properties of each walk, in definition order. A property left out of a
 // walk is one its check passes without looking at the value: not mandatory,
 // not an amount, no "%" in its box.
@@ -182,7 +195,9 @@ struct clsGesVal130::Plan {
     DefinicionObjetoPtr definicion;
     vb::CollectionPtr filas;
     qint32 numFilas = 0;
-    QStringList obligatorias, importes, porcentajes, textos;
+    QStringList obligatorias, importes, porcentajes;
+    // The texts whose length is checked: not those with checks of their own.
+    QStringList textos;
     // The amounts' lengths, beside `importes`, each kept once read.
     mutable std::vector<std::optional<qint32>> longitudes;
 };
@@ -277,14 +292,12 @@ bool clsGesVal130::booLongitudesDeclarante(const vb::CollectionPtr& p_colDatos, 
 }
 
 bool clsGesVal130::booLongitudesTextos(const QString& objeto, const Datos& datos, Lista& lista) {
-    // The identifier and the bank data have checks of their own, which read
-    // them with the blanks a user may group them with.
-    static const QStringList propios{QStringLiteral("NIF"),  QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
-                                     QStringLiteral("DC"),   QStringLiteral("CUENTA"),  QStringLiteral("CODIBAN")};
     bool soloTextos = false;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (propios.contains(propiedad, Qt::CaseInsensitive)) return true;
-        if (!soloTextos && gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() != u"STR") return true;
+        // The plan's texts leave out those with checks of their own.
+        if (!soloTextos && (booTextoConControlPropio(propiedad) ||
+                            gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() != u"STR"))
+            return true;
         const qint32 longitud = gestor().lngNumero(objeto, propiedad);
         if (longitud < 1) return true;
         const QString valor = strTexto(objeto, propiedad, datos);
@@ -370,7 +383,9 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
         if (definicion->booObligatorio(propiedad)) nuevo->obligatorias << propiedad;
         if (booEsImporte(objeto, propiedad)) nuevo->importes << propiedad;
         if (gestor().strTag(objeto, propiedad).contains(u'%')) nuevo->porcentajes << propiedad;
-        if (gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() == u"STR") nuevo->textos << propiedad;
+        if (!booTextoConControlPropio(propiedad) &&
+            gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() == u"STR")
+            nuevo->textos << propiedad;
     }
     nuevo->longitudes.resize(size_t(nuevo->importes.size()));
     guardado = std::move(nuevo);

@@ -88,6 +88,8 @@ private:
     // kept while the definition and its rows stay the same; nullptr when the
     // definition cannot be had that way (the walks then visit every property).
     struct Plan;
+    // A text property whose own check reads it (the identifier, the bank data).
+    static bool booTextoConControlPropio(const QString& propiedad);
     std::shared_ptr<const Plan> plan(const QString& objeto) const;
     QString strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const;
     vb::Currency curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const;

@@ -72,12 +72,13 @@ QString texto(const vb::CollectionPtr& fila, const QString& clave) {
 }
 
 // The same with a key folded and hashed once, for the columns read from
-// every row of a run.
-QString texto(const vb::CollectionPtr& fila, const vb::Key& clave) {
+// every row of a run, trying first the place where the column was found in
+// the last row: the rows of a selection hold their columns in the same order.
+QString texto(const vb::CollectionPtr& fila, const vb::Key& clave, qsizetype& lugar) {
     if (!fila) return QString();
-    const qsizetype i = fila->IndexOf(clave);
-    if (i < 1) return QString();
-    const QVariant& v = fila->Item(i);
+    if (!fila->HasKeyAt(lugar, clave.text())) lugar = fila->IndexOf(clave);
+    if (lugar < 1) return QString();
+    const QVariant& v = fila->Item(lugar);
     return v.isValid() ? v.toString() : QString();
 }
 
@@ -652,6 +653,10 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             }
         });
     };
+    // Where each column read from the rows was found in the last one.
+    struct {
+        qsizetype nif = 0, ejercicio = 0, periodo = 0, nombre = 0, contador = 0;
+    } lugar;
     for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
         const vb::CollectionPtr fila = p_colDatos->collection(i);
         e.cancelado = false;
@@ -662,11 +667,11 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         abrir();
         e.paso([&] {
             const ColumnasSeleccion& columna = columnasSeleccion();
-            e.nif = texto(fila, columna.nif);
-            e.ejercicio = vb::CLng(texto(fila, columna.ejercicio));
-            e.periodo = texto(fila, columna.periodo);
-            e.nombre = texto(fila, columna.nombre);
-            e.contador = vb::CLng(texto(fila, columna.contador));
+            e.nif = texto(fila, columna.nif, lugar.nif);
+            e.ejercicio = vb::CLng(texto(fila, columna.ejercicio, lugar.ejercicio));
+            e.periodo = texto(fila, columna.periodo, lugar.periodo);
+            e.nombre = texto(fila, columna.nombre, lugar.nombre);
+            e.contador = vb::CLng(texto(fila, columna.contador, lugar.contador));
             if (!registroDeclarante.booBAS_MEM(declarante, e.nif)) e.fallo = true;
         });
         e.paso([&] {

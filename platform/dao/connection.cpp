@@ -67,6 +67,7 @@ Connection::~Connection() { close(); }
 
 void Connection::close() {
     if (!m_db) return;
+    forgetHints(nullptr);
     for (CachedStatement* c : std::as_const(m_cache)) {
         sqlite3_finalize(c->stmt);
         delete c;
@@ -90,9 +91,24 @@ void Connection::requireOpen() const {
 }
 
 CachedStatement* Connection::lookup(const QString& sql) {
-    auto it = m_cache.constFind(sql);
-    if (it != m_cache.constEnd() && !(*it)->lent) return *it;
-    return nullptr;
+    Hint& hint = m_hints[(quintptr(sql.constData()) >> 4) % m_hints.size()];
+    // The same units at the same address are the same text: the hint holds it.
+    CachedStatement* entry = hint.entry && hint.text.constData() == sql.constData() && hint.text.size() == sql.size()
+                                 ? hint.entry
+                                 : nullptr;
+    if (!entry) {
+        const auto it = m_cache.constFind(sql);
+        if (it == m_cache.constEnd()) return nullptr;
+        entry = *it;
+        hint.text = sql;
+        hint.entry = entry;
+    }
+    return entry->lent ? nullptr : entry;
+}
+
+void Connection::forgetHints(const CachedStatement* entry) {
+    for (Hint& hint : m_hints)
+        if (!entry || hint.entry == entry) hint = Hint{};
 }
 
 void Connection::evictOne() {
@@ -102,6 +118,7 @@ void Connection::evictOne() {
         if (oldest == m_cache.end() || (*it)->lastUse < (*oldest)->lastUse) oldest = it;
     }
     if (oldest == m_cache.end()) return;
+    forgetHints(*oldest);
     sqlite3_finalize((*oldest)->stmt);
     delete *oldest;
     m_cache.erase(oldest);

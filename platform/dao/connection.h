@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <memory>
 
 struct sqlite3;
@@ -97,6 +98,16 @@ private:
     bool m_inTransaction = false;
     QHash<QString, CachedStatement*> m_cache;
     quint64 m_useCounter = 0;
+    // Statements generated from kept texts come back with the same text
+    // again and again: the text last found, held here (so that its units
+    // stay where they are), finds its entry by its address, without hashing
+    // and comparing the whole statement. Picked by that address.
+    struct Hint {
+        QString text;
+        CachedStatement* entry = nullptr;
+    };
+    std::array<Hint, 8> m_hints;
+    void forgetHints(const CachedStatement* entry);
 };
 
 // The write transactions of this process's connections open now.
