@@ -51,6 +51,7 @@ public:
     bool step();
 
 private:
+    friend class Connection;
     Connection* m_connection;
     sqlite3_stmt* m_stmt;
     std::shared_ptr<const ResultShape> m_shape;
@@ -87,6 +88,9 @@ public:
 private:
     friend class Lease;
     void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
+    // Binds a plain-ASCII text from the entry's own block (true), or leaves
+    // the value to bindValue (false).
+    static bool bindKept(CachedStatement& entry, sqlite3_stmt* stmt, int index, const QVariant& value);
     CachedStatement* lookup(const QString& sql);
     void evictOne();
 
