@@ -217,14 +217,19 @@ bool clsGesVal130::booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, cl
 
 bool clsGesVal130::booCamposObligatorios(const QString& objeto, const Datos& datos, Lista& lista) {
     bool registrado = false;
+    bool soloObligatorias = false;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (!gestor().booErrorDatoObligatorio(objeto, propiedad, datos)) return true;
+        // A walk over the plan's mandatory properties does not ask again
+        // whether each one is.
+        const bool falta = soloObligatorias ? gestor().booVacio(objeto, propiedad, datos)
+                                            : gestor().booErrorDatoObligatorio(objeto, propiedad, datos);
+        if (!falta) return true;
         Registrar(lista, 1, objeto, propiedad);
         registrado = true;
         return false;
     };
     return booRecorrer(QStringLiteral("Campos obligatorios"), objeto, cuerpo, [&] { return registrado; },
-                       Recorrido::Obligatorias)
+                       Recorrido::Obligatorias, &soloObligatorias)
         .value_or(false);
 }
 

@@ -1161,7 +1161,7 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
             pie += QLatin1String("  ");
             for (int n = 1; n <= 6; ++n) {
                 if (n > 1) pie += QLatin1Char('-');
-                pie += GQ130_MAIN::strParteIBAN(iban, n, false);
+                pie += GQ130_MAIN::vistaParteIBAN(iban, n, false);
             }
         }
         asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));
