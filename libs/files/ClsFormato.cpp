@@ -204,10 +204,10 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre) {
 
 long ClsFormato::lnglongitud() const {
     // Asked of every record built, to check it: the elements laid out once,
-    // each length read as it is now.
-    const std::shared_ptr<const Disposicion> disp = disposicion();
+    // each length read as it is now (nothing here can change the list).
+    if (!m_disposicion) disposicion();
     long total = 0;
-    for (const ElementoFormato* e : disp->elementos)
+    for (const ElementoFormato* e : m_disposicion->elementos)
         if (e) total += e->lngLongitudReal();
     return total;
 }

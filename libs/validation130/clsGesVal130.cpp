@@ -368,14 +368,20 @@ std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QStri
 
 std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& objeto) const {
     const vb::CollectionPtr objetos = gestor().Objetos();
-    const std::optional<QVariant> hallado = objetos ? objetos->find(objeto) : std::nullopt;
-    const DefinicionObjetoPtr definicion = hallado ? hallado->value<DefinicionObjetoPtr>() : nullptr;
-    if (!definicion) return nullptr;
+    // The definition read in place, asked for at every walk.
+    const qsizetype lugar = objetos ? objetos->IndexOf(objeto) : 0;
+    if (lugar < 1) return nullptr;
+    const QVariant& hallado = objetos->Item(lugar);
+    if (hallado.metaType() != QMetaType::fromType<DefinicionObjetoPtr>()) return nullptr;
+    const DefinicionObjetoPtr& enLista = *static_cast<const DefinicionObjetoPtr*>(hallado.constData());
+    if (!enLista) return nullptr;
     std::shared_ptr<const Plan>& guardado = m_planes[objeto];
-    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == definicion &&
-        guardado->filas == definicion->Propiedades() && guardado->numFilas == definicion->numPropiedades())
+    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == enLista &&
+        guardado->filas == enLista->Propiedades() && guardado->numFilas == enLista->numPropiedades())
         return guardado;
     guardado.reset();
+    // Held while the plan is made: a box on the way may run events.
+    const DefinicionObjetoPtr definicion = enLista;
     auto nuevo = std::make_shared<Plan>();
     nuevo->gestor = objGestorObjetos;
     nuevo->definicion = definicion;

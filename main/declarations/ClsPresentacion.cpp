@@ -1274,28 +1274,40 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
             pedido = valor(p_strObjeto, p.propiedad, instancia, QVariant::fromValue(tipo));
             return pedido;
         };
+        // Each kind's values go into one list of its own, filled again for
+        // each item instead of made anew.
+        QStringList importe{kImporte, QString(), QString(), QString()};
+        QStringList entero{kEntero, QString(), QString()};
+        QStringList porcentaje{kPorcentaje, QString(), QString(), QStringLiteral("."), QString()};
         for (const Partida& p : Partidas(p_strObjeto)) {
             switch (p.clase) {
             case Partida::Clase::Importe: {
                 const vb::Currency v = leer(p, vb::Currency()).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 vb::Currency centimos = v * 100;
-                const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
+                importe[1] = p.numero;
+                importe[2] = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
                 if (centimos < vb::Currency()) centimos = -centimos;
-                construir(kImporte, formatoImporte, {kImporte, p.numero, signo, vb::CStr(centimos)});
+                importe[3] = vb::CStr(centimos);
+                construir(kImporte, formatoImporte, importe);
                 break;
             }
             case Partida::Clase::Entero: {
                 const qint32 v = leer(p, qint32(0)).toInt();
-                if (v > 0) construir(kEntero, formatoEntero, {kEntero, p.numero, QString::number(v)});
+                if (v <= 0) break;
+                entero[1] = p.numero;
+                entero[2] = QString::number(v);
+                construir(kEntero, formatoEntero, entero);
                 break;
             }
             case Partida::Clase::Porcentaje: {
                 const vb::Currency v = leer(p, vb::Currency()).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 const QString t = FCC::strMEM_FIC_Currency(v, 2);
-                construir(kPorcentaje, formatoPorcentaje,
-                          {kPorcentaje, p.numero, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
+                porcentaje[1] = p.numero;
+                porcentaje[2] = t.left(t.length() - 3);
+                porcentaje[4] = t.right(2);
+                construir(kPorcentaje, formatoPorcentaje, porcentaje);
                 break;
             }
             }
