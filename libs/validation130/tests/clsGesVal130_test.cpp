@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeclarante{"BlanksAroundAndBetweenWords", {{"NOMBRE", "  GARCIA  LOPEZ   JUAN "}}, {}},
         CasoDeclarante{"BlanksMakeNoWordsForAForeigner", {{"NIF", "X1234567L"}, {"NOMBRE", " GARCIA  "}},
                        {"3 DECLARANTE NOMBRE GARCIA"}},
+        CasoDeclarante{"OnlyBlanksPartWords", {{"NOMBRE", "GARCIA\tLOPEZ JUAN"}},
+                       {"3 DECLARANTE NOMBRE GARCIA\tLOPEZ JUAN"}},
         CasoDeclarante{"EmptyMandatoryName", {{"NOMBRE", ""}}, {"1 DECLARANTE NOMBRE ", "3 DECLARANTE NOMBRE "}},
         CasoDeclarante{"EmptyNifAndName", {{"NIF", ""}, {"NOMBRE", ""}},
                        {"1 DECLARANTE NIF ", "7 DECLARANTE NIF ", "3 DECLARANTE NOMBRE "}},
