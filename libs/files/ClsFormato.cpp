@@ -203,9 +203,12 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre) {
 // Sizes and counters
 
 long ClsFormato::lnglongitud() const {
+    // Asked of every record built, to check it: the elements laid out once,
+    // each length read as it is now (nothing here can change the list).
+    if (!m_disposicion) disposicion();
     long total = 0;
-    for (const QVariant& v : m_colCampos)
-        if (const ElementoFormato* e = elementoEn(v)) total += e->lngLongitudReal();
+    for (const ElementoFormato* e : m_disposicion->elementos)
+        if (e) total += e->lngLongitudReal();
     return total;
 }
 

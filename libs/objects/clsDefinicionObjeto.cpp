@@ -19,11 +19,20 @@ clsDefinicionObjeto::clsDefinicionObjeto() : m_propiedades(vb::Collection::creat
 const clsDefinicionObjeto::Leidos* clsDefinicionObjeto::guardados(const QString& p) const {
     // The same name is mostly asked for with the same text again and again
     // (a literal, or a list's copy): its address picks the hint.
-    Pista& pista = m_pistas.pistas[(quintptr(p.constData()) >> 4) % m_pistas.pistas.size()];
+    // Two places are tried, the pair the address picks: the hundred or so
+    // names of a run's passes, at places of their own, would otherwise fall
+    // on one place in twos and take it from each other at every turn.
+    const quintptr a = quintptr(p.constData()) >> 4;
+    const size_t i = (a ^ (a >> 8) ^ (a >> 16)) % m_pistas.pistas.size();
+    Pista& pista = m_pistas.pistas[i];
     if (pista.leidos && vb::sameUnits(pista.clave, p)) return pista.leidos;
+    Pista& otra = m_pistas.pistas[i ^ 1];
+    if (otra.leidos && vb::sameUnits(otra.clave, p)) return otra.leidos;
     const auto it = m_leidos.constFind(p);
     if (it == m_leidos.constEnd()) return nullptr;
+    // The name found last takes the first place, the one there the second.
     // The hint holds the table's own name, a text of its own (see aGuardar).
+    otra = std::move(pista);
     pista.clave = it.key();
     pista.leidos = &*it;
     return pista.leidos;

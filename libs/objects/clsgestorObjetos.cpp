@@ -32,7 +32,8 @@ const DefinicionObjetoPtr& clsgestorObjetos::definicion(const QString& objeto) c
     // its count of holders not touched) for each. The few objects asked for
     // take turns: the place each one was last found at is tried first.
     const vb::Collection& objetos = *m_objetos;
-    qsizetype& pista = m_pistas[(quintptr(objeto.constData()) >> 4) % m_pistas.size()];
+    const quintptr a = quintptr(objeto.constData()) >> 4;  // folded, as the definitions' hints are
+    qsizetype& pista = m_pistas[(a ^ (a >> 4) ^ (a >> 12)) % m_pistas.size()];
     if (!objetos.HasKeyAt(pista, objeto)) pista = objetos.IndexOf(objeto);
     const QVariant& item = pista > 0 ? objetos.Item(pista) : objetos.Item(objeto);
     if (item.metaType() == QMetaType::fromType<DefinicionObjetoPtr>()) {

@@ -146,5 +146,5 @@ private:
     vb::CollectionPtr m_indicePartidas;
     // Places in m_objetos where definicion last found an object (0: none),
     // picked by the address of the name's text; checked before each use.
-    mutable std::array<qsizetype, 8> m_pistas{};
+    mutable std::array<qsizetype, 16> m_pistas{};
 };

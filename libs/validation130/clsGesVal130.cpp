@@ -98,7 +98,12 @@ bool clsGesVal130::booComprobarNombre(const Datos& datos, Lista& lista, bool ext
     const QString nombre = strTexto(strObjDeclarante, QStringLiteral("NOMBRE"), datos);
     // Words are what stands between blanks: blanks around the name or doubled
     // between words make no empty words.
-    const qsizetype palabras = nombre.trimmed().split(u' ', Qt::SkipEmptyParts).size();
+    // Counted in place: each run of characters other than blanks, within
+    // the name trimmed of white space.
+    const QStringView recortado = QStringView(nombre).trimmed();
+    qsizetype palabras = 0;
+    for (qsizetype i = 0; i < recortado.size(); ++i)
+        if (recortado.at(i) != u' ' && (i == 0 || recortado.at(i - 1) == u' ')) ++palabras;
     if (palabras < 3 && !(palabras == 2 && extranjero)) {
         Registrar(lista, 3, strObjDeclarante, QStringLiteral("NOMBRE"), nombre);
         return false;
@@ -172,6 +177,14 @@ bool clsGesVal130::booValidarIBAN(const QString& iban) const {
     }
 }
 
+bool clsGesVal130::booTextoConControlPropio(const QString& propiedad) {
+    // The identifier and the bank data have checks of their own, which read
+    // them with the blanks a user may group them with.
+    static const QStringList propios{QStringLiteral("NIF"),  QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
+                                     QStringLiteral("DC"),   QStringLiteral("CUENTA"),  QStringLiteral("CODIBAN")};
+    return propios.contains(propiedad, Qt::CaseInsensitive);
+}
+
 // The properties of each walk, in definition order. A property left out of a
 // walk is one its check passes without looking at the value: not mandatory,
 // not an amount, no "%" in its box.
@@ -182,9 +195,16 @@ struct clsGesVal130::Plan {
     DefinicionObjetoPtr definicion;
     vb::CollectionPtr filas;
     qint32 numFilas = 0;
-    QStringList obligatorias, importes, porcentajes, textos;
+    QStringList obligatorias, importes, porcentajes;
+    // The texts whose length is checked: not those with checks of their own.
+    QStringList textos;
     // The amounts' lengths, beside `importes`, each kept once read.
     mutable std::vector<std::optional<qint32>> longitudes;
+    // Beside `importes` and `textos`: each one's place in an instance the
+    // manager made, when its memory type is the reading's own (0 otherwise);
+    // the texts' lengths, each kept once read.
+    std::vector<qsizetype> lugaresImportes, lugaresTextos;
+    mutable std::vector<std::optional<qint32>> longitudesTextos;
 };
 
 // --- the declaration ---------------------------------------------------------------
@@ -202,14 +222,19 @@ bool clsGesVal130::booValidarDeclaracion(const vb::CollectionPtr& p_colDatos, cl
 
 bool clsGesVal130::booCamposObligatorios(const QString& objeto, const Datos& datos, Lista& lista) {
     bool registrado = false;
+    bool soloObligatorias = false;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (!gestor().booErrorDatoObligatorio(objeto, propiedad, datos)) return true;
+        // A walk over the plan's mandatory properties does not ask again
+        // whether each one is.
+        const bool falta = soloObligatorias ? gestor().booVacio(objeto, propiedad, datos)
+                                            : gestor().booErrorDatoObligatorio(objeto, propiedad, datos);
+        if (!falta) return true;
         Registrar(lista, 1, objeto, propiedad);
         registrado = true;
         return false;
     };
     return booRecorrer(QStringLiteral("Campos obligatorios"), objeto, cuerpo, [&] { return registrado; },
-                       Recorrido::Obligatorias)
+                       Recorrido::Obligatorias, &soloObligatorias)
         .value_or(false);
 }
 
@@ -222,10 +247,13 @@ bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, L
     qsizetype indice = 0;
     const auto cuerpo = [&](const QString& propiedad) {
         std::optional<qint32>* guardada = nullptr;
+        qsizetype lugar = 0;
         if (soloImportes) {
             if (!visto) visto = plan(objeto);
-            if (visto && indice < visto->importes.size() && visto->importes.at(indice) == propiedad)
+            if (visto && indice < visto->importes.size() && visto->importes.at(indice) == propiedad) {
                 guardada = &visto->longitudes[size_t(indice)];
+                lugar = visto->lugaresImportes[size_t(indice)];
+            }
         }
         ++indice;
         if (guardada && !*guardada) {
@@ -233,7 +261,8 @@ bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, L
             // A length that could not be read is asked for again, its box with it.
             if (leida >= 1) *guardada = leida;
         }
-        if (booTopeImporte(objeto, propiedad, datos, lista, soloImportes, guardada ? *guardada : std::nullopt))
+        if (booTopeImporte(objeto, propiedad, datos, lista, soloImportes, guardada ? *guardada : std::nullopt,
+                           lugar))
             return true;
         registrado = true;
         return false;
@@ -243,7 +272,7 @@ bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, L
 }
 
 bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
-                                  bool importe, std::optional<qint32> conocida) {
+                                  bool importe, std::optional<qint32> conocida, qsizetype lugar) {
     if (!importe && !booEsImporte(objeto, propiedad)) return true;
     const qint32 longitud = conocida ? *conocida : gestor().lngNumero(objeto, propiedad);
     if (longitud < 1 || longitud > kLongitudMaximaImporte)
@@ -251,7 +280,7 @@ bool clsGesVal130::booTopeImporte(const QString& objeto, const QString& propieda
                                                objeto + QStringLiteral("' no tiene tope: su longitud es ") +
                                                QString::number(longitud));
     const vb::Currency tope = curTope(longitud);
-    const vb::Currency valor = curImporte(objeto, propiedad, datos);
+    const vb::Currency valor = curImporteEn(objeto, propiedad, datos, lugar);
     if (valor <= tope && valor >= -tope) return true;
     Registrar(lista, 16, objeto, propiedad, valor.toString());
     return false;
@@ -277,17 +306,36 @@ bool clsGesVal130::booLongitudesDeclarante(const vb::CollectionPtr& p_colDatos, 
 }
 
 bool clsGesVal130::booLongitudesTextos(const QString& objeto, const Datos& datos, Lista& lista) {
-    // The identifier and the bank data have checks of their own, which read
-    // them with the blanks a user may group them with.
-    static const QStringList propios{QStringLiteral("NIF"),  QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
-                                     QStringLiteral("DC"),   QStringLiteral("CUENTA"),  QStringLiteral("CODIBAN")};
     bool soloTextos = false;
+    // A walk over the plan's texts finds each one's place and kept length
+    // in the plan (its properties are visited in the plan's order).
+    std::shared_ptr<const Plan> visto;
+    qsizetype indice = 0;
     const auto cuerpo = [&](const QString& propiedad) {
-        if (propios.contains(propiedad, Qt::CaseInsensitive)) return true;
-        if (!soloTextos && gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() != u"STR") return true;
-        const qint32 longitud = gestor().lngNumero(objeto, propiedad);
+        // The plan's texts leave out those with checks of their own.
+        if (!soloTextos && (booTextoConControlPropio(propiedad) ||
+                            gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() != u"STR"))
+            return true;
+        std::optional<qint32>* guardada = nullptr;
+        qsizetype lugar = 0;
+        if (soloTextos) {
+            if (!visto) visto = plan(objeto);
+            if (visto && indice < visto->textos.size() && visto->textos.at(indice) == propiedad) {
+                guardada = &visto->longitudesTextos[size_t(indice)];
+                lugar = visto->lugaresTextos[size_t(indice)];
+            }
+        }
+        ++indice;
+        qint32 longitud = 0;
+        if (guardada && *guardada) {
+            longitud = **guardada;
+        } else {
+            longitud = gestor().lngNumero(objeto, propiedad);
+            // A length that could not be read is asked for again, its box with it.
+            if (guardada && longitud >= 1) *guardada = longitud;
+        }
         if (longitud < 1) return true;
-        const QString valor = strTexto(objeto, propiedad, datos);
+        const QString valor = strTextoEn(objeto, propiedad, datos, lugar);
         if (valor.size() <= longitud) return true;
         lista.booAgregarError(5, objeto, 0, propiedad, QString(), 0, 0, valor.left(longitud), QString(),
                               QStringLiteral("Admite %1 caracteres y tiene %2").arg(longitud).arg(valor.size()),
@@ -350,14 +398,20 @@ std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QStri
 
 std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& objeto) const {
     const vb::CollectionPtr objetos = gestor().Objetos();
-    const std::optional<QVariant> hallado = objetos ? objetos->find(objeto) : std::nullopt;
-    const DefinicionObjetoPtr definicion = hallado ? hallado->value<DefinicionObjetoPtr>() : nullptr;
-    if (!definicion) return nullptr;
+    // The definition read in place, asked for at every walk.
+    const qsizetype lugar = objetos ? objetos->IndexOf(objeto) : 0;
+    if (lugar < 1) return nullptr;
+    const QVariant& hallado = objetos->Item(lugar);
+    if (hallado.metaType() != QMetaType::fromType<DefinicionObjetoPtr>()) return nullptr;
+    const DefinicionObjetoPtr& enLista = *static_cast<const DefinicionObjetoPtr*>(hallado.constData());
+    if (!enLista) return nullptr;
     std::shared_ptr<const Plan>& guardado = m_planes[objeto];
-    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == definicion &&
-        guardado->filas == definicion->Propiedades() && guardado->numFilas == definicion->numPropiedades())
+    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == enLista &&
+        guardado->filas == enLista->Propiedades() && guardado->numFilas == enLista->numPropiedades())
         return guardado;
     guardado.reset();
+    // Held while the plan is made: a box on the way may run events.
+    const DefinicionObjetoPtr definicion = enLista;
     auto nuevo = std::make_shared<Plan>();
     nuevo->gestor = objGestorObjetos;
     nuevo->definicion = definicion;
@@ -366,13 +420,27 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
     const QStringList todas = gestor().ListaPropiedades(objeto);
     // A row without its name leaves the list short: every walk then goes property by property.
     if (todas.size() != nuevo->numFilas) return nullptr;
-    for (const QString& propiedad : todas) {
+    for (qsizetype i = 0; i < todas.size(); ++i) {
+        const QString& propiedad = todas.at(i);
         if (definicion->booObligatorio(propiedad)) nuevo->obligatorias << propiedad;
-        if (booEsImporte(objeto, propiedad)) nuevo->importes << propiedad;
+        const bool importe = booEsImporte(objeto, propiedad);
         if (gestor().strTag(objeto, propiedad).contains(u'%')) nuevo->porcentajes << propiedad;
-        if (gestor().strTipoMemoria(objeto, propiedad).trimmed().toUpper() == u"STR") nuevo->textos << propiedad;
+        // The rows' order is the places' of an instance the manager makes.
+        QString memoria;
+        if (!booTextoConControlPropio(propiedad)) {
+            memoria = gestor().strTipoMemoria(objeto, propiedad);
+            if (memoria.trimmed().toUpper() == u"STR") {
+                nuevo->textos << propiedad;
+                nuevo->lugaresTextos.push_back(memoria == QLatin1String("STR") ? i + 1 : 0);
+            }
+        }
+        if (importe) {
+            nuevo->importes << propiedad;
+            nuevo->lugaresImportes.push_back(memoria == QLatin1String("CUR") ? i + 1 : 0);
+        }
     }
     nuevo->longitudes.resize(size_t(nuevo->importes.size()));
+    nuevo->longitudesTextos.resize(size_t(nuevo->textos.size()));
     guardado = std::move(nuevo);
     return guardado;
 }
@@ -404,6 +472,18 @@ QString clsGesVal130::strTexto(const QString& objeto, const QString& propiedad, 
                                                            propiedad + QStringLiteral("' del objeto '") + objeto +
                                                            QStringLiteral("'"));
     return valor.toString();
+}
+
+QString clsGesVal130::strTextoEn(const QString& objeto, const QString& propiedad, const Datos& datos,
+                                 qsizetype lugar) const {
+    if (lugar > 0 && datos && datos->HasKeyAt(lugar, propiedad)) return datos->Item(lugar).toString();
+    return strTexto(objeto, propiedad, datos);
+}
+
+vb::Currency clsGesVal130::curImporteEn(const QString& objeto, const QString& propiedad, const Datos& datos,
+                                        qsizetype lugar) const {
+    if (lugar > 0 && datos && datos->HasKeyAt(lugar, propiedad)) return datos->Item(lugar).value<vb::Currency>();
+    return curImporte(objeto, propiedad, datos);
 }
 
 vb::Currency clsGesVal130::curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const {

@@ -64,8 +64,10 @@ private:
     // One property's limit: false when it recorded code 16.
     // `importe`: the property is known to be an amount; `longitud`, when
     // given, its number of digits as its definition gives it.
+    // `lugar`, when not 0, the amount's place in an instance the object
+    // manager made (its memory type an amount's).
     bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
-                        bool importe = false, std::optional<qint32> longitud = std::nullopt);
+                        bool importe = false, std::optional<qint32> longitud = std::nullopt, qsizetype lugar = 0);
     bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
     // Texts longer than their field: what is stored or filed would be cut
     // without a word. Code 5, naming the field and its length.
@@ -88,9 +90,17 @@ private:
     // kept while the definition and its rows stay the same; nullptr when the
     // definition cannot be had that way (the walks then visit every property).
     struct Plan;
+    // A text property whose own check reads it (the identifier, the bank data).
+    static bool booTextoConControlPropio(const QString& propiedad);
     std::shared_ptr<const Plan> plan(const QString& objeto) const;
     QString strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const;
     vb::Currency curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const;
+    // The same two read in place when the instance holds the property at
+    // `lugar` (a place from the plan, where the memory type was found to be
+    // the reading's own); asked of the object manager otherwise.
+    QString strTextoEn(const QString& objeto, const QString& propiedad, const Datos& datos, qsizetype lugar) const;
+    vb::Currency curImporteEn(const QString& objeto, const QString& propiedad, const Datos& datos,
+                              qsizetype lugar) const;
     bool booEsImporte(const QString& objeto, const QString& propiedad) const;
     clsgestorObjetos& gestor() const;
     static void Registrar(Lista& lista, qint32 codigo, const QString& objeto, const QString& campo,

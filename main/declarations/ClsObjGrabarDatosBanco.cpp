@@ -7,25 +7,44 @@
 
 namespace {
 const QString kConexion = QStringLiteral("DATOS_BANCARIOS");
+const QString kBancoDec = QStringLiteral("DEC130");
+const QString kBancoDeclarante = QStringLiteral("DECLARANTE");
+
+// Plain collections keyed by property, which the connection reads by name:
+// the keys laid out once, each write taking a copy and putting its values in
+// their places.
+struct PlantillasBanco {
+    vb::Collection declaracion, declarante;
+    PlantillasBanco() {
+        for (const char* clave : {"EJERCICIO", "PERIODO", "CONTADOR", "CUENTA", "ENTIDAD", "DC", "SUCURSAL", "CODIBAN"})
+            declaracion.Add(QVariant(), vb::lastingKey(QString::fromLatin1(clave)));
+        declarante.Add(QVariant(), vb::lastingKey(QStringLiteral("NIF")));
+    }
+};
+
+const PlantillasBanco& plantillasBanco() {
+    static const PlantillasBanco p;
+    return p;
 }
+
+}  // namespace
 
 bool ClsObjGrabarDatosBanco::booMEM_BAS() {
     return ui::trapErrors(QStringLiteral("MEM->BAS"), false, [&] {
-        // Plain collections keyed by property: the connection reads them by name.
-        auto declaracion = vb::Collection::create();
-        declaracion->Add(lngEjercicio, QStringLiteral("EJERCICIO"));
-        declaracion->Add(strPeriodo, QStringLiteral("PERIODO"));
-        declaracion->Add(lngContador, QStringLiteral("CONTADOR"));
-        declaracion->Add(strCuenta, QStringLiteral("CUENTA"));
-        declaracion->Add(strEntidad, QStringLiteral("ENTIDAD"));
-        declaracion->Add(strDC, QStringLiteral("DC"));
-        declaracion->Add(strSucursal, QStringLiteral("SUCURSAL"));
-        declaracion->Add(strCodigoIBAN, QStringLiteral("CODIBAN"));
-        auto declarante = vb::Collection::create();
-        declarante->Add(strNif, QStringLiteral("NIF"));
+        auto declaracion = vb::Collection::create(plantillasBanco().declaracion);
+        declaracion->Replace(1, QVariant(lngEjercicio));
+        declaracion->Replace(2, QVariant(strPeriodo));
+        declaracion->Replace(3, QVariant(lngContador));
+        declaracion->Replace(4, QVariant(strCuenta));
+        declaracion->Replace(5, QVariant(strEntidad));
+        declaracion->Replace(6, QVariant(strDC));
+        declaracion->Replace(7, QVariant(strSucursal));
+        declaracion->Replace(8, QVariant(strCodigoIBAN));
+        auto declarante = vb::Collection::create(plantillasBanco().declarante);
+        declarante->Replace(1, QVariant(strNif));
         auto datos = vb::Collection::create();
-        datos->Add(declaracion, QStringLiteral("DEC130"));
-        datos->Add(declarante, QStringLiteral("DECLARANTE"));
+        datos->Add(std::move(declaracion), kBancoDec);
+        datos->Add(std::move(declarante), kBancoDeclarante);
         auto sentencias = vb::Collection::create();
         if (!m_principal.objGestorConexSQL->booGenerarUPDATE(kConexion, datos, *m_principal.objGestorObjetos,
                                                               sentencias)) {

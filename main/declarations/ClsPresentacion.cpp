@@ -72,12 +72,13 @@ QString texto(const vb::CollectionPtr& fila, const QString& clave) {
 }
 
 // The same with a key folded and hashed once, for the columns read from
-// every row of a run.
-QString texto(const vb::CollectionPtr& fila, const vb::Key& clave) {
+// every row of a run, trying first the place where the column was found in
+// the last row: the rows of a selection hold their columns in the same order.
+QString texto(const vb::CollectionPtr& fila, const vb::Key& clave, qsizetype& lugar) {
     if (!fila) return QString();
-    const qsizetype i = fila->IndexOf(clave);
-    if (i < 1) return QString();
-    const QVariant& v = fila->Item(i);
+    if (!fila->HasKeyAt(lugar, clave.text())) lugar = fila->IndexOf(clave);
+    if (lugar < 1) return QString();
+    const QVariant& v = fila->Item(lugar);
     return v.isValid() ? v.toString() : QString();
 }
 
@@ -652,6 +653,10 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
             }
         });
     };
+    // Where each column read from the rows was found in the last one.
+    struct {
+        qsizetype nif = 0, ejercicio = 0, periodo = 0, nombre = 0, contador = 0;
+    } lugar;
     for (qsizetype i = 1; i <= filas && !e.fallo; ++i) {
         const vb::CollectionPtr fila = p_colDatos->collection(i);
         e.cancelado = false;
@@ -662,11 +667,11 @@ void ClsPresentacion::PrepararSeleccion(Ejecucion& e, const vb::CollectionPtr& p
         abrir();
         e.paso([&] {
             const ColumnasSeleccion& columna = columnasSeleccion();
-            e.nif = texto(fila, columna.nif);
-            e.ejercicio = vb::CLng(texto(fila, columna.ejercicio));
-            e.periodo = texto(fila, columna.periodo);
-            e.nombre = texto(fila, columna.nombre);
-            e.contador = vb::CLng(texto(fila, columna.contador));
+            e.nif = texto(fila, columna.nif, lugar.nif);
+            e.ejercicio = vb::CLng(texto(fila, columna.ejercicio, lugar.ejercicio));
+            e.periodo = texto(fila, columna.periodo, lugar.periodo);
+            e.nombre = texto(fila, columna.nombre, lugar.nombre);
+            e.contador = vb::CLng(texto(fila, columna.contador, lugar.contador));
             if (!registroDeclarante.booBAS_MEM(declarante, e.nif)) e.fallo = true;
         });
         e.paso([&] {
@@ -1156,7 +1161,7 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
             pie += QLatin1String("  ");
             for (int n = 1; n <= 6; ++n) {
                 if (n > 1) pie += QLatin1Char('-');
-                pie += GQ130_MAIN::strParteIBAN(iban, n, false);
+                pie += GQ130_MAIN::vistaParteIBAN(iban, n, false);
             }
         }
         asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));
@@ -1269,28 +1274,40 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
             pedido = valor(p_strObjeto, p.propiedad, instancia, QVariant::fromValue(tipo));
             return pedido;
         };
+        // Each kind's values go into one list of its own, filled again for
+        // each item instead of made anew.
+        QStringList importe{kImporte, QString(), QString(), QString()};
+        QStringList entero{kEntero, QString(), QString()};
+        QStringList porcentaje{kPorcentaje, QString(), QString(), QStringLiteral("."), QString()};
         for (const Partida& p : Partidas(p_strObjeto)) {
             switch (p.clase) {
             case Partida::Clase::Importe: {
                 const vb::Currency v = leer(p, vb::Currency()).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 vb::Currency centimos = v * 100;
-                const QString signo = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
+                importe[1] = p.numero;
+                importe[2] = centimos < vb::Currency() ? QStringLiteral("-") : QStringLiteral("+");
                 if (centimos < vb::Currency()) centimos = -centimos;
-                construir(kImporte, formatoImporte, {kImporte, p.numero, signo, vb::CStr(centimos)});
+                importe[3] = vb::CStr(centimos);
+                construir(kImporte, formatoImporte, importe);
                 break;
             }
             case Partida::Clase::Entero: {
                 const qint32 v = leer(p, qint32(0)).toInt();
-                if (v > 0) construir(kEntero, formatoEntero, {kEntero, p.numero, QString::number(v)});
+                if (v <= 0) break;
+                entero[1] = p.numero;
+                entero[2] = QString::number(v);
+                construir(kEntero, formatoEntero, entero);
                 break;
             }
             case Partida::Clase::Porcentaje: {
                 const vb::Currency v = leer(p, vb::Currency()).value<vb::Currency>();
                 if (v == vb::Currency()) continue;
                 const QString t = FCC::strMEM_FIC_Currency(v, 2);
-                construir(kPorcentaje, formatoPorcentaje,
-                          {kPorcentaje, p.numero, t.left(t.length() - 3), QStringLiteral("."), t.right(2)});
+                porcentaje[1] = p.numero;
+                porcentaje[2] = t.left(t.length() - 3);
+                porcentaje[4] = t.right(2);
+                construir(kPorcentaje, formatoPorcentaje, porcentaje);
                 break;
             }
             }

@@ -5,6 +5,7 @@
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
 #include "libs/errors/clsListaErrores.h"
+#include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
 #include "main/shell/GQ130_MAIN.h"
@@ -146,21 +147,71 @@ const NombresGrupo& nombresGrupo(int grupo) {
 
 }  // namespace
 
+void clsDeclaracion::ComprobarLugares() {
+    const std::shared_ptr<clsgestorObjetos>& gestor = m_principal.objGestorObjetos;
+    const vb::CollectionPtr objetos = gestor ? gestor->Objetos() : nullptr;
+    const qsizetype i = objetos ? objetos->IndexOf(OBJETO) : 0;
+    const QVariant* item = i > 0 ? &objetos->Item(i) : nullptr;
+    const DefinicionObjetoPtr* definicion =
+        item && item->metaType() == QMetaType::fromType<DefinicionObjetoPtr>()
+            ? static_cast<const DefinicionObjetoPtr*>(item->constData())
+            : nullptr;
+    if (!definicion || !*definicion) {
+        m_definicion.reset();
+        m_filas.reset();
+        m_lugares.clear();
+        return;
+    }
+    const clsDefinicionObjeto& d = **definicion;
+    if (m_definicion.get() == &d && m_filas == d.Propiedades() && m_numFilas == d.numPropiedades()) return;
+    m_definicion = *definicion;
+    m_filas = d.Propiedades();
+    m_numFilas = d.numPropiedades();
+    m_lugares.clear();
+}
+
+qsizetype clsDeclaracion::lugarImporte(const vb::Collection& datos, const QString& propiedad) {
+    if (!m_definicion) return 0;
+    auto hallado = m_lugares.constFind(&propiedad);
+    if (hallado == m_lugares.constEnd()) {
+        qsizetype lugar = 0;
+        const QString* tipo = m_definicion->tipoMemoriaGuardado(propiedad, lugar);
+        // A type not kept yet is read by the manager, with its box if any.
+        if (!tipo) return 0;
+        hallado = m_lugares.insert(&propiedad, ReglasLectura::esCodigo(*tipo, "CUR") ? lugar : 0);
+    }
+    return *hallado > 0 && datos.HasKeyAt(*hallado, propiedad) ? *hallado : 0;
+}
+
+vb::Currency clsDeclaracion::ImporteGrupo(const vb::CollectionPtr& datos, const QString& propiedad) {
+    const qsizetype lugar = datos ? lugarImporte(*datos, propiedad) : 0;
+    if (lugar > 0) return datos->Item(lugar).value<vb::Currency>();
+    return Importe(datos, propiedad);
+}
+
+void clsDeclaracion::AsignarGrupo(const vb::CollectionPtr& datos, const QString& propiedad, vb::Currency valor) {
+    const qsizetype lugar = datos ? lugarImporte(*datos, propiedad) : 0;
+    if (lugar > 0) datos->Replace(lugar, QVariant::fromValue(valor));
+    else Asignar(datos, propiedad, QVariant::fromValue(valor));
+}
+
 void clsDeclaracion::CalcularGrupo(const vb::CollectionPtr& datos, int grupo) {
     const NombresGrupo& gp = nombresGrupo(grupo);
     ui::trapErrorsVoid(QStringLiteral("Calcular"), [&] {
-        const vb::Currency importe = curAplicarPorcentaje(Importe(datos, gp.rendimiento), Importe(datos, gp.porcentaje));
-        Asignar(datos, gp.importe, QVariant::fromValue(importe));
-        if (grupo != 8) Asignar(datos, gp.cuota, QVariant::fromValue(importe - Importe(datos, gp.retencion)));
+        const vb::Currency importe =
+            curAplicarPorcentaje(ImporteGrupo(datos, gp.rendimiento), ImporteGrupo(datos, gp.porcentaje));
+        AsignarGrupo(datos, gp.importe, importe);
+        if (grupo != 8) AsignarGrupo(datos, gp.cuota, importe - ImporteGrupo(datos, gp.retencion));
     });
 }
 
 void clsDeclaracion::Calcular(const vb::CollectionPtr& p_colDatos) {
     const QString titulo = QStringLiteral("Calcular");
+    ComprobarLugares();
     CalcularGrupo(p_colDatos, 1);
     ui::trapErrorsVoid(titulo, [&] {
-        const bool vacio = Importe(p_colDatos, nombresGrupo(1).importe) == vb::Currency() &&
-                           Importe(p_colDatos, nombresGrupo(1).retencion) == vb::Currency();
+        const bool vacio = ImporteGrupo(p_colDatos, nombresGrupo(1).importe) == vb::Currency() &&
+                           ImporteGrupo(p_colDatos, nombresGrupo(1).retencion) == vb::Currency();
         QVariant ejercicio{qint32(0)};
         m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("EJERCICIO"), ejercicio, p_colDatos);
         // A year two below the Long range does not wrap: the step fails as an overflow.
@@ -173,7 +224,7 @@ void clsDeclaracion::Calcular(const vb::CollectionPtr& p_colDatos) {
         vb::Currency total;
         for (const QString* p : {&nombresGrupo(1).cuota, &nombresGrupo(2).cuota, &nombresGrupo(5).cuota,
                                  &nombresGrupo(7).cuota, &nombresGrupo(8).importe})
-            total += Importe(p_colDatos, *p);
+            total += ImporteGrupo(p_colDatos, *p);
         if (total < vb::Currency()) total = vb::Currency();
         Asignar(p_colDatos, QStringLiteral("GP10_TOTAL"), QVariant::fromValue(total));
     });

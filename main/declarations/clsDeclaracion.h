@@ -3,16 +3,21 @@
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
 
+#include <QHash>
 #include <QString>
+#include <memory>
 
 class GQ130_MAIN;
+class clsDefinicionObjeto;
 
 // The record of one form-130 declaration over the main program's managers:
 // a blank declaration, loading by its key, saving as new (with the next
 // counter of the whole table) or over the stored row, deleting, the derived
 // boxes and the validation. It keeps no data: every operation works on the
 // collections handed in, the "DEC130" instance itself or a data set holding it
-// beside its "DECLARANTE".
+// beside its "DECLARANTE". What it keeps is where an instance the object
+// manager makes holds the amounts the calculation reads and writes, found
+// for the definition loaded and looked for again when it changes.
 class clsDeclaracion {
 public:
     explicit clsDeclaracion(GQ130_MAIN& principal) : m_principal(principal) {}
@@ -40,6 +45,19 @@ private:
     vb::Currency Importe(const vb::CollectionPtr& datos, const QString& propiedad);
     void Asignar(const vb::CollectionPtr& datos, const QString& propiedad, const QVariant& valor);
     void CalcularGrupo(const vb::CollectionPtr& datos, int grupo);
+    // The same two for a name of the groups' table (a text that lasts the
+    // run), read or written in place where the instance holds it.
+    vb::Currency ImporteGrupo(const vb::CollectionPtr& datos, const QString& propiedad);
+    void AsignarGrupo(const vb::CollectionPtr& datos, const QString& propiedad, vb::Currency valor);
+    // The amount's place in the instance (its memory type an amount's and
+    // kept by the definition), or 0: the manager is asked then.
+    qsizetype lugarImporte(const vb::Collection& datos, const QString& propiedad);
+    // Makes sure the places kept are the loaded definition's.
+    void ComprobarLugares();
 
     GQ130_MAIN& m_principal;
+    std::shared_ptr<const clsDefinicionObjeto> m_definicion;
+    vb::CollectionPtr m_filas;
+    qint32 m_numFilas = 0;
+    QHash<const QString*, qsizetype> m_lugares;
 };

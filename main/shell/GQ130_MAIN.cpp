@@ -347,10 +347,15 @@ bool GQ130_MAIN::booValidarBDAnterior(const QString& ruta) {
 }
 
 QString GQ130_MAIN::strParteIBAN(const QString& iban, qint32 grupo, bool soloControl) {
-    if (grupo < 1 || grupo > 6) return QString();
-    if (grupo == 6 ? iban.length() != 24 : iban.length() < grupo * 4) return QString();
-    if (grupo == 1 && soloControl) return iban.mid(2, 2);
-    return iban.mid((grupo - 1) * 4, 4);
+    const QStringView parte = vistaParteIBAN(iban, grupo, soloControl);
+    return parte.isNull() ? QString() : parte.toString();
+}
+
+QStringView GQ130_MAIN::vistaParteIBAN(const QString& iban, qint32 grupo, bool soloControl) {
+    if (grupo < 1 || grupo > 6) return {};
+    if (grupo == 6 ? iban.length() != 24 : iban.length() < grupo * 4) return {};
+    if (grupo == 1 && soloControl) return QStringView(iban).mid(2, 2);
+    return QStringView(iban).mid((grupo - 1) * 4, 4);
 }
 
 bool GQ130_MAIN::booRecuperarDatosConexion(const QString& conexion, const vb::CollectionPtr& datos,

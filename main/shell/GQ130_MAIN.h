@@ -71,6 +71,8 @@ public:
                                 qint32 codigo);
     void MostrarError(clsListaErrores& lista, const QString& idioma, const QString& titulo, QString& campo);
     static QString strParteIBAN(const QString& iban, qint32 grupo, bool soloControl);
+    // The same part read in place (a null view where strParteIBAN gives "").
+    static QStringView vistaParteIBAN(const QString& iban, qint32 grupo, bool soloControl);
     // Whether the file is last year's user database: one of our databases
     // holding PERSONAS and DECLARANTES.
     static bool booValidarBDAnterior(const QString& ruta);

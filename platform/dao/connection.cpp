@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace dao::detail {
 
@@ -19,6 +20,12 @@ struct CachedStatement {
     std::shared_ptr<const ResultShape> shape;
     quint64 lastUse = 0;
     bool lent = false;
+    // The bytes of the plain-ASCII texts bound for the use under way, one
+    // block per parameter, which the engine reads where they lie instead of
+    // copying them: the statement is lent to one use at a time, and its
+    // bindings are cleared when it comes back, before the blocks serve the
+    // next use.
+    std::vector<QByteArray> texts;
 };
 
 int ResultShape::indexOf(const QString& name) const {
@@ -68,6 +75,7 @@ Connection::~Connection() { close(); }
 
 void Connection::close() {
     if (!m_db) return;
+    forgetHints(nullptr);
     for (CachedStatement* c : std::as_const(m_cache)) {
         sqlite3_finalize(c->stmt);
         delete c;
@@ -93,9 +101,24 @@ void Connection::requireOpen() const {
 }
 
 CachedStatement* Connection::lookup(const QString& sql) {
-    auto it = m_cache.constFind(sql);
-    if (it != m_cache.constEnd() && !(*it)->lent) return *it;
-    return nullptr;
+    Hint& hint = m_hints[(quintptr(sql.constData()) >> 4) % m_hints.size()];
+    // The same units at the same address are the same text: the hint holds it.
+    CachedStatement* entry = hint.entry && hint.text.constData() == sql.constData() && hint.text.size() == sql.size()
+                                 ? hint.entry
+                                 : nullptr;
+    if (!entry) {
+        const auto it = m_cache.constFind(sql);
+        if (it == m_cache.constEnd()) return nullptr;
+        entry = *it;
+        hint.text = sql;
+        hint.entry = entry;
+    }
+    return entry->lent ? nullptr : entry;
+}
+
+void Connection::forgetHints(const CachedStatement* entry) {
+    for (Hint& hint : m_hints)
+        if (!entry || hint.entry == entry) hint = Hint{};
 }
 
 void Connection::evictOne() {
@@ -105,6 +128,7 @@ void Connection::evictOne() {
         if (oldest == m_cache.end() || (*it)->lastUse < (*oldest)->lastUse) oldest = it;
     }
     if (oldest == m_cache.end()) return;
+    forgetHints(*oldest);
     sqlite3_finalize((*oldest)->stmt);
     delete *oldest;
     m_cache.erase(oldest);
@@ -160,7 +184,7 @@ Lease Connection::compile(const QString& sql) {
     auto shape = shapeOf(stmt, first && qstrcmp(first, "__dao_rowid") == 0 ? 1 : 0);
     if (!m_cache.contains(sql)) {
         if (m_cache.size() >= cacheCapacity) evictOne();
-        entry = new CachedStatement{stmt, shape, ++m_useCounter, true};
+        entry = new CachedStatement{stmt, shape, ++m_useCounter, true, {}};
         m_cache.insert(sql, entry);
     }
     return Lease(*this, stmt, std::move(shape), entry);
@@ -173,7 +197,11 @@ Lease Connection::prepare(const QString& sql, const QVariantList& values) {
     const int wanted = sqlite3_bind_parameter_count(stmt);
     if (values.size() != wanted)
         throw jetError(values.size() < wanted ? jet::TooFewParameters : jet::InvalidArgument, sql);
-    for (int i = 0; i < values.size(); ++i) bindValue(*this, stmt, i + 1, values[i]);
+    CachedStatement* entry = lease.m_entry;
+    for (int i = 0; i < values.size(); ++i) {
+        if (entry && bindKept(*entry, stmt, i, values[i])) continue;
+        bindValue(*this, stmt, i + 1, values[i]);
+    }
     return lease;
 }
 
@@ -189,6 +217,23 @@ void Connection::letGo(sqlite3_stmt* stmt) {
     if (it == m_held.end()) return;
     m_held.erase(it);
     sqlite3_finalize(stmt);
+}
+
+bool Connection::bindKept(CachedStatement& entry, sqlite3_stmt* stmt, int i, const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return false;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (text.isNull()) return false;
+    const QChar* units = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < n; ++k)
+        if (units[k].unicode() >= 0x80) return false;
+    if (entry.texts.size() <= size_t(i)) entry.texts.resize(size_t(i) + 1);
+    QByteArray& bytes = entry.texts[size_t(i)];
+    bytes.resize(n);
+    char* out = bytes.data();
+    for (qsizetype k = 0; k < n; ++k) out[k] = char(units[k].unicode());
+    sqlite3_bind_text(stmt, i + 1, bytes.constData(), int(n), SQLITE_STATIC);
+    return true;
 }
 
 void Connection::giveBack(sqlite3_stmt* stmt, CachedStatement* entry) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
     bool step();
 
 private:
+    friend class Connection;
     Connection* m_connection;
     sqlite3_stmt* m_stmt;
     std::shared_ptr<const ResultShape> m_shape;
@@ -92,6 +94,9 @@ public:
 private:
     friend class Lease;
     void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
+    // Binds a plain-ASCII text from the entry's own block (true), or leaves
+    // the value to bindValue (false).
+    static bool bindKept(CachedStatement& entry, sqlite3_stmt* stmt, int index, const QVariant& value);
     CachedStatement* lookup(const QString& sql);
     void evictOne();
     sqlite3_stmt* compileOne(const QString& sql);
@@ -105,6 +110,16 @@ private:
     QHash<QString, CachedStatement*> m_cache;
     std::vector<sqlite3_stmt*> m_held;
     quint64 m_useCounter = 0;
+    // Statements generated from kept texts come back with the same text
+    // again and again: the text last found, held here (so that its units
+    // stay where they are), finds its entry by its address, without hashing
+    // and comparing the whole statement. Picked by that address.
+    struct Hint {
+        QString text;
+        CachedStatement* entry = nullptr;
+    };
+    std::array<Hint, 8> m_hints;
+    void forgetHints(const CachedStatement* entry);
 };
 
 // The write transactions of this process's connections open now.

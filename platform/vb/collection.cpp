@@ -114,7 +114,7 @@ template <typename F>
 bool sameFolded(const F& a, const F& b) {
     if (a.hash != b.hash || a.size != b.size) return false;
     // Mostly a key is looked up as it was written: the same units match at once.
-    if (std::memcmp(a.data, b.data, size_t(a.size) * sizeof(QChar)) == 0) return true;
+    if (sameUnits(a.data, b.data, a.size)) return true;
     if (!a.lower && !b.lower) return false;
     for (qsizetype i = 0; i < a.size; ++i) {
         const char16_t x = a.lower ? lowered(a.data[i].unicode()) : a.data[i].unicode();

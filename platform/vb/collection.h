@@ -65,12 +65,27 @@ private:
     bool m_isKey = false;
 };
 
+// The same n units at two places.
+inline bool sameUnits(const QChar* x, const QChar* y, qsizetype n) {
+    if (x == y) return true;
+    // Keys are short names: compared here four units at a time, which costs
+    // less than the call a general comparison of bytes would be.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 p, q;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        if (p != q) return false;
+    }
+    for (; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 // Two texts written with the same units, letter case included: a key looked
 // up as it was written, found without folding.
 inline bool sameUnits(const QString& a, const QString& b) {
-    return a.size() == b.size() &&
-           (a.constData() == b.constData() ||
-            std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+    return a.size() == b.size() && sameUnits(a.constData(), b.constData(), a.size());
 }
 
 // VB's Collection: ordered, 1-based, each item optionally under a text key

@@ -131,6 +131,8 @@ QString Currency::toInvariantString() const {
 
 QString Currency::toString() const {
     QString text = toInvariantString();
+    // A whole amount is written without a separator: the settings are not asked.
+    if (m_raw % Scale == 0) return text;
     return text.replace(QLatin1Char('.'), regional().decimal);
 }
 

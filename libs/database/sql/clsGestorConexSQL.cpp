@@ -25,7 +25,7 @@ clsGestorConexSQL::~clsGestorConexSQL() = default;
 
 const clsConexion* clsGestorConexSQL::exacta(const QString& nombre) const {
     for (const auto& c : m_colConexiones) {
-        if (c->strNombre() == nombre) return c.get();
+        if (vb::sameUnits(c->strNombre(), nombre)) return c.get();
     }
     return nullptr;
 }

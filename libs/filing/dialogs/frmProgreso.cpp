@@ -39,6 +39,9 @@ void frmProgreso::CrearControles() {
     m_lblProceso = new QLabel(m_frame1);
     m_lblProceso->setObjectName(QStringLiteral("lblProceso"));
     Colocar(m_lblProceso, 240, 180, 4875, 345);
+    // Its text changes at every step of a run, its place never: held at its
+    // size, a new text asks for no new layout of the frame.
+    m_lblProceso->setFixedSize(m_lblProceso->size());
     m_fraEtiqueta = new QFrame(m_frame1);
     m_fraEtiqueta->setObjectName(QStringLiteral("fraEtiqueta"));
     m_fraEtiqueta->setFrameShape(QFrame::Box);

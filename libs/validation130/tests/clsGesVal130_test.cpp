@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeclarante{"BlanksAroundAndBetweenWords", {{"NOMBRE", "  GARCIA  LOPEZ   JUAN "}}, {}},
         CasoDeclarante{"BlanksMakeNoWordsForAForeigner", {{"NIF", "X1234567L"}, {"NOMBRE", " GARCIA  "}},
                        {"3 DECLARANTE NOMBRE GARCIA"}},
+        CasoDeclarante{"OnlyBlanksPartWords", {{"NOMBRE", "GARCIA\tLOPEZ JUAN"}},
+                       {"3 DECLARANTE NOMBRE GARCIA\tLOPEZ JUAN"}},
         CasoDeclarante{"EmptyMandatoryName", {{"NOMBRE", ""}}, {"1 DECLARANTE NOMBRE ", "3 DECLARANTE NOMBRE "}},
         CasoDeclarante{"EmptyNifAndName", {{"NIF", ""}, {"NOMBRE", ""}},
                        {"1 DECLARANTE NIF ", "7 DECLARANTE NIF ", "3 DECLARANTE NOMBRE "}},
@@ -215,6 +217,34 @@ TEST_F(Validacion, TextsLongerThanTheirFieldsAreRefusedOnTheirField) {
         }
         EXPECT_EQ(vistos, largo ? QStringList{QString::fromLatin1(c.propiedad)} : QStringList());
     }
+}
+
+// An instance holding its properties in another order than the manager
+// makes them (read by name then) gives the same findings as one it made: an
+// amount over its limit, a text too long for its field, again on a second
+// validation.
+TEST_F(Validacion, FindingsDoNotDependOnWhereAnInstanceHoldsItsProperties) {
+    const auto alReves = [](const vb::CollectionPtr& c) {
+        auto r = vb::Collection::create();
+        for (qsizetype i = c->Count(); i >= 1; --i) r->Add(c->Item(i), c->KeyAt(i));
+        return r;
+    };
+    auto d = declarante();
+    poner("DECLARANTE", d, "NOMBRE", QStringLiteral("GARCIA LOPEZ ") + QString(40, u'J'));
+    auto dec = declaracion();
+    importe(dec, "GP1_RENDIMIENTO", "99999999999999");
+    QStringList esperados;
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const bool invertido : {false, true}) {
+            SCOPED_TRACE(invertido ? "another order" : "the manager's order");
+            lista = errores->objCrearListaErrores();
+            EXPECT_FALSE(val.booValidarDeclarante(invertido ? alReves(d) : d, *lista));
+            EXPECT_FALSE(val.booValidarDeclaracion(invertido ? alReves(dec) : dec, *lista));
+            if (esperados.isEmpty()) esperados = hallazgos();
+            EXPECT_EQ(hallazgos(), esperados);
+        }
+    }
+    EXPECT_EQ(esperados.size(), 2) << esperados.join(u'|').toStdString();
 }
 
 TEST_F(Validacion, OnlyDigitsTest) {

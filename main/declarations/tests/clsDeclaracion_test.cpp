@@ -81,6 +81,32 @@ TEST_F(DeclaracionTest, DerivedBoxesOfTheWorkedFigures) {
     EXPECT_EQ(leer(z, "GP1_IMPORTE_PF") + "|" + leer(z, "GP1_ANIO") + "|" + leer(z, "GP10_TOTAL"), "0.00|0|0.00");
 }
 
+// The figures are the same for a declaration holding its properties in
+// another order than the object manager makes them, and again once the
+// definitions have been loaded anew, by the same record.
+TEST_F(DeclaracionTest, DerivedBoxesWhateverTheInstancesLayoutAndAfterTheDefinitionsAreLoadedAgain) {
+    const auto figuras = [&](const vb::CollectionPtr& d) {
+        registro->Calcular(d);
+        return leer(d, "GP1_IMPORTE_PF") + "|" + leer(d, "GP1_CUOTA") + "|" + leer(d, "GP5_CUOTA") + "|" +
+               leer(d, "GP10_TOTAL");
+    };
+    const auto nuevaDeclaracion = [&] {
+        return nueva({{"GP1_RENDIMIENTO", "10003.50"}, {"GP1_PORCENTAJE", "5"}, {"GP1_RETENCION", "120"},
+                      {"GP5_RENDIMIENTO", "18000"}, {"GP5_PORCENTAJE", "2"}, {"GP5_RETENCION", "410"}});
+    };
+    const auto alReves = [](const vb::CollectionPtr& c) {
+        auto r = vb::Collection::create();
+        for (qsizetype i = c->Count(); i >= 1; --i) r->Add(c->Item(i), c->KeyAt(i));
+        return r;
+    };
+    const QString esperado = QStringLiteral("500.18|380.18|-50.00|330.18");
+    EXPECT_EQ(figuras(nuevaDeclaracion()), esperado);
+    EXPECT_EQ(figuras(alReves(nuevaDeclaracion())), esperado);
+    ASSERT_TRUE(principal->objGestorObjetos->booCargarGestorObjetos(principal->objBDLectura->Dtb(), "OBJETOS"));
+    EXPECT_EQ(figuras(nuevaDeclaracion()), esperado);
+    EXPECT_EQ(figuras(alReves(nuevaDeclaracion())), esperado);
+}
+
 // The year of group 1 is the fiscal year less two in the Long range: at its
 // lower end the step fails as an overflow instead of wrapping to a high year.
 TEST_F(DeclaracionTest, TheYearOfGroupOneAtTheEndsOfTheLongRange) {

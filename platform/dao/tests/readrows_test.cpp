@@ -172,3 +172,48 @@ TEST_F(DaoTest, ReadRowsFailuresRaiseTheEngineError) {
     EXPECT_EQ(errorOf([&] { db->ReadRows("SELECT NIF FROM PERSONAS", {}, count); }), jet::ObjectClosed);
     EXPECT_EQ(rows, 1);
 }
+
+// A statement's texts are bound from blocks of its own, and a statement is
+// found again by its text's address: a read of the same text inside its own
+// rows, with another value, leaves the outer read's value as it was; so do
+// texts bound again shorter, longer and beyond plain ASCII; and many texts,
+// more than the layer keeps compiled, each answer for their own values when
+// they come back, those let go of included.
+TEST_F(DaoTest, BoundTextsAndStatementsKeptAnswerForEachRead) {
+    auto db = withRows(makeDatabase());
+    const QString sql = QStringLiteral("SELECT NIF, NOMBRE FROM PERSONAS WHERE NIF = ? OR NOMBRE = ?");
+    QStringList seen;
+    db->ReadRows(sql, {QStringLiteral("A"), QStringLiteral("nadie con este nombre")}, [&](const dao::RowCursor& row) {
+        seen << row.value(0).toString();
+        const auto inner = readAll(*db, sql, {QStringLiteral("C"), QStringLiteral("Ibáñez")});
+        EXPECT_EQ(inner.size(), 1);
+        if (!inner.isEmpty()) {
+            EXPECT_EQ(inner.first().first().toString(), QStringLiteral("C"));
+        }
+        return true;
+    });
+    EXPECT_EQ(seen, QStringList{"A"});
+    const struct {
+        QString nif, nombre;
+        int filas;
+    } casos[] = {{QStringLiteral("A"), QString(300, u'x'), 1},
+                 {QStringLiteral("B"), QStringLiteral("Ana"), 2},
+                 {QStringLiteral("Ñ"), QString(), 0},
+                 {QStringLiteral(""), QStringLiteral("Ana"), 1},
+                 {QStringLiteral("C"), QStringLiteral("  con blancos "), 1}};
+    for (const auto& c : casos)
+        EXPECT_EQ(readAll(*db, sql, {c.nif, c.nombre}).size(), c.filas) << c.nif.toStdString();
+    QStringList textos;
+    for (int i = 0; i < 300; ++i)
+        textos << QStringLiteral("SELECT NIF, %1 FROM PERSONAS WHERE NIF = ?").arg(i);
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int i = 0; i < textos.size(); ++i) {
+            const QString nif = QString(QChar(u'A' + (i + vuelta) % 4));
+            const auto filas = readAll(*db, textos.at(i), {nif});
+            ASSERT_EQ(filas.size(), nif == QStringLiteral("D") ? 0 : 1) << i;
+            if (!filas.isEmpty()) {
+                EXPECT_EQ(filas.first().at(0).toString(), nif) << i;
+                EXPECT_EQ(filas.first().at(1).toInt(), i) << i;
+            }
+        }
+}
