@@ -1319,6 +1319,24 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
 bool ClsPresentacion::booGuardarRegistros(const QStringList& registros, QIODevice& p_fichero) {
     return ui::trapErrors(QStringLiteral("Guardar Registros"), false, [&] {
         if (!p_fichero.isOpen()) return false;
+        // Plain ASCII is the same bytes in the ANSI code page: the records go
+        // straight into the bytes written, a character to a byte, without a
+        // text made of them all first nor a look-up per character.
+        const auto ascii = [](const QString& r) {
+            return std::all_of(r.cbegin(), r.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        };
+        if (std::all_of(registros.cbegin(), registros.cend(), ascii)) {
+            qsizetype largo = 0;
+            for (const QString& r : registros) largo += r.size() + 2;
+            m_bloque.resize(largo);  // keeps the room of the last declaration's
+            char* d = m_bloque.data();
+            for (const QString& r : registros) {
+                for (QChar c : r) *d++ = char(c.unicode());
+                *d++ = '\r';
+                *d++ = '\n';
+            }
+            return p_fichero.write(m_bloque) == largo;
+        }
         // One character of the text is one byte of the file: the records are
         // turned into bytes together.
         QString texto;
@@ -1326,10 +1344,7 @@ bool ClsPresentacion::booGuardarRegistros(const QStringList& registros, QIODevic
         for (const QString& r : registros) largo += r.size() + 2;
         texto.reserve(largo);
         for (const QString& r : registros) texto.append(r).append(QLatin1String("\r\n"));
-        // Plain ASCII is the same bytes in the ANSI code page: turned over
-        // without a look-up per character.
-        const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        const QByteArray bloque = ascii ? texto.toLatin1() : win::toAnsi(texto);
+        const QByteArray bloque = win::toAnsi(texto);
         return p_fichero.write(bloque) == bloque.size();
     });
 }

@@ -143,4 +143,7 @@ private:
     std::optional<QString> m_textoPie;
     // The keys of the account's six parts among the file's values, found once a run.
     std::optional<std::array<QString, 6>> m_clavesIBAN;
+    // The bytes of one declaration's records, kept between declarations so
+    // that each is written from the same room.
+    QByteArray m_bloque;
 };
