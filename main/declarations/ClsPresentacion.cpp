@@ -304,6 +304,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     m_partidas.clear();
     m_textoPie.reset();
     m_clavesIBAN.reset();
+    m_mapa.reset();
     clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
 
     // Work files, and the run's folder for what the run leaves behind.
@@ -538,6 +539,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     m_partidas.clear();
     m_textoPie.reset();
     m_clavesIBAN.reset();
+    m_mapa.reset();
     if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
     return !e.fallo;
 }
@@ -1167,7 +1169,9 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
         asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));
     });
     const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
-    auto mapa = vb::Collection::create();
+    if (m_mapa) m_mapa->Clear();
+    else m_mapa = vb::Collection::create();
+    const vb::CollectionPtr& mapa = m_mapa;
     // Every record must come out whole: the print module must never start on a broken file.
     auto registro = [&](const char* tipo) {
         const QString r = procesador.strGenerarRegistro(QString::fromLatin1(tipo), *mapa);

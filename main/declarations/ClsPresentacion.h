@@ -146,4 +146,7 @@ private:
     // The bytes of one declaration's records, kept between declarations so
     // that each is written from the same room.
     QByteArray m_bloque;
+    // The values of one declaration's records by counter, emptied for the
+    // next: its room is made once a run, not once a declaration.
+    vb::CollectionPtr m_mapa;
 };
