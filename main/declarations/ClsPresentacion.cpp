@@ -305,6 +305,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     m_textoPie.reset();
     m_clavesIBAN.reset();
     m_mapa.reset();
+    m_formatosPartida = {};
     clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
 
     // Work files, and the run's folder for what the run leaves behind.
@@ -540,6 +541,7 @@ bool ClsPresentacion::booRealizar(const vb::CollectionPtr& p_colDatos, const QSt
     m_textoPie.reset();
     m_clavesIBAN.reset();
     m_mapa.reset();
+    m_formatosPartida = {};
     if (seleccion) ui::trapErrorsVoid(kTitulo, [&] { gestor.booActivarFormularioSeleccion(); });
     return !e.fallo;
 }
@@ -1259,8 +1261,10 @@ bool ClsPresentacion::booRecuperarPartidas(const QString& p_strObjeto, const vb:
         const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
         const vb::CollectionPtr instancia = p_colDatos->collection(p_strObjeto);
         // Each item's record is built from its values' texts in the order of
-        // the format's fields; each format is found once for the items.
-        FormatoPtr formatoImporte, formatoEntero, formatoPorcentaje;
+        // the format's fields; each format is found once for the run.
+        FormatoPtr& formatoImporte = m_formatosPartida.importe;
+        FormatoPtr& formatoEntero = m_formatosPartida.entero;
+        FormatoPtr& formatoPorcentaje = m_formatosPartida.porcentaje;
         auto construir = [&](const QString& tipo, FormatoPtr& formato, const QStringList& valores) {
             if (!formato) formato = procesador.objFormatoRegistro(tipo);
             const QString r = formato ? procesador.strCOL_FTO(*formato, valores) : QString();

@@ -14,6 +14,7 @@
 
 class CarpetaEjecucion;
 class ClsObjGrabarDatosBanco;
+class ClsFormato;
 class F_IMPRESORA;
 class GQ130_MAIN;
 class QIODevice;
@@ -149,4 +150,8 @@ private:
     // The values of one declaration's records by counter, emptied for the
     // next: its room is made once a run, not once a declaration.
     vb::CollectionPtr m_mapa;
+    // The formats of the item records, found on the first item of a run.
+    struct FormatosPartida {
+        std::shared_ptr<ClsFormato> importe, entero, porcentaje;
+    } m_formatosPartida;
 };
