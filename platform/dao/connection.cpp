@@ -223,16 +223,19 @@ bool Connection::bindKept(CachedStatement& entry, sqlite3_stmt* stmt, int i, con
     if (value.typeId() != QMetaType::QString) return false;
     const QString& text = *static_cast<const QString*>(value.constData());
     if (text.isNull()) return false;
+    if (entry.texts.size() <= size_t(i)) entry.texts.resize(size_t(i) + 1);
+    return bindAsciiInPlace(stmt, i + 1, text, entry.texts[size_t(i)]);
+}
+
+bool bindAsciiInPlace(sqlite3_stmt* stmt, int index, const QString& text, QByteArray& room) {
     const QChar* units = text.constData();
     const qsizetype n = text.size();
     for (qsizetype k = 0; k < n; ++k)
         if (units[k].unicode() >= 0x80) return false;
-    if (entry.texts.size() <= size_t(i)) entry.texts.resize(size_t(i) + 1);
-    QByteArray& bytes = entry.texts[size_t(i)];
-    bytes.resize(n);
-    char* out = bytes.data();
+    room.resize(n);
+    char* out = room.data();
     for (qsizetype k = 0; k < n; ++k) out[k] = char(units[k].unicode());
-    sqlite3_bind_text(stmt, i + 1, bytes.constData(), int(n), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, index, room.constData(), int(n), SQLITE_STATIC);
     return true;
 }
 

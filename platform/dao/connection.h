@@ -140,6 +140,9 @@ struct StoredValue {
 };
 
 // Values in and out of SQLite.
+// Binds a plain-ASCII text in place from `room`, which must outlive the run
+// (true: the engine makes no copy of its own), or binds nothing (false).
+bool bindAsciiInPlace(sqlite3_stmt* stmt, int index, const QString& text, QByteArray& room);
 void bindValue(Connection& connection, sqlite3_stmt* stmt, int index, const QVariant& value);
 // The column's value as a QVariant of its kind: the stored value made at once.
 QVariant columnValue(sqlite3_stmt* stmt, int column, ValueKind kind);

@@ -35,15 +35,8 @@ void Statement::Bind(int index, const QString& text) {
     sqlite3_stmt* stmt = bound(index);
     // A null text is an empty text, not NULL.
     QByteArray& bytes = m_texts[size_t(index - 1)];
-    const qsizetype n = text.size();
-    const QChar* units = text.constData();
-    qsizetype i = 0;
-    bytes.resize(n);
-    if (n > 0) {
-        char* out = bytes.data();
-        for (; i < n && units[i].unicode() < 0x80; ++i) out[i] = char(units[i].unicode());
-    }
-    if (i < n) bytes = text.toUtf8();
+    if (detail::bindAsciiInPlace(stmt, index, text, bytes)) return;
+    bytes = text.toUtf8();
     sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
 }
 

@@ -6,6 +6,8 @@
 #include "common/Twips.h"
 #include "gestor_apoyo.h"
 #include "libs/filing/dialogs/tests/apoyo.h"
+#include "libs/filing/dialogs/F_AVANCE.h"
+#include "libs/filing/dialogs/frmProgreso.h"
 #include "libs/filing/manager/F_ORDEN.h"
 #include "libs/filing/manager/IPresentacion.h"
 #include "libs/filing/manager/clsCampoConsulta.h"
@@ -330,6 +332,45 @@ TEST_F(Seleccion, TheScreenInBasque) {
             EXPECT_LE(etiqueta->fontMetrics().horizontalAdvance(palabra), etiqueta->width()) << palabra.toStdString();
     }
     testsupport::grabWindow(*v, QStringLiteral("F_SELECCION_euskera"));
+}
+
+// The two progress windows of a run as the manager shows them, in each
+// language: their captions come from the manager's messages, and a long
+// declarant's name fits its line.
+TEST_F(Seleccion, TheProgressWindowsInBothLanguages) {
+    QStringList titulos;
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        v.reset();
+        g = std::make_unique<clsGesPresentacion>();
+        g->strIdioma(idioma);
+        Cargar();
+        g->frmProgreso()->lngIncremento(1);
+        g->frmProgreso()->lngTotal(3);
+        g->MostrarFormularioProgreso();
+        g->frmProgreso()->Avanzar(QStringLiteral("GARCIA PEREZ JUAN ANTONIO DE LAS MERCEDES"));
+        testsupport::grabWindow(*g->frmProgreso(), QStringLiteral("frmProgreso_%1").arg(idioma));
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*g->frmProgreso()).join('\n'), "");
+        titulos << g->frmProgreso()->windowTitle()
+                << g->frmProgreso()->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->text();
+        g->frmProgreso()->Descargar();
+
+        g->frmAvance()->lngMinimo(0);
+        g->frmAvance()->lngMaximo(4);
+        g->frmAvance()->booHabilitarCancelar(true);
+        g->MostrarFormularioAvance();
+        g->frmAvance()->Incrementar(1, QStringLiteral("12345678Z"));
+        testsupport::grabWindow(*g->frmAvance(), QStringLiteral("F_AVANCE_%1").arg(idioma));
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*g->frmAvance()).join('\n'), "");
+        titulos << g->frmAvance()->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text()
+                << g->frmAvance()->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->text();
+        g->frmAvance()->Descargar(false);
+    }
+    // Every caption is there and is the language's own.
+    for (qsizetype i = 0; i < 4; ++i) {
+        EXPECT_FALSE(titulos.at(i).isEmpty()) << i;
+        EXPECT_NE(titulos.at(i), titulos.at(i + 4)) << i;
+    }
 }
 
 TEST_F(Seleccion, EveryBoxShowsItsEntriesWholeInBasqueWithALargerFont) {
