@@ -65,6 +65,16 @@ bool clsGesVal130::booSoloNumeros(const QString& p_strCadena) const {
 
 bool clsGesVal130::booValidarDeclarante(const vb::CollectionPtr& p_colDatos, clsListaErrores& p_objListaErrores,
                                         qint16 p_intAppRevision) {
+    // The declarant's plan, found once for the texts its checks read.
+    struct Visto {
+        std::shared_ptr<const Plan>& plan;
+        ~Visto() { plan.reset(); }
+    } visto{m_planDeclarante};
+    try {
+        m_planDeclarante = plan(strObjDeclarante);
+    } catch (...) {
+        // Without it each text is asked of the manager, which reports what fails.
+    }
     bool ok = booCamposObligatorios(strObjDeclarante, p_colDatos, p_objListaErrores);
     bool extranjero = false;
     ok &= booPaso(kValidarDeclarante,
@@ -77,7 +87,7 @@ bool clsGesVal130::booValidarDeclarante(const vb::CollectionPtr& p_colDatos, cls
 }
 
 bool clsGesVal130::booComprobarNIF(const Datos& datos, Lista& lista, qint16 revision, bool& extranjero) {
-    const QString nif = strTexto(strObjDeclarante, QStringLiteral("NIF"), datos);
+    const QString nif = strTextoDeclarante(QStringLiteral("NIF"), datos);
     clsValNIF validador(m_booCompilacionPruebas);
     validador.intAppRevision(revision);
     validador.strValor(nif);
@@ -95,7 +105,7 @@ bool clsGesVal130::booComprobarNIF(const Datos& datos, Lista& lista, qint16 revi
 }
 
 bool clsGesVal130::booComprobarNombre(const Datos& datos, Lista& lista, bool extranjero) {
-    const QString nombre = strTexto(strObjDeclarante, QStringLiteral("NOMBRE"), datos);
+    const QString nombre = strTextoDeclarante(QStringLiteral("NOMBRE"), datos);
     // Words are what stands between blanks: blanks around the name or doubled
     // between words make no empty words.
     // Counted in place: each run of characters other than blanks, within
@@ -134,7 +144,7 @@ bool clsGesVal130::booComprobarCuenta(const Datos& datos, Lista& lista) {
     static const std::array<QString, 4> campos{QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
                                                QStringLiteral("DC"), QStringLiteral("CUENTA")};
     std::array<QString, 4> valores;
-    for (size_t i = 0; i < campos.size(); ++i) valores[i] = strTexto(strObjDeclarante, campos[i], datos);
+    for (size_t i = 0; i < campos.size(); ++i) valores[i] = strTextoDeclarante(campos[i], datos);
     if (std::all_of(valores.begin(), valores.end(), [](const QString& v) { return v.trimmed().isEmpty(); }))
         return true;
     clsValBanco banco;
@@ -157,7 +167,7 @@ bool clsGesVal130::booComprobarCuenta(const Datos& datos, Lista& lista) {
 }
 
 bool clsGesVal130::booComprobarCodigoIBAN(const Datos& datos, Lista& lista) {
-    const QString iban = strTexto(strObjDeclarante, QStringLiteral("CODIBAN"), datos);
+    const QString iban = strTextoDeclarante(QStringLiteral("CODIBAN"), datos);
     // No IBAN: nothing after the country code but blanks and zeros. Anything
     // else is checked whole, whatever character follows the country code.
     QString cuenta = iban.mid(2);
@@ -205,6 +215,13 @@ struct clsGesVal130::Plan {
     // the texts' lengths, each kept once read.
     std::vector<qsizetype> lugaresImportes, lugaresTextos;
     mutable std::vector<std::optional<qint32>> longitudesTextos;
+    // Beside `porcentajes`: each one's place (as the amounts'), and its lower
+    // bound, kept once read (its decimals and default value do not change
+    // while the plan stands).
+    std::vector<qsizetype> lugaresPorcentajes;
+    mutable std::vector<std::optional<vb::Currency>> minimos;
+    // The place of each property whose memory type is a text's, by name.
+    QHash<QString, qsizetype> lugaresDeTexto;
 };
 
 // --- the declaration ---------------------------------------------------------------
@@ -348,21 +365,53 @@ bool clsGesVal130::booLongitudesTextos(const QString& objeto, const Datos& datos
 }
 
 bool clsGesVal130::booValidarPorcentajes(const QString& objeto, const Datos& datos, Lista& lista) {
-    const auto cuerpo = [&](const QString& propiedad) { return booPorcentaje(objeto, propiedad, datos, lista); };
-    return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo, nullptr, Recorrido::Porcentajes)
+    bool soloPorcentajes = false;
+    // A walk over the plan's percentages finds each one's place and kept
+    // lower bound in the plan (its properties are visited in the plan's order).
+    std::shared_ptr<const Plan> visto;
+    qsizetype indice = 0;
+    const auto cuerpo = [&](const QString& propiedad) {
+        std::optional<vb::Currency>* minimo = nullptr;
+        qsizetype lugar = 0;
+        if (soloPorcentajes) {
+            if (!visto) visto = plan(objeto);
+            if (visto && indice < visto->porcentajes.size() && visto->porcentajes.at(indice) == propiedad) {
+                minimo = &visto->minimos[size_t(indice)];
+                lugar = visto->lugaresPorcentajes[size_t(indice)];
+            }
+        }
+        ++indice;
+        return booPorcentaje(objeto, propiedad, datos, lista, minimo, lugar);
+    };
+    return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo, nullptr, Recorrido::Porcentajes,
+                       &soloPorcentajes)
         .value_or(false);
 }
 
-bool clsGesVal130::booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista) {
-    const qint32 decimales = gestor().intDecimales(objeto, propiedad);
-    if (!gestor().strTag(objeto, propiedad).contains(u'%')) return true;
+bool clsGesVal130::booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
+                                 std::optional<vb::Currency>* guardado, qsizetype lugar) {
+    // A property of the plan's percentages has "%" in its box; its bound,
+    // once read, is kept in the plan.
+    qint32 decimales = 0;
+    if (!guardado) {
+        decimales = gestor().intDecimales(objeto, propiedad);
+        if (!gestor().strTag(objeto, propiedad).contains(u'%')) return true;
+    } else if (!*guardado) {
+        decimales = gestor().intDecimales(objeto, propiedad);
+    }
     // A value that cannot be read fails here rather than being judged by
     // whatever an earlier property left behind.
-    const vb::Currency valor = curImporte(objeto, propiedad, datos);
-    const QVariant defecto = gestor().varValorDefecto(objeto, propiedad);
-    const vb::Currency minimo = defecto.metaType() == QMetaType::fromType<vb::Currency>()
-                                    ? defecto.value<vb::Currency>()
-                                    : FCC::curBAS_MEM_Currency(defecto.toString(), decimales);
+    const vb::Currency valor = curImporteEn(objeto, propiedad, datos, lugar);
+    vb::Currency minimo;
+    if (guardado && *guardado) {
+        minimo = **guardado;
+    } else {
+        const QVariant defecto = gestor().varValorDefecto(objeto, propiedad);
+        minimo = defecto.metaType() == QMetaType::fromType<vb::Currency>()
+                     ? defecto.value<vb::Currency>()
+                     : FCC::curBAS_MEM_Currency(defecto.toString(), decimales);
+        if (guardado) *guardado = minimo;
+    }
     bool ok = true;
     if (valor < minimo) {
         Registrar(lista, 2, objeto, propiedad, valor.toString());
@@ -424,12 +473,12 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
         const QString& propiedad = todas.at(i);
         if (definicion->booObligatorio(propiedad)) nuevo->obligatorias << propiedad;
         const bool importe = booEsImporte(objeto, propiedad);
-        if (gestor().strTag(objeto, propiedad).contains(u'%')) nuevo->porcentajes << propiedad;
+        const bool porcentaje = gestor().strTag(objeto, propiedad).contains(u'%');
         // The rows' order is the places' of an instance the manager makes.
         QString memoria;
-        if (!booTextoConControlPropio(propiedad)) {
+        if (!booTextoConControlPropio(propiedad) || porcentaje) {
             memoria = gestor().strTipoMemoria(objeto, propiedad);
-            if (memoria.trimmed().toUpper() == u"STR") {
+            if (!booTextoConControlPropio(propiedad) && memoria.trimmed().toUpper() == u"STR") {
                 nuevo->textos << propiedad;
                 nuevo->lugaresTextos.push_back(memoria == QLatin1String("STR") ? i + 1 : 0);
             }
@@ -438,7 +487,14 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
             nuevo->importes << propiedad;
             nuevo->lugaresImportes.push_back(memoria == QLatin1String("CUR") ? i + 1 : 0);
         }
+        if (memoria.isEmpty()) memoria = gestor().strTipoMemoria(objeto, propiedad);
+        if (memoria == QLatin1String("STR")) nuevo->lugaresDeTexto.insert(propiedad, i + 1);
+        if (porcentaje) {
+            nuevo->porcentajes << propiedad;
+            nuevo->lugaresPorcentajes.push_back(memoria == QLatin1String("CUR") ? i + 1 : 0);
+        }
     }
+    nuevo->minimos.resize(size_t(nuevo->porcentajes.size()));
     nuevo->longitudes.resize(size_t(nuevo->importes.size()));
     nuevo->longitudesTextos.resize(size_t(nuevo->textos.size()));
     guardado = std::move(nuevo);
@@ -472,6 +528,11 @@ QString clsGesVal130::strTexto(const QString& objeto, const QString& propiedad, 
                                                            propiedad + QStringLiteral("' del objeto '") + objeto +
                                                            QStringLiteral("'"));
     return valor.toString();
+}
+
+QString clsGesVal130::strTextoDeclarante(const QString& propiedad, const Datos& datos) const {
+    const qsizetype lugar = m_planDeclarante ? m_planDeclarante->lugaresDeTexto.value(propiedad) : 0;
+    return strTextoEn(strObjDeclarante, propiedad, datos, lugar);
 }
 
 QString clsGesVal130::strTextoEn(const QString& objeto, const QString& propiedad, const Datos& datos,

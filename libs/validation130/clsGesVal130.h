@@ -3,6 +3,7 @@
 #include "platform/vb/collection.h"
 #include "platform/vb/currency.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
@@ -68,7 +69,8 @@ private:
     // manager made (its memory type an amount's).
     bool booTopeImporte(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
                         bool importe = false, std::optional<qint32> longitud = std::nullopt, qsizetype lugar = 0);
-    bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista);
+    bool booPorcentaje(const QString& objeto, const QString& propiedad, const Datos& datos, Lista& lista,
+                       std::optional<vb::Currency>* guardado = nullptr, qsizetype lugar = 0);
     // Texts longer than their field: what is stored or filed would be cut
     // without a word. Code 5, naming the field and its length.
     bool booLongitudesTextos(const QString& objeto, const Datos& datos, Lista& lista);
@@ -99,6 +101,8 @@ private:
     // `lugar` (a place from the plan, where the memory type was found to be
     // the reading's own); asked of the object manager otherwise.
     QString strTextoEn(const QString& objeto, const QString& propiedad, const Datos& datos, qsizetype lugar) const;
+    // A text of the declarant, read in place while its checks run with its plan.
+    QString strTextoDeclarante(const QString& propiedad, const Datos& datos) const;
     vb::Currency curImporteEn(const QString& objeto, const QString& propiedad, const Datos& datos,
                               qsizetype lugar) const;
     bool booEsImporte(const QString& objeto, const QString& propiedad) const;
@@ -111,4 +115,6 @@ private:
     QString strObjDeclaracion;
     bool m_booCompilacionPruebas;
     mutable std::map<QString, std::shared_ptr<const Plan>> m_planes;
+    // The declarant's plan while its checks run (booValidarDeclarante).
+    std::shared_ptr<const Plan> m_planDeclarante;
 };
