@@ -79,8 +79,9 @@ public:
                            bool contadorAlternativo, const QString& idioma) const;
     QString strValorFIC(const QString& propiedad, const vb::CollectionPtr& instancia) const;
     QString strValorTablaPartidas(const QString& propiedad, const vb::CollectionPtr& instancia, bool texto) const;
+    // With `relleno` (filling `mapa` again), the values go in through it.
     bool booObtenerMAC_FIC(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
-                           bool contadorAlternativo) const;
+                           bool contadorAlternativo, vb::Collection::Refill* relleno = nullptr) const;
     bool booObtenerTablaPartidas(const vb::CollectionPtr& instancia, const vb::CollectionPtr& tabla,
                                  bool texto) const;
     bool booAgregarItemTablaPartidas(qint32 partida, const QString& texto, const vb::CollectionPtr& tabla) const;
@@ -135,7 +136,7 @@ private:
     void avisarTipoDesconocido(const QString& propiedad, const QString& tipo, const QString& titulo) const;
     using TextoDe = std::function<QString(const QString& campo, Fila* f, const QVariant* valor)>;
     bool agregarAlMapa(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa, bool contadorAlternativo,
-                       const QString& titulo, const TextoDe& textoDe) const;
+                       const QString& titulo, const TextoDe& textoDe, vb::Collection::Refill* relleno = nullptr) const;
 
     template <typename T, typename F>
     T recordado(std::optional<T> Leidos::*lectura, const QString& propiedad, const QString& titulo, T fallo,

@@ -292,9 +292,10 @@ QString clsDefinicionObjeto::strValorTablaPartidas(const QString& p, const vb::C
 }
 
 bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
-                                        bool contadorAlternativo, const QString& titulo,
-                                        const TextoDe& textoDe) const {
+                                        bool contadorAlternativo, const QString& titulo, const TextoDe& textoDe,
+                                        vb::Collection::Refill* relleno) const {
     bool ok = true;
+    if (relleno && (!mapa || &relleno->collection() != mapa.get())) relleno = nullptr;
     const std::shared_ptr<Filas> filas = this->filas();
     Cursor cursor(filas ? instancia : nullptr, mapa);
     if (mapa && mapa != instancia && mapa->isEmpty()) mapa->reserve(m_propiedades->Count());
@@ -312,11 +313,15 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                  if (!mapa) throw vb::Error::standard(91);
                  QString texto = textoDe(campo, fila, valor);
                  // A counter other than 0 was read without error, so it is kept.
-                 if (!fila) mapa->Add(std::move(texto), clave(contador));
-                 else
-                     mapa->Add(std::move(texto),
-                               hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
-                                     [&] { return clave(contador); }));
+                 if (!fila) {
+                     if (relleno) relleno->Add(std::move(texto), clave(contador));
+                     else mapa->Add(std::move(texto), clave(contador));
+                     return true;
+                 }
+                 const vb::Key& k = hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
+                                          [&] { return clave(contador); });
+                 if (relleno) relleno->Add(std::move(texto), k);
+                 else mapa->Add(std::move(texto), k);
                  return true;
              }) && ok;
     }
@@ -332,11 +337,11 @@ bool clsDefinicionObjeto::booObtenerMAC_IMP(const vb::CollectionPtr& instancia, 
 }
 
 bool clsDefinicionObjeto::booObtenerMAC_FIC(const vb::CollectionPtr& instancia, const vb::CollectionPtr& mapa,
-                                            bool contadorAlternativo) const {
-    return agregarAlMapa(instancia, mapa, contadorAlternativo, QStringLiteral("Obtener MAC FIC"),
-                         [&](const QString& campo, Fila* f, const QVariant* valor) {
-                             return valorFIC(campo, f, valor, instancia);
-                         });
+                                            bool contadorAlternativo, vb::Collection::Refill* relleno) const {
+    return agregarAlMapa(
+        instancia, mapa, contadorAlternativo, QStringLiteral("Obtener MAC FIC"),
+        [&](const QString& campo, Fila* f, const QVariant* valor) { return valorFIC(campo, f, valor, instancia); },
+        relleno);
 }
 
 bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::CollectionPtr& instancia, const vb::CollectionPtr& tabla,

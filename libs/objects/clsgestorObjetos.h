@@ -102,8 +102,10 @@ public:
     bool booObtenerMAC_IMP(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
                            const vb::CollectionPtr& p_MAC_IMP, bool p_booUtilizarContadorAlternativo = false,
                            const QString& p_strIdioma = QString());
+    // With `p_Relleno` (filling the map again), the values go in through it.
     bool booObtenerMAC_FIC(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
-                           const vb::CollectionPtr& p_MAC_FIC, const QVariant& p_booUtilizarContadorAlternativo = false);
+                           const vb::CollectionPtr& p_MAC_FIC, const QVariant& p_booUtilizarContadorAlternativo = false,
+                           vb::Collection::Refill* p_Relleno = nullptr);
     bool booCopiarObjeto(const QString& p_strObjeto, const vb::CollectionPtr& p_ObjOrigen,
                          const vb::CollectionPtr& p_objDestino);
     bool booAgregarObjeto_Col(const QString& p_strObjeto, const vb::CollectionPtr& p_colObjetosOrigen,

@@ -19,9 +19,11 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const vb::CollectionPtr& p_ValoresObjet
 
 bool clsgestorObjetos::booObtenerMAC_FIC(const vb::CollectionPtr& p_ValoresObjeto, const QString& p_strNombreObjeto,
                                          const vb::CollectionPtr& p_MAC_FIC,
-                                         const QVariant& p_booUtilizarContadorAlternativo) {
+                                         const QVariant& p_booUtilizarContadorAlternativo,
+                                         vb::Collection::Refill* p_Relleno) {
     return preguntar(QStringLiteral("Obtener MAC_FIC"), false, p_strNombreObjeto, [&](const clsDefinicionObjeto& d) {
-        return d.booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo));
+        return d.booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo),
+                                   p_Relleno);
     });
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
+#include "platform/vb/strings.h"
 #include "platform/vb/variant.h"
 #include "platform/win/codepage.h"
 #include "platform/win/folders.h"
@@ -1171,8 +1172,8 @@ bool ClsPresentacion::booCrearFichero(const vb::CollectionPtr& p_colDatos, QIODe
         asignar(kOtros, QStringLiteral("PIE_PAG"), pie, p_colDatos->collection(kOtros));
     });
     const clsProcesadorFicheros& procesador = *m_principal.objProcesadorFicheros;
-    if (m_mapa) m_mapa->Clear();
-    else m_mapa = vb::Collection::create();
+    // The map of the last declaration is filled again (booCargarMAC).
+    if (!m_mapa) m_mapa = vb::Collection::create();
     const vb::CollectionPtr& mapa = m_mapa;
     // Every record must come out whole: the print module must never start on a broken file.
     auto registro = [&](const char* tipo) {
@@ -1220,12 +1221,19 @@ bool ClsPresentacion::booCargarMAC(const vb::CollectionPtr& p_colDatos, const vb
     return ui::trapErrors(QStringLiteral("Cargar MAC"), false, [&] {
         bool bien = true;
         clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
-        // Room for every object's values at once, not grown object by object.
-        qsizetype largo = p_colMAC->Count();
-        for (const QString& objeto : {kDec, kDeclarante, kOtros}) largo += objetos.ListaPropiedades(objeto).size();
-        p_colMAC->reserve(largo);
+        // The map is made anew for each declaration: the last one's entries,
+        // under the same counters in the same order, take the new values in
+        // their places; what the new values leave over is dropped.
+        vb::Collection::Refill relleno(*p_colMAC);
+        if (p_colMAC->isEmpty()) {
+            // Room for every object's values at once, not grown object by object.
+            qsizetype largo = 0;
+            for (const QString& objeto : {kDec, kDeclarante, kOtros}) largo += objetos.ListaPropiedades(objeto).size();
+            p_colMAC->reserve(largo);
+        }
         for (const QString& objeto : {kDec, kDeclarante, kOtros})
-            if (!objetos.booObtenerMAC_FIC(p_colDatos->collection(objeto), objeto, p_colMAC, false)) bien = false;
+            if (!objetos.booObtenerMAC_FIC(p_colDatos->collection(objeto), objeto, p_colMAC, false, &relleno))
+                bien = false;
         return bien;
     });
 }
@@ -1329,27 +1337,23 @@ bool ClsPresentacion::booGuardarRegistros(const QStringList& registros, QIODevic
         if (!p_fichero.isOpen()) return false;
         // Plain ASCII is the same bytes in the ANSI code page: the records go
         // straight into the bytes written, a character to a byte, without a
-        // text made of them all first nor a look-up per character.
-        const auto ascii = [](const QString& r) {
-            return std::all_of(r.cbegin(), r.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        };
-        if (std::all_of(registros.cbegin(), registros.cend(), ascii)) {
-            qsizetype largo = 0;
-            for (const QString& r : registros) largo += r.size() + 2;
-            m_bloque.resize(largo);  // keeps the room of the last declaration's
-            char* d = m_bloque.data();
-            for (const QString& r : registros) {
-                for (QChar c : r) *d++ = char(c.unicode());
-                *d++ = '\r';
-                *d++ = '\n';
-            }
-            return p_fichero.write(m_bloque) == largo;
+        // text made of them all first nor a look-up per character; a record
+        // that is not all ASCII sends them all the general way.
+        qsizetype largo = 0;
+        for (const QString& r : registros) largo += r.size() + 2;
+        m_bloque.resize(largo);  // keeps the room of the last declaration's
+        char* d = m_bloque.data();
+        bool ascii = true;
+        for (const QString& r : registros) {
+            if (!(ascii = vb::narrowAscii(r.constData(), r.size(), d))) break;
+            d += r.size();
+            *d++ = '\r';
+            *d++ = '\n';
         }
+        if (ascii) return p_fichero.write(m_bloque) == largo;
         // One character of the text is one byte of the file: the records are
         // turned into bytes together.
         QString texto;
-        qsizetype largo = 0;
-        for (const QString& r : registros) largo += r.size() + 2;
         texto.reserve(largo);
         for (const QString& r : registros) texto.append(r).append(QLatin1String("\r\n"));
         const QByteArray bloque = win::toAnsi(texto);

@@ -1,6 +1,7 @@
 #include "platform/dao/connection.h"
 
 #include "platform/dao/jeterror.h"
+#include "platform/vb/strings.h"
 
 #include <sqlite3.h>
 
@@ -228,13 +229,9 @@ bool Connection::bindKept(CachedStatement& entry, sqlite3_stmt* stmt, int i, con
 }
 
 bool bindAsciiInPlace(sqlite3_stmt* stmt, int index, const QString& text, QByteArray& room) {
-    const QChar* units = text.constData();
     const qsizetype n = text.size();
-    for (qsizetype k = 0; k < n; ++k)
-        if (units[k].unicode() >= 0x80) return false;
     room.resize(n);
-    char* out = room.data();
-    for (qsizetype k = 0; k < n; ++k) out[k] = char(units[k].unicode());
+    if (!vb::narrowAscii(text.constData(), n, room.data())) return false;
     sqlite3_bind_text(stmt, index, room.constData(), int(n), SQLITE_STATIC);
     return true;
 }

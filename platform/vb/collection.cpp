@@ -402,6 +402,36 @@ void Collection::Clear() {
     m_keyed = 0;
 }
 
+void Collection::truncate(qsizetype n) {
+    if (n >= Count()) return;
+    for (size_t i = size_t(qMax<qsizetype>(n, 0)); i < m_items.size(); ++i)
+        if (!m_items[i].key.isEmpty()) --m_keyed;
+    m_items.erase(m_items.begin() + qMax<qsizetype>(n, 0), m_items.end());
+    if (!m_table.empty()) indexAll(qsizetype(m_items.capacity()));
+}
+
+void Collection::Refill::Add(QString&& item, const Key& key) {
+    Collection& c = m_collection;
+    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key.text())) {
+        c.replaceText(m_filled + 1, std::move(item));
+    } else {
+        c.truncate(m_filled);
+        c.addText(std::move(item), key);
+    }
+    ++m_filled;
+}
+
+void Collection::Refill::Add(QString&& item, const QString& key) {
+    Collection& c = m_collection;
+    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key)) {
+        c.replaceText(m_filled + 1, std::move(item));
+    } else {
+        c.truncate(m_filled);
+        c.addText(std::move(item), key);
+    }
+    ++m_filled;
+}
+
 void Collection::reserve(qsizetype n) {
     m_items.reserve(size_t(qMax<qsizetype>(n, 0)));
     // The table, once made, is sized by the room kept for the items.

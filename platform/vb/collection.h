@@ -183,6 +183,27 @@ public:
     void Remove(const QString& key);                    // error 5
     void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
     void Clear();
+    // Fills the collection again with texts under the keys it holds, in the
+    // same order (a map of values made anew for each record of a run): a text
+    // whose key is the very key at its place takes that entry, its value
+    // replaced in place; from the first that differs, the entries from there
+    // on are dropped and the texts go in as Add puts them. Entries not filled
+    // again are dropped when the filling ends. The collection ends as Clear
+    // and the same Adds would leave it.
+    class Refill {
+    public:
+        explicit Refill(Collection& collection) : m_collection(collection) {}
+        ~Refill() { m_collection.truncate(m_filled); }
+        Refill(const Refill&) = delete;
+        Refill& operator=(const Refill&) = delete;
+        const Collection& collection() const { return m_collection; }
+        void Add(QString&& item, const Key& key);
+        void Add(QString&& item, const QString& key);
+
+    private:
+        Collection& m_collection;
+        qsizetype m_filled = 0;
+    };
     // Room for n items without regrowing (a hint, as for std::vector).
     void reserve(qsizetype n);
 
@@ -247,17 +268,18 @@ private:
     static Folded foldedOf(const Key& key);
     // A value made for the collection (a text, a collection), moved into a
     // holder made empty for its type: copied in, it would be counted up and
-    // its own drop counted down again. The holder is made as a copy of an
-    // empty value (which counts nothing), not as a default one: that one
-    // would say it holds no value.
+    // its own drop counted down again. The holder is a copy of one kept
+    // holding an empty value (copying an empty value counts nothing, and a
+    // copy of a holder costs less than one made for the type by its
+    // description), not a default one: that one would say it holds no value.
     template <typename T>
     static QVariant movedIn(T&& value) {
         using V = std::decay_t<T>;
-        const V vacio{};
-        QVariant v(QMetaType::fromType<V>(), &vacio);
-        // A holder just made is its own (a copy of an empty value shares
-        // nothing), so its room is written without asking it to detach.
-        *static_cast<V*>(const_cast<void*>(v.constData())) = std::forward<T>(value);
+        static const QVariant vacio = QVariant::fromValue(V{});
+        QVariant v(vacio);
+        // data() leaves a holder kept in place as it is; one that shares its
+        // room with the kept one gets its own first.
+        *static_cast<V*>(v.data()) = std::forward<T>(value);
         return v;
     }
 
@@ -272,6 +294,8 @@ private:
     void addText(QString&& text, const QString& key);
     void addText(QString&& text, const Key& key);
     void addTextUnique(QString&& text, const Key& key);
+    // Keeps the first n items, dropping those after them.
+    void truncate(qsizetype n);
     void replaceText(qsizetype index, QString&& text);
     qsizetype resolve(const Position& where) const;      // 0-based; raises 5 or 9
     qsizetype checkedIndex(qsizetype index) const;       // 0-based; raises 9

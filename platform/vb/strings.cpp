@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace vb {
 
@@ -206,6 +208,28 @@ bool Like(const QString& s, const QString& pattern, Compare compare) {
     QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
     if (compare == Compare::Text) options |= QRegularExpression::CaseInsensitiveOption;
     return QRegularExpression(QRegularExpression::anchoredPattern(re), options).match(s).hasMatch();
+}
+
+bool narrowAscii(const QChar* from, qsizetype n, char* to) {
+    // Four units (one 64-bit word) at a time: a unit of ASCII has nothing
+    // above its low seven bits; the low bytes of the word are the bytes.
+    quint64 todos = 0;
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= n; i += 4) {
+            quint64 w;
+            std::memcpy(&w, from + i, 8);
+            todos |= w;
+            const quint32 bytes = quint32(w & 0xFFu) | quint32((w >> 8) & 0xFF00u) | quint32((w >> 16) & 0xFF0000u) |
+                                  quint32((w >> 24) & 0xFF000000u);
+            std::memcpy(to + i, &bytes, 4);
+        }
+    }
+    for (; i < n; ++i) {
+        todos |= from[i].unicode();
+        to[i] = char(from[i].unicode());
+    }
+    return (todos & 0xFF80FF80FF80FF80ull) == 0;
 }
 
 }  // namespace vb

@@ -61,4 +61,9 @@ QString ChrW(int code);
 // Compare Binary, or without regard to case with Compare::Text.
 bool Like(const QString& s, const QString& pattern, Compare compare = Compare::Binary);
 
+// The n characters from `from` written to `to` a byte each when all are plain
+// ASCII (the same bytes in every code page of the system's files); false when
+// one is not, and what was written to `to` is then not to be used.
+bool narrowAscii(const QChar* from, qsizetype n, char* to);
+
 }  // namespace vb

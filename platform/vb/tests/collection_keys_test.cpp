@@ -85,4 +85,89 @@ TEST(CollectionKeys, ReserveKeepsContents) {
     EXPECT_EQ(c.IndexOf("k_999"), 1001);
 }
 
+
+// A collection filled again through Refill ends as Clear and the same Adds
+// would leave it: the same keys in the same order, the same items, every key
+// found (or not) alike, through the index past a dozen keys too.
+QStringList keysOf(const vb::Collection& c) {
+    QStringList keys;
+    for (auto it = c.begin(); it != c.end(); ++it) keys << it.key();
+    return keys;
+}
+
+struct Relleno {
+    const char* caso;
+    QStringList antes, despues;
+};
+
+QStringList claves(const char* prefijo, int desde, int hasta) {
+    QStringList r;
+    for (int i = desde; i <= hasta; ++i) r << QStringLiteral("%1%2").arg(QLatin1String(prefijo)).arg(i);
+    return r;
+}
+
+TEST(CollectionKeys, RefillEndsAsClearAndAddWould) {
+    const QStringList veinte = claves("K_", 1, 20);
+    const Relleno casos[] = {
+        {"the same keys", {"a", "b", "c"}, {"a", "b", "c"}},
+        {"fewer", {"a", "b", "c"}, {"a", "b"}},
+        {"more", {"a", "b"}, {"a", "b", "c", "d"}},
+        {"one differs in the middle", {"a", "b", "c", "d"}, {"a", "x", "c", "d"}},
+        {"a key in another case", {"a", "b", "c"}, {"a", "B", "c"}},
+        {"from empty", {}, {"a", "b"}},
+        {"to empty", {"a", "b"}, {}},
+        {"no keys", {"", "", ""}, {"", ""}},
+        {"indexed, the same", veinte, veinte},
+        {"indexed, cut short", veinte, claves("K_", 1, 5)},
+        {"indexed, one differs", veinte, claves("K_", 1, 9) + QStringList{"Z"} + claves("K_", 11, 20)},
+        {"indexed, another order", veinte, claves("K_", 11, 20) + claves("K_", 1, 10)},
+    };
+    for (const Relleno& caso : casos) {
+        for (const bool conKey : {false, true}) {
+            vb::Collection esperado, rellena;
+            int n = 0;
+            for (const QString& k : caso.antes) rellena.Add(QStringLiteral("old %1").arg(n++), k);
+            {
+                vb::Collection::Refill relleno(rellena);
+                n = 0;
+                for (const QString& k : caso.despues) {
+                    const QString valor = QStringLiteral("new %1").arg(n++);
+                    esperado.Add(QString(valor), k);
+                    if (conKey && !k.isEmpty()) relleno.Add(QString(valor), vb::Key(k));
+                    else relleno.Add(QString(valor), k);
+                }
+            }
+            SCOPED_TRACE(std::string(caso.caso) + (conKey ? " (Key)" : ""));
+            EXPECT_EQ(keysOf(rellena), keysOf(esperado));
+            ASSERT_EQ(rellena.Count(), esperado.Count());
+            for (qsizetype i = 1; i <= esperado.Count(); ++i) EXPECT_EQ(rellena.Item(i), esperado.Item(i));
+            for (const QString& k : caso.antes + caso.despues + QStringList{"b", "K_3", "k_15"}) {
+                if (k.isEmpty()) continue;
+                EXPECT_EQ(rellena.IndexOf(k), esperado.IndexOf(k)) << qPrintable(k);
+                EXPECT_EQ(rellena.Exists(k), esperado.Exists(k)) << qPrintable(k);
+            }
+            // Both go on alike: a key taken is refused, a new one goes last.
+            EXPECT_EQ(errorOf([&] { rellena.Add(1, QStringLiteral("a")); }),
+                      errorOf([&] { esperado.Add(1, QStringLiteral("a")); }));
+            rellena.Add(2, QStringLiteral("nuevo"));
+            EXPECT_EQ(rellena.IndexOf(QStringLiteral("nuevo")), rellena.Count());
+        }
+    }
+}
+
+// A key given twice while filling again is refused as Add refuses it; the
+// filling keeps what went in before it.
+TEST(CollectionKeys, RefillRefusesAKeyGivenTwice) {
+    vb::Collection c;
+    for (const char* k : {"a", "b", "c"}) c.Add(QString::fromLatin1(k), QString::fromLatin1(k));
+    {
+        vb::Collection::Refill relleno(c);
+        relleno.Add(QStringLiteral("A"), QStringLiteral("a"));
+        EXPECT_EQ(errorOf([&] { relleno.Add(QStringLiteral("dup"), QStringLiteral("A")); }), vb::err::KeyAlreadyAssociated);
+        relleno.Add(QStringLiteral("C"), QStringLiteral("c"));
+    }
+    EXPECT_EQ(keysOf(c), (QStringList{"a", "c"}));
+    EXPECT_EQ(c.Item(QStringLiteral("c")).toString(), QStringLiteral("C"));
+}
+
 }  // namespace

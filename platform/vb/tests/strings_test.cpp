@@ -110,4 +110,24 @@ TEST(Strings, StrCompAndLike) {
     EXPECT_FALSE(vb::Like("abc", "A?C"));
 }
 
+// Texts of every length around the four characters taken at a time, with a
+// character that is not plain ASCII at each place (first, inside a group of
+// four, in the tail) and at the edges of the range.
+TEST(Strings, NarrowAsciiWritesBytesOnlyForPlainAscii) {
+    for (const QString& base : {QString(), QStringLiteral("A"), QStringLiteral("R01 7"), QStringLiteral("0123456789ABCDEFG~\x7F")}) {
+        QByteArray room(base.size(), 'x');
+        ASSERT_TRUE(vb::narrowAscii(base.constData(), base.size(), room.data())) << base.toStdString();
+        EXPECT_EQ(room, base.toLatin1());
+        for (qsizetype at = 0; at < base.size(); ++at)
+            for (const char16_t other : {u'\x80', u'\xD1', u'\xFF', u'\x100', u'\x20AC', u'\xFFFF'}) {
+                QString text = base;
+                text[at] = QChar(other);
+                QByteArray to(text.size(), 'x');
+                EXPECT_FALSE(vb::narrowAscii(text.constData(), text.size(), to.data()))
+                    << "length " << text.size() << " at " << at << " U+" << std::hex << int(other);
+            }
+    }
+}
+
 }  // namespace
+
