@@ -56,12 +56,12 @@ public:
     QString strValorFichero_PorNombre(const vb::Collection& p_Datos, bool* p_booRechazado = nullptr) const;
     // As strValorFichero_PorContador, with the text appended to the record
     // being built instead of made on its own.
-    // `p_Pista`, when given, is the layout's item where the counter's key is
-    // looked for first (a layout filled in the format's order has it at the
-    // field's place); nullptr when the layout has no item there.
+    // `p_Lugar`, when given, is the layout's place (1-based) where the
+    // counter's key is looked for first (the place after the last field's,
+    // in a layout filled in the format's order); it then tells where the key
+    // was found (0: not there).
     void AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
-                                         bool* p_booRechazado = nullptr,
-                                         const vb::Collection::const_iterator* p_Pista = nullptr) const;
+                                         bool* p_booRechazado = nullptr, qsizetype* p_Lugar = nullptr) const;
     // As strValorFichero_Col for the value given (nullptr: none given, the
     // field's default), the text appended to the record being built.
     void AgregarValorFichero_Col(const QString* p_strValor, QString& p_strRegistro,
@@ -152,7 +152,7 @@ private:
     // The value a counter layout holds for the field (its default when absent,
     // after the notices): the layout's own text, or a conversion kept in
     // p_strAlmacen.
-    const QString& refValorPorContador(const vb::Collection& p_Datos, const vb::Collection::const_iterator* p_Pista,
+    const QString& refValorPorContador(const vb::Collection& p_Datos, qsizetype* p_Lugar,
                                        QString& p_strAlmacen) const;
     // strFormatearValorFichero's text appended to p_strDestino; the formatters
     // below append their body too.

@@ -23,12 +23,6 @@ QString textoDe(const QVariant& v) {
     return v.toString();
 }
 
-// Two texts written the same, compared in place.
-bool mismoTexto(const QString& a, const QString& b) {
-    return a.size() == b.size() &&
-           (a.constData() == b.constData() || std::equal(a.constData(), a.constData() + a.size(), b.constData()));
-}
-
 // Whether two items are texts of the same units.
 bool mismoTextoEn(const QVariant& a, const QVariant& b) {
     const QMetaType texto = QMetaType::fromType<QString>();
@@ -220,15 +214,19 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_Da
     return strTextoDeValor(valor, p_booRechazado);
 }
 
-const QString& ClsCampo::refValorPorContador(const vb::Collection& p_Datos,
-                                              const vb::Collection::const_iterator* p_Pista,
+const QString& ClsCampo::refValorPorContador(const vb::Collection& p_Datos, qsizetype* p_Lugar,
                                               QString& p_strAlmacen) const {
-    if (m_lngContador == 0) return refValorDefecto();
+    if (m_lngContador == 0) {
+        if (p_Lugar) *p_Lugar = 0;
+        return refValorDefecto();
+    }
     bool noEncontrado = false;
     // Keys are unique: the key written the same at the hinted place is the one.
     const QVariant* item = nullptr;
-    if (p_Pista && mismoTexto(p_Pista->key(), m_claveContador.text())) item = &**p_Pista;
-    else if (const qsizetype i = p_Datos.IndexOf(m_claveContador)) item = &p_Datos.Item(i);
+    qsizetype lugar = p_Lugar ? *p_Lugar : 0;
+    if (!p_Datos.HasKeyAt(lugar, m_claveContador.text())) lugar = p_Datos.IndexOf(m_claveContador);
+    if (lugar > 0) item = &p_Datos.Item(lugar);
+    if (p_Lugar) *p_Lugar = lugar;
     if (!item) noEncontrado = true;
     const QString& valor = item ? textoEn(*item, p_strAlmacen) : refValorDefecto();
     if (booFaltaObligatorio(valor, QStringLiteral("Carga Maestro"))) noEncontrado = true;
@@ -242,10 +240,9 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_Datos, boo
 }
 
 void ClsCampo::AgregarValorFichero_PorContador(const vb::Collection& p_Datos, QString& p_strRegistro,
-                                               bool* p_booRechazado,
-                                               const vb::Collection::const_iterator* p_Pista) const {
+                                               bool* p_booRechazado, qsizetype* p_Lugar) const {
     QString mensaje, almacen;
-    AgregarValorFichero(p_strRegistro, refValorPorContador(p_Datos, p_Pista, almacen), true, mensaje);
+    AgregarValorFichero(p_strRegistro, refValorPorContador(p_Datos, p_Lugar, almacen), true, mensaje);
     if (p_booRechazado) *p_booRechazado = !mensaje.isEmpty();
 }
 

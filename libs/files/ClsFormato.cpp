@@ -357,6 +357,10 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
     // layout filled in the format's order has each value there.
     vb::Collection::const_iterator item = p_Datos.begin();
     const vb::Collection::const_iterator finDatos = p_Datos.end();
+    // A counter's value is looked for first after the last one found: the
+    // fields of a record mostly take values that follow one another in the
+    // layout, whether it holds only the record's or more.
+    qsizetype siguiente = 1;
     qint16 numero = 0;
     for (const ElementoFormato* e : d.elementos) {
         ++numero;
@@ -364,8 +368,11 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
         try {
             bool rechazadoAqui = false;
             if (const ClsCampo* c = campoEn(e)) {
-                if (porContador) c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui, enLugar);
-                else if (porLugar) c->AgregarValorFichero_Col(enLugar ? &**enLugar : nullptr, registro, &rechazadoAqui);
+                if (porContador) {
+                    qsizetype lugar = siguiente;
+                    c->AgregarValorFichero_PorContador(p_Datos, registro, &rechazadoAqui, &lugar);
+                    if (lugar > 0) siguiente = lugar + 1;
+                } else if (porLugar) c->AgregarValorFichero_Col(enLugar ? &**enLugar : nullptr, registro, &rechazadoAqui);
                 else registro += strTextoCampo(*c, p_Datos, p_strMa, numero, rechazadoAqui);
             } else
                 registro += static_cast<const clsTabla&>(*e).strValorFichero(p_Datos, p_strMa, &rechazadoAqui);
