@@ -365,10 +365,12 @@ bool GQ130_MAIN::booRecuperarDatosConexion(const QString& conexion, const vb::Co
         if (!objGestorConexSQL->booGenerarSELECT(conexion, datos, *objGestorObjetos, sentencias)) return false;
         if (sentencias->Count() < 1) return false;
         clsInterfazAlmacDAO36& origen = almacen ? *almacen : *objBDEscritura;
-        auto filas = vb::Collection::create();
-        if (!origen.booRecuperarValoresSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), filas, false)) return false;
-        if (filas->Count() < 1) return false;
-        objGestorConexSQL->booBAS_MEM(conexion, filas->Item(1).value<vb::CollectionPtr>(), datos, *objGestorObjetos);
+        // The row is read into the last read's, filled again in place; one
+        // still in use (a read under way when a box ran events) is left alone.
+        if (!m_filaLeida || m_filaLeida.use_count() > 1) m_filaLeida = vb::Collection::create();
+        const vb::CollectionPtr fila = m_filaLeida;
+        if (!origen.booRecuperarPrimeraFilaSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), *fila)) return false;
+        objGestorConexSQL->booBAS_MEM(conexion, fila, datos, *objGestorObjetos);
         return true;
     });
 }

@@ -121,6 +121,8 @@ private:
     QString m_carpetaLocal;
     Servicios m_servicios;
     QString m_strCarpetaTrabajo;
+    // The row booRecuperarDatosConexion reads into, kept from read to read.
+    vb::CollectionPtr m_filaLeida;
     QString m_strFicheroINI;
     QString m_strIdioma = QStringLiteral("C");
     bool m_booErrorCarga = false;

@@ -432,6 +432,17 @@ void Collection::Refill::Add(QString&& item, const QString& key) {
     ++m_filled;
 }
 
+void Collection::Refill::Add(QVariant&& item, const QString& key) {
+    Collection& c = m_collection;
+    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key)) {
+        c.Replace(m_filled + 1, std::move(item));
+    } else {
+        c.truncate(m_filled);
+        c.Add(std::move(item), key);
+    }
+    ++m_filled;
+}
+
 void Collection::reserve(qsizetype n) {
     m_items.reserve(size_t(qMax<qsizetype>(n, 0)));
     // The table, once made, is sized by the room kept for the items.

@@ -199,6 +199,7 @@ public:
         const Collection& collection() const { return m_collection; }
         void Add(QString&& item, const Key& key);
         void Add(QString&& item, const QString& key);
+        void Add(QVariant&& item, const QString& key);
 
     private:
         Collection& m_collection;

@@ -81,6 +81,10 @@ public:
     // and read back.
     bool booRecuperarValoresSQL(const SentenciaSQL& p_SQL, const vb::CollectionPtr& p_Datos,
                                 bool p_booIndexar = false);
+    // The first of those rows into `p_Fila`, filled again in place (the last
+    // read's values give way to this one's); false, `p_Fila` empty, when the
+    // statement fails or finds no row.
+    bool booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila);
 
     // 8. Rows of a stored query given named parameters ({"PARAMETRO","VALOR"}),
     // keyed by column name, untrimmed.

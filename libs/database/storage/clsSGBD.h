@@ -59,6 +59,13 @@ public:
     // with `importes` an amount stays a vb::Currency instead of its text.
     bool booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& datos, const SentenciaSQL& select,
                            bool indexar, bool importes = false);
+    // The first row of the SELECT, as booRecuperarFilas reads each row
+    // (without keys), into `fila`, filled again in place: the values the last
+    // read left there give way to this one's in the same places and what is
+    // left over goes. False, with `fila` emptied, when the statement fails
+    // (after its box) or finds no row.
+    bool booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
+                            bool importes = false);
 
     // "SELECT DISTINCT [A],[B] FROM [T] WHERE ... ORDER BY [A]"; empty (after a
     // box "Construir SELECT") when a name cannot be written between brackets.

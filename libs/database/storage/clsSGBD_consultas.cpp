@@ -82,6 +82,35 @@ bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& 
     });
 }
 
+bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
+                                 bool importes) {
+    bool hallada = false;
+    const bool leido = ui::trapErrors(QStringLiteral("booRecuperarDatos"), false, [&] {
+        if (select.isEmpty()) return false;
+        return ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
+            if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
+            vb::Collection::Refill relleno(fila);
+            db->ReadRows(select.strTexto(), select.valores(), [&](const dao::RowCursor& rs) {
+                QString texto;
+                QVariant valor;
+                const int columnas = rs.columnCount();
+                for (int i = 0; i < columnas; ++i) {
+                    if (rs.text(i, texto, valor)) relleno.Add(std::move(texto).trimmed(), QString());
+                    else if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>())
+                        relleno.Add(std::move(valor), QString());
+                    else relleno.Add(strTextoRecortado(valor), QString());
+                }
+                hallada = true;
+                return false;  // the first row is the one asked for
+            });
+            return true;
+        });
+    });
+    if (leido && hallada) return true;
+    fila.Clear();
+    return false;
+}
+
 const QList<int>& clsSGBD::posiciones(const QStringList& resultado, const QStringList& nombres) {
     // Lists shared with kept ones (the same statement's names) compare at once.
     for (const Posiciones& p : m_posiciones)

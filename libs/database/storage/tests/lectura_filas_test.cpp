@@ -159,4 +159,52 @@ TEST_F(LecturaFilas, FailuresLeaveNoRows) {
     EXPECT_EQ(h.messages()[3].title, QStringLiteral("booObtenerValores 'FALTA'"));
 }
 
+// The first row read into a kept row, read after read: each time it holds what
+// the reader of every row gives as its first row (amounts as values), whatever
+// the kept row held before (more columns, fewer, other values, values shared
+// with a caller who keeps them); a statement with no row, or one that fails
+// (told in one box), leaves it empty.
+TEST_F(LecturaFilas, TheFirstRowReadIntoAKeptRow) {
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    vb::Collection fila;
+    QVariant guardado;
+    QString suTexto;
+    const QStringList lecturas{
+        QStringLiteral("SELECT NIF, NOMBRE, IMPORTE, EJERCICIO, NOTA FROM T WHERE NIF = ?"),
+        QStringLiteral("SELECT NOTA, NIF FROM T WHERE NIF >= ? ORDER BY NIF"),
+        QStringLiteral("SELECT NIF, NOMBRE, IMPORTE, EJERCICIO, NOTA, IMPORTE AS OTRO, NIF AS MAS FROM T WHERE NIF = ?"),
+    };
+    for (const char* nif : {"A", "B", "C", "E"})
+        for (const QString& texto : lecturas) {
+            const SentenciaSQL select(texto, {QString::fromLatin1(nif)});
+            auto todas = vb::Collection::create();
+            ASSERT_TRUE(almac.booRecuperarValoresSQL(select, todas));
+            ASSERT_TRUE(almac.booRecuperarPrimeraFilaSQL(select, fila)) << qPrintable(texto);
+            const vb::CollectionPtr esperada = todas->collection(1);
+            ASSERT_EQ(fila.Count(), esperada->Count()) << qPrintable(texto);
+            for (qsizetype c = 1; c <= fila.Count(); ++c) {
+                EXPECT_EQ(fila.Item(c).metaType(), esperada->Item(c).metaType());
+                EXPECT_EQ(fila.Item(c), esperada->Item(c)) << nif << " " << qPrintable(texto) << " " << c;
+                EXPECT_TRUE(fila.KeyAt(c).isEmpty());
+            }
+            // A value taken out keeps what it was when the row is read again.
+            if (guardado.isValid()) {
+                EXPECT_EQ(guardado.toString(), suTexto);
+            }
+            guardado = fila.Item(1);
+            suTexto = QString(guardado.toString().constData(), guardado.toString().size());
+        }
+    EXPECT_FALSE(almac.booRecuperarPrimeraFilaSQL(
+        SentenciaSQL(QStringLiteral("SELECT NIF FROM T WHERE NIF = ?"), {QStringLiteral("Z")}), fila));
+    EXPECT_EQ(fila.Count(), 0);
+    EXPECT_TRUE(h.messages().empty());
+    fila.Add(QStringLiteral("left over"));
+    h.answerMessage(ui::Answer::OK);
+    EXPECT_FALSE(almac.booRecuperarPrimeraFilaSQL(SentenciaSQL(QStringLiteral("SELECT FALTA FROM T")), fila));
+    EXPECT_EQ(fila.Count(), 0);
+    EXPECT_EQ(h.messages().size(), 1u);
+    EXPECT_FALSE(almac.booRecuperarPrimeraFilaSQL(SentenciaSQL(), fila));
+}
+
 }  // namespace
