@@ -265,14 +265,10 @@ bool clsGesVal130::booTopesImportes(const QString& objeto, const Datos& datos, L
     const auto cuerpo = [&](const QString& propiedad) {
         std::optional<qint32>* guardada = nullptr;
         qsizetype lugar = 0;
-        if (soloImportes) {
-            if (!visto) visto = plan(objeto);
-            if (visto && indice < visto->importes.size() && visto->importes.at(indice) == propiedad) {
-                guardada = &visto->longitudes[size_t(indice)];
-                lugar = visto->lugaresImportes[size_t(indice)];
-            }
+        if (const qsizetype i = enPlan(objeto, soloImportes, &Plan::importes, visto, indice, propiedad); i >= 0) {
+            guardada = &visto->longitudes[size_t(i)];
+            lugar = visto->lugaresImportes[size_t(i)];
         }
-        ++indice;
         if (guardada && !*guardada) {
             const qint32 leida = gestor().lngNumero(objeto, propiedad);
             // A length that could not be read is asked for again, its box with it.
@@ -335,14 +331,10 @@ bool clsGesVal130::booLongitudesTextos(const QString& objeto, const Datos& datos
             return true;
         std::optional<qint32>* guardada = nullptr;
         qsizetype lugar = 0;
-        if (soloTextos) {
-            if (!visto) visto = plan(objeto);
-            if (visto && indice < visto->textos.size() && visto->textos.at(indice) == propiedad) {
-                guardada = &visto->longitudesTextos[size_t(indice)];
-                lugar = visto->lugaresTextos[size_t(indice)];
-            }
+        if (const qsizetype i = enPlan(objeto, soloTextos, &Plan::textos, visto, indice, propiedad); i >= 0) {
+            guardada = &visto->longitudesTextos[size_t(i)];
+            lugar = visto->lugaresTextos[size_t(i)];
         }
-        ++indice;
         qint32 longitud = 0;
         if (guardada && *guardada) {
             longitud = **guardada;
@@ -373,14 +365,11 @@ bool clsGesVal130::booValidarPorcentajes(const QString& objeto, const Datos& dat
     const auto cuerpo = [&](const QString& propiedad) {
         std::optional<vb::Currency>* minimo = nullptr;
         qsizetype lugar = 0;
-        if (soloPorcentajes) {
-            if (!visto) visto = plan(objeto);
-            if (visto && indice < visto->porcentajes.size() && visto->porcentajes.at(indice) == propiedad) {
-                minimo = &visto->minimos[size_t(indice)];
-                lugar = visto->lugaresPorcentajes[size_t(indice)];
-            }
+        if (const qsizetype i = enPlan(objeto, soloPorcentajes, &Plan::porcentajes, visto, indice, propiedad);
+            i >= 0) {
+            minimo = &visto->minimos[size_t(i)];
+            lugar = visto->lugaresPorcentajes[size_t(i)];
         }
-        ++indice;
         return booPorcentaje(objeto, propiedad, datos, lista, minimo, lugar);
     };
     return booRecorrer(QStringLiteral("Validar Porcentaje "), objeto, cuerpo, nullptr, Recorrido::Porcentajes,
@@ -499,6 +488,17 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
     nuevo->longitudesTextos.resize(size_t(nuevo->textos.size()));
     guardado = std::move(nuevo);
     return guardado;
+}
+
+qsizetype clsGesVal130::enPlan(const QString& objeto, bool filtrado, QStringList Plan::*lista,
+                               std::shared_ptr<const Plan>& visto, qsizetype& indice,
+                               const QString& propiedad) const {
+    const qsizetype i = indice++;
+    if (!filtrado) return -1;
+    if (!visto) visto = plan(objeto);
+    if (!visto) return -1;
+    const QStringList& nombres = (*visto).*lista;
+    return i < nombres.size() && nombres.at(i) == propiedad ? i : -1;
 }
 
 QStringList clsGesVal130::propiedades(const QString& objeto, Recorrido recorrido, bool* filtrado) const {

@@ -95,6 +95,13 @@ private:
     // A text property whose own check reads it (the identifier, the bank data).
     static bool booTextoConControlPropio(const QString& propiedad);
     std::shared_ptr<const Plan> plan(const QString& objeto) const;
+    // Where a walk that visits one of the plan's lists (`lista`) in order
+    // stands: the index there of the property it is at, or -1 when the walk
+    // was not filtered by the plan, the plan cannot be had, or the property is
+    // not the list's own at that index. `visto` keeps the walk's plan and
+    // `indice` counts its steps.
+    qsizetype enPlan(const QString& objeto, bool filtrado, QStringList Plan::*lista,
+                     std::shared_ptr<const Plan>& visto, qsizetype& indice, const QString& propiedad) const;
     QString strTexto(const QString& objeto, const QString& propiedad, const Datos& datos) const;
     vb::Currency curImporte(const QString& objeto, const QString& propiedad, const Datos& datos) const;
     // The same two read in place when the instance holds the property at

@@ -410,37 +410,31 @@ void Collection::truncate(qsizetype n) {
     if (!m_table.empty()) indexAll(qsizetype(m_items.capacity()));
 }
 
-void Collection::Refill::Add(QString&& item, const Key& key) {
+template <typename InPlace, typename Append>
+void Collection::Refill::fill(const QString& key, InPlace&& replace, Append&& append) {
     Collection& c = m_collection;
-    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key.text())) {
-        c.replaceText(m_filled + 1, std::move(item));
+    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key)) {
+        replace(c, m_filled + 1);
     } else {
         c.truncate(m_filled);
-        c.addText(std::move(item), key);
+        append(c);
     }
     ++m_filled;
+}
+
+void Collection::Refill::Add(QString&& item, const Key& key) {
+    fill(key.text(), [&](Collection& c, qsizetype i) { c.replaceText(i, std::move(item)); },
+         [&](Collection& c) { c.addText(std::move(item), key); });
 }
 
 void Collection::Refill::Add(QString&& item, const QString& key) {
-    Collection& c = m_collection;
-    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key)) {
-        c.replaceText(m_filled + 1, std::move(item));
-    } else {
-        c.truncate(m_filled);
-        c.addText(std::move(item), key);
-    }
-    ++m_filled;
+    fill(key, [&](Collection& c, qsizetype i) { c.replaceText(i, std::move(item)); },
+         [&](Collection& c) { c.addText(std::move(item), key); });
 }
 
 void Collection::Refill::Add(QVariant&& item, const QString& key) {
-    Collection& c = m_collection;
-    if (m_filled < c.Count() && c.HasKeyAt(m_filled + 1, key)) {
-        c.Replace(m_filled + 1, std::move(item));
-    } else {
-        c.truncate(m_filled);
-        c.Add(std::move(item), key);
-    }
-    ++m_filled;
+    fill(key, [&](Collection& c, qsizetype i) { c.Replace(i, std::move(item)); },
+         [&](Collection& c) { c.Add(std::move(item), key); });
 }
 
 void Collection::reserve(qsizetype n) {

@@ -202,6 +202,10 @@ public:
         void Add(QVariant&& item, const QString& key);
 
     private:
+        // The entry at the next place takes the item (`replace`) when it is
+        // under the key; else what follows goes and the item is added.
+        template <typename InPlace, typename Append>
+        void fill(const QString& key, InPlace&& replace, Append&& append);
         Collection& m_collection;
         qsizetype m_filled = 0;
     };
