@@ -313,15 +313,14 @@ bool clsDefinicionObjeto::agregarAlMapa(const vb::CollectionPtr& instancia, cons
                  if (!mapa) throw vb::Error::standard(91);
                  QString texto = textoDe(campo, fila, valor);
                  // A counter other than 0 was read without error, so it is kept.
-                 if (!fila) {
-                     if (relleno) relleno->Add(std::move(texto), clave(contador));
-                     else mapa->Add(std::move(texto), clave(contador));
-                     return true;
-                 }
-                 const vb::Key& k = hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
-                                          [&] { return clave(contador); });
-                 if (relleno) relleno->Add(std::move(texto), k);
-                 else mapa->Add(std::move(texto), k);
+                 const auto poner = [&](const auto& llave) {
+                     if (relleno) relleno->Add(std::move(texto), llave);
+                     else mapa->Add(std::move(texto), llave);
+                 };
+                 if (!fila) poner(clave(contador));
+                 else
+                     poner(hecho(contadorAlternativo ? fila->claveContadorAlternativo : fila->claveContador,
+                                 [&] { return clave(contador); }));
                  return true;
              }) && ok;
     }

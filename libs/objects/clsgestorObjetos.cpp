@@ -45,6 +45,14 @@ const DefinicionObjetoPtr& clsgestorObjetos::definicion(const QString& objeto) c
     throw vb::Error::standard(91);
 }
 
+DefinicionObjetoPtr clsgestorObjetos::objDefinicionCargada(const QString& objeto) const {
+    try {
+        return definicion(objeto);
+    } catch (const vb::Error&) {
+        return nullptr;
+    }
+}
+
 // --- Loading ------------------------------------------------------------------
 
 bool clsgestorObjetos::booCargarGestorObjetos(const std::shared_ptr<dao::Database>& p_Dtb,

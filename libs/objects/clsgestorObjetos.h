@@ -37,6 +37,9 @@ public:
     // names, in ascending order of the names.
     vb::CollectionPtr Objetos() const { return m_objetos; }
     void Objetos(const vb::CollectionPtr& valor) { m_objetos = valor; }
+    // The loaded definition of an object; null when the object is not loaded
+    // or its entry holds no definition.
+    DefinicionObjetoPtr objDefinicionCargada(const QString& objeto) const;
     // The address of the loaded definitions' collection (Objetos()), without
     // a copy of its pointer: for readings kept while the same one is loaded.
     const void* idDefiniciones() const { return m_objetos.get(); }

@@ -435,21 +435,14 @@ std::optional<bool> clsGesVal130::booRecorrer(const QString& titulo, const QStri
 }
 
 std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& objeto) const {
-    const vb::CollectionPtr objetos = gestor().Objetos();
-    // The definition read in place, asked for at every walk.
-    const qsizetype lugar = objetos ? objetos->IndexOf(objeto) : 0;
-    if (lugar < 1) return nullptr;
-    const QVariant& hallado = objetos->Item(lugar);
-    if (hallado.metaType() != QMetaType::fromType<DefinicionObjetoPtr>()) return nullptr;
-    const DefinicionObjetoPtr& enLista = *static_cast<const DefinicionObjetoPtr*>(hallado.constData());
-    if (!enLista) return nullptr;
+    // Held while the plan is made: a box on the way may run events.
+    const DefinicionObjetoPtr definicion = gestor().objDefinicionCargada(objeto);
+    if (!definicion) return nullptr;
     std::shared_ptr<const Plan>& guardado = m_planes[objeto];
-    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == enLista &&
-        guardado->filas == enLista->Propiedades() && guardado->numFilas == enLista->numPropiedades())
+    if (guardado && guardado->gestor == objGestorObjetos && guardado->definicion == definicion &&
+        guardado->filas == definicion->Propiedades() && guardado->numFilas == definicion->numPropiedades())
         return guardado;
     guardado.reset();
-    // Held while the plan is made: a box on the way may run events.
-    const DefinicionObjetoPtr definicion = enLista;
     auto nuevo = std::make_shared<Plan>();
     nuevo->gestor = objGestorObjetos;
     nuevo->definicion = definicion;
@@ -461,26 +454,22 @@ std::shared_ptr<const clsGesVal130::Plan> clsGesVal130::plan(const QString& obje
     for (qsizetype i = 0; i < todas.size(); ++i) {
         const QString& propiedad = todas.at(i);
         if (definicion->booObligatorio(propiedad)) nuevo->obligatorias << propiedad;
-        const bool importe = booEsImporte(objeto, propiedad);
-        const bool porcentaje = gestor().strTag(objeto, propiedad).contains(u'%');
-        // The rows' order is the places' of an instance the manager makes.
-        QString memoria;
-        if (!booTextoConControlPropio(propiedad) || porcentaje) {
-            memoria = gestor().strTipoMemoria(objeto, propiedad);
-            if (!booTextoConControlPropio(propiedad) && memoria.trimmed().toUpper() == u"STR") {
-                nuevo->textos << propiedad;
-                nuevo->lugaresTextos.push_back(memoria == QLatin1String("STR") ? i + 1 : 0);
-            }
-        }
-        if (importe) {
-            nuevo->importes << propiedad;
-            nuevo->lugaresImportes.push_back(memoria == QLatin1String("CUR") ? i + 1 : 0);
-        }
-        if (memoria.isEmpty()) memoria = gestor().strTipoMemoria(objeto, propiedad);
+        // The rows' order is the places' of an instance the manager makes:
+        // a property's place there when its memory type is `tipo`, else 0.
+        const QString memoria = gestor().strTipoMemoria(objeto, propiedad);
+        const auto lugar = [&](const char* tipo) { return memoria == QLatin1String(tipo) ? i + 1 : 0; };
         if (memoria == QLatin1String("STR")) nuevo->lugaresDeTexto.insert(propiedad, i + 1);
-        if (porcentaje) {
+        if (!booTextoConControlPropio(propiedad) && memoria.trimmed().toUpper() == u"STR") {
+            nuevo->textos << propiedad;
+            nuevo->lugaresTextos.push_back(lugar("STR"));
+        }
+        if (booEsImporte(objeto, propiedad)) {
+            nuevo->importes << propiedad;
+            nuevo->lugaresImportes.push_back(lugar("CUR"));
+        }
+        if (gestor().strTag(objeto, propiedad).contains(u'%')) {
             nuevo->porcentajes << propiedad;
-            nuevo->lugaresPorcentajes.push_back(memoria == QLatin1String("CUR") ? i + 1 : 0);
+            nuevo->lugaresPorcentajes.push_back(lugar("CUR"));
         }
     }
     nuevo->minimos.resize(size_t(nuevo->porcentajes.size()));

@@ -147,8 +147,9 @@ private:
     // The bytes of one declaration's records, kept between declarations so
     // that each is written from the same room.
     QByteArray m_bloque;
-    // The values of one declaration's records by counter, emptied for the
-    // next: its room is made once a run, not once a declaration.
+    // The values of one declaration's records by counter, filled again for
+    // the next (booCargarMAC): its entries are made once a run, not once a
+    // declaration.
     vb::CollectionPtr m_mapa;
     // The formats of the item records, found on the first item of a run.
     struct FormatosPartida {

@@ -149,22 +149,16 @@ const NombresGrupo& nombresGrupo(int grupo) {
 
 void clsDeclaracion::ComprobarLugares() {
     const std::shared_ptr<clsgestorObjetos>& gestor = m_principal.objGestorObjetos;
-    const vb::CollectionPtr objetos = gestor ? gestor->Objetos() : nullptr;
-    const qsizetype i = objetos ? objetos->IndexOf(OBJETO) : 0;
-    const QVariant* item = i > 0 ? &objetos->Item(i) : nullptr;
-    const DefinicionObjetoPtr* definicion =
-        item && item->metaType() == QMetaType::fromType<DefinicionObjetoPtr>()
-            ? static_cast<const DefinicionObjetoPtr*>(item->constData())
-            : nullptr;
-    if (!definicion || !*definicion) {
+    DefinicionObjetoPtr definicion = gestor ? gestor->objDefinicionCargada(OBJETO) : nullptr;
+    if (!definicion) {
         m_definicion.reset();
         m_filas.reset();
         m_lugares.clear();
         return;
     }
-    const clsDefinicionObjeto& d = **definicion;
+    const clsDefinicionObjeto& d = *definicion;
     if (m_definicion.get() == &d && m_filas == d.Propiedades() && m_numFilas == d.numPropiedades()) return;
-    m_definicion = *definicion;
+    m_definicion = std::move(definicion);
     m_filas = d.Propiedades();
     m_numFilas = d.numPropiedades();
     m_lugares.clear();
