@@ -229,6 +229,8 @@ QString strValorTexto(const QVariant& valor) {
     if (vb::IsEmpty(valor) || vb::IsNull(valor)) return QString();
     switch (valor.typeId()) {
     case QMetaType::QString: return valor.toString();
+    case QMetaType::Int: return QString::number(valor.toInt());
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: return numeroBaseDatos(valor.toDouble());
