@@ -670,9 +670,9 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         atStep("create.named", pathOf(name));
         if (!prepare(fd)) {
             const int error = errno;
+            if (error != EWOULDBLOCK && stillNamed(fd, m_fd, n.constData())) ::unlinkat(m_fd, n.constData(), 0);
             retryClose(fd);
             if (error == EWOULDBLOCK) continue;
-            if (stillNamed(fd, m_fd, n.constData())) ::unlinkat(m_fd, n.constData(), 0);
             errno = error;
             return -1;
         }
