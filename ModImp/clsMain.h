@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -169,9 +170,15 @@ private:
     QString m_strMotivo;
     // What TomarEstadoPrevio found: only what the run made is made private,
     // and an output it wrote over gets back the mode it had.
+    // An entry is known by its device, its number and its birth time (its
+    // change time where the file system keeps no birth time): a number freed
+    // by a removal and given to a file the run made is not taken for the old one.
     struct EstadoPrevio {
         bool tomado = false;
-        std::set<std::pair<dev_t, ino_t>> entradas;
+        // The working folder held more entries than are looked at: what lies
+        // beyond them cannot be told apart and keeps its mode.
+        bool desbordado = false;
+        std::set<std::tuple<dev_t, ino_t, qint64>> entradas;
         std::map<QString, mode_t> salidas;
     };
     EstadoPrevio m_estadoPrevio;
