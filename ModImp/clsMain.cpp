@@ -332,6 +332,20 @@ bool salidaPlana(const QString& ruta, fs::Folder& carpeta, QString& nombre, stru
 
 }  // namespace
 
+void clsMain::NacerSalida(const QString& p_strRuta) const {
+    if (p_strRuta.isEmpty()) return;
+    const QFileInfo info(BFG_FIC::strRutaSistema(p_strRuta));
+    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const auto previo = m_estadoPrevio.salidas.find(p_strRuta);
+    struct stat como {};
+    if (previo != m_estadoPrevio.salidas.end()) como.st_mode = previo->second;
+    como.st_gid = ::getegid();
+    const int fd = carpeta.createNew(fs::oneName(info.fileName()), previo != m_estadoPrevio.salidas.end()
+                                                                        ? fs::Birth::likeFile(como)
+                                                                        : fs::Birth::privateFile());
+    if (fd >= 0) ::close(fd);
+}
+
 // Taken once the parameters are read and before anything is written.
 void clsMain::TomarEstadoPrevio() {
     m_estadoPrevio = EstadoPrevio();
@@ -569,6 +583,9 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     bool logAbierto = false;
     paso([&] {
         ClsGestorErrores& log = usar(objGestorErrores);
+        // Made here, empty, the user's alone or with the mode of the log it
+        // replaces: every entry is then appended to a file never wider.
+        NacerSalida(log.strFicheroErrores.trimmed());
         logAbierto = log.booAbrirFicErrores();
         log.booActualizarFicheroErrores(0, QStringLiteral("094"), kMen,
                                         strMensaje(QStringLiteral("094"), kMen) + QLatin1Char(' ') +

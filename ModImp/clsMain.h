@@ -126,6 +126,9 @@ private:
     // parameters (with their modes) and every entry below the working folder.
     void TomarEstadoPrevio();
     void ProtegerSalidas() const;
+    // Makes the output `p_strRuta` (one the run appends to) new and empty,
+    // born the user's alone or with the mode of the file it replaces.
+    void NacerSalida(const QString& p_strRuta) const;
     // An output of the run that could not be written: every declaration it was
     // to hold gets a grave entry naming the file beside its closing (the run's
     // own entry when it holds none), so that the main program stamps none of them.

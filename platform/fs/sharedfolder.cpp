@@ -321,7 +321,9 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
         f = makeFolder(QFile::decodeName(first), true);
         if (!f.valid()) {
-            if (f.error() != EEXIST || name == pattern) break;
+            // Taken (or removed by a tidy) between its making and its open:
+            // left as it is, and another name made.
+            if ((f.error() != EEXIST && f.error() != ENOENT) || name == pattern) break;
             continue;
         }
         // A folder that cannot be locked at all (where locks are byte ranges,
