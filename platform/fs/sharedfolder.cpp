@@ -695,14 +695,23 @@ int Folder::createCopy(int from, const Names& names, const Birth& birth, QString
     return createNew(names, copy, made);
 }
 
+namespace {
+
+// Why a move from `a` in `from` to `b` in `to` cannot be asked: as refusalOf,
+// for either end; errno set, false then.
+bool movable(int from, const QByteArray& a, int to, const QByteArray& b) {
+    int error = refusalOf(from, a);
+    if (error == 0) error = refusalOf(to, b);
+    if (error == 0) return true;
+    errno = error;
+    return false;
+}
+
+}  // namespace
+
 bool Folder::renameFree(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    int error = refusalOf(m_fd, a);
-    if (error == 0) error = refusalOf(to.m_fd, b);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
+    if (!movable(m_fd, a, to.m_fd, b)) return false;
     if (!lacking(NoRenameNoReplace)) {
         if (::renameat2(m_fd, a.constData(), to.m_fd, b.constData(), RENAME_NOREPLACE) == 0) return true;
         if (!cannotHere(errno) || errno == EPERM) return false;
@@ -866,12 +875,7 @@ bool Folder::share(int fd) const {
 
 bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    int error = refusalOf(m_fd, a);
-    if (error == 0) error = refusalOf(to.m_fd, b);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
+    if (!movable(m_fd, a, to.m_fd, b)) return false;
     return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
 }
 

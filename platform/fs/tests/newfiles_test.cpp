@@ -1,5 +1,6 @@
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
+#include "platform/fs/tests/fsfixture.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -18,13 +19,9 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
-
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(enc(path).constData(), &st) != 0) return mode_t(-1);
-    return st.st_mode & 07777;
-}
+using fstest::enc;
+using fstest::modeOf;
+using fstest::ScopedHook;
 
 bool exists(const QString& path) {
     struct stat st {};
@@ -38,10 +35,6 @@ struct ScopedLacks {
     unsigned old;
 };
 
-struct ScopedHook {
-    explicit ScopedHook(fs::StepHook h) { fs::setStepHook(std::move(h)); }
-    ~ScopedHook() { fs::setStepHook({}); }
-};
 
 // Every way the layer has of giving a file its name: unnamed then linked,
 // under a private name then renamed (by renameat2, or by a link), and named
