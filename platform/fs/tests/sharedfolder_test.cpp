@@ -1,4 +1,5 @@
 #include "platform/fs/sharedfolder.h"
+#include "platform/fs/tests/fsfixture.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -14,21 +15,10 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
-
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(enc(path).constData(), &st) != 0) return mode_t(-1);
-    return st.st_mode & 07777;
-}
-
-void link(const QString& target, const QString& at) { ASSERT_EQ(::symlink(enc(target).constData(), enc(at).constData()), 0); }
-
-// Sets a step hook for one scope.
-struct ScopedHook {
-    explicit ScopedHook(fs::StepHook h) { fs::setStepHook(std::move(h)); }
-    ~ScopedHook() { fs::setStepHook({}); }
-};
+using fstest::enc;
+using fstest::link;
+using fstest::modeOf;
+using fstest::ScopedHook;
 
 // A folder standing for the shared one, and a file and folder of the user
 // outside it that nothing done there may reach.
