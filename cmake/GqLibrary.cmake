@@ -90,3 +90,14 @@ function(gq_tests target)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Registers the tests of `target` once more as on a file system without files
+# made unnamed, renames that do not replace, or hard links (the file layer's
+# test seam, GQ130_FS_LACKS), so that the ways taken there run too. Their names
+# end in ".sinFunciones".
+function(gq_tests_lacking_fs target)
+  gtest_discover_tests(${target}
+      TEST_SUFFIX .sinFunciones
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GQ130_FS_LACKS=all" TIMEOUT 300
+      DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <climits>
@@ -15,7 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace fs {
 
@@ -80,6 +86,46 @@ void setStepHook(StepHook hook) { stepHook() = std::move(hook); }
 
 void atStep(const char* step, const QString& path) {
     if (stepHook()) stepHook()(step, path);
+}
+
+namespace {
+
+unsigned lacksFromEnvironment() {
+    const QByteArray said = qgetenv("GQ130_FS_LACKS").trimmed().toLower();
+    if (said.isEmpty()) return 0;
+    if (said == "all" || said == "1") return LacksAll;
+    unsigned out = 0;
+    for (const QByteArray& part : said.split(',')) {
+        const QByteArray p = part.trimmed();
+        if (p == "tmpfile") out |= NoUnnamedFiles;
+        else if (p == "noreplace") out |= NoRenameNoReplace;
+        else if (p == "links") out |= NoHardLinks;
+    }
+    return out;
+}
+
+std::atomic<unsigned>& lackState() {
+    static std::atomic<unsigned> state{lacksFromEnvironment()};
+    return state;
+}
+
+bool lacking(unsigned what) { return (lackState().load(std::memory_order_relaxed) & what) != 0; }
+
+}  // namespace
+
+unsigned lacks() { return lackState().load(); }
+void setLacks(unsigned what) { lackState().store(what & LacksAll); }
+
+Names randomNames(const QString& pattern) {
+    const bool random = pattern.contains(QLatin1String("XXXXXX"));
+    return [pattern, random](int attempt) {
+        if (random ? attempt >= 100 : attempt > 0) return QString();
+        return withPattern(pattern);
+    };
+}
+
+Names oneName(const QString& name) {
+    return [name](int attempt) { return attempt == 0 ? name : QString(); };
 }
 
 bool ownFile(int fd) {
@@ -255,14 +301,10 @@ bool unbornOf(const QString& pattern, const QString& name) {
 }  // namespace
 
 void Folder::removeUnborn(const QString& pattern) const {
-    for (const QString& name : names()) {
-        if (!unbornOf(pattern, name)) continue;
-        // One that its maker holds is on its way to its name.
-        const Folder left = sub(name);
-        const QByteArray n = nameOf(name);
-        if (left.valid() && takeLock(left.m_fd, LockKind::Exclusive) == 0 && stillNamed(left.m_fd, m_fd, n.constData()))
-            ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR);
-    }
+    // One that its maker holds is on its way to its name.
+    removeLeftovers([&](const QString& name, const struct stat& st) {
+        return S_ISDIR(st.st_mode) && unbornOf(pattern, name) ? name : QString();
+    });
 }
 
 Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
@@ -286,10 +328,10 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         // which a folder's open cannot take) is left alone by every tidy too.
         const int taken = takeLock(f.m_fd, LockKind::Exclusive);
         bool ours = taken != EWOULDBLOCK;
-        if (ours && unbornFirst && ::renameat2(m_fd, first.constData(), m_fd, n.constData(), RENAME_NOREPLACE) != 0) {
+        if (ours && unbornFirst && !renameFree(QFile::decodeName(first), name)) {
             const int error = errno;
             if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
-            if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) unbornFirst = false;
+            if (error == EOPNOTSUPP) unbornFirst = false;
             else if (error != EEXIST && error != ENOENT) {
                 f = Folder();
                 f.m_path = pathOf(name);
@@ -311,26 +353,43 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
     return f;
 }
 
-int Folder::openFile(const QString& name, int flags) const {
-    const QByteArray n = nameOf(name);
-    if (const int error = refusalOf(m_fd, n)) {
-        errno = error;
-        return -1;
-    }
-    const bool truncate = (flags & O_TRUNC) != 0;
+namespace {
+
+// How long an open waits for a file just made whose maker is still giving it
+// its mode (where the file system makes that a step of its own), and how
+// young such a file is.
+constexpr auto kYoungWait = std::chrono::milliseconds(500);
+constexpr time_t kYoungSeconds = 2;
+
+// Whether the entry `name` is a plain file made or given a name a moment ago
+// (of another account, for `ofOther`).
+bool young(int dirfd, const char* name, bool ofOther) {
+    struct stat st {};
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (ofOther && st.st_uid == ::geteuid()) return false;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_ctim.tv_sec <= kYoungSeconds && now.tv_sec >= st.st_ctim.tv_sec;
+}
+
+// The one open of an entry of a folder: never through a link, never blocking
+// on a pipe or a device, only a plain file of one name (or, with
+// `folderToo`, a folder); the descriptor is left blocking only when the
+// caller did not ask otherwise and the file is a plain one.
+int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo) {
     const bool blocking = (flags & O_NONBLOCK) == 0;
     flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
-    // Non-blocking, so that a pipe put at the name cannot hold the open.
-    const int fd = ::openat(m_fd, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int fd = ::openat(dirfd, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == EISDIR && folderToo)
+        fd = ::openat(dirfd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
     int refusal = 0;
     if (::fstat(fd, &st) != 0) refusal = errno;
-    else if (S_ISDIR(st.st_mode)) refusal = EISDIR;
+    else if (S_ISDIR(st.st_mode)) refusal = folderToo ? 0 : EISDIR;
     else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
     else if (st.st_nlink > 1) refusal = EMLINK;
     else if (blocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
-    else if (truncate && ::ftruncate(fd, 0) != 0) refusal = errno;
     if (refusal != 0) {
         retryClose(fd);
         errno = refusal;
@@ -339,23 +398,65 @@ int Folder::openFile(const QString& name, int flags) const {
     return fd;
 }
 
+}  // namespace
+
+int Folder::openFile(const QString& name, int flags) const {
+    const QByteArray n = nameOf(name);
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
+        return -1;
+    }
+    const int fd = openChecked(m_fd, n, flags, false);
+    // O_TRUNC only once the file is found to be a plain one.
+    if (fd >= 0 && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        retryClose(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int Folder::openExisting(const QString& name, bool folderToo, bool* writable) const {
+    const QByteArray n = nameOf(name);
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
+        return -1;
+    }
+    const auto until = std::chrono::steady_clock::now() + kYoungWait;
+    for (;;) {
+        int fd = openChecked(m_fd, n, O_RDWR, folderToo);
+        bool forWriting = fd >= 0;
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            fd = openChecked(m_fd, n, O_RDONLY, folderToo);
+            // A folder is opened for reading only, as it always is.
+        }
+        if (fd >= 0) {
+            if (writable) {
+                struct stat st {};
+                *writable = forWriting && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+            }
+            return fd;
+        }
+        // Refused as a file not yet moded, or as one with a second name for
+        // the moment a rename by link takes: waited out while it is young.
+        const int error = errno;
+        if ((error != EACCES && error != EMLINK) || std::chrono::steady_clock::now() >= until ||
+            !young(m_fd, n.constData(), error == EACCES)) {
+            errno = error;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 int Folder::openEntry(const QString& name, int flags) const {
-    struct stat st {};
-    if (!look(name, st)) {
-        errno = m_fd < 0 ? EBADF : plainName(nameOf(name)) ? ENOENT : EINVAL;
+    const QByteArray n = nameOf(name);
+    if (const int error = refusalOf(m_fd, n)) {
+        errno = error;
         return -1;
     }
-    if (S_ISLNK(st.st_mode) || (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))) {
-        errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
-        return -1;
-    }
-    if (!S_ISDIR(st.st_mode)) return openFile(name, flags);
-    Folder folder = sub(name);
-    if (!folder.valid()) {
-        errno = folder.error();
-        return -1;
-    }
-    return std::exchange(folder.m_fd, -1);
+    return openChecked(m_fd, n, flags, true);
 }
 
 int Folder::createFile(const QString& name, int flags) const {
@@ -380,72 +481,360 @@ int Folder::createFile(const QString& name, int flags) const {
 }
 
 int Folder::createUnique(const QString& pattern, QString* made, int flags) const {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = withPattern(pattern);
+    const Names names = randomNames(pattern);
+    for (int attempt = 0;; ++attempt) {
+        const QString name = names(attempt);
+        if (name.isEmpty()) {
+            errno = EEXIST;
+            return -1;
+        }
         const int fd = createFile(name, flags);
         if (fd >= 0) {
             if (made) *made = name;
             return fd;
         }
-        if (errno != EEXIST || name == pattern) return -1;
+        if (errno != EEXIST) return -1;
     }
-    errno = EEXIST;
-    return -1;
 }
 
-int Folder::createUniquePrepared(const QString& pattern, QString* made,
-                                 const std::function<bool(int)>& prepare) const {
+namespace {
+
+// The private names a birth is made under where the file system cannot make
+// a file without a name: the owner's alone and held until renamed in, so
+// the tidy (removeLeftovers) removes one only once its maker is gone.
+const QString kUnbornFile = QStringLiteral(".~XXXXXX~new");
+
+bool unbornFileName(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("^\\.~[A-Za-z0-9]{6}~new$"));
+    return form.match(name).hasMatch();
+}
+
+// A second name `to` in `todir` for the file open on `fd` (made without a
+// name): through the descriptor itself where the system lets this process
+// (AT_EMPTY_PATH), else through its /proc path. ENOENT when neither can.
+int linkOpenFile(int fd, int todir, const QByteArray& to) {
+    if (::linkat(fd, "", todir, to.constData(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), todir, to.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return errno;
+}
+
+// Whether an error of a link or a rename says the file system cannot do it
+// at all (as opposed to this name, this file or this moment).
+bool cannotHere(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+}  // namespace
+
+bool Folder::giveMode(int fd, const Birth& birth) const {
+    switch (birth.mode) {
+    case Birth::Mode::Private: return ::fchmod(fd, kOwnFile) == 0;
+    case Birth::Mode::Shared: return share(fd);
+    case Birth::Mode::Like: {
+        struct stat own {};
+        // The group where this account may give it (it is one of its groups).
+        if (::fstat(fd, &own) == 0 && own.st_gid != birth.like.st_gid) (void)::fchown(fd, uid_t(-1), birth.like.st_gid);
+        return takeModeOf(fd, birth.like);
+    }
+    }
+    return false;
+}
+
+int Folder::createNew(const Names& names, const Birth& birth, QString* made) const {
     if (m_fd < 0) {
         errno = EBADF;
         return -1;
     }
-    const int fd = ::openat(m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnFile);
-    if (fd < 0) {
-        // No file without a name here (a network file system): made named and
-        // prepared at once. A tidy that took it in between holds it (the lock
-        // is refused) or has removed it (the name no longer leads to it): it
-        // is left to the tidy, and another name is tried.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name;
-            const int named = createUnique(pattern, &name, O_RDWR);
-            if (named < 0) return -1;
-            const bool prepared = prepare(named);
-            const int error = errno;
-            if (prepared && stillNamed(named, m_fd, nameOf(name).constData())) {
-                if (made) *made = name;
-                return named;
-            }
-            retryClose(named);
-            if (!prepared && error != EWOULDBLOCK) {
-                remove(name);
+    // Moded, held and filled: all that comes before a name.
+    const auto prepare = [&](int fd) {
+        if (!giveMode(fd, birth)) return false;
+        if (birth.lock) {
+            const int error = takeLock(fd, *birth.lock);
+            if (error != 0) {
                 errno = error;
-                return -1;
+                return false;
             }
-            if (name == pattern) break;
         }
-        errno = EBUSY;
-        return -1;
-    }
-    if (::fchmod(fd, kOwnFile) != 0 || !prepare(fd)) {
+        return !birth.fill || birth.fill(fd);
+    };
+    const auto giveUp = [](int fd) {
         const int error = errno;
         retryClose(fd);
         errno = error;
         return -1;
-    }
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = withPattern(pattern);
-        if (::linkat(AT_FDCWD, self.constData(), m_fd, nameOf(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
-            if (made) *made = name;
-            return fd;
+    };
+
+    // Without a name first, linked in once it is what it will be.
+    if (!lacking(NoUnnamedFiles | NoHardLinks)) {
+        const int fd = ::openat(m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnFile);
+        if (fd >= 0) {
+            if (!prepare(fd)) return giveUp(fd);
+            for (int attempt = 0;; ++attempt) {
+                const QString name = names(attempt);
+                if (name.isEmpty()) {
+                    errno = EEXIST;
+                    return giveUp(fd);
+                }
+                const QByteArray n = nameOf(name);
+                if (const int error = refusalOf(m_fd, n)) {
+                    errno = error;
+                    return giveUp(fd);
+                }
+                const int error = linkOpenFile(fd, m_fd, n);
+                if (error == 0) {
+                    if (made) *made = name;
+                    return fd;
+                }
+                if (error == EEXIST) continue;
+                // No link to a file without a name here (no /proc): made
+                // under a private name instead.
+                if (error == ENOENT || cannotHere(error)) break;
+                errno = error;
+                return giveUp(fd);
+            }
+            retryClose(fd);
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return -1;
         }
-        if (errno != EEXIST || name == pattern) break;
     }
-    const int error = errno;
-    retryClose(fd);
-    errno = error;
-    return -1;
+
+    // Under a private name, held, then renamed in without replacing.
+    if (!lacking(NoRenameNoReplace) || !lacking(NoHardLinks)) {
+        // What a birth cut short left here.
+        removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+        QString unborn;
+        const int fd = createUnique(kUnbornFile, &unborn, O_RDWR);
+        if (fd < 0) return -1;
+        const QByteArray u = nameOf(unborn);
+        const auto dropUnborn = [&] {
+            const int error = errno;
+            if (stillNamed(fd, m_fd, u.constData())) ::unlinkat(m_fd, u.constData(), 0);
+            retryClose(fd);
+            errno = error;
+            return -1;
+        };
+        if (takeLock(fd, LockKind::Exclusive) != 0 || !prepare(fd)) return dropUnborn();
+        bool refused = false;
+        for (int attempt = 0;; ++attempt) {
+            const QString name = names(attempt);
+            if (name.isEmpty()) {
+                errno = EEXIST;
+                return dropUnborn();
+            }
+            if (renameFree(unborn, name)) {
+                // Held as asked, or let go: the layer's own hold ends here.
+                if (birth.lock) {
+                    if (*birth.lock == LockKind::Shared) takeLock(fd, LockKind::Shared);
+                } else {
+                    dropLock(fd);
+                }
+                if (made) *made = name;
+                return fd;
+            }
+            if (errno == EEXIST) continue;
+            if (errno == EOPNOTSUPP) {
+                refused = true;
+                break;
+            }
+            return dropUnborn();
+        }
+        if (refused) dropUnborn();
+    }
+
+    // Neither: made under its name, given its mode at once. Whoever opens it
+    // in that moment and is refused waits it out (openExisting); one that a
+    // tidy took meanwhile (held, or gone from its name) is left to it.
+    for (int attempt = 0;; ++attempt) {
+        const QString name = names(attempt);
+        if (name.isEmpty()) {
+            errno = EEXIST;
+            return -1;
+        }
+        const QByteArray n = nameOf(name);
+        if (const int error = refusalOf(m_fd, n)) {
+            errno = error;
+            return -1;
+        }
+        mode_t bits = kOwnFile;
+        struct stat folder {};
+        if (birth.mode == Birth::Mode::Like) bits = birth.like.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+        else if (birth.mode == Birth::Mode::Shared && !isScratch() && ::fstat(m_fd, &folder) == 0)
+            bits = (folder.st_mode & kReadWrite) | kOwnFile;
+        const int fd = ::openat(m_fd, n.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, bits);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        atStep("create.named", pathOf(name));
+        if (!prepare(fd)) {
+            const int error = errno;
+            if (error != EWOULDBLOCK && stillNamed(fd, m_fd, n.constData())) ::unlinkat(m_fd, n.constData(), 0);
+            retryClose(fd);
+            if (error == EWOULDBLOCK) continue;
+            errno = error;
+            return -1;
+        }
+        if (!stillNamed(fd, m_fd, n.constData())) {
+            retryClose(fd);
+            continue;
+        }
+        if (made) *made = name;
+        return fd;
+    }
+}
+
+int Folder::createCopy(int from, const Names& names, const Birth& birth, QString* made) const {
+    Birth copy = birth;
+    copy.fill = [from, then = birth.fill](int fd) {
+        return copyContents(from, fd) && (!then || then(fd)) && ::fsync(fd) == 0;
+    };
+    return createNew(names, copy, made);
+}
+
+bool Folder::renameFree(const QString& from, const Folder& to, const QString& toName) const {
+    const QByteArray a = nameOf(from), b = nameOf(toName);
+    int error = refusalOf(m_fd, a);
+    if (error == 0) error = refusalOf(to.m_fd, b);
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    if (!lacking(NoRenameNoReplace)) {
+        if (::renameat2(m_fd, a.constData(), to.m_fd, b.constData(), RENAME_NOREPLACE) == 0) return true;
+        if (!cannotHere(errno) || errno == EPERM) return false;
+    }
+    // The one way left: a second name, then the old one goes at once. Only
+    // for a plain file (a folder has no second name), never a link followed.
+    struct stat moved {};
+    if (lacking(NoHardLinks)) {
+        errno = EOPNOTSUPP;
+        return false;
+    }
+    if (::fstatat(m_fd, a.constData(), &moved, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISREG(moved.st_mode)) {
+        errno = EOPNOTSUPP;
+        return false;
+    }
+    atStep("rename.linking", pathOf(from));
+    if (::linkat(m_fd, a.constData(), to.m_fd, b.constData(), 0) != 0) {
+        if (cannotHere(errno) || errno == EMLINK) errno = EOPNOTSUPP;
+        return false;
+    }
+    struct stat linked {};
+    // The name given must lead to the file looked at (another may have been
+    // put at the old name in between): undone otherwise.
+    if (::fstatat(to.m_fd, b.constData(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(linked, moved)) {
+        ::unlinkat(to.m_fd, b.constData(), 0);
+        errno = EBUSY;
+        return false;
+    }
+    if (::unlinkat(m_fd, a.constData(), 0) != 0) {
+        const int failed = errno;
+        ::unlinkat(to.m_fd, b.constData(), 0);
+        errno = failed;
+        return false;
+    }
+    return true;
+}
+
+QString Folder::renameToFree(const QString& from, const Folder& to, const Names& names) const {
+    for (int attempt = 0;; ++attempt) {
+        const QString name = names(attempt);
+        if (name.isEmpty()) {
+            errno = EEXIST;
+            return {};
+        }
+        if (renameFree(from, to, name)) return name;
+        if (errno != EEXIST) return {};
+    }
+}
+
+QString Folder::linkToFree(const QString& from, const Folder& to, const Names& names) const {
+    const QByteArray a = nameOf(from);
+    if (const int error = refusalOf(m_fd, a)) {
+        errno = error;
+        return {};
+    }
+    if (lacking(NoHardLinks)) {
+        errno = EOPNOTSUPP;
+        return {};
+    }
+    struct stat kept {};
+    if (::fstatat(m_fd, a.constData(), &kept, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (!S_ISREG(kept.st_mode)) {
+        errno = S_ISLNK(kept.st_mode) ? ELOOP : EINVAL;
+        return {};
+    }
+    for (int attempt = 0;; ++attempt) {
+        const QString name = names(attempt);
+        if (name.isEmpty()) {
+            errno = EEXIST;
+            return {};
+        }
+        const QByteArray b = nameOf(name);
+        if (const int error = refusalOf(to.m_fd, b)) {
+            errno = error;
+            return {};
+        }
+        atStep("link.chosen", to.pathOf(name));
+        if (::linkat(m_fd, a.constData(), to.m_fd, b.constData(), 0) != 0) {
+            if (errno == EEXIST) continue;
+            if (cannotHere(errno) || errno == EMLINK) errno = EOPNOTSUPP;
+            return {};
+        }
+        struct stat linked {};
+        if (::fstatat(to.m_fd, b.constData(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(linked, kept)) {
+            ::unlinkat(to.m_fd, b.constData(), 0);
+            errno = EBUSY;
+            return {};
+        }
+        return name;
+    }
+}
+
+int Folder::removeLeftovers(const Leftover& groupOf) const {
+    if (m_fd < 0) return 0;
+    struct Taken {
+        QString name, group;
+        int fd;  // -1 for a link: removed as a link, never opened
+        bool folder;
+    };
+    std::vector<Taken> taken;
+    QSet<QString> held;
+    for (const QString& name : names()) {
+        struct stat st {};
+        if (!look(name, st)) continue;
+        const QString group = unbornFileName(name) && S_ISREG(st.st_mode) ? name : groupOf(name, st);
+        if (group.isEmpty()) continue;
+        if (S_ISLNK(st.st_mode)) {
+            taken.push_back({name, group, -1, false});
+            continue;
+        }
+        const QByteArray n = nameOf(name);
+        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true) ;
+        const int usable = fd >= 0 ? fd : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true) : -1;
+        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
+            retryClose(usable);
+            held.insert(group);
+            continue;
+        }
+        taken.push_back({name, group, usable, S_ISDIR(st.st_mode)});
+    }
+    // A group's folders first: a lock file without its folder is harmless,
+    // a folder without its lock file goes with the next tidy.
+    std::stable_sort(taken.begin(), taken.end(), [](const Taken& x, const Taken& y) { return x.folder && !y.folder; });
+    int removed = 0;
+    // Removed while held, so that nobody takes one up in between.
+    for (const Taken& t : taken) {
+        if (!held.contains(t.group) && (t.fd < 0 || stillNamed(t.fd, m_fd, nameOf(t.name).constData()))) {
+            if (remove(t.name)) ++removed;
+            else held.insert(t.group);
+        }
+        retryClose(t.fd);
+    }
+    return removed;
 }
 
 bool Folder::isScratch() const {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -20,6 +21,65 @@
 // follows it, and a folder is emptied by descending through its own opens.
 // The same handle serves the user's own folders, where it does no harm.
 namespace fs {
+
+enum class LockKind;
+
+// The names a new entry may take, tried in turn until one is free (attempt 0,
+// 1, ...): a name is never chosen first and used after, it is made, linked or
+// renamed in without replacing, and a name taken (EEXIST) passes to the next.
+// An empty text ends the list.
+using Names = std::function<QString(int attempt)>;
+// `pattern` with its "XXXXXX" replaced by six random letters or digits anew at
+// each attempt (at most 100); a pattern without it is its one name.
+Names randomNames(const QString& pattern);
+// The one name `name`.
+Names oneName(const QString& name);
+
+// How a new file is born (Folder::createNew): the mode it has from the moment
+// it has its name, the lock it comes held with, and what is written into it
+// before it has its name.
+struct Birth {
+    enum class Mode {
+        Private,  // the owner's alone (0600)
+        Shared,   // the folder's sharing (Folder::share)
+        Like,     // the mode (and, where it may, the group) of `like`
+    };
+    Mode mode = Mode::Private;
+    struct stat like {};
+    // Held from before it has its name, so that a tidy never finds it unheld.
+    std::optional<LockKind> lock;
+    // Writes or marks the file on its descriptor before it has its name;
+    // false (errno set) gives the birth up.
+    std::function<bool(int fd)> fill;
+
+    static Birth privateFile() { return {}; }
+    static Birth shared() {
+        Birth b;
+        b.mode = Mode::Shared;
+        return b;
+    }
+    static Birth likeFile(const struct stat& st) {
+        Birth b;
+        b.mode = Mode::Like;
+        b.like = st;
+        return b;
+    }
+    Birth& held(LockKind kind) {
+        lock = kind;
+        return *this;
+    }
+    Birth& filledBy(std::function<bool(int)> f) {
+        fill = std::move(f);
+        return *this;
+    }
+};
+
+// What a tidy (Folder::removeLeftovers) takes for the programs' own: the
+// group an entry belongs to (every entry of a group stays while one of them is
+// held, and goes with them once none is), or an empty text for an entry that
+// is not the programs' and is never touched. `st` is the entry as it is (a
+// link is a link).
+using Leftover = std::function<QString(const QString& name, const struct stat& st)>;
 
 class Folder {
 public:
@@ -78,6 +138,60 @@ public:
     // comes unheld.
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
+    // The one open of an existing entry of the folder to use or hold it: a
+    // plain file of one name, for reading and writing where this account
+    // may, else for reading; with `folderToo` a folder too (for reading).
+    // Never through a link (ELOOP), never blocking (a pipe or a device is
+    // refused at once, EINVAL), never a file with a second name (EMLINK),
+    // EISDIR for a folder unless asked. A file made a moment ago that
+    // this account may not open yet (its maker is giving it its mode, where
+    // the file system makes that a step of its own) or that has a second
+    // name for the moment a rename by link takes is waited for within a
+    // short bound. `writable`, when given, says which way it opened.
+    int openExisting(const QString& name, bool folderToo = false, bool* writable = nullptr) const;
+
+    // Makes a new plain file under the first free name of `names`, born as
+    // it stays: made without a name (O_TMPFILE), moded on its descriptor as
+    // `birth` says, locked and filled, and only then linked in without
+    // replacing. Where the file system cannot make a file without a name,
+    // made under a private name (".~XXXXXX~" and the name, the owner's alone,
+    // locked) and renamed in without replacing; where it can do neither, made
+    // under its name with O_CREAT|O_EXCL and given its mode at once (an open
+    // meeting it in that moment waits: openExisting). The descriptor (open
+    // for reading and writing), its name in `made`; -1 with errno (EEXIST
+    // when every name was taken).
+    int createNew(const Names& names, const Birth& birth, QString* made = nullptr) const;
+    // The copy verb: a new file as createNew makes it, holding all that the
+    // open file `from` holds (written and synced before it has its name).
+    int createCopy(int from, const Names& names, const Birth& birth, QString* made = nullptr) const;
+
+    // The one rename without replacing: `from` here becomes `toName` in `to`
+    // only while that name is free (EEXIST otherwise), by
+    // renameat2(RENAME_NOREPLACE); where the file system cannot, a plain file
+    // is given its new name with a hard link and loses its old one at once;
+    // where neither can be done, refused with EOPNOTSUPP and nothing moved.
+    bool renameFree(const QString& from, const Folder& to, const QString& toName) const;
+    bool renameFree(const QString& from, const QString& toName) const { return renameFree(from, *this, toName); }
+    // The first free name of `names` for `from` (moved as renameFree moves
+    // it): the name taken, empty with errno when none could be.
+    QString renameToFree(const QString& from, const Folder& to, const Names& names) const;
+    // A second name in `to` for the plain file `from` here, the first free
+    // one of `names` (linkat, never replacing, never following a link at
+    // `from`): the name made, empty with errno (EOPNOTSUPP/EPERM/EXDEV where
+    // no hard link can be made).
+    QString linkToFree(const QString& from, const Folder& to, const Names& names) const;
+
+    // The one tidy: removes the entries `groupOf` takes for the programs'
+    // leftovers that nobody holds, and what a birth here was cut short in
+    // (its private names). Held: an entry this account cannot open (another
+    // account's file it may not read), whose exclusive lock another open
+    // holds, or whose name no longer leads to what was locked; a group stays
+    // whole while one of its entries is held. A link is unlinked, never
+    // followed; a group's folders go before its files (a lock file outlives
+    // the folder it holds), and what stays of a folder keeps the rest. Each
+    // is removed while held by the tidy. The number of entries removed.
+    int removeLeftovers(const Leftover& groupOf) const;
+
     // Opens an existing plain file, never through a link: -1 with errno
     // ELOOP for a link, EISDIR/EINVAL for another kind of entry (a pipe never
     // blocks the open), EMLINK for a file that has other names (a file of
@@ -94,13 +208,6 @@ public:
     int createFile(const QString& name, int flags = 0) const;
     // Makes a new file under a fresh name from `pattern` ("XXXXXX" replaced).
     int createUnique(const QString& pattern, QString* made, int flags = 0) const;
-    // The same, for a file that must never be seen unprepared (a work file
-    // that the tidy must find held): it is made without a name, handed to
-    // `prepare` (which locks it), and only then given its name. Where the file
-    // system cannot make a file without a name, it is made named and prepared
-    // at once. -1 when it cannot be made or `prepare` refuses it.
-    int createUniquePrepared(const QString& pattern, QString* made, const std::function<bool(int)>& prepare) const;
-
     // Gives an open file or folder made in this folder this folder's sharing:
     // a file this folder's read and write bits, a folder its bits (set-group-ID
     // included), and this folder's group when it is set-group-ID. A folder
@@ -127,6 +234,8 @@ private:
     // Removes the folders named as makeWorkFolder(pattern) first names them
     // that nobody holds.
     void removeUnborn(const QString& pattern) const;
+    // Gives the file open on `fd` (made here) its birth's mode.
+    bool giveMode(int fd, const Birth& birth) const;
 
     int m_fd = -1;
     int m_error = 0;
@@ -138,6 +247,20 @@ private:
 // mode when it replaces that file.
 bool makePrivate(int fd);
 bool takeModeOf(int fd, const struct stat& like);
+
+// The test seam: the file system abilities the layer uses when it has them,
+// and a switch that makes it behave as on a file system without them (a
+// network one), so that the ways it takes there run in the tests. The
+// switch is read once from GQ130_FS_LACKS ("all", or a comma-separated list
+// of "tmpfile", "noreplace", "links"), and tests may set it.
+enum Lack : unsigned {
+    NoUnnamedFiles = 1,      // O_TMPFILE
+    NoRenameNoReplace = 2,   // renameat2(RENAME_NOREPLACE)
+    NoHardLinks = 4,         // link()/linkat()
+    LacksAll = 7,
+};
+unsigned lacks();
+void setLacks(unsigned lacks);
 
 // Files worked on through their descriptors: `size` bytes from `data` written
 // at the descriptor's place, and all that `from` holds copied into `to` from

@@ -22,16 +22,6 @@ namespace {
 const QString kMarca = QStringLiteral("~GQ130-");
 constexpr int kMarcaEntera = 7 + 7;  // "~GQ130-" and "XXXXXX~"
 
-// An entry of a folder opened to be held or to be found free: never through
-// a link. For reading and writing where this account may (a lock on a network
-// file system is exclusive only through a descriptor open for writing), for
-// reading otherwise.
-int abrirEntrada(const fs::Folder& carpeta, const QString& nombre) {
-    const int fd = carpeta.openEntry(nombre, O_RDWR);
-    if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
-    return carpeta.openEntry(nombre, O_RDONLY);
-}
-
 }  // namespace
 
 QString workFileTemplate(const QString& path) {
@@ -48,7 +38,7 @@ bool isWorkFileName(const QString& fileName) {
 
 WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileName()) {
     const fs::Folder carpeta = fs::Folder::open(QFileInfo(path).absolutePath());
-    m_fd = abrirEntrada(carpeta, m_name);
+    m_fd = carpeta.openExisting(m_name, true);
     if (m_fd >= 0 && fs::takeLock(m_fd, fs::LockKind::Exclusive) != 0) release();
 }
 
@@ -56,11 +46,8 @@ WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forNa
     WorkFileHold h;
     QString nombre;
     // Locked before it has a name: a tidy never finds it unheld.
-    const int fd = folder.createUniquePrepared(workNameTemplate(forName), &nombre, [](int nuevo) {
-        const int error = fs::takeLock(nuevo, fs::LockKind::Exclusive);
-        errno = error;
-        return error == 0;
-    });
+    const int fd = folder.createNew(fs::randomNames(workNameTemplate(forName)),
+                                    fs::Birth::privateFile().held(fs::LockKind::Exclusive), &nombre);
     if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;
@@ -96,39 +83,9 @@ int removeStaleWorkFiles(const QString& folder) { return removeStaleWorkFiles(fs
 // So does every one of them while one of them cannot be opened or locked: a
 // file another account holds may be one this account is not allowed to open.
 int removeStaleWorkFiles(const fs::Folder& folder) {
-    if (!folder.valid()) return 0;
-    struct Taken {
-        QString name;
-        int fd;  // -1 for a link: removed as a link, never opened
-    };
-    std::vector<Taken> taken;
-    QSet<QString> held;
-    for (const QString& name : folder.names()) {
-        if (!isWorkFileName(name)) continue;
-        const QString mark = name.left(kMarcaEntera);
-        struct stat st {};
-        if (!folder.look(name, st)) continue;
-        if (S_ISLNK(st.st_mode)) {
-            taken.push_back({name, -1});
-            continue;
-        }
-        const int fd = abrirEntrada(folder, name);
-        if (fd < 0 || fs::takeLock(fd, fs::LockKind::Exclusive) != 0 || !fs::stillNamed(fd, folder.fd(), QFile::encodeName(name).constData())) {
-            if (fd >= 0) ::close(fd);
-            held.insert(mark);
-            continue;
-        }
-        taken.push_back({name, fd});
-    }
-    int removed = 0;
-    // Removed while held, so that nobody takes one up in between.
-    for (const Taken& t : taken) {
-        if (!held.contains(t.name.left(kMarcaEntera)) &&
-            (t.fd < 0 || fs::stillNamed(t.fd, folder.fd(), QFile::encodeName(t.name).constData())))
-            removed += folder.remove(t.name) ? 1 : 0;
-        if (t.fd >= 0) ::close(t.fd);
-    }
-    return removed;
+    return folder.removeLeftovers([](const QString& name, const struct stat&) {
+        return isWorkFileName(name) ? name.left(kMarcaEntera) : QString();
+    });
 }
 
 void syncFolderOf(const QString& path) { fs::Folder::open(QFileInfo(path).absolutePath()).sync(); }

@@ -97,15 +97,18 @@ TEST(WorkFiles, AWorkFolderIsHeldBeforeItHasItsWorkName) {
     int vistos = 0, quitados = 0;
     fs::setStepHook([&](const char* step, const QString&) {
         if (std::string_view(step) != "folder.made") return;
-        ++vistos;
-        quitados += win::removeStaleWorkFiles(carpeta);
+        if (++vistos == 1) quitados += win::removeStaleWorkFiles(carpeta);
     });
     QString nombre;
     const fs::Folder hecha = carpeta.makeWorkFolder(win::workNameTemplate("Copia"), &nombre);
     fs::setStepHook({});
     ASSERT_TRUE(hecha.valid());
-    EXPECT_EQ(vistos, 1);
-    EXPECT_EQ(quitados, 0);
+    // Where a folder cannot be renamed without replacing, it is made under
+    // its name and locked at once: one the tidy took in between is left to
+    // it, and another name is made.
+    const bool nombrada = (fs::lacks() & fs::NoRenameNoReplace) != 0;
+    EXPECT_EQ(vistos, nombrada ? 2 : 1);
+    EXPECT_EQ(quitados, nombrada ? 1 : 0);
     EXPECT_TRUE(win::isWorkFileName(nombre)) << nombre.toStdString();
     EXPECT_EQ(hecha.path(), t.path(nombre));
     EXPECT_TRUE(fs::stillNamed(hecha.fd(), carpeta.fd(), QFile::encodeName(nombre).constData()));
