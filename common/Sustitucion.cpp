@@ -32,54 +32,39 @@ void avisar(ErrorFichero::Accion accion, const QString& ruta, int numero) {
                eu ? QStringLiteral("Fitxategia kopiatu") : QStringLiteral("Copiar fichero"));
 }
 
-// Gives the file open on `fd` (the destination, found a plain file of one
-// name) a kept name in `carpeta`: the first of nombre(1), nombre(2)... that is
-// free when it is made, never one looked at first and used afterwards. A
-// second name where the file is this account's (so that whoever may remove it
-// can), else a copy of this account's own; the same where the file system has
-// no second names. The name made in `hecho`, and what it leads to in
-// `quedo`; false with errno.
-bool booConservarEn(const fs::Folder& carpeta, int fd, const std::function<QString(int)>& nombre, QString& hecho,
-                    struct stat& quedo) {
+// Gives the destination `nombre` of `carpeta` (its open descriptor `fd`, found
+// a plain file of one name) a kept name in `guardar`: the first of
+// nombres(1), nombres(2)... that is free when it is made, never one looked at
+// first and used afterwards. A second name where the file is this account's
+// (so that whoever may remove it can), else, and where the file system has
+// no second names, a copy of this account's own born with the folder's
+// sharing. The name made in `hecho`, and what it leads to in `quedo`; false
+// with errno (EBUSY when the destination's name led elsewhere meanwhile).
+bool booConservarEn(const fs::Folder& carpeta, const QString& nombre, int fd, const fs::Folder& guardar,
+                    const std::function<QString(int)>& nombres, QString& hecho, struct stat& quedo) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    bool enlazar = st.st_uid == ::geteuid();
-    const QByteArray propio = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int n = 1; n <= 9999; ++n) {
-        const QString candidato = nombre(n);
-        fs::atStep("keep.chosen", carpeta.pathOf(candidato));
-        if (enlazar) {
-            if (::linkat(AT_FDCWD, propio.constData(), carpeta.fd(), enc(candidato).constData(), AT_SYMLINK_FOLLOW) == 0) {
-                hecho = candidato;
-                quedo = st;
+    const fs::Names intentos = [&nombres](int i) { return i < 9999 ? nombres(i + 1) : QString(); };
+    if (st.st_uid == ::geteuid()) {
+        hecho = carpeta.linkToFree(nombre, guardar, intentos);
+        if (!hecho.isEmpty()) {
+            if (::fstatat(guardar.fd(), enc(hecho).constData(), &quedo, AT_SYMLINK_NOFOLLOW) == 0 &&
+                quedo.st_dev == st.st_dev && quedo.st_ino == st.st_ino)
                 return true;
-            }
-            if (errno == EEXIST) continue;
-            if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOENT &&
-                errno != ENOSYS)
-                return false;
-            enlazar = false;
-        }
-        const int copia = carpeta.createFile(candidato, O_RDWR);
-        if (copia < 0) {
-            if (errno == EEXIST) continue;
+            // The name led to another file than the one found: that one is
+            // not kept under a name of ours.
+            if (quedo.st_ino != 0) ::unlinkat(guardar.fd(), enc(hecho).constData(), 0);
+            hecho.clear();
+            errno = EBUSY;
             return false;
         }
-        const bool bien = fs::copyContents(fd, copia) && carpeta.share(copia) && ::fsync(copia) == 0 &&
-                          ::fstat(copia, &quedo) == 0;
-        const int numero = errno;
-        if (!bien && fs::stillNamed(copia, carpeta.fd(), enc(candidato).constData()))
-            ::unlinkat(carpeta.fd(), enc(candidato).constData(), 0);
-        ::close(copia);
-        if (!bien) {
-            errno = numero;
-            return false;
-        }
-        hecho = candidato;
-        return true;
+        if (errno != EOPNOTSUPP && errno != EPERM && errno != EXDEV) return false;
     }
-    errno = EEXIST;
-    return false;
+    const int copia = guardar.createCopy(fd, intentos, fs::Birth::shared(), &hecho);
+    if (copia < 0) return false;
+    const bool bien = ::fstat(copia, &quedo) == 0;
+    ::close(copia);
+    return bien;
 }
 
 }  // namespace
@@ -87,25 +72,21 @@ bool booConservarEn(const fs::Folder& carpeta, int fd, const std::function<QStri
 QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* sujeto, Reparto reparto) {
     const QFileInfo info(BFG_FIC::strRutaSistema(junto));
     const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
-    // The engine names a lock file after the text before the last dot: the
-    // unique part goes first so that each private file has its own. The
-    // program's work name lets whatever finds it left behind remove it.
-    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName());
+    // Born with the mode it keeps: the folder's sharing, or the user's alone
+    // (the mode of the file it replaces). The engine names a lock file after
+    // the text before the last dot: the unique part goes first so that each
+    // private file has its own. The program's work name lets whatever finds
+    // it left behind remove it.
+    struct stat anterior {};
+    const bool sustituye = carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode);
+    const fs::Birth nacimiento = reparto == Reparto::ComoCarpeta ? fs::Birth::shared()
+                                 : sustituye                      ? fs::Birth::likeFile(anterior)
+                                                                  : fs::Birth::privateFile();
+    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName(), nacimiento);
     if (!hecho.held()) {
         if (error)
             *error = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, carpeta.valid() ? errno : carpeta.error(),
                                                carpeta.pathOf(win::workNameTemplate(info.fileName())), idioma());
-        return QString();
-    }
-    struct stat anterior {};
-    const bool sustituye = carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode);
-    bool repartido = true;
-    if (reparto == Reparto::ComoCarpeta) repartido = carpeta.share(hecho.fd());
-    else if (sustituye) repartido = fs::takeModeOf(hecho.fd(), anterior);
-    if (!repartido) {
-        if (error)
-            *error = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, errno, carpeta.pathOf(hecho.name()), idioma());
-        if (fs::stillNamed(hecho.fd(), carpeta.fd(), enc(hecho.name()).constData())) carpeta.remove(hecho.name());
         return QString();
     }
     const QString ruta = carpeta.pathOf(hecho.name());
@@ -114,24 +95,28 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
 }
 
 QString strCopiaJunto(const QString& origen, const QString& junto, QString* error, win::WorkFileHold* sujeto) {
-    win::WorkFileHold propio;
-    win::WorkFileHold& hecho = sujeto ? *sujeto : propio;
-    const QString copia = strNuevoJunto(junto, error, &hecho);
-    if (copia.isEmpty()) return QString();
-    // The original is read without following a link; the copy is written
-    // through the descriptor that holds it, never reopened by its name.
+    // The original is read without following a link; the copy is born whole,
+    // with the sharing of the folder it is made in, before it has its name.
     const QFileInfo info(BFG_FIC::strRutaSistema(origen));
-    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
-    const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
-    if (entrada < 0) avisar(ErrorFichero::Accion::Leer, origen, carpeta.valid() ? errno : carpeta.error());
-    const bool bien = entrada >= 0 && fs::copyContents(entrada, hecho.fd()) && ::fsync(hecho.fd()) == 0;
+    const fs::Folder carpetaOrigen = fs::Folder::openNamed(info.absolutePath());
+    const int entrada = carpetaOrigen.openFile(info.fileName(), O_RDONLY);
+    if (entrada < 0) {
+        avisar(ErrorFichero::Accion::Leer, origen, carpetaOrigen.valid() ? errno : carpetaOrigen.error());
+        return QString();
+    }
+    const QFileInfo destino(BFG_FIC::strRutaSistema(junto));
+    const fs::Folder carpeta = fs::Folder::openNamed(destino.absolutePath());
+    win::WorkFileHold hecho = win::WorkFileHold::createCopy(carpeta, destino.fileName(), entrada, fs::Birth::shared());
     const int numero = errno;
-    if (entrada >= 0) ::close(entrada);
-    if (bien) return copia;
-    if (entrada >= 0) avisar(ErrorFichero::Accion::Escribir, copia, numero);
-    BorrarCopia(copia, hecho);
-    hecho.release();
-    return QString();
+    ::close(entrada);
+    (void)error;  // every failure has had its box
+    if (!hecho.held()) {
+        avisar(ErrorFichero::Accion::Copiar, origen, carpeta.valid() ? numero : carpeta.error());
+        return QString();
+    }
+    const QString ruta = carpeta.pathOf(hecho.name());
+    if (sujeto) *sujeto = std::move(hecho);
+    return ruta;
 }
 
 void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto) {
@@ -205,7 +190,7 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
                                                        carpeta.pathOf(conservar.subcarpeta), idioma()));
             guardar = &bak;
         }
-        if (!booConservarEn(*guardar, viejo, conservar.nombre, hecho, quedo))
+        if (!booConservarEn(carpeta, infoDestino.fileName(), viejo, *guardar, conservar.nombre, hecho, quedo))
             return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, errno, destino, idioma()));
         guardar->sync();
     }

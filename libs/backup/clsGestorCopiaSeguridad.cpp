@@ -123,7 +123,7 @@ bool clsGestorCopiaSeguridad::booEscribirCopia(const copias::Temporal& cuerpo, Q
     }
     const bool bien = booCrearFicheroCopia(cuerpo, sujeto.fd(), nuevo) &&
                       booComprobarCopiaSeguridad(sujeto.fd(), nuevo) &&
-                      Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error, &sujeto);
+                      Sustitucion::booSustituir(nuevo, p_strFichero, &error, &sujeto);
     if (!bien) {
         Sustitucion::BorrarCopia(nuevo, sujeto);
         if (!error.isEmpty()) caja(error, QStringLiteral("Crear fichero"));

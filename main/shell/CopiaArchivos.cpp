@@ -29,27 +29,18 @@ QString textoDe(int numero, const QString& ruta) {
     return ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, numero, ruta, idioma());
 }
 
-// Writes the origin's bytes into the open file and makes them last. The
-// origin is read through one open that never follows a link at its name and
-// finds a plain file of one name there (in a shared folder the name may have
-// been made to lead to another of the user's files).
-bool volcar(const QString& origen, int destino, QString* error) {
+// The origin opened for reading through one open that never follows a link
+// at its name and finds a plain file of one name there (in a shared folder
+// the name may have been made to lead to another of the user's files); -1
+// with `error` saying why.
+int abrirOrigen(const QString& origen, QString* error) {
     const QFileInfo info(origen);
     const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
     const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
-    if (entrada < 0) {
+    if (entrada < 0)
         decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, carpeta.valid() ? errno : carpeta.error(),
                                                origen, idioma()));
-        return false;
-    }
-    const bool leido = fs::copyContents(entrada, destino);
-    const int numero = errno;
-    ::close(entrada);
-    if (!leido || ::fsync(destino) != 0) {
-        decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Copiar, leido ? errno : numero, origen, idioma()));
-        return false;
-    }
-    return true;
+    return entrada;
 }
 
 // Whatever the origin's rights (the program folder may be read-only), the
@@ -61,16 +52,9 @@ bool compartir(int fd, const fs::Folder& carpeta, const QString& ruta, QString* 
 }
 
 // Moves `nombre` of `desde` to `nombre` of `hacia` only while that name is free
-// there: 0, EEXIST when it is taken, else why it failed. Where the file system
-// has no such rename (a network one), a second name is made (which refuses a
-// taken name too) and the first one removed.
+// there: 0, EEXIST when it is taken, else why it failed.
 int ponerSiLibre(const fs::Folder& desde, const fs::Folder& hacia, const QString& nombre) {
-    const QByteArray n = QFile::encodeName(nombre);
-    if (::renameat2(desde.fd(), n.constData(), hacia.fd(), n.constData(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    if (::linkat(desde.fd(), n.constData(), hacia.fd(), n.constData(), 0) != 0) return errno;
-    ::unlinkat(desde.fd(), n.constData(), 0);
-    return 0;
+    return desde.renameFree(nombre, hacia, nombre) ? 0 : errno;
 }
 
 // A work folder of this process's own in `carpeta`, held (locked) from the
@@ -123,13 +107,18 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
     } quitar{carpeta, nombreTrabajo};
 
     for (const int i : std::as_const(ausentes)) {
-        const int fd = trabajo.createFile(piezas[i].nombre, O_RDWR);
+        // Copied whole into this process's own folder, where nobody else
+        // meets it, and only then given the sharing of the folder it goes to.
+        const int entrada = abrirOrigen(piezas[i].origen, error);
+        if (entrada < 0) return fallar(0);
+        const int fd = trabajo.createCopy(entrada, fs::oneName(piezas[i].nombre), fs::Birth::privateFile());
+        const int numero = errno;
+        ::close(entrada);
         if (fd < 0) {
-            decir(error, textoDe(errno, trabajo.pathOf(piezas[i].nombre)));
+            decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Copiar, numero, piezas[i].origen, idioma()));
             return fallar(0);
         }
-        const bool bien = volcar(piezas[i].origen, fd, error) &&
-                          compartir(fd, carpeta, trabajo.pathOf(piezas[i].nombre), error);
+        const bool bien = compartir(fd, carpeta, trabajo.pathOf(piezas[i].nombre), error);
         ::close(fd);
         if (!bien) return fallar(0);
         fs::atStep("install.copied", trabajo.pathOf(piezas[i].nombre));
@@ -190,18 +179,17 @@ CopiaPrivada copiaPrivada(const QString& origen, const QString& junto, QString* 
         decir(error, textoDe(carpeta.error(), carpeta.path()));
         return copia;
     }
-    win::WorkFileHold sujecion = win::WorkFileHold::create(carpeta, info.fileName());
+    // Born whole, private until the caller has made it what it shares (booCompartir).
+    const int entrada = abrirOrigen(origen, error);
+    if (entrada < 0) return copia;
+    win::WorkFileHold sujecion = win::WorkFileHold::createCopy(carpeta, info.fileName(), entrada);
+    const int numero = errno;
+    ::close(entrada);
     if (!sujecion.held()) {
-        decir(error, textoDe(errno, carpeta.pathOf(win::workNameTemplate(info.fileName()))));
+        decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Copiar, numero, origen, idioma()));
         return copia;
     }
     const QString ruta = carpeta.pathOf(sujecion.name());
-    // Private until the caller has made it what it shares (booCompartir).
-    if (!volcar(origen, sujecion.fd(), error)) {
-        if (fs::stillNamed(sujecion.fd(), carpeta.fd(), QFile::encodeName(sujecion.name()).constData()))
-            carpeta.remove(sujecion.name());
-        return copia;
-    }
     copia.m_ruta = ruta;
     copia.m_sujecion = std::move(sujecion);
     copia.m_carpeta = std::move(carpetaPropia);

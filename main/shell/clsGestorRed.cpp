@@ -34,8 +34,6 @@ QString tituloPrograma() { return QCoreApplication::applicationName(); }
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 
-constexpr int kEsperaNacimiento = 200;  // ms: a slot made under its name is locked by its maker at once
-
 // The row each workstation keeps in the lock database under its own slot's
 // name, for as long as it runs: the name is its identity there, and a name
 // such a row stands under is never given to a second workstation, whether
@@ -72,69 +70,21 @@ bool booMarcado(int fd) {
     return n > 0 && QByteArray(leido, int(n)) == marca(st);
 }
 
-// Opens an existing slot file of the users folder without following a link,
-// for writing where it may be (an emulated lock on a network file system is
-// exclusive only through such a descriptor). -1 with errno; ELOOP for a
-// link, EINVAL for a file of another kind, EMLINK for one with a second name.
-int abrirSlot(const fs::Folder& carpeta, const QString& nombre) {
-    int fd = carpeta.openFile(nombre, O_RDWR | O_NONBLOCK);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = carpeta.openFile(nombre, O_RDONLY | O_NONBLOCK);
-    return fd;
-}
-
-// A slot made that could not be given its sharing or its mark: no other
-// number would fare better, the search stops and says why.
-constexpr int kSinPreparar = -2;
+// Opens an existing slot file of the users folder (the layer's one open of a
+// plain file of a folder: never through a link, never blocking, for writing
+// where it may be, as an emulated lock on a network file system is exclusive
+// only through such a descriptor). -1 with errno; ELOOP for a link, EINVAL
+// for a file of another kind, EMLINK for one with a second name.
+int abrirSlot(const fs::Folder& carpeta, const QString& nombre) { return carpeta.openExisting(nombre); }
 
 // Makes the slot file `nombre` for this workstation in the users folder
-// (never over anything that is there), shared as that folder shares (on the
-// descriptor, never by name: a workstation of another account of the
-// folder's group can then prove a dead one gone; in a folder of the user's
-// own it stays the user's), locked and marked before it has its name where
-// the file system can make a file without one. -1 with errno (EEXIST: there
-// is one); kSinPreparar, with errno, for a slot that could not be given its
-// sharing or its mark (it is not kept).
+// (never over anything that is there), born shared as that folder shares (a
+// workstation of another account of the folder's group can then prove a dead
+// one gone; in a folder of the user's own it stays the user's), locked and
+// marked before it has its name. -1 with errno: EEXIST when there is one,
+// else why it could not be made, shared or marked.
 int crearSlot(const fs::Folder& carpeta, const QString& nombre) {
-    const QByteArray n = enc(nombre);
-    const auto preparar = [&](int fd) {
-        if (!carpeta.share(fd)) return false;
-        const int error = fs::takeLock(fd, fs::LockKind::Exclusive, std::chrono::milliseconds(kEsperaNacimiento));
-        if (error != 0) {
-            errno = error;
-            return false;
-        }
-        return booMarcar(fd);
-    };
-    int fd = ::openat(carpeta.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        const QByteArray propio = "/proc/self/fd/" + QByteArray::number(fd);
-        const bool preparado = preparar(fd);
-        if (!preparado || ::linkat(AT_FDCWD, propio.constData(), carpeta.fd(), n.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return preparado ? -1 : kSinPreparar;
-        }
-        return fd;
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
-    // No file without a name here: made under its name, and whoever looks at
-    // it meanwhile finds it unmarked and lets it be.
-    fd = carpeta.createFile(nombre, O_RDWR);
-    if (fd < 0) return -1;
-    errno = 0;
-    const bool preparado = preparar(fd);
-    if (!preparado || !fs::stillNamed(fd, carpeta.fd(), n.constData())) {
-        int error = preparado || errno == 0 ? ESTALE : errno;
-        if (fs::stillNamed(fd, carpeta.fd(), n.constData())) ::unlinkat(carpeta.fd(), n.constData(), 0);
-        ::close(fd);
-        // One that another open took a look at meanwhile (its lock in the
-        // way) is left as another's.
-        if (error == EWOULDBLOCK) return -1;
-        errno = error;
-        return preparado ? -1 : kSinPreparar;
-    }
-    return fd;
+    return carpeta.createNew(fs::oneName(nombre), fs::Birth::shared().held(fs::LockKind::Exclusive).filledBy(booMarcar));
 }
 
 // What a slot found by its name tells of its holder.
@@ -254,8 +204,8 @@ void clsGestorRed::AvisarCarpeta(int error) const {
     if (error == ELOOP || error == EPERM)
         texto = ErrorFichero::strNoEsDelPrograma(m_strCarpetaUsuarios, idioma);
     else
-        texto = (euskera() ? QStringLiteral("Ezin da erabiltzaileen karpetan idatzi: %1. %2")
-                           : QStringLiteral("No se puede escribir en la carpeta de usuarios %1. %2"))
+        texto = (euskera() ? QStringLiteral("Ezin da erabiltzaileen karpetan idatzi: %1\r\n%2")
+                           : QStringLiteral("No se puede escribir en la carpeta de usuarios: %1\r\n%2"))
                     .arg(m_strCarpetaUsuarios, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, error,
                                                                           m_strCarpetaUsuarios, idioma));
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
@@ -283,9 +233,8 @@ bool clsGestorRed::booCrearUsuario(int desde) {
             const QString ruta = strRutaUsuario(nombre);
             ui::msgBox((euskera() ? QStringLiteral("Ezin da sareko postu honen fitxategia sortu.\r\n")
                                   : QStringLiteral("No se puede crear el fichero de este puesto de red.\r\n")) +
-                           ErrorFichero::strNoSePudo(m_booSinPreparar ? ErrorFichero::Accion::Compartir
-                                                                      : ErrorFichero::Accion::Crear,
-                                                     errno, ruta, BotonesEstandar::strIdiomaInstalado()),
+                           ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, errno, ruta,
+                                                     BotonesEstandar::strIdiomaInstalado()),
                        ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
             return false;
         }
@@ -302,12 +251,11 @@ bool clsGestorRed::booCrearUsuario(int desde) {
 }
 
 bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
-    m_booSinPreparar = false;
     int fd = crearSlot(m_carpeta, nombre);
-    if (fd == kSinPreparar) {
-        m_booSinPreparar = true;
-        return false;
-    }
+    // A slot that could not be made, shared or marked: no other number
+    // would fare better.
+    m_booSinPreparar = fd < 0 && errno != EEXIST;
+    if (m_booSinPreparar) return false;
     const bool nuevo = fd >= 0;
     // A slot there is taken only from a holder proved gone (its rows go when
     // this workstation takes its name); one held, missing its mark or not a

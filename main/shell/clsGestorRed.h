@@ -115,7 +115,7 @@ private:
     int m_fdUsuario = -1;
     bool m_booUsuarioNuevo = false;  // made by this start, not yet checked against the rows
     bool m_booNombreTomado = false;  // its own row stands under the slot's name
-    bool m_booSinPreparar = false;   // the last slot made could not be given its sharing or mark
+    bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;
     QString m_strUsuarioenLinea;

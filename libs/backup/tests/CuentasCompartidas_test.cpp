@@ -343,7 +343,7 @@ void victima(const Raiz& r, const QString& caso) {
         salvar(r, h);
         QStringList plantados;
         fs::setStepHook([&](const char* paso, const QString& ruta) {
-            if (QByteArray(paso) == "keep.chosen" && plantados.size() < 3 &&
+            if (QByteArray(paso) == "link.chosen" && plantados.size() < 3 &&
                 canal.pedir({"enlazar", ruta, plantados.isEmpty() ? secreto : r.propia("creado")}) == u"si")
                 plantados << ruta;
         });
@@ -351,7 +351,11 @@ void victima(const Raiz& r, const QString& caso) {
         const bool hecho = acotado("restore", [&] { return restaurarCon(r, h, nullptr, &conservada); });
         fs::setStepHook({});
         EXPECT_TRUE(hecho) << cajas(h).toStdString();
-        EXPECT_FALSE(plantados.isEmpty());
+        // Where no second name can be made the kept file is a copy, born
+        // under a name that is free when it is made: nothing to plant between.
+        if (!(fs::lacks() & fs::NoHardLinks)) {
+            EXPECT_FALSE(plantados.isEmpty());
+        }
         EXPECT_FALSE(plantados.contains(conservada)) << conservada.toStdString();
         EXPECT_TRUE(conservada.startsWith(r.compartida("_bak/DA130D14"))) << conservada.toStdString();
     } else if (caso == u"_Usuarios enlazada antes de arrancar") {

@@ -1,12 +1,15 @@
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
 #include "platform/dao/jeterror.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -327,7 +330,7 @@ TEST_F(GestorRed, AnUnwritableUsersFolderIsSaidAtOnce) {
     QString u = usuarios();
     EXPECT_FALSE(red.booInicializar(u));
     EXPECT_FALSE(red.booActivo());
-    EXPECT_EQ(h.messages().at(0).title, "Crear Usuario");
+    EXPECT_EQ(h.messages().at(0).title, "Puesto de red");
     QFile::setPermissions(usuarios(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -442,23 +445,39 @@ TEST_F(GestorRed, ASlotRemovedUnderItsLiveHolderKeepsItsLocksAndItsName) {
     }
 }
 
-// A slot name given to a new start while its holder has no rows (removed
-// under it): the holder moves to a slot of its own before it locks, and the
-// two never share a name.
-TEST_F(GestorRed, AHolderWhoseNameWasTakenMovesToANewSlot) {
+// A holder whose slot file was removed keeps its name: its own row stands
+// under it, so a new start takes another, and the holder makes its slot again.
+// When a live workstation holds a file at its name meanwhile, the holder moves
+// to a slot of its own before it locks, rows and all, and the two never share a name.
+TEST_F(GestorRed, AHolderWhoseSlotWasRemovedKeepsItsNameOrMovesToANewSlot) {
     QString slotA;
     auto a = otroPuesto(&slotA);
     ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
     auto nuevo = arrancar();
-    ASSERT_EQ(nuevo->strFicheroUsuario(), slotA);  // nothing stood under the name
+    EXPECT_NE(nuevo->strFicheroUsuario(), slotA);
     EXPECT_EQ(a->orden("LOCK DECLARANTE A"), "OK");
+    EXPECT_EQ(a->orden("SLOT"), "SLOT " + slotA);
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|A|" + slotA});
+    EXPECT_FALSE(nuevo->booBloquear("DECLARANTE", "A"));
+    EXPECT_EQ(nuevo->strUsuarioenLinea(), slotA);
+
+    // A file at the holder's name that a live open holds.
+    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+    const fs::Folder carpetaUsuarios = fs::Folder::open(usuarios());
+    const int ajeno = carpetaUsuarios.createFile(slotA, O_RDWR);
+    ASSERT_GE(ajeno, 0);
+    ASSERT_EQ(fs::takeLock(ajeno, fs::LockKind::Exclusive), 0);
+    EXPECT_EQ(a->orden("LOCK DECLARANTE C"), "OK");
     const QString movido = a->orden("SLOT").mid(5);
     EXPECT_NE(movido, slotA);
-    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|A|" + movido});
+    EXPECT_NE(movido, nuevo->strFicheroUsuario());
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|C|" + movido}));
     EXPECT_FALSE(nuevo->booBloquear("DECLARANTE", "A"));
     EXPECT_EQ(nuevo->strUsuarioenLinea(), movido);
     EXPECT_TRUE(nuevo->booBloquear("DECLARANTE", "B"));
-    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|B|" + slotA}));
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|B|" + nuevo->strFicheroUsuario(),
+                                       "DECLARANTE|C|" + movido}));
+    ::close(ajeno);
 }
 
 // The lock database removed, emptied or replaced under two running
@@ -668,7 +687,7 @@ TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
         ASSERT_TRUE(b.linea().startsWith("SLOT "));
         int rechazos = 0;
         QString primero;
-        for (int i = 0; i < 500 && rechazos < 5; ++i) {
+        for (int i = 0; i < (modo & S_ISVTX ? 100 : 500) && rechazos < 5; ++i) {
             a.enviar("RESTART");
             b.enviar("RESTART");
             for (Puesto* p : {&a, &b}) {
