@@ -329,14 +329,16 @@ void victima(const Raiz& r, const QString& caso) {
         salvar(r, h);
         const bool antes = caso.contains(u"antes");
         bool plantado = false;
-        const auto plantar = [&] { plantado = canal.pedir({"enlazar", r.compartida("_bak"), r.propia("carpeta")}) == u"si"; };
+        const auto plantar = [&] {
+            plantado = canal.pedir({"enlazar", r.compartida("_bak"), r.propia("carpeta")}) == u"si";
+            if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+        };
         if (antes) {
             plantar();
         } else {
             // A first restore makes "_bak"; the second one meets it swapped.
             ASSERT_TRUE(restaurarCon(r, h, nullptr)) << cajas(h).toStdString();
         }
-        h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
         const bool hecho = acotado("restore", [&] { return restaurarCon(r, h, antes ? std::function<void()>() : plantar); });
         refusedNamingOrDone(plantado, hecho, h, r.compartida("_bak"));
     } else if (caso == u"nombre conservado enlazado entre su elección y su uso") {
@@ -353,14 +355,18 @@ void victima(const Raiz& r, const QString& caso) {
         EXPECT_TRUE(hecho) << cajas(h).toStdString();
         // Where no second name can be made the kept file is a copy, born
         // under a name that is free when it is made: nothing to plant between.
-        if (!(fs::lacks() & fs::NoHardLinks)) {
+        // Nor where the co-worker may not write "_bak" (a folder without the
+        // set-group-ID bit gives it its maker's own group).
+        struct stat compartida {};
+        ::stat(enc(r.compartida()).constData(), &compartida);
+        if (!(fs::lacks() & fs::NoHardLinks) && (compartida.st_mode & S_ISGID)) {
             EXPECT_FALSE(plantados.isEmpty());
         }
         EXPECT_FALSE(plantados.contains(conservada)) << conservada.toStdString();
         EXPECT_TRUE(conservada.startsWith(r.compartida("_bak/DA130D14"))) << conservada.toStdString();
     } else if (caso == u"_Usuarios enlazada antes de arrancar") {
         const bool plantado = canal.pedir({"enlazar", r.compartida("_Usuarios"), r.propia("carpeta")}) == u"si";
-        h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+        if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
         const auto puesto = acotado("start", [&] { return arrancarPuesto(r); });
         refusedNamingOrDone(plantado, puesto != nullptr, h, r.compartida("_Usuarios"));
     } else if (caso == u"_Usuarios cambiada con el puesto en marcha") {
@@ -392,7 +398,7 @@ void victima(const Raiz& r, const QString& caso) {
         const QString ruta = r.compartida(nombre);
         if (antes) {
             const bool plantado = canal.pedir({"fifo", ruta}) == u"si";
-            h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+            if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
             auto g = gestor(r);
             guardarCon(h, nullptr);
             QString copia;
@@ -419,8 +425,13 @@ void victima(const Raiz& r, const QString& caso) {
                         if (QByteArray(paso) == "write") bd->Execute("INSERT INTO PRUEBA VALUES (1)");
                         else dao::DBEngine().OpenDatabase(r.compartida("DA130D14.MDB"))->Close();
                     } catch (const vb::Error& e) {
+                        // A new open names what it refused; the open database
+                        // may only refuse its write.
                         EXPECT_TRUE(plantado) << e.description().toStdString();
-                        EXPECT_TRUE(e.description().contains(nombre)) << paso << ": " << e.description().toStdString();
+                        if (QByteArray(paso) != "write") {
+                            EXPECT_TRUE(e.description().contains(nombre)) << paso << ": " << e.description().toStdString();
+                        }
+                        std::printf("[%s refused: %s]\n", paso, qPrintable(e.description()));
                     }
                     return 0;
                 });
@@ -568,7 +579,7 @@ TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
             auto companeroProc = iniciar("companero", kCompanero, r.raiz + "/companero");
             auto victimaProc = iniciar("victima", kVictima, r.propia("casa"));
             // A case that hangs fails: every operation has 10 s.
-            const bool acabada = victimaProc->waitForFinished(90000);
+            const bool acabada = victimaProc->waitForFinished(30000);
             if (!acabada) victimaProc->kill();
             victimaProc->waitForFinished(10000);
             if (!companeroProc->waitForFinished(20000)) companeroProc->kill();
