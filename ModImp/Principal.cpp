@@ -21,12 +21,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef GQ_MARCA_DESARROLLO
@@ -73,9 +73,9 @@ const QString kPrefijoPropia = QStringLiteral("RED13014-");
 // The one lock of a working folder: the folder opened and locked for this
 // process alone, without waiting. The descriptor holds it (-1 and errno when
 // it could not be opened or another process holds it).
-int intBloquearCarpeta(const QString& p_strCarpeta, int p_intOpciones = 0) {
+int intBloquearCarpeta(const QString& p_strCarpeta) {
     const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
-    const int fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | p_intOpciones);
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
     const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
     if (error == 0) return fd;
@@ -86,18 +86,12 @@ int intBloquearCarpeta(const QString& p_strCarpeta, int p_intOpciones = 0) {
 
 // The folders of runs that were killed (nobody holds them any more), made by
 // this user in the temporary folder: they hold copies of the user's data.
-void BorrarPropiasAbandonadas(const QString& p_strTemporal) {
-    const QFileInfoList entradas =
-        QDir(p_strTemporal).entryInfoList({kPrefijoPropia + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden | QDir::System);
-    for (const QFileInfo& e : entradas) {
-        if (e.isSymLink() || e.fileName().size() != kPrefijoPropia.size() + 6 || e.ownerId() != ::getuid()) continue;
-        const int fd = intBloquearCarpeta(e.absoluteFilePath(), O_NOFOLLOW);
-        if (fd < 0) continue;
-        // Removed while held, so that nobody takes it up in between; through
-        // the folder's own opens, never following a link.
-        fs::Folder::open(p_strTemporal).remove(e.fileName());
-        ::close(fd);
-    }
+void BorrarPropiasAbandonadas(const fs::Folder& p_Temporal) {
+    p_Temporal.removeLeftovers([](const QString& p_strNombre, const struct stat& st) {
+        const bool propia = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+                            p_strNombre.size() == kPrefijoPropia.size() + 6 && p_strNombre.startsWith(kPrefijoPropia);
+        return propia ? p_strNombre : QString();
+    });
 }
 
 }  // namespace
@@ -115,16 +109,32 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
         booTomarNombrada(nombrada);
         return;
     }
+    // A folder of the run's own in the temporary folder, held from before it
+    // has its name (a later run removes it only once nobody holds it); a run
+    // that cannot have one stops: it never works in the temporary folder itself.
     const QString temporal = win::tempFolder();
-    BorrarPropiasAbandonadas(temporal);
-    QTemporaryDir propia(QDir(temporal).filePath(kPrefijoPropia + QStringLiteral("XXXXXX")));
-    propia.setAutoRemove(false);
-    if (propia.isValid()) {
-        m_strPropia = propia.path();
-        // Held while the run lives: a later run removes it only once nobody does.
-        m_fd = intBloquearCarpeta(m_strPropia, O_NOFOLLOW);
+    const fs::Folder carpeta = fs::Folder::openNamed(temporal);
+    BorrarPropiasAbandonadas(carpeta);
+    QString nombre;
+    const fs::Folder propia = carpeta.makeWorkFolder(kPrefijoPropia + QStringLiteral("XXXXXX"), &nombre);
+    const int error = !carpeta.valid() ? carpeta.error()
+                      : !propia.valid() ? propia.error()
+                                        : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
+    if (error != 0) {
+        if (propia.valid()) carpeta.remove(nombre);
+        m_strMotivo = QStringLiteral("No se puede crear una carpeta de trabajo propia en '") + temporal +
+                      QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(error));
+        return;
     }
-    m_strRuta = propia.isValid() ? propia.path() : temporal;
+    // Held while the run lives, through a descriptor of the folder's own open.
+    m_fd = ::fcntl(propia.fd(), F_DUPFD_CLOEXEC, 0);
+    m_strPropia = carpeta.pathOf(nombre);
+    if (m_fd < 0) {
+        m_strMotivo = QStringLiteral("No se puede usar la carpeta de trabajo '") + m_strPropia + QStringLiteral("': ") +
+                      QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    m_strRuta = m_strPropia;
 }
 
 bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {

@@ -38,9 +38,11 @@ QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_
 // data and log files, the barcode records, the PDF417 text, the filing file's
 // working copy), held for as long as this object lives: the one the parameters
 // file names in section "VOV", key "CarpetaTrabajo", made when missing; without
-// one, or when it cannot be made, a new folder in the temporary folder, removed
-// with everything in it when the object goes, however the run ended (those
-// copies hold the user's data). Never the module's own folder, which may be
+// one, or when it cannot be made, a new folder in the temporary folder, held
+// from before it has its name and removed with everything in it when the
+// object goes, however the run ended (those copies hold the user's data). A
+// run that cannot have such a folder is refused (booTomada false, strMotivo
+// says why): it never works in the temporary folder itself. Never the module's own folder, which may be
 // read-only and would be shared by every run.
 //
 // A named folder is held with a lock on the folder itself: a second run on the

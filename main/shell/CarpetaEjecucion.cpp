@@ -83,25 +83,16 @@ bool CarpetaEjecucion::booGuardarCopia(const QString& trabajo, const QString& no
 QString CarpetaEjecucion::strRuta(const QString& nombre) const { return QDir(m_ruta).filePath(nombre); }
 
 void CarpetaEjecucion::Limpiar(const QString& base) {
-    const QDir dir(base);
-    for (const QFileInfo& e : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (e.isDir()) {
-            // A folder whose lock is gone was being removed when that run stopped.
-            if (!QFileInfo::exists(strBloqueo(e.absoluteFilePath()))) booBorrarCarpeta(e.absoluteFilePath());
-            continue;
-        }
-        if (!e.fileName().endsWith(kExtension)) continue;
-        const QByteArray ruta = QFile::encodeName(e.absoluteFilePath());
-        const int fd = ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (booBloquear(fd) && booMismoFichero(fd, ruta)) {
-            const QString carpeta = e.absoluteFilePath().chopped(kExtension.size());
-            // The folder first: a lock without its folder is harmless, a folder
-            // without its lock is removed by the next run.
-            if (booBorrarCarpeta(carpeta)) ::unlink(ruta.constData());
-        }
-        ::close(fd);
-    }
+    // A run's folder and its lock file are one: both stay while the lock is
+    // held, and the folder goes first (a lock file without its folder is
+    // harmless, a folder without its lock file was being removed when its
+    // run stopped and goes with the next).
+    fs::Folder::openNamed(base).removeLeftovers([](const QString& nombre, const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) return nombre;
+        if (S_ISREG(st.st_mode) && nombre.size() > kExtension.size() && nombre.endsWith(kExtension))
+            return nombre.chopped(kExtension.size());
+        return QString();
+    });
 }
 
 bool CarpetaEjecucion::booTomar(const QString& base) {

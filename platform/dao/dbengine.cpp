@@ -3,6 +3,7 @@
 #include "platform/dao/connection.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/jetfunctions.h"
+#include "platform/dao/vfs.h"
 #include "platform/vb/error.h"
 
 #include "platform/fs/filelock.h"
@@ -43,21 +44,19 @@ void run(detail::Connection& c, const char* sql) {
 
 // The database, the journal and the lock file beside it must be plain files
 // (or absent): a link put at one of those names in a folder others write is
-// refused with its name before anything is opened or made there.
-// A folder another account may write (a network installation's folder):
-// there no link at a database's names is followed. The program's own folder
-// and the user's own folders may hold links the user or the installer made.
-bool othersWrite(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &st) != 0) return true;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
-}
+// refused with its name before anything is opened or made there. A folder
+// another account may write, or below one (detail::othersWrite): there no
+// link at a database's names is followed. The program's own folder and the
+// user's own folders may hold links the user or the installer made; a pipe or
+// a device at those names is refused everywhere.
+using detail::othersWrite;
 
 void refuseForeign(const QString& path) {
-    if (!othersWrite(path)) return;
+    const bool hostile = othersWrite(path);
     for (const QString& name : {path, path + QStringLiteral("-journal"), DBEngine::lockFilePath(path)}) {
         struct stat st {};
-        if (::lstat(QFile::encodeName(name).constData(), &st) != 0) continue;
+        const QByteArray n = QFile::encodeName(name);
+        if ((hostile ? ::lstat(n.constData(), &st) : ::stat(n.constData(), &st)) != 0) continue;
         if (!S_ISREG(st.st_mode)) throw notProgramFileError(name);
     }
 }
@@ -66,10 +65,13 @@ sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
     refuseForeign(path);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(DBEngine::enginePath(path)).constData(), &db,
-                                   flags | SQLITE_OPEN_NOMUTEX | (othersWrite(path) ? SQLITE_OPEN_NOFOLLOW : 0), nullptr);
+                                   flags | SQLITE_OPEN_NOMUTEX | (othersWrite(path) ? SQLITE_OPEN_NOFOLLOW : 0),
+                                   detail::vfsName());
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
+        const QString refused = detail::takeRefused();
+        if (!refused.isEmpty()) throw notProgramFileError(refused);
         if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(path);
         throw jetError(jet::CannotOpenFile, path);
     }
@@ -133,14 +135,25 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
     refuseForeign(path);
-    if (!QFileInfo(path).isFile()) throw jetError(jet::FileNotFound, path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) throw jetError(jet::FileNotFound, path);
+    // A pipe, a device or a folder at its name is none of the program's.
+    if (!S_ISREG(st.st_mode)) throw notProgramFileError(path);
     return std::shared_ptr<Database>(new Database(connect(path, exclusive, readOnly, false, m_busyTimeoutMs)));
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, const QString& target) const {
-    // The target is the caller's own new file: made or overwritten, never through a link.
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) throw jetError(jet::CannotOpenFile, target);
+    // The target is the caller's own file: made new, or the plain file of one
+    // name that is there, opened through its folder, never through a link
+    // and never waiting on a pipe; it is emptied only once the copy is taken.
+    const QFileInfo info(target);
+    const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
+    int out = folder.createNew(fs::oneName(info.fileName()), fs::Birth::privateFile());
+    if (out < 0 && errno == EEXIST) out = folder.openFile(info.fileName(), O_WRONLY);
+    if (out < 0) {
+        if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(target);
+        throw jetError(jet::CannotOpenFile, target);
+    }
     try {
         SnapshotDatabase(source, out);
     } catch (...) {
@@ -153,7 +166,9 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
 void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     refuseForeign(source);
     const QFileInfo info(source);
-    if (!info.isFile()) throw jetError(jet::FileNotFound, source);
+    struct stat st {};
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0) throw jetError(jet::FileNotFound, source);
+    if (!S_ISREG(st.st_mode)) throw notProgramFileError(source);
     // The bytes are read through a descriptor opened without following a link
     // and found to be a plain file of one name that begins as a database,
     // before the engine opens it; the engine's open must be of the same file.

@@ -2,6 +2,7 @@
 #include "platform/dao/connection.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/names.h"
+#include "platform/dao/vfs.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -68,6 +69,12 @@ vb::Error fromMessage(const QString& message, const QString& sql) {
 void Connection::fail(int rc, const QString& sql) const {
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     const int extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
+    // The engine's open of one of its files refused what was at its name (a
+    // journal turned into a pipe or a link while the database is open).
+    if ((extended & 0xff) == SQLITE_CANTOPEN || (extended & 0xff) == SQLITE_IOERR) {
+        const QString refused = takeRefused();
+        if (!refused.isEmpty()) throw notProgramFileError(refused);
+    }
     switch (extended) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,11 +16,15 @@ namespace dao::detail {
 // of another. The last holder to let go removes the lock file: a finished use
 // leaves nothing beside the database.
 //
-// The lock file lies in a folder other accounts may write: it is never opened
-// through a link, and only a file this process made (O_CREAT|O_EXCL) is given
-// a mode and group, on its descriptor. A link or another kind of file at its
-// name is refused (3051, its description naming the file as not the
-// program's: notProgramFileError), and nothing is made or changed anywhere.
+// The lock file lies in a folder other accounts may write: it is reached only
+// through the database folder's open handle, never through a link, made, opened
+// and removed there. A new one is born with its database's mode and group
+// (made without a name, moded and locked on its descriptor, then linked in),
+// so that no other account ever meets it with a narrower mode; where the file
+// system makes that a step of its own, an open refused in that moment waits
+// it out. A link, another kind of file or a file with a second name at its
+// name is refused (3051, its description naming the file as not the program's:
+// notProgramFileError), and nothing is made or changed anywhere.
 class LockFile {
 public:
     LockFile() = default;
@@ -45,7 +51,8 @@ public:
 
 private:
     int m_fd = -1;
-    QByteArray m_path;  // the lock file's name, removed by its last holder
+    fs::Folder m_folder;  // the database's folder, open
+    QString m_name;       // the lock file's name there, removed by its last holder
 };
 
 }  // namespace dao::detail

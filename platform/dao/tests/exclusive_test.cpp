@@ -167,7 +167,8 @@ TEST_F(DaoTest, SharedOpensNeverFailWhileTheLastHolderLeaves) {
 // there that the program did not make as its lock file (a link, dangling or
 // not, a pipe, a folder) is refused with a message naming it as not the
 // program's, is never followed and makes nothing anywhere; a hard link to
-// someone's file is used only as a lock and keeps its mode and group.
+// someone's file (a file with a second name) is refused as well and keeps its
+// mode and group.
 TEST_F(DaoTest, ALockFileThatIsNotTheProgramsIsNeitherFollowedNorChanged) {
     makeDatabase()->Close();
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0660), 0);
@@ -205,11 +206,6 @@ TEST_F(DaoTest, ALockFileThatIsNotTheProgramsIsNeitherFollowedNorChanged) {
             break;
         }
         for (const bool readOnly : {false, true}) {
-            if (c.tipo == Tipo::EnlaceDuro) {
-                // A plain file: taken as the lock, never given the database's mode.
-                EXPECT_NO_THROW(engine.OpenDatabase(path(), false, readOnly)->Close());
-                break;
-            }
             try {
                 engine.OpenDatabase(path(), false, readOnly);
                 ADD_FAILURE() << "opened";

@@ -311,8 +311,11 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
 // it run every way the layer has on a file system without those abilities.
 TEST(Seam, TheSwitchIsReadFromTheEnvironment) {
     const QByteArray said = qgetenv("GQ130_FS_LACKS");
-    if (said == "all") EXPECT_EQ(fs::lacks(), unsigned(fs::LacksAll));
-    else if (said.isEmpty()) EXPECT_EQ(fs::lacks(), 0u);
+    if (said == "all") {
+        EXPECT_EQ(fs::lacks(), unsigned(fs::LacksAll));
+    } else if (said.isEmpty()) {
+        EXPECT_EQ(fs::lacks(), 0u);
+    }
     ScopedLacks lacks(fs::NoHardLinks);
     EXPECT_EQ(fs::lacks(), unsigned(fs::NoHardLinks));
 }
