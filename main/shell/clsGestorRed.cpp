@@ -14,7 +14,6 @@
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -30,21 +29,29 @@ namespace {
 const QString kSeccionRed = QStringLiteral("Configuracion Red");
 const QString kTituloAviso = QStringLiteral("Korvanko Foru Aldundia");
 
-QString tituloPrograma() { return QCoreApplication::applicationName(); }
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 
 // The row each workstation keeps in the lock database under its own slot's
-// name, for as long as it runs: the name is its identity there, and a name
-// such a row stands under is never given to a second workstation, whether
-// or not its slot file is still there (anyone who may write the users
-// folder can remove it).
+// name, for as long as it runs (object "PUESTO", the name as its value, the
+// mark of its slot file as its holder): the name is its identity there, and
+// a name such a row stands under is never given to a second workstation,
+// whether or not its slot file is still there (anyone who may write the
+// users folder can remove it). A file found at the name proves its holder
+// gone only when it is the file that row names.
 const QString kPuesto = QStringLiteral("PUESTO");
 
 QByteArray enc(const QString& nombre) { return QFile::encodeName(nombre); }
 
 bool euskera() { return BotonesEstandar::strIdiomaInstalado() == QLatin1String("E"); }
 QString tituloPuesto() { return euskera() ? QStringLiteral("Sareko postua") : QStringLiteral("Puesto de red"); }
+
+// A connect or a lock asked of a workstation that holds no slot.
+void avisarSinPuesto() {
+    ui::msgBox(euskera() ? QStringLiteral("Ezin da konektatu: postu hau ez dago alta emanda.")
+                         : QStringLiteral("No se puede conectar si el usuario no está dado de alta."),
+               ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+}
 
 // A slot file holds the number of the file itself, written by the workstation
 // that made it for itself: a file that names its own number is a slot and not
@@ -60,6 +67,12 @@ bool booMarcar(int fd) {
     if (n == texto.size()) return true;
     if (n >= 0) errno = ENOSPC;
     return false;
+}
+
+// The mark as the row under a slot's name keeps it.
+QString marcaDe(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? QString::number(qulonglong(st.st_ino)) : QString();
 }
 
 bool booMarcado(int fd) {
@@ -266,6 +279,7 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     m_strFicheroUsuario = nombre;
     m_booUsuarioNuevo = nuevo;
     m_booNombreTomado = false;
+    m_strMarca.clear();
     return true;
 }
 
@@ -277,13 +291,19 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
 // takes its name with that holder's rows deleted. Needs the lock database.
 bool clsGestorRed::booComprobarUsuarioNuevo() {
     while (!m_booNombreTomado) {
-        bool libre = !(m_booUsuarioNuevo && booHayFilasDe(m_strFicheroUsuario));
-        if (libre && !m_booUsuarioNuevo) BorrarDondeMios(QStringLiteral("USUARIO=?"), {m_strFicheroUsuario}, false);
+        const QString mia = marcaDe(m_fdUsuario);
+        const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
+        // A slot taken from a holder proved gone is that holder's name only
+        // when the name's row (if any) names this very file.
+        bool libre = m_booUsuarioNuevo ? suya.isEmpty() && !booHayFilasDe(m_strFicheroUsuario)
+                                       : suya.isEmpty() || suya == mia;
+        if (libre && !m_booUsuarioNuevo) BorrarFilasDe(m_strFicheroUsuario);
         if (libre) {
             try {
                 m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
-                                  {kPuesto, m_strFicheroUsuario, m_strFicheroUsuario}, dao::dbFailOnError);
+                                  {kPuesto, m_strFicheroUsuario, mia}, dao::dbFailOnError);
                 m_booNombreTomado = true;
+                m_strMarca = mia;
                 break;
             } catch (const vb::Error& e) {
                 if (e.number() != dao::jet::DuplicateKey) return false;
@@ -299,16 +319,23 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
 }
 
 // This workstation's own row under its name, put again where an exclusive
-// connect or a replaced lock database lost it: false when another
-// workstation put its row under the name meanwhile (the name is that one's now).
+// connect or a replaced lock database lost it, and made to name its slot
+// file as it is now: false when another workstation put its row under the
+// name meanwhile (the name is that one's now).
 bool clsGestorRed::booRenovarNombre() {
     if (!m_booNombreTomado || !m_dtbRed) return true;
+    const QString mia = marcaDe(m_fdUsuario);
     try {
+        if (mia != m_strMarca) {
+            m_dtbRed->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                              {mia, kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+            m_strMarca = mia;
+        }
         m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
-                          {kPuesto, m_strFicheroUsuario, m_strFicheroUsuario}, dao::dbFailOnError);
+                          {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
         return true;
     } catch (const vb::Error& e) {
-        return e.number() == dao::jet::DuplicateKey && strUsuarioBloqueo(kPuesto, m_strFicheroUsuario) == m_strFicheroUsuario;
+        return e.number() == dao::jet::DuplicateKey && strUsuarioBloqueo(kPuesto, m_strFicheroUsuario) == m_strMarca;
     }
 }
 
@@ -317,10 +344,16 @@ void clsGestorRed::SoltarNombre() {
     if (!m_booNombreTomado || !m_dtbRed) return;
     try {
         m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                          {kPuesto, m_strFicheroUsuario, m_strFicheroUsuario}, dao::dbFailOnError);
+                          {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
     } catch (const vb::Error&) {
     }
     m_booNombreTomado = false;
+}
+
+// The rows of a holder proved gone: its locks and its row under its name.
+void clsGestorRed::BorrarFilasDe(const QString& nombre) {
+    BorrarDondeMios(QStringLiteral("USUARIO=?"), {nombre}, false);
+    BorrarDondeMios(QStringLiteral("OBJETO=? AND VALOR=?"), {kPuesto, nombre}, false);
 }
 
 // The slot's name must still lead to this workstation's slot before its rows
@@ -337,7 +370,8 @@ bool clsGestorRed::booAsegurarUsuario() {
         if (fd >= 0) {
             ::close(m_fdUsuario);
             m_fdUsuario = fd;
-            return true;
+            // Its row names the new file from now on.
+            return booRenovarNombre() || booMudarUsuario();
         }
         if (errno != EEXIST) break;
         const int otro = abrirSlot(m_carpeta, nombre);
@@ -361,6 +395,7 @@ bool clsGestorRed::booMudarUsuario() {
     const QString viejo = m_strFicheroUsuario;
     const int fdViejo = m_fdUsuario;
     const bool tomado = m_booNombreTomado;
+    const QString marcaVieja = m_strMarca;
     m_fdUsuario = -1;
     m_strFicheroUsuario.clear();
     m_booNombreTomado = false;
@@ -369,6 +404,7 @@ bool clsGestorRed::booMudarUsuario() {
         m_fdUsuario = fdViejo;
         m_strFicheroUsuario = viejo;
         m_booNombreTomado = tomado;
+        m_strMarca = marcaVieja;
         return false;
     }
     ::close(fdViejo);  // its name is another workstation's now
@@ -383,7 +419,7 @@ bool clsGestorRed::booMudarUsuario() {
     if (tomado) {
         try {
             m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                              {kPuesto, viejo, viejo}, dao::dbFailOnError);
+                              {kPuesto, viejo, marcaVieja}, dao::dbFailOnError);
         } catch (const vb::Error&) {
         }
     }
@@ -416,15 +452,15 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     m_falloConexion = FalloConexion::Ninguno;
     if (!m_booGestionRed) return true;
     if (!booActivo()) {
-        ui::msgBox(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), ui::Icon::Information,
-                   ui::Buttons::OK, tituloPrograma());
+        avisarSinPuesto();
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
     Desconectar();
     if (m_strBD_RED.trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("Debe establecer la propiedad strBD_RED antes de utilizar la función booConectar"),
-                   ui::Icon::None, ui::Buttons::OK, tituloPrograma());
+        ui::msgBox(euskera() ? QStringLiteral("Blokeoen datu-basea adierazi behar da konektatu aurretik (strBD_RED).")
+                             : QStringLiteral("Debe establecer la propiedad strBD_RED antes de utilizar la función booConectar"),
+                   ui::Icon::None, ui::Buttons::OK, tituloPuesto());
         m_falloConexion = FalloConexion::SinRuta;
         return false;
     }
@@ -603,6 +639,7 @@ void clsGestorRed::LiberarUsuario() {
     m_strFicheroUsuario.clear();
     m_booUsuarioNuevo = false;
     m_booNombreTomado = false;
+    m_strMarca.clear();
 }
 
 void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
@@ -610,11 +647,13 @@ void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
     QString sql = QStringLiteral("DELETE FROM BLOQUEOS WHERE ") + condicion;
     QVariantList parametros = valores;
     if (conservarEnUso) {
-        QSet<Par> quedan = m_enUso;
-        if (m_booNombreTomado) quedan.insert({kPuesto, m_strFicheroUsuario});
-        for (const Par& par : std::as_const(quedan)) {
+        for (const Par& par : m_enUso) {
             sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
             parametros << par.first << par.second << m_strFicheroUsuario;
+        }
+        if (m_booNombreTomado) {
+            sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
+            parametros << kPuesto << m_strFicheroUsuario << m_strMarca;
         }
     }
     try {
@@ -643,8 +682,9 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     const QString objeto = normalizar(objetoDado);
     QString valor = normalizar(valorDado);
     if (objeto.isEmpty()) {
-        ui::msgBox(QStringLiteral("Debe especificar el Objeto que desea bloquear."), ui::Icon::Exclamation,
-                   ui::Buttons::OK, QStringLiteral("Red"));
+        ui::msgBox(euskera() ? QStringLiteral("Blokeatu nahi den objektua adierazi behar da.")
+                             : QStringLiteral("Debe especificar el Objeto que desea bloquear."),
+                   ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
         return true;
     }
     if (valor.isEmpty()) valor = QStringLiteral("-");
@@ -654,8 +694,7 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     if (!booAsegurarBase()) return false;
     if (!booAsegurarUsuario()) {
         m_falloConexion = FalloConexion::SinUsuario;
-        ui::msgBox(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), ui::Icon::Information,
-                   ui::Buttons::OK, tituloPrograma());
+        avisarSinPuesto();
         return false;
     }
     for (int intento = 0; intento < 3; ++intento) {
@@ -700,10 +739,18 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
         m_strUsuarioenLinea = nombre;
         return true;
     }
+    // A file at the name that is not the one its row names proves nothing
+    // of the name's holder.
+    const QString suya = strUsuarioBloqueo(kPuesto, nombre);
+    if (!suya.isEmpty() && suya != marcaDe(fd)) {
+        ::close(fd);
+        m_strUsuarioenLinea = nombre;
+        return true;
+    }
     // Holding its slot, no one can take the number until its file is gone:
     // the dead holder's rows go first (its own row under the name with
     // them), so whoever reuses the number keeps its own.
-    BorrarDondeMios(QStringLiteral("USUARIO=?"), {nombre}, false);
+    BorrarFilasDe(nombre);
     quitarSlot(m_carpeta, nombre, fd);
     ::close(fd);
     return false;

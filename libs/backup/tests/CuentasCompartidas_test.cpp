@@ -441,6 +441,35 @@ void victima(const Raiz& r, const QString& caso) {
             } catch (const vb::Error&) {
             }
         }
+    } else if (caso == u"restauración de una base de otra cuenta") {
+        // The live database is the co-worker's: in a sticky folder the system
+        // refuses to replace it, and the restore says so in its own words,
+        // naming it, before it keeps anything; elsewhere it is replaced and
+        // kept as a copy of the victim's own.
+        salvar(r, h);
+        struct stat compartida {};
+        ::stat(enc(r.compartida()).constData(), &compartida);
+        const bool fija = compartida.st_mode & S_ISVTX;
+        if (fija) h.answerMessage(ui::Answer::OK, "lo creó otra cuenta");
+        QString conservada;
+        const bool hecho = acotado("restore", [&] { return restaurarCon(r, h, nullptr, &conservada); });
+        EXPECT_EQ(hecho, !fija) << cajas(h).toStdString();
+        if (fija) {
+            EXPECT_TRUE(cajas(h).contains(r.compartida("DA130D14.MDB"))) << cajas(h).toStdString();
+            EXPECT_FALSE(cajas(h).contains("Operation not permitted")) << cajas(h).toStdString();
+            // No second name of the live database is left for the next start
+            // to take for an interrupted restore.
+            struct stat viva {};
+            ASSERT_EQ(::lstat(enc(r.compartida("DA130D14.MDB")).constData(), &viva), 0);
+            for (const QString& n : QDir(r.compartida("_bak")).entryList(QDir::Files)) {
+                struct stat st {};
+                ::lstat(enc(r.compartida("_bak/" + n)).constData(), &st);
+                EXPECT_FALSE(st.st_ino == viva.st_ino && st.st_dev == viva.st_dev) << n.toStdString();
+            }
+            EXPECT_EQ(viva.st_uid, kCompanero);
+        } else {
+            EXPECT_TRUE(conservada.startsWith(r.compartida("_bak/"))) << conservada.toStdString();
+        }
     } else {
         ADD_FAILURE() << "unknown case " << caso.toStdString();
     }
@@ -510,6 +539,7 @@ const char* const kCasos[] = {
     "tubería en DA130D14.MDB con la base abierta",
     "tubería en DA130D14.MDB-journal con la base abierta",
     "tubería en DA130D14.ldb con la base abierta",
+    "restauración de una base de otra cuenta",
 };
 
 TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
@@ -550,6 +580,7 @@ TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
                 ASSERT_TRUE(QFile::copy(origen, r.compartida(bd)));
                 poner(r.compartida(bd), kVictima, kGrupo, 0660);
             }
+            if (nombre == u"restauración de una base de otra cuenta") poner(r.compartida("DA130D14.MDB"), kCompanero, kGrupo, 0660);
             QDir().mkpath(r.raiz + "/senales");
             for (const QString& f : {r.pedidos(), r.hechos()}) ASSERT_EQ(::mkfifo(enc(f).constData(), 0666), 0);
             ::chmod(enc(r.pedidos()).constData(), 0666);

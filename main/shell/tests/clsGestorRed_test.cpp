@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,7 +215,7 @@ TEST_F(GestorRed, LocksAreStoredTrimmedAndUpperCasedAndDroppedAsAsked) {
     ui::ScopedHandler scope(h);
     h.answerMessage(ui::Answer::OK, "Debe especificar el Objeto que desea bloquear.");
     EXPECT_TRUE(red->booBloquear("  ", "X"));
-    EXPECT_EQ(h.messages().at(0).title, "Red");
+    EXPECT_EQ(h.messages().at(0).title, "Puesto de red");
     EXPECT_TRUE(bloqueos().isEmpty());
 }
 
@@ -630,8 +632,9 @@ TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
                 EXPECT_EQ(st.st_gid, kGrupo) << f.toStdString();
             }
         }
-        EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO"),
-                  (QStringList{"DECLARANTE|11111111H|" + nombres[1], "PUESTO|" + nombres[1] + "|" + nombres[1]}));
+        EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR FROM BLOQUEOS ORDER BY OBJETO"),
+                  (QStringList{"DECLARANTE|11111111H", "PUESTO|" + nombres[1]}));
+        EXPECT_EQ(shelltest::filas(bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
         const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
         EXPECT_EQ(QDir(usuariosRed).entryList(QDir::Files), quedan);
         // A third start of Ana's account in the sticky folder takes her dead slot over.
@@ -671,16 +674,24 @@ struct DosCuentas {
     }
 };
 
-// Two workstations of two accounts starting at the same moment, again and
-// again: neither is ever refused (a lock file, a slot or the users folder
-// another account is just making is never met narrower than it stays).
-TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
+// Runs `cuerpo` on a 2770 and on a 3770 shared folder of two accounts below
+// `raiz`; skipped where no second account can be had.
+void enDosCuentas(const QString& raiz, const std::function<void(const DosCuentas&, mode_t)>& cuerpo) {
     if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
     DosCuentas d;
     for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
         SCOPED_TRACE(QString::number(modo, 8).toStdString());
-        ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), modo));
+        ASSERT_NO_FATAL_FAILURE(d.preparar(raiz, modo));
         if (d.setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
+        cuerpo(d, modo);
+    }
+}
+
+// Two workstations of two accounts starting at the same moment, again and
+// again: neither is ever refused (a lock file, a slot or the users folder
+// another account is just making is never met narrower than it stays).
+TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t modo) {
         Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
         Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
         ASSERT_TRUE(a.linea().startsWith("SLOT "));
@@ -701,7 +712,7 @@ TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
         EXPECT_EQ(rechazos, 0) << primero.toStdString();
         a.terminar();
         b.terminar();
-    }
+    });
 }
 
 // Slot files removed under their live holders in a shared folder (by root,
@@ -710,12 +721,7 @@ TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
 // ever granted it, no start keeps the holder's name, and the holder's row
 // stands under its name until it lets it go.
 TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
-    DosCuentas d;
-    for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
-        SCOPED_TRACE(QString::number(modo, 8).toStdString());
-        ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), modo));
-        if (d.setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t) {
         Puesto titular(programa(), d.usuarios, d.bd, d.como(61001));
         ASSERT_TRUE(titular.linea().startsWith("SLOT "));
         ASSERT_EQ(titular.orden("LOCK DECLARANTE 11111111H"), "OK");
@@ -748,7 +754,7 @@ TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
         EXPECT_EQ(ultimo.orden("LOCK DECLARANTE 11111111H"), "OK");
         ultimo.terminar();
         titular.terminar();
-    }
+    });
 }
 
 }  // namespace
