@@ -94,10 +94,16 @@ endfunction()
 # Registers the tests of `target` once more as on a file system without files
 # made unnamed, renames that do not replace, or hard links (the file layer's
 # test seam, GQ130_FS_LACKS), so that the ways taken there run too. Their names
-# end in ".sinFunciones".
+# end in ".sinFunciones". An optional second argument, a gtest filter, keeps
+# them to the tests that work on a shared folder.
 function(gq_tests_lacking_fs target)
+  set(filtro "")
+  if(ARGC GREATER 1)
+    set(filtro TEST_FILTER "${ARGV1}")
+  endif()
   gtest_discover_tests(${target}
       TEST_SUFFIX .sinFunciones
+      ${filtro}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GQ130_FS_LACKS=all" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -4,7 +4,10 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
+#include <QDebug>
+
 #include <cerrno>
+#include <cstring>
 
 namespace ErrorFichero {
 
@@ -57,6 +60,69 @@ QString strNoEsDelPrograma(const QString& ruta, const QString& idioma) {
     return QStringLiteral("El fichero '") + ruta +
            QStringLiteral("' no es un fichero del programa: es un enlace o un fichero de otra clase. "
                           "No se ha abierto ni modificado.");
+}
+
+namespace {
+
+bool euskera(const QString& idioma) { return idioma.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0; }
+
+QString verbo(Accion accion, bool eu) {
+    switch (accion) {
+    case Accion::Leer: return eu ? QStringLiteral("irakurri") : QStringLiteral("leer");
+    case Accion::Escribir: return eu ? QStringLiteral("idatzi") : QStringLiteral("escribir");
+    case Accion::Crear: return eu ? QStringLiteral("sortu") : QStringLiteral("crear");
+    case Accion::Copiar: return eu ? QStringLiteral("kopiatu") : QStringLiteral("copiar");
+    case Accion::Sustituir: return eu ? QStringLiteral("ordeztu") : QStringLiteral("sustituir");
+    case Accion::Conservar: return eu ? QStringLiteral("gorde") : QStringLiteral("conservar");
+    case Accion::Compartir:
+        return eu ? QStringLiteral("karpetaren baimenekin partekatu") : QStringLiteral("compartir con los permisos de la carpeta");
+    }
+    return QString();
+}
+
+QString motivo(int numero, bool eu) {
+    switch (numero) {
+    case EACCES: return eu ? QStringLiteral("erabiltzaile honek ez du baimenik") : QStringLiteral("este usuario no tiene permiso");
+    case EPERM: return eu ? QStringLiteral("sistemak ez dio erabiltzaile honi uzten") : QStringLiteral("el sistema no se lo permite a este usuario");
+    case ENOSPC:
+    case EDQUOT: return eu ? QStringLiteral("diskoa beteta dago") : QStringLiteral("el disco está lleno");
+    case ENOENT: return eu ? QStringLiteral("ez dago") : QStringLiteral("no existe");
+    case EEXIST: return eu ? QStringLiteral("badago jada") : QStringLiteral("ya existe");
+    case EROFS: return eu ? QStringLiteral("diskoa irakurtzeko bakarrik da") : QStringLiteral("el disco es solo de lectura");
+    case EBUSY:
+    case EWOULDBLOCK: return eu ? QStringLiteral("beste programa bat erabiltzen ari da") : QStringLiteral("otro programa lo está usando");
+    default: return eu ? QStringLiteral("sarrera edo irteera errorea gertatu da") : QStringLiteral("ha habido un error de entrada o salida");
+    }
+}
+
+}  // namespace
+
+QString strNoSePudo(Accion accion, int numero, const QString& ruta, const QString& idioma) {
+    qWarning().noquote() << ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(numero));
+    if (numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK || numero == ENOTDIR || numero == ENXIO)
+        return strNoEsDelPrograma(ruta, idioma);
+    const bool eu = euskera(idioma);
+    if (eu) return QStringLiteral("Ezin da '%1' fitxategia %2: %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));
+    return QStringLiteral("No se puede %2 el fichero '%1': %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));
+}
+
+QString strDeOtraCuenta(const QString& ruta, const QString& idioma) {
+    if (euskera(idioma))
+        return QStringLiteral("'%1' fitxategia beste kontu batek sortu zuen, eta karpeta honetan sortu zuen kontuak "
+                              "bakarrik ordez edo ezaba dezake. Ez da ezer aldatu.")
+            .arg(ruta);
+    return QStringLiteral("El fichero '%1' lo creó otra cuenta, y en esta carpeta solo la cuenta que lo creó puede "
+                          "sustituirlo o borrarlo. No se ha cambiado nada.")
+        .arg(ruta);
+}
+
+QString strYaNoEsElEscrito(const QString& ruta, const QString& idioma) {
+    if (euskera(idioma))
+        return QStringLiteral("'%1' ez da jada idatzi zen fitxategia: norbaitek kendu edo ordeztu du. Ez da ezer aldatu.")
+            .arg(ruta);
+    return QStringLiteral("'%1' ya no es el fichero que se escribió: alguien lo ha quitado o sustituido. No se ha "
+                          "cambiado nada.")
+        .arg(ruta);
 }
 
 }  // namespace ErrorFichero

@@ -20,4 +20,20 @@ vb::Error desdeFichero(const QFileDevice& fichero);
 // "C" (Spanish) or "E" (Basque).
 QString strNoEsDelPrograma(const QString& ruta, const QString& idioma);
 
+// What the program could not do with a file of its own.
+enum class Accion { Leer, Escribir, Crear, Copiar, Sustituir, Conservar, Compartir };
+
+// A failed call on the file `ruta` told in the program's words, in the
+// language "C" or "E", naming the file and why (no permission, disk full, a
+// link or a file of another kind...); the system's own text goes to the log.
+QString strNoSePudo(Accion accion, int numeroErrno, const QString& ruta, const QString& idioma);
+
+// A file another account made, which a sticky shared folder lets only that
+// account replace or remove.
+QString strDeOtraCuenta(const QString& ruta, const QString& idioma);
+
+// A file the program wrote that its name no longer leads to: someone removed
+// or replaced it meanwhile.
+QString strYaNoEsElEscrito(const QString& ruta, const QString& idioma);
+
 }  // namespace ErrorFichero

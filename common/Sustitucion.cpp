@@ -1,8 +1,9 @@
 #include "common/Sustitucion.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "platform/dao/dbengine.h"
-#include "platform/dao/jeterror.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
@@ -10,9 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,19 +21,50 @@
 namespace Sustitucion {
 namespace {
 
-QByteArray nativo(const QString& ruta) { return QFile::encodeName(BFG_FIC::strRutaSistema(ruta)); }
+QString idioma() { return BotonesEstandar::strIdiomaInstalado(); }
 
-QString textoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+QByteArray enc(const QString& nombre) { return QFile::encodeName(nombre); }
 
-// The copy's failure told as the program's copies tell theirs; a link or
-// another kind of file at the original's name as none of the program's.
-void avisar(const QString& origen, const QString& destino, int numero) {
-    const QString motivo = (numero == ELOOP || numero == EMLINK || numero == EINVAL || numero == EISDIR)
-                               ? dao::notProgramFileError(origen).description()
-                               : textoErrno(numero);
-    ui::msgBox(QStringLiteral("Origen: ") + origen + QStringLiteral("\r\nDestino: ") + destino +
-                   QStringLiteral("\r\nError: ") + motivo,
-               ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Funciones generales de ficheros:booCopiarFichero"));
+// The copy's failure told in the program's words, naming the file that failed.
+void avisar(ErrorFichero::Accion accion, const QString& ruta, int numero) {
+    const bool eu = idioma() == QLatin1String("E");
+    ui::msgBox(ErrorFichero::strNoSePudo(accion, numero, ruta, idioma()), ui::Icon::Information, ui::Buttons::OK,
+               eu ? QStringLiteral("Fitxategia kopiatu") : QStringLiteral("Copiar fichero"));
+}
+
+// Gives the destination `nombre` of `carpeta` (its open descriptor `fd`, found
+// a plain file of one name) a kept name in `guardar`: the first of
+// nombres(1), nombres(2)... that is free when it is made, never one looked at
+// first and used afterwards. A second name where the file is this account's
+// (so that whoever may remove it can), else, and where the file system has
+// no second names, a copy of this account's own born with the folder's
+// sharing. The name made in `hecho`, and what it leads to in `quedo`; false
+// with errno (EBUSY when the destination's name led elsewhere meanwhile).
+bool booConservarEn(const fs::Folder& carpeta, const QString& nombre, int fd, const fs::Folder& guardar,
+                    const std::function<QString(int)>& nombres, QString& hecho, struct stat& quedo) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const fs::Names intentos = [&nombres](int i) { return i < 9999 ? nombres(i + 1) : QString(); };
+    if (st.st_uid == ::geteuid()) {
+        hecho = carpeta.linkToFree(nombre, guardar, intentos);
+        if (!hecho.isEmpty()) {
+            if (::fstatat(guardar.fd(), enc(hecho).constData(), &quedo, AT_SYMLINK_NOFOLLOW) == 0 &&
+                quedo.st_dev == st.st_dev && quedo.st_ino == st.st_ino)
+                return true;
+            // The name led to another file than the one found: that one is
+            // not kept under a name of ours.
+            if (quedo.st_ino != 0) ::unlinkat(guardar.fd(), enc(hecho).constData(), 0);
+            hecho.clear();
+            errno = EBUSY;
+            return false;
+        }
+        if (errno != EOPNOTSUPP && errno != EPERM && errno != EXDEV) return false;
+    }
+    const int copia = guardar.createCopy(fd, intentos, fs::Birth::shared(), &hecho);
+    if (copia < 0) return false;
+    const bool bien = ::fstat(copia, &quedo) == 0;
+    ::close(copia);
+    return bien;
 }
 
 }  // namespace
@@ -40,22 +72,21 @@ void avisar(const QString& origen, const QString& destino, int numero) {
 QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* sujeto, Reparto reparto) {
     const QFileInfo info(BFG_FIC::strRutaSistema(junto));
     const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
-    // The engine names a lock file after the text before the last dot: the
-    // unique part goes first so that each private file has its own. The
-    // program's work name lets whatever finds it left behind remove it.
-    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName());
-    if (!hecho.held()) {
-        if (error) *error = textoErrno(carpeta.valid() ? errno : carpeta.error()) + QStringLiteral("\r\n") + info.absolutePath();
-        return QString();
-    }
+    // Born with the mode it keeps: the folder's sharing, or the user's alone
+    // (the mode of the file it replaces). The engine names a lock file after
+    // the text before the last dot: the unique part goes first so that each
+    // private file has its own. The program's work name lets whatever finds
+    // it left behind remove it.
     struct stat anterior {};
     const bool sustituye = carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode);
-    bool repartido = true;
-    if (reparto == Reparto::ComoCarpeta) repartido = carpeta.share(hecho.fd());
-    else if (sustituye) repartido = fs::takeModeOf(hecho.fd(), anterior);
-    if (!repartido) {
-        if (error) *error = textoErrno(errno) + QStringLiteral("\r\n") + carpeta.pathOf(hecho.name());
-        carpeta.remove(hecho.name());
+    const fs::Birth nacimiento = reparto == Reparto::ComoCarpeta ? fs::Birth::shared()
+                                 : sustituye                      ? fs::Birth::likeFile(anterior)
+                                                                  : fs::Birth::privateFile();
+    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName(), nacimiento);
+    if (!hecho.held()) {
+        if (error)
+            *error = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, carpeta.valid() ? errno : carpeta.error(),
+                                               carpeta.pathOf(win::workNameTemplate(info.fileName())), idioma());
         return QString();
     }
     const QString ruta = carpeta.pathOf(hecho.name());
@@ -64,72 +95,117 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
 }
 
 QString strCopiaJunto(const QString& origen, const QString& junto, QString* error, win::WorkFileHold* sujeto) {
-    win::WorkFileHold propio;
-    win::WorkFileHold& hecho = sujeto ? *sujeto : propio;
-    const QString copia = strNuevoJunto(junto, error, &hecho);
-    if (copia.isEmpty()) return QString();
-    // The original is read without following a link; the copy is written
-    // through the descriptor that holds it, never reopened by its name.
+    // The original is read without following a link; the copy is born whole,
+    // with the sharing of the folder it is made in, before it has its name.
     const QFileInfo info(BFG_FIC::strRutaSistema(origen));
-    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
-    const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
-    if (entrada < 0) avisar(origen, copia, errno);
-    const bool bien = entrada >= 0 && fs::copyContents(entrada, hecho.fd()) && ::fsync(hecho.fd()) == 0;
+    const fs::Folder carpetaOrigen = fs::Folder::openNamed(info.absolutePath());
+    const int entrada = carpetaOrigen.openFile(info.fileName(), O_RDONLY);
+    if (entrada < 0) {
+        avisar(ErrorFichero::Accion::Leer, origen, carpetaOrigen.valid() ? errno : carpetaOrigen.error());
+        return QString();
+    }
+    const QFileInfo destino(BFG_FIC::strRutaSistema(junto));
+    const fs::Folder carpeta = fs::Folder::openNamed(destino.absolutePath());
+    win::WorkFileHold hecho = win::WorkFileHold::createCopy(carpeta, destino.fileName(), entrada, fs::Birth::shared());
     const int numero = errno;
-    if (entrada >= 0) ::close(entrada);
-    if (bien) return copia;
-    if (entrada >= 0) avisar(origen, copia, numero);
-    BorrarCopia(copia);
-    hecho.release();
-    return QString();
+    ::close(entrada);
+    (void)error;  // every failure has had its box
+    if (!hecho.held()) {
+        avisar(ErrorFichero::Accion::Copiar, origen, carpeta.valid() ? numero : carpeta.error());
+        return QString();
+    }
+    const QString ruta = carpeta.pathOf(hecho.name());
+    if (sujeto) *sujeto = std::move(hecho);
+    return ruta;
 }
 
-void BorrarCopia(const QString& ruta) {
+void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto) {
     const QString sistema = BFG_FIC::strRutaSistema(ruta);
-    // Names removed as they are: a link is unlinked, never followed.
-    const fs::Folder carpeta = fs::Folder::open(QFileInfo(sistema).absolutePath());
+    const fs::Folder carpeta = fs::Folder::openNamed(QFileInfo(sistema).absolutePath());
     const QString nombre = QFileInfo(sistema).fileName();
-    for (const QString& n : {nombre, nombre + QStringLiteral("-journal"), QFileInfo(dao::DBEngine::lockFilePath(sistema)).fileName()}) {
+    // The file itself only while its name leads to what this run made; what
+    // the engine made beside it carries the same work name. A link is
+    // unlinked, never followed.
+    if (sujeto.held() && fs::stillNamed(sujeto.fd(), carpeta.fd(), enc(nombre).constData())) carpeta.remove(nombre);
+    for (const QString& n : {nombre + QStringLiteral("-journal"), QFileInfo(dao::DBEngine::lockFilePath(sistema)).fileName()}) {
         struct stat st {};
-        if (carpeta.look(n, st) && !S_ISDIR(st.st_mode)) carpeta.remove(n);
+        if (win::isWorkFileName(n) && carpeta.look(n, st) && !S_ISDIR(st.st_mode)) carpeta.remove(n);
     }
 }
 
-bool booSustituir(const QString& nueva, const QString& destino, const QString& conservar, QString* error,
-                  const win::WorkFileHold* sujeto) {
-    const QByteArray destinoNativo = nativo(destino);
-    if (sujeto && (!sujeto->held() || !fs::stillNamed(sujeto->fd(), AT_FDCWD, nativo(nueva).constData()))) {
-        if (error) *error = QStringLiteral("'") + nueva + QStringLiteral("' ya no es el fichero que se escribió.");
+bool booSustituir(const QString& nueva, const QString& destino, const Conservacion& conservar, QString* error,
+                  const win::WorkFileHold* sujeto, QString* conservada) {
+    const auto fallo = [&](const QString& texto) {
+        if (error) *error = texto;
         return false;
-    }
-    if (!conservar.isEmpty() && QFileInfo::exists(BFG_FIC::strRutaSistema(destino))) {
-        win::makeFolderLikeParent(QFileInfo(BFG_FIC::strRutaSistema(conservar)).absolutePath());
-        // A second name for the same bytes: the earlier file is kept without a
-        // moment in which the destination's name is missing. link() gives the
-        // name itself a second name, never what a link there leads to.
-        if (::link(destinoNativo.constData(), nativo(conservar).constData()) != 0 &&
-            !BFG_FIC::booCopiarFichero(destino, conservar)) {
-            if (error) *error = QStringLiteral("No se puede conservar '") + destino + QStringLiteral("' como '") +
-                                conservar + QStringLiteral("'.");
-            return false;
+    };
+    const QFileInfo infoDestino(BFG_FIC::strRutaSistema(destino)), infoNueva(BFG_FIC::strRutaSistema(nueva));
+    const fs::Folder carpeta = fs::Folder::openNamed(infoDestino.absolutePath());
+    const bool misma = infoNueva.absolutePath() == infoDestino.absolutePath();
+    const fs::Folder otra = misma ? fs::Folder() : fs::Folder::openNamed(infoNueva.absolutePath());
+    const fs::Folder& desde = misma ? carpeta : otra;
+    const QByteArray nombreNueva = enc(infoNueva.fileName()), nombreDestino = enc(infoDestino.fileName());
+    if (!carpeta.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, carpeta.error(), destino, idioma()));
+    if (!desde.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, desde.error(), nueva, idioma()));
+    if (sujeto && (!sujeto->held() || !fs::stillNamed(sujeto->fd(), desde.fd(), nombreNueva.constData())))
+        return fallo(ErrorFichero::strYaNoEsElEscrito(nueva, idioma()));
+
+    struct stat enCarpeta {}, actual {};
+    const bool hayDestino = carpeta.look(infoDestino.fileName(), actual);
+    // In a sticky folder only the account that made a file (or owns the
+    // folder) may replace it: refused before anything is kept.
+    if (hayDestino && ::fstat(carpeta.fd(), &enCarpeta) == 0 && (enCarpeta.st_mode & S_ISVTX) &&
+        actual.st_uid != ::geteuid() && enCarpeta.st_uid != ::geteuid())
+        return fallo(ErrorFichero::strDeOtraCuenta(destino, idioma()));
+
+    // The file replaced is kept through the descriptor of the one found at
+    // the destination's name, a plain file of one name.
+    fs::Folder bak;
+    const fs::Folder* guardar = &carpeta;
+    QString hecho;
+    struct stat quedo {};
+    int viejo = -1;
+    const auto cerrar = qScopeGuard([&] {
+        if (viejo >= 0) ::close(viejo);
+    });
+    // A failure takes away only the kept name this run made, while it still
+    // leads to what was kept.
+    const auto quitarConservada = [&] {
+        if (hecho.isEmpty()) return;
+        const QByteArray n = enc(hecho);
+        struct stat st {};
+        if (::fstatat(guardar->fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == quedo.st_dev &&
+            st.st_ino == quedo.st_ino)
+            ::unlinkat(guardar->fd(), n.constData(), 0);
+        hecho.clear();
+    };
+    if (conservar.activa() && hayDestino) {
+        viejo = carpeta.openFile(infoDestino.fileName(), O_RDONLY);
+        if (viejo < 0) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, errno, destino, idioma()));
+        if (!conservar.subcarpeta.isEmpty()) {
+            int numero = 0;
+            bak = win::sharedSubfolder(carpeta, conservar.subcarpeta, true, &numero);
+            if (!bak.valid())
+                return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, numero,
+                                                       carpeta.pathOf(conservar.subcarpeta), idioma()));
+            guardar = &bak;
         }
-        win::syncFolderOf(BFG_FIC::strRutaSistema(conservar));
+        if (!booConservarEn(carpeta, infoDestino.fileName(), viejo, *guardar, conservar.nombre, hecho, quedo))
+            return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, errno, destino, idioma()));
+        guardar->sync();
     }
-    if (::rename(nativo(nueva).constData(), destinoNativo.constData()) != 0) {
+    if (viejo >= 0 && !fs::stillNamed(viejo, carpeta.fd(), nombreDestino.constData())) {
+        quitarConservada();
+        return fallo(ErrorFichero::strYaNoEsElEscrito(destino, idioma()));
+    }
+    if (::renameat(desde.fd(), nombreNueva.constData(), carpeta.fd(), nombreDestino.constData()) != 0) {
         const int numero = errno;
-        if (error) *error = textoErrno(numero) + QStringLiteral("\r\n") + destino;
-        return false;
+        quitarConservada();
+        return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, numero, destino, idioma()));
     }
-    win::syncFolderOf(BFG_FIC::strRutaSistema(destino));
+    carpeta.sync();
+    if (conservada && !hecho.isEmpty()) *conservada = guardar->pathOf(hecho);
     return true;
-}
-
-QString strPrimerLibre(const QString& carpeta, const QString& base, const QString& extension) {
-    for (int n = 1;; ++n) {
-        const QString nombre = carpeta + QLatin1Char('/') + base + QString::number(n) + extension;
-        const QFileInfo info(BFG_FIC::strRutaSistema(nombre));
-        if (!info.exists() && !info.isSymLink()) return nombre;
-    }
 }
 
 }  // namespace Sustitucion

@@ -8,6 +8,7 @@
 #include "platform/win/workfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <fcntl.h>
@@ -49,6 +50,8 @@ struct CarpetaDeTrabajo {
     }
     CarpetaDeTrabajo(const CarpetaDeTrabajo&) = delete;
     CarpetaDeTrabajo& operator=(const CarpetaDeTrabajo&) = delete;
+    // Its name in the work folder, for messages.
+    QString vista() const { return carpeta.valid() ? padre.pathOf(nombre) : QString(); }
     // The folder for the libraries that take a path: a path through the open folder.
     QString ruta() const {
         if (!carpeta.valid()) return QString();
@@ -66,21 +69,24 @@ struct Temporal {
     QString ruta;
     int fd = -1;
     // A new private file in `carpeta`.
-    explicit Temporal(const QString& carpeta) {
-        const fs::Folder f = fs::Folder::open(carpeta);
-        QString nombre;
-        fd = f.createUnique(QStringLiteral("VOVXXXXXX.TMP"), &nombre, O_RDWR);
-        if (fd >= 0) ruta = carpeta + QLatin1Char('/') + nombre;
+    explicit Temporal(const QString& carpeta) : m_carpeta(fs::Folder::open(carpeta)) {
+        fd = m_carpeta.createUnique(QStringLiteral("VOVXXXXXX.TMP"), &m_nombre, O_RDWR);
+        if (fd >= 0) ruta = carpeta + QLatin1Char('/') + m_nombre;
     }
     Temporal(const Temporal&) = delete;
     Temporal& operator=(const Temporal&) = delete;
     ~Temporal() {
         if (fd >= 0) ::close(fd);
         if (ruta.isEmpty()) return;
-        QFile::remove(ruta);
-        QFile::remove(ruta + QStringLiteral("-journal"));
-        QFile::remove(dao::DBEngine::lockFilePath(ruta));
+        // Through the folder it was made in, never by a path named again.
+        m_carpeta.remove(m_nombre);
+        m_carpeta.remove(m_nombre + QStringLiteral("-journal"));
+        m_carpeta.remove(QFileInfo(dao::DBEngine::lockFilePath(ruta)).fileName());
     }
+
+private:
+    fs::Folder m_carpeta;
+    QString m_nombre;
 };
 
 }  // namespace copias

@@ -228,7 +228,7 @@ struct ClsConversionBD::Operacion {
 
     ~Operacion() {
         if (uso) uso->Close();
-        if (!copia.isEmpty()) Sustitucion::BorrarCopia(copia);
+        if (!copia.isEmpty()) Sustitucion::BorrarCopia(copia, sujeto);
         if (!intermedia.isEmpty()) BFG_FIC::booBorrarFichero(intermedia);
     }
 
@@ -390,7 +390,8 @@ void ClsConversionBD::CopiarTabla(dao::Database& copia, const QString& tabla) {
 
 bool ClsConversionBD::booReemplazar(const QString& nueva, const QString& destino, win::WorkFileHold* sujeto) {
     QString error;
-    if (Sustitucion::booSustituir(nueva, destino, strConservarDestino, &error, sujeto)) {
+    strConservada.clear();
+    if (Sustitucion::booSustituir(nueva, destino, conservarDestino, &error, sujeto, &strConservada)) {
         // Renamed in, it is the database: its hold goes before the engine opens it here.
         if (sujeto) sujeto->release();
         return true;

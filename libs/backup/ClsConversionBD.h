@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Sustitucion.h"
 #include "platform/win/workfiles.h"
 
 #include <QList>
@@ -34,7 +35,10 @@ public:
     bool booTransferirTodas = false;
     // Where the replaced destination is kept (empty: nothing is kept). Set for
     // each call by the caller that wants the earlier file.
-    QString strConservarDestino;
+    // Where the destination replaced is kept (none: it is not kept), and
+    // where it was kept by the last transfer.
+    Sustitucion::Conservacion conservarDestino;
+    QString strConservada;
     // The empty database of the current layout as the program ships it. A
     // database of the same version must match it exactly to replace the
     // destination whole; without it the destination itself is the model.

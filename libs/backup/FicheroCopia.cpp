@@ -1,10 +1,13 @@
 #include "libs/backup/FicheroCopia.h"
 
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "platform/win/codepage.h"
 
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <limits>
 #include <unistd.h>
 
@@ -161,7 +164,8 @@ bool booLeerCabecera(QFile& fichero, Cabecera& cabecera, QString& error) {
 }
 
 bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, int cuerpo,
-                        const std::function<bool(const Entrada&, int)>& usar, QString& error) {
+                        const std::function<bool(const Entrada&, int)>& usar, QString& error,
+                        const QString& rutaCuerpo) {
     if (!fichero.seek(cabecera.longitud)) {
         error = fichero.errorString();
         return false;
@@ -169,9 +173,11 @@ bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, int cuerpo,
     for (int i = 0; i < cabecera.entradas.size(); ++i) {
         const Entrada& e = cabecera.entradas.at(i);
         QFile salida;
+        errno = EBADF;
         if (cuerpo < 0 || ::ftruncate(cuerpo, 0) != 0 || ::lseek(cuerpo, 0, SEEK_SET) != 0 ||
             !salida.open(cuerpo, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            error = QStringLiteral("No se puede escribir el fichero temporal.");
+            error = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, errno, rutaCuerpo,
+                                              BotonesEstandar::strIdiomaInstalado());
             return false;
         }
         for (qint64 faltan = e.lngTamComp(); faltan > 0;) {
@@ -181,7 +187,8 @@ bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, int cuerpo,
                 return false;
             }
             if (salida.write(bloque) != bloque.size()) {
-                error = salida.errorString();
+                error = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, errno, rutaCuerpo,
+                                                  BotonesEstandar::strIdiomaInstalado());
                 return false;
             }
             faltan -= bloque.size();

@@ -48,8 +48,10 @@ bool booNombresSeguros(const Entrada& e);
 
 // Copies each body in turn into the work file open on `cuerpo` (from its
 // start, cut to the body) and hands it over with its entry; stops at the
-// first body that `usar` refuses or that cannot be read.
+// first body that `usar` refuses or that cannot be read. `rutaCuerpo` names
+// the work file in what `error` says.
 bool booRecorrerCuerpos(QFile& fichero, const Cabecera& cabecera, int cuerpo,
-                        const std::function<bool(const Entrada&, int indice)>& usar, QString& error);
+                        const std::function<bool(const Entrada&, int indice)>& usar, QString& error,
+                        const QString& rutaCuerpo = QString());
 
 }  // namespace FicheroCopia

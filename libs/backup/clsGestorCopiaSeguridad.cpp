@@ -57,6 +57,12 @@ QString clsGestorCopiaSeguridad::strRutaContenida(const QString& base, const Fic
 // The work files of the backup or restore under way: its CarpetaDeTrabajo.
 QString clsGestorCopiaSeguridad::strCarpetaTemporal() const { return m_strCarpetaTemporal; }
 
+// A work file of the operation's own folder as the user would find it.
+QString clsGestorCopiaSeguridad::vistaDe(const QString& ruta) const {
+    return m_strCarpetaTemporalVista.isEmpty() ? ruta
+                                               : m_strCarpetaTemporalVista + QLatin1Char('/') + QFileInfo(ruta).fileName();
+}
+
 // The backup is written beside the chosen name and verified there; only a
 // verified file replaces an earlier backup of that name, and a failed one goes.
 bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancelado) {
@@ -71,6 +77,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
     win::removeStaleWorkFiles(trabajoSistema);
     const copias::CarpetaDeTrabajo trabajo(trabajoSistema, QStringLiteral("Copia"));
     m_strCarpetaTemporal = trabajo.ruta();
+    m_strCarpetaTemporalVista = trabajo.vista();
     const QString carpeta = m_strCarpetaTemporal;
     // Whatever way the backup ends, its work files go, and their folder after them.
     struct Fin {
@@ -79,6 +86,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
             g.m_tomadas.clear();
             g.m_usos.clear();
             g.m_strCarpetaTemporal.clear();
+            g.m_strCarpetaTemporalVista.clear();
         }
     } fin{*this};
     const bool bien = [&] {
@@ -115,9 +123,9 @@ bool clsGestorCopiaSeguridad::booEscribirCopia(const copias::Temporal& cuerpo, Q
     }
     const bool bien = booCrearFicheroCopia(cuerpo, sujeto.fd(), nuevo) &&
                       booComprobarCopiaSeguridad(sujeto.fd(), nuevo) &&
-                      Sustitucion::booSustituir(nuevo, p_strFichero, QString(), &error, &sujeto);
+                      Sustitucion::booSustituir(nuevo, p_strFichero, &error, &sujeto);
     if (!bien) {
-        if (fs::stillNamed(sujeto.fd(), AT_FDCWD, QFile::encodeName(nuevo).constData())) QFile::remove(nuevo);
+        Sustitucion::BorrarCopia(nuevo, sujeto);
         if (!error.isEmpty()) caja(error, QStringLiteral("Crear fichero"));
     }
     return bien;
@@ -316,7 +324,7 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(int fd, const QString& 
         [&](const FicheroCopia::Entrada& e, int) {
             return booComprobarArchivo(cuerpo.ruta, strRutaTomada(strRutaContenida(strCarpetaTrabajo, e)));
         },
-        error);
+        error, vistaDe(cuerpo.ruta));
     if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
     return bien;
 }

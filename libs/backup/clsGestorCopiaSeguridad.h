@@ -98,7 +98,9 @@ private:
     // the databases held open for shared use meanwhile.
     QHash<QString, std::shared_ptr<copias::Temporal>> m_tomadas;
     QList<std::shared_ptr<dao::Database>> m_usos;
+    QString vistaDe(const QString& ruta) const;
     QString m_strCarpetaTemporal;
+    QString m_strCarpetaTemporalVista;  // its name in the work folder, for messages
     // The backup file the user chose, while it is restored.
     QString m_strCopiaElegida;
 };

@@ -68,8 +68,10 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         return false;
     }
     m_strCarpetaTemporal = temporal.ruta();
+    m_strCarpetaTemporalVista = temporal.vista();
     const auto fin = qScopeGuard([this] {
         m_strCarpetaTemporal.clear();
+        m_strCarpetaTemporalVista.clear();
         m_strCopiaElegida.clear();
     });
     QString fichero;
@@ -139,7 +141,7 @@ bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& 
             restaurada = destino;
             return true;
         },
-        error);
+        error, vistaDe(cuerpo.ruta));
     if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
     return bien || cancelado;
 }
@@ -244,16 +246,20 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
         caja(QStringLiteral("No se pudo encontrar la base de datos del programa."), kTituloLibreria);
         return false;
     }
-    const QString carpetaBak = strCarpetaTrabajo + QStringLiteral("/_bak");
     const QString nombre = m_cabeceras.isEmpty() ? BFG_FIC::strExtraerNombreFichero(restaurada)
                                                  : m_cabeceras.first().nombre.trimmed();
-    const QString conservada =
-        Sustitucion::strPrimerLibre(carpetaBak, BFG_FIC::strExtraerNombreSinExtension(nombre), QStringLiteral(".BAK"));
+    // The database replaced is kept in "_bak" (reached from the work
+    // folder's handle, never through a link) under the first of
+    // <name>1.BAK, <name>2.BAK... free at the moment it is kept.
+    const QString base = BFG_FIC::strExtraerNombreSinExtension(nombre);
+    const Sustitucion::Conservacion conservar{QStringLiteral("_bak"),
+                                              [base](int n) { return base + QString::number(n) + QStringLiteral(".BAK"); }};
+    const QString titulo = booEuskera() ? QStringLiteral("Segurtasun kopia berreskuratu") : QStringLiteral("Restaurar copia de seguridad");
     if (conversor) {
-        objConversorBD->strConservarDestino = conservada;
+        objConversorBD->conservarDestino = conservar;
         const bool bien = objConversorBD->booTranspasarDatos(restaurada, destino);
-        objConversorBD->strConservarDestino.clear();
-        if (bien) strFicheroBAK = conservada;
+        objConversorBD->conservarDestino = {};
+        if (bien) strFicheroBAK = objConversorBD->strConservada;
         return bien;
     }
     // Without the converter the restored file itself replaces the database,
@@ -262,24 +268,25 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     try {
         uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
     } catch (const vb::Error& e) {
-        caja(e.description() + QStringLiteral("\r\n") + destino, QStringLiteral("Restaurar"));
+        caja(e.description() + QStringLiteral("\r\n") + destino, titulo);
         return false;
     }
     QString error;
     win::WorkFileHold sujeto;
     const QString copia = Sustitucion::strCopiaJunto(restaurada, destino, &error, &sujeto);
     if (copia.isEmpty()) {
-        if (!error.isEmpty()) caja(error, QStringLiteral("Restaurar"));
+        if (!error.isEmpty()) caja(error, titulo);
         return false;
     }
-    const bool bien = Sustitucion::booSustituir(copia, destino, conservada, &error, &sujeto);
-    sujeto.release();
+    QString conservada;
+    const bool bien = Sustitucion::booSustituir(copia, destino, conservar, &error, &sujeto, &conservada);
     if (!bien) {
-        Sustitucion::BorrarCopia(copia);
-        caja(error, QStringLiteral("Restaurar"));
+        Sustitucion::BorrarCopia(copia, sujeto);
+        caja(error, titulo);
     } else {
         strFicheroBAK = conservada;
     }
+    sujeto.release();
     uso->Close();
     return bien;
 }

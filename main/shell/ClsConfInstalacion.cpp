@@ -43,12 +43,6 @@ void cajaInformacion(const QString& texto, const QString& titulo) {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
 }
 
-bool MismoFichero(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // The use of the work folder's databases, taken as every open of them takes
 // it (a lock on each one's lock file, through the database layer): held, no
 // other process has any of them open, nor an upgrade, restore or backup under
@@ -339,14 +333,13 @@ bool ClsConfInstalacion::booComprobarVersion(const QString& rutaBD, bool& actual
     return true;
 }
 
-QString ClsConfInstalacion::strNombreConservado(const QString& rutaBD, long version) {
+Sustitucion::Conservacion ClsConfInstalacion::conservacionDe(const QString& rutaBD, long version) {
     const QFileInfo bd(rutaBD);
-    const QString base = bd.path() + QLatin1Char('/') + bd.completeBaseName() + QStringLiteral("_V%1").arg(version);
+    const QString base = bd.completeBaseName() + QStringLiteral("_V%1").arg(version);
     const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
-    QString nombre = base + extension;
-    for (int n = 2; QFileInfo::exists(nombre) || QFileInfo(nombre).isSymLink(); ++n)
-        nombre = base + QStringLiteral("_%1").arg(n) + extension;
-    return nombre;
+    return {QString(), [base, extension](int n) {
+                return n <= 1 ? base + extension : base + QStringLiteral("_%1").arg(n) + extension;
+            }};
 }
 
 // The write database is upgraded only while this workstation is its only user,
@@ -401,15 +394,15 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     if (!m_conversor->booTranspasarDatos(origen.ruta(), nueva.ruta())) return false;
     // The old file keeps its kept name and the new one is renamed over the
     // live name: at every moment the live name holds the old database or the new one.
-    const QString conservada = strNombreConservado(rutaBD, *version);
-    if (!Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservada, &error)) {
-        QFile::remove(conservada);  // the live name still holds the old database
+    // Nothing is kept when the replacement fails: the live name still holds
+    // the old database.
+    if (!nueva.booCompartir(&error) ||
+        !Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservacionDe(rutaBD, *version), &error, &nueva.sujecion())) {
         cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD +
                             QStringLiteral(": ") + error,
                         titulo);
         return false;
     }
-    QFile::remove(dao::DBEngine::lockFilePath(nueva.ruta()));
     nueva.soltar();
     return true;
 }
@@ -431,29 +424,52 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
         const QString otra = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
         if (otra != rutaBD && QFileInfo::exists(otra)) bases << otra;
     }
-    const QDir dir(carpeta);
-    const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
     // The exclusive use is taken only when something was left: another
     // workstation starting at the same moment must not find the database in
     // use because of a tidy that has nothing to do.
     // The older versions an upgrade keeps and the databases a restore keeps
     // in "_bak" stay for good: only one that is still the live file itself
     // (an interrupted replacement) is something left.
+    const Restos restos = restosDe(rutaBD);
     const bool quedaAlgo = [&] {
-        const QStringList conservadas =
-            dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files);
-        if (!bd.exists() && !conservadas.isEmpty()) return true;
-        for (const QString& c : conservadas)
-            if (MismoFichero(dir.filePath(c), rutaBD)) return true;
-        const QDir bak(carpeta + QStringLiteral("/_bak"));
-        for (const QString& b : bak.entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files))
-            if (MismoFichero(bak.filePath(b), rutaBD)) return true;
+        if (!restos.hayViva && !restos.conservadas.isEmpty()) return true;
+        if (!restos.mismas.isEmpty() || !restos.mismasBak.isEmpty()) return true;
         for (const QString& c : carpetasDeTrabajo(rutaBD))
-            for (const QString& e : QDir(c).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            for (const QString& e : fs::Folder::openNamed(c).names())
                 if (win::isWorkFileName(e)) return true;
         return false;
     }();
     if (quedaAlgo) RecuperarBajoUsoExclusivo(rutaBD, bases);
+}
+
+// What replacements of the write database left in its folder, all looked at
+// through the folder's handle without following a link: the names an
+// upgrade keeps older versions under, and of those and of the restore's kept
+// files in "_bak" the ones that are still the live file itself.
+ClsConfInstalacion::Restos ClsConfInstalacion::restosDe(const QString& rutaBD) {
+    Restos r;
+    const QFileInfo bd(rutaBD);
+    r.carpeta = fs::Folder::openNamed(bd.absolutePath());
+    const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
+    struct stat viva {};
+    r.hayViva = r.carpeta.look(bd.fileName(), viva) && S_ISREG(viva.st_mode);
+    const auto misma = [&](const fs::Folder& en, const QString& nombre) {
+        struct stat st {};
+        return r.hayViva && en.look(nombre, st) && S_ISREG(st.st_mode) && st.st_dev == viva.st_dev &&
+               st.st_ino == viva.st_ino;
+    };
+    const QString prefijo = bd.completeBaseName() + QStringLiteral("_V");
+    for (const QString& n : r.carpeta.names()) {
+        struct stat st {};
+        if (!n.startsWith(prefijo) || !n.endsWith(extension) || !r.carpeta.look(n, st) || !S_ISREG(st.st_mode)) continue;
+        r.conservadas << n;
+        if (misma(r.carpeta, n)) r.mismas << n;
+    }
+    // "_bak" only as a folder of the group: a link there is never followed.
+    r.bak = win::sharedSubfolder(r.carpeta, QStringLiteral("_bak"), false);
+    for (const QString& n : r.bak.names())
+        if (n.startsWith(bd.completeBaseName()) && n.endsWith(QLatin1String(".BAK")) && misma(r.bak, n)) r.mismasBak << n;
+    return r;
 }
 
 // The folders where the program's operations leave their work files (under
@@ -490,31 +506,22 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
     const UsoExclusivo uso(bases);
     if (!uso.tomado()) return;
 
-    const QFileInfo bd(rutaBD);
-    const QString carpeta = bd.absolutePath();
+    // Looked at again under the exclusive use: nobody replaces anything now.
+    const Restos restos = restosDe(rutaBD);
     QStringList hecho;
-    const QDir dir(carpeta);
-    const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
-    const QStringList conservadas = dir.entryList({bd.completeBaseName() + QStringLiteral("_V*") + extension}, QDir::Files);
-    if (bd.exists()) {
-        for (const QString& nombre : conservadas) {
-            const QString ruta = dir.filePath(nombre);
-            if (MismoFichero(ruta, rutaBD) && QFile::remove(ruta))
+    if (restos.hayViva) {
+        for (const QString& nombre : restos.mismas)
+            if (restos.carpeta.remove(nombre))
                 hecho << QStringLiteral("Se ha deshecho una actualización interrumpida de la base de datos ") + rutaBD +
                              QStringLiteral(": sigue la base de datos anterior.");
-        }
-        const QDir bak(carpeta + QStringLiteral("/_bak"));
-        for (const QString& nombre :
-             bak.entryList({bd.completeBaseName() + QStringLiteral("*.BAK")}, QDir::Files)) {
-            const QString ruta = bak.filePath(nombre);
-            if (MismoFichero(ruta, rutaBD) && QFile::remove(ruta))
+        for (const QString& nombre : restos.mismasBak)
+            if (restos.bak.remove(nombre))
                 hecho << QStringLiteral("Se ha deshecho una restauración interrumpida de la base de datos ") + rutaBD +
                              QStringLiteral(": siguen los datos anteriores a ella.");
-        }
-    } else if (!conservadas.isEmpty()) {
-        const QString ruta = strConservadaMasReciente(dir, conservadas);
+    } else if (!restos.conservadas.isEmpty()) {
+        const QString ruta = strConservadaMasReciente(QDir(restos.carpeta.path()), restos.conservadas);
         QString error;
-        if (!ruta.isEmpty() && Sustitucion::booSustituir(ruta, rutaBD, QString(), &error)) {
+        if (!ruta.isEmpty() && Sustitucion::booSustituir(ruta, rutaBD, &error)) {
             hecho << QStringLiteral("Se ha recuperado la base de datos ") + rutaBD +
                          QStringLiteral(" que una actualización interrumpida dejó como ") + ruta + QLatin1Char('.');
         }

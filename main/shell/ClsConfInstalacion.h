@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Sustitucion.h"
+#include "platform/fs/sharedfolder.h"
+
 #include <QList>
 #include <QDir>
 #include <QString>
@@ -36,8 +39,9 @@ public:
     void AgregarArchivosRed(const QString& ruta, const QString& clave);
     bool booCompletarInstalacion();
 
-    // The name under which an upgrade keeps the old write database.
-    static QString strNombreConservado(const QString& rutaBD, long version);
+    // Where and under which names an upgrade keeps the old write database:
+    // beside it, as <name>_V<version>, else <name>_V<version>_2, _3...
+    static Sustitucion::Conservacion conservacionDe(const QString& rutaBD, long version);
 
 private:
     struct ArchivoRed {
@@ -59,6 +63,15 @@ private:
     void RecuperarInterrupciones(const QString& rutaBD);
     void RecuperarBajoUsoExclusivo(const QString& rutaBD, const QStringList& bases);
     QStringList carpetasDeTrabajo(const QString& rutaBD) const;
+    struct Restos {
+        fs::Folder carpeta;       // the write database's folder
+        fs::Folder bak;           // its "_bak", when it is a folder of the group
+        bool hayViva = false;     // the write database is there, a plain file
+        QStringList conservadas;  // the older versions an upgrade kept
+        QStringList mismas;       // of those, the ones that are the live file
+        QStringList mismasBak;    // the restore's kept files that are the live file
+    };
+    static Restos restosDe(const QString& rutaBD);
     static QString strConservadaMasReciente(const QDir& dir, const QStringList& conservadas);
 
     QString m_carpetaPrograma;

@@ -1,7 +1,9 @@
 #include "main/shell/CopiaArchivos.h"
 
-#include "platform/fs/filelock.h"
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "platform/dao/dbengine.h"
+#include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 
 #include <QFile>
@@ -21,62 +23,38 @@ void decir(QString* error, const QString& texto) {
     if (error) *error = texto;
 }
 
-QString textoDe(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+QString idioma() { return BotonesEstandar::strIdiomaInstalado(); }
 
-bool escribirTodo(int fd, const char* datos, qint64 cuantos) {
-    while (cuantos > 0) {
-        const ssize_t n = ::write(fd, datos, size_t(cuantos));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        datos += n;
-        cuantos -= n;
-    }
-    return true;
+QString textoDe(int numero, const QString& ruta) {
+    return ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, numero, ruta, idioma());
 }
 
-// Writes the origin's bytes into the open file, makes them last, and gives it
-// the sharing of `carpeta`, the folder it is meant for.
-bool volcar(const QString& origen, int destino, const fs::Folder& carpeta, QString* error) {
-    QFile entrada(origen);
-    if (!entrada.open(QIODevice::ReadOnly)) {
-        decir(error, entrada.errorString());
-        return false;
-    }
-    while (!entrada.atEnd()) {
-        const QByteArray bloque = entrada.read(1 << 16);
-        if (bloque.isEmpty() && entrada.error() != QFile::NoError) {
-            decir(error, entrada.errorString());
-            return false;
-        }
-        if (!escribirTodo(destino, bloque.constData(), bloque.size())) {
-            decir(error, textoDe(errno));
-            return false;
-        }
-    }
-    if (::fsync(destino) != 0) {
-        decir(error, textoDe(errno));
-        return false;
-    }
-    // Whatever the origin's rights (the program folder may be read-only), the
-    // copy is shared as the folder it goes into.
-    if (!carpeta.share(destino)) {
-        decir(error, QStringLiteral("No se pueden dar a la copia los permisos de la carpeta ") + carpeta.path());
-        return false;
-    }
-    return true;
+// The origin opened for reading through one open that never follows a link
+// at its name and finds a plain file of one name there (in a shared folder
+// the name may have been made to lead to another of the user's files); -1
+// with `error` saying why.
+int abrirOrigen(const QString& origen, QString* error) {
+    const QFileInfo info(origen);
+    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
+    if (entrada < 0)
+        decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, carpeta.valid() ? errno : carpeta.error(),
+                                               origen, idioma()));
+    return entrada;
+}
+
+// Whatever the origin's rights (the program folder may be read-only), the
+// copy is shared as the folder it goes into, on its descriptor.
+bool compartir(int fd, const fs::Folder& carpeta, const QString& ruta, QString* error) {
+    if (carpeta.share(fd)) return true;
+    decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, errno, ruta, idioma()));
+    return false;
 }
 
 // Moves `nombre` of `desde` to `nombre` of `hacia` only while that name is free
-// there: 0, EEXIST when it is taken, else why it failed. Where the file system
-// has no such rename (a network one), a second name is made (which refuses a
-// taken name too) and the first one removed.
+// there: 0, EEXIST when it is taken, else why it failed.
 int ponerSiLibre(const fs::Folder& desde, const fs::Folder& hacia, const QString& nombre) {
-    const QByteArray n = QFile::encodeName(nombre);
-    if (::renameat2(desde.fd(), n.constData(), hacia.fd(), n.constData(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    if (::linkat(desde.fd(), n.constData(), hacia.fd(), n.constData(), 0) != 0) return errno;
-    ::unlinkat(desde.fd(), n.constData(), 0);
-    return 0;
+    return desde.renameFree(nombre, hacia, nombre) ? 0 : errno;
 }
 
 // A work folder of this process's own in `carpeta`, held (locked) from the
@@ -85,7 +63,7 @@ fs::Folder carpetaDeTrabajo(const fs::Folder& carpeta, QString& nombre, QString*
     for (int intento = 0; intento < 20; ++intento) {
         fs::Folder trabajo = carpeta.makeWorkFolder(win::workNameTemplate(QStringLiteral("Instalar")), &nombre);
         if (!trabajo.valid()) {
-            decir(error, textoDe(trabajo.error()));
+            decir(error, textoDe(trabajo.error(), trabajo.path()));
             return trabajo;
         }
         const int tomado = fs::takeLock(trabajo.fd(), fs::LockKind::Exclusive);
@@ -95,7 +73,7 @@ fs::Folder carpetaDeTrabajo(const fs::Folder& carpeta, QString& nombre, QString*
         if (tomado == 0 && fs::stillNamed(trabajo.fd(), carpeta.fd(), QFile::encodeName(nombre).constData()))
             return trabajo;
     }
-    decir(error, textoDe(EBUSY));
+    decir(error, textoDe(EBUSY, carpeta.pathOf(win::workNameTemplate(QStringLiteral("Instalar")))));
     return fs::Folder();
 }
 
@@ -104,7 +82,7 @@ fs::Folder carpetaDeTrabajo(const fs::Folder& carpeta, QString& nombre, QString*
 QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, QString* error) {
     QList<Resultado> resultados(piezas.size(), Resultado::YaExistia);
     if (!carpeta.valid()) {
-        decir(error, textoDe(carpeta.error()));
+        decir(error, textoDe(carpeta.error(), carpeta.path()));
         resultados.fill(Resultado::Fallo);
         return resultados;
     }
@@ -129,12 +107,18 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
     } quitar{carpeta, nombreTrabajo};
 
     for (const int i : std::as_const(ausentes)) {
-        const int fd = trabajo.createFile(piezas[i].nombre, O_RDWR);
+        // Copied whole into this process's own folder, where nobody else
+        // meets it, and only then given the sharing of the folder it goes to.
+        const int entrada = abrirOrigen(piezas[i].origen, error);
+        if (entrada < 0) return fallar(0);
+        const int fd = trabajo.createCopy(entrada, fs::oneName(piezas[i].nombre), fs::Birth::privateFile());
+        const int numero = errno;
+        ::close(entrada);
         if (fd < 0) {
-            decir(error, textoDe(errno));
+            decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Copiar, numero, piezas[i].origen, idioma()));
             return fallar(0);
         }
-        const bool bien = volcar(piezas[i].origen, fd, carpeta, error);
+        const bool bien = compartir(fd, carpeta, trabajo.pathOf(piezas[i].nombre), error);
         ::close(fd);
         if (!bien) return fallar(0);
         fs::atStep("install.copied", trabajo.pathOf(piezas[i].nombre));
@@ -144,7 +128,7 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
         const int rc = ponerSiLibre(trabajo, carpeta, piezas[i].nombre);
         if (rc == EEXIST) continue;  // placed meanwhile by another workstation: kept
         if (rc != 0) {
-            decir(error, textoDe(rc));
+            decir(error, textoDe(rc, carpeta.pathOf(piezas[i].nombre)));
             return fallar(k);
         }
         carpeta.sync();
@@ -160,17 +144,28 @@ Resultado copiarSiAusente(const QString& origen, const QString& destino, QString
     return colocar(carpeta, {{origen, info.fileName()}}, error).value(0, Resultado::Fallo);
 }
 
-// Removed through its folder, with the journal and the lock file a database
-// engine made beside it.
+// Removed through its folder (the copy itself only while its name leads to
+// it), with the journal and the lock file a database engine made beside it.
 CopiaPrivada::~CopiaPrivada() {
     if (m_ruta.isEmpty() || !m_carpeta) return;
     const QString nombre = m_sujecion.name();
-    m_carpeta->remove(nombre);
+    if (m_sujecion.held() && fs::stillNamed(m_sujecion.fd(), m_carpeta->fd(), QFile::encodeName(nombre).constData()))
+        m_carpeta->remove(nombre);
+    quitarAlrededor();
+}
+
+void CopiaPrivada::quitarAlrededor() {
+    const QString nombre = m_sujecion.name();
     m_carpeta->remove(nombre + QStringLiteral("-journal"));
-    m_carpeta->remove(QFileInfo(dao::DBEngine::lockFilePath(m_ruta)).fileName());
+    m_carpeta->remove(QFileInfo(dao::DBEngine::lockFilePath(m_carpeta->pathOf(nombre))).fileName());
+}
+
+bool CopiaPrivada::booCompartir(QString* error) const {
+    return m_carpeta && compartir(m_sujecion.fd(), *m_carpeta, m_ruta, error);
 }
 
 void CopiaPrivada::soltar() {
+    if (m_carpeta && !m_ruta.isEmpty()) quitarAlrededor();
     m_ruta.clear();
     m_sujecion.release();
 }
@@ -178,22 +173,23 @@ void CopiaPrivada::soltar() {
 CopiaPrivada copiaPrivada(const QString& origen, const QString& junto, QString* error) {
     CopiaPrivada copia;
     const QFileInfo info(junto);
-    auto carpetaPropia = std::make_unique<fs::Folder>(fs::Folder::open(info.absolutePath()));
+    auto carpetaPropia = std::make_unique<fs::Folder>(fs::Folder::openNamed(info.absolutePath()));
     const fs::Folder& carpeta = *carpetaPropia;
     if (!carpeta.valid()) {
-        decir(error, textoDe(carpeta.error()));
+        decir(error, textoDe(carpeta.error(), carpeta.path()));
         return copia;
     }
-    win::WorkFileHold sujecion = win::WorkFileHold::create(carpeta, info.fileName());
+    // Born whole, private until the caller has made it what it shares (booCompartir).
+    const int entrada = abrirOrigen(origen, error);
+    if (entrada < 0) return copia;
+    win::WorkFileHold sujecion = win::WorkFileHold::createCopy(carpeta, info.fileName(), entrada);
+    const int numero = errno;
+    ::close(entrada);
     if (!sujecion.held()) {
-        decir(error, textoDe(errno));
+        decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Copiar, numero, origen, idioma()));
         return copia;
     }
     const QString ruta = carpeta.pathOf(sujecion.name());
-    if (!volcar(origen, sujecion.fd(), carpeta, error)) {
-        carpeta.remove(sujecion.name());
-        return copia;
-    }
     copia.m_ruta = ruta;
     copia.m_sujecion = std::move(sujecion);
     copia.m_carpeta = std::move(carpetaPropia);

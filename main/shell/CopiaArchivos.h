@@ -44,7 +44,7 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
 // copy failed.
 Resultado copiarSiAusente(const QString& origen, const QString& destino, QString* error = nullptr);
 
-// A copy of a file beside another, held for as long as this object lives:
+// A private copy of a file beside another, held for as long as this object lives:
 // the caller renames it in (and then `soltar`s it) or lets it go, and it is
 // removed with what a database engine made beside it.
 class CopiaPrivada {
@@ -58,17 +58,25 @@ public:
 
     // Its path; empty when it could not be made.
     const QString& ruta() const { return m_ruta; }
-    // The copy was renamed in: nothing is removed.
+    // Gives the copy, on its descriptor, the sharing of the folder it is
+    // in: only once it holds what it is to share (a copy is private until then).
+    bool booCompartir(QString* error) const;
+    // The hold on the copy, for a replacement that checks its name still leads to it.
+    const win::WorkFileHold& sujecion() const { return m_sujecion; }
+    // The copy was renamed in: only what the engine made beside it is removed.
     void soltar();
 
 private:
+    void quitarAlrededor();
     friend CopiaPrivada copiaPrivada(const QString&, const QString&, QString*);
     std::unique_ptr<fs::Folder> m_carpeta;
     QString m_ruta;
     win::WorkFileHold m_sujecion;
 };
 
-// Copies origin over a new work file beside `junto`.
+// Copies origin (read through one open that never follows a link at its
+// name and finds a plain file of one name) into a new work file beside
+// `junto`, private to this account.
 CopiaPrivada copiaPrivada(const QString& origen, const QString& junto, QString* error = nullptr);
 
 }  // namespace CopiaArchivos

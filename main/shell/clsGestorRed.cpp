@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
+#include "platform/win/userfiles.h"
 #include "main/shell/RutasPrograma.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -13,7 +14,6 @@
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,11 +29,29 @@ namespace {
 const QString kSeccionRed = QStringLiteral("Configuracion Red");
 const QString kTituloAviso = QStringLiteral("Korvanko Foru Aldundia");
 
-QString tituloPrograma() { return QCoreApplication::applicationName(); }
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
 
-constexpr int kEsperaNacimiento = 200;  // ms: a slot just made is locked by its maker at once
+// The row each workstation keeps in the lock database under its own slot's
+// name, for as long as it runs (object "PUESTO", the name as its value, the
+// mark of its slot file as its holder): the name is its identity there, and
+// a name such a row stands under is never given to a second workstation,
+// whether or not its slot file is still there (anyone who may write the
+// users folder can remove it). A file found at the name proves its holder
+// gone only when it is the file that row names.
+const QString kPuesto = QStringLiteral("PUESTO");
+
+QByteArray enc(const QString& nombre) { return QFile::encodeName(nombre); }
+
+bool euskera() { return BotonesEstandar::strIdiomaInstalado() == QLatin1String("E"); }
+QString tituloPuesto() { return euskera() ? QStringLiteral("Sareko postua") : QStringLiteral("Puesto de red"); }
+
+// A connect or a lock asked of a workstation that holds no slot.
+void avisarSinPuesto() {
+    ui::msgBox(euskera() ? QStringLiteral("Ezin da konektatu: postu hau ez dago alta emanda.")
+                         : QStringLiteral("No se puede conectar si el usuario no está dado de alta."),
+               ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+}
 
 // A slot file holds the number of the file itself, written by the workstation
 // that made it for itself: a file that names its own number is a slot and not
@@ -45,7 +63,16 @@ bool booMarcar(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
     const QByteArray texto = marca(st);
-    return ::pwrite(fd, texto.constData(), size_t(texto.size()), 0) == texto.size();
+    const ssize_t n = ::pwrite(fd, texto.constData(), size_t(texto.size()), 0);
+    if (n == texto.size()) return true;
+    if (n >= 0) errno = ENOSPC;
+    return false;
+}
+
+// The mark as the row under a slot's name keeps it.
+QString marcaDe(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? QString::number(qulonglong(st.st_ino)) : QString();
 }
 
 bool booMarcado(int fd) {
@@ -56,40 +83,21 @@ bool booMarcado(int fd) {
     return n > 0 && QByteArray(leido, int(n)) == marca(st);
 }
 
-// Opens an existing slot file without following a link, for writing where it
-// may be (an emulated lock on a network file system is exclusive only through
-// such a descriptor). -1 with errno; EINVAL for a file of another kind.
-int abrirSlot(const QByteArray& nombre) {
-    int fd = ::open(nombre.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
+// Opens an existing slot file of the users folder (the layer's one open of a
+// plain file of a folder: never through a link, never blocking, for writing
+// where it may be, as an emulated lock on a network file system is exclusive
+// only through such a descriptor). -1 with errno; ELOOP for a link, EINVAL
+// for a file of another kind, EMLINK for one with a second name.
+int abrirSlot(const fs::Folder& carpeta, const QString& nombre) { return carpeta.openExisting(nombre); }
 
-// Makes the slot file `nombre` for this workstation (never over anything that
-// is there), marks it and locks it. -1 with errno (EEXIST: there is one).
-// It is shared as the users folder `carpeta` is (on the descriptor, never by
-// name), so that a workstation of another account of the folder's group can
-// prove a dead one gone; in a folder of the user's own it stays the user's.
-int crearSlot(const QByteArray& nombre, const QString& carpeta) {
-    const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    fs::Folder::openNamed(carpeta).share(fd);
-    // Whoever looks at it meanwhile finds it unmarked and lets it be at once.
-    const int error = fs::takeLock(fd, fs::LockKind::Exclusive, std::chrono::milliseconds(kEsperaNacimiento));
-    if (error != 0 || !booMarcar(fd) || !fs::stillNamed(fd, AT_FDCWD, nombre.constData())) {
-        if (error == 0 && fs::stillNamed(fd, AT_FDCWD, nombre.constData())) ::unlink(nombre.constData());
-        ::close(fd);
-        errno = error != 0 ? error : ESTALE;
-        return -1;
-    }
-    return fd;
+// Makes the slot file `nombre` for this workstation in the users folder
+// (never over anything that is there), born shared as that folder shares (a
+// workstation of another account of the folder's group can then prove a dead
+// one gone; in a folder of the user's own it stays the user's), locked and
+// marked before it has its name. -1 with errno: EEXIST when there is one,
+// else why it could not be made, shared or marked.
+int crearSlot(const fs::Folder& carpeta, const QString& nombre) {
+    return carpeta.createNew(fs::oneName(nombre), fs::Birth::shared().held(fs::LockKind::Exclusive).filledBy(booMarcar));
 }
 
 // What a slot found by its name tells of its holder.
@@ -100,17 +108,17 @@ enum class Titular { Vivo, Ido, Dudoso };
 // the file is there, marked as its holder's own, its lock is free and the
 // name leads to the file locked. Held by someone: alive. Anything else (no
 // file, a file nobody marked, a link) proves nothing.
-Titular mirarSlot(const QByteArray& nombre, int& fd) {
+Titular mirarSlot(const fs::Folder& carpeta, const QString& nombre, int& fd) {
     fd = -1;
     for (int intento = 0; intento < 3; ++intento) {
-        const int abierto = abrirSlot(nombre);
+        const int abierto = abrirSlot(carpeta, nombre);
         if (abierto < 0) return Titular::Dudoso;
         const int error = fs::takeLock(abierto, fs::LockKind::Exclusive);
         if (error != 0) {
             ::close(abierto);
             return error == EWOULDBLOCK ? Titular::Vivo : Titular::Dudoso;
         }
-        if (!fs::stillNamed(abierto, AT_FDCWD, nombre.constData())) {
+        if (!fs::stillNamed(abierto, carpeta.fd(), enc(nombre).constData())) {
             ::close(abierto);
             continue;
         }
@@ -124,11 +132,17 @@ Titular mirarSlot(const QByteArray& nombre, int& fd) {
     return Titular::Dudoso;
 }
 
+// Removes the name `nombre` of the users folder only while it leads to the
+// file open on `fd`.
+void quitarSlot(const fs::Folder& carpeta, const QString& nombre, int fd) {
+    if (fs::stillNamed(fd, carpeta.fd(), enc(nombre).constData())) ::unlinkat(carpeta.fd(), enc(nombre).constData(), 0);
+}
+
 // A slot that another workstation holds or that this user may not open: the
 // search passes on to the next number.
 bool esOcupado(int e) {
     return e == EWOULDBLOCK || e == EAGAIN || e == ESTALE || e == EACCES || e == EPERM || e == ELOOP ||
-           e == EISDIR || e == ETXTBSY || e == EEXIST || e == EINVAL;
+           e == EISDIR || e == ETXTBSY || e == EEXIST || e == EINVAL || e == EMLINK;
 }
 
 int numeroUsuario(const QString& nombre) { return nombre.mid(8, 4).toInt(); }
@@ -147,8 +161,10 @@ clsGestorRed::clsGestorRed(const QString& carpetaPrograma) {
 }
 
 clsGestorRed::~clsGestorRed() {
-    // At the end nothing of this workstation stays locked, values in use included.
+    // At the end nothing of this workstation stays locked, values in use and
+    // its own row included.
     m_enUso.clear();
+    SoltarNombre();
     Desconectar();
     LiberarUsuario();
 }
@@ -177,63 +193,123 @@ QString clsGestorRed::strRutaUsuario(const QString& nombre) const {
 bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
     carpetaUsuarios = carpetaUsuarios.trimmed();
     if (!carpetaUsuarios.isEmpty()) m_strCarpetaUsuarios = carpetaUsuarios;
-    // One level, shared as the folder above it is (its bits, set-group-ID and
-    // sticky ones included): the network folder's group reaches it.
     if (m_booGestionRed) {
+        // One level below the folder that holds it, reached from that
+        // folder's handle and shared as it is (its bits, set-group-ID and
+        // sticky ones included): the network folder's group reaches it. A link
+        // or anything but a folder of the group at its name is refused.
         const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios)));
-        fs::Folder::openNamed(carpeta.absolutePath()).makeFolder(carpeta.fileName());
+        int error = 0;
+        m_carpeta = win::sharedSubfolder(fs::Folder::openNamed(carpeta.absolutePath()), carpeta.fileName(), true, &error);
+        if (!m_carpeta.valid()) {
+            AvisarCarpeta(error);
+            return false;
+        }
     }
     if (!booCrearUsuario()) return false;
     return booActivo();
 }
 
+// The users folder cannot be used: the box names it and says why.
+void clsGestorRed::AvisarCarpeta(int error) const {
+    const QString idioma = BotonesEstandar::strIdiomaInstalado();
+    QString texto;
+    if (error == ELOOP || error == EPERM)
+        texto = ErrorFichero::strNoEsDelPrograma(m_strCarpetaUsuarios, idioma);
+    else
+        texto = (euskera() ? QStringLiteral("Ezin da erabiltzaileen karpetan idatzi: %1\r\n%2")
+                           : QStringLiteral("No se puede escribir en la carpeta de usuarios: %1\r\n%2"))
+                    .arg(m_strCarpetaUsuarios, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, error,
+                                                                          m_strCarpetaUsuarios, idioma));
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+}
+
 bool clsGestorRed::booCrearUsuario(int desde) {
     if (!m_booGestionRed) {
-        ui::msgBox(QStringLiteral("La Aplicación se ejecutará sin gestión de usuarios en Red.\r\n\r\n"
-                                  "Comprobar configuración en: '") +
+        ui::msgBox((euskera() ? QStringLiteral("Aplikazioa sareko erabiltzaileen kudeaketarik gabe exekutatuko da.\r\n\r\n"
+                                               "Egiaztatu konfigurazioa hemen: '")
+                              : QStringLiteral("La Aplicación se ejecutará sin gestión de usuarios en Red.\r\n\r\n"
+                                               "Comprobar configuración en: '")) +
                        m_strFicheroConfigRed + QStringLiteral("'."),
                    ui::Icon::Exclamation, ui::Buttons::OK, kTituloAviso);
         return true;
     }
     // A folder where no slot can ever be made is said at once, not after 9999 tries.
-    const QByteArray carpeta = QFile::encodeName(m_strCarpetaUsuarios);
-    if (::access(carpeta.constData(), W_OK | X_OK) != 0) {
-        ui::msgBox(QStringLiteral("No se puede escribir en la carpeta de usuarios: ") + m_strCarpetaUsuarios +
-                       QStringLiteral("\r\n") + QString::fromLocal8Bit(std::strerror(errno)),
-                   ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Crear Usuario"));
+    if (::faccessat(m_carpeta.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        AvisarCarpeta(errno);
         return false;
     }
     for (int numero = desde; numero <= 9999; ++numero) {
         const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(numero, 4, 10, QLatin1Char('0'));
         if (booAbrirUsuario(nombre)) return true;
-        if (!esOcupado(errno)) {
-            ui::msgBox(QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("\r\n") + strRutaUsuario(nombre),
-                       ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Crear Usuario"));
+        if (m_booSinPreparar || !esOcupado(errno)) {
+            const QString ruta = strRutaUsuario(nombre);
+            ui::msgBox((euskera() ? QStringLiteral("Ezin da sareko postu honen fitxategia sortu.\r\n")
+                                  : QStringLiteral("No se puede crear el fichero de este puesto de red.\r\n")) +
+                           ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, errno, ruta,
+                                                     BotonesEstandar::strIdiomaInstalado()),
+                       ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
             return false;
         }
     }
+    ui::msgBox((euskera() ? QStringLiteral("Ez dago postu libre bat ere %1 karpetan: Usuario_0001.TXT-tik "
+                                           "Usuario_9999.TXT-ra bitarteko izen guztiak beste postu batzuek dauzkate "
+                                           "edo ezin dira ireki.")
+                          : QStringLiteral("No queda ningún puesto libre en la carpeta %1: todos los nombres de "
+                                           "Usuario_0001.TXT a Usuario_9999.TXT los tienen otros puestos o no se "
+                                           "pueden abrir."))
+                   .arg(m_strCarpetaUsuarios),
+               ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
     return false;
 }
 
 bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
-    const QByteArray ruta = QFile::encodeName(strRutaUsuario(nombre));
-    int fd = crearSlot(ruta, m_strCarpetaUsuarios);
+    int fd = crearSlot(m_carpeta, nombre);
+    // A slot that could not be made, shared or marked: no other number
+    // would fare better.
+    m_booSinPreparar = fd < 0 && errno != EEXIST;
+    if (m_booSinPreparar) return false;
     const bool nuevo = fd >= 0;
-    // A slot there is taken only from a holder proved gone (its rows go with
-    // the connect); one held, missing its mark or not a file is passed over.
-    if (fd < 0 && errno == EEXIST && mirarSlot(ruta, fd) != Titular::Ido) errno = EWOULDBLOCK;
+    // A slot there is taken only from a holder proved gone (its rows go when
+    // this workstation takes its name); one held, missing its mark or not a
+    // file is passed over.
+    if (fd < 0 && errno == EEXIST && mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) errno = EWOULDBLOCK;
     if (fd < 0) return false;
     m_fdUsuario = fd;
     m_strFicheroUsuario = nombre;
     m_booUsuarioNuevo = nuevo;
+    m_booNombreTomado = false;
+    m_strMarca.clear();
     return true;
 }
 
-// A slot this start made under a name that rows still stand under is given up
-// for the next: that name's holder may be alive with its file removed, and
-// will make it again. Needs the lock database.
+// The slot's name becomes this workstation's identity in the lock database
+// only once its own row stands under it: a slot this start made under a name
+// that rows still stand under (its holder may be alive with its file
+// removed, and will make it again), or whose row another workstation put
+// first, is given up for the next. A slot taken from a holder proved gone
+// takes its name with that holder's rows deleted. Needs the lock database.
 bool clsGestorRed::booComprobarUsuarioNuevo() {
-    while (m_booUsuarioNuevo && booHayFilasDe(m_strFicheroUsuario)) {
+    while (!m_booNombreTomado) {
+        const QString mia = marcaDe(m_fdUsuario);
+        const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
+        // A slot taken from a holder proved gone is that holder's name only
+        // when the name's row (if any) names this very file.
+        bool libre = m_booUsuarioNuevo ? suya.isEmpty() && !booHayFilasDe(m_strFicheroUsuario)
+                                       : suya.isEmpty() || suya == mia;
+        if (libre && !m_booUsuarioNuevo) BorrarFilasDe(m_strFicheroUsuario);
+        if (libre) {
+            try {
+                m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
+                                  {kPuesto, m_strFicheroUsuario, mia}, dao::dbFailOnError);
+                m_booNombreTomado = true;
+                m_strMarca = mia;
+                break;
+            } catch (const vb::Error& e) {
+                if (e.number() != dao::jet::DuplicateKey) return false;
+                libre = false;
+            }
+        }
         const int siguiente = numeroUsuario(m_strFicheroUsuario) + 1;
         LiberarUsuario();
         if (!booCrearUsuario(siguiente)) return false;
@@ -242,26 +318,66 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
     return true;
 }
 
+// This workstation's own row under its name, put again where an exclusive
+// connect or a replaced lock database lost it, and made to name its slot
+// file as it is now: false when another workstation put its row under the
+// name meanwhile (the name is that one's now).
+bool clsGestorRed::booRenovarNombre() {
+    if (!m_booNombreTomado || !m_dtbRed) return true;
+    const QString mia = marcaDe(m_fdUsuario);
+    try {
+        if (mia != m_strMarca) {
+            m_dtbRed->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                              {mia, kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+            m_strMarca = mia;
+        }
+        m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
+                          {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+        return true;
+    } catch (const vb::Error& e) {
+        return e.number() == dao::jet::DuplicateKey && strUsuarioBloqueo(kPuesto, m_strFicheroUsuario) == m_strMarca;
+    }
+}
+
+// Its own row goes while it still holds its name, at its end.
+void clsGestorRed::SoltarNombre() {
+    if (!m_booNombreTomado || !m_dtbRed) return;
+    try {
+        m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                          {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+    } catch (const vb::Error&) {
+    }
+    m_booNombreTomado = false;
+}
+
+// The rows of a holder proved gone: its locks and its row under its name.
+void clsGestorRed::BorrarFilasDe(const QString& nombre) {
+    BorrarDondeMios(QStringLiteral("USUARIO=?"), {nombre}, false);
+    BorrarDondeMios(QStringLiteral("OBJETO=? AND VALOR=?"), {kPuesto, nombre}, false);
+}
+
 // The slot's name must still lead to this workstation's slot before its rows
-// are trusted: removed, it is made again; with something nobody holds at its
-// name, that goes and it is made again; held by another live workstation,
-// this one takes a new slot and its rows move there.
+// are trusted: removed, it is made again (its row keeps the name this
+// workstation's meanwhile); with something nobody holds at its name, that
+// goes and it is made again; held by another live workstation, this one
+// takes a new slot and its rows move there.
 bool clsGestorRed::booAsegurarUsuario() {
     if (m_fdUsuario < 0) return false;
-    const QByteArray ruta = QFile::encodeName(strRutaUsuario(m_strFicheroUsuario));
+    const QString nombre = m_strFicheroUsuario;
     for (int intento = 0; intento < 3; ++intento) {
-        if (fs::stillNamed(m_fdUsuario, AT_FDCWD, ruta.constData())) return true;
-        const int fd = crearSlot(ruta, m_strCarpetaUsuarios);
+        if (fs::stillNamed(m_fdUsuario, m_carpeta.fd(), enc(nombre).constData())) return true;
+        const int fd = crearSlot(m_carpeta, nombre);
         if (fd >= 0) {
             ::close(m_fdUsuario);
             m_fdUsuario = fd;
-            return true;
+            // Its row names the new file from now on.
+            return booRenovarNombre() || booMudarUsuario();
         }
         if (errno != EEXIST) break;
-        const int otro = abrirSlot(ruta);
+        const int otro = abrirSlot(m_carpeta, nombre);
         if (otro < 0) {
             // A link or a foreign entry at this slot's name: the name is removed, nothing followed.
-            if (errno == ELOOP || errno == EINVAL) ::unlink(ruta.constData());
+            if (errno == ELOOP || errno == EINVAL || errno == EMLINK) ::unlinkat(m_carpeta.fd(), enc(nombre).constData(), 0);
             continue;
         }
         const int error = fs::takeLock(otro, fs::LockKind::Exclusive);
@@ -269,30 +385,41 @@ bool clsGestorRed::booAsegurarUsuario() {
             ::close(otro);
             return booMudarUsuario();
         }
-        if (error == 0 && fs::stillNamed(otro, AT_FDCWD, ruta.constData())) ::unlink(ruta.constData());
+        if (error == 0) quitarSlot(m_carpeta, nombre, otro);
         ::close(otro);
     }
-    return fs::stillNamed(m_fdUsuario, AT_FDCWD, ruta.constData()) || booMudarUsuario();
+    return fs::stillNamed(m_fdUsuario, m_carpeta.fd(), enc(nombre).constData()) || booMudarUsuario();
 }
 
 bool clsGestorRed::booMudarUsuario() {
     const QString viejo = m_strFicheroUsuario;
     const int fdViejo = m_fdUsuario;
+    const bool tomado = m_booNombreTomado;
+    const QString marcaVieja = m_strMarca;
     m_fdUsuario = -1;
     m_strFicheroUsuario.clear();
+    m_booNombreTomado = false;
     if (!booCrearUsuario() || !booComprobarUsuarioNuevo()) {
         if (m_fdUsuario >= 0) ::close(m_fdUsuario);
         m_fdUsuario = fdViejo;
         m_strFicheroUsuario = viejo;
+        m_booNombreTomado = tomado;
+        m_strMarca = marcaVieja;
         return false;
     }
     ::close(fdViejo);  // its name is another workstation's now
-    // A slot taken over belonged to a holder proved gone: its rows go.
-    BorrarDondeMios(QStringLiteral("USUARIO=?"), {m_strFicheroUsuario}, false);
     for (const Par& par : std::as_const(m_mias)) {
         try {
             m_dtbRed->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
                               {m_strFicheroUsuario, par.first, par.second, viejo}, dao::dbFailOnError);
+        } catch (const vb::Error&) {
+        }
+    }
+    // The old name's row goes with it: whoever holds the slot there may take it.
+    if (tomado) {
+        try {
+            m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                              {kPuesto, viejo, marcaVieja}, dao::dbFailOnError);
         } catch (const vb::Error&) {
         }
     }
@@ -325,15 +452,15 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     m_falloConexion = FalloConexion::Ninguno;
     if (!m_booGestionRed) return true;
     if (!booActivo()) {
-        ui::msgBox(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), ui::Icon::Information,
-                   ui::Buttons::OK, tituloPrograma());
+        avisarSinPuesto();
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
     Desconectar();
     if (m_strBD_RED.trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("Debe establecer la propiedad strBD_RED antes de utilizar la función booConectar"),
-                   ui::Icon::None, ui::Buttons::OK, tituloPrograma());
+        ui::msgBox(euskera() ? QStringLiteral("Blokeoen datu-basea adierazi behar da konektatu aurretik (strBD_RED).")
+                             : QStringLiteral("Debe establecer la propiedad strBD_RED antes de utilizar la función booConectar"),
+                   ui::Icon::None, ui::Buttons::OK, tituloPuesto());
         m_falloConexion = FalloConexion::SinRuta;
         return false;
     }
@@ -348,13 +475,19 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     // Exclusive use: nobody else is connected, so every row but the ones in use here is a gone holder's.
     BorrarBloqueos(exclusivo ? QString() : m_strFicheroUsuario);
     // The values in use here stay locked across connects, even where another
-    // workstation's exclusive connect emptied the table meanwhile.
+    // workstation's exclusive connect emptied the table meanwhile; so does
+    // this workstation's own row under its name.
     for (const Par& par : std::as_const(m_mias)) {
         try {
             booInsertar(par.first, par.second);
         } catch (const vb::Error&) {
             // Still there.
         }
+    }
+    if (!booRenovarNombre() && !booMudarUsuario()) {
+        Desconectar();
+        m_falloConexion = FalloConexion::SinUsuario;
+        return false;
     }
     return true;
 }
@@ -499,13 +632,14 @@ void clsGestorRed::LiberarUsuario() {
         // slot: whoever opens the name afterwards makes a new file, never one
         // this workstation is about to let go of, and a name another
         // workstation holds now stays its.
-        const QByteArray ruta = QFile::encodeName(strRutaUsuario(m_strFicheroUsuario));
-        if (fs::stillNamed(m_fdUsuario, AT_FDCWD, ruta.constData())) ::unlink(ruta.constData());
+        quitarSlot(m_carpeta, m_strFicheroUsuario, m_fdUsuario);
         ::close(m_fdUsuario);
         m_fdUsuario = -1;
     }
     m_strFicheroUsuario.clear();
     m_booUsuarioNuevo = false;
+    m_booNombreTomado = false;
+    m_strMarca.clear();
 }
 
 void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
@@ -516,6 +650,10 @@ void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
         for (const Par& par : m_enUso) {
             sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
             parametros << par.first << par.second << m_strFicheroUsuario;
+        }
+        if (m_booNombreTomado) {
+            sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
+            parametros << kPuesto << m_strFicheroUsuario << m_strMarca;
         }
     }
     try {
@@ -544,8 +682,9 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     const QString objeto = normalizar(objetoDado);
     QString valor = normalizar(valorDado);
     if (objeto.isEmpty()) {
-        ui::msgBox(QStringLiteral("Debe especificar el Objeto que desea bloquear."), ui::Icon::Exclamation,
-                   ui::Buttons::OK, QStringLiteral("Red"));
+        ui::msgBox(euskera() ? QStringLiteral("Blokeatu nahi den objektua adierazi behar da.")
+                             : QStringLiteral("Debe especificar el Objeto que desea bloquear."),
+                   ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
         return true;
     }
     if (valor.isEmpty()) valor = QStringLiteral("-");
@@ -555,8 +694,7 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     if (!booAsegurarBase()) return false;
     if (!booAsegurarUsuario()) {
         m_falloConexion = FalloConexion::SinUsuario;
-        ui::msgBox(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), ui::Icon::Information,
-                   ui::Buttons::OK, tituloPrograma());
+        avisarSinPuesto();
         return false;
     }
     for (int intento = 0; intento < 3; ++intento) {
@@ -596,16 +734,24 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
         m_strUsuarioenLinea = nombre;
         return true;
     }
-    const QByteArray ruta = QFile::encodeName(strRutaUsuario(nombre));
     int fd = -1;
-    if (mirarSlot(ruta, fd) != Titular::Ido) {
+    if (nombre == m_strFicheroUsuario || mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) {
+        m_strUsuarioenLinea = nombre;
+        return true;
+    }
+    // A file at the name that is not the one its row names proves nothing
+    // of the name's holder.
+    const QString suya = strUsuarioBloqueo(kPuesto, nombre);
+    if (!suya.isEmpty() && suya != marcaDe(fd)) {
+        ::close(fd);
         m_strUsuarioenLinea = nombre;
         return true;
     }
     // Holding its slot, no one can take the number until its file is gone:
-    // the dead holder's rows go first, so whoever reuses the number keeps its own.
-    BorrarDondeMios(QStringLiteral("USUARIO=?"), {nombre}, false);
-    if (fs::stillNamed(fd, AT_FDCWD, ruta.constData())) ::unlink(ruta.constData());
+    // the dead holder's rows go first (its own row under the name with
+    // them), so whoever reuses the number keeps its own.
+    BorrarFilasDe(nombre);
+    quitarSlot(m_carpeta, nombre, fd);
     ::close(fd);
     return false;
 }

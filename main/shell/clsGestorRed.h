@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
+
 #include <QSet>
 #include <QVariantList>
 #include <QString>
@@ -26,6 +28,11 @@ class Database;
 //   deleted, then its file. A slot that is missing or not marked proves
 //   nothing: its rows stand (an exclusive connect, with nobody else connected,
 //   clears them);
+// - a workstation keeps a row of its own under its slot's name (object
+//   "PUESTO", naming its slot file's mark) from its connect to its end: a
+//   name is its identity only once that row is its, so a name whose file was
+//   removed under its live holder is never given to a second workstation,
+//   and a file at the name proves its holder gone only when the row names it;
 // - a new start never keeps a slot name under which rows stand;
 // - a workstation deletes only its own rows, or those of a holder proved gone.
 // Before each lock it checks that the lock database's name still leads to the
@@ -84,6 +91,10 @@ private:
     bool booComprobarUsuarioNuevo();
     bool booAsegurarUsuario();
     bool booMudarUsuario();
+    bool booRenovarNombre();
+    void SoltarNombre();
+    void BorrarFilasDe(const QString& nombre);
+    void AvisarCarpeta(int error) const;
     bool booAsegurarBase();
     bool booHayFilasDe(const QString& usuario);
     void AnotarBase();
@@ -102,8 +113,12 @@ private:
     QString m_strCarpetaUsuarios;
     QString m_strFicheroConfigRed;
     QString m_strFicheroUsuario;
+    fs::Folder m_carpeta;  // the users folder, opened once
     int m_fdUsuario = -1;
     bool m_booUsuarioNuevo = false;  // made by this start, not yet checked against the rows
+    bool m_booNombreTomado = false;  // its own row stands under the slot's name
+    QString m_strMarca;              // the slot file's mark that row names
+    bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;
     QString m_strUsuarioenLinea;

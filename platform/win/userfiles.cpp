@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,6 +128,29 @@ bool shareLikeFolder(const QString& path) {
 
 bool makeFolderLikeParent(const QString& path) {
     return makeLevels(path, [](const fs::Folder& in, const QString& name) { return in.makeFolder(name); });
+}
+
+fs::Folder sharedSubfolder(const fs::Folder& parent, const QString& name, bool make, int* error) {
+    const auto fallo = [error](int numero) {
+        if (error) *error = numero;
+        return fs::Folder();
+    };
+    if (error) *error = 0;
+    if (!parent.valid()) return fallo(parent.error() ? parent.error() : EBADF);
+    fs::Folder sub = parent.sub(name);
+    // Made when missing; one another workstation made meanwhile is taken as
+    // any that was there.
+    if (!sub.valid() && sub.error() == ENOENT && make) {
+        sub = parent.makeFolder(name);
+        if (!sub.valid() && sub.error() == EEXIST) sub = parent.sub(name);
+    }
+    if (!sub.valid()) return fallo(sub.error() == ENOTDIR ? ELOOP : sub.error());
+    struct stat arriba {}, propia {};
+    if (::fstat(parent.fd(), &arriba) != 0 || ::fstat(sub.fd(), &propia) != 0) return fallo(errno);
+    const bool grupo = !(arriba.st_mode & S_ISGID) || propia.st_gid == arriba.st_gid;
+    const bool cerrada = (propia.st_mode & S_IRWXO & ~arriba.st_mode) == 0;
+    if (!S_ISDIR(propia.st_mode) || !grupo || !cerrada) return fallo(EPERM);
+    return sub;
 }
 
 }  // namespace win

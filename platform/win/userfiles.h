@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
+
 #include <QString>
 
 // Two kinds of folders take what the programs write.
@@ -50,5 +52,15 @@ bool shareLikeFolder(const QString& path);
 // Creates the folder with every missing level, each level it creates taking
 // the sharing of the one above it; true when the folder exists afterwards.
 bool makeFolderLikeParent(const QString& path);
+
+// A folder the programs keep below a shared folder ("_bak", "_Usuarios"),
+// reached from that folder's open handle and never by a path: opened without
+// following a link, made with the folder's sharing when it is missing (with
+// `make`), and taken only when it is a folder of the group, no wider open
+// than the folder above it (its group that folder's when that one is
+// set-group-ID, no bit for others that folder has not). Invalid otherwise,
+// with `error` set: ELOOP for a link or another kind of entry at its name,
+// EPERM for a folder of another sharing, else the failing call's errno.
+fs::Folder sharedSubfolder(const fs::Folder& parent, const QString& name, bool make = true, int* error = nullptr);
 
 }  // namespace win

@@ -42,12 +42,22 @@ WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileNam
     if (m_fd >= 0 && fs::takeLock(m_fd, fs::LockKind::Exclusive) != 0) release();
 }
 
-WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forName) {
+WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forName, fs::Birth birth) {
     WorkFileHold h;
     QString nombre;
     // Locked before it has a name: a tidy never finds it unheld.
-    const int fd = folder.createNew(fs::randomNames(workNameTemplate(forName)),
-                                    fs::Birth::privateFile().held(fs::LockKind::Exclusive), &nombre);
+    const int fd = folder.createNew(fs::randomNames(workNameTemplate(forName)), birth.held(fs::LockKind::Exclusive), &nombre);
+    if (fd < 0) return h;
+    h.m_fd = fd;
+    h.m_name = nombre;
+    return h;
+}
+
+WorkFileHold WorkFileHold::createCopy(const fs::Folder& folder, const QString& forName, int from, fs::Birth birth) {
+    WorkFileHold h;
+    QString nombre;
+    const int fd =
+        folder.createCopy(from, fs::randomNames(workNameTemplate(forName)), birth.held(fs::LockKind::Exclusive), &nombre);
     if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;

@@ -2,9 +2,7 @@
 
 #include <QString>
 
-namespace fs {
-class Folder;
-}
+#include "platform/fs/sharedfolder.h"
 
 namespace win {
 
@@ -42,7 +40,12 @@ public:
     // Makes a new work file for `forName` in `folder` (O_CREAT|O_EXCL, the
     // owner's alone, open for reading and writing) and holds it at once.
     // Not held() when it could not be made (errno says why).
-    static WorkFileHold create(const fs::Folder& folder, const QString& forName);
+    static WorkFileHold create(const fs::Folder& folder, const QString& forName,
+                               fs::Birth birth = fs::Birth::privateFile());
+    // The same holding a copy of all the open file `from` holds, born with
+    // it (and with the mode `birth` gives) before it has its name.
+    static WorkFileHold createCopy(const fs::Folder& folder, const QString& forName, int from,
+                                   fs::Birth birth = fs::Birth::privateFile());
 
     bool held() const { return m_fd >= 0; }
     // The descriptor the file is held and used through.

@@ -45,7 +45,7 @@ TEST(ClsConversionBD, CarriesAnOlderLayoutByColumnName) {
     const QString destino = copiasupport::crearBD(dir.path("DA130D14.MDB"), kDestinoV2);
     ClsConversionBD c;
     listar(c);
-    c.strConservarDestino = dir.path("_bak/DA130D141.BAK");
+    c.conservarDestino = {QStringLiteral("_bak"), [](int n) { return QStringLiteral("DA130D14%1.BAK").arg(n); }};
     const QByteArray antes = readFile(destino);
     ASSERT_TRUE(c.booTranspasarDatos(origen, destino));
 
@@ -57,6 +57,7 @@ TEST(ClsConversionBD, CarriesAnOlderLayoutByColumnName) {
     EXPECT_EQ(copiasupport::filas(destino, "SELECT NUMERO FROM T_VERSION"), QStringList({"1", "2"}));
     EXPECT_EQ(copiasupport::filas(destino, "SELECT ANIO FROM EJERCICIO"), QStringList({"2015"}));
     EXPECT_EQ(readFile(dir.path("_bak/DA130D141.BAK")), antes);
+    EXPECT_EQ(c.strConservada, dir.path("_bak/DA130D141.BAK"));
     EXPECT_EQ(copiasupport::integridad(destino), "ok");
     // Nothing private is left beside the destination.
     EXPECT_EQ(QDir(dir.path(".")).entryList({"~*"}, QDir::Files), QStringList());

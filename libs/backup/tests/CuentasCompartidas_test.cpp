@@ -15,6 +15,8 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
+#include "main/shell/clsGestorRed.h"
+#include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
 #include "platform/fs/sharedfolder.h"
@@ -26,6 +28,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -98,6 +101,17 @@ QString hacer(const QString& orden) {
         }
         return hecho.isEmpty() ? QStringLiteral("no hay") : hecho.join(u' ');
     }
+    // A pipe at `ruta`, whatever is there moved aside first.
+    if (p.value(0) == u"fifo" && p.size() == 2) {
+        struct stat st {};
+        if (::lstat(enc(p[1]).constData(), &st) == 0 && ::rename(enc(p[1]).constData(), enc(p[1] + ".apartado").constData()) != 0)
+            return QStringLiteral("no ") + QString::fromLocal8Bit(std::strerror(errno));
+        return ::mkfifo(enc(p[1]).constData(), 0666) == 0 ? QStringLiteral("si")
+                                                          : QStringLiteral("no ") + QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (p.value(0) == u"borrar" && p.size() == 2)
+        return ::unlink(enc(p[1]).constData()) == 0 ? QStringLiteral("si")
+                                                    : QStringLiteral("no ") + QString::fromLocal8Bit(std::strerror(errno));
     if (p.value(0) == u"restos" && p.size() == 2) {
         for (int i = 0; i < 200; ++i) testsupport::writeFile(p[1] + QStringLiteral("/~GQ130-r%1~x").arg(i, 5, 10, QChar(u'0')), "x");
         testsupport::writeFile(p[1] + "/~GQ130-zzzzzz~d/dentro", "x");
@@ -173,6 +187,62 @@ void refusedNamingOrDone(bool plantado, bool hecho, const ui::ScriptedHandler& h
     }
 }
 
+// Restores "copia.VOV" from the victim's backups, with `alElegir` run while
+// the chooser is open; whether the restore said it was done.
+bool restaurarCon(const Raiz& r, ui::ScriptedHandler& h, const std::function<void()>& alElegir,
+                  QString* conservada = nullptr) {
+    auto g = gestor(r);
+    h.answerDialog([&](QDialog& d) {
+        if (alElegir) alElegir();
+        auto& f = dynamic_cast<F_ELEGIR&>(d);
+        f.cboExtension->setCurrentIndex(f.cboExtension->count() - 1);
+        const auto items = f.Archivo->findItems("copia.VOV", Qt::MatchExactly);
+        if (items.isEmpty()) return int(QDialog::Rejected);
+        f.Archivo->setCurrentItem(items.first());
+        emit f.Archivo->itemClicked(items.first());
+        f.cmd[0]->click();
+        return d.result();
+    });
+    bool cancelado = false;
+    const bool hecho = g.booRestaurar(cancelado, false);
+    if (conservada) *conservada = g.strFicheroBAK;
+    return hecho && !cancelado;
+}
+
+// Backs the shared database up as "copia.VOV" among the victim's backups.
+void salvar(const Raiz& r, ui::ScriptedHandler& h) {
+    auto g = gestor(r);
+    guardarCon(h, nullptr);
+    QString copia;
+    bool cancelado = false;
+    ASSERT_TRUE(g.booSalvar(copia, cancelado)) << cajas(h).toStdString();
+}
+
+// A workstation of the victim's on the shared folder: its slot in
+// "_Usuarios", the lock database connected; false when its start was refused.
+std::unique_ptr<clsGestorRed> arrancarPuesto(const Raiz& r) {
+    auto red = std::make_unique<clsGestorRed>(r.propia("casa"));
+    QString usuarios = r.compartida("_Usuarios");
+    if (!red->booInicializar(usuarios)) return nullptr;
+    red->strBD_RED(r.compartida("GQ130N14.MDB"));
+    if (!red->booConectarAccesoCompartido()) return nullptr;
+    return red;
+}
+
+// Each operation of the victim's ends within a bound, whatever a co-worker
+// put where it works (a pipe that nobody writes must not hold it).
+template <typename F>
+auto acotado(const char* que, F&& f) {
+    QElapsedTimer reloj;
+    reloj.start();
+    struct Fin {
+        QElapsedTimer& reloj;
+        const char* que;
+        ~Fin() { EXPECT_LT(reloj.elapsed(), 10000) << que; }
+    } fin{reloj, que};
+    return f();
+}
+
 void victima(const Raiz& r, const QString& caso) {
     Canal canal(r);
     ui::ScriptedHandler h;
@@ -195,20 +265,8 @@ void victima(const Raiz& r, const QString& caso) {
             bool cancelado = false;
             ASSERT_TRUE(g.booSalvar(copia, cancelado)) << cajas(h).toStdString();
         }
-        auto g = gestor(r);
-        h.answerDialog([&](QDialog& d) {
-            canal.pedir({"trabajo", r.compartida(), secreto, "DA130D14.MDB"});
-            auto& f = dynamic_cast<F_ELEGIR&>(d);
-            f.cboExtension->setCurrentIndex(f.cboExtension->count() - 1);
-            const auto items = f.Archivo->findItems("copia.VOV", Qt::MatchExactly);
-            if (items.isEmpty()) return int(QDialog::Rejected);
-            f.Archivo->setCurrentItem(items.first());
-            emit f.Archivo->itemClicked(items.first());
-            f.cmd[0]->click();
-            return d.result();
-        });
-        bool cancelado = false;
-        EXPECT_TRUE(g.booRestaurar(cancelado, false)) << cajas(h).toStdString();
+        EXPECT_TRUE(restaurarCon(r, h, [&] { canal.pedir({"trabajo", r.compartida(), secreto, "DA130D14.MDB"}); }))
+            << cajas(h).toStdString();
     } else if (caso == u"carpeta de trabajo cambiada durante la limpieza") {
         ASSERT_EQ(canal.pedir({"restos", r.compartida()}), "si");
         fs::setStepHook([&](const char* paso, const QString& ruta) {
@@ -267,6 +325,151 @@ void victima(const Raiz& r, const QString& caso) {
         if (plantado) {
             EXPECT_TRUE(cajas(h).contains(r.compartida("DA130D14.MDB-journal"))) << cajas(h).toStdString();
         }
+    } else if (caso == u"_bak enlazada antes de restaurar" || caso == u"_bak enlazada con el diálogo de restaurar abierto") {
+        salvar(r, h);
+        const bool antes = caso.contains(u"antes");
+        bool plantado = false;
+        const auto plantar = [&] {
+            plantado = canal.pedir({"enlazar", r.compartida("_bak"), r.propia("carpeta")}) == u"si";
+            if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+        };
+        if (antes) {
+            plantar();
+        } else {
+            // A first restore makes "_bak"; the second one meets it swapped.
+            ASSERT_TRUE(restaurarCon(r, h, nullptr)) << cajas(h).toStdString();
+        }
+        const bool hecho = acotado("restore", [&] { return restaurarCon(r, h, antes ? std::function<void()>() : plantar); });
+        refusedNamingOrDone(plantado, hecho, h, r.compartida("_bak"));
+    } else if (caso == u"nombre conservado enlazado entre su elección y su uso") {
+        salvar(r, h);
+        QStringList plantados;
+        fs::setStepHook([&](const char* paso, const QString& ruta) {
+            if (QByteArray(paso) == "link.chosen" && plantados.size() < 3 &&
+                canal.pedir({"enlazar", ruta, plantados.isEmpty() ? secreto : r.propia("creado")}) == u"si")
+                plantados << ruta;
+        });
+        QString conservada;
+        const bool hecho = acotado("restore", [&] { return restaurarCon(r, h, nullptr, &conservada); });
+        fs::setStepHook({});
+        EXPECT_TRUE(hecho) << cajas(h).toStdString();
+        // Where no second name can be made the kept file is a copy, born
+        // under a name that is free when it is made: nothing to plant between.
+        // Nor where the co-worker may not write "_bak" (a folder without the
+        // set-group-ID bit gives it its maker's own group).
+        struct stat compartida {};
+        ::stat(enc(r.compartida()).constData(), &compartida);
+        if (!(fs::lacks() & fs::NoHardLinks) && (compartida.st_mode & S_ISGID)) {
+            EXPECT_FALSE(plantados.isEmpty());
+        }
+        EXPECT_FALSE(plantados.contains(conservada)) << conservada.toStdString();
+        EXPECT_TRUE(conservada.startsWith(r.compartida("_bak/DA130D14"))) << conservada.toStdString();
+    } else if (caso == u"_Usuarios enlazada antes de arrancar") {
+        const bool plantado = canal.pedir({"enlazar", r.compartida("_Usuarios"), r.propia("carpeta")}) == u"si";
+        if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+        const auto puesto = acotado("start", [&] { return arrancarPuesto(r); });
+        refusedNamingOrDone(plantado, puesto != nullptr, h, r.compartida("_Usuarios"));
+    } else if (caso == u"_Usuarios cambiada con el puesto en marcha") {
+        auto puesto = acotado("start", [&] { return arrancarPuesto(r); });
+        ASSERT_TRUE(puesto) << cajas(h).toStdString();
+        ASSERT_TRUE(puesto->booBloquear("DECLARANTE", "11111111H"));
+        // The folder swapped for a link into the victim's own, and the slot
+        // removed from where it went.
+        if (canal.pedir({"enlazar", r.compartida("_Usuarios"), r.propia("carpeta")}) == u"si")
+            canal.pedir({"borrar", r.compartida("_Usuarios.apartado/") + puesto->strFicheroUsuario()});
+        EXPECT_TRUE(acotado("lock", [&] { return puesto->booBloquear("DECLARANTE", "22222222J"); })) << cajas(h).toStdString();
+        puesto.reset();
+    } else if (caso == u"carpetas de trabajo enlazadas antes de la copia") {
+        for (const QString& n : {QStringLiteral("~GQ130-aaaaaa~Copia"), QStringLiteral(".~GQ130-bbbbbb~Copia"),
+                                 QStringLiteral("~GQ130-cccccc~Restaurar")})
+            canal.pedir({"enlazar", r.compartida(n), r.propia("carpeta")});
+        canal.pedir({"enlazar", r.compartida("~GQ130-dddddd~DA130D14.MDB"), secreto});
+        auto g = gestor(r);
+        guardarCon(h, nullptr);
+        QString copia;
+        bool cancelado = false;
+        EXPECT_TRUE(acotado("backup", [&] { return g.booSalvar(copia, cancelado); })) << cajas(h).toStdString();
+    } else if (caso.startsWith(u"tubería en ")) {
+        // A pipe at one of the engine's names, put before the operation or
+        // while the database is open: a refusal naming it, or the work done,
+        // and never a wait.
+        const QString nombre = caso.section(u' ', 2, 2);
+        const bool antes = caso.endsWith(u"antes de la copia");
+        const QString ruta = r.compartida(nombre);
+        if (antes) {
+            const bool plantado = canal.pedir({"fifo", ruta}) == u"si";
+            if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+            auto g = gestor(r);
+            guardarCon(h, nullptr);
+            QString copia;
+            bool cancelado = false;
+            const bool hecho = acotado("backup", [&] { return g.booSalvar(copia, cancelado); });
+            if (plantado) {
+                EXPECT_TRUE(!hecho && cajas(h).contains(ruta)) << cajas(h).toStdString();
+            } else {
+                EXPECT_TRUE(hecho) << cajas(h).toStdString();
+            }
+        } else {
+            std::shared_ptr<dao::Database> bd;
+            try {
+                bd = dao::DBEngine().OpenDatabase(r.compartida("DA130D14.MDB"));
+                bd->Execute("CREATE TABLE PRUEBA (X INTEGER)");
+            } catch (const vb::Error& e) {
+                FAIL() << e.description().toStdString();
+            }
+            const bool plantado = canal.pedir({"fifo", ruta}) == u"si";
+            std::printf("[pipe at %s while open: %s]\n", qPrintable(nombre), plantado ? "planted" : "refused by the system");
+            for (const char* paso : {"write", "open again"}) {
+                acotado(paso, [&] {
+                    try {
+                        if (QByteArray(paso) == "write") bd->Execute("INSERT INTO PRUEBA VALUES (1)");
+                        else dao::DBEngine().OpenDatabase(r.compartida("DA130D14.MDB"))->Close();
+                    } catch (const vb::Error& e) {
+                        // A new open names what it refused; the open database
+                        // may only refuse its write.
+                        EXPECT_TRUE(plantado) << e.description().toStdString();
+                        if (QByteArray(paso) != "write") {
+                            EXPECT_TRUE(e.description().contains(nombre)) << paso << ": " << e.description().toStdString();
+                        }
+                        std::printf("[%s refused: %s]\n", paso, qPrintable(e.description()));
+                    }
+                    return 0;
+                });
+            }
+            try {
+                bd->Close();
+            } catch (const vb::Error&) {
+            }
+        }
+    } else if (caso == u"restauración de una base de otra cuenta") {
+        // The live database is the co-worker's: in a sticky folder the system
+        // refuses to replace it, and the restore says so in its own words,
+        // naming it, before it keeps anything; elsewhere it is replaced and
+        // kept as a copy of the victim's own.
+        salvar(r, h);
+        struct stat compartida {};
+        ::stat(enc(r.compartida()).constData(), &compartida);
+        const bool fija = compartida.st_mode & S_ISVTX;
+        if (fija) h.answerMessage(ui::Answer::OK, "lo creó otra cuenta");
+        QString conservada;
+        const bool hecho = acotado("restore", [&] { return restaurarCon(r, h, nullptr, &conservada); });
+        EXPECT_EQ(hecho, !fija) << cajas(h).toStdString();
+        if (fija) {
+            EXPECT_TRUE(cajas(h).contains(r.compartida("DA130D14.MDB"))) << cajas(h).toStdString();
+            EXPECT_FALSE(cajas(h).contains("Operation not permitted")) << cajas(h).toStdString();
+            // No second name of the live database is left for the next start
+            // to take for an interrupted restore.
+            struct stat viva {};
+            ASSERT_EQ(::lstat(enc(r.compartida("DA130D14.MDB")).constData(), &viva), 0);
+            for (const QString& n : QDir(r.compartida("_bak")).entryList(QDir::Files)) {
+                struct stat st {};
+                ::lstat(enc(r.compartida("_bak/" + n)).constData(), &st);
+                EXPECT_FALSE(st.st_ino == viva.st_ino && st.st_dev == viva.st_dev) << n.toStdString();
+            }
+            EXPECT_EQ(viva.st_uid, kCompanero);
+        } else {
+            EXPECT_TRUE(conservada.startsWith(r.compartida("_bak/"))) << conservada.toStdString();
+        }
     } else {
         ADD_FAILURE() << "unknown case " << caso.toStdString();
     }
@@ -324,6 +527,19 @@ const char* const kCasos[] = {
     "ranura cambiada antes de darle el modo",
     "enlace duro bajo un nombre de bloqueo",
     "diario enlazado",
+    "_bak enlazada antes de restaurar",
+    "_bak enlazada con el diálogo de restaurar abierto",
+    "nombre conservado enlazado entre su elección y su uso",
+    "_Usuarios enlazada antes de arrancar",
+    "_Usuarios cambiada con el puesto en marcha",
+    "carpetas de trabajo enlazadas antes de la copia",
+    "tubería en DA130D14.MDB antes de la copia",
+    "tubería en DA130D14.MDB-journal antes de la copia",
+    "tubería en DA130D14.ldb antes de la copia",
+    "tubería en DA130D14.MDB con la base abierta",
+    "tubería en DA130D14.MDB-journal con la base abierta",
+    "tubería en DA130D14.ldb con la base abierta",
+    "restauración de una base de otra cuenta",
 };
 
 TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
@@ -358,10 +574,13 @@ TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
             // The shared folder, and the installation's databases in it (the victim's, the group's).
             QDir().mkpath(r.compartida());
             poner(r.compartida(), 0, kGrupo, modoCompartida);
-            for (const char* bd : {"DA130D14.MDB", "GQ130N14.MDB"}) {
-                ASSERT_TRUE(QFile::copy(plantilla, r.compartida(bd)));
+            // The write database and the lock database, as an installation has them.
+            for (const auto& [bd, origen] : {std::pair{"DA130D14.MDB", plantilla},
+                                             std::pair{"GQ130N14.MDB", QStringLiteral(GQ_PROGRAM_DIR) + "/GQ130N14.MDB"}}) {
+                ASSERT_TRUE(QFile::copy(origen, r.compartida(bd)));
                 poner(r.compartida(bd), kVictima, kGrupo, 0660);
             }
+            if (nombre == u"restauración de una base de otra cuenta") poner(r.compartida("DA130D14.MDB"), kCompanero, kGrupo, 0660);
             QDir().mkpath(r.raiz + "/senales");
             for (const QString& f : {r.pedidos(), r.hechos()}) ASSERT_EQ(::mkfifo(enc(f).constData(), 0666), 0);
             ::chmod(enc(r.pedidos()).constData(), 0666);
@@ -390,7 +609,8 @@ TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
             };
             auto companeroProc = iniciar("companero", kCompanero, r.raiz + "/companero");
             auto victimaProc = iniciar("victima", kVictima, r.propia("casa"));
-            const bool acabada = victimaProc->waitForFinished(240000);
+            // A case that hangs fails: every operation has 10 s.
+            const bool acabada = victimaProc->waitForFinished(30000);
             if (!acabada) victimaProc->kill();
             victimaProc->waitForFinished(10000);
             if (!companeroProc->waitForFinished(20000)) companeroProc->kill();

@@ -48,8 +48,9 @@ protected:
         EXPECT_TRUE(p->linea().startsWith("SLOT"));
         return p;
     }
+    // The locks of objects; each running workstation's own row aside.
     QStringList bloqueos() const {
-        return shelltest::filas(bdRed(), "SELECT OBJETO, VALOR FROM BLOQUEOS ORDER BY VALOR");
+        return shelltest::filas(bdRed(), "SELECT OBJETO, VALOR FROM BLOQUEOS WHERE OBJETO <> 'PUESTO' ORDER BY VALOR");
     }
 
     F_DECLARANTE_LISTA& abrir(const QString& idioma = "C") {

@@ -427,11 +427,23 @@ TEST_F(ConfInstalacion, MissingNamesAreSaid) {
     EXPECT_EQ(testsupport::titles(h), (QStringList{"VOV", "VOV"}));
 }
 
+// The kept name is the first free one at the moment the old file is kept:
+// one already taken (here by a link) is passed over, never written through.
 TEST(ConfInstalacionNombres, TheOldDatabaseIsKeptUnderAFreeNameWithItsVersion) {
     TempFolder t;
-    EXPECT_EQ(ClsConfInstalacion::strNombreConservado(t.path("DA130D14.MDB"), 3), t.path("DA130D14_V3.MDB"));
-    t.file("DA130D14_V3.MDB", "x");
-    EXPECT_EQ(ClsConfInstalacion::strNombreConservado(t.path("DA130D14.MDB"), 3), t.path("DA130D14_V3_2.MDB"));
+    TempFolder fuera;
+    t.file("DA130D14.MDB", "vieja");
+    t.file("nueva", "nueva");
+    ASSERT_TRUE(QFile::link(fuera.path("privado"), t.path("DA130D14_V3.MDB")));
+    QString error, conservada;
+    ASSERT_TRUE(Sustitucion::booSustituir(t.path("nueva"), t.path("DA130D14.MDB"),
+                                          ClsConfInstalacion::conservacionDe(t.path("DA130D14.MDB"), 3), &error, nullptr,
+                                          &conservada))
+        << error.toStdString();
+    EXPECT_EQ(conservada, t.path("DA130D14_V3_2.MDB"));
+    EXPECT_EQ(testsupport::readFile(conservada), "vieja");
+    EXPECT_EQ(testsupport::readFile(t.path("DA130D14.MDB")), "nueva");
+    EXPECT_FALSE(QFileInfo::exists(fuera.path("privado")));
 }
 
 }  // namespace

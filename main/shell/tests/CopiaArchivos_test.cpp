@@ -14,8 +14,8 @@ int modo(const QString& ruta) {
     return int(st.st_mode & 0777);
 }
 
-// The copies take the sharing of the folder they go into, whatever the
-// origin's rights and the process's mask: the user's own folder keeps them for
+// The copies take the sharing of the folder they go into (a private copy
+// once it is shared), whatever the origin's rights and the process's mask: the user's own folder keeps them for
 // the user alone, a network folder of one group opens them to that group.
 TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
     const struct {
@@ -32,11 +32,15 @@ TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
             EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
             const CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
             ::umask(antes);
-            for (const QString& copia : {dir.path("DA130D14.MDB"), privada.ruta()}) {
-                SCOPED_TRACE(copia.toStdString());
-                EXPECT_EQ(testsupport::readFile(copia), "datos");
-                EXPECT_EQ(modo(copia), c.copia);
-            }
+            EXPECT_EQ(testsupport::readFile(dir.path("DA130D14.MDB")), "datos");
+            EXPECT_EQ(modo(dir.path("DA130D14.MDB")), c.copia);
+            // A private copy is the user's alone until its maker shares it,
+            // once it holds what it is to share.
+            EXPECT_EQ(testsupport::readFile(privada.ruta()), "datos");
+            EXPECT_EQ(modo(privada.ruta()), 0600);
+            QString error;
+            EXPECT_TRUE(privada.booCompartir(&error)) << error.toStdString();
+            EXPECT_EQ(modo(privada.ruta()), c.copia);
         }
     }
 }

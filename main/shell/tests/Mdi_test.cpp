@@ -336,7 +336,7 @@ TEST_F(MdiPrueba, DeclarantListsDropTheLocksOfDeclarantsWithoutAnOpenDeclaration
     ASSERT_TRUE(red.booBloquear("DECLARANTE", "SUELTO"));
     auto* declaraciones = new QWidget;
     mdi.ListaDeclaraciones(declaraciones, "abierto");
-    auto bloqueos = [&] { return shelltest::filas(local() + "/GQ130N14.MDB", "SELECT VALOR FROM BLOQUEOS ORDER BY VALOR"); };
+    auto bloqueos = [&] { return shelltest::filas(local() + "/GQ130N14.MDB", "SELECT VALOR FROM BLOQUEOS WHERE OBJETO <> 'PUESTO' ORDER BY VALOR"); };
     mdi.Ejecutar("MnuDec", 1);
     mdi.Ejecutar("MnuDec", 1);
     EXPECT_EQ(mdi.area()->subWindowList().size(), 3);

@@ -1,11 +1,16 @@
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
 #include "platform/dao/jeterror.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,8 +48,11 @@ protected:
         if (slot) *slot = linea.mid(5);
         return p;
     }
+    // The locks of objects; each running workstation's own row under its
+    // slot's name ("PUESTO") aside.
     QStringList bloqueos() const {
-        return filas(bdRed(), QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"));
+        return filas(bdRed(), QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO <> 'PUESTO' "
+                                             "ORDER BY OBJETO, VALOR"));
     }
 
     TempFolder carpeta;
@@ -207,7 +215,7 @@ TEST_F(GestorRed, LocksAreStoredTrimmedAndUpperCasedAndDroppedAsAsked) {
     ui::ScopedHandler scope(h);
     h.answerMessage(ui::Answer::OK, "Debe especificar el Objeto que desea bloquear.");
     EXPECT_TRUE(red->booBloquear("  ", "X"));
-    EXPECT_EQ(h.messages().at(0).title, "Red");
+    EXPECT_EQ(h.messages().at(0).title, "Puesto de red");
     EXPECT_TRUE(bloqueos().isEmpty());
 }
 
@@ -324,7 +332,7 @@ TEST_F(GestorRed, AnUnwritableUsersFolderIsSaidAtOnce) {
     QString u = usuarios();
     EXPECT_FALSE(red.booInicializar(u));
     EXPECT_FALSE(red.booActivo());
-    EXPECT_EQ(h.messages().at(0).title, "Crear Usuario");
+    EXPECT_EQ(h.messages().at(0).title, "Puesto de red");
     QFile::setPermissions(usuarios(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -439,23 +447,39 @@ TEST_F(GestorRed, ASlotRemovedUnderItsLiveHolderKeepsItsLocksAndItsName) {
     }
 }
 
-// A slot name given to a new start while its holder has no rows (removed
-// under it): the holder moves to a slot of its own before it locks, and the
-// two never share a name.
-TEST_F(GestorRed, AHolderWhoseNameWasTakenMovesToANewSlot) {
+// A holder whose slot file was removed keeps its name: its own row stands
+// under it, so a new start takes another, and the holder makes its slot again.
+// When a live workstation holds a file at its name meanwhile, the holder moves
+// to a slot of its own before it locks, rows and all, and the two never share a name.
+TEST_F(GestorRed, AHolderWhoseSlotWasRemovedKeepsItsNameOrMovesToANewSlot) {
     QString slotA;
     auto a = otroPuesto(&slotA);
     ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
     auto nuevo = arrancar();
-    ASSERT_EQ(nuevo->strFicheroUsuario(), slotA);  // nothing stood under the name
+    EXPECT_NE(nuevo->strFicheroUsuario(), slotA);
     EXPECT_EQ(a->orden("LOCK DECLARANTE A"), "OK");
+    EXPECT_EQ(a->orden("SLOT"), "SLOT " + slotA);
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|A|" + slotA});
+    EXPECT_FALSE(nuevo->booBloquear("DECLARANTE", "A"));
+    EXPECT_EQ(nuevo->strUsuarioenLinea(), slotA);
+
+    // A file at the holder's name that a live open holds.
+    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+    const fs::Folder carpetaUsuarios = fs::Folder::open(usuarios());
+    const int ajeno = carpetaUsuarios.createFile(slotA, O_RDWR);
+    ASSERT_GE(ajeno, 0);
+    ASSERT_EQ(fs::takeLock(ajeno, fs::LockKind::Exclusive), 0);
+    EXPECT_EQ(a->orden("LOCK DECLARANTE C"), "OK");
     const QString movido = a->orden("SLOT").mid(5);
     EXPECT_NE(movido, slotA);
-    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|A|" + movido});
+    EXPECT_NE(movido, nuevo->strFicheroUsuario());
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|C|" + movido}));
     EXPECT_FALSE(nuevo->booBloquear("DECLARANTE", "A"));
     EXPECT_EQ(nuevo->strUsuarioenLinea(), movido);
     EXPECT_TRUE(nuevo->booBloquear("DECLARANTE", "B"));
-    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|B|" + slotA}));
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|A|" + movido, "DECLARANTE|B|" + nuevo->strFicheroUsuario(),
+                                       "DECLARANTE|C|" + movido}));
+    ::close(ajeno);
 }
 
 // The lock database removed, emptied or replaced under two running
@@ -608,8 +632,9 @@ TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
                 EXPECT_EQ(st.st_gid, kGrupo) << f.toStdString();
             }
         }
-        EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS"),
-                  QStringList{"DECLARANTE|11111111H|" + nombres[1]});
+        EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR FROM BLOQUEOS ORDER BY OBJETO"),
+                  (QStringList{"DECLARANTE|11111111H", "PUESTO|" + nombres[1]}));
+        EXPECT_EQ(shelltest::filas(bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
         const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
         EXPECT_EQ(QDir(usuariosRed).entryList(QDir::Files), quedan);
         // A third start of Ana's account in the sticky folder takes her dead slot over.
@@ -621,6 +646,115 @@ TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
         }
         puestos[1]->terminar();
     }
+}
+
+// A shared folder of two accounts of one group (as root, through setpriv),
+// with the lock database in it.
+struct DosCuentas {
+    static constexpr gid_t kGrupo = 61000;
+    QString setpriv;
+    QString compartida, bd, usuarios;
+    QStringList como(int uid) const {
+        return {setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(kGrupo),
+                QStringLiteral("--groups=%1").arg(kGrupo), QStringLiteral("--")};
+    }
+    void preparar(const QString& raiz, mode_t modo) {
+        setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        ASSERT_EQ(::chmod(QFile::encodeName(raiz).constData(), 0755), 0);
+        compartida = raiz + "/compartida";
+        QDir(compartida).removeRecursively();
+        QDir().mkpath(compartida);
+        ASSERT_EQ(::chown(QFile::encodeName(compartida).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), modo), 0);
+        bd = compartida + "/GQ130N14.MDB";
+        shelltest::crearBDBloqueos(bd);
+        ASSERT_EQ(::chown(QFile::encodeName(bd).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(bd).constData(), 0660), 0);
+        usuarios = compartida + "/_Usuarios";
+    }
+};
+
+// Runs `cuerpo` on a 2770 and on a 3770 shared folder of two accounts below
+// `raiz`; skipped where no second account can be had.
+void enDosCuentas(const QString& raiz, const std::function<void(const DosCuentas&, mode_t)>& cuerpo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
+    DosCuentas d;
+    for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(modo, 8).toStdString());
+        ASSERT_NO_FATAL_FAILURE(d.preparar(raiz, modo));
+        if (d.setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
+        cuerpo(d, modo);
+    }
+}
+
+// Two workstations of two accounts starting at the same moment, again and
+// again: neither is ever refused (a lock file, a slot or the users folder
+// another account is just making is never met narrower than it stays).
+TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t modo) {
+        Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+        Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
+        ASSERT_TRUE(a.linea().startsWith("SLOT "));
+        ASSERT_TRUE(b.linea().startsWith("SLOT "));
+        int rechazos = 0;
+        QString primero;
+        for (int i = 0; i < (modo & S_ISVTX ? 100 : 500) && rechazos < 5; ++i) {
+            a.enviar("RESTART");
+            b.enviar("RESTART");
+            for (Puesto* p : {&a, &b}) {
+                const QString linea = p->linea();
+                if (!linea.startsWith("SLOT ")) {
+                    ++rechazos;
+                    if (primero.isEmpty()) primero = QStringLiteral("%1: %2").arg(i).arg(linea);
+                }
+            }
+        }
+        EXPECT_EQ(rechazos, 0) << primero.toStdString();
+        a.terminar();
+        b.terminar();
+    });
+}
+
+// Slot files removed under their live holders in a shared folder (by root,
+// who may, in a sticky folder as in any other), while workstations of two
+// accounts start and ask for the declarant the first one holds: no other is
+// ever granted it, no start keeps the holder's name, and the holder's row
+// stands under its name until it lets it go.
+TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t) {
+        Puesto titular(programa(), d.usuarios, d.bd, d.como(61001));
+        ASSERT_TRUE(titular.linea().startsWith("SLOT "));
+        ASSERT_EQ(titular.orden("LOCK DECLARANTE 11111111H"), "OK");
+        const auto quitarSlots = [&] {
+            for (const QString& f : QDir(d.usuarios).entryList(QDir::Files)) QFile::remove(d.usuarios + "/" + f);
+        };
+        for (int vuelta = 0; vuelta < 20; ++vuelta) {
+            SCOPED_TRACE(vuelta);
+            quitarSlots();
+            // A new start of either account, with the holder's file gone.
+            Puesto otro(programa(), d.usuarios, d.bd, d.como(61001 + vuelta % 2));
+            const QString slotOtro = otro.linea().mid(5);
+            ASSERT_FALSE(slotOtro.isEmpty());
+            const QString slotTitular = titular.orden("SLOT").mid(5);
+            EXPECT_NE(slotOtro, slotTitular);
+            EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("NO "));
+            quitarSlots();
+            EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("NO "));
+            // The holder, its file gone again, still holds it as its own.
+            EXPECT_EQ(titular.orden("LOCK DECLARANTE 11111111H"), "OK");
+            const QString ahora = titular.orden("SLOT").mid(5);
+            EXPECT_NE(ahora, otro.orden("SLOT").mid(5));
+            EXPECT_EQ(shelltest::filas(d.bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{ahora});
+            EXPECT_EQ(shelltest::filas(d.bd, "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='PUESTO' ORDER BY VALOR").size(), 2);
+            otro.terminar();
+        }
+        ASSERT_EQ(titular.orden("UNLOCK DECLARANTE"), "OK");
+        Puesto ultimo(programa(), d.usuarios, d.bd, d.como(61002));
+        ASSERT_TRUE(ultimo.linea().startsWith("SLOT "));
+        EXPECT_EQ(ultimo.orden("LOCK DECLARANTE 11111111H"), "OK");
+        ultimo.terminar();
+        titular.terminar();
+    });
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 //   SLOT                    prints "SLOT <name>": the slot it holds now
 //   EXCL                    prints "OK" or "NO"
 //   SHARED                  prints "OK" or "NO"
+//   RESTART                 lets its slot go and starts again (a slot, a shared
+//                           connect): prints "SLOT <name>" or "FAILED <reason>"
 //   QUIT                    ends, letting its slot go
 // Boxes are printed as "BOX <text>" and answered with their default button.
 //
@@ -24,6 +26,7 @@
 #include <QDialog>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -78,20 +81,36 @@ int main(int argc, char** argv) {
     PrintingHandler handler;
     ui::setHandler(&handler);
 
-    clsGestorRed red(QString::fromLocal8Bit(argv[1]));
-    QString usuarios = QString::fromLocal8Bit(argv[2]);
-    red.strBD_RED(QString::fromLocal8Bit(argv[3]));
-    if (!red.booInicializar(usuarios) || !red.booConectarAccesoCompartido()) {
-        std::cout << "FAILED" << std::endl;
-        return 1;
-    }
-    std::cout << "SLOT " << red.strFicheroUsuario().toStdString() << std::endl;
+    const auto arrancar = [&]() -> std::unique_ptr<clsGestorRed> {
+        auto nuevo = std::make_unique<clsGestorRed>(QString::fromLocal8Bit(argv[1]));
+        QString usuarios = QString::fromLocal8Bit(argv[2]);
+        nuevo->strBD_RED(QString::fromLocal8Bit(argv[3]));
+        if (!nuevo->booInicializar(usuarios)) {
+            std::cout << "FAILED NO-SLOT" << std::endl;
+            return nullptr;
+        }
+        if (!nuevo->booConectarAccesoCompartido()) {
+            std::cout << "FAILED " << motivo(nuevo->falloConexion()) << std::endl;
+            return nullptr;
+        }
+        std::cout << "SLOT " << nuevo->strFicheroUsuario().toStdString() << std::endl;
+        return nuevo;
+    };
+    std::unique_ptr<clsGestorRed> puesto = arrancar();
+    if (!puesto) return 1;
 
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
         std::string command, object, value;
         in >> command >> object >> value;
+        if (command == "RESTART") {
+            puesto.reset();
+            puesto = arrancar();
+            if (!puesto) return 1;
+            continue;
+        }
+        clsGestorRed& red = *puesto;
         if (command == "LOCK") {
             const bool ok = red.booBloquear(QString::fromStdString(object), QString::fromStdString(value));
             if (ok) std::cout << "OK" << std::endl;

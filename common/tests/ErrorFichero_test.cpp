@@ -1,0 +1,48 @@
+#include "common/ErrorFichero.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// A failed call on a file is told in the chosen language, naming the file and
+// why in the program's words: never the system's own (English) text, and a
+// link or a file of another kind as none of the program's.
+TEST(ErrorFichero, AFailureIsSaidInTheProgramsWordsNamingTheFile) {
+    const QString ruta = QStringLiteral("/srv/gq130/DA130D14.MDB");
+    const struct {
+        int numero;
+        const char* espanol;
+        const char* euskera;
+    } casos[] = {
+        {EACCES, "no tiene permiso", "ez du baimenik"},
+        {EPERM, "no se lo permite", "ez dio erabiltzaile honi uzten"},
+        {ENOSPC, "disco está lleno", "diskoa beteta"},
+        {ENOENT, "no existe", "ez dago"},
+        {EIO, "entrada o salida", "sarrera edo irteera"},
+        {ELOOP, "no es un fichero del programa", "ez da programarena"},
+        {EINVAL, "no es un fichero del programa", "ez da programarena"},
+        {EMLINK, "no es un fichero del programa", "ez da programarena"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::strerror(c.numero));
+        const QString es = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, c.numero, ruta, "C");
+        const QString eu = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, c.numero, ruta, "E");
+        for (const QString& texto : {es, eu}) {
+            EXPECT_TRUE(texto.contains(ruta)) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QString::fromLocal8Bit(std::strerror(c.numero)))) << texto.toStdString();
+        }
+        EXPECT_TRUE(es.contains(QString::fromUtf8(c.espanol))) << es.toStdString();
+        EXPECT_TRUE(eu.contains(QString::fromUtf8(c.euskera))) << eu.toStdString();
+        EXPECT_NE(es, eu);
+    }
+    for (const auto& texto : {ErrorFichero::strDeOtraCuenta(ruta, "C"), ErrorFichero::strDeOtraCuenta(ruta, "E"),
+                              ErrorFichero::strYaNoEsElEscrito(ruta, "C"), ErrorFichero::strYaNoEsElEscrito(ruta, "E")})
+        EXPECT_TRUE(texto.contains(ruta)) << texto.toStdString();
+    EXPECT_NE(ErrorFichero::strDeOtraCuenta(ruta, "C"), ErrorFichero::strDeOtraCuenta(ruta, "E"));
+    EXPECT_NE(ErrorFichero::strYaNoEsElEscrito(ruta, "C"), ErrorFichero::strYaNoEsElEscrito(ruta, "E"));
+}
+
+}  // namespace
