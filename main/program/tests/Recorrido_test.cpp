@@ -510,7 +510,8 @@ TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
 
         // The declaration printed through the print module into a PDF, kept by the user.
         const QStringList impresos = guardados(lineas, QStringLiteral("P"));
-        ASSERT_EQ(impresos.size(), 1) << todo;
+        EXPECT_EQ(impresos.size(), 1) << todo;
+        if (impresos.size() != 1) continue;
         EXPECT_TRUE(textoPdf(impresos[0]).contains(kNif1)) << todo;
         EXPECT_TRUE(QFileInfo::exists(c.carpetaUsuario + QStringLiteral("/Inprimaketak/2015T02i12345678_130.PDF")))
             << todo;
