@@ -226,13 +226,22 @@ std::optional<QString> ClsConfInstalacion::pedirCarpetaRed() {
         F_RUTA_BD ventana;
         ui::execDialog(ventana);
         if (!ventana.booAceptado) return std::nullopt;
-        const fs::Folder carpeta = fs::Folder::open(BFG_FIC::strRutaSistema(ventana.strRuta));
+        // The folder the user typed, reached as the desktop reaches it: a link
+        // on the way is the user's or the administrator's and is resolved
+        // here, once; the installation is the folder it leads to, and the
+        // shared folder's rules hold from that folder's own handle downwards.
+        const fs::Folder carpeta = fs::Folder::openNamed(BFG_FIC::strRutaSistema(ventana.strRuta));
         bool valida = true;
         for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
             struct stat st {};
             if (carpeta.look(BFG_FIC::strExtraerNombreFichero(a.ruta), st) && !S_ISREG(st.st_mode)) valida = false;
         }
-        if (valida) return ventana.strRuta;
+        if (valida) {
+            const QString resuelta = carpeta.valid() ? carpeta.currentPath() : QString();
+            return resuelta.isEmpty() || resuelta == QDir::cleanPath(BFG_FIC::strRutaSistema(ventana.strRuta))
+                       ? ventana.strRuta
+                       : resuelta;
+        }
         cajaInformacion(QStringLiteral("La ruta indicada: ") + ventana.strRuta + QStringLiteral(" no es válida."), kVOV);
     }
 }

@@ -13,6 +13,17 @@ QString fromEnvironment(const char* variable) {
     return qEnvironmentVariableIsSet(variable) ? QDir::cleanPath(qEnvironmentVariable(variable)) : QString();
 }
 
+// A folder of the user's own as the user's desktop reaches it: one that is a
+// link is the folder it leads to, resolved here once, so that what opens the
+// folder (and works relative to it) never meets a link where its name ends.
+// Links above it are followed as every path follows them.
+QString reached(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 // A folder the program makes for the user's own use is the user's alone:
 // every missing level is made so; one that exists keeps its mode.
 QString ensured(const QString& path) {
@@ -32,9 +43,9 @@ QString programFolder() {
 // The user's own settings (VOV.INI among them) live here: the folder is the
 // user's alone, made so also when an earlier version left it open to others.
 QString windowsFolder() {
-    QString path = fromEnvironment("GQ130_WINDOWS_DIR");
+    QString path = reached(fromEnvironment("GQ130_WINDOWS_DIR"));
     if (path.isEmpty()) {
-        path = QDir::homePath() + QStringLiteral("/.local/share/gq130/windows");
+        path = reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/windows"));
         if (makePrivateFolder(path) && makePrivate(path)) {
             const QString shared = path + QStringLiteral("/VOV.INI");
             if (QFileInfo::exists(shared)) makePrivate(shared);
@@ -52,8 +63,8 @@ QString systemFolder() {
 
 QString userFolder() {
     const QString set = fromEnvironment("GQ130_WORK_DIR");
-    if (!set.trimmed().isEmpty()) return set;
-    return QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014");
+    if (!set.trimmed().isEmpty()) return reached(set);
+    return reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014"));
 }
 
 QString tempFolder() {

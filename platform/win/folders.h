@@ -7,7 +7,9 @@
 // portable set-ups never touch the user's own folders. Paths have no final
 // separator (GetTempPath below adds one, as Windows does). Except the program
 // folder and the user's folder, a folder that does not exist is created when it
-// is asked for.
+// is asked for. The user's folders (the Windows folder, the user's folder) are
+// reached as the desktop reaches them: one that is a link is given as the
+// folder it leads to.
 namespace win {
 
 // Where the executable lies: $GQ130_PROGRAM_DIR, else the running program's folder.
