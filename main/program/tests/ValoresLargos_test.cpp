@@ -64,6 +64,24 @@ protected:
             if (b->property("Index").toInt() == i) return b;
         return nullptr;
     }
+    // The NIF change window asked to change `antiguo` into `nuevo`: its box
+    // says `aviso`, and nothing is changed.
+    void cambiarNif(const QString& antiguo, const QString& nuevo, const QString& aviso) {
+        clsModNifPrivada c(principal(), &pantallas);
+        c.frmNif->strNif = antiguo;
+        c.frmNif->strTabla = "DECLARANTES";
+        c.frmNif->strCampo = "NIF";
+        c.frmNif->strBaseDatos = inst->bd();
+        h.answerMessage(ui::Answer::OK, aviso);
+        h.answerDialog([nuevo](QDialog& d) {
+            d.findChild<QLineEdit*>("txt")->setText(nuevo);
+            boton(d, "Cmd", 0)->click();
+            boton(d, "Cmd", 1)->click();
+            return d.result();
+        });
+        c.ModificarNif();
+        EXPECT_FALSE(c.frmNif->booModificado);
+    }
     std::unique_ptr<F_DECLARANTE> ventana(const QString& nif = QString()) {
         auto v = std::make_unique<F_DECLARANTE>(principal(), &pantallas);
         if (!nif.isEmpty()) {
@@ -136,22 +154,7 @@ TEST_F(ValoresLargos, EveryRoadRefusesOrTellsAndNothingIsStoredCut) {
          {kCorto + " 15"}},
         {"a NIF change would carry it over: refused, named",
          [&] { declarante(inst->bd(), kLargo, largo); },
-         [&] {
-             clsModNifPrivada c(principal(), &pantallas);
-             c.frmNif->strNif = kLargo;
-             c.frmNif->strTabla = "DECLARANTES";
-             c.frmNif->strCampo = "NIF";
-             c.frmNif->strBaseDatos = inst->bd();
-             h.answerMessage(ui::Answer::OK, lon(4) + "\r\n" + linea);
-             h.answerDialog([](QDialog& d) {
-                 d.findChild<QLineEdit*>("txt")->setText("33333333P");
-                 boton(d, "Cmd", 0)->click();
-                 boton(d, "Cmd", 1)->click();
-                 return d.result();
-             });
-             c.ModificarNif();
-             EXPECT_FALSE(c.frmNif->booModificado);
-         },
+         [&] { cambiarNif(kLargo, "33333333P", lon(4) + "\r\n" + linea); },
          {kLargo + " 10000"}},
         {"a NIF change onto a person whose name is too long: refused, named",
          [&] {
@@ -159,22 +162,7 @@ TEST_F(ValoresLargos, EveryRoadRefusesOrTellsAndNothingIsStoredCut) {
              copiasupport::ejecutar(inst->bd(), ("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('22222222J', '" +
                                                  largo + "')").toUtf8().constData());
          },
-         [&] {
-             clsModNifPrivada c(principal(), &pantallas);
-             c.frmNif->strNif = kCorto;
-             c.frmNif->strTabla = "DECLARANTES";
-             c.frmNif->strCampo = "NIF";
-             c.frmNif->strBaseDatos = inst->bd();
-             h.answerMessage(ui::Answer::OK, lon(4) + "\r\n" + linea);
-             h.answerDialog([](QDialog& d) {
-                 d.findChild<QLineEdit*>("txt")->setText("22222222J");
-                 boton(d, "Cmd", 0)->click();
-                 boton(d, "Cmd", 1)->click();
-                 return d.result();
-             });
-             c.ModificarNif();
-             EXPECT_FALSE(c.frmNif->booModificado);
-         },
+         [&] { cambiarNif(kCorto, "22222222J", lon(4) + "\r\n" + linea); },
          {kCorto + " 15", kLargo + " 10000"}},
         {"typed into the window: each key beyond the box's length is refused",
          [] {},
