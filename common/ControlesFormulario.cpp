@@ -193,12 +193,17 @@ void Valor(QObject* control, const QString& valor) {
 }
 
 int AnchoParaTitulo(const QWidget& ventana, int ancho) {
-    QFont letra = ventana.font();
-    letra.setBold(true);
-    const QFontMetrics medida(letra);
-    // The icon on the left, and the close button and the margins on the right.
-    const int barra = 4 * medida.height();
-    return std::max(ancho, medida.horizontalAdvance(ventana.windowTitle()) + barra);
+    // The title bar writes with the desktop's font, not with a smaller one a
+    // window chose for its controls: the wider of the two counts.
+    int necesario = ancho;
+    for (QFont letra : {ventana.font(), QApplication::font()}) {
+        letra.setBold(true);
+        const QFontMetrics medida(letra);
+        // The icon on the left, and the close button and the margins on the right.
+        const int barra = 4 * medida.height();
+        necesario = std::max(necesario, medida.horizontalAdvance(ventana.windowTitle()) + barra);
+    }
+    return necesario;
 }
 
 QColor ColorVB(qint64 valor) {

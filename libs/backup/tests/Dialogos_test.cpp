@@ -4,6 +4,7 @@
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -162,10 +163,12 @@ TEST(DialogosCopia, TheWholeTitleFitsInEitherLanguage) {
         elegir.Form_Load();
         guardar.Form_Load();
         for (QDialog* d : {static_cast<QDialog*>(&elegir), static_cast<QDialog*>(&guardar)}) {
-            QFont negrita = d->font();
-            negrita.setBold(true);
-            EXPECT_GT(d->width(), QFontMetrics(negrita).horizontalAdvance(d->windowTitle()))
-                << d->windowTitle().toStdString();
+            // In the window's font and in the desktop's, bold as title bars write.
+            for (QFont negrita : {d->font(), QApplication::font()}) {
+                negrita.setBold(true);
+                EXPECT_GT(d->width(), QFontMetrics(negrita).horizontalAdvance(d->windowTitle()))
+                    << d->windowTitle().toStdString();
+            }
             fotografiar(*d, d->objectName() + QStringLiteral("_titulo_") + idioma);
         }
     }
