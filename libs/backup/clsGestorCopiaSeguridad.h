@@ -55,6 +55,10 @@ public:
     std::function<void(F_GUARDAR&)> alPrepararGuardar;
     std::function<void(F_ELEGIR&)> alPrepararElegir;
     std::function<void(ClsLLamarInforme&)> alPrepararInforme;
+    // The caller's check of the values of the restored database (its path),
+    // once it is known sound and before it is taken: false refuses the
+    // restore, the check having said why.
+    std::function<bool(const QString&)> comprobarValores;
 
 private:
     struct Fichero {

@@ -94,7 +94,8 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         return false;
     }
     const BusyCursor ocupado;
-    return booComprobarRestaurada(restaurada) && booTomarDatos(restaurada, p_booUtilizarConversor);
+    return booComprobarRestaurada(restaurada) && (!comprobarValores || comprobarValores(restaurada)) &&
+           booTomarDatos(restaurada, p_booUtilizarConversor);
 }
 
 bool clsGestorCopiaSeguridad::booElegirCopia(QString& fichero, bool& cancelado) {

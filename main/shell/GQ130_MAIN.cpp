@@ -129,7 +129,7 @@ bool GQ130_MAIN::Main() {
     paso([&] { return booAbrirBases(); });
     paso([&] { return booCargarGestores(); });
     paso([&] {
-        if (!m_servicios.anterior) m_servicios.anterior = std::make_shared<ClsImportador>();
+        if (!m_servicios.anterior) m_servicios.anterior = std::make_shared<ClsImportador>(this);
         if (m_booPrimeraVez && m_booPrimerPuesto)
             m_servicios.anterior->booRecuperarDeclarantes(ruta(m_strCarpetaTrabajo, kBDEscritura),
                                                           QStringLiteral("GQ130W13.mdb"));
