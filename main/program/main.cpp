@@ -13,10 +13,12 @@
 #include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
+#include "main/shell/SinPantalla.h"
 #include "libs/screens/clsDefinicionPantalla.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/shell/Mdi.h"
 #include "main/shell/VentanaMdi.h"
+#include "platform/ui/display.h"
 #include "platform/ui/qttranslations.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
@@ -25,6 +27,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
@@ -65,6 +69,13 @@ QString idiomaVentanaPrincipal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a display Qt would end the process on its own: the user is told
+    // instead which variables name one and how to start the program.
+    if (ui::noDisplay()) {
+        const QString programa = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("GQ130_2014");
+        std::fputs(SinPantalla::strMensaje(SinPantalla::strIdiomaGuardado(), programa).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
