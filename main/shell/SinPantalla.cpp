@@ -6,6 +6,16 @@
 #include <QFileInfo>
 
 namespace SinPantalla {
+namespace {
+
+// The text in the user's language; both, Spanish first, while it is not known.
+QString enSuIdioma(const QString& idioma, const QString& castellano, const QString& euskera) {
+    if (idioma == QLatin1String("E")) return euskera;
+    if (idioma == QLatin1String("C")) return castellano;
+    return castellano + u'\n' + euskera;
+}
+
+}  // namespace
 
 QString strIdiomaGuardado() {
     const QString ini = RutasPrograma::strFicheroINI(RutasPrograma::strCarpetaLocal());
@@ -30,9 +40,22 @@ QString strMensaje(const QString& idioma, const QString& programa) {
                        "Abiarazi programa saio grafiko batetik, edo adierazi haren pantaila, adibidez: "
                        "DISPLAY=:0 %1\n")
             .arg(programa);
-    if (idioma == QLatin1String("E")) return euskera;
-    if (idioma == QLatin1String("C")) return castellano;
-    return castellano + u'\n' + euskera;
+    return enSuIdioma(idioma, castellano, euskera);
+}
+
+QString strMensajeNoSeAbre(const QString& idioma, const QString& programa, const QString& pantalla) {
+    const QString castellano =
+        QStringLiteral("%1 no puede mostrar sus ventanas: no se ha podido abrir la pantalla que indica %2.\n"
+                       "Compruebe que esa sesión gráfica sigue abierta y que esta cuenta puede usarla, o inicie el "
+                       "programa indicando otra pantalla, por ejemplo: DISPLAY=:0 %1\n")
+            .arg(programa, pantalla);
+    const QString euskera =
+        QStringLiteral("%1 programak ezin ditu bere leihoak erakutsi: ezin izan da %2 aldagaiak adierazten duen "
+                       "pantaila ireki.\n"
+                       "Egiaztatu saio grafiko hori irekita dagoela eta kontu honek erabil dezakeela, edo abiarazi "
+                       "programa beste pantaila bat adierazita, adibidez: DISPLAY=:0 %1\n")
+            .arg(programa, pantalla);
+    return enSuIdioma(idioma, castellano, euskera);
 }
 
 }  // namespace SinPantalla

@@ -14,4 +14,8 @@ QString strIdiomaGuardado();
 // language is empty. `programa`: the program's name, as the user starts it.
 QString strMensaje(const QString& idioma, const QString& programa);
 
+// The message when a display is named (`pantalla`: the variables that name it,
+// as "DISPLAY=:0") but the program could not open it.
+QString strMensajeNoSeAbre(const QString& idioma, const QString& programa, const QString& pantalla);
+
 }  // namespace SinPantalla

@@ -43,24 +43,32 @@ QProcessEnvironment sinPantalla(const QString& casa, const QString& usuario, con
 
 const QString kCastellano = QStringLiteral("no puede mostrar sus ventanas: no hay pantalla");
 const QString kEuskera = QStringLiteral("ezin ditu bere leihoak erakutsi: ez dago pantailarik");
+const QString kCastellanoNoSeAbre = QStringLiteral("no se ha podido abrir la pantalla que indica DISPLAY=:9999.");
+const QString kEuskeraNoSeAbre = QStringLiteral("ezin izan da DISPLAY=:9999 aldagaiak adierazten duen pantaila ireki");
 
 // The message names the variables that name a display and how to start the
 // program; it speaks the language the user's settings keep, or both languages
-// while there are none; the status is 1 and nothing is made in the user's folder.
+// while there are none; the status is 1 and nothing is made in the user's
+// folder. A display named that cannot be opened is said so too, in place of
+// Qt's abort.
 TEST(SinPantalla, TheMainProgramSaysWhichVariableIsMissingAndEndsWithoutAnAbort) {
     const QString programa = QStringLiteral(GQ_PROGRAM_DIR "/GQ130_2014");
     const struct {
         const char* nombre;
         const char* ajustes;  // the user's settings file, nullptr for none
         const char* plataforma;
+        const char* pantalla;  // DISPLAY, nullptr for none
         bool castellano, euskera;
     } casos[] = {
-        {"no settings yet", nullptr, nullptr, true, true},
-        {"settings without a language", "[Opciones]\r\n", nullptr, true, true},
-        {"Basque kept", "[Opciones]\r\nIdioma=E\r\n", nullptr, false, true},
-        {"Spanish kept", "[Opciones]\r\nIdioma=C\r\n", nullptr, true, false},
-        {"the X11 platform chosen", nullptr, "xcb", true, true},
-        {"the Wayland platform chosen", "[Opciones]\r\nIdioma=e\r\n", "wayland", false, true},
+        {"no settings yet", nullptr, nullptr, nullptr, true, true},
+        {"settings without a language", "[Opciones]\r\n", nullptr, nullptr, true, true},
+        {"Basque kept", "[Opciones]\r\nIdioma=E\r\n", nullptr, nullptr, false, true},
+        {"Spanish kept", "[Opciones]\r\nIdioma=C\r\n", nullptr, nullptr, true, false},
+        {"the X11 platform chosen", nullptr, "xcb", nullptr, true, true},
+        {"the Wayland platform chosen", "[Opciones]\r\nIdioma=e\r\n", "wayland", nullptr, false, true},
+        {"a display named that is not there", nullptr, nullptr, ":9999", true, true},
+        {"a display named that is not there, Spanish kept", "[Opciones]\r\nIdioma=C\r\n", nullptr, ":9999", true,
+         false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -70,16 +78,19 @@ TEST(SinPantalla, TheMainProgramSaysWhichVariableIsMissingAndEndsWithoutAnAbort)
         QDir().mkpath(t.path("casa"));
         if (c.ajustes) testsupport::writeFile(usuario + "/GQ130_2014.ini", c.ajustes);
         const QStringList antes = testsupport::folderListing(t.path(""));
-        const Salida s = correr(programa, {}, sinPantalla(t.path("casa"), usuario, c.plataforma));
+        QProcessEnvironment entorno = sinPantalla(t.path("casa"), usuario, c.plataforma);
+        if (c.pantalla) entorno.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.pantalla));
+        const Salida s = correr(programa, {}, entorno);
         ASSERT_TRUE(s.acabado);
         EXPECT_EQ(s.como, QProcess::NormalExit);
         EXPECT_EQ(s.estado, 1);
-        EXPECT_EQ(s.errores.contains(kCastellano), c.castellano) << s.errores.toStdString();
-        EXPECT_EQ(s.errores.contains(kEuskera), c.euskera) << s.errores.toStdString();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            EXPECT_TRUE(s.errores.contains(QString::fromLatin1(v))) << v;
+        EXPECT_EQ(s.errores.contains(c.pantalla ? kCastellanoNoSeAbre : kCastellano), c.castellano) << s.errores.toStdString();
+        EXPECT_EQ(s.errores.contains(c.pantalla ? kEuskeraNoSeAbre : kEuskera), c.euskera) << s.errores.toStdString();
+        if (!c.pantalla)
+            for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                EXPECT_TRUE(s.errores.contains(QString::fromLatin1(v))) << v;
         EXPECT_TRUE(s.errores.contains("DISPLAY=:0 " + programa)) << s.errores.toStdString();
-        EXPECT_FALSE(s.errores.contains("platform plugin")) << s.errores.toStdString();
+        EXPECT_FALSE(s.errores.contains("Reinstalling the application")) << s.errores.toStdString();
         EXPECT_TRUE(s.salida.isEmpty()) << s.salida.toStdString();
         EXPECT_EQ(testsupport::folderListing(t.path("")), antes);
     }
