@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "libs/backup/Unidades.h"
 #include "platform/ui/dialogs.h"
+#include "platform/win/folders.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,7 +57,7 @@ void DialogoCarpetas::PonerUnidades(const QStringList& unidades) {
 
 void DialogoCarpetas::MostrarCarpetaDefecto() {
     if (strPathDefecto.isEmpty()) return;
-    const QString unidad = Unidades::unidadDe(m_unidades, strPathDefecto);
+    const QString unidad = win::volumeOf(m_unidades, strPathDefecto);
     if (!unidad.isEmpty()) {
         const QSignalBlocker bloqueo(Unidad);
         Unidad->setCurrentIndex(int(m_unidades.indexOf(unidad)));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace win {
 namespace {
@@ -76,6 +77,40 @@ QString tempFolder() {
 QString GetTempPath() {
     const QString path = tempFolder();
     return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QStringList volumes() {
+    QStringList puntos;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady()) puntos << v.rootPath();
+    return volumes(QDir::homePath(), puntos);
+}
+
+QStringList volumes(const QString& home, const QStringList& mountPoints) {
+    // The system's own pseudo file systems hold no user's files.
+    const auto delSistema = [](const QString& raiz) {
+        for (const char* s : {"/proc", "/sys", "/dev", "/run", "/snap"}) {
+            const QLatin1String sistema(s);
+            if (raiz == sistema || (raiz.startsWith(sistema) && raiz.at(sistema.size()) == u'/')) return true;
+        }
+        return false;
+    };
+    QStringList lista{home, QDir::rootPath()};
+    lista.removeDuplicates();
+    for (const QString& p : mountPoints)
+        if (!delSistema(p) && !lista.contains(p)) lista << p;
+    return lista;
+}
+
+QString volumeOf(const QStringList& volumes, const QString& folder) {
+    const QString c = QDir::cleanPath(folder);
+    QString mejor;
+    for (const QString& v : volumes) {
+        const QString raiz = QDir::cleanPath(v);
+        const bool dentro = c == raiz || (raiz == u"/" && c.startsWith(u'/')) || c.startsWith(raiz + u'/');
+        if (dentro && (mejor.isEmpty() || raiz.size() > QDir::cleanPath(mejor).size())) mejor = v;
+    }
+    return mejor;
 }
 
 }  // namespace win

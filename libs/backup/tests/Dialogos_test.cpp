@@ -143,15 +143,6 @@ TEST(F_ELEGIR, UnreachableVolumeOffersRetryAndCancel) {
     }
 }
 
-TEST(Unidades, TheHomeFolderComesFirstAndFoldersFindTheirVolume) {
-    const QStringList lista = Unidades::lista();
-    ASSERT_FALSE(lista.isEmpty());
-    EXPECT_EQ(lista.first(), QDir::homePath());
-    EXPECT_EQ(Unidades::unidadDe({"/", "/home/u", "/mnt/usb"}, "/mnt/usb/copias"), "/mnt/usb");
-    EXPECT_EQ(Unidades::unidadDe({"/", "/home/u", "/mnt/usb"}, "/home/u"), "/home/u");
-    EXPECT_EQ(Unidades::unidadDe({"/", "/home/u"}, "/home/uno"), "/");
-}
-
 // The title bar shows the whole title in either language: a title wider than
 // the design's width widens the window.
 TEST(DialogosCopia, TheWholeTitleFitsInEitherLanguage) {

@@ -80,15 +80,6 @@ void escribible(const QString& carpeta) {
     for (const QString& r : rutas) ::chmod(QFile::encodeName(r).constData(), 0755);
 }
 
-// Every folder above `ruta` lets everyone pass: the user the road runs as must reach it.
-bool alcanzable(const QString& ruta) {
-    for (QDir d(QFileInfo(ruta).absolutePath());; ) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
-        if (d.isRoot() || !d.cdUp()) return true;
-    }
-}
-
 int paginasPdf(const QString& pdf) {
     static const QRegularExpression re(QStringLiteral(R"(Pages:\s+(\d+))"));
     const auto m = re.match(salidaDe(QStringLiteral("pdfinfo"), {pdf}));
@@ -136,7 +127,7 @@ protected:
         if (::getuid() == 0) {
             if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
                 GTEST_SKIP() << "setpriv is needed to walk the road as a user who does not own the program folder";
-            if (!alcanzable(raiz.dir.path()))
+            if (!testsupport::othersPassAbove(raiz.dir.path()))
                 GTEST_SKIP() << "the temporary folder cannot be reached by another user: " << raiz.dir.path().toStdString();
         }
         // Everyone may walk to the folders below; only root writes them.

@@ -162,8 +162,10 @@ protected:
             ::chmod(QFile::encodeName(programa() + "/" + f).constData(), 0644);
         }
         ::chmod(QFile::encodeName(programa()).constData(), 0755);
-        // The test program must be reachable by the accounts.
-        m_ejecutable = QCoreApplication::applicationFilePath();
+        // The accounts run the test program where they reach it.
+        m_ejecutable = root() ? testsupport::forOtherAccounts(QCoreApplication::applicationFilePath())
+                              : QCoreApplication::applicationFilePath();
+        ASSERT_FALSE(m_ejecutable.isEmpty());
     }
     bool root() const { return ::getuid() == 0; }
     QString programa() const { return raiz.path("programa"); }

@@ -147,4 +147,44 @@ TEST(TempFilesTest, ShortPathOfExistingPathOnly) {
     EXPECT_EQ(win::GetShortPathName(dir.filePath("missing.txt")), QString());
 }
 
+// The volumes the folder dialogs offer: the home folder, the root of the file
+// system whatever the mount table says (a chroot's lists only /proc, /dev and
+// /dev/pts), then the other mounts, without the system's own; and the volume
+// a folder lies in.
+TEST(Volumes, TheHomeAndTheRootComeFirstThenTheUsersMounts) {
+    const struct {
+        const char* nombre;
+        QStringList montajes;
+        QStringList esperadas;
+    } casos[] = {
+        {"a chroot's mount table", {"/proc", "/dev", "/dev/pts"}, {"/home/u", "/"}},
+        {"a desktop's",
+         {"/", "/sys", "/proc", "/dev", "/run", "/run/user/1000", "/boot", "/snap/core/1", "/home", "/mnt/usb", "/home"},
+         {"/home/u", "/", "/boot", "/home", "/mnt/usb"}},
+        {"names that only begin as the system's", {"/devel", "/processing", "/runs"}, {"/home/u", "/", "/devel", "/processing", "/runs"}},
+        {"no mount at all", {}, {"/home/u", "/"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(win::volumes("/home/u", c.montajes), c.esperadas);
+    }
+    EXPECT_EQ(win::volumes("/", {"/", "/boot"}), (QStringList{"/", "/boot"}));  // root's home may be the root
+    // This machine's: the home folder and the root first, whatever is mounted.
+    const QStringList aqui = win::volumes();
+    ASSERT_GE(aqui.size(), 2);
+    EXPECT_EQ(aqui.first(), QDir::homePath());
+    EXPECT_TRUE(aqui.contains("/"));
+
+    const QStringList unidades{"/home/u", "/", "/mnt/usb"};
+    const struct {
+        const char* carpeta;
+        const char* unidad;
+    } dondeEsta[] = {
+        {"/mnt/usb/copias", "/mnt/usb"}, {"/home/u", "/home/u"},  {"/home/u/datos/", "/home/u"},
+        {"/home/uno", "/"},              {"/tmp/x", "/"},         {"/mnt/usbx", "/"},
+        {"relativa/x", ""},
+    };
+    for (const auto& d : dondeEsta) EXPECT_EQ(win::volumeOf(unidades, d.carpeta), d.unidad) << d.carpeta;
+}
+
 }  // namespace
