@@ -71,7 +71,7 @@ sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
         if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(path);
-        throw jetError(jet::CannotOpenFile, path);
+        throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -94,11 +94,11 @@ void settleHotJournal(sqlite3*& db, const QString& path, int busyTimeoutMs) {
     } catch (const vb::Error&) {
         // The file or its folder cannot be written: the journal stays until a
         // process that may write opens the database.
-        throw jetError(jet::CannotOpenFile, path);
+        throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     }
     const int rc = sqlite3_exec(writer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_close_v2(writer);
-    if (rc != SQLITE_OK) throw jetError(jet::CannotOpenFile, path);
+    if (rc != SQLITE_OK) throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     db = openHandle(path, SQLITE_OPEN_READONLY, busyTimeoutMs);
 }
 
@@ -133,36 +133,36 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
     refuseForeign(path);
-    if (!QFileInfo(path).isFile()) throw jetError(jet::FileNotFound, path);
+    if (!QFileInfo(path).isFile()) throw jetErrorOnFile(jet::FileNotFound, path, path);
     return std::shared_ptr<Database>(new Database(connect(path, exclusive, readOnly, false, m_busyTimeoutMs)));
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, const QString& target) const {
     // The target is the caller's own new file: made or overwritten, never through a link.
     const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) throw jetError(jet::CannotOpenFile, target);
+    if (out < 0) throw jetErrorOnFile(jet::CannotOpenFile, target, target);
     try {
         SnapshotDatabase(source, out);
     } catch (...) {
         ::close(out);
         throw;
     }
-    if (::close(out) != 0) throw jetError(jet::CannotOpenFile, target);
+    if (::close(out) != 0) throw jetErrorOnFile(jet::CannotOpenFile, target, target);
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     refuseForeign(source);
     const QFileInfo info(source);
-    if (!info.isFile()) throw jetError(jet::FileNotFound, source);
+    if (!info.isFile()) throw jetErrorOnFile(jet::FileNotFound, source, source);
     // The bytes are read through a descriptor opened without following a link
     // and found to be a plain file of one name that begins as a database,
     // before the engine opens it; the engine's open must be of the same file.
     const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
     const int in = folder.openFile(info.fileName(), O_RDONLY);
     if (in < 0) {
-        if (errno == ENOENT) throw jetError(jet::FileNotFound, source);
+        if (errno == ENOENT) throw jetErrorOnFile(jet::FileNotFound, source, source);
         if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(source);
-        throw jetError(jet::CannotOpenFile, source);
+        throw jetErrorOnFile(jet::CannotOpenFile, source, source);
     }
     // Closing any descriptor of the file drops the process's locks on it,
     // the engine's included: this one closes only once the engine is done.
@@ -173,7 +173,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     char header[16] = {};
     if (::pread(in, header, sizeof header, 0) != ssize_t(sizeof header) ||
         QByteArray(header, sizeof header) != QByteArray("SQLite format 3", 16))
-        throw jetError(jet::UnrecognizedFormat, source);
+        throw jetErrorOnFile(jet::UnrecognizedFormat, source, source);
     const std::shared_ptr<detail::Connection> from = connect(source, false, true, false, m_busyTimeoutMs);
     // A read transaction holds the file's shared lock: no writer can change
     // the file's bytes until it ends (with a rollback journal a writer needs
@@ -184,7 +184,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     const bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(info.fileName()).constData()) &&
                         ::ftruncate(target, 0) == 0 && fs::copyContents(in, target);
     sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
-    if (!copied) throw jetError(jet::CannotOpenFile, source);
+    if (!copied) throw jetErrorOnFile(jet::CannotOpenFile, source, source);
 }
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {
