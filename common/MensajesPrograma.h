@@ -118,6 +118,20 @@ enum class Id {
     FiltroBD,
     TituloGrabacion,
     BDEnUsoApertura,
+    TituloTransferencia,
+    BDAbiertaNoSustituible,
+    BDNoEsDeEstePrograma,
+    ClaseTabla,
+    ClaseConsulta,
+    ClaseIndice,
+    ClaseDesencadenador,
+    Sobra,
+    Falta,
+    EsDistinta,
+    EsDistinto,
+    EstructuraIlegible,
+    NoEsBDPrograma,
+    VersionNoLegibleDetalle,
 };
 
 struct Entrada {

@@ -26,6 +26,7 @@
 namespace {
 
 const QString kTituloLibreria = QStringLiteral("DO14_GCS");
+using Msg = MensajesPrograma::Id;
 
 using copias::caja;
 using copias::Temporal;
@@ -63,8 +64,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     // reached through its open handle), never elsewhere.
     const copias::CarpetaDeTrabajo temporal(trabajo, QStringLiteral("Restaurar"));
     if (temporal.ruta().isEmpty()) {
-        caja(QStringLiteral("No se pudo crear una carpeta de trabajo en '") + trabajo + QStringLiteral("'."),
-             kTituloLibreria);
+        caja(texto(Msg::CarpetaTrabajoNoCreada, {trabajo}), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     m_strCarpetaTemporal = temporal.ruta();
@@ -86,9 +86,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     if (p_booCancelado) return true;
     struct stat st {};
     if (::lstat(QFile::encodeName(BFG_FIC::strRutaSistema(restaurada)).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        caja(QStringLiteral("No se pudo completar la restauración ya que no se encontró el archivo temporal de la copia: '") +
-                 restaurada + QStringLiteral("'."),
-             kTituloLibreria);
+        caja(texto(Msg::TemporalCopiaPerdido, {restaurada}), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     const BusyCursor ocupado;
@@ -96,7 +94,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
 }
 
 bool clsGestorCopiaSeguridad::booElegirCopia(QString& fichero, bool& cancelado) {
-    return ui::trapErrors(QStringLiteral("Restaurar"), false, [&] {
+    return ui::trapErrors(texto(Msg::TituloRecuperarCopia), false, [&] {
         F_ELEGIR dialogo;
         dialogo.strIdioma = strIdioma;
         dialogo.strPathDefecto = strCarpetaSeleccionArchivos;
@@ -140,7 +138,7 @@ bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& 
             return true;
         },
         error);
-    if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
+    if (!bien && !error.isEmpty()) caja(error, texto(Msg::TituloRecuperarCopia));
     return bien || cancelado;
 }
 
@@ -149,7 +147,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
     if (clsCompresorPkware().bPKWExtract(comprimido, BFG_FIC::strRutaSistema(destino))) return true;
     caja(booEspanolExacto() ? QStringLiteral("No se ha podido descomprimir el fichero")
                       : QStringLiteral("Fitxategia ezin izan da deskonprimatu"),
-         QStringLiteral("VOV"));
+         texto(Msg::TituloRecuperarCopia));
     return false;
 }
 
@@ -163,7 +161,7 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
         AvisarBaseDanada(error);
         return Aceptacion::Fallo;
     }
-    const bool aceptada = ui::trapErrors(QStringLiteral("Aceptar Contenido"), false, [&] {
+    const bool aceptada = ui::trapErrors(texto(Msg::TituloRecuperarCopia), false, [&] {
         bool tieneResumen = false;
         {
             auto bd = dao::DBEngine().OpenDatabase(base.ruta, false, true);
@@ -175,7 +173,7 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
         if (!tieneResumen) {
             caja(booEspanolExacto() ? QStringLiteral("No se recuperarán los datos por no ser una copia de seguridad de este ejercicio")
                               : QStringLiteral("Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
-                 QStringLiteral("VOV"));
+                 texto(Msg::TituloRecuperarCopia));
             return false;
         }
         ClsLLamarInforme informe;
@@ -202,7 +200,7 @@ void clsGestorCopiaSeguridad::AvisarBaseDanada(const QString& detalle) const {
                        : QStringLiteral("La base de datos de la copia de seguridad está dañada: no es una base de "
                                         "datos de este programa o no se puede leer. No se ha restaurado nada.")) +
              copia,
-         kTituloLibreria);
+         texto(Msg::TituloRecuperarCopia));
 }
 
 // Besides being whole, the restored file must be one of the program's
@@ -218,13 +216,13 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
         return false;
     }
     if (!nombre.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) || nombre.size() <= 4) {
-        error = QStringLiteral("'") + nombre + QStringLiteral("' no es una base de datos del programa.");
+        error = texto(Msg::NoEsBDPrograma, {nombre});
     } else if (const auto version = ClsConversionBD::optVersionLegible(restaurada); !version) {
-        error = QStringLiteral("no se puede leer la versión de la base de datos.");
+        error = texto(Msg::VersionNoLegibleDetalle);
     } else if (BFG_FIC::booExisteFichero(destino)) {
         const auto actual = ClsConversionBD::optVersionLegible(destino);
         if (!actual) {
-            error = QStringLiteral("'") + destino + QStringLiteral("' no es una base de datos del programa.");
+            error = texto(Msg::NoEsBDPrograma, {destino});
         } else if (*actual == *version) {
             ClsConversionBD modelo;
             if (objConversorBD) modelo.strPlantilla = objConversorBD->strPlantilla;
@@ -233,7 +231,7 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
         }
     }
     if (error.isEmpty()) return true;
-    caja(QStringLiteral("La base de datos de la copia de seguridad está dañada: ") + error, kTituloLibreria);
+    caja(texto(Msg::CopiaBDDanada, {error}), texto(Msg::TituloRecuperarCopia));
     return false;
 }
 
@@ -241,7 +239,7 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     const QString destino =
         BFG_FIC::strComponerRuta(strCarpetaTrabajo, BFG_FIC::strExtraerNombreFichero(restaurada));
     if (!BFG_FIC::booExisteFichero(destino)) {
-        caja(QStringLiteral("No se pudo encontrar la base de datos del programa."), kTituloLibreria);
+        caja(texto(Msg::BDProgramaNoEncontrada), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     const QString carpetaBak = strCarpetaTrabajo + QStringLiteral("/_bak");
@@ -262,7 +260,7 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     try {
         uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
     } catch (const vb::Error& e) {
-        caja(e.description() + QStringLiteral("\r\n") + destino, QStringLiteral("Restaurar"));
+        caja(MensajesPrograma::strMotivoBD(e, destino, strIdioma), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     QString error;
