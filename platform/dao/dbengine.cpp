@@ -117,14 +117,21 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
     }
     detail::registerJetFunctions(db);
     auto c = std::make_shared<detail::Connection>(db, path, exclusive, readOnly, std::move(lock));
-    // Reading the schema proves it is a database at all (3343 otherwise).
-    run(*c, "PRAGMA schema_version");
-    run(*c, "PRAGMA foreign_keys = ON");
-    // A rollback journal, not WAL: the data folder may be a network folder,
-    // where WAL's shared memory does not work; a read-only installation could
-    // not make WAL's side files beside its databases; and a database is always
-    // one whole file once no journal is hot, which copies and backups rely on.
-    if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
+    // A database another process keeps locked beyond the wait while it is
+    // opened is in use, as one whose lock file is held: not damaged.
+    try {
+        // Reading the schema proves it is a database at all (3343 otherwise).
+        run(*c, "PRAGMA schema_version");
+        run(*c, "PRAGMA foreign_keys = ON");
+        // A rollback journal, not WAL: the data folder may be a network folder,
+        // where WAL's shared memory does not work; a read-only installation could
+        // not make WAL's side files beside its databases; and a database is always
+        // one whole file once no journal is hot, which copies and backups rely on.
+        if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
+    } catch (const vb::Error& e) {
+        if (e.number() == jet::LockedByOther) throw jetErrorOnFile(jet::DatabaseInUse, path, path);
+        throw;
+    }
     return c;
 }
 
