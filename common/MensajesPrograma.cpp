@@ -72,7 +72,7 @@ constexpr Entrada kTextos[] = {
     {Id::Origen, "Origen: %1", "Jatorria: %1"},
     {Id::Destino, "Destino: %1", "Helburua: %1"},
     {Id::FaltaBDVacia, "Falta el Nombre de la BD Vacia", "Datu-base hutsaren izena falta da"},
-    {Id::FaltaBDEscritura, "Falta el Nombre de la BD Escritura", "Idazteko datu-basearen izena falta da"},
+    {Id::FaltaBDEscritura, "Falta el Nombre de la BD Escritura ", "Idazteko datu-basearen izena falta da"},
     {Id::VersionIlegible, "No se puede leer la versión de la base de datos %1",
      "Ezin da datu-base honen bertsioa irakurri: %1"},
     {Id::VersionIlegibleMotivo,

@@ -102,10 +102,8 @@ bool GQ130_MAIN::Main() {
         if (QFileInfo::exists(semilla)) CopiaArchivos::copiarSiAusente(semilla, m_strFicheroINI);
         // The language of a settings file that names one, else the system's:
         // the first start's windows speak it too.
-        m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"))
-                          .trimmed()
-                          .toUpper();
-        if (m_strIdioma.isEmpty()) m_strIdioma = MensajesPrograma::strIdiomaSistema();
+        m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"));
+        if (m_strIdioma.trimmed().isEmpty()) m_strIdioma = MensajesPrograma::strIdiomaSistema();
         BotonesEstandar::Instalar(m_strIdioma);
         return true;
     });
