@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MensajesPrograma.h"
 #include "libs/backup/FicheroCopia.h"
 
 #include <QFile>
@@ -82,6 +83,10 @@ private:
     // Some messages are Spanish only for the code exactly "C", Basque otherwise.
     bool booEspanolExacto() const;
     bool booEuskera() const;
+    // A text of the program's messages in the backup's language, and the
+    // title of its boxes.
+    QString texto(MensajesPrograma::Id id, const QStringList& valores = {}) const;
+    QString strTitulo() const;
 
     // Restore steps.
     bool booElegirCopia(QString& fichero, bool& cancelado);

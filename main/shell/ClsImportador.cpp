@@ -1,5 +1,6 @@
 #include "main/shell/ClsImportador.h"
 
+#include "common/MensajesPrograma.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/LongitudesDeclarantes.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Recuperar todos los declarantes");
 
 QString entreCorchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
 
@@ -40,7 +40,7 @@ QString ClsImportador::strLocalizarAnterior() {
 }
 
 bool ClsImportador::booRecuperarDeclarantes() {
-    return ui::trapErrors(kTitulo, false, [&] {
+    return ui::trapErrors(MensajesPrograma::texto(MensajesPrograma::Id::TituloDatosAnteriores), false, [&] {
         const QString anterior = strLocalizarAnterior();
         if (anterior.trimmed().isEmpty()) return true;
         clsInterfazAlmacDAO36 almacen;

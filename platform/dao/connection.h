@@ -84,6 +84,7 @@ public:
     void letGo(sqlite3_stmt* stmt);
     // Raises the engine's error for a failed call, as a Jet number.
     [[noreturn]] void fail(int rc, const QString& sql) const;
+    [[noreturn]] void failOn(int rc, const QString& sql) const;
 
     long lastChanges = 0;
     // A transaction of this connection's own (BeginTrans): one on a writable

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/held/held.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/qthandler.h"
 #include "platform/vb/error.h"
 #include "platform/vb/erroractual.h"
@@ -73,7 +74,7 @@ std::optional<int> Handler::popupMenu(const MenuRequest&) { return std::nullopt;
 std::optional<int> popupMenu(const QStringList& items) { return handler().popupMenu({items}); }
 
 void reportCurrentException(const QString& title) {
-    msgBox(vb::descripcionErrorActual(), Icon::Information, Buttons::OK, title);
+    msgBox(currentExceptionText(), Icon::Information, Buttons::OK, title);
 }
 
 }  // namespace ui
