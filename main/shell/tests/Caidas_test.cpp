@@ -273,10 +273,10 @@ TEST_F(Caidas, WorkFilesAreLeftAloneWhileAnotherProcessUsesTheDatabases) {
 }
 
 
-// The start's tidy takes the databases' use as every open takes it: a lock
-// file at a database's lock name that is a hard link to someone's file is
-// only locked (its mode and group stay), a dangling link there makes nothing
-// at its target and is named as not the program's; no lock file stays.
+// The start's tidy takes the databases' use as every open takes it: a hard
+// link to someone's file at a database's lock name (a file with a second
+// name) and a dangling link there are both named as not the program's; the
+// one keeps its mode, group and content, the other makes nothing at its target.
 TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) {
     if (::geteuid() != 0) GTEST_SKIP() << "the victim's file is given a group of its own as root";
     QTemporaryDir ajena;  // the victim's own folder
@@ -304,25 +304,22 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
         // The tidy names the file; the start then cannot open the database and stops.
-        if (!c.duro) h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description()).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
-        const bool arrancado = arrancar();
+        h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description()).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(arrancar());
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileError(lock).description());
         if (c.duro) {
-            EXPECT_TRUE(arrancado);
-            EXPECT_TRUE(h.messages().empty());
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(victima).constData(), &st), 0);
             EXPECT_EQ(int(st.st_mode & 07777), 0600);
             EXPECT_EQ(st.st_gid, gid_t(0));
             EXPECT_EQ(readFile(victima), "the victim's");
-            EXPECT_FALSE(QFileInfo::exists(lock));
+            EXPECT_TRUE(QFileInfo::exists(lock));
         } else {
-            EXPECT_FALSE(arrancado);
-            ASSERT_FALSE(h.messages().empty());
-            EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileError(lock).description());
             EXPECT_FALSE(QFileInfo::exists(victima));
             EXPECT_TRUE(QFileInfo(lock).isSymLink());
-            QFile::remove(lock);
         }
+        QFile::remove(lock);
     }
 }
 
