@@ -274,8 +274,9 @@ TEST_F(Caidas, WorkFilesAreLeftAloneWhileAnotherProcessUsesTheDatabases) {
 
 
 // The start's tidy takes the databases' use as every open takes it: a hard
-// link to someone's file or a dangling link at a database's lock name is
-// named as not the program's, and nothing is made, moded or written through it.
+// link to someone's file at a database's lock name (a file with a second
+// name) and a dangling link there are both named as not the program's; the
+// one keeps its mode, group and content, the other makes nothing at its target.
 TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) {
     if (::geteuid() != 0) GTEST_SKIP() << "the victim's file is given a group of its own as root";
     QTemporaryDir ajena;  // the victim's own folder
@@ -302,11 +303,9 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
         }
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
-        // A lock file must be a plain file of one name: either way the tidy
-        // names it; the start then cannot open the database and stops.
+        // The tidy names the file; the start then cannot open the database and stops.
         h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description()).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
-        const bool arrancado = arrancar();
-        EXPECT_FALSE(arrancado);
+        EXPECT_FALSE(arrancar());
         ASSERT_FALSE(h.messages().empty());
         EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileError(lock).description());
         if (c.duro) {
@@ -315,6 +314,7 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
             EXPECT_EQ(int(st.st_mode & 07777), 0600);
             EXPECT_EQ(st.st_gid, gid_t(0));
             EXPECT_EQ(readFile(victima), "the victim's");
+            EXPECT_TRUE(QFileInfo::exists(lock));
         } else {
             EXPECT_FALSE(QFileInfo::exists(victima));
             EXPECT_TRUE(QFileInfo(lock).isSymLink());

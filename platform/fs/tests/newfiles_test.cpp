@@ -53,22 +53,11 @@ fs::Names listed(QStringList names) {
     return [names](int i) { return i < names.size() ? names.at(i) : QString(); };
 }
 
-class NewFiles : public ::testing::Test {
+class NewFiles : public fstest::SharedAndOwn {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(shared()));
+        SharedAndOwn::SetUp();
         ASSERT_EQ(::chmod(enc(shared()).constData(), 0770), 0);
-        writeFile(own("secret.txt"), "the user's own");
-        ASSERT_EQ(::chmod(enc(own("secret.txt")).constData(), 0600), 0);
-    }
-    QString shared(const QString& name = QString()) const {
-        return name.isEmpty() ? tmp.path("shared") : tmp.path("shared/" + name);
-    }
-    QString own(const QString& name) const { return tmp.path("own/" + name); }
-    void ownUntouched() const {
-        EXPECT_EQ(readFile(own("secret.txt")), "the user's own");
-        EXPECT_EQ(modeOf(own("secret.txt")), mode_t(0600));
-        EXPECT_FALSE(exists(own("planted")));
     }
     // What is in the shared folder apart from the names given.
     QStringList others(const QStringList& known) const {
@@ -77,7 +66,6 @@ protected:
             if (!known.contains(n)) out << n;
         return out;
     }
-    testsupport::TempFolder tmp;
 };
 
 // A file is born as it stays: its mode, lock and content are given before it

@@ -20,27 +20,7 @@ using fstest::link;
 using fstest::modeOf;
 using fstest::ScopedHook;
 
-// A folder standing for the shared one, and a file and folder of the user
-// outside it that nothing done there may reach.
-class SharedFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(shared()));
-        writeFile(own("secret.txt"), "the user's own");
-        ASSERT_EQ(::chmod(enc(own("secret.txt")).constData(), 0600), 0);
-        writeFile(own("folder/kept.txt"), "kept");
-    }
-    QString shared(const QString& name = QString()) const {
-        return name.isEmpty() ? tmp.path("shared") : tmp.path("shared/" + name);
-    }
-    QString own(const QString& name) const { return tmp.path("own/" + name); }
-    void ownUntouched() const {
-        EXPECT_EQ(readFile(own("secret.txt")), "the user's own");
-        EXPECT_EQ(modeOf(own("secret.txt")), mode_t(0600));
-        EXPECT_EQ(readFile(own("folder/kept.txt")), "kept");
-    }
-    testsupport::TempFolder tmp;
-};
+using SharedFolder = fstest::SharedAndOwn;
 
 TEST_F(SharedFolder, OpensOnlyAFolderThatIsNoLink) {
     link(own("folder"), shared("link"));
