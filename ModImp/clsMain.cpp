@@ -35,6 +35,7 @@
 
 #include <stdexcept>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,20 +285,41 @@ namespace {
 constexpr int kProfundidadMaxima = 8;
 constexpr int kEntradasMaximas = 20000;
 
-// Every entry below an open folder, by device and number, never through a link.
-void recorrer(const fs::Folder& carpeta, int profundidad, int& cuenta,
+// The moment an entry was made: its birth time where the file system keeps
+// one, else its last change of status (both in nanoseconds).
+qint64 nacimiento(const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+    struct statx sx {};
+    if (::statx(carpeta.fd(), QFile::encodeName(nombre).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 &&
+        (sx.stx_mask & STATX_BTIME))
+        return qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+// Every entry below an open folder, never through a link; false when there
+// were more than are looked at.
+bool recorrer(const fs::Folder& carpeta, int profundidad, int& cuenta,
               const std::function<void(const fs::Folder&, const QString&, const struct stat&)>& ver) {
-    if (profundidad > kProfundidadMaxima) return;
+    if (profundidad > kProfundidadMaxima) return false;
+    bool entero = true;
     for (const QString& nombre : carpeta.names()) {
-        if (++cuenta > kEntradasMaximas) return;
+        if (++cuenta > kEntradasMaximas) return false;
         struct stat st {};
         if (!carpeta.look(nombre, st) || S_ISLNK(st.st_mode)) continue;
         ver(carpeta, nombre, st);
         if (S_ISDIR(st.st_mode)) {
             const fs::Folder sub = carpeta.sub(nombre);
-            if (sub.valid()) recorrer(sub, profundidad + 1, cuenta, ver);
+            if (sub.valid()) entero = recorrer(sub, profundidad + 1, cuenta, ver) && entero;
         }
     }
+    return entero;
+}
+
+// Says on standard error that the working folder held more than is looked at.
+void avisarDesborde(const QString& p_strCarpeta) {
+    std::fprintf(stderr, "RED13014: la carpeta de trabajo '%s' tiene más de %d entradas: las que pasan de ese número "
+                         "conservan sus permisos.\n",
+                 p_strCarpeta.toLocal8Bit().constData(), kEntradasMaximas);
+    std::fflush(stderr);
 }
 
 // The output `ruta` as its folder holds it; false when it is not a plain file.
@@ -309,6 +331,20 @@ bool salidaPlana(const QString& ruta, fs::Folder& carpeta, QString& nombre, stru
 }
 
 }  // namespace
+
+void clsMain::NacerSalida(const QString& p_strRuta) const {
+    if (p_strRuta.isEmpty()) return;
+    const QFileInfo info(BFG_FIC::strRutaSistema(p_strRuta));
+    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const auto previo = m_estadoPrevio.salidas.find(p_strRuta);
+    struct stat como {};
+    if (previo != m_estadoPrevio.salidas.end()) como.st_mode = previo->second;
+    como.st_gid = ::getegid();
+    const int fd = carpeta.createNew(fs::oneName(info.fileName()), previo != m_estadoPrevio.salidas.end()
+                                                                        ? fs::Birth::likeFile(como)
+                                                                        : fs::Birth::privateFile());
+    if (fd >= 0) ::close(fd);
+}
 
 // Taken once the parameters are read and before anything is written.
 void clsMain::TomarEstadoPrevio() {
@@ -326,9 +362,10 @@ void clsMain::TomarEstadoPrevio() {
     const fs::Folder trabajo = fs::Folder::openNamed(m_strCarpetaTrabajo);
     int cuenta = 0;
     if (trabajo.valid())
-        recorrer(trabajo, 0, cuenta, [&](const fs::Folder&, const QString&, const struct stat& st) {
-            m_estadoPrevio.entradas.insert({st.st_dev, st.st_ino});
-        });
+        m_estadoPrevio.desbordado =
+            !recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+                m_estadoPrevio.entradas.insert({st.st_dev, st.st_ino, nacimiento(carpeta, nombre, st)});
+            });
 }
 
 // A run writes only into the user's own folders: the log, the PDF, the filing
@@ -366,8 +403,14 @@ void clsMain::ProtegerSalidas() const {
     const fs::Folder trabajo = fs::Folder::openNamed(m_strCarpetaTrabajo);
     if (!trabajo.valid()) return;
     int cuenta = 0;
-    recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
-        if (m_estadoPrevio.entradas.count({st.st_dev, st.st_ino}) || st.st_uid != ::geteuid()) return;
+    // Beyond what was looked at before the run, nothing can be told apart.
+    if (m_estadoPrevio.desbordado) {
+        avisarDesborde(m_strCarpetaTrabajo);
+        return;
+    }
+    const bool entero = recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+        if (m_estadoPrevio.entradas.count({st.st_dev, st.st_ino, nacimiento(carpeta, nombre, st)}) || st.st_uid != ::geteuid())
+            return;
         if (S_ISDIR(st.st_mode)) {
             const fs::Folder sub = carpeta.sub(nombre);
             if (sub.valid()) fs::makePrivate(sub.fd());
@@ -377,6 +420,7 @@ void clsMain::ProtegerSalidas() const {
             if (fd >= 0) ::close(fd);
         }
     });
+    if (!entero) avisarDesborde(m_strCarpetaTrabajo);
 }
 
 bool clsMain::booInicializarAplicacion() {
@@ -539,6 +583,9 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     bool logAbierto = false;
     paso([&] {
         ClsGestorErrores& log = usar(objGestorErrores);
+        // Made here, empty, the user's alone or with the mode of the log it
+        // replaces: every entry is then appended to a file never wider.
+        NacerSalida(log.strFicheroErrores.trimmed());
         logAbierto = log.booAbrirFicErrores();
         log.booActualizarFicheroErrores(0, QStringLiteral("094"), kMen,
                                         strMensaje(QStringLiteral("094"), kMen) + QLatin1Char(' ') +

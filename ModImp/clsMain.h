@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,9 @@ private:
     // parameters (with their modes) and every entry below the working folder.
     void TomarEstadoPrevio();
     void ProtegerSalidas() const;
+    // Makes the output `p_strRuta` (one the run appends to) new and empty,
+    // born the user's alone or with the mode of the file it replaces.
+    void NacerSalida(const QString& p_strRuta) const;
     // An output of the run that could not be written: every declaration it was
     // to hold gets a grave entry naming the file beside its closing (the run's
     // own entry when it holds none), so that the main program stamps none of them.
@@ -169,9 +173,15 @@ private:
     QString m_strMotivo;
     // What TomarEstadoPrevio found: only what the run made is made private,
     // and an output it wrote over gets back the mode it had.
+    // An entry is known by its device, its number and its birth time (its
+    // change time where the file system keeps no birth time): a number freed
+    // by a removal and given to a file the run made is not taken for the old one.
     struct EstadoPrevio {
         bool tomado = false;
-        std::set<std::pair<dev_t, ino_t>> entradas;
+        // The working folder held more entries than are looked at: what lies
+        // beyond them cannot be told apart and keeps its mode.
+        bool desbordado = false;
+        std::set<std::tuple<dev_t, ino_t, qint64>> entradas;
         std::map<QString, mode_t> salidas;
     };
     EstadoPrevio m_estadoPrevio;

@@ -3,6 +3,7 @@
 // mark.
 #include "ModImp/FuncionesBasicas.h"
 #include "ModImp/Principal.h"
+#include "platform/fs/sharedfolder.h"
 #include "libs/printsupport/clsGestorParametros.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
@@ -196,6 +197,49 @@ TEST(PrincipalCarpetaTrabajo, ANamedFolderHeldByARunIsRefusedToASecond) {
     }
     primera.reset();
     EXPECT_TRUE(Principal::CarpetaTrabajo(fichero).booTomada());
+}
+
+// The run's own folder in the temporary folder is held from before it has its
+// name: another run's tidy that looks at the moment it is made leaves it, and
+// tidies only the folders nobody holds. A run that cannot have one is refused
+// with its reason and never works in the temporary folder itself.
+TEST(PrincipalCarpetaTrabajo, TheRunsOwnFolderIsHeldBeforeItHasItsName) {
+    TempFolder t;
+    const QString tmp = t.path(QStringLiteral("tmp"));
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", tmp);
+    QDir().mkpath(tmp + "/RED13014-abcdef");  // a killed run's
+    std::unique_ptr<Principal::CarpetaTrabajo> otra;
+    bool visto = false;
+    fs::setStepHook([&](const char* paso, const QString&) {
+        if (std::string_view(paso) != "folder.made" || visto) return;
+        visto = true;
+        otra = std::make_unique<Principal::CarpetaTrabajo>(QString());  // its tidy runs now
+    });
+    auto primera = std::make_unique<Principal::CarpetaTrabajo>(QString());
+    fs::setStepHook({});
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(primera->booTomada()) << primera->strMotivo().toStdString();
+    ASSERT_TRUE(otra && otra->booTomada());
+    EXPECT_TRUE(QFileInfo(primera->strRuta()).isDir());
+    EXPECT_NE(primera->strRuta(), otra->strRuta());
+    EXPECT_FALSE(QFileInfo::exists(tmp + "/RED13014-abcdef"));
+    primera.reset();
+    otra.reset();
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+TEST(PrincipalCarpetaTrabajo, ARunWithoutAFolderOfItsOwnIsRefused) {
+    if (testsupport::ranAsUnprivileged()) return;
+    TempFolder t;
+    const QString tmp = t.path(QStringLiteral("tmp"));
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", tmp);
+    QDir().mkpath(tmp);
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 0500), 0);
+    const Principal::CarpetaTrabajo negada{QString()};
+    ::chmod(QFile::encodeName(tmp).constData(), 0700);
+    EXPECT_FALSE(negada.booTomada());
+    EXPECT_TRUE(negada.strRuta().isEmpty());
+    EXPECT_TRUE(negada.strMotivo().contains(tmp)) << negada.strMotivo().toStdString();
 }
 
 // ---------------------------------------------------------------------------

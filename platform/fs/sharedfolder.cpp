@@ -321,7 +321,9 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
         f = makeFolder(QFile::decodeName(first), true);
         if (!f.valid()) {
-            if (f.error() != EEXIST || name == pattern) break;
+            // Taken (or removed by a tidy) between its making and its open:
+            // left as it is, and another name made.
+            if ((f.error() != EEXIST && f.error() != ENOENT) || name == pattern) break;
             continue;
         }
         // A folder that cannot be locked at all (where locks are byte ranges,
@@ -693,14 +695,23 @@ int Folder::createCopy(int from, const Names& names, const Birth& birth, QString
     return createNew(names, copy, made);
 }
 
+namespace {
+
+// Why a move from `a` in `from` to `b` in `to` cannot be asked: as refusalOf,
+// for either end; errno set, false then.
+bool movable(int from, const QByteArray& a, int to, const QByteArray& b) {
+    int error = refusalOf(from, a);
+    if (error == 0) error = refusalOf(to, b);
+    if (error == 0) return true;
+    errno = error;
+    return false;
+}
+
+}  // namespace
+
 bool Folder::renameFree(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    int error = refusalOf(m_fd, a);
-    if (error == 0) error = refusalOf(to.m_fd, b);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
+    if (!movable(m_fd, a, to.m_fd, b)) return false;
     if (!lacking(NoRenameNoReplace)) {
         if (::renameat2(m_fd, a.constData(), to.m_fd, b.constData(), RENAME_NOREPLACE) == 0) return true;
         if (!cannotHere(errno) || errno == EPERM) return false;
@@ -864,12 +875,7 @@ bool Folder::share(int fd) const {
 
 bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    int error = refusalOf(m_fd, a);
-    if (error == 0) error = refusalOf(to.m_fd, b);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
+    if (!movable(m_fd, a, to.m_fd, b)) return false;
     return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
 }
 

@@ -1,14 +1,19 @@
 #include "libs/print/core/ComponentePDF.h"
 
 #include "common/BFG_FIC.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/print/surface.h"
 #include "platform/vb/error.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -228,8 +233,10 @@ void ComponentePDF::redibujar() {
 }
 
 bool ComponentePDF::Guardar(const QString& ruta) {
-    const QString temporal = ruta + QStringLiteral(".part");
-    QFile::remove(temporal);
+    const QFileInfo destino(ruta);
+    const fs::Folder carpeta = fs::Folder::openNamed(destino.absolutePath());
+    const QString parte = destino.fileName() + QStringLiteral(".part");
+    carpeta.remove(parte);
     if (m_numPaginas == 0) return false;
     if (!m_completo) {
         m_salida->endDoc();
@@ -237,16 +244,20 @@ bool ComponentePDF::Guardar(const QString& ruta) {
         m_completo = true;
     }
     const QString documento = m_trabajo->filePath(QStringLiteral("documento.pdf"));
-    if (QFileInfo(documento).size() == 0 || !QFile::copy(documento, temporal)) {
-        QFile::remove(temporal);
-        return false;
-    }
-    if (QFileInfo::exists(ruta)) {
-        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
-        if (!QFile::remove(ruta)) {
-            QFile::remove(temporal);
-            return false;
-        }
-    }
-    return QFile::rename(temporal, ruta);
+    if (QFileInfo(documento).size() == 0) return false;
+    // The user's alone, or with the mode of the document it replaces, from
+    // the moment it has a name: moded before it is linked in, then renamed
+    // over the old one in one step.
+    struct stat previo {};
+    const bool reemplaza = carpeta.look(destino.fileName(), previo) && S_ISREG(previo.st_mode);
+    const int origen = ::open(QFile::encodeName(documento).constData(), O_RDONLY | O_CLOEXEC);
+    if (origen < 0) return false;
+    const int hecho = carpeta.createCopy(origen, fs::oneName(parte),
+                                         reemplaza ? fs::Birth::likeFile(previo) : fs::Birth::privateFile());
+    ::close(origen);
+    if (hecho < 0) return false;
+    ::close(hecho);
+    if (carpeta.rename(parte, destino.fileName())) return true;
+    carpeta.remove(parte);
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
+#include "platform/fs/tests/fsfixture.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -18,13 +19,9 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
-
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(enc(path).constData(), &st) != 0) return mode_t(-1);
-    return st.st_mode & 07777;
-}
+using fstest::enc;
+using fstest::modeOf;
+using fstest::ScopedHook;
 
 bool exists(const QString& path) {
     struct stat st {};
@@ -38,10 +35,6 @@ struct ScopedLacks {
     unsigned old;
 };
 
-struct ScopedHook {
-    explicit ScopedHook(fs::StepHook h) { fs::setStepHook(std::move(h)); }
-    ~ScopedHook() { fs::setStepHook({}); }
-};
 
 // Every way the layer has of giving a file its name: unnamed then linked,
 // under a private name then renamed (by renameat2, or by a link), and named
@@ -60,22 +53,11 @@ fs::Names listed(QStringList names) {
     return [names](int i) { return i < names.size() ? names.at(i) : QString(); };
 }
 
-class NewFiles : public ::testing::Test {
+class NewFiles : public fstest::SharedAndOwn {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(shared()));
+        SharedAndOwn::SetUp();
         ASSERT_EQ(::chmod(enc(shared()).constData(), 0770), 0);
-        writeFile(own("secret.txt"), "the user's own");
-        ASSERT_EQ(::chmod(enc(own("secret.txt")).constData(), 0600), 0);
-    }
-    QString shared(const QString& name = QString()) const {
-        return name.isEmpty() ? tmp.path("shared") : tmp.path("shared/" + name);
-    }
-    QString own(const QString& name) const { return tmp.path("own/" + name); }
-    void ownUntouched() const {
-        EXPECT_EQ(readFile(own("secret.txt")), "the user's own");
-        EXPECT_EQ(modeOf(own("secret.txt")), mode_t(0600));
-        EXPECT_FALSE(exists(own("planted")));
     }
     // What is in the shared folder apart from the names given.
     QStringList others(const QStringList& known) const {
@@ -84,7 +66,6 @@ protected:
             if (!known.contains(n)) out << n;
         return out;
     }
-    testsupport::TempFolder tmp;
 };
 
 // A file is born as it stays: its mode, lock and content are given before it

@@ -1,4 +1,5 @@
 #include "platform/fs/sharedfolder.h"
+#include "platform/fs/tests/fsfixture.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -14,43 +15,12 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
+using fstest::enc;
+using fstest::link;
+using fstest::modeOf;
+using fstest::ScopedHook;
 
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(enc(path).constData(), &st) != 0) return mode_t(-1);
-    return st.st_mode & 07777;
-}
-
-void link(const QString& target, const QString& at) { ASSERT_EQ(::symlink(enc(target).constData(), enc(at).constData()), 0); }
-
-// Sets a step hook for one scope.
-struct ScopedHook {
-    explicit ScopedHook(fs::StepHook h) { fs::setStepHook(std::move(h)); }
-    ~ScopedHook() { fs::setStepHook({}); }
-};
-
-// A folder standing for the shared one, and a file and folder of the user
-// outside it that nothing done there may reach.
-class SharedFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(shared()));
-        writeFile(own("secret.txt"), "the user's own");
-        ASSERT_EQ(::chmod(enc(own("secret.txt")).constData(), 0600), 0);
-        writeFile(own("folder/kept.txt"), "kept");
-    }
-    QString shared(const QString& name = QString()) const {
-        return name.isEmpty() ? tmp.path("shared") : tmp.path("shared/" + name);
-    }
-    QString own(const QString& name) const { return tmp.path("own/" + name); }
-    void ownUntouched() const {
-        EXPECT_EQ(readFile(own("secret.txt")), "the user's own");
-        EXPECT_EQ(modeOf(own("secret.txt")), mode_t(0600));
-        EXPECT_EQ(readFile(own("folder/kept.txt")), "kept");
-    }
-    testsupport::TempFolder tmp;
-};
+using SharedFolder = fstest::SharedAndOwn;
 
 TEST_F(SharedFolder, OpensOnlyAFolderThatIsNoLink) {
     link(own("folder"), shared("link"));
