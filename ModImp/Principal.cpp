@@ -12,6 +12,7 @@
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/display.h"
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
 #include "platform/win/folders.h"
@@ -231,11 +232,8 @@ QString strUso() {
 }
 
 void PrepararPlataforma() {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return;
-    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
     // A platform chosen that needs no display server stays.
-    if (!plataforma.isEmpty() && !plataforma.startsWith("xcb") && !plataforma.startsWith("wayland")) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (ui::noDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 bool booHayPantalla() {

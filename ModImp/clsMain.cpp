@@ -3,6 +3,7 @@
 // declaration, and the end of the run.
 #include "ModImp/clsMain.h"
 
+#include "ModImp/GruposDeclaraciones.h"
 #include "ModImp/Parada.h"
 #include "ModImp/clsMI130.h"
 #include "common/BFG_FIC.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
 #include <stdexcept>
 
 #include <cstdio>
@@ -192,37 +194,20 @@ void clsMain::CerrarNoTratadas(const QString& p_strFicheroDatos, bool p_booAscii
     clsMI130 lector;
     lector.objProcesadorEntrada = &entrada;
     const QString texto = strMensaje(QStringLiteral("099"), kMen);
-    qint32 numero = 0;
-    auto grupo = vb::Collection::create();
-    // The groups as the loop makes them: a record "R01" starts one, and each
-    // group that holds records is one declaration, numbered from 1.
-    auto cerrar = [&] {
-        if (grupo->Count() == 0) return;
-        ++numero;
-        if (numero > m_lngContador) {
-            QString referencia = QStringLiteral("REF") + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'));
-            const QString r04 = lector.strReferenciaDeclaracion(grupo, QStringLiteral("R04"), QStringLiteral("REFERENCIA"));
-            if (!r04.trimmed().isEmpty()) referencia = r04;
-            log.booActualizarFicheroErrores(numero, QStringLiteral("099"), kMen, texto, referencia);
-        }
-        grupo = vb::Collection::create();
+    // The declarations as the run's loop groups them, bad lines and all.
+    GruposDeclaraciones grupos(entrada, p_booAscii);
+    auto cerrar = [&](const vb::CollectionPtr& grupo, qint32 numero) {
+        if (!grupo || grupo->Count() == 0 || numero <= m_lngContador) return;
+        QString referencia = QStringLiteral("REF") + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'));
+        const QString r04 = lector.strReferenciaDeclaracion(grupo, QStringLiteral("R04"), QStringLiteral("REFERENCIA"));
+        if (!r04.trimmed().isEmpty()) referencia = r04;
+        log.booActualizarFicheroErrores(numero, QStringLiteral("099"), kMen, texto, referencia);
     };
     while (!datos.atEnd()) {
-        QByteArray bytes = datos.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-        QString linea = win::fromAnsi(bytes);
-        if (p_booAscii) linea = FuncionesBasicas::strOemToAnsi(linea);
-        if (!FuncionesBasicas::booNormalizarCadenaHOST(linea) || linea.trimmed().isEmpty()) continue;
-        QString tipo;
-        try {
-            tipo = entrada.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0);
-        } catch (...) {
-            // A record the format cannot read starts nothing.
-        }
-        if (tipo == u"R01") cerrar();
-        grupo->Add(linea);
+        const vb::CollectionPtr cerrado = grupos.leer(datos.readLine()).cerrado;
+        cerrar(cerrado, grupos.cerradas());
     }
-    cerrar();
+    cerrar(grupos.abierto(), grupos.cerradas() + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -557,7 +542,6 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     };
 
     m_colDatosInternet = vb::Collection::create();
-    auto grupo = vb::Collection::create();
     m_colFicherosImpresion.clear();
     QString ficheroDatos, idioma, cancelacion;
     paso([&] {
@@ -648,40 +632,36 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
     });
     bool ascii = false;
     paso([&] { ascii = parametro("TIPO_CARACTERES").toUpper() == u"ASCII"; });
-    while (!fallo && !haCancelado() && datos.isOpen() && !datos.atEnd()) {
+    // The one grouping of declarations, which the closing of those not
+    // reached repeats (CerrarNoTratadas).
+    std::optional<GruposDeclaraciones> grupos;
+    paso([&] { grupos.emplace(usar(objProcesadorEntrada), ascii); });
+    while (!fallo && grupos && !haCancelado() && datos.isOpen() && !datos.atEnd()) {
         paso([&] {
-            QByteArray bytes = datos.readLine();
-            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-            QString linea = win::fromAnsi(bytes);
-            if (ascii) linea = FuncionesBasicas::strOemToAnsi(linea);
-            if (!FuncionesBasicas::booNormalizarCadenaHOST(linea)) {
+            const GruposDeclaraciones::Linea leida = grupos->leer(datos.readLine());
+            if (leida.mala) {
                 fallo = true;
                 return;
             }
-            if (linea.trimmed().isEmpty()) return;
-            const QString tipo =
-                usar(objProcesadorEntrada).strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0);
-            if (tipo == u"R01") {
-                colectiva = grupo->Count() > 0;
-                auto valores = vb::Collection::create();
-                const bool bien = booTratarDeclaracion(grupo, valores, p_GestorProgreso, colectiva, &docPDF);
-                if (!bien && internet) fallo = true;
-                // Kept for the internet phase only: without it, nothing of a
-                // printed declaration outlives its pages.
-                if (internet && bien && valores->Count() > 0) m_colDatosInternet->Add(valores);
-                grupo = vb::Collection::create();
-            }
-            if (!fallo) grupo->Add(linea);
+            if (!leida.cerrado) return;
+            colectiva = leida.cerrado->Count() > 0;
+            auto valores = vb::Collection::create();
+            const bool bien = booTratarDeclaracion(leida.cerrado, valores, p_GestorProgreso, colectiva, &docPDF);
+            if (!bien && internet) fallo = true;
+            // Kept for the internet phase only: without it, nothing of a
+            // printed declaration outlives its pages.
+            if (internet && bien && valores->Count() > 0) m_colDatosInternet->Add(valores);
         });
     }
 
-    // End of the data file.
+    // End of the data file. A run that failed on the way treats nothing more:
+    // the declarations it did not reach are closed as not processed.
     paso([&] {
         if (datos.isOpen()) datos.close();
     });
-    if (!haCancelado()) paso([&] {
+    if (!fallo && grupos && !haCancelado()) paso([&] {
             auto valores = vb::Collection::create();
-            if (!booTratarDeclaracion(grupo, valores, p_GestorProgreso, colectiva, &docPDF)) fallo = true;
+            if (!booTratarDeclaracion(grupos->abierto(), valores, p_GestorProgreso, colectiva, &docPDF)) fallo = true;
             else if (internet) m_colDatosInternet->Add(valores);
         });
     paso([&] {

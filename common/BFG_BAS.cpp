@@ -1,5 +1,7 @@
 #include "common/BFG_BAS.h"
 
+#include "common/MensajesPrograma.h"
+
 #include "common/BFG_COL.h"
 #include "common/BFG_STR.h"
 #include "platform/dao/dbengine.h"
@@ -229,6 +231,8 @@ QString strValorTexto(const QVariant& valor) {
     if (vb::IsEmpty(valor) || vb::IsNull(valor)) return QString();
     switch (valor.typeId()) {
     case QMetaType::QString: return valor.toString();
+    case QMetaType::Int: return QString::number(valor.toInt());
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: return numeroBaseDatos(valor.toDouble());
@@ -330,17 +334,14 @@ bool booExisteConsulta(const DatabasePtr& db, const QString& nombre) {
 }
 
 bool booPreguntarRecuperarSinInstalacion() {
-    const QString texto =
-        QStringLiteral("No se ha encontrado la instalación del programa del ejercicio anterior.") +
-        QStringLiteral("\r\n") +
-        QStringLiteral("¿Desea intentar recuperar datos del Ejercicio anterior de todas formas?");
+    const QString texto = MensajesPrograma::texto(MensajesPrograma::Id::AnteriorNoInstalado);
     return ui::msgBox(texto, ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Korvanko Foru Aldundia")) ==
            ui::Answer::Yes;
 }
 
 void AvisoBDAnteriorNoCorresponde() {
-    ui::msgBox(QStringLiteral("La base de datos escogida no corresponde al programa del ejercicio anterior"),
-               ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Korvanako Foru Aldundia"));
+    ui::msgBox(MensajesPrograma::texto(MensajesPrograma::Id::AnteriorNoCorresponde), ui::Icon::Information,
+               ui::Buttons::OK, QStringLiteral("Korvanako Foru Aldundia"));
 }
 
 }  // namespace BFG_BAS

@@ -67,10 +67,23 @@ QString strTituloAbrir(const QString& idioma) {
     return idioma == u"E" ? QStringLiteral("Lotutako programarekin ireki") : QStringLiteral("Abrir con programa asociado");
 }
 
+namespace {
+
+// An internet or mail address, not a path.
+bool esCorreo(const QString& destino) { return destino.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive); }
+bool esDireccion(const QString& destino) { return destino.contains(QLatin1String("://")) || esCorreo(destino); }
+
+}  // namespace
+
 QString strNoSePudoAbrir(const QString& destino, const QString& idioma) {
     const bool euskera = idioma == u"E";
-    const bool direccion = destino.contains(QLatin1String("://"));
+    const bool direccion = esDireccion(destino);
     const bool carpeta = !direccion && QFileInfo(destino).isDir();
+    if (esCorreo(destino))
+        return euskera ? QStringLiteral("Ezin izan da helbide hau ireki:\r\n%1\r\n\r\nEkipo honetan ez dago "
+                                        "helbidea irekitzen duen posta-programarik.").arg(destino)
+                       : QStringLiteral("No se ha podido abrir la dirección:\r\n%1\r\n\r\nNo hay en este equipo "
+                                        "ningún programa de correo que la abra.").arg(destino);
     if (direccion)
         return euskera ? QStringLiteral("Ezin izan da helbide hau ireki:\r\n%1\r\n\r\nEkipo honetan ez dago "
                                         "helbidea irekitzen duen nabigatzailerik.").arg(destino)
@@ -85,25 +98,24 @@ QString strNoSePudoAbrir(const QString& destino, const QString& idioma) {
                                     "ningún programa que abra este tipo de fichero.").arg(destino);
 }
 
-namespace {
-
-// Opens it, or says in the program's words that it could not; the opener's
-// own words (English, with its exit code) are for the log.
-bool booAbrir(const QString& destino) {
+bool booAbrirEnIdioma(const QString& destino, const QString& idioma) {
     QString error;
     if (win::shellOpen(destino, &error)) return true;
     qWarning().noquote() << QStringLiteral("B_API: %1").arg(error);
-    const QString idioma = BotonesEstandar::strIdiomaInstalado();
     ui::msgBox(strNoSePudoAbrir(destino, idioma), ui::Icon::Information, ui::Buttons::OK, strTituloAbrir(idioma));
     return false;
 }
+
+namespace {
+
+bool booAbrir(const QString& destino) { return booAbrirEnIdioma(destino, BotonesEstandar::strIdiomaInstalado()); }
 
 }  // namespace
 
 bool booAbrirConProgramaAsociado(QWidget* /*propietario*/, const QString& fichero, QString& /*parametros*/,
                                  QString& /*carpetaTrabajo*/) {
     // An address goes as it is; a path with Windows separators gets ours.
-    return booAbrir(fichero.contains(QLatin1String("://")) ? fichero : BFG_FIC::strRutaSistema(fichero));
+    return booAbrir(esDireccion(fichero) ? fichero : BFG_FIC::strRutaSistema(fichero));
 }
 
 void ExplorarCarpeta(QWidget* /*propietario*/, const QString& carpeta) {

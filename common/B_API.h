@@ -35,6 +35,9 @@ void ExplorarCarpeta(QWidget* propietario, const QString& carpeta);
 // What the user reads when the desktop could not open the file, address or
 // folder: in the program's words and language ("E" Basque, else Spanish).
 QString strNoSePudoAbrir(const QString& destino, const QString& idioma);
+// Opens a file, folder or address with the desktop's opener, or says in the
+// language that it could not (the opener's own words go to the log).
+bool booAbrirEnIdioma(const QString& destino, const QString& idioma);
 QString strTituloAbrir(const QString& idioma);
 
 }  // namespace B_API

@@ -1,5 +1,7 @@
 #include "common/BotonesEstandar.h"
 
+#include "common/MensajesPrograma.h"
+#include "platform/dao/jeterror.h"
 #include "platform/ui/buttoncaptions.h"
 
 namespace BotonesEstandar {
@@ -22,6 +24,12 @@ QString& instalado() {
 void Instalar(const QString& p_strIdioma) {
     const bool euskara = p_strIdioma.trimmed().toUpper() == QLatin1String("E");
     ui::setButtonCaptions(euskara ? euskera() : ui::defaultButtonCaptions());
+    // A database error is said in the program's words, naming its file.
+    const QString idioma = euskara ? QStringLiteral("E") : QStringLiteral("C");
+    ui::setErrorWording([idioma](const vb::Error& e) {
+        const QString fichero = dao::errorFile(e);
+        return fichero.isEmpty() ? e.description() : MensajesPrograma::strMotivoBD(e, fichero, idioma);
+    });
     instalado() = euskara ? QStringLiteral("E") : QStringLiteral("C");
 }
 

@@ -1,5 +1,7 @@
 #include "common/ControlesFormulario.h"
 
+#include <QFontMetrics>
+
 #include "common/ctlTextBox.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
@@ -188,6 +190,20 @@ void Valor(QObject* control, const QString& valor) {
     if (auto* s = qobject_cast<QAbstractSlider*>(control)) return s->setValue(vb::CLng(QVariant(valor)));
     if (auto* l = qobject_cast<QLabel*>(control)) return l->setText(valor);
     sinPropiedad();
+}
+
+int AnchoParaTitulo(const QWidget& ventana, int ancho) {
+    // The title bar writes with the desktop's font, not with a smaller one a
+    // window chose for its controls: the wider of the two counts.
+    int necesario = ancho;
+    for (QFont letra : {ventana.font(), QApplication::font()}) {
+        letra.setBold(true);
+        const QFontMetrics medida(letra);
+        // The icon on the left, and the close button and the margins on the right.
+        const int barra = 4 * medida.height();
+        necesario = std::max(necesario, medida.horizontalAdvance(ventana.windowTitle()) + barra);
+    }
+    return necesario;
 }
 
 QColor ColorVB(qint64 valor) {

@@ -5,6 +5,7 @@
 #include "platform/vb/error.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -67,44 +68,33 @@ bool booRedondear(vb::Currency importe, int decimales, vb::Currency& resultado) 
     });
 }
 
-// Sign, integer digits and the four decimal digits of an amount, as the amount
-// written with exactly four decimals shows them.
-struct PartesImporte {
-    QString signo, entero, decimales;
-};
-
-PartesImporte partesDe(vb::Currency importe) {
-    const qint64 bruto = importe.raw();
-    const quint64 magnitud = bruto < 0 ? quint64(0) - quint64(bruto) : quint64(bruto);
-    return {bruto < 0 ? QStringLiteral("-") : QString(), QString::number(magnitud / vb::Currency::Scale),
-            QStringLiteral("%1").arg(magnitud % vb::Currency::Scale, 4, 10, QLatin1Char('0'))};
-}
-
-// An amount already rounded, written as partesDe gives its parts, without
-// thousands separators: sign, integer digits and, after the separator, the
-// first `decimales` (0 to 4) decimal digits.
-QString textoSinMiles(vb::Currency redondeado, int decimales, QChar separador) {
+// An amount already rounded, written out: its sign when below zero, its whole
+// digits (grouped by three with `miles` unless that is NUL) and, after the
+// separator, the first `decimales` (0 to 4) of its four decimal digits.
+// Written from the end into a buffer and made a text once.
+QString textoImporte(vb::Currency redondeado, int decimales, QChar separador, QChar miles) {
     const qint64 bruto = redondeado.raw();
     const quint64 magnitud = bruto < 0 ? quint64(0) - quint64(bruto) : quint64(bruto);
+    // Sign, 15 whole digits and 4 separators between them, separator and 4 decimals.
     char16_t texto[32];
-    int n = 0;
-    if (bruto < 0) texto[n++] = u'-';
-    char16_t cifras[20];
-    int k = 0;
-    quint64 entero = magnitud / quint64(vb::Currency::Scale);
-    do {
-        cifras[k++] = char16_t(u'0' + entero % 10);
-        entero /= 10;
-    } while (entero != 0);
-    while (k > 0) texto[n++] = cifras[--k];
+    char16_t* const fin = texto + std::size(texto);
+    char16_t* p = fin;
     if (decimales > 0) {
-        texto[n++] = separador.unicode();
-        quint64 fraccion = magnitud % quint64(vb::Currency::Scale);
-        char16_t cuatro[4];
-        for (int i = 3; i >= 0; --i, fraccion /= 10) cuatro[i] = char16_t(u'0' + fraccion % 10);
-        for (int i = 0; i < decimales; ++i) texto[n++] = cuatro[i];
+        static constexpr quint64 kDivisor[] = {10000, 1000, 100, 10, 1};
+        quint64 fraccion = magnitud % quint64(vb::Currency::Scale) / kDivisor[decimales];
+        for (int i = 0; i < decimales; ++i, fraccion /= 10) *--p = char16_t(u'0' + fraccion % 10);
+        *--p = separador.unicode();
     }
-    return QString(reinterpret_cast<const QChar*>(texto), n);
+    quint64 entero = magnitud / quint64(vb::Currency::Scale);
+    int cifras = 0;
+    do {
+        if (cifras > 0 && cifras % 3 == 0 && !miles.isNull()) *--p = miles.unicode();
+        *--p = char16_t(u'0' + entero % 10);
+        entero /= 10;
+        ++cifras;
+    } while (entero != 0);
+    if (bruto < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fin - p);
 }
 
 QString textoBaseDatos(vb::Currency importe, int decimales) {
@@ -113,7 +103,7 @@ QString textoBaseDatos(vb::Currency importe, int decimales) {
     if (importe == vb::Currency()) return QString();
     vb::Currency redondeado;
     if (!booRedondear(importe, decimales, redondeado)) return QString();
-    return textoSinMiles(redondeado, decimales, u'.');
+    return textoImporte(redondeado, decimales, u'.', QChar());
 }
 
 }  // namespace
@@ -199,12 +189,9 @@ QString strMEM_PAN_Currency(vb::Currency importe, bool separadorMiles, int decim
     if (importe == vb::Currency() && !mostrarCero) return QString();
     vb::Currency redondeado;
     if (!booRedondear(importe, decimales, redondeado)) return QString();
-    const QString separador = strSeparadorDecimal();
-    if (!separadorMiles && separador.size() == 1) return textoSinMiles(redondeado, decimales, separador[0]);
-    PartesImporte partes = partesDe(redondeado);
-    if (separadorMiles) partes.entero = strPonerSeparadoresMiles(partes.entero);
-    const QString fraccion = partes.decimales.left(decimales);
-    return partes.signo + partes.entero + (fraccion.isEmpty() ? QString() : strSeparadorDecimal() + fraccion);
+    // Each separator is one character.
+    return textoImporte(redondeado, decimales, strSeparadorDecimal().at(0),
+                        separadorMiles ? strSeparadorMiles().at(0) : QChar());
 }
 
 bool booPAN_MEM_Currency(const QString& texto, int decimales, vb::Currency& importe) {

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -211,6 +212,12 @@ bool ctlTextBox::Pegar(const QString& texto) {
     QString recortado = texto;
     while (!recortado.isEmpty() && QStringLiteral(" \t\r\n").contains(recortado.back())) recortado.chop(1);
     while (!recortado.isEmpty() && QStringLiteral(" \t\r\n").contains(recortado.front())) recortado.remove(0, 1);
+    // A text the box cannot hold whole is not taken in part: the host is told why.
+    if (const qsizetype largo = textoConInsercion(recortado).size(); m_maxLength > 0 && largo > m_maxLength) {
+        m_largoDicho = isSignalConnected(QMetaMethod::fromSignal(&ctlTextBox::PegadoDemasiadoLargo));
+        emit PegadoDemasiadoLargo(largo, m_maxLength);
+        return false;
+    }
     QString insercion;
     QString resto = m_txt->hasSelectedText() ? textoConInsercion(QString()) : m_txt->text();
     bool haySeleccion = m_txt->hasSelectedText();
@@ -226,8 +233,11 @@ bool ctlTextBox::Pegar(const QString& texto) {
     return true;
 }
 
-void ctlTextBox::PegarDesde(QClipboard::Mode modo) {
-    if (!Pegar(QApplication::clipboard()->text(modo))) QApplication::beep();
+void ctlTextBox::PegarDesde(QClipboard::Mode modo) { PegarOAvisar(QApplication::clipboard()->text(modo)); }
+
+void ctlTextBox::PegarOAvisar(const QString& texto) {
+    m_largoDicho = false;
+    if (!Pegar(texto) && !m_largoDicho) QApplication::beep();
 }
 
 void ctlTextBox::menuContextual(const QPoint& donde) {
@@ -248,7 +258,7 @@ bool ctlTextBox::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::InputMethod: {
         auto* im = static_cast<QInputMethodEvent*>(evento);
         if (im->commitString().isEmpty() || !im->preeditString().isEmpty()) return false;
-        if (!Pegar(im->commitString())) QApplication::beep();
+        PegarOAvisar(im->commitString());
         return true;
     }
     case QEvent::ContextMenu:

@@ -84,13 +84,19 @@ public:
     QLineEdit* txt() const { return m_txt; }
 
     // Inserts text at the cursor as if the user had pasted it: every character
-    // through the key filter, and nothing at all when one is refused or the
-    // digits would exceed the limits. False when refused.
+    // through the key filter, and nothing at all when one is refused, the box
+    // would hold more than its length or the digits would exceed the limits.
+    // False when refused; a text too long for the box is told through
+    // PegadoDemasiadoLargo.
     bool Pegar(const QString& texto);
 
 signals:
     // Every change of the text: typed, written by the host or rewritten on leaving.
     void Change();
+    // A paste refused whole because the box would then hold `largo`
+    // characters and admits `admitidos`: the host says so in its language (a
+    // box nobody listens to only beeps).
+    void PegadoDemasiadoLargo(qsizetype largo, qint32 admitidos);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -105,6 +111,8 @@ private:
     QString textoConInsercion(const QString& insercion) const;
     bool teclaPulsada(QKeyEvent* evento);
     void PegarDesde(QClipboard::Mode modo);
+    // Pastes, or beeps when the paste is refused and no host was told why.
+    void PegarOAvisar(const QString& texto);
     void menuContextual(const QPoint& donde);
     void GotFocus();
     void LostFocus();
@@ -133,4 +141,6 @@ private:
     // The box has had its focus gain and not yet its loss: its window going to
     // the back and coming to the front again is no new gain.
     bool m_enfocada = false;
+    // The last refused paste was too long and a host heard of it.
+    bool m_largoDicho = false;
 };

@@ -4,7 +4,9 @@
 # time, each from its seeds and its own corpus. Prints per target the runs made,
 # the findings (crash, leak, time-out and out-of-memory inputs left in
 # build-fuzz/findings/<target>/) and the inputs that ran slowly (over 10 s,
-# mostly a busy machine; replay them to tell). Exits non-zero on any finding.
+# mostly a busy machine; replay them to tell). Inputs are of 64 KB at most, the
+# report reader's of 4 MiB (it reads in blocks of 64 KB and a report of 1 MiB
+# or more in memory of another kind). Exits non-zero on any finding.
 #   fuzz/run.sh [seconds] [target...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -25,13 +27,20 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export QT_QPA_PLATFORM=offscreen
 
+max_len() {
+  case "$1" in
+    informe_xrp) echo $((4 << 20)) ;;
+    *) echo 65536 ;;
+  esac
+}
+
 run_one() {
   local t="$1"
   local corpus="$build/corpus/$t" findings="$build/findings/$t"
   mkdir -p "$corpus" "$findings"
   rm -f "$findings"/*
   "$build/fuzz/fuzz_$t" "$corpus" "fuzz/seeds/$t" -max_total_time="$seconds" -timeout=30 \
-      -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
+      -rss_limit_mb=2048 -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$findings/" \
       >"$build/findings/$t.log" 2>&1
   local runs found slow
   runs=$(grep -E "^stat::number_of_executed_units" "$build/findings/$t.log" | awk '{print $2}')
@@ -39,7 +48,7 @@ run_one() {
   slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
   printf '%-22s runs %-10s findings %-3s slow %s\n' "$t" "${runs:-?}" "$found" "$slow"
 }
-export -f run_one
+export -f run_one max_len
 export build seconds
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} | sort

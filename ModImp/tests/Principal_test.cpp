@@ -141,6 +141,10 @@ TEST(PrincipalCarpetaTrabajo, TheNamedFolderOrANewOneInTheTemporaryFolder) {
     TempFolder t;
     testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", t.path(QStringLiteral("tmp")));
     t.file(QStringLiteral("estorbo"), "un fichero");
+    // The user's own links: one to the working folder itself, one above it.
+    QDir().mkpath(t.path(QStringLiteral("otro/trabajo")));
+    ASSERT_TRUE(QFile::link(t.path(QStringLiteral("otro/trabajo")), t.path(QStringLiteral("enlace"))));
+    ASSERT_TRUE(QFile::link(t.path(QStringLiteral("otro")), t.path(QStringLiteral("arriba"))));
     auto parametros = [&](const char* nombre, const QByteArray& vov) {
         return t.file(QString::fromLatin1(nombre), "[Parametros]\r\nVOV=S\r\n" + vov);
     };
@@ -152,6 +156,12 @@ TEST(PrincipalCarpetaTrabajo, TheNamedFolderOrANewOneInTheTemporaryFolder) {
     const Caso casos[] = {
         {"named", parametros("a.ini", "[VOV]\r\nCarpetaTrabajo=" + t.path("u/Ejecuciones/1/ModImp").toUtf8() + "\r\n"),
          t.path(QStringLiteral("u/Ejecuciones/1/ModImp"))},
+        {"named, a link to a folder",
+         parametros("l.ini", "[VOV]\r\nCarpetaTrabajo=" + t.path("enlace").toUtf8() + "\r\n"),
+         t.path(QStringLiteral("enlace"))},
+        {"named, made below a link",
+         parametros("m.ini", "[VOV]\r\nCarpetaTrabajo=" + t.path("arriba/nueva/ModImp").toUtf8() + "\r\n"),
+         t.path(QStringLiteral("arriba/nueva/ModImp"))},
         {"none named", parametros("b.ini", ""), QString()},
         {"cannot be made", parametros("c.ini", "[VOV]\r\nCarpetaTrabajo=" + t.path("estorbo/x").toUtf8() + "\r\n"),
          QString()},
@@ -179,6 +189,7 @@ TEST(PrincipalCarpetaTrabajo, TheNamedFolderOrANewOneInTheTemporaryFolder) {
     tomadas.clear();
     EXPECT_EQ(QDir(t.path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     EXPECT_TRUE(QFileInfo(t.path(QStringLiteral("u/Ejecuciones/1/ModImp"))).isDir());
+    EXPECT_TRUE(QFileInfo(t.path(QStringLiteral("otro/nueva/ModImp"))).isDir());
 }
 
 // A named folder is one run's: a second run on the same parameters file is
@@ -195,7 +206,18 @@ TEST(PrincipalCarpetaTrabajo, ANamedFolderHeldByARunIsRefusedToASecond) {
         EXPECT_TRUE(segunda.strMotivo().contains(t.path("trabajo"))) << segunda.strMotivo().toStdString();
         EXPECT_TRUE(segunda.strMotivo().contains(QStringLiteral("Otra ejecución"))) << segunda.strMotivo().toStdString();
     }
+    // Named through a link of the user's, it is the same folder, held the same.
+    ASSERT_TRUE(QFile::link(t.path("trabajo"), t.path("atajo")));
+    const QString porEnlace =
+        t.file("e.ini", "[Parametros]\r\nVOV=S\r\n[VOV]\r\nCarpetaTrabajo=" + t.path("atajo").toUtf8() + "\r\n");
+    EXPECT_FALSE(Principal::CarpetaTrabajo(porEnlace).booTomada());
     primera.reset();
+    {
+        const Principal::CarpetaTrabajo enlazada(porEnlace);
+        ASSERT_TRUE(enlazada.booTomada());
+        EXPECT_EQ(enlazada.strRuta(), t.path("atajo"));
+        EXPECT_FALSE(Principal::CarpetaTrabajo(fichero).booTomada());
+    }
     EXPECT_TRUE(Principal::CarpetaTrabajo(fichero).booTomada());
 }
 

@@ -28,11 +28,17 @@ QStringList propias(const QString& temporal) {
     return QDir(temporal).entryList({QStringLiteral("RED13014-*")}, QDir::AllEntries | QDir::Hidden);
 }
 
-// A run of many declarations into a PDF, in a folder of its own.
+// A run of many declarations into a PDF, in a folder of its own. With
+// `fallidas`, each declaration's box 28 does not follow from its groups: every
+// declaration the run treats leaves its own grave entry ("120") in the log.
 struct Ejecucion {
-    Ejecucion(Instalacion& x, Entorno& e, const QString& temporal) {
+    Ejecucion(Instalacion& x, Entorno& e, const QString& temporal, bool fallidas = false) {
         QStringList lineas;
-        for (int i = 0; i < 40; ++i) lineas += e.lineasEjemplo();
+        for (int i = 0; i < kDeclaraciones; ++i) {
+            QStringList una = e.lineasEjemplo();
+            if (fallidas) una.last() = e.importe(28, "100000");
+            lineas += una;
+        }
         x.escribirDatos(lineas);
         Parametros p;
         p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
@@ -53,6 +59,7 @@ struct Ejecucion {
         }
         return true;
     }
+    static constexpr int kDeclaraciones = 40;
     void senal(int s) { ::kill(pid_t(proceso.processId()), s); }
     bool terminar() { return proceso.waitForFinished(240000); }
 
@@ -72,6 +79,30 @@ void ejecutarOtra(Entorno& e, const QString& temporal) {
     EXPECT_EQ(s.estado, 0) << s.error.toStdString();
 }
 
+// The run, held still as soon as its folder exists, is asked to stop before
+// it has opened its log, that is before it has read a line of its data file;
+// a run caught later is killed and another one started, in a temporary
+// folder of its own (`temporal` receives the one of the run returned).
+std::unique_ptr<Ejecucion> pararAntesDeLeer(Instalacion& x, Entorno& e, QString& temporal, int senal) {
+    for (int intento = 0; intento < 20; ++intento) {
+        QFile::remove(x.log());
+        temporal = x.t.path(QStringLiteral("tmp%1").arg(intento));
+        QDir().mkpath(temporal);
+        auto run = std::make_unique<Ejecucion>(x, e, temporal, true);
+        if (!run->esperarCarpeta(temporal)) return nullptr;
+        run->senal(SIGSTOP);
+        if (!QFileInfo::exists(x.log())) {
+            run->senal(senal);
+            run->senal(SIGCONT);
+            return run;
+        }
+        run->senal(SIGKILL);
+        run->senal(SIGCONT);
+        if (!run->terminar()) return nullptr;
+    }
+    return nullptr;
+}
+
 TEST(ProgramaParada, ARunAskedToStopEndsAtItsNextStepSaysSoAndRemovesItsFolder) {
     Entorno e;
     ASSERT_TRUE(e.cargado);
@@ -81,11 +112,10 @@ TEST(ProgramaParada, ARunAskedToStopEndsAtItsNextStepSaysSoAndRemovesItsFolder) 
                                                  : QStringLiteral("SIGHUP");
         SCOPED_TRACE(nombre.toStdString());
         Instalacion x;
-        const QString temporal = x.t.path(QStringLiteral("tmp"));
-        QDir().mkpath(temporal);
-        Ejecucion run(x, e, temporal);
-        ASSERT_TRUE(run.esperarCarpeta(temporal));
-        run.senal(senal);
+        QString temporal;
+        const std::unique_ptr<Ejecucion> parada = pararAntesDeLeer(x, e, temporal, senal);
+        ASSERT_TRUE(parada) << "no run could be stopped before it read its data";
+        Ejecucion& run = *parada;
         ASSERT_TRUE(run.terminar());
         // It ended by itself, its log closed.
         EXPECT_EQ(run.proceso.exitStatus(), QProcess::NormalExit);
@@ -101,8 +131,17 @@ TEST(ProgramaParada, ARunAskedToStopEndsAtItsNextStepSaysSoAndRemovesItsFolder) 
         for (const auto& entrada : log)
             if (entrada.codigo == u"111" && entrada.declaracion == 0 && entrada.descripcion.contains(nombre)) dicho = true;
         EXPECT_TRUE(dicho) << programa::resumenLog(log).join('\n').toStdString();
-        // Not one declaration is said to have gone through.
-        for (const auto& entrada : log) EXPECT_NE(entrada.codigo, QStringLiteral("098"));
+        // Not one declaration is said to have gone through, nor was one treated
+        // after the signal: none left its finding, and each is closed once.
+        int tratadas = 0;
+        int cerradas = 0;
+        for (const auto& entrada : log) {
+            EXPECT_NE(entrada.codigo, QStringLiteral("098"));
+            if (entrada.codigo == u"120") ++tratadas;
+            if (entrada.codigo == u"099" && entrada.tipo == u"MEN") ++cerradas;
+        }
+        EXPECT_EQ(tratadas, 0) << programa::resumenLog(log).join('\n').toStdString();
+        EXPECT_EQ(cerradas, Ejecucion::kDeclaraciones);
     }
 }
 

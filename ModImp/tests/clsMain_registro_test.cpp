@@ -105,4 +105,37 @@ TEST(MainRegistro, EachEndingOfARunClosesEveryDeclarationInOrderWithTheTypesItIs
     }
 }
 
+// Lines the format cannot read and blank lines among the declarations: the
+// run and the closing of the declarations it did not reach group them alike,
+// so that every declaration is closed once, in order, under the number and
+// reference the run gives it, whether the run reached it or not.
+TEST(MainRegistro, LinesNoFormatReadsLeaveTheNumbersOfTheRunAndOfTheClosingInStep) {
+    for (const bool cancelada : {false, true}) {
+        SCOPED_TRACE(cancelada ? "cancelled at the second declaration" : "run to its end");
+        Instalacion x;
+        x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+        if (cancelada)
+            x.alCalcular = [&x](int numero) {
+                if (numero == 2) x.progreso.frmVentana().cmdCancelar->click();
+            };
+        x.escribirParametros();
+        QStringList lineas;
+        for (int i = 1; i <= 3; ++i) {
+            QStringList una = x.declaracion(ejecucion::nif(10000000 + i), QStringLiteral("DECLARANTE %1, PRUEBA").arg(i));
+            // Within a declaration, after it, and a blank line.
+            una.insert(2, QStringLiteral("ZZZ NO ES UN REGISTRO %1").arg(i));
+            una << QStringLiteral("   ") << QStringLiteral("QQQ%1").arg(i);
+            lineas += una;
+        }
+        x.escribirDatos(lineas);
+        x.ejecutar();
+        QStringList cierres;
+        for (const auto& e : x.log())
+            if ((e.codigo == u"098" || e.codigo == u"099") && e.tipo == u"MEN")
+                cierres << QStringLiteral("%1 %2").arg(e.declaracion).arg(e.referencia);
+        EXPECT_EQ(cierres, QStringList({"1 REF0000001", "2 REF0000002", "3 REF0000003"})) << x.textoLog();
+        EXPECT_TRUE(enOrden(x)) << x.textoLog();
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Compression and decompression throughput of the DCL codec on a 20 MB file of mixed
 // content (text, database-like records, random bytes, runs), beside zlib's deflate at
-// level 6 on the same bytes. In memory, explode is weighed against inflate in memory;
+// its default level (6) and at the level whose output is closest in size to the
+// codec's (found once per mode, outside the timing), on the same bytes. In memory, explode is weighed against inflate in memory;
 // from file to file, against inflate from file to file written the same way
 // (QSaveFile: a temporary file synced to disk, then renamed over the destination).
 // Each pair of sides runs several times, taking turns: median (min-max).
@@ -18,6 +19,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -87,10 +89,10 @@ Bytes mixedSample()
     return out;
 }
 
-bool deflateAll(const Bytes &in, Bytes &out)
+bool deflateAll(const Bytes &in, Bytes &out, int level = 6)
 {
     z_stream z{};
-    if (deflateInit(&z, 6) != Z_OK) {
+    if (deflateInit(&z, level) != Z_OK) {
         return false;
     }
     out.resize(deflateBound(&z, in.size()));
@@ -138,28 +140,56 @@ bool writeFile(const QString &path, const Bytes &data)
                   == static_cast<qint64>(data.size());
 }
 
+// The zlib level (1 to 9) whose output is closest in size to `size`.
+int closestLevel(const Bytes &input, std::size_t size)
+{
+    int best = 6;
+    std::size_t bestGap = SIZE_MAX;
+    for (int level = 1; level <= 9; ++level) {
+        Bytes out;
+        if (!deflateAll(input, out, level)) {
+            continue;
+        }
+        const std::size_t gap = out.size() > size ? out.size() - size : size - out.size();
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = level;
+        }
+    }
+    return best;
+}
+
 // The codec in one mode against zlib on the same bytes: compress against
-// deflate, explode against inflate, both in memory.
+// deflate at the default level and at the level closest in size, explode
+// against inflate, all in memory.
 bool benchDcl(const Bytes &input, const Bytes &zlibPacked, dcl::Mode mode, unsigned dictionary, const char *label)
 {
     Bytes packed;
     Bytes unpacked;
     Bytes zPacked;
     Bytes zUnpacked;
-    bool ok = true;
-    veces::Lado implode, deflate, explode, inflate;
+    bool ok = dcl::implode(input, packed, mode, dictionary) == dcl::Status::Ok;
+    const int level = closestLevel(input, packed.size());
+    Bytes closest;
+    ok &= deflateAll(input, closest, level);
+    veces::Lado implode, deflate, implode2, deflateClosest, explode, inflate;
     veces::alternar(kRepeats, implode, [&] { ok &= dcl::implode(input, packed, mode, dictionary) == dcl::Status::Ok; },
                     deflate, [&] { ok &= deflateAll(input, zPacked); });
+    veces::alternar(kRepeats, implode2, [&] { ok &= dcl::implode(input, packed, mode, dictionary) == dcl::Status::Ok; },
+                    deflateClosest, [&] { ok &= deflateAll(input, zPacked, level); });
     veces::alternar(kRepeats, explode, [&] { ok &= dcl::explode(packed, unpacked) == dcl::Status::Ok; }, inflate,
                     [&] { ok &= inflateAll(zlibPacked, zUnpacked, input.size()); });
     if (!ok || unpacked != input || zUnpacked != input) {
         std::printf("%s: round trip FAILED\n", label);
         return false;
     }
-    std::printf("%s: packed to %.1f%% (zlib %.1f%%)\n", label,
-                100.0 * static_cast<double>(packed.size()) / static_cast<double>(input.size()),
-                100.0 * static_cast<double>(zlibPacked.size()) / static_cast<double>(input.size()));
+    const auto percent = [&](std::size_t n) { return 100.0 * static_cast<double>(n) / static_cast<double>(input.size()); };
+    std::printf("%s: packed to %.1f%% (zlib level 6 %.1f%%, level %d %.1f%%)\n", label, percent(packed.size()),
+                percent(zlibPacked.size()), level, percent(closest.size()));
+    char closestName[48];
+    std::snprintf(closestName, sizeof closestName, "zlib deflate %d (closest size)", level);
     veces::informe("  compress", implode, deflate, "zlib deflate 6");
+    veces::informe("  compress", implode2, deflateClosest, closestName);
     veces::informe("  decompress", explode, inflate, "zlib inflate");
     return true;
 }

@@ -181,11 +181,15 @@ int main(int argc, char** argv) {
 
     std::printf("records: %d of %d fields (%ld characters), %ld lines read; medians (min-max) of %d runs taking turns, each round begun by another side; lines in %s\n",
                 kRegistros, kCampos, formato.lnglongitud(), lineas, kVueltas, qPrintable(carpeta));
-    std::printf("%-28s %8.3f s  %10.0f lines/s\n", "write lines:", escritura.s(), kRegistros / escritura.s());
+    // Writing and reading the lines alone do less than building and parsing
+    // them: the ratios are against a lower bound.
+    std::printf("%-28s %8.3f s  %10.0f lines/s (lower bound of building)\n", "write lines:", escritura.s(),
+                kRegistros / escritura.s());
     linea("build, values in a list:", plano, escritura);
     linea("build, by counter (MAC):", mac, escritura);
     linea("build, by place (COL):", col, escritura);
-    std::printf("%-28s %8.3f s  %10.0f lines/s\n", "read lines:", lectura.s(), kRegistros / lectura.s());
+    std::printf("%-28s %8.3f s  %10.0f lines/s (lower bound of parsing)\n", "read lines:", lectura.s(),
+                kRegistros / lectura.s());
     linea("parse, values in a list:", valoresLeidos, lectura);
     linea("parse, name/value pairs:", pares, lectura);
     linea("parse, by counter (MAC):", contadores, lectura);

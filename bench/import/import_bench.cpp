@@ -1,12 +1,14 @@
 // A 10,000-record file of a parent and a child entity through the wizard's
-// reading pass and import run into the test host's table (the host checks and
-// stores each record and records nothing for a test). No program of the
-// project hosts the wizard (the main program's part of the import is the
-// import marks); the test host stores each record as a host storing row after
-// row does, by one insert compiled at the start of the run and given each
-// record's values, as the raw side inserts. The wizard runs against the same file
-// read, taken apart as the format lays its records out and written by raw
-// prepared inserts through the SQLite C API in one transaction. Each side
+// reading pass and import run into a host's table. No program of the project
+// hosts the wizard (the main program's part of the import is the import
+// marks); the host here is the bench's own and stores each record as the
+// program stores a row: a statement with its values through the storage
+// interface (clsInterfazAlmacDAO36::booEjecutarSQL), the whole run in one
+// transaction of its database. The test host's definitions database and the
+// records' layout (libs/import/tests/fixtura.h) make the data, not the road.
+// The wizard runs against the same file read, taken apart as the format lays
+// its records out and written by raw prepared inserts through the SQLite C API
+// in one transaction. Each side
 // runs several times into a fresh database, taking turns and alternating which
 // goes first; median (min-max) are printed, and the rows of both sides are
 // compared at the end (same rows, same values, same types). The headline is
@@ -17,7 +19,12 @@
 // With GQ_BENCH_CADA set, each run's processor times are printed as well.
 // Argument: [runs] (default 7).
 #include "libs/import/F_IMPORTAR.h"
+#include "libs/database/storage/SentenciaSQL.h"
+#include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/import/tests/fixtura.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/vb/error.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
@@ -58,6 +65,52 @@ qint64 mediana(std::vector<qint64> v) {
     std::fprintf(stderr, "%s: %s\n", que, db ? sqlite3_errmsg(db) : "");
     std::exit(1);
 }
+
+// The host: what it is handed checked for its key, and stored as the program
+// stores a row, through the storage interface, in table DATOS of its own
+// database; the import run is one transaction.
+class AnfitrionAlmacen : public AppImportacion {
+public:
+    explicit AnfitrionAlmacen(const QString& ruta) {
+        auto db = dao::DBEngine().CreateDatabase(ruta);
+        db->Execute(QStringLiteral("CREATE TABLE DATOS (ENTIDAD TEXT, V1 TEXT, V2 TEXT, V3 TEXT, PADRE_V1 TEXT, "
+                                   "SUSTITUIR INTEGER)"));
+        db->Close();
+        if (!m_almacen.booConectar(ruta, false, false, 2015)) throw vb::Error(3044, ruta);
+    }
+    clsInterfazAlmacDAO36& almacen() { return m_almacen; }
+
+    void CargarFormato(QString&) override {}
+    bool booRechazarTodo() const override { return false; }
+    void booRechazarTodo(bool) override {}
+    bool booIdentificarRegistrosEspeciales(QString&, QString&, bool, QString&) override { return false; }
+    bool booValidar(vb::Collection& datos, const QString& entidad, clsGesImportacion&, QString&, QString&,
+                    bool& rechazo, bool& existe, vb::Collection&) override {
+        rechazo = existe = false;
+        return !datos.collection(entidad)->Item(QStringLiteral("K_1")).toString().trimmed().isEmpty();
+    }
+    void IniciarImportacion() override { m_almacen.Dtb()->BeginTrans(); }
+    void TerminarImportacion(bool confirmar) override {
+        if (confirmar) m_almacen.Dtb()->CommitTrans();
+        else m_almacen.Dtb()->Rollback();
+    }
+    bool booImportar(vb::Collection& datos, const QString& entidad, vb::Collection&, QString&, bool&, bool& sustituir,
+                     bool, vb::Collection&) override {
+        const vb::CollectionPtr mac = datos.collection(entidad);
+        const auto valor = [&](const QString& clave) { return mac->Exists(clave) ? mac->Item(clave).toString() : QString(); };
+        const QString padre = datos.Count() > 1 ? datos.collection(2)->Item(QStringLiteral("K_1")).toString() : QString();
+        const SentenciaSQL insertar(QStringLiteral("INSERT INTO DATOS VALUES (?, ?, ?, ?, ?, ?)"),
+                                    {entidad, valor(QStringLiteral("K_1")), valor(QStringLiteral("K_2")),
+                                     valor(QStringLiteral("K_3")), padre, sustituir ? 1 : 0});
+        qint32 error = 0;
+        if (!m_almacen.booEjecutarSQL(insertar, false, false, &error))
+            throw vb::Error(error, QStringLiteral("the host could not store the record"));
+        return true;
+    }
+
+private:
+    clsInterfazAlmacDAO36 m_almacen;
+};
 
 // The raw side: the data file read whole and taken apart by the format's
 // places (texts in capitals, as the import stores them), a table of the
@@ -191,8 +244,7 @@ int main(int argc, char** argv) {
     // The wizard of one run, its parts kept unless it is the cold first run.
     const auto programa = [&](bool frio) {
         rutaHost = dir.filePath(QStringLiteral("HOST%1.MDB").arg(vez));
-        auto host = std::make_shared<fixtura::HostPrueba>(rutaHost);
-        host->registrar = false;
+        auto host = std::make_shared<AnfitrionAlmacen>(rutaHost);
         g->objAppImportacion = host;
         QElapsedTimer reloj;
         reloj.start();
@@ -232,9 +284,9 @@ int main(int argc, char** argv) {
             usuario.push_back((t3 - t1) / 1000);
             asistente.push_back(t4 / 1000);
         }
-        filas = host->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"))->value(0).toInt();
+        filas = host->almacen().Dtb()->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DATOS"))->value(0).toInt();
         g->objAppImportacion.reset();
-        host->db->Close();
+        host->almacen().CerrarBD();
     };
     const auto raw = [&](bool frio) {
         rutaCruda = dir.filePath(QStringLiteral("RAW%1.MDB").arg(vez));

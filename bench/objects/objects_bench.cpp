@@ -1,10 +1,10 @@
 // Prints the time per instance of creating an instance of a 60-property object
 // with its typed defaults, writing a value into every property, and building
 // its print map, file map and table of boxes; beside it, the same values held in
-// a plain hash of name to value and formatted by the same platform functions,
-// so that the object manager's own cost shows as a ratio.
-#include "common/BFG_BAS.h"
-#include "common/FCC.h"
+// a plain hash of name to value and written by a plain formatter (the standard
+// library's std::to_chars, grouped and rounded by hand), so that the object manager's
+// own cost shows as a ratio. Both sides make the same texts: they are compared
+// once before the timing.
 #include "bench/veces.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "platform/dao/dbengine.h"
@@ -16,9 +16,13 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <charconv>
+
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -52,6 +56,32 @@ QVariant valorPara(const QString& tipo, int n) {
     return QStringLiteral("texto %1").arg(n);
 }
 
+// An amount with two decimals as a plain program writes it: rounded half away
+// from zero on its count of ten-thousandths, the whole digits and the decimals
+// by the standard library's std::to_chars, the whole ones grouped by three
+// with `miles` (NUL: none), the decimal separator `separador` (NUL: none);
+// zero is the empty text.
+QString importeLlano(vb::Currency importe, char separador, char miles) {
+    const qint64 bruto = importe.raw();
+    if (bruto == 0) return QString();
+    const unsigned long long magnitud = bruto < 0 ? 0ull - static_cast<unsigned long long>(bruto) : bruto;
+    const unsigned long long centimos = magnitud / 100 + (magnitud % 100 >= 50 ? 1 : 0);
+    char digitos[24];
+    const int n = int(std::to_chars(digitos, digitos + sizeof digitos, centimos / 100).ptr - digitos);
+    char texto[48];
+    int k = 0;
+    if (bruto < 0 && centimos != 0) texto[k++] = '-';
+    for (int i = 0; i < n; ++i) {
+        if (miles && i > 0 && (n - i) % 3 == 0) texto[k++] = miles;
+        texto[k++] = digitos[i];
+    }
+    if (separador) texto[k++] = separador;
+    const unsigned long long resto = centimos % 100;
+    texto[k++] = char('0' + resto / 10);
+    texto[k++] = char('0' + resto % 10);
+    return QString::fromLatin1(texto, k);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,25 +104,32 @@ int main(int argc, char** argv) {
         tiposMemoria << gestor.strTipoMemoria(objeto, p.toString());
     }
 
+    // One instance on our side: created, its values written, its three maps made.
+    struct Mapas {
+        vb::CollectionPtr imp, fic, tabla;
+    };
+    const auto una = [&](int i) {
+        auto instancia = vb::Collection::create();
+        gestor.booCrearObjeto(objeto, instancia);
+        for (int p = 0; p < nombres.size(); ++p)
+            gestor.AsignarValor(objeto, nombres[p], valorPara(tiposMemoria[p], i + p), instancia);
+        Mapas m{vb::Collection::create(), vb::Collection::create(), vb::Collection::create()};
+        gestor.booObtenerMAC_IMP(instancia, objeto, m.imp, false, QStringLiteral("C"));
+        gestor.booObtenerMAC_FIC(instancia, objeto, m.fic);
+        gestor.booObtenerTablaPartidas(instancia, objeto, m.tabla);
+        return m;
+    };
     qint64 textos = 0;
     const auto nuestro = [&] {
         textos = 0;
         for (int i = 0; i < instancias; ++i) {
-            auto instancia = vb::Collection::create();
-            gestor.booCrearObjeto(objeto, instancia);
-            for (int p = 0; p < nombres.size(); ++p) gestor.AsignarValor(objeto, nombres[p], valorPara(tiposMemoria[p], i + p), instancia);
-            auto imp = vb::Collection::create();
-            auto fic = vb::Collection::create();
-            auto tabla = vb::Collection::create();
-            gestor.booObtenerMAC_IMP(instancia, objeto, imp, false, QStringLiteral("C"));
-            gestor.booObtenerMAC_FIC(instancia, objeto, fic);
-            gestor.booObtenerTablaPartidas(instancia, objeto, tabla);
-            textos += imp->Count() + fic->Count() + tabla->Count();
+            const Mapas m = una(i);
+            textos += m.imp->Count() + m.fic->Count() + m.tabla->Count();
         }
     };
 
     // The baseline: defaults and values in a hash by name, the three maps built
-    // straight from them with the formatting functions the manager calls.
+    // straight from them with a plain formatter.
     struct Propiedad {
         QString nombre, tipo, clave, partida;
     };
@@ -101,47 +138,89 @@ int main(int argc, char** argv) {
         lista << Propiedad{nombres[p], tiposMemoria[p], QStringLiteral("K_%1").arg(p + 1),
                            QString::number(100 + p)};
     const auto porDefecto = [](const QString& tipo) -> QVariant {
-        if (tipo == u"CUR") return QVariant::fromValue(vb::Currency::fromDouble(1));
+        if (tipo == u"CUR") return QVariant::fromValue(vb::Currency::fromRaw(10000));
         if (tipo == u"LNG") return qint32(1);
         if (tipo == u"BOO") return true;
         return QStringLiteral("1");
+    };
+    struct MapasPlanos {
+        QHash<QString, QString> imp, fic;
+        QHash<QString, std::pair<QString, QString>> tabla;
+    };
+    const auto unaPlana = [&](int i) {
+        QHash<QString, QVariant> valores;
+        valores.reserve(lista.size());
+        for (const Propiedad& p : lista) valores.insert(p.nombre, porDefecto(p.tipo));
+        for (int p = 0; p < lista.size(); ++p) valores[lista[p].nombre] = valorPara(lista[p].tipo, i + p);
+        MapasPlanos m;
+        for (const Propiedad& p : lista) {
+            const QVariant& v = valores[p.nombre];
+            QString pan, fichero, caja;
+            if (p.tipo == u"CUR") {
+                const auto importe = v.value<vb::Currency>();
+                pan = importeLlano(importe, ',', '.');
+                fichero = importeLlano(importe, '.', 0);
+                if (fichero.isEmpty()) fichero = QStringLiteral("0");  // a file field is never empty
+                caja = importeLlano(importe, 0, 0);
+            } else if (p.tipo == u"LNG") {
+                const int n = v.toInt();
+                const QString texto = QString::number(n);
+                pan = n == 0 ? QString() : texto;
+                fichero = texto;
+                caja = pan;
+            } else if (p.tipo == u"BOO") {
+                pan = fichero = v.toBool() ? QStringLiteral("X") : QString();
+                caja = v.toBool() ? QStringLiteral("1") : QString();
+            } else {
+                pan = fichero = v.toString().trimmed();
+            }
+            m.imp.insert(p.clave, pan);
+            m.fic.insert(p.clave, fichero);
+            if (!caja.isEmpty()) m.tabla.insert(QStringLiteral("K_") + p.partida, {p.partida, caja});
+        }
+        return m;
     };
     qint64 textosBase = 0;
     const auto plano = [&] {
         textosBase = 0;
         for (int i = 0; i < instancias; ++i) {
-            QHash<QString, QVariant> valores;
-            valores.reserve(lista.size());
-            for (const Propiedad& p : lista) valores.insert(p.nombre, porDefecto(p.tipo));
-            for (int p = 0; p < lista.size(); ++p) valores[lista[p].nombre] = valorPara(lista[p].tipo, i + p);
-            QHash<QString, QString> imp, fic;
-            QHash<QString, std::pair<QString, QString>> tabla;
-            for (const Propiedad& p : lista) {
-                const QVariant& v = valores[p.nombre];
-                QString pan, fichero, caja;
-                if (p.tipo == u"CUR") {
-                    const auto importe = v.value<vb::Currency>();
-                    pan = FCC::strMEM_PAN_Currency(importe, true, 2, false);
-                    fichero = FCC::strMEM_FIC_Currency(importe, 2);
-                    caja = FCC::strQuitarPuntoDecimal(fichero);
-                } else if (p.tipo == u"LNG") {
-                    const QString texto = BFG_BAS::strValorTexto(v).trimmed();
-                    pan = v.toInt() == 0 ? QString() : texto;
-                    fichero = texto.isEmpty() ? QStringLiteral("0") : texto;
-                    caja = pan;
-                } else if (p.tipo == u"BOO") {
-                    pan = fichero = v.toBool() ? QStringLiteral("X") : QString();
-                    caja = v.toBool() ? QStringLiteral("1") : QString();
-                } else {
-                    pan = fichero = v.toString().trimmed();
-                }
-                imp.insert(p.clave, pan);
-                fic.insert(p.clave, fichero);
-                if (!caja.isEmpty()) tabla.insert(QStringLiteral("K_") + p.partida, {p.partida, caja});
-            }
-            textosBase += imp.size() + fic.size() + tabla.size();
+            const MapasPlanos m = unaPlana(i);
+            textosBase += m.imp.size() + m.fic.size() + m.tabla.size();
         }
     };
+
+    // Both sides make the same texts under the same keys.
+    for (int i = 0; i < std::min(instancias, 500); ++i) {
+        const Mapas m = una(i);
+        const MapasPlanos plana = unaPlana(i);
+        QString diferencia;
+        const auto comparar = [&](const char* mapa, const vb::CollectionPtr& c, const QString& clave,
+                                  const QVariant& suyo, const QString& plano) {
+            if (diferencia.isEmpty() && suyo.toString() != plano)
+                diferencia = QStringLiteral("%1 %2: \"%3\" against \"%4\"")
+                                 .arg(QString::fromLatin1(mapa), clave, c->Exists(clave) ? suyo.toString() : "(none)", plano);
+        };
+        for (auto it = plana.imp.cbegin(); it != plana.imp.cend(); ++it) {
+            comparar("print map", m.imp, it.key(), m.imp->Exists(it.key()) ? m.imp->Item(it.key()) : QVariant(), it.value());
+            const QString fichero = plana.fic.value(it.key());
+            comparar("file map", m.fic, it.key(), m.fic->Exists(it.key()) ? m.fic->Item(it.key()) : QVariant(), fichero);
+        }
+        for (auto it = plana.tabla.cbegin(); it != plana.tabla.cend(); ++it) {
+            const vb::CollectionPtr item = m.tabla->Exists(it.key()) ? m.tabla->collection(it.key()) : nullptr;
+            comparar("boxes", m.tabla, it.key(), item ? item->Item(1) : QVariant(), it.value().first);
+            comparar("boxes", m.tabla, it.key(), item ? item->Item(2) : QVariant(), it.value().second);
+        }
+        if (diferencia.isEmpty() && (m.imp->Count() != plana.imp.size() || m.fic->Count() != plana.fic.size() ||
+                                     m.tabla->Count() != plana.tabla.size()))
+            diferencia = QStringLiteral("counts %1 %2 %3 against %4 %5 %6")
+                             .arg(m.imp->Count()).arg(m.fic->Count()).arg(m.tabla->Count())
+                             .arg(plana.imp.size()).arg(plana.fic.size()).arg(plana.tabla.size());
+        if (!diferencia.isEmpty()) {
+            std::fprintf(stderr, "instance %d: the plain hash's texts are not the object manager's: %s\n", i,
+                         qPrintable(diferencia));
+            return 1;
+        }
+    }
     const veces::Comparacion medidas = veces::comparar(5, nuestro, plano);
 
     std::printf("%d instances of a %d-property object: created, %d values written, print map, file map and "

@@ -323,11 +323,11 @@ int main(int argc, char** argv) {
     std::printf("%d declarations, %lld records, a data file of %lld KB; %d runs each side after a first, taking "
                 "turns (alternating which goes first): median (min-max)\n"
                 "raw: the same reads, bank-data writes and data file on a connection kept open, the file's "
-                "bytes as the program made them (its checks, sums and records are its work alone); raw reads "
-                "alone (a lower bound)\n",
+                "bytes as the program made them (its checks, sums and records are its work alone: a lower "
+                "bound); raw reads alone (a lower bound)\n",
                 filas, qint64(datos.size()), qint64(bytes.size() / 1024), corridas);
-    veces::informeFrio("prepare the data file, first run", nuestroFrio, crudoFrio, "raw");
-    veces::informe("prepare the data file", nuestro, crudoEscrito, "raw");
+    veces::informeFrio("prepare the data file, first run", nuestroFrio, crudoFrio, "raw (lower bound)");
+    veces::informe("prepare the data file", nuestro, crudoEscrito, "raw (lower bound)");
     veces::informe("", nuestro, crudoLeido, "raw reads alone (lower bound)");
     return 0;
 }

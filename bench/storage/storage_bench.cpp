@@ -1,6 +1,7 @@
 // Prints the time of saving and loading N declarations (one row of 30 fields
-// each) through generated statements and the storage interface, the same work
-// on raw prepared SQLite statements, and the ratio of the two. Loading reads
+// each) through generated statements and the storage interface into the
+// program's objects, the same rows on raw prepared SQLite statements from and
+// into plain rows, and the ratio of the two. Loading reads
 // the rows with amounts as values; the load of rows of texts (every amount
 // written out and read back) is shown beside it.
 //
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <sqlite3.h>
 
@@ -183,24 +186,45 @@ void comprobar(int rc, sqlite3* db) {
     }
 }
 
-void enlazar(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.userType() == qMetaTypeId<vb::Currency>()) {
-        sqlite3_bind_double(st, i, v.value<vb::Currency>().toDouble());
-    } else if (v.userType() == QMetaType::Int) {
-        sqlite3_bind_int64(st, i, v.toInt());
-    } else {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+// A declaration as the raw side holds it: plain fields, the amounts as counts
+// of ten-thousandths.
+struct FilaPlana {
+    QByteArray nif, periodo;  // UTF-8
+    qint64 ejercicio = 0, contador = 0;
+    std::array<qint64, kImportes> importes{};
+};
+
+// The same declarations as plain rows, made before the clock runs.
+std::vector<FilaPlana> planas(const std::vector<vb::CollectionPtr>& lista) {
+    std::vector<FilaPlana> filas;
+    filas.reserve(lista.size());
+    for (const auto& i : lista) {
+        FilaPlana f;
+        f.nif = i->Item(QStringLiteral("NIF")).toString().toUtf8();
+        f.ejercicio = i->Item(QStringLiteral("EJERCICIO")).toInt();
+        f.periodo = i->Item(QStringLiteral("PERIODO")).toString().toUtf8();
+        f.contador = i->Item(QStringLiteral("CONTADOR")).toInt();
+        for (int k = 1; k <= kImportes; ++k) f.importes[std::size_t(k - 1)] = i->Item(importe(k)).value<vb::Currency>().raw();
+        filas.push_back(f);
     }
+    return filas;
 }
 
-[[gnu::noinline]] void guardarCrudas(sqlite3* db, const QByteArray& insertar, const QStringList& nombres,
-                                     const std::vector<vb::CollectionPtr>& lista) {
+void enlazarClave(sqlite3_stmt* st, const FilaPlana& f) {
+    sqlite3_bind_text(st, 1, f.nif.constData(), int(f.nif.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, f.ejercicio);
+    sqlite3_bind_text(st, 3, f.periodo.constData(), int(f.periodo.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 4, f.contador);
+}
+
+[[gnu::noinline]] void guardarCrudas(sqlite3* db, const QByteArray& insertar, const std::vector<FilaPlana>& filas) {
     sqlite3_stmt* ins = nullptr;
     comprobar(sqlite3_prepare_v2(db, insertar.constData(), -1, &ins, nullptr), db);
     comprobar(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
-    for (const auto& instancia : lista) {
-        for (int i = 0; i < nombres.size(); ++i) enlazar(ins, i + 1, instancia->Item(nombres[i]));
+    for (const FilaPlana& f : filas) {
+        enlazarClave(ins, f);
+        for (int k = 0; k < kImportes; ++k)
+            sqlite3_bind_double(ins, k + 5, double(f.importes[std::size_t(k)]) / 10000.0);
         comprobar(sqlite3_step(ins), db);
         sqlite3_reset(ins);
     }
@@ -208,33 +232,34 @@ void enlazar(sqlite3_stmt* st, int i, const QVariant& v) {
     sqlite3_finalize(ins);
 }
 
-[[gnu::noinline]] void cargarCrudas(sqlite3* db, const QByteArray& leer, const QStringList& nombres,
-                                    clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
+// Each row looked up by its key and read into a plain row: texts decoded, the
+// amounts rounded to ten-thousandths.
+[[gnu::noinline]] std::vector<FilaPlana> cargarCrudas(sqlite3* db, const QByteArray& leer,
+                                                      const std::vector<FilaPlana>& claves) {
     sqlite3_stmt* sel = nullptr;
     comprobar(sqlite3_prepare_v2(db, leer.constData(), -1, &sel, nullptr), db);
-    for (const auto& origen : lista) {
-        auto leida = vb::Collection::create();
-        objetos.booCrearObjeto(QStringLiteral("DEC130"), leida);
-        for (int i = 0; i < 4; ++i) enlazar(sel, i + 1, origen->Item(nombres[i]));
+    std::vector<FilaPlana> leidas;
+    leidas.reserve(claves.size());
+    for (const FilaPlana& clave : claves) {
+        enlazarClave(sel, clave);
         if (sqlite3_step(sel) != SQLITE_ROW) std::exit(1);
-        for (int i = 0; i < nombres.size(); ++i) {
-            if (i == 1 || i == 3) {
-                leida->Replace(nombres[i], int(sqlite3_column_int64(sel, i)));
-            } else if (i >= 4) {
-                leida->Replace(nombres[i], QVariant::fromValue(vb::Currency::fromDouble(sqlite3_column_double(sel, i))));
-            } else {
-                leida->Replace(nombres[i], QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, i)),
-                                                             sqlite3_column_bytes(sel, i)));
-            }
-        }
+        FilaPlana f;
+        f.nif = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(sel, 0)), sqlite3_column_bytes(sel, 0));
+        f.ejercicio = sqlite3_column_int64(sel, 1);
+        f.periodo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(sel, 2)), sqlite3_column_bytes(sel, 2));
+        f.contador = sqlite3_column_int64(sel, 3);
+        for (int k = 0; k < kImportes; ++k)
+            f.importes[std::size_t(k)] = std::llround(sqlite3_column_double(sel, k + 4) * 10000.0);
+        leidas.push_back(std::move(f));
         sqlite3_reset(sel);
     }
     sqlite3_finalize(sel);
+    return leidas;
 }
 
 // The same work as a careful hand-written program: statements prepared once,
-// values bound from the instances and read back into them with their types.
-Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector<vb::CollectionPtr>& lista) {
+// values bound from plain rows and read back into plain rows with their types.
+Tiempos crudas(const QString& ruta, const std::vector<FilaPlana>& filas) {
     Tiempos t;
     sqlite3* db = nullptr;
     // Opened as the database layer opens its files: one thread per connection.
@@ -250,9 +275,16 @@ Tiempos crudas(const QString& ruta, clsgestorObjetos& objetos, const std::vector
     const QByteArray leer = (QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) +
                              QStringLiteral(" FROM [DECLARACION 130] WHERE NIF=? AND EJERCICIO=? AND PERIODO=? AND CONTADOR=?"))
                                 .toUtf8();
-    medir(t.guardarNs, t.guardarCpu, [&] { guardarCrudas(db, insertar, nombres, lista); });
-    medir(t.cargarNs, t.cargarCpu, [&] { cargarCrudas(db, leer, nombres, objetos, lista); });
+    medir(t.guardarNs, t.guardarCpu, [&] { guardarCrudas(db, insertar, filas); });
+    std::vector<FilaPlana> leidas;
+    medir(t.cargarNs, t.cargarCpu, [&] { leidas = cargarCrudas(db, leer, filas); });
     sqlite3_close(db);
+    // What was read is what was saved.
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        if (leidas[i].nif != filas[i].nif || leidas[i].importes != filas[i].importes) {
+            std::fprintf(stderr, "the raw load read back other values\n");
+            std::exit(1);
+        }
     return t;
 }
 
@@ -320,6 +352,7 @@ int main(int argc, char** argv) {
     if (!objetos.booCargarGestorObjetos(almacen, QStringLiteral("OBJETOS")) || !gestor.booCargarConexiones(lectura))
         return 1;
     const auto lista = declaraciones(objetos, n);
+    const auto filasPlanas = planas(lista);
     std::vector<Tiempos> gen, raw;
     for (int ronda = 0; ronda < rondas; ++ronda) {
         const QString da = dir.filePath(QStringLiteral("DA%1.MDB").arg(ronda));
@@ -332,11 +365,11 @@ int main(int argc, char** argv) {
         clsInterfazAlmacDAO36 escritura;
         escritura.booConectar(da, false, false, 2015);
         if (ronda % 2 == 0) {
-            raw.push_back(crudas(crudo, objetos, lista));
+            raw.push_back(crudas(crudo, filasPlanas));
             gen.push_back(generadas(escritura, gestor, objetos, lista));
         } else {
             gen.push_back(generadas(escritura, gestor, objetos, lista));
-            raw.push_back(crudas(crudo, objetos, lista));
+            raw.push_back(crudas(crudo, filasPlanas));
         }
     }
     std::printf("%d declarations of %d fields, medians (min-max) of %d rounds\n", n, kImportes + 4, rondas);

@@ -1,13 +1,15 @@
 // Time of the labels and PDF417 block of N declarations (default 1,000) through
 // clsVovCode1D and clsPDF, against libzint encoding the same record texts (as
-// Code 128) and the same declaration compressed to the same bytes (PDF417)
-// straight to bitmap files, the compression inside both timings. Prints both
-// times and their ratio, the first run apart, then runs taking turns.
+// Code 128) and the same declaration compressed by the DCL codec as clsPDF
+// compresses it (file to file through plain files, coded literals, a 4 KB
+// dictionary, nothing synced) straight to bitmap files, the compression inside
+// both timings. Prints both times and their ratio, the first run apart, then
+// runs taking turns.
 
-#include "libs/tools/clsCompresorPkware.h"
 #include "libs/tools/clsPDF.h"
 #include "libs/tools/clsVovCode1D.h"
 #include "bench/veces.h"
+#include "platform/dcl/files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,9 +81,10 @@ int main(int argc, char** argv) {
             for (const QString& b : {b1, b2, b3}) QFile::remove(b);
         }
     };
-    // The same declaration written and compressed to the bytes the PDF417
-    // block carries, inside the timing as on our side; the label texts are
-    // those our side made (their making is not counted: a lower bound).
+    // The same declaration written and compressed as clsPDF compresses it
+    // (without the control record it puts in front), inside the timing as on
+    // our side; the label texts are those our side made (their making is not
+    // counted: a lower bound).
     const auto theirs = [&] {
         const QString doc = QDir(tmp.path()).filePath("decl2.txt");
         const QString pk = QDir(tmp.path()).filePath("decl2.pk");
@@ -91,7 +94,14 @@ int main(int argc, char** argv) {
             f.open(QIODevice::WriteOnly);
             f.write(declaration(n));
             f.close();
-            clsCompresorPkware().bPKWCompress(doc, pk);
+            {
+                QFile origen(doc), destino(pk);
+                if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                    dcl::compressDevice(origen, destino, dcl::Mode::Ascii, 4096) != dcl::Status::Ok) {
+                    std::fprintf(stderr, "compression failed at %d\n", n);
+                    std::exit(1);
+                }
+            }
             QFile p(pk);
             p.open(QIODevice::ReadOnly);
             const QByteArray compressed = p.readAll();

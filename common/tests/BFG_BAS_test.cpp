@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Codes with blanks and lower case, a Null, a number with decimals, a date
@@ -83,6 +85,17 @@ TEST_F(BFG_BAS_Test, ValueTextIsTheSameWhateverTheLocaleOrRegionalSettings) {
         EXPECT_EQ(fila(filas, 2)->Item("IMPORTE").toString(), "-0.25");
         EXPECT_EQ(BFG_BAS::strValorTexto(QVariant::fromValue(vb::Currency::fromRaw(-12345))), "-1.2345");
         EXPECT_EQ(BFG_BAS::strValorTexto(1e20), "1E+20");
+        const std::pair<QVariant, const char*> enteros[] = {
+            {QVariant(0), "0"},
+            {QVariant(-1234567), "-1234567"},
+            {QVariant(std::numeric_limits<qint32>::min()), "-2147483648"},
+            {QVariant(std::numeric_limits<qint32>::max()), "2147483647"},
+            {QVariant(qint64(-9007199254740993)), "-9007199254740993"},
+            {QVariant(std::numeric_limits<qint64>::min()), "-9223372036854775808"},
+            {QVariant(quint32(4000000000u)), "4000000000"},
+            {QVariant::fromValue(qint16(-7)), "-7"},
+        };
+        for (const auto& [valor, texto] : enteros) EXPECT_EQ(BFG_BAS::strValorTexto(valor), texto) << texto;
     }
     QLocale::setDefault(antes);
 }

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <algorithm>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -200,6 +205,100 @@ TEST(FCC, DatabaseAndFileForms) {
     EXPECT_EQ(FCC::curBAS_MEM_Currency("1234,56", 2), currency("1234.56"));
     EXPECT_EQ(FCC::curBAS_MEM_Currency(" -0.125 ", 2), currency("-0.13"));
     EXPECT_EQ(FCC::curBAS_MEM_Currency("1.234.56", 2), currency("1234.56"));  // the last point is the decimal one
+}
+
+// An amount's screen and file texts written the plain way: its count of
+// ten-thousandths rounded half away from zero to the decimals kept (0 to 4),
+// the sign only when something is left of it, the whole digits grouped by
+// three from the right when asked.
+std::string textoLlano(qint64 bruto, int decimales, bool miles, char separador) {
+    decimales = std::clamp(decimales, 0, 4);
+    quint64 unidad = 1;
+    for (int i = decimales; i < 4; ++i) unidad *= 10;
+    const quint64 magnitud = bruto < 0 ? quint64(0) - quint64(bruto) : quint64(bruto);
+    const quint64 unidades = magnitud / unidad + (unidad > 1 && magnitud % unidad >= unidad / 2 ? 1 : 0);
+    quint64 escala = 1;
+    for (int i = 0; i < decimales; ++i) escala *= 10;
+    std::string entero = std::to_string(unidades / escala);
+    if (miles)
+        for (auto i = std::ptrdiff_t(entero.size()) - 3; i > 0; i -= 3) entero.insert(std::size_t(i), 1, '.');
+    std::string texto = (bruto < 0 && unidades != 0 ? "-" : "") + entero;
+    if (decimales > 0) {
+        std::string fraccion = std::to_string(unidades % escala);
+        texto += separador + std::string(std::size_t(decimales) - fraccion.size(), '0') + fraccion;
+    }
+    return texto;
+}
+
+// Counts of ten-thousandths: every one near zero, the rounding edges of each
+// number of decimals at every power of ten, and many at random across the range.
+std::vector<qint64> importesDePrueba() {
+    std::vector<qint64> v;
+    for (qint64 b = -1200; b <= 1200; ++b) v.push_back(b);
+    for (qint64 b = -60000; b <= 60000; b += 37) v.push_back(b);
+    for (quint64 p = 10; p <= quint64(1e18); p *= 10)
+        for (const qint64 d : {-1, 0, 1}) {
+            for (const quint64 base : {p, p / 2, p * 5, p * 9})
+                if (base <= quint64(9e18)) {
+                    v.push_back(qint64(base) + d);
+                    v.push_back(-(qint64(base) + d));
+                }
+        }
+    std::mt19937_64 azar(130);
+    for (int i = 0; i < 6000; ++i) {
+        const int cifras = int(azar() % 19);
+        quint64 tope = 1;
+        for (int k = 0; k < cifras; ++k) tope *= 10;
+        const qint64 b = qint64(azar() % tope);
+        v.push_back(i % 2 ? -b : b);
+    }
+    // The ends of the range, kept whole at four decimals (rounded, they overflow).
+    v.push_back(std::numeric_limits<qint64>::max() - 10000);
+    v.push_back(std::numeric_limits<qint64>::min() + 10000);
+    return v;
+}
+
+// The screen and file forms against the plain writing, for every number of
+// decimals, with and without grouping and shown zero, whatever the machine's
+// locale and regional settings; a file text without its point too.
+TEST(FCC, AmountTextsAreThoseOfThePlainWriting) {
+    const QLocale antes;
+    const std::pair<QLocale, vb::RegionalSettings> entornos[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), vb::RegionalSettings()},
+        {QLocale(QLocale::English, QLocale::UnitedStates), vb::pointDecimalSettings()},
+        {QLocale(QLocale::German, QLocale::Switzerland), vb::RegionalSettings()},
+    };
+    const std::vector<qint64> importes = importesDePrueba();
+    int entorno = 0;
+    for (const auto& [locale, regional] : entornos) {
+        QLocale::setDefault(locale);
+        vb::ScopedRegional ambito(regional);
+        // Every amount in the first settings, a tenth of them in the others.
+        for (std::size_t i = 0; i < importes.size(); i += entorno == 0 ? 1 : 10) {
+            const qint64 b = importes[i];
+            const vb::Currency importe = vb::Currency::fromRaw(b);
+            for (const int decimales : {-1, 0, 1, 2, 3, 4, 7}) {
+                for (const bool miles : {false, true})
+                    for (const bool cero : {false, true}) {
+                        const std::string esperado =
+                            b == 0 && !cero ? std::string() : textoLlano(b, decimales, miles, ',');
+                        ASSERT_EQ(FCC::strMEM_PAN_Currency(importe, miles, decimales, cero).toStdString(), esperado)
+                            << b << " " << decimales << " " << miles << " " << cero << " "
+                            << locale.name().toStdString();
+                    }
+                const std::string fichero = b == 0 ? std::string() : textoLlano(b, decimales, false, '.');
+                ASSERT_EQ(FCC::strMEM_FIC_Currency(importe, decimales).toStdString(), fichero) << b << " " << decimales;
+                ASSERT_EQ(FCC::strMEM_BAS_Currency(importe, decimales).toStdString(), fichero) << b << " " << decimales;
+                const auto punto = fichero.find('.');
+                const std::string sinPunto =
+                    punto == std::string::npos ? std::string() : std::string(fichero).erase(punto, 1);
+                ASSERT_EQ(FCC::strQuitarPuntoDecimal(QString::fromStdString(fichero)).toStdString(), sinPunto)
+                    << fichero;
+            }
+        }
+        ++entorno;
+    }
+    QLocale::setDefault(antes);
 }
 
 TEST(FCC, ThousandsSeparators) {

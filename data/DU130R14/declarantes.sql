@@ -21,7 +21,21 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
   ('VAL', 19, 'El NIF nuevo es igual al actual; no se ha modificado.',
               'IFZ berria oraingoaren berdina da; ez da aldatu.'),
   ('NIF', 1,  'El NIF nuevo ya pertenece a:', 'IFZ berria honena da jada:'),
-  ('NIF', 2,  '¿Desea continuar?', 'Jarraitu nahi duzu?');
+  ('NIF', 2,  '¿Desea continuar?', 'Jarraitu nahi duzu?'),
+  ('LON', 1,  'NIF %1: «%2» tiene %3 caracteres y su campo admite %4.',
+              'IFZ %1: «%2» datuak %3 karaktere ditu eta bere eremuak %4 onartzen ditu.'),
+  ('LON', 2,  'No se han recuperado del ejercicio anterior estos declarantes, porque tienen un dato más largo que su campo, que se cortaría:',
+              'Aitortzaile hauek ez dira aurreko ekitalditik berreskuratu, bere eremua baino luzeagoa den datu bat dutelako, eta moztu egingo litzateke:'),
+  ('LON', 3,  'No se recuperarán los datos: la copia de seguridad tiene datos más largos que sus campos, que se cortarían:',
+              'Ez dira datuak berreskuratuko: segurtasun-kopiak bere eremuak baino luzeagoak diren datuak ditu, eta moztu egingo lirateke:'),
+  ('LON', 4,  'No se ha modificado el NIF: un dato que pasaría al NIF nuevo es más largo que su campo y se cortaría. Corríjalo antes en la ventana del declarante:',
+              'Ez da IFZ aldatu: IFZ berrira igaroko litzatekeen datu bat bere eremua baino luzeagoa da, eta moztu egingo litzateke. Zuzendu lehenago aitortzailearen leihoan:'),
+  ('LON', 5,  'Los datos guardados de este declarante tienen un dato más largo que su campo; la casilla muestra solo su principio y no se guardará cortado sin preguntarle:',
+              'Aitortzaile honen gordetako datu bat bere eremua baino luzeagoa da; laukiak hasiera baino ez du erakusten, eta ez da moztuta gordeko zuri galdetu gabe:'),
+  ('LON', 6,  'El dato «%1» guardado tiene %2 caracteres y su campo admite %3; la casilla muestra los %3 primeros. ¿Desea guardar solo esos?',
+              'Gordetako «%1» datuak %2 karaktere ditu eta bere eremuak %3 onartzen ditu; laukiak lehen %3ak erakusten ditu. Horiek bakarrik gorde nahi dituzu?'),
+  ('LON', 7,  'No se ha pegado el texto: con él la casilla tendría %1 caracteres, y admite %2.',
+              'Ez da testua itsatsi: harekin laukiak %1 karaktere izango lituzke, eta %2 onartzen ditu.');
 
 INSERT INTO INTERFACES_PAN_FORMATOS (FORMATO, FORMATO_GENERICO, MAYUSCULAS, CUALQUIER_CARACTER,
   ALFABETICOS, DIGITOS, ESPACIOS, OTROS_CARACTERES) VALUES

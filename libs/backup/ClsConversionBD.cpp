@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
 #include "common/Sustitucion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -17,10 +18,11 @@
 
 namespace {
 
-const QString kTituloTranspasar = QStringLiteral("Transpasar Datos");
-const QString kTituloVersion = QStringLiteral("Nueva Versión");
-const QString kTituloCopia = QStringLiteral("Copia Registro de Tablas");
-const QString kTituloTablas = QStringLiteral("booComprobarTablas");
+using Msg = MensajesPrograma::Id;
+
+// Said in the language the program speaks now.
+QString tituloTranspasar() { return MensajesPrograma::texto(Msg::TituloTransferencia); }
+QString tituloVersion() { return MensajesPrograma::texto(Msg::TituloVersionBD); }
 
 void caja(const QString& texto, const QString& titulo = QString()) {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
@@ -33,7 +35,7 @@ QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QL
 QString strCopia(const QString& origen, const QString& junto, win::WorkFileHold& sujeto) {
     QString error;
     const QString copia = Sustitucion::strCopiaJunto(origen, junto, &error, &sujeto);
-    if (copia.isEmpty() && !error.isEmpty()) caja(error, kTituloTranspasar);
+    if (copia.isEmpty() && !error.isEmpty()) caja(error, tituloTranspasar());
     return copia;
 }
 
@@ -96,25 +98,26 @@ std::map<QString, QString> esquemaDe(dao::Database& bd) {
 QString strClase(const QString& clave) {
     const QString tipo = clave.section(QLatin1Char(' '), 0, 0);
     const QString nombre = clave.section(QLatin1Char(' '), 1);
-    const QString clase = tipo == u"table"   ? QStringLiteral("la tabla")
-                          : tipo == u"view"  ? QStringLiteral("la consulta")
-                          : tipo == u"index" ? QStringLiteral("el índice")
-                                             : QStringLiteral("el desencadenador");
-    return clase + QStringLiteral(" '") + nombre + QLatin1Char('\'');
+    const Msg clase = tipo == u"table"   ? Msg::ClaseTabla
+                      : tipo == u"view"  ? Msg::ClaseConsulta
+                      : tipo == u"index" ? Msg::ClaseIndice
+                                         : Msg::ClaseDesencadenador;
+    return MensajesPrograma::texto(clase, {nombre});
 }
 
 // The first difference between two schemas, or nothing.
 QString strDiferencia(const std::map<QString, QString>& bd, const std::map<QString, QString>& modelo) {
     for (const auto& [clave, definicion] : bd) {
         const auto otra = modelo.find(clave);
-        if (otra == modelo.end()) return QStringLiteral("sobra ") + strClase(clave) + QLatin1Char('.');
+        if (otra == modelo.end()) return MensajesPrograma::texto(Msg::Sobra, {strClase(clave)});
         if (otra->second != definicion)
-            return strClase(clave) + (clave.startsWith(QLatin1String("table")) || clave.startsWith(QLatin1String("view"))
-                                          ? QStringLiteral(" es distinta.")
-                                          : QStringLiteral(" es distinto."));
+            return MensajesPrograma::texto(
+                clave.startsWith(QLatin1String("table")) || clave.startsWith(QLatin1String("view")) ? Msg::EsDistinta
+                                                                                                    : Msg::EsDistinto,
+                {strClase(clave)});
     }
     for (const auto& [clave, definicion] : modelo)
-        if (!bd.count(clave)) return QStringLiteral("falta ") + strClase(clave) + QLatin1Char('.');
+        if (!bd.count(clave)) return MensajesPrograma::texto(Msg::Falta, {strClase(clave)});
     return QString();
 }
 
@@ -156,7 +159,7 @@ bool ClsConversionBD::booEsBaseDelPrograma(const QString& p_strBD, dao::Database
     } catch (const vb::Error& e) {
         // The engine's words, with its paths, are for the log; the user reads ours.
         qWarning().noquote() << QStringLiteral("ClsConversionBD: %1: %2").arg(p_strBD, e.description());
-        motivo = QStringLiteral("no se puede leer su estructura.");
+        motivo = MensajesPrograma::texto(Msg::EstructuraIlegible);
     }
     return motivo.isEmpty();
 }
@@ -196,26 +199,24 @@ std::optional<qint32> ClsConversionBD::optVersionBD(const QString& p_strBD) {
         // it is not a database that is missing or in use.
         if (dao::isNotProgramFile(e))
             caja(ErrorFichero::strNoEsDelPrograma(dao::notProgramFilePath(e), BotonesEstandar::strIdiomaInstalado()),
-                 kTituloVersion);
+                 tituloVersion());
         return std::nullopt;
     }
 }
 
 qint32 ClsConversionBD::lngVersionBD(const QString& p_strBD) {
     if (!BFG_FIC::booExisteFichero(p_strBD)) {
-        caja(QStringLiteral("No se encuentra la base de datos cuya versión desea consultar.\r\n\r\nBase de datos: ") +
-                 p_strBD,
-             kTituloVersion);
+        caja(MensajesPrograma::texto(Msg::BDVersionNoEncontrada, {p_strBD}), tituloVersion());
         return 0;
     }
-    return ui::trapErrors(kTituloVersion, qint32(0), [&] {
+    return ui::trapErrors(tituloVersion(), qint32(0), [&] {
         auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strBD), false, true);
         return versionDe(*bd);
     });
 }
 
 qint32 ClsConversionBD::lngVersionDe(dao::Database& bd) {
-    return ui::trapErrors(kTituloVersion, qint32(0), [&] { return versionDe(bd); });
+    return ui::trapErrors(tituloVersion(), qint32(0), [&] { return versionDe(bd); });
 }
 
 // The state of one transfer: what must be released whatever happens.
@@ -242,10 +243,7 @@ struct ClsConversionBD::Operacion {
             uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
         } catch (const vb::Error& e) {
             if (e.number() != dao::jet::DatabaseInUse) return true;  // the later steps report what it is
-            caja(QStringLiteral("La base de datos '") + destino +
-                     QStringLiteral("' está abierta en otro programa o puesto y no se puede sustituir.\r\n"
-                                    "Ciérrela e inténtelo de nuevo."),
-                 kTituloTranspasar);
+            caja(MensajesPrograma::texto(Msg::BDAbiertaNoSustituible, {destino}), tituloTranspasar());
             return false;
         }
         return true;
@@ -278,9 +276,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
             // replace it whole: nothing the program does not define comes in.
             QString motivo;
             if (!booEsBaseDelPrograma(op.origen, op.uso.get(), op.destino, motivo)) {
-                caja(QStringLiteral("La base de datos '") + op.origen +
-                         QStringLiteral("' no es una base de datos de este programa: ") + motivo,
-                     kTituloTranspasar);
+                caja(MensajesPrograma::texto(Msg::BDNoEsDeEstePrograma, {op.origen, motivo}), tituloTranspasar());
                 op.fallo = true;
             } else {
                 op.copia = strCopia(op.origen, op.destino, op.sujeto);
@@ -291,7 +287,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     }
     if (!op.hecho && objConversorPersonalizado) {
         const QString destinoAntes = op.destino;
-        const bool completo = ui::trapErrors(kTituloTranspasar, false, [&] {
+        const bool completo = ui::trapErrors(tituloTranspasar(), false, [&] {
             return objConversorPersonalizado->booTraspasarDatos(*this, op.origen, op.destino, op.intermedia,
                                                                  op.fallo);
         });
@@ -313,11 +309,11 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
 
 bool ClsConversionBD::booComprobarTablas(dao::Database* destino, const QString& ruta) {
     if (!BFG_FIC::booExisteFichero(ruta)) {
-        ui::msgBox(QStringLiteral("No se encuentra el archivo '") + ruta + QStringLiteral("'."),
-                   ui::Icon::Information);
+        ui::msgBox(MensajesPrograma::texto(Msg::FicheroNoEncontrado, {ruta}), ui::Icon::Information, ui::Buttons::OK,
+                   tituloTranspasar());
         return false;
     }
-    return ui::trapErrors(kTituloTablas, false, [&] {
+    return ui::trapErrors(tituloTranspasar(), false, [&] {
         // A destination that could not be held is no database at all: opening it says why.
         std::shared_ptr<dao::Database> propia;
         if (!destino) propia = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(ruta), false, false);
@@ -329,16 +325,15 @@ bool ClsConversionBD::booComprobarTablas(dao::Database* destino, const QString& 
             if (nombre.startsWith(QLatin1String("MSYS"))) continue;
             ++cuenta;
             if (!booTablaConsignada(nombre)) {
-                ui::msgBox(QStringLiteral("No se encuentra la tabla '") + nombre + QStringLiteral("'."),
-                           ui::Icon::Information);
+                ui::msgBox(MensajesPrograma::texto(Msg::TablaNoEncontrada, {nombre}), ui::Icon::Information,
+                           ui::Buttons::OK, tituloTranspasar());
                 return false;
             }
         }
         if (cuenta != m_tablas.size()) {
-            ui::msgBox(QStringLiteral("El número de tablas de la BD %1 es diferente al de tablas consignadas %2.")
-                           .arg(cuenta)
-                           .arg(m_tablas.size()),
-                       ui::Icon::Information);
+            ui::msgBox(MensajesPrograma::texto(Msg::NumeroTablasDistinto,
+                                               {QString::number(cuenta), QString::number(m_tablas.size())}),
+                       ui::Icon::Information, ui::Buttons::OK, tituloTranspasar());
             return false;
         }
         return true;
@@ -349,7 +344,7 @@ bool ClsConversionBD::booComprobarTablas(dao::Database* destino, const QString& 
 // transaction, each column named from the origin so that they pair by name and
 // the columns the origin lacks take their defaults.
 bool ClsConversionBD::booCopiarRegistros(const QString& origen, const QString& copia) {
-    return ui::trapErrors(kTituloCopia, false, [&] {
+    return ui::trapErrors(MensajesPrograma::texto(Msg::TituloTransferencia), false, [&] {
         if (!QFileInfo(BFG_FIC::strRutaSistema(origen)).isFile())
             throw dao::jetError(dao::jet::FileNotFound, origen);
         auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(copia), false, false);
@@ -396,6 +391,6 @@ bool ClsConversionBD::booReemplazar(const QString& nueva, const QString& destino
         if (sujeto) sujeto->release();
         return true;
     }
-    caja(error, kTituloTranspasar);
+    caja(error, tituloTranspasar());
     return false;
 }

@@ -1,10 +1,13 @@
 #include "libs/backup/DialogoCarpetas.h"
 
+#include "common/ControlesFormulario.h"
 #include "common/Twips.h"
 #include "libs/backup/Unidades.h"
 #include "platform/ui/dialogs.h"
+#include "platform/win/folders.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QPushButton>
 #include <QTreeView>
@@ -13,6 +16,13 @@ DialogoCarpetas::DialogoCarpetas(QWidget* padre, const char* nombre, int anchoTw
     setObjectName(QString::fromLatin1(nombre));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips::aPixeles(anchoTwips, altoTwips));
+    m_anchoDiseno = width();
+}
+
+void DialogoCarpetas::changeEvent(QEvent* evento) {
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::WindowTitleChange || evento->type() == QEvent::FontChange)
+        setFixedWidth(ControlesFormulario::AnchoParaTitulo(*this, m_anchoDiseno));
 }
 
 void DialogoCarpetas::Colocar(QWidget* w, int x, int y, int ancho, int alto) { Twips::Colocar(w, x, y, ancho, alto); }
@@ -47,7 +57,7 @@ void DialogoCarpetas::PonerUnidades(const QStringList& unidades) {
 
 void DialogoCarpetas::MostrarCarpetaDefecto() {
     if (strPathDefecto.isEmpty()) return;
-    const QString unidad = Unidades::unidadDe(m_unidades, strPathDefecto);
+    const QString unidad = win::volumeOf(m_unidades, strPathDefecto);
     if (!unidad.isEmpty()) {
         const QSignalBlocker bloqueo(Unidad);
         Unidad->setCurrentIndex(int(m_unidades.indexOf(unidad)));

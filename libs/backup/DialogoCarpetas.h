@@ -54,7 +54,12 @@ protected:
     QString m_strRutaEscogida;
     QString m_strNombreEscogido;
 
+    // A title wider than the design's width widens the window to show it whole.
+    void changeEvent(QEvent* evento) override;
+
 private:
     static void Colocar(QWidget* w, int x, int y, int ancho, int alto);
     virtual void cmd_Click(int indice) = 0;
+
+    int m_anchoDiseno = 0;
 };

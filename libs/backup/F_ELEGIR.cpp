@@ -2,6 +2,7 @@
 
 #include "libs/backup/Unidades.h"
 #include "platform/ui/dialogs.h"
+#include "platform/win/folders.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +26,7 @@ F_ELEGIR::F_ELEGIR(QWidget* padre) : DialogoCarpetas(padre, "F_ELEGIR", 6705, 37
     setTabOrder(Archivo, cmd[0]);
     setTabOrder(cmd[0], cmd[1]);
     setTabOrder(cmd[1], cboExtension);
-    PonerUnidades(Unidades::lista());
+    PonerUnidades(win::volumes());
 }
 
 void F_ELEGIR::AddExtension(const QString& p_strWildCard, const QString& p_strDes_Cas, const QString& p_StrDes_Eus) {
@@ -69,7 +70,7 @@ void F_ELEGIR::RellenarArchivo() {
 
 void F_ELEGIR::Carpeta_Change() {
     RellenarArchivo();
-    const QString unidad = Unidades::unidadDe(m_unidades, Unidades::strCarpeta(*Carpeta));
+    const QString unidad = win::volumeOf(m_unidades, Unidades::strCarpeta(*Carpeta));
     if (!unidad.isEmpty() && unidad != Unidad->currentText()) {
         const QSignalBlocker bloqueo(Unidad);
         Unidad->setCurrentIndex(int(m_unidades.indexOf(unidad)));

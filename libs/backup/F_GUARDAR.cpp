@@ -2,6 +2,7 @@
 
 #include "libs/backup/Unidades.h"
 #include "platform/ui/dialogs.h"
+#include "platform/win/folders.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,7 +27,7 @@ F_GUARDAR::F_GUARDAR(QWidget* padre) : DialogoCarpetas(padre, "F_GUARDAR", 5565,
     setTabOrder(txtArchivo, Carpeta);
     setTabOrder(Carpeta, Unidad);
     connect(txtArchivo, &QLineEdit::textChanged, this, [this] { txtArchivo_Change(); });
-    PonerUnidades(Unidades::lista());
+    PonerUnidades(win::volumes());
 }
 
 QString F_GUARDAR::NombreFichero(const QString& carpeta, const QString& nombre) {

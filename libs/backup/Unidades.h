@@ -4,16 +4,13 @@
 #include <QStringList>
 
 class QFileSystemModel;
+class QObject;
 class QTreeView;
 
-// The volumes the file dialogs offer in place of drive letters, and the folder
-// tree they show below the chosen one.
+// The folder tree the file dialogs show below the volume chosen among those
+// that stand in for drive letters (win::volumes).
 namespace Unidades {
 
-// The home folder first, then the root of each mounted volume that is ready.
-QStringList lista();
-// The entry of `unidades` that holds `carpeta`: the longest root it begins with.
-QString unidadDe(const QStringList& unidades, const QString& carpeta);
 // Whether a volume can be shown at all.
 bool booAccesible(const QString& raiz);
 // A folder list over the file system, folders only.

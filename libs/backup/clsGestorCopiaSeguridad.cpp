@@ -1,6 +1,7 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 
 #include "common/BFG_FIC.h"
+#include "common/ErrorFichero.h"
 #include "common/Sustitucion.h"
 #include "common/clsFicTemporal.h"
 #include "libs/backup/ApoyoCopias.h"
@@ -38,6 +39,23 @@ clsGestorCopiaSeguridad::~clsGestorCopiaSeguridad() = default;
 bool clsGestorCopiaSeguridad::booEspanol() const { return strIdioma.toUpper().trimmed() == u"C"; }
 bool clsGestorCopiaSeguridad::booEspanolExacto() const { return strIdioma == u"C"; }
 bool clsGestorCopiaSeguridad::booEuskera() const { return strIdioma.toUpper().trimmed() == u"E"; }
+
+QString clsGestorCopiaSeguridad::texto(MensajesPrograma::Id id, const QStringList& valores) const {
+    return MensajesPrograma::texto(booEuskera() ? QStringLiteral("E") : QStringLiteral("C"), id, valores);
+}
+
+QString clsGestorCopiaSeguridad::strTitulo() const { return texto(MensajesPrograma::Id::TituloCopia); }
+
+namespace {
+
+using Msg = MensajesPrograma::Id;
+
+// A file that could not be opened without following a link is said as none
+// of the program's; any other reason in the program's words, the system's
+// going to the log.
+bool booAjeno(int numero) { return numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK; }
+
+}  // namespace
 
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo) {
     m_ficheros.append({p_strSubRuta, p_strArchivo});
@@ -94,8 +112,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         // written and read through its descriptor alone.
         Temporal cuerpo(carpeta);
         if (cuerpo.ruta.isEmpty()) {
-            caja(QStringLiteral("No se puede crear un fichero temporal en ") + strCarpetaTrabajo,
-                 QStringLiteral("Salvar fichero"));
+            caja(texto(Msg::TemporalNoCreado, {strCarpetaTrabajo}), strTitulo());
             return false;
         }
         if (!booElegirDestino(p_strFichero, p_booCancelado)) return false;
@@ -117,7 +134,7 @@ bool clsGestorCopiaSeguridad::booEscribirCopia(const copias::Temporal& cuerpo, Q
     win::WorkFileHold sujeto;
     const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error, &sujeto, Sustitucion::Reparto::Privado);
     if (nuevo.isEmpty()) {
-        caja(error, QStringLiteral("Crear fichero"));
+        caja(error, strTitulo());
         p_strFichero.clear();
         return false;
     }
@@ -126,13 +143,13 @@ bool clsGestorCopiaSeguridad::booEscribirCopia(const copias::Temporal& cuerpo, Q
                       Sustitucion::booSustituir(nuevo, p_strFichero, &error, &sujeto);
     if (!bien) {
         Sustitucion::BorrarCopia(nuevo, sujeto);
-        if (!error.isEmpty()) caja(error, QStringLiteral("Crear fichero"));
+        if (!error.isEmpty()) caja(error, strTitulo());
     }
     return bien;
 }
 
 bool clsGestorCopiaSeguridad::booElegirDestino(QString& p_strFichero, bool& p_booCancelado) {
-    return ui::trapErrors(QStringLiteral("Salvar fichero"), false, [&] {
+    return ui::trapErrors(strTitulo(), false, [&] {
         F_GUARDAR dialogo;
         dialogo.strIdioma = strIdioma;
         dialogo.strPathDefecto = strCarpetaSeleccionArchivos;
@@ -180,7 +197,7 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
         if (m_tomadas.contains(ruta) || ::lstat(QFile::encodeName(sistema).constData(), &st) != 0) continue;
         auto tomada = std::make_shared<Temporal>(carpeta);
         if (tomada->ruta.isEmpty()) {
-            caja(QStringLiteral("No se puede crear un fichero temporal en ") + carpeta, QStringLiteral("Salvar fichero"));
+            caja(texto(Msg::TemporalNoCreado, {carpeta}), strTitulo());
             return false;
         }
         const QFileInfo info(sistema);
@@ -188,10 +205,10 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
         const int fd = origen.openFile(info.fileName(), O_RDONLY);
         if (fd < 0) {
             const int numero = errno;
-            const bool ajeno = numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK;
-            caja((ajeno ? dao::notProgramFileError(ruta).description() : QString::fromLocal8Bit(std::strerror(numero))) +
-                     QStringLiteral("\r\n") + ruta,
-                 QStringLiteral("Salvar fichero"));
+            caja(booAjeno(numero) ? ErrorFichero::strNoEsDelPrograma(ruta, strIdioma)
+                                  : MensajesPrograma::strFicheroNoLegible(
+                                        ruta, QString::fromLocal8Bit(std::strerror(numero)), strIdioma),
+                 strTitulo());
             return false;
         }
         char cabecera[16] = {};
@@ -208,7 +225,7 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
                 dao::DBEngine().SnapshotDatabase(sistema, tomada->fd);
                 m_usos.append(uso);
             } catch (const vb::Error& e) {
-                caja(e.description() + QStringLiteral("\r\n") + ruta, QStringLiteral("Salvar fichero"));
+                caja(MensajesPrograma::strMotivoBD(e, ruta, strIdioma), strTitulo());
                 bien = false;
             }
         } else {
@@ -224,7 +241,8 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
 // A copy of a file read through its descriptor into a work file's.
 bool clsGestorCopiaSeguridad::booCopiarDescriptor(int origen, int destino, const QString& ruta) {
     if (fs::copyContents(origen, destino)) return true;
-    caja(QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("\r\n") + ruta, QStringLiteral("Salvar fichero"));
+    caja(MensajesPrograma::strFicheroNoLegible(ruta, QString::fromLocal8Bit(std::strerror(errno)), strIdioma),
+         strTitulo());
     return false;
 }
 
@@ -234,7 +252,7 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const copias::Temporal& cuerp
     QFile salida;
     if (::ftruncate(cuerpo.fd, 0) != 0 || ::lseek(cuerpo.fd, 0, SEEK_SET) != 0 ||
         !salida.open(cuerpo.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
+        caja(MensajesPrograma::strFicheroNoEscribible(strCarpetaTemporal(), salida.errorString(), strIdioma), strTitulo());
         return false;
     }
     for (const Fichero& f : std::as_const(m_ficheros)) {
@@ -243,12 +261,12 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const copias::Temporal& cuerp
         if (comprimido.ruta.isEmpty() || !clsCompresorPkware().bPKWCompress(ruta, comprimido.ruta)) {
             caja(booEspanolExacto() ? QStringLiteral("No se ha podido comprimir el fichero")
                               : QStringLiteral("Fitxategia ezin izan da konprimatu"),
-                 QStringLiteral("VOV"));
+                 strTitulo());
             return false;
         }
         QFile entrada(comprimido.ruta);
         if (!entrada.open(QIODevice::ReadOnly)) {
-            caja(entrada.errorString(), QStringLiteral("Agregar fichero binario"));
+            caja(MensajesPrograma::strFicheroNoLegible(comprimido.ruta, entrada.errorString(), strIdioma), strTitulo());
             return false;
         }
         m_cabeceras.append({f.subRuta, f.nombre, QString::number(entrada.size()),
@@ -256,13 +274,14 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const copias::Temporal& cuerp
         while (!entrada.atEnd()) {
             const QByteArray bloque = entrada.read(1 << 16);
             if (bloque.isEmpty() || salida.write(bloque) != bloque.size()) {
-                caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
+                caja(MensajesPrograma::strFicheroNoEscribible(strCarpetaTemporal(), salida.errorString(), strIdioma),
+                     strTitulo());
                 return false;
             }
         }
     }
     if (!salida.flush()) {
-        caja(salida.errorString(), QStringLiteral("Agregar fichero binario"));
+        caja(MensajesPrograma::strFicheroNoEscribible(strCarpetaTemporal(), salida.errorString(), strIdioma), strTitulo());
         return false;
     }
     return true;
@@ -275,7 +294,7 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerp
     QFile entrada;
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
         !salida.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        caja(salida.errorString() + QStringLiteral("\r\n") + destino, QStringLiteral("Crear fichero"));
+        caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
         return false;
     }
     const QDateTime ahora = QDateTime::currentDateTime();
@@ -285,23 +304,23 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerp
         texto += FicheroCopia::LineaEntrada(e.subRuta, e.nombre, e.tamComp.toLongLong(), e.tamOrig.toLongLong());
     texto.replace(0, 10, FicheroCopia::CampoLongitud(texto.size()));
     if (salida.write(texto) != texto.size()) {
-        caja(salida.errorString() + QStringLiteral("\r\n") + destino, QStringLiteral("Crear fichero"));
+        caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
         return false;
     }
     if (::lseek(cuerpo.fd, 0, SEEK_SET) != 0 || !entrada.open(cuerpo.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        caja(entrada.errorString(), QStringLiteral("Concatenar Ficheros"));
+        caja(MensajesPrograma::strFicheroNoLegible(strCarpetaTemporal(), entrada.errorString(), strIdioma), strTitulo());
         return false;
     }
     while (!entrada.atEnd()) {
         const QByteArray bloque = entrada.read(1 << 16);
         if (bloque.isEmpty() || salida.write(bloque) != bloque.size()) {
-            caja(salida.errorString(), QStringLiteral("Concatenar Ficheros"));
+            caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
             return false;
         }
     }
     // The file is renamed over an earlier backup next: its bytes must be on disk first.
     if (!salida.flush() || ::fsync(salida.handle()) != 0) {
-        caja(salida.errorString(), QStringLiteral("Concatenar Ficheros"));
+        caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
         return false;
     }
     return true;
@@ -312,7 +331,7 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerp
 bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(int fd, const QString& fichero) {
     QFile entrada;
     if (!entrada.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        caja(entrada.errorString(), QStringLiteral("Comprobar Copia Seguridad"));
+        caja(MensajesPrograma::strFicheroNoLegible(fichero, entrada.errorString(), strIdioma), strTitulo());
         return false;
     }
     FicheroCopia::Cabecera cabecera;
@@ -325,7 +344,7 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(int fd, const QString& 
             return booComprobarArchivo(cuerpo.ruta, strRutaTomada(strRutaContenida(strCarpetaTrabajo, e)));
         },
         error, vistaDe(cuerpo.ruta));
-    if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
+    if (!bien && !error.isEmpty()) caja(error, strTitulo());
     return bien;
 }
 
@@ -350,15 +369,15 @@ bool clsGestorCopiaSeguridad::booAbrirCopia(const QString& fichero, QFile& entra
     const int fd = carpeta.openFile(info.fileName(), O_RDONLY);
     if (fd < 0) {
         const int numero = carpeta.valid() ? errno : carpeta.error();
-        const bool ajeno = numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK;
-        caja((ajeno ? dao::notProgramFileError(fichero).description() : QString::fromLocal8Bit(std::strerror(numero))) +
-                 QStringLiteral("\r\n") + fichero,
-             QStringLiteral("Recuperar cabeceras"));
+        caja(booAjeno(numero) ? ErrorFichero::strNoEsDelPrograma(fichero, strIdioma)
+                              : MensajesPrograma::strFicheroNoLegible(fichero, QString::fromLocal8Bit(std::strerror(numero)),
+                                                                      strIdioma),
+             strTitulo());
         return false;
     }
     if (!entrada.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        caja(entrada.errorString() + QStringLiteral("\r\n") + fichero, QStringLiteral("Recuperar cabeceras"));
+        caja(MensajesPrograma::strFicheroNoLegible(fichero, entrada.errorString(), strIdioma), strTitulo());
         return false;
     }
     return true;
@@ -369,7 +388,7 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(QFile& entrada, const QStrin
     m_cabeceras.clear();
     QString error, clave;
     if (!FicheroCopia::booLeerClave(entrada, clave, error)) {
-        caja(error + QStringLiteral("\r\n") + fichero, QStringLiteral("Recuperar cabeceras"));
+        caja(error + QStringLiteral("\r\n") + fichero, strTitulo());
         return false;
     }
     if (clave.toUpper() != strClave.toUpper()) {
@@ -385,7 +404,7 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(QFile& entrada, const QStrin
         caja((booEuskera() ? QStringLiteral("Segurtasun kopia hondatuta dago: ")
                            : QStringLiteral("La copia de seguridad está dañada: ")) +
                  error + QStringLiteral("\r\n") + fichero,
-             QStringLiteral("Recuperar cabeceras"));
+             strTitulo());
         return false;
     }
     m_cabeceras = cabecera.entradas;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MensajesPrograma.h"
 #include "libs/backup/FicheroCopia.h"
 
 #include <QFile>
@@ -55,6 +56,10 @@ public:
     std::function<void(F_GUARDAR&)> alPrepararGuardar;
     std::function<void(F_ELEGIR&)> alPrepararElegir;
     std::function<void(ClsLLamarInforme&)> alPrepararInforme;
+    // The caller's check of the values of the restored database (its path),
+    // once it is known sound and before it is taken: false refuses the
+    // restore, the check having said why.
+    std::function<bool(const QString&)> comprobarValores;
 
 private:
     struct Fichero {
@@ -78,6 +83,10 @@ private:
     // Some messages are Spanish only for the code exactly "C", Basque otherwise.
     bool booEspanolExacto() const;
     bool booEuskera() const;
+    // A text of the program's messages in the backup's language, and the
+    // title of its boxes.
+    QString texto(MensajesPrograma::Id id, const QStringList& valores = {}) const;
+    QString strTitulo() const;
 
     // Restore steps.
     bool booElegirCopia(QString& fichero, bool& cancelado);

@@ -26,6 +26,7 @@
 namespace {
 
 const QString kTituloLibreria = QStringLiteral("DO14_GCS");
+using Msg = MensajesPrograma::Id;
 
 using copias::caja;
 using copias::Temporal;
@@ -63,8 +64,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     // reached through its open handle), never elsewhere.
     const copias::CarpetaDeTrabajo temporal(trabajo, QStringLiteral("Restaurar"));
     if (temporal.ruta().isEmpty()) {
-        caja(QStringLiteral("No se pudo crear una carpeta de trabajo en '") + trabajo + QStringLiteral("'."),
-             kTituloLibreria);
+        caja(texto(Msg::CarpetaTrabajoNoCreada, {trabajo}), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     m_strCarpetaTemporal = temporal.ruta();
@@ -88,17 +88,16 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     if (p_booCancelado) return true;
     struct stat st {};
     if (::lstat(QFile::encodeName(BFG_FIC::strRutaSistema(restaurada)).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        caja(QStringLiteral("No se pudo completar la restauración ya que no se encontró el archivo temporal de la copia: '") +
-                 restaurada + QStringLiteral("'."),
-             kTituloLibreria);
+        caja(texto(Msg::TemporalCopiaPerdido, {restaurada}), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     const BusyCursor ocupado;
-    return booComprobarRestaurada(restaurada) && booTomarDatos(restaurada, p_booUtilizarConversor);
+    return booComprobarRestaurada(restaurada) && (!comprobarValores || comprobarValores(restaurada)) &&
+           booTomarDatos(restaurada, p_booUtilizarConversor);
 }
 
 bool clsGestorCopiaSeguridad::booElegirCopia(QString& fichero, bool& cancelado) {
-    return ui::trapErrors(QStringLiteral("Restaurar"), false, [&] {
+    return ui::trapErrors(texto(Msg::TituloRecuperarCopia), false, [&] {
         F_ELEGIR dialogo;
         dialogo.strIdioma = strIdioma;
         dialogo.strPathDefecto = strCarpetaSeleccionArchivos;
@@ -142,7 +141,7 @@ bool clsGestorCopiaSeguridad::booExtraer(const QString& fichero, const QString& 
             return true;
         },
         error, vistaDe(cuerpo.ruta));
-    if (!bien && !error.isEmpty()) caja(error, QStringLiteral("Recomponer ficheros"));
+    if (!bien && !error.isEmpty()) caja(error, texto(Msg::TituloRecuperarCopia));
     return bien || cancelado;
 }
 
@@ -151,7 +150,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
     if (clsCompresorPkware().bPKWExtract(comprimido, BFG_FIC::strRutaSistema(destino))) return true;
     caja(booEspanolExacto() ? QStringLiteral("No se ha podido descomprimir el fichero")
                       : QStringLiteral("Fitxategia ezin izan da deskonprimatu"),
-         QStringLiteral("VOV"));
+         texto(Msg::TituloRecuperarCopia));
     return false;
 }
 
@@ -165,7 +164,7 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
         AvisarBaseDanada(error);
         return Aceptacion::Fallo;
     }
-    const bool aceptada = ui::trapErrors(QStringLiteral("Aceptar Contenido"), false, [&] {
+    const bool aceptada = ui::trapErrors(texto(Msg::TituloRecuperarCopia), false, [&] {
         bool tieneResumen = false;
         {
             auto bd = dao::DBEngine().OpenDatabase(base.ruta, false, true);
@@ -177,7 +176,7 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
         if (!tieneResumen) {
             caja(booEspanolExacto() ? QStringLiteral("No se recuperarán los datos por no ser una copia de seguridad de este ejercicio")
                               : QStringLiteral("Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
-                 QStringLiteral("VOV"));
+                 texto(Msg::TituloRecuperarCopia));
             return false;
         }
         ClsLLamarInforme informe;
@@ -204,7 +203,7 @@ void clsGestorCopiaSeguridad::AvisarBaseDanada(const QString& detalle) const {
                        : QStringLiteral("La base de datos de la copia de seguridad está dañada: no es una base de "
                                         "datos de este programa o no se puede leer. No se ha restaurado nada.")) +
              copia,
-         kTituloLibreria);
+         texto(Msg::TituloRecuperarCopia));
 }
 
 // Besides being whole, the restored file must be one of the program's
@@ -220,13 +219,13 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
         return false;
     }
     if (!nombre.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) || nombre.size() <= 4) {
-        error = QStringLiteral("'") + nombre + QStringLiteral("' no es una base de datos del programa.");
+        error = texto(Msg::NoEsBDPrograma, {nombre});
     } else if (const auto version = ClsConversionBD::optVersionLegible(restaurada); !version) {
-        error = QStringLiteral("no se puede leer la versión de la base de datos.");
+        error = texto(Msg::VersionNoLegibleDetalle);
     } else if (BFG_FIC::booExisteFichero(destino)) {
         const auto actual = ClsConversionBD::optVersionLegible(destino);
         if (!actual) {
-            error = QStringLiteral("'") + destino + QStringLiteral("' no es una base de datos del programa.");
+            error = texto(Msg::NoEsBDPrograma, {destino});
         } else if (*actual == *version) {
             ClsConversionBD modelo;
             if (objConversorBD) modelo.strPlantilla = objConversorBD->strPlantilla;
@@ -235,7 +234,7 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
         }
     }
     if (error.isEmpty()) return true;
-    caja(QStringLiteral("La base de datos de la copia de seguridad está dañada: ") + error, kTituloLibreria);
+    caja(texto(Msg::CopiaBDDanada, {error}), texto(Msg::TituloRecuperarCopia));
     return false;
 }
 
@@ -243,7 +242,7 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     const QString destino =
         BFG_FIC::strComponerRuta(strCarpetaTrabajo, BFG_FIC::strExtraerNombreFichero(restaurada));
     if (!BFG_FIC::booExisteFichero(destino)) {
-        caja(QStringLiteral("No se pudo encontrar la base de datos del programa."), kTituloLibreria);
+        caja(texto(Msg::BDProgramaNoEncontrada), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     const QString nombre = m_cabeceras.isEmpty() ? BFG_FIC::strExtraerNombreFichero(restaurada)
@@ -254,7 +253,6 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     const QString base = BFG_FIC::strExtraerNombreSinExtension(nombre);
     const Sustitucion::Conservacion conservar{QStringLiteral("_bak"),
                                               [base](int n) { return base + QString::number(n) + QStringLiteral(".BAK"); }};
-    const QString titulo = booEuskera() ? QStringLiteral("Segurtasun kopia berreskuratu") : QStringLiteral("Restaurar copia de seguridad");
     if (conversor) {
         objConversorBD->conservarDestino = conservar;
         const bool bien = objConversorBD->booTranspasarDatos(restaurada, destino);
@@ -268,21 +266,21 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     try {
         uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
     } catch (const vb::Error& e) {
-        caja(e.description() + QStringLiteral("\r\n") + destino, titulo);
+        caja(MensajesPrograma::strMotivoBD(e, destino, strIdioma), texto(Msg::TituloRecuperarCopia));
         return false;
     }
     QString error;
     win::WorkFileHold sujeto;
     const QString copia = Sustitucion::strCopiaJunto(restaurada, destino, &error, &sujeto);
     if (copia.isEmpty()) {
-        if (!error.isEmpty()) caja(error, titulo);
+        if (!error.isEmpty()) caja(error, texto(Msg::TituloRecuperarCopia));
         return false;
     }
     QString conservada;
     const bool bien = Sustitucion::booSustituir(copia, destino, conservar, &error, &sujeto, &conservada);
     if (!bien) {
         Sustitucion::BorrarCopia(copia, sujeto);
-        caja(error, titulo);
+        caja(error, texto(Msg::TituloRecuperarCopia));
     } else {
         strFicheroBAK = conservada;
     }

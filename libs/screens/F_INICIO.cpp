@@ -45,6 +45,10 @@ F_INICIO::F_INICIO(QWidget* parent)
       m_lblMensaje(etiqueta(this, "lblMensaje", 15, 5265, 4245, 195, Qt::AlignLeft, QStringLiteral("Mensaje ..."))) {
     setObjectName(QStringLiteral("F_INICIO"));
     setFixedSize(Twips::aPixeles(4320, 5565));
+    // In the middle of the screen from the start: a window already shown is
+    // placed where the window manager put it, whatever it is asked then.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     m_lblCaption->setFont(fuente("MS Sans Serif", 18, font()));
     m_lblAplicacion->setFont(fuente("Arial", 14.25, font()));
     m_lblEjercicio->setFont(fuente("Arial", 14.25, font()));
@@ -86,10 +90,6 @@ void F_INICIO::showEvent(QShowEvent* evento) {
 
 void F_INICIO::Cargar() {
     m_cargada = true;
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
     m_lblCaption->setText(m_caption);
     // Our stand-in for the designed face is wider: the line shrinks until it fits.
     QFont f = m_lblCaption->font();

@@ -1,12 +1,12 @@
 #include "libs/tools/F_ESC_CARPETA.h"
 
 #include "common/Twips.h"
+#include "platform/win/folders.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeView>
 
 F_ESC_CARPETA::F_ESC_CARPETA(QWidget* padre) : QDialog(padre) {
@@ -17,12 +17,8 @@ F_ESC_CARPETA::F_ESC_CARPETA(QWidget* padre) : QDialog(padre) {
     Drive = new QComboBox(this);
     Drive->setObjectName(QStringLiteral("Drive"));
     Drive->setGeometry(QRect(Twips::aPixelesPunto(120, 120), Twips::aPixeles(3600, 315)));
-    Drive->addItem(QDir::homePath());
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !v.rootPath().startsWith(QLatin1String("/proc")) &&
-            !v.rootPath().startsWith(QLatin1String("/sys")) && !v.rootPath().startsWith(QLatin1String("/dev")) &&
-            !v.rootPath().startsWith(QLatin1String("/run")) && Drive->findText(v.rootPath()) < 0)
-            Drive->addItem(v.rootPath());
+    // The home folder, the root of the file system and the other mounts.
+    Drive->addItems(win::volumes());
     Folder = new QTreeView(this);
     Folder->setObjectName(QStringLiteral("Folder"));
     Folder->setGeometry(QRect(Twips::aPixelesPunto(120, 540), Twips::aPixeles(3600, 3240)));
@@ -70,12 +66,9 @@ void F_ESC_CARPETA::Form_Load() {
     const QString carpeta = QDir::cleanPath(QString(strCarpeta).replace(u'\\', u'/'));
     if (strCarpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir()) return;
     // The volume that holds the folder: the longest root it begins with.
-    int mejor = -1;
-    for (int i = 0; i < Drive->count(); ++i) {
-        const QString raiz = QDir::cleanPath(Drive->itemText(i));
-        const bool dentro = carpeta == raiz || raiz == u"/" || carpeta.startsWith(raiz + u'/');
-        if (dentro && (mejor < 0 || raiz.size() > QDir::cleanPath(Drive->itemText(mejor)).size())) mejor = i;
-    }
+    QStringList unidades;
+    for (int i = 0; i < Drive->count(); ++i) unidades << Drive->itemText(i);
+    const int mejor = int(unidades.indexOf(win::volumeOf(unidades, carpeta)));
     if (mejor >= 0) {
         const QSignalBlocker bloqueo(Drive);
         Drive->setCurrentIndex(mejor);

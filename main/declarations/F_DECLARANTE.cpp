@@ -11,6 +11,8 @@
 #include "main/declarations/clsDeclarante.h"
 #include "main/shell/Emblema.h"
 #include "main/shell/GQ130_MAIN.h"
+#include "main/shell/LongitudesDeclarantes.h"
+#include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/variant.h"
 #include "platform/win/version.h"
@@ -67,6 +69,7 @@ void F_DECLARANTE::Construir() {
             m_booCambios = true;
             if (i == 0) m_booCambioNif = true;
         });
+        connect(t, &ctlTextBox::PegadoDemasiadoLargo, this, &F_DECLARANTE::AvisarPegadoLargo);
         return t;
     };
 
@@ -163,7 +166,55 @@ void F_DECLARANTE::Cargar() {
             m_booAlta = true;
         }
         booMEM_PAN(Datos);
+        if (!m_booAlta) ComprobarLongitudesGuardadas();
     });
+}
+
+void F_DECLARANTE::ComprobarLongitudesGuardadas() {
+    m_cortados.clear();
+    if (!m_principal.objBDEscritura || !m_principal.objBDEscritura->Dtb()) return;
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+    const vb::CollectionPtr instancia = Datos->collection(kObjeto);
+    QVariant nif{QString()};
+    objetos.RecuperarValor(kObjeto, QStringLiteral("NIF"), nif, instancia);
+    const LongitudesDeclarantes::Hallazgos hallados =
+        LongitudesDeclarantes::delNif(m_principal, *m_principal.objBDEscritura->Dtb(), nif.toString());
+    if (hallados.empty()) return;
+    for (const auto& h : hallados) {
+        QVariant valor{QString()};
+        objetos.RecuperarValor(h.objeto, h.propiedad, valor, instancia);
+        m_cortados.push_back({h.propiedad, objetos.strDescripcion(h.objeto, h.propiedad, strIdioma).trimmed(),
+                              iban(valor).trimmed(), h.longitud, h.admitida});
+    }
+    ui::msgBox(LongitudesDeclarantes::strTexto(m_principal, LongitudesDeclarantes::strMensaje(m_principal, 5, strIdioma),
+                                               hallados, strIdioma),
+               ui::Icon::Exclamation, ui::Buttons::OK, kTituloAutoridad);
+}
+
+bool F_DECLARANTE::booCortesAceptados(const vb::CollectionPtr& datos) {
+    clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+    const vb::CollectionPtr instancia = datos->collection(kObjeto);
+    for (const TextoCortado& c : m_cortados) {
+        QVariant valor{QString()};
+        objetos.RecuperarValor(kObjeto, c.propiedad, valor, instancia);
+        // A value the user wrote anew is the user's; the stored one cut is not.
+        if (iban(valor).trimmed() != c.cortado) continue;
+        const QString pregunta = LongitudesDeclarantes::strMensaje(m_principal, 6, strIdioma)
+                                     .arg(c.descripcion.isEmpty() ? c.propiedad : c.descripcion,
+                                          QString::number(c.longitud), QString::number(c.admitida));
+        if (ui::msgBox(pregunta, ui::Icon::Question, ui::Buttons::YesNo, kTituloAutoridad, 2) ==
+            ui::Answer::Yes)
+            continue;
+        Enfocar(c.propiedad);
+        return false;
+    }
+    return true;
+}
+
+void F_DECLARANTE::AvisarPegadoLargo(qsizetype largo, qint32 admitidos) {
+    ui::msgBox(LongitudesDeclarantes::strMensaje(m_principal, 7, strIdioma)
+                   .arg(QString::number(largo), QString::number(admitidos)),
+               ui::Icon::Information, ui::Buttons::OK, kTituloAutoridad);
 }
 
 // The first box takes the focus as the window shows; nothing here runs events
@@ -308,6 +359,7 @@ void F_DECLARANTE::cmd_Click(int indice) {
     ui::trapErrorsVoid(QStringLiteral("Acción"), [&] {
         auto datos = vb::Collection::create();
         booPAN_MEM(datos);
+        if (!booCortesAceptados(datos)) return;
         QString propiedad;
         if (!m_declarante->booValidar(datos, propiedad, strIdioma, qint16(win::programVersion().revision))) {
             if (!propiedad.isEmpty() && propiedad != QLatin1String("CODIBAN")) Enfocar(propiedad);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class GQ130_MAIN;
 class QLabel;
@@ -62,6 +63,14 @@ private:
     bool booPAN_MEM(const vb::CollectionPtr& datos);
     void ComprobarNifExistente();
     void Enfocar(const QString& propiedad);
+    // A modification: the declarant's stored texts longer than their fields,
+    // told as the window loads; each is kept with the value the window was
+    // given for it, which is cut.
+    void ComprobarLongitudesGuardadas();
+    // False when a text stored too long would be saved cut and the user did
+    // not agree to it (the box of that value then has the focus).
+    bool booCortesAceptados(const vb::CollectionPtr& datos);
+    void AvisarPegadoLargo(qsizetype largo, qint32 admitidos);
 
     GQ130_MAIN& m_principal;
     clsGestorPantallas* m_pantallas;
@@ -73,4 +82,10 @@ private:
     QPushButton* m_cmd[2] = {nullptr, nullptr};
     QPushButton* m_cmdL = nullptr;
     QLabel* m_lblTitulo = nullptr;
+    struct TextoCortado {
+        QString propiedad, descripcion, cortado;
+        qsizetype longitud = 0;
+        qint32 admitida = 0;
+    };
+    std::vector<TextoCortado> m_cortados;
 };

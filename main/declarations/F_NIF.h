@@ -46,6 +46,8 @@ public:
 
     // Load: keeps the current NIF, captions from the screen definition.
     void Cargar();
+    // The NIF being changed, as kept by the load.
+    const QString& strNifActual() const { return strNifAnterior; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

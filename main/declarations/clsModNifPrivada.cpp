@@ -3,6 +3,8 @@
 #include "common/BFG_FIC.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/GQ130_MAIN.h"
+#include "main/shell/LongitudesDeclarantes.h"
+#include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
 
 clsModNifPrivada::clsModNifPrivada(GQ130_MAIN& principal, clsGestorPantallas* pantallas, bool compilacionPruebas)
@@ -56,7 +58,17 @@ bool clsModNifPrivada::booValidarNif(const QString& p_strTabla, const QString& p
             p_strMensaje = m_principal.strObtenerMensaje(QStringLiteral("CLS"), 3, strIdioma());
             return false;
         }
-        return true;
+        // The change carries the declarant's rows, or a person's already under
+        // the new NIF, over whole: a text too long for its field is corrected
+        // first, never cut on the way.
+        dao::Database& bd = *m_principal.objBDEscritura->Dtb();
+        LongitudesDeclarantes::Hallazgos largos = LongitudesDeclarantes::delNif(m_principal, bd, frmNif->strNifActual());
+        const LongitudesDeclarantes::Hallazgos delNuevo = LongitudesDeclarantes::delNif(m_principal, bd, p_strNif);
+        largos.insert(largos.end(), delNuevo.begin(), delNuevo.end());
+        if (largos.empty()) return true;
+        p_strMensaje = LongitudesDeclarantes::strTexto(
+            m_principal, LongitudesDeclarantes::strMensaje(m_principal, 4, strIdioma()), largos, strIdioma());
+        return false;
     });
 }
 

@@ -3,6 +3,10 @@
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "main/shell/GQ130_MAIN.h"
+#include "main/shell/LongitudesDeclarantes.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/ui/dialogs.h"
 #include "common/BFG_FINI.h"
 
 #include <QDir>
@@ -73,6 +77,20 @@ bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool&
         // A backup of this version must be exactly a database made from the shipped template.
         g.objConversorBD->strPlantilla = principal.strCarpetaPrograma() + QStringLiteral("/DA130D14VB.mdb");
     }
+    // A text longer than its field would be cut by every read and save of it:
+    // such a copy is refused whole, naming each declarant and field.
+    g.comprobarValores = [&principal, &idioma](const QString& restaurada) {
+        return ui::trapErrors(QStringLiteral("Korvanko Foru Aldundia"), false, [&] {
+            auto bd = dao::DBEngine().OpenDatabase(restaurada, false, true);
+            const LongitudesDeclarantes::Hallazgos largos = LongitudesDeclarantes::todos(principal, *bd);
+            bd->Close();
+            if (largos.empty()) return true;
+            ui::msgBox(LongitudesDeclarantes::strTexto(principal, LongitudesDeclarantes::strMensaje(principal, 3, idioma),
+                                                       largos, idioma),
+                       ui::Icon::Exclamation, ui::Buttons::OK, QStringLiteral("Korvanko Foru Aldundia"));
+            return false;
+        });
+    };
     cancelado = false;
     return g.booRestaurar(cancelado, true);
 }

@@ -13,10 +13,12 @@
 #include "libs/tools/clsInstalacionCIN.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
+#include "main/shell/SinPantalla.h"
 #include "libs/screens/clsDefinicionPantalla.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/shell/Mdi.h"
 #include "main/shell/VentanaMdi.h"
+#include "platform/ui/display.h"
 #include "platform/ui/qttranslations.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
@@ -25,6 +27,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -62,10 +67,41 @@ QString idiomaVentanaPrincipal() {
     return QStringLiteral("C");
 }
 
+// The program as the user started it, for the messages of a start without a display.
+QString g_programa = QStringLiteral("GQ130_2014");
+QtMessageHandler g_manejadorQt = nullptr;
+
+// Qt ends the process when its platform cannot start (a display is named but
+// cannot be opened): the user is told so in the program's words instead, and
+// the status is 1. Qt's other messages go on as before.
+void sinPlataforma(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo != QtFatalMsg) {
+        if (g_manejadorQt) g_manejadorQt(tipo, contexto, texto);
+        return;
+    }
+    QStringList nombrada;
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(v)) nombrada << QString::fromLatin1(v) + u'=' + qEnvironmentVariable(v);
+    const QString mensaje = SinPantalla::strMensajeNoSeAbre(SinPantalla::strIdiomaGuardado(), g_programa,
+                                                            nombrada.join(u' '));
+    std::fputs(mensaje.toLocal8Bit().constData(), stderr);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a display Qt would end the process on its own: the user is told
+    // instead which variables name one and how to start the program.
+    if (argc > 0) g_programa = QString::fromLocal8Bit(argv[0]);
+    if (ui::noDisplay()) {
+        std::fputs(SinPantalla::strMensaje(SinPantalla::strIdiomaGuardado(), g_programa).toLocal8Bit().constData(),
+                   stderr);
+        return 1;
+    }
+    g_manejadorQt = qInstallMessageHandler(sinPlataforma);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_manejadorQt);
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();

@@ -5,6 +5,7 @@
 
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/ConversorBD.h"
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/CopiaArchivos.h"
@@ -36,11 +37,15 @@
 namespace {
 
 const QString kInstalacion = QStringLiteral("Instalacion");
-const QString kVOV = QStringLiteral("VOV");
 const QString kClaveEscritura = QStringLiteral("BD_ESCRITURA");
 
-void cajaInformacion(const QString& texto, const QString& titulo) {
-    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, titulo);
+using Msg = MensajesPrograma::Id;
+
+// The texts of the installation (MensajesPrograma::texto) speak the program's language.
+QString tituloInstalacion() { return texto(Msg::TituloInstalacion); }
+
+void cajaInformacion(const QString& mensaje, const QString& titulo) {
+    ui::msgBox(mensaje, ui::Icon::Information, ui::Buttons::OK, titulo);
 }
 
 // The use of the work folder's databases, taken as every open of them takes
@@ -58,7 +63,7 @@ public:
                 // A link or a foreign file at a lock file's name is said; a use
                 // held elsewhere is another workstation's business.
                 if (e.number() != dao::jet::DatabaseInUse)
-                    cajaInformacion(e.description(), QStringLiteral("Completar Instalacion"));
+                    cajaInformacion(MensajesPrograma::strMotivoBD(e, bd), tituloInstalacion());
                 m_usos.clear();
                 m_tomado = false;
                 return;
@@ -112,12 +117,12 @@ bool ClsConfInstalacion::booFicheroINIUtilizable() {
     const QByteArray ruta = QFile::encodeName(m_strFicheroINI);
     QString problema;
     if (fichero.exists() && (!fichero.isFile() || ::access(ruta.constData(), R_OK) != 0))
-        problema = QStringLiteral("No se puede leer el fichero de configuración ");
+        problema = texto(Msg::IniNoLegible, {m_strFicheroINI});
     else if (fichero.exists() ? ::access(ruta.constData(), W_OK) != 0
                               : ::access(QFile::encodeName(fichero.absolutePath()).constData(), W_OK | X_OK) != 0)
-        problema = QStringLiteral("No se puede escribir en el fichero de configuración ");
+        problema = texto(Msg::IniNoEscribible, {m_strFicheroINI});
     if (problema.isEmpty()) return true;
-    cajaInformacion(problema + m_strFicheroINI, QStringLiteral("Completar Instalacion"));
+    cajaInformacion(problema, tituloInstalacion());
     return false;
 }
 
@@ -125,13 +130,13 @@ bool ClsConfInstalacion::booFicheroINIUtilizable() {
 // version check, or not at all: a choice that fails leaves the settings as
 // they were, and the next start asks again.
 bool ClsConfInstalacion::booCompletarInstalacion() {
-    return ui::trapErrors(QStringLiteral("Completar Instalacion"), false, [&] {
+    return ui::trapErrors(tituloInstalacion(), false, [&] {
         if (!booFicheroINIUtilizable()) return false;
         if (!booPrimeraVez()) return booActualizarVersion(strCarpetaTrabajo());
         bool red = false;
         QString carpetaRed;
         if (!booElegirInstalacion(red, carpetaRed)) return false;
-        if (red && !booAccesoArchivosRed(carpetaRed, QStringLiteral("Completar Instalacion"))) return false;
+        if (red && !booAccesoArchivosRed(carpetaRed, tituloInstalacion())) return false;
         if (!booActualizarVersion(red ? carpetaRed : m_carpetaLocal)) return false;
         fs::atStep("install.saving", m_strFicheroINI);
         const bool guardado = win::profile::writeStrings(
@@ -142,8 +147,7 @@ bool ClsConfInstalacion::booCompletarInstalacion() {
             fs::atStep("install.saved", m_strFicheroINI);
             return true;
         }
-        cajaInformacion(QStringLiteral("No se puede escribir en el fichero de configuración ") + m_strFicheroINI,
-                        QStringLiteral("Completar Instalacion"));
+        cajaInformacion(texto(Msg::IniNoEscribible, {m_strFicheroINI}), tituloInstalacion());
         return false;
     });
 }
@@ -158,31 +162,27 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
         const bool lee = ::access(nombre.constData(), lectura) == 0;
         const bool escribe = ::access(nombre.constData(), escritura) == 0;
         if (lee && escribe) return QString();
-        if (!lee && !escribe) return QStringLiteral("lectura y escritura");
-        return lee ? QStringLiteral("escritura") : QStringLiteral("lectura");
+        if (!lee && !escribe) return texto(Msg::PermisoLecturaEscritura);
+        return lee ? texto(Msg::PermisoEscritura) : texto(Msg::PermisoLectura);
     };
     const QString sistema = BFG_FIC::strRutaSistema(carpeta);
-    QString texto;
+    QString aviso;
     const QString deCarpeta = falta(sistema, R_OK | X_OK, W_OK | X_OK);
     if (!deCarpeta.isEmpty())
-        texto = QStringLiteral("Este usuario no tiene permiso de ") + deCarpeta + QStringLiteral(" en la carpeta de red ") +
-                carpeta + QLatin1Char('.');
+        aviso = texto(Msg::SinPermisoCarpetaRed, {deCarpeta, carpeta});
     for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
-        if (!texto.isEmpty()) break;
+        if (!aviso.isEmpty()) break;
         const QString fichero = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
         for (const QString& ruta : {fichero, dao::DBEngine::lockFilePath(BFG_FIC::strRutaSistema(fichero))}) {
             if (!QFileInfo::exists(BFG_FIC::strRutaSistema(ruta))) continue;
             const QString deFichero = falta(BFG_FIC::strRutaSistema(ruta), R_OK, W_OK);
             if (deFichero.isEmpty()) continue;
-            texto = QStringLiteral("Este usuario no tiene permiso de ") + deFichero + QStringLiteral(" en el fichero ") +
-                    ruta + QStringLiteral(" de la carpeta de red.");
+            aviso = texto(Msg::SinPermisoFicheroRed, {deFichero, ruta});
             break;
         }
     }
-    if (texto.isEmpty()) return true;
-    cajaInformacion(texto + QStringLiteral("\r\nLos puestos que comparten la carpeta deben pertenecer a su grupo, "
-                                           "con permiso de lectura y escritura."),
-                    titulo);
+    if (aviso.isEmpty()) return true;
+    cajaInformacion(aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed), titulo);
     return false;
 }
 
@@ -194,21 +194,23 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
 bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
     for (;;) {
         F_RED tipo;
-        if (ui::execDialog(tipo) != QDialog::Accepted) return false;
+        if (ui::execDialog(tipo) != QDialog::Accepted) {
+            m_booCancelada = true;
+            return false;
+        }
         if (!tipo.booRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
             red = false;
             if (!win::makePrivateFolder(BFG_FIC::strRutaSistema(m_carpetaLocal))) {
-                cajaInformacion(QStringLiteral("No se ha podido crear la carpeta ") + m_carpetaLocal,
-                                QStringLiteral("Instalar Archivos de Red"));
+                cajaInformacion(texto(Msg::CarpetaNoCreada, {m_carpetaLocal}), tituloInstalacion());
                 return false;
             }
             return booInstalarArchivosRed(m_carpetaLocal, false);
         }
         const std::optional<QString> carpeta = pedirCarpetaRed();
         if (!carpeta) continue;
-        if (!booAccesoArchivosRed(*carpeta, QStringLiteral("Completar Instalacion"))) return false;
+        if (!booAccesoArchivosRed(*carpeta, tituloInstalacion())) return false;
         if (booInstalarArchivosRed(*carpeta, true)) {
             red = true;
             carpetaRed = *carpeta;
@@ -226,14 +228,23 @@ std::optional<QString> ClsConfInstalacion::pedirCarpetaRed() {
         F_RUTA_BD ventana;
         ui::execDialog(ventana);
         if (!ventana.booAceptado) return std::nullopt;
-        const fs::Folder carpeta = fs::Folder::open(BFG_FIC::strRutaSistema(ventana.strRuta));
+        // The folder the user typed, reached as the desktop reaches it: a link
+        // on the way is the user's or the administrator's and is resolved
+        // here, once; the installation is the folder it leads to, and the
+        // shared folder's rules hold from that folder's own handle downwards.
+        const fs::Folder carpeta = fs::Folder::openNamed(BFG_FIC::strRutaSistema(ventana.strRuta));
         bool valida = true;
         for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
             struct stat st {};
             if (carpeta.look(BFG_FIC::strExtraerNombreFichero(a.ruta), st) && !S_ISREG(st.st_mode)) valida = false;
         }
-        if (valida) return ventana.strRuta;
-        cajaInformacion(QStringLiteral("La ruta indicada: ") + ventana.strRuta + QStringLiteral(" no es válida."), kVOV);
+        if (valida) {
+            const QString resuelta = carpeta.valid() ? carpeta.currentPath() : QString();
+            return resuelta.isEmpty() || resuelta == QDir::cleanPath(BFG_FIC::strRutaSistema(ventana.strRuta))
+                       ? ventana.strRuta
+                       : resuelta;
+        }
+        cajaInformacion(texto(Msg::RutaNoValida, {ventana.strRuta}), texto(Msg::TituloCarpetaRed));
     }
 }
 
@@ -259,9 +270,9 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool mar
     QApplication::restoreOverrideCursor();
     for (int i = 0; i < orden.size(); ++i) {
         if (resultados[i] != CopiaArchivos::Resultado::Fallo) continue;
-        cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + orden[i]->ruta + QStringLiteral("\r\nDestino: ") +
-                            BFG_FIC::strComponerRuta(carpeta, piezas[i].nombre),
-                        QStringLiteral("Copiar Archivo de Red"));
+        cajaInformacion(error + QStringLiteral("\r\n") + texto(Msg::Origen, {orden[i]->ruta}) + QStringLiteral("\r\n") +
+                            texto(Msg::Destino, {BFG_FIC::strComponerRuta(carpeta, piezas[i].nombre)}),
+                        tituloInstalacion());
         return false;
     }
     if (marcarPuesto && !orden.isEmpty() && orden.last()->clave.compare(kClaveEscritura, Qt::CaseInsensitive) == 0)
@@ -270,16 +281,16 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool mar
 }
 
 bool ClsConfInstalacion::booActualizarVersion(const QString& carpetaTrabajo) {
-    return ui::trapErrors(QStringLiteral("booActualizarVersion"), false, [&] {
+    return ui::trapErrors(tituloInstalacion(), false, [&] {
         if (m_strBDVacia.trimmed().isEmpty()) {
-            cajaInformacion(QStringLiteral("Falta el Nombre de la BD Vacia"), kVOV);
+            cajaInformacion(texto(Msg::FaltaBDVacia), tituloInstalacion());
             return false;
         }
         const ArchivoRed* escritura = nullptr;
         for (const ArchivoRed& a : m_archivosRed)
             if (a.clave.compare(kClaveEscritura, Qt::CaseInsensitive) == 0) escritura = &a;
         if (!escritura) {
-            cajaInformacion(QStringLiteral("Falta el Nombre de la BD Escritura "), kVOV);
+            cajaInformacion(texto(Msg::FaltaBDEscritura), tituloInstalacion());
             return false;
         }
         const QString rutaBD =
@@ -297,8 +308,7 @@ bool ClsConfInstalacion::booAsignarValoresBD(const QString& nombre) {
     const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, nombre);
     const std::optional<long> version = lngLeerVersionBD(plantilla);
     if (!version) {
-        cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + plantilla,
-                        QStringLiteral("booAsignarValoresBD"));
+        cajaInformacion(texto(Msg::VersionIlegible, {plantilla}), texto(Msg::TituloVersionBD));
         return false;
     }
     m_lngVersionBD = *version;
@@ -309,24 +319,21 @@ bool ClsConfInstalacion::booComprobarVersion(const QString& rutaBD, bool& actual
     actualizar = false;
     if (!booAsignarValoresBD(m_strBDVacia)) return false;
     if (m_lngVersionBD == 0) {
-        cajaInformacion(QStringLiteral("La versión de base de datos de escritura no es valida : 0"), kVOV);
+        cajaInformacion(texto(Msg::VersionCero), texto(Msg::TituloVersionBD));
         return false;
     }
     // A version that cannot be read is no version 0: nothing is "upgraded" over it.
     // A database there that this account may not read or write is said as
     // such, not as one that is missing, foreign or in use.
     const QFileInfo bd(BFG_FIC::strRutaSistema(rutaBD));
-    if (bd.exists() && !booAccesoArchivosRed(bd.absolutePath(), QStringLiteral("booComprobarVersion"))) return false;
+    if (bd.exists() && !booAccesoArchivosRed(bd.absolutePath(), texto(Msg::TituloVersionBD))) return false;
     const std::optional<long> version = m_conversor ? m_conversor->lngVersionBD(rutaBD) : lngLeerVersionBD(rutaBD);
     if (!version) {
-        cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + rutaBD +
-                            QStringLiteral(" (no existe, no es una base de datos del programa o está en uso)."),
-                        QStringLiteral("booComprobarVersion"));
+        cajaInformacion(texto(Msg::VersionIlegibleMotivo, {rutaBD}), texto(Msg::TituloVersionBD));
         return false;
     }
     if (*version > m_lngVersionBD) {
-        ui::msgBox(QStringLiteral("Está trabajando con una versión de programa inferior, debe instalarse la versión superior"),
-                   ui::Icon::None, ui::Buttons::OK, kVOV);
+        ui::msgBox(texto(Msg::VersionInferior), ui::Icon::None, ui::Buttons::OK, texto(Msg::TituloVersionBD));
         return false;
     }
     actualizar = *version < m_lngVersionBD;
@@ -347,7 +354,7 @@ Sustitucion::Conservacion ClsConfInstalacion::conservacionDe(const QString& ruta
 // write into the file being replaced.
 bool ClsConfInstalacion::booActualizarBD(const QString& rutaBD) {
     if (!m_conversor) {
-        cajaInformacion(QStringLiteral("No hay conversor de bases de datos."), QStringLiteral("booActualizarVersion"));
+        cajaInformacion(texto(Msg::SinConversor), texto(Msg::TituloVersionBD));
         return false;
     }
     std::shared_ptr<dao::Database> exclusiva;
@@ -357,12 +364,9 @@ bool ClsConfInstalacion::booActualizarBD(const QString& rutaBD) {
         exclusiva->OpenRecordset(QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION"), dao::dbOpenSnapshot,
                                  dao::dbReadOnly);
     } catch (const vb::Error& e) {
-        cajaInformacion(e.number() == dao::jet::DatabaseInUse
-                            ? QStringLiteral("La base de datos ") + rutaBD +
-                                  QStringLiteral(" está en uso en otro puesto y no puede actualizarse a la versión de "
-                                                 "este programa.\r\nCierre el programa en los demás puestos e inícielo de nuevo.")
-                            : e.description() + QStringLiteral("\r\n") + rutaBD,
-                        QStringLiteral("booActualizarVersion"));
+        cajaInformacion(e.number() == dao::jet::DatabaseInUse ? texto(Msg::BDEnUsoNoActualizable, {rutaBD})
+                                                              : MensajesPrograma::strMotivoBD(e, rutaBD),
+                        texto(Msg::TituloVersionBD));
         return false;
     }
     const bool bien = booConvertirBajoUsoExclusivo(rutaBD);
@@ -371,24 +375,24 @@ bool ClsConfInstalacion::booActualizarBD(const QString& rutaBD) {
 }
 
 bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
-    const QString titulo = QStringLiteral("booActualizarVersion");
+    const QString titulo = texto(Msg::TituloVersionBD);
     QString error;
     // The converter reads a private copy: the file itself stays locked by this workstation.
     const CopiaArchivos::CopiaPrivada origen = CopiaArchivos::copiaPrivada(rutaBD, rutaBD, &error);
     if (origen.ruta().isEmpty()) {
-        cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + rutaBD, titulo);
+        cajaInformacion(error + QStringLiteral("\r\n") + texto(Msg::Origen, {rutaBD}), titulo);
         return false;
     }
     const std::optional<long> version = m_conversor->lngVersionBD(origen.ruta());
     if (!version) {
-        cajaInformacion(QStringLiteral("No se puede leer la versión de la base de datos ") + rutaBD, titulo);
+        cajaInformacion(texto(Msg::VersionIlegible, {rutaBD}), titulo);
         return false;
     }
     if (*version >= m_lngVersionBD) return true;  // another workstation upgraded it meanwhile
     const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, m_strBDVacia);
     CopiaArchivos::CopiaPrivada nueva = CopiaArchivos::copiaPrivada(plantilla, rutaBD, &error);
     if (nueva.ruta().isEmpty()) {
-        cajaInformacion(error + QStringLiteral("\r\nOrigen: ") + plantilla, titulo);
+        cajaInformacion(error + QStringLiteral("\r\n") + texto(Msg::Origen, {plantilla}), titulo);
         return false;
     }
     if (!m_conversor->booTranspasarDatos(origen.ruta(), nueva.ruta())) return false;
@@ -398,9 +402,7 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     // the old database.
     if (!nueva.booCompartir(&error) ||
         !Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservacionDe(rutaBD, *version), &error)) {
-        cajaInformacion(QStringLiteral("No se puede colocar la base de datos actualizada en ") + rutaBD +
-                            QStringLiteral(": ") + error,
-                        titulo);
+        cajaInformacion(texto(Msg::BDActualizadaNoColocada, {rutaBD, error}), titulo);
         return false;
     }
     nueva.soltar();
@@ -511,23 +513,18 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
     QStringList hecho;
     if (restos.hayViva) {
         for (const QString& nombre : restos.mismas)
-            if (restos.carpeta.remove(nombre))
-                hecho << QStringLiteral("Se ha deshecho una actualización interrumpida de la base de datos ") + rutaBD +
-                             QStringLiteral(": sigue la base de datos anterior.");
+            if (restos.carpeta.remove(nombre)) hecho << texto(Msg::ActualizacionDeshecha, {rutaBD});
         for (const QString& nombre : restos.mismasBak)
-            if (restos.bak.remove(nombre))
-                hecho << QStringLiteral("Se ha deshecho una restauración interrumpida de la base de datos ") + rutaBD +
-                             QStringLiteral(": siguen los datos anteriores a ella.");
+            if (restos.bak.remove(nombre)) hecho << texto(Msg::RestauracionDeshecha, {rutaBD});
     } else if (!restos.conservadas.isEmpty()) {
         const QString ruta = strConservadaMasReciente(QDir(restos.carpeta.path()), restos.conservadas);
         QString error;
         if (!ruta.isEmpty() && Sustitucion::booSustituir(ruta, rutaBD, &error)) {
-            hecho << QStringLiteral("Se ha recuperado la base de datos ") + rutaBD +
-                         QStringLiteral(" que una actualización interrumpida dejó como ") + ruta + QLatin1Char('.');
+            hecho << texto(Msg::BDRecuperada, {rutaBD, ruta});
         }
     }
     // Work files and folders of the program's own operations, with what the
     // database engine made beside them; never a name the program does not make.
     for (const QString& c : carpetasDeTrabajo(rutaBD)) win::removeStaleWorkFiles(c);
-    if (!hecho.isEmpty()) cajaInformacion(hecho.join(QStringLiteral("\r\n")), QStringLiteral("Completar Instalacion"));
+    if (!hecho.isEmpty()) cajaInformacion(hecho.join(QStringLiteral("\r\n")), tituloInstalacion());
 }

@@ -32,6 +32,9 @@ public:
     void lngVersionBD(long version) { m_lngVersionBD = version; }
 
     bool booPrimerPuesto() const { return m_booPrimerPuesto; }
+    // The user closed the installation window: the first start was cancelled
+    // as asked, not failed.
+    bool booCancelada() const { return m_booCancelada; }
     bool booPrimeraVez() const;
     QString strTipoInstalacion() const;
     QString strCarpetaTrabajo() const;
@@ -81,5 +84,6 @@ private:
     QString m_strFicheroINI;
     long m_lngVersionBD = 0;
     bool m_booPrimerPuesto = true;
+    bool m_booCancelada = false;
     QList<ArchivoRed> m_archivosRed;
 };

@@ -1,7 +1,9 @@
 #include "main/shell/ClsImportador.h"
 
+#include "common/MensajesPrograma.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/GQ130_MAIN.h"
+#include "main/shell/LongitudesDeclarantes.h"
 #include "main/shell/clsObtenerBdAnterior.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Recuperar todos los declarantes");
 
 QString entreCorchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
 
@@ -39,7 +40,7 @@ QString ClsImportador::strLocalizarAnterior() {
 }
 
 bool ClsImportador::booRecuperarDeclarantes() {
-    return ui::trapErrors(kTitulo, false, [&] {
+    return ui::trapErrors(MensajesPrograma::texto(MensajesPrograma::Id::TituloDatosAnteriores), false, [&] {
         const QString anterior = strLocalizarAnterior();
         if (anterior.trimmed().isEmpty()) return true;
         clsInterfazAlmacDAO36 almacen;
@@ -50,20 +51,31 @@ bool ClsImportador::booRecuperarDeclarantes() {
             return false;
         }
         if (!almacen.booConectar(anterior, true, true, GQ130_MAIN::EJERCICIO)) return false;
+        // A text longer than its field would be cut by every read and save:
+        // its declarant stays behind, and is named once the copy has ended.
+        const LongitudesDeclarantes::Hallazgos largos =
+            m_principal ? LongitudesDeclarantes::todos(*m_principal, *almacen.Dtb()) : LongitudesDeclarantes::Hallazgos();
         auto destino = dao::DBEngine().OpenDatabase(strBaseDestino, false, false);
-        Copiar(*almacen.Dtb(), *destino);
+        Copiar(*almacen.Dtb(), *destino, LongitudesDeclarantes::nifs(largos));
         destino->Close();
+        if (!largos.empty()) {
+            const QString idioma = m_principal->strIdioma();
+            ui::msgBox(LongitudesDeclarantes::strTexto(*m_principal, LongitudesDeclarantes::strMensaje(*m_principal, 2, idioma),
+                                                       largos, idioma),
+                       ui::Icon::Exclamation, ui::Buttons::OK, QStringLiteral("Korvanko Foru Aldundia"));
+        }
         return true;
     });
 }
 
 // Both tables in one transaction: persons never stay copied without their declarants.
-void ClsImportador::Copiar(dao::Database& origen, dao::Database& destino) {
+// Rows whose NIF is in `fuera` are left out of both.
+void ClsImportador::Copiar(dao::Database& origen, dao::Database& destino, const QSet<QString>& fuera) {
     destino.BeginTrans();
     try {
-        CopiarTabla(origen, destino, QStringLiteral("PERSONAS"), {});
+        CopiarTabla(origen, destino, QStringLiteral("PERSONAS"), {}, fuera);
         CopiarTabla(origen, destino, QStringLiteral("DECLARANTES"),
-                    {"NIF", "ENTIDAD", "SUCURSAL", "DC", "CUENTA", "CODIBAN"});
+                    {"NIF", "ENTIDAD", "SUCURSAL", "DC", "CUENTA", "CODIBAN"}, fuera);
         destino.CommitTrans();
     } catch (...) {
         destino.Rollback();
@@ -74,7 +86,7 @@ void ClsImportador::Copiar(dao::Database& origen, dao::Database& destino) {
 // Columns are paired by name, never by position; each source column must
 // exist in the destination, whose own spelling goes into the statement.
 void ClsImportador::CopiarTabla(dao::Database& origen, dao::Database& destino, const QString& tabla,
-                                const QStringList& columnas) {
+                                const QStringList& columnas, const QSet<QString>& fuera) {
     const QString lista = columnas.isEmpty() ? QStringLiteral("*") : columnas.join(QStringLiteral(", "));
     auto filas = origen.OpenRecordset(QStringLiteral("SELECT %1 FROM %2").arg(lista, entreCorchetes(tabla)),
                                       dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -91,7 +103,13 @@ void ClsImportador::CopiarTabla(dao::Database& origen, dao::Database& destino, c
     for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(entreCorchetes(tabla), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    const int columnaNif = filas->Fields().indexOf(QStringLiteral("NIF"));
     while (!filas->Eof()) {
+        if (!fuera.isEmpty() && columnaNif >= 0 &&
+            fuera.contains(filas->Fields(columnaNif).Value().toString().trimmed().toUpper())) {
+            filas->MoveNext();
+            continue;
+        }
         QVariantList valores;
         for (int i = 0; i < nombres.size(); ++i) valores << filas->Fields(i).Value();
         destino.Execute(sql, valores, dao::dbFailOnError);

@@ -2,8 +2,11 @@
 
 #include "main/shell/ServiciosArranque.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+class GQ130_MAIN;
 
 namespace dao {
 class Database;
@@ -14,6 +17,11 @@ class Database;
 // the persons and the declarants' bank data in one transaction.
 class ClsImportador : public ImportadorAnterior {
 public:
+    // With the program's managers, a declarant whose texts are longer than
+    // their fields is left out and named afterwards; without them every one
+    // is taken as it is.
+    explicit ClsImportador(GQ130_MAIN* principal = nullptr) : m_principal(principal) {}
+
     QString strNombreBaseDatosAnterior;
     QString strBaseDestino;
 
@@ -22,7 +30,9 @@ public:
 
 private:
     QString strLocalizarAnterior();
-    void Copiar(dao::Database& origen, dao::Database& destino);
+    void Copiar(dao::Database& origen, dao::Database& destino, const QSet<QString>& fuera);
     static void CopiarTabla(dao::Database& origen, dao::Database& destino, const QString& tabla,
-                            const QStringList& columnas);
+                            const QStringList& columnas, const QSet<QString>& fuera);
+
+    GQ130_MAIN* m_principal;
 };

@@ -1,5 +1,6 @@
 #include "main/shell/F_ATTCON.h"
 
+#include "common/B_API.h"
 #include "common/ControlesFormulario.h"
 #include "common/clsGesMsgSencillo.h"
 #include "main/shell/Emblema.h"
@@ -192,4 +193,6 @@ void F_ATTCON::Pulsar(const QString& control, int indice) {
     });
 }
 
-void F_ATTCON::Abrir(const QString& direccion) { win::shellOpen(direccion); }
+// An address that cannot be opened (no browser, no mail program) is told as
+// every other opener failure is.
+void F_ATTCON::Abrir(const QString& direccion) { B_API::booAbrirEnIdioma(direccion, strIdioma); }

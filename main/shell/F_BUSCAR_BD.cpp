@@ -45,11 +45,11 @@ F_BUSCAR_BD::F_BUSCAR_BD(QWidget* padre) : QDialog(padre) {
     Emblema::nombrar(m_txt, QStringLiteral("Txt"), 0);
     m_txt->setMinimumWidth(380);
     fila->addWidget(m_txt, 1);
-    auto* examinar = new QPushButton(QStringLiteral("Examinar"), marco);
+    auto* examinar = new QPushButton(MensajesPrograma::texto(MensajesPrograma::Id::Examinar), marco);
     Emblema::nombrar(examinar, QStringLiteral("Cmd"), 0);
     fila->addWidget(examinar);
     columna->addWidget(marco);
-    auto* nota = new QLabel(QStringLiteral("Nota: sólo podrá ejecutar este proceso en este momento. "), this);
+    auto* nota = new QLabel(MensajesPrograma::texto(MensajesPrograma::Id::AnteriorNota), this);
     Emblema::nombrar(nota, QStringLiteral("Lbl"), 1);
     columna->addWidget(nota);
     auto* botones = crearAceptarCancelar(this, [this](int indice) { PulsarBoton(indice); });
@@ -64,19 +64,18 @@ void F_BUSCAR_BD::showEvent(QShowEvent* e) {
 
 void F_BUSCAR_BD::Cargar() {
     m_cargada = true;
-    ui::trapErrorsVoid(QStringLiteral("Form Load"), [&] {
+    ui::trapErrorsVoid(MensajesPrograma::texto(MensajesPrograma::Id::TituloDatosAnteriores), [&] {
         booAceptado = false;
-        findChildren<QLabel*>(QStringLiteral("Lbl")).first()->setText(
-            QStringLiteral("Indique la ubicación del archivo ") + BFG_FIC::strExtraerNombreFichero(strBDE) +
-            QStringLiteral(" si desea importar los datos que tenía grabados en la versión anterior."));
-        setWindowTitle(strAplicacion + QStringLiteral(" - Recuperación de datos de la versión anterior."));
+        findChildren<QLabel*>(QStringLiteral("Lbl")).first()->setText(MensajesPrograma::texto(
+            MensajesPrograma::Id::AnteriorIndicar, {BFG_FIC::strExtraerNombreFichero(strBDE)}));
+        setWindowTitle(MensajesPrograma::texto(MensajesPrograma::Id::AnteriorTitulo, {strAplicacion}));
         m_txt->setText(strBDE);
     });
 }
 
 void F_BUSCAR_BD::PulsarBoton(int indice) {
     booAceptado = false;
-    ui::trapErrorsVoid(QStringLiteral("Buscar Base de Datos"), [&] {
+    ui::trapErrorsVoid(MensajesPrograma::texto(MensajesPrograma::Id::TituloDatosAnteriores), [&] {
         if (indice == 0) Examinar();
         else if (indice == 1) Aceptar();
         else reject();

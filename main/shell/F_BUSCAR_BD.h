@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/MensajesPrograma.h"
+
 #include <QDialog>
 
 class QLineEdit;
 
 // Lets the user point to last year's user database. The caller sets strAplicacion
 // and strBDE (the proposed path), runs it through the dialog layer and reads
-// booAceptado and strBDE.
+// booAceptado and strBDE. Its texts speak the program's language when it is made.
 class F_BUSCAR_BD : public QDialog {
 public:
     explicit F_BUSCAR_BD(QWidget* padre = nullptr);
@@ -14,9 +16,9 @@ public:
     QString strBDE;
     QString strAplicacion;
     bool booAceptado = false;
-    QString strFiltro = QStringLiteral("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb");
-    QString strErrorNombreFichero = QStringLiteral("Nombre de Fichero incorrecto.");
-    QString strErrorFicheroInexistente = QStringLiteral("No existe el fichero.");
+    QString strFiltro = MensajesPrograma::texto(MensajesPrograma::Id::FiltroBD);
+    QString strErrorNombreFichero = MensajesPrograma::texto(MensajesPrograma::Id::AnteriorNombreIncorrecto);
+    QString strErrorFicheroInexistente = MensajesPrograma::texto(MensajesPrograma::Id::AnteriorNoExiste);
 
     // Sets the texts from the members, as the window does when it loads.
     void Cargar();

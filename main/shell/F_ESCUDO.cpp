@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,7 +70,13 @@ void F_ESCUDO::Cargar() {
     }
 }
 
+// Its size is known once its texts are in: then, before the window manager
+// maps it, it goes to the middle of the screen (the dialog placed itself over
+// its owner with the size it had before).
 void F_ESCUDO::showEvent(QShowEvent* e) {
     Cargar();
+    adjustSize();
+    if (const QScreen* pantalla = screen())
+        move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(e);
 }

@@ -1,6 +1,8 @@
 #include "main/shell/F_RUTA_BD.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/BandaTitulo.h"
 #include "main/shell/BotonesAceptar.h"
 #include "main/shell/Emblema.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Buscar Base de Datos");
+using Msg = MensajesPrograma::Id;
 
 // A shared folder is named from the root, and never by stepping up out of a folder.
 bool esRutaAceptable(const QString& ruta) {
@@ -28,12 +30,16 @@ bool esRutaAceptable(const QString& ruta) {
 
 }  // namespace
 
-F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre) {
+QString F_RUTA_BD::texto(MensajesPrograma::Id id, const QStringList& valores) const {
+    return MensajesPrograma::texto(strIdioma, id, valores);
+}
+
+F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre), strIdioma(BotonesEstandar::strIdiomaInstalado()) {
     setObjectName(QStringLiteral("F_RUTA_BD"));
-    setWindowTitle(QStringLiteral("Carpeta de Red"));
-    const auto [columna, marco, dentro] = crearCuerpoInstalacion(this, QStringLiteral("Instalación en Red"));
+    setWindowTitle(texto(Msg::TituloCarpetaRed));
+    const auto [columna, marco, dentro] = crearCuerpoInstalacion(this, texto(Msg::InstalacionBanda));
     auto* pregunta =
-        new QLabel(QStringLiteral("Indique la Carpeta de Red donde el programa ubicará los datos compartidos"), marco);
+        new QLabel(texto(Msg::CarpetaRedPregunta), marco);
     Emblema::nombrar(pregunta, QStringLiteral("Lbl"), 1);
     pregunta->setWordWrap(true);
     dentro->addWidget(pregunta);
@@ -42,7 +48,7 @@ F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre) {
     Emblema::nombrar(m_txt, QStringLiteral("Txt"), 0);
     m_txt->setMinimumWidth(320);
     fila->addWidget(m_txt, 1);
-    auto* examinar = new QPushButton(QStringLiteral("Examinar"), marco);
+    auto* examinar = new QPushButton(texto(Msg::Examinar), marco);
     Emblema::nombrar(examinar, QStringLiteral("Cmd"), 0);
     fila->addWidget(examinar);
     dentro->addLayout(fila);
@@ -56,7 +62,7 @@ F_RUTA_BD::F_RUTA_BD(QWidget* padre) : QDialog(padre) {
 
 void F_RUTA_BD::PulsarBoton(int indice) {
     booAceptado = false;
-    ui::trapErrorsVoid(kTitulo, [&] {
+    ui::trapErrorsVoid(texto(Msg::TituloCarpetaRed), [&] {
         if (indice == 0) Examinar();
         else if (indice == 1) Aceptar();
         else reject();
@@ -65,6 +71,7 @@ void F_RUTA_BD::PulsarBoton(int indice) {
 
 void F_RUTA_BD::Examinar() {
     F_SELECDIRECT selector(this);
+    selector.strIdioma = strIdioma;
     ui::execDialog(selector);
     if (selector.booAceptado) m_txt->setText(selector.strPath.trimmed());
 }
@@ -72,20 +79,20 @@ void F_RUTA_BD::Examinar() {
 void F_RUTA_BD::Aceptar() {
     QString ruta = m_txt->text().trimmed();
     if (ruta.isEmpty()) {
-        ui::msgBox(QStringLiteral("Debe especificar la ruta."), ui::Icon::Information, ui::Buttons::OK, QString());
+        ui::msgBox(texto(Msg::RutaObligatoria), ui::Icon::Information, ui::Buttons::OK, texto(Msg::TituloCarpetaRed));
         m_txt->setFocus();
         return;
     }
     if (ruta.length() > 1 && BFG_FIC::booEsSeparador(ruta.back())) ruta.chop(1);
     if (!esRutaAceptable(ruta)) {
-        ui::msgBox(QStringLiteral("Indique la ruta completa de la carpeta, desde la raíz y sin \"..\": ") + ruta,
-                   ui::Icon::Information, ui::Buttons::OK, kTitulo);
+        ui::msgBox(texto(Msg::RutaNoCompleta, {ruta}), ui::Icon::Information, ui::Buttons::OK,
+                   texto(Msg::TituloCarpetaRed));
         m_txt->setFocus();
         return;
     }
     if (!BFG_FIC::booCrearRuta(BFG_FIC::strRutaSistema(ruta))) {
-        ui::msgBox(QStringLiteral("No se ha podido crear la carpeta ") + ruta, ui::Icon::Information, ui::Buttons::OK,
-                   kTitulo);
+        ui::msgBox(texto(Msg::CarpetaNoCreada, {ruta}), ui::Icon::Information, ui::Buttons::OK,
+                   texto(Msg::TituloCarpetaRed));
         return;
     }
     booAceptado = true;

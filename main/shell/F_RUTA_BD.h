@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MensajesPrograma.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -11,6 +13,7 @@ public:
     explicit F_RUTA_BD(QWidget* padre = nullptr);
 
     bool booAceptado = false;
+    // The language of its texts and boxes: the program's when it is made.
     QString strIdioma = QStringLiteral("C");
     // An existing folder, without its final separator, when booAceptado is True.
     QString strRuta;
@@ -21,6 +24,7 @@ public:
 private:
     void Examinar();
     void Aceptar();
+    QString texto(MensajesPrograma::Id id, const QStringList& valores = {}) const;
 
     QLineEdit* m_txt = nullptr;
 };

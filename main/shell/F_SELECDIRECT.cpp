@@ -5,6 +5,7 @@
 #include "main/shell/Emblema.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
+#include "platform/win/folders.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,12 +60,8 @@ F_SELECDIRECT::F_SELECDIRECT(QWidget* padre) : QDialog(padre) {
     }
     columna->addLayout(botones);
 
-    // The home folder stands where drive C stood; the mounted file systems follow.
-    m_unidades->addItem(QDir::homePath(), QDir::homePath());
-    for (const QStorageInfo& volumen : QStorageInfo::mountedVolumes()) {
-        if (!volumen.isValid() || !volumen.isReady()) continue;
-        if (m_unidades->findData(volumen.rootPath()) < 0) m_unidades->addItem(volumen.rootPath(), volumen.rootPath());
-    }
+    // The home folder stands where drive C stood; the root and the mounted file systems follow.
+    for (const QString& volumen : win::volumes()) m_unidades->addItem(volumen, volumen);
     connect(m_unidades, &QComboBox::activated, this, [this](int i) { CambiarUnidad(i); });
     connect(m_dir, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         ui::trapErrorsVoid(QStringLiteral("Dir List Box"), [&] {

@@ -4,6 +4,7 @@
 #include "common/BotonesEstandar.h"
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
+#include "common/MensajesPrograma.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/SentenciaSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
@@ -30,12 +31,15 @@
 #include "platform/win/userfiles.h"
 #include "platform/win/version.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 const QString GQ130_MAIN::APLICACION = QStringLiteral("Pago Fraccionado");
 const QString GQ130_MAIN::MODELO = QStringLiteral("Modelo 130");
 
 namespace {
+
+using Msg = MensajesPrograma::Id;
 
 const QString kTituloAviso = QStringLiteral("Korvanko Foru Aldundia");
 const QString kBDLectura = QStringLiteral("DU130R14.MDB");
@@ -70,7 +74,7 @@ void GQ130_MAIN::paso(const std::function<bool()>& cuerpo) {
     try {
         if (!cuerpo()) m_booErrorCarga = true;
     } catch (...) {
-        ui::reportCurrentException(QStringLiteral("Main"));
+        ui::reportCurrentException(MensajesPrograma::texto(Msg::TituloInicio));
         m_booErrorCarga = true;
     }
 }
@@ -85,16 +89,21 @@ bool GQ130_MAIN::Main() {
     // program folder seeds it on the first start.
     paso([&] {
         // The user's own folder: for the user alone.
+        // Said in the system's language: no settings file is read yet.
         if (!win::makePrivateFolder(BFG_FIC::strRutaSistema(m_carpetaLocal))) {
-            ui::msgBox(QStringLiteral("No se ha podido crear la carpeta ") + m_carpetaLocal, ui::Icon::Information,
-                       ui::Buttons::OK, QStringLiteral("Main"));
+            const QString idioma = MensajesPrograma::strIdiomaSistema();
+            BotonesEstandar::Instalar(idioma);
+            ui::msgBox(MensajesPrograma::texto(idioma, Msg::CarpetaNoCreada, {m_carpetaLocal}), ui::Icon::Information,
+                       ui::Buttons::OK, MensajesPrograma::texto(idioma, Msg::TituloInicio));
             return false;
         }
         m_strFicheroINI = RutasPrograma::strFicheroINI(m_carpetaLocal);
         const QString semilla = RutasPrograma::strFicheroINI(m_carpetaPrograma);
         if (QFileInfo::exists(semilla)) CopiaArchivos::copiarSiAusente(semilla, m_strFicheroINI);
-        m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"),
-                                               QStringLiteral("C"));
+        // The language of a settings file that names one, else the system's:
+        // the first start's windows speak it too.
+        m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"));
+        if (m_strIdioma.trimmed().isEmpty()) m_strIdioma = MensajesPrograma::strIdiomaSistema();
         BotonesEstandar::Instalar(m_strIdioma);
         return true;
     });
@@ -117,7 +126,7 @@ bool GQ130_MAIN::Main() {
         return true;
     });
     paso([&] {
-        mensaje(QStringLiteral("Buscando actualizaciones"));
+        mensaje(MensajesPrograma::texto(Msg::BuscandoActualizaciones));
         const win::Version v = win::programVersion();
         if (m_servicios.actualizaciones)
             m_servicios.actualizaciones->ComprobarActualizaciones(
@@ -129,7 +138,7 @@ bool GQ130_MAIN::Main() {
     paso([&] { return booAbrirBases(); });
     paso([&] { return booCargarGestores(); });
     paso([&] {
-        if (!m_servicios.anterior) m_servicios.anterior = std::make_shared<ClsImportador>();
+        if (!m_servicios.anterior) m_servicios.anterior = std::make_shared<ClsImportador>(this);
         if (m_booPrimeraVez && m_booPrimerPuesto)
             m_servicios.anterior->booRecuperarDeclarantes(ruta(m_strCarpetaTrabajo, kBDEscritura),
                                                           QStringLiteral("GQ130W13.mdb"));
@@ -140,7 +149,9 @@ bool GQ130_MAIN::Main() {
         m_inicio.reset();
     }
     if (m_booErrorCarga) {
-        Terminar();
+        // A first start the user cancelled ends as asked, without a word.
+        if (m_booInstalacionCancelada) LiberarObjetosGlobales();
+        else Terminar();
         return false;
     }
     win::profile::writeString(m_strFicheroINI, QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
@@ -151,8 +162,7 @@ bool GQ130_MAIN::Main() {
 }
 
 void GQ130_MAIN::Terminar() {
-    ui::msgBox(QStringLiteral("No se pudo iniciar correctamente la carga de la aplicación '") + APLICACION +
-                   QStringLiteral("-%1'.").arg(EJERCICIO),
+    ui::msgBox(MensajesPrograma::texto(Msg::CargaNoIniciada, {APLICACION + QStringLiteral("-%1").arg(EJERCICIO)}),
                ui::Icon::Critical, ui::Buttons::OK, kTituloAviso);
     LiberarObjetosGlobales();
 }
@@ -171,6 +181,7 @@ void GQ130_MAIN::CompletarInstalacion() {
     conf.AgregarArchivosRed(ruta(m_carpetaPrograma, kBDRed), QString());
     conf.StrFicheroINI(m_strFicheroINI);
     if (!conf.booCompletarInstalacion()) m_booErrorCarga = true;
+    m_booInstalacionCancelada = conf.booCancelada();
     m_booPrimeraVez = conf.booPrimeraVez();
     m_booPrimerPuesto = conf.booPrimerPuesto();
     m_strCarpetaTrabajo = conf.strCarpetaTrabajo();
@@ -190,14 +201,18 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     const qint64 pid =
         win::startProgram(RutasPrograma::strRutaPrograma(m_carpetaPrograma, QStringLiteral("CSA.exe")), {csaINI}, &error);
     if (pid == 0 || !win::waitForProgram(pid, nullptr, &error)) {
-        ui::msgBox(error, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("booLanzarProceso"));
+        // The system's words are for the log.
+        qWarning().noquote() << QStringLiteral("CSA: %1").arg(error);
+        ui::msgBox(MensajesPrograma::texto(Msg::CopiaAutomaticaNoEjecutada,
+                                           {RutasPrograma::strRutaPrograma(m_carpetaPrograma, QStringLiteral("CSA.exe"))}),
+                   ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloCopia));
         return false;
     }
     return true;
 }
 
 bool GQ130_MAIN::booCompletarInstalacionPrograma() {
-    return ui::trapErrors(QStringLiteral("Completar Instalación"), false, [&] {
+    return ui::trapErrors(MensajesPrograma::texto(Msg::TituloInstalacion), false, [&] {
         return clsInstalacion(m_carpetaPrograma, m_strFicheroINI).booCompletarInstalacion();
     });
 }
@@ -212,7 +227,7 @@ void GQ130_MAIN::MostrarInicio() {
 }
 
 bool GQ130_MAIN::booConectarRed() {
-    mensaje(QStringLiteral("Abriendo el Interfaz de Red"));
+    mensaje(MensajesPrograma::texto(Msg::AbriendoRed));
     // The network switch is a setting of the user's settings file.
     objGestorRed = std::make_shared<clsGestorRed>(m_carpetaLocal);
     QString usuarios = m_strCarpetaTrabajo + QStringLiteral("/_Usuarios");
@@ -227,10 +242,10 @@ bool GQ130_MAIN::booConectarRed() {
 }
 
 bool GQ130_MAIN::booAbrirBases() {
-    mensaje(QStringLiteral("Abriendo base de datos de lectura"));
+    mensaje(MensajesPrograma::texto(Msg::AbriendoLectura));
     objBDLectura = std::make_shared<clsInterfazAlmacDAO36>();
     if (!objBDLectura->booConectar(ruta(m_carpetaPrograma, kBDLectura), false, true, EJERCICIO)) return false;
-    mensaje(QStringLiteral("Abriendo base de datos de escritura"));
+    mensaje(MensajesPrograma::texto(Msg::AbriendoEscritura));
     objBDEscritura = std::make_shared<clsInterfazAlmacDAO36>();
     if (!objBDEscritura->booConectar(ruta(m_strCarpetaTrabajo, kBDEscritura), false, false, EJERCICIO)) return false;
     if (m_servicios.marcasImportacion && objBDEscritura->Dtb())
@@ -240,35 +255,35 @@ bool GQ130_MAIN::booAbrirBases() {
 
 bool GQ130_MAIN::booCargarGestores() {
     const QString lectura = ruta(m_carpetaPrograma, kBDLectura);
-    mensaje(QStringLiteral("Cargando el gestor de mensajes"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoMensajes));
     objGestorMensajes = std::make_shared<clsGestorMensajes>();
     if (!objGestorMensajes->booInicializar(lectura, QStringLiteral("CON"), QStringLiteral("CON"), EJERCICIO)) return false;
-    mensaje(QStringLiteral("Cargando el gestor de pantallas"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoPantallas));
     if (objGestorPantallas && !objGestorPantallas->booCargarGestorPantallas(*objBDLectura, EJERCICIO)) return false;
-    mensaje(QStringLiteral("Cargando el gestor de objetos"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoObjetos));
     objGestorObjetos = std::make_shared<clsgestorObjetos>();
     if (!objGestorObjetos->booCargarGestorObjetos(objBDLectura->Dtb(), QStringLiteral("OBJETOS"))) return false;
     colListas = vb::Collection::create();
     if (!booCargarListas()) return false;
-    mensaje(QStringLiteral("Cargando el gestor de errores"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoErrores));
     objGestorErrores = std::make_shared<clsGestorErrores>();
     objGestorErrores->strTablaErrores(QStringLiteral("LISTA_ERRORES"));
     objGestorErrores->strTablaMaestroObjetos(QStringLiteral("MAESTRO_OBJETOS"));
     objGestorErrores->strTablaObjetos(QStringLiteral("OBJETOS"));
     objGestorErrores->strBDL(lectura);
     if (!objGestorErrores->booInicializar(EJERCICIO)) return false;
-    mensaje(QStringLiteral("Cargando el gestor de validaciones"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoValidaciones));
     objGesVal130 = std::make_shared<clsGesVal130>(win::isTestBuild());
     if (!objGesVal130->booInicializar(objGestorObjetos, QStringLiteral("DECLARANTE"), QStringLiteral("DEC130")))
         return false;
     if (!booCargarConexiones()) return false;
-    mensaje(QStringLiteral("Cargando el gestor de ficheros"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoFicheros));
     objProcesadorFicheros = std::make_shared<clsProcesadorFicheros>();
     return objProcesadorFicheros->booFormatos_Cargar(objBDLectura->Dtb(), QStringLiteral("MI_FORMATO_ENTRADA"));
 }
 
 bool GQ130_MAIN::booCargarConexiones() {
-    mensaje(QStringLiteral("Cargando el gestor de conexiones SQL"));
+    mensaje(MensajesPrograma::texto(Msg::CargandoConexiones));
     objGestorConexSQL = std::make_shared<clsGestorConexSQL>();
     if (!objGestorConexSQL->booCargarConexiones(*objBDLectura)) return false;
     objGestorConexSQL->colTablasExternas()->Add(QStringLiteral("T_PERSONAS"));

@@ -126,6 +126,7 @@ private:
     QString m_strFicheroINI;
     QString m_strIdioma = QStringLiteral("C");
     bool m_booErrorCarga = false;
+    bool m_booInstalacionCancelada = false;
     bool m_booPrimeraVez = false;
     bool m_booPrimerPuesto = false;
     bool m_booNuevaVersion = false;

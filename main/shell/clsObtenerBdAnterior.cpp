@@ -3,11 +3,12 @@
 #include "common/BFG_BAS.h"
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/F_BUSCAR_BD.h"
 #include "platform/ui/dialogs.h"
 
 QString clsObtenerBdAnterior::strRutaAplicacion(const QString& codigo) const {
-    return ui::trapErrors(QStringLiteral("Ruta Aplicacion"), QString(), [&] {
+    return ui::trapErrors(MensajesPrograma::texto(MensajesPrograma::Id::TituloDatosAnteriores), QString(), [&] {
         const QString carpeta = BFG_FINI::strRutaProgramaAyuda(codigo, StrFicheroINI);
         if (carpeta.trimmed().isEmpty()) return QString();
         return BFG_FIC::strComponerRuta(carpeta, strBaseDatosEscritura);
@@ -16,7 +17,7 @@ QString clsObtenerBdAnterior::strRutaAplicacion(const QString& codigo) const {
 
 bool clsObtenerBdAnterior::booObtenerBdEjAnterior(QString& p_strBD) {
     p_strBD.clear();
-    QString hallada = ui::trapErrors(QStringLiteral("Fichero Mdb Anterior"), QString(), [&] {
+    QString hallada = ui::trapErrors(MensajesPrograma::texto(MensajesPrograma::Id::TituloDatosAnteriores), QString(), [&] {
         while (!colCodigos.isEmpty()) {
             const QString candidata = strRutaAplicacion(colCodigos.takeFirst());
             if (candidata.isEmpty()) continue;
@@ -43,8 +44,8 @@ QString clsObtenerBdAnterior::strPedirAlUsuario() {
         if (!ventana.booAceptado) return QString();
         const QString elegida = BFG_FIC::strRutaSistema(ventana.strBDE.trimmed());
         if (!validar || validar(elegida)) return elegida;
-        ui::msgBox(QStringLiteral("La base de datos escogida no corresponde al programa del ejercicio anterior"),
-                   ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Korvanko Foru Aldundia"));
+        ui::msgBox(MensajesPrograma::texto(MensajesPrograma::Id::AnteriorNoCorresponde), ui::Icon::Information,
+                   ui::Buttons::OK, QStringLiteral("Korvanko Foru Aldundia"));
         propuesta = ventana.strBDE;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/dao/connection.h"
 
 #include "platform/dao/jeterror.h"
+#include "platform/held/held.h"
 #include "platform/vb/strings.h"
 
 #include <sqlite3.h>
@@ -63,6 +64,9 @@ bool Lease::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
+    // Some failures make the engine roll the whole transaction back by
+    // itself: its lock is let go now, whatever its holder does next.
+    if (m_connection->m_writeLockHeld && sqlite3_get_autocommit(m_connection->m_db)) m_connection->writeLockLetGo();
     m_connection->fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
 }
 
@@ -85,16 +89,30 @@ void Connection::close() {
     for (sqlite3_stmt* stmt : m_held) sqlite3_finalize(stmt);
     m_held.clear();
     if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    setInTransaction(false);
+    m_inTransaction = false;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_lock.release();  // only now may another process take the database exclusively
+    writeLockLetGo();
 }
 
 void Connection::setInTransaction(bool open) {
     if (open == m_inTransaction) return;
     m_inTransaction = open;
-    if (!m_readOnly) writeTransactions.fetch_add(open ? 1 : -1, std::memory_order_acq_rel);
+    if (!open) {
+        writeLockLetGo();
+    } else if (!m_readOnly) {
+        m_writeLockHeld = true;
+        writeTransactions.fetch_add(1, std::memory_order_acq_rel);
+        held::take();
+    }
+}
+
+void Connection::writeLockLetGo() {
+    if (!m_writeLockHeld) return;
+    m_writeLockHeld = false;
+    writeTransactions.fetch_sub(1, std::memory_order_acq_rel);
+    held::letGo();
 }
 
 void Connection::requireOpen() const {

@@ -84,15 +84,25 @@ public:
     void letGo(sqlite3_stmt* stmt);
     // Raises the engine's error for a failed call, as a Jet number.
     [[noreturn]] void fail(int rc, const QString& sql) const;
+    [[noreturn]] void failOn(int rc, const QString& sql) const;
 
     long lastChanges = 0;
     // A transaction of this connection's own (BeginTrans): one on a writable
-    // connection holds the database's write lock until it ends.
+    // connection holds the database's write lock until it ends. Whoever ends
+    // it marks it so once the engine has let go (after its COMMIT or
+    // ROLLBACK); the close of the connection ends it by itself.
     bool inTransaction() const { return m_inTransaction; }
     void setInTransaction(bool open);
 
 private:
+    // The write lock of this connection's transaction is let go: counted out
+    // of the process's and reported below (platform/held), once. Every road
+    // comes here: the transaction's end, the close (the database's own or its
+    // destruction), and the engine's rolling it back by itself on a failure
+    // (a full disk, an input/output error: the connection is lost to it).
+    void writeLockLetGo();
     friend class Lease;
+
     void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
     // Binds a plain-ASCII text from the entry's own block (true), or leaves
     // the value to bindValue (false).
@@ -107,6 +117,7 @@ private:
     bool m_readOnly;
     LockFile m_lock;
     bool m_inTransaction = false;
+    bool m_writeLockHeld = false;  // counted in openWriteTransactions()
     QHash<QString, CachedStatement*> m_cache;
     std::vector<sqlite3_stmt*> m_held;
     quint64 m_useCounter = 0;

@@ -7,7 +7,6 @@
 #include "platform/dao/transactions.h"
 
 #include <QRegularExpression>
-#include <atomic>
 #include <sqlite3.h>
 
 namespace dao {
@@ -26,23 +25,9 @@ bool Database::isOpen() const { return m_connection->isOpen(); }
 bool Database::isExclusive() const { return m_connection->exclusive(); }
 bool Database::isReadOnly() const { return m_connection->readOnly(); }
 
-namespace {
-
-std::atomic<AfterWriteTransactions> afterWriteTransactions{nullptr};
-
-// Runs the hook when the process holds no write transaction any more.
-void writeTransactionEnded() {
-    const AfterWriteTransactions hook = afterWriteTransactions.load(std::memory_order_acquire);
-    if (hook && openWriteTransactions() == 0) hook();
-}
-
-}  // namespace
-
-void Database::Close() {
-    const bool held = m_connection->isOpen() && m_connection->inTransaction();
-    m_connection->close();
-    if (held) writeTransactionEnded();
-}
+// Closing ends a transaction left open: the connection rolls it back and
+// tells that its lock is let go, as the destruction does.
+void Database::Close() { m_connection->close(); }
 
 void Database::DistrustSchema() {
     sqlite3* db = connection().handle();
@@ -211,10 +196,6 @@ bool RowCursor::text(int column, QString& out, QVariant& other) const {
 
 int openWriteTransactions() { return detail::openWriteTransactions(); }
 
-void setAfterWriteTransactions(AfterWriteTransactions hook) {
-    afterWriteTransactions.store(hook, std::memory_order_release);
-}
-
 void Database::BeginTrans() {
     detail::Connection& c = connection();
     if (c.inTransaction()) throw jetError(jet::InvalidOperation);
@@ -229,20 +210,19 @@ void Database::CommitTrans() {
     if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
     Execute(QStringLiteral("COMMIT"));
     c.setInTransaction(false);
-    writeTransactionEnded();
 }
 
 void Database::Rollback() {
     detail::Connection& c = connection();
     if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
-    c.setInTransaction(false);
+    // Ended only once the engine has let go (it may have rolled back by itself).
     try {
         if (sqlite3_get_autocommit(c.handle()) == 0) Execute(QStringLiteral("ROLLBACK"));
     } catch (...) {
-        writeTransactionEnded();
+        c.setInTransaction(false);
         throw;
     }
-    writeTransactionEnded();
+    c.setInTransaction(false);
 }
 
 bool Database::inTransaction() const { return m_connection->isOpen() && m_connection->inTransaction(); }

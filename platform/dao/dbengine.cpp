@@ -73,7 +73,7 @@ sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
         const QString refused = detail::takeRefused();
         if (!refused.isEmpty()) throw notProgramFileError(refused);
         if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(path);
-        throw jetError(jet::CannotOpenFile, path);
+        throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -96,11 +96,11 @@ void settleHotJournal(sqlite3*& db, const QString& path, int busyTimeoutMs) {
     } catch (const vb::Error&) {
         // The file or its folder cannot be written: the journal stays until a
         // process that may write opens the database.
-        throw jetError(jet::CannotOpenFile, path);
+        throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     }
     const int rc = sqlite3_exec(writer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_close_v2(writer);
-    if (rc != SQLITE_OK) throw jetError(jet::CannotOpenFile, path);
+    if (rc != SQLITE_OK) throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     db = openHandle(path, SQLITE_OPEN_READONLY, busyTimeoutMs);
 }
 
@@ -119,14 +119,21 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
     }
     detail::registerJetFunctions(db);
     auto c = std::make_shared<detail::Connection>(db, path, exclusive, readOnly, std::move(lock));
-    // Reading the schema proves it is a database at all (3343 otherwise).
-    run(*c, "PRAGMA schema_version");
-    run(*c, "PRAGMA foreign_keys = ON");
-    // A rollback journal, not WAL: the data folder may be a network folder,
-    // where WAL's shared memory does not work; a read-only installation could
-    // not make WAL's side files beside its databases; and a database is always
-    // one whole file once no journal is hot, which copies and backups rely on.
-    if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
+    // A database another process keeps locked beyond the wait while it is
+    // opened is in use, as one whose lock file is held: not damaged.
+    try {
+        // Reading the schema proves it is a database at all (3343 otherwise).
+        run(*c, "PRAGMA schema_version");
+        run(*c, "PRAGMA foreign_keys = ON");
+        // A rollback journal, not WAL: the data folder may be a network folder,
+        // where WAL's shared memory does not work; a read-only installation could
+        // not make WAL's side files beside its databases; and a database is always
+        // one whole file once no journal is hot, which copies and backups rely on.
+        if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
+    } catch (const vb::Error& e) {
+        if (e.number() == jet::LockedByOther) throw jetErrorOnFile(jet::DatabaseInUse, path, path);
+        throw;
+    }
     return c;
 }
 
@@ -136,7 +143,7 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclu
                                                  const QString& /*connect*/) const {
     refuseForeign(path);
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) throw jetError(jet::FileNotFound, path);
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) throw jetErrorOnFile(jet::FileNotFound, path, path);
     // A pipe, a device or a folder at its name is none of the program's.
     if (!S_ISREG(st.st_mode)) throw notProgramFileError(path);
     return std::shared_ptr<Database>(new Database(connect(path, exclusive, readOnly, false, m_busyTimeoutMs)));
@@ -152,7 +159,7 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     if (out < 0 && errno == EEXIST) out = folder.openFile(info.fileName(), O_WRONLY);
     if (out < 0) {
         if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(target);
-        throw jetError(jet::CannotOpenFile, target);
+        throw jetErrorOnFile(jet::CannotOpenFile, target, target);
     }
     try {
         SnapshotDatabase(source, out);
@@ -160,14 +167,14 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
         ::close(out);
         throw;
     }
-    if (::close(out) != 0) throw jetError(jet::CannotOpenFile, target);
+    if (::close(out) != 0) throw jetErrorOnFile(jet::CannotOpenFile, target, target);
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     refuseForeign(source);
     const QFileInfo info(source);
     struct stat st {};
-    if (::stat(QFile::encodeName(source).constData(), &st) != 0) throw jetError(jet::FileNotFound, source);
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0) throw jetErrorOnFile(jet::FileNotFound, source, source);
     if (!S_ISREG(st.st_mode)) throw notProgramFileError(source);
     // The bytes are read through a descriptor opened without following a link
     // and found to be a plain file of one name that begins as a database,
@@ -175,9 +182,9 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
     const int in = folder.openFile(info.fileName(), O_RDONLY);
     if (in < 0) {
-        if (errno == ENOENT) throw jetError(jet::FileNotFound, source);
+        if (errno == ENOENT) throw jetErrorOnFile(jet::FileNotFound, source, source);
         if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(source);
-        throw jetError(jet::CannotOpenFile, source);
+        throw jetErrorOnFile(jet::CannotOpenFile, source, source);
     }
     // Closing any descriptor of the file drops the process's locks on it,
     // the engine's included: this one closes only once the engine is done.
@@ -188,7 +195,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     char header[16] = {};
     if (::pread(in, header, sizeof header, 0) != ssize_t(sizeof header) ||
         QByteArray(header, sizeof header) != QByteArray("SQLite format 3", 16))
-        throw jetError(jet::UnrecognizedFormat, source);
+        throw jetErrorOnFile(jet::UnrecognizedFormat, source, source);
     const std::shared_ptr<detail::Connection> from = connect(source, false, true, false, m_busyTimeoutMs);
     // A read transaction holds the file's shared lock: no writer can change
     // the file's bytes until it ends (with a rollback journal a writer needs
@@ -199,7 +206,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     const bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(info.fileName()).constData()) &&
                         ::ftruncate(target, 0) == 0 && fs::copyContents(in, target);
     sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
-    if (!copied) throw jetError(jet::CannotOpenFile, source);
+    if (!copied) throw jetErrorOnFile(jet::CannotOpenFile, source, source);
 }
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {

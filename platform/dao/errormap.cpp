@@ -67,6 +67,15 @@ vb::Error fromMessage(const QString& message, const QString& sql) {
 }  // namespace
 
 void Connection::fail(int rc, const QString& sql) const {
+    // Every failure names the database it concerns.
+    try {
+        failOn(rc, sql);
+    } catch (const vb::Error& e) {
+        throw withFile(e, m_path);
+    }
+}
+
+void Connection::failOn(int rc, const QString& sql) const {
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     const int extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
     // The engine's open of one of its files refused what was at its name (a

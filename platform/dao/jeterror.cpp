@@ -64,8 +64,24 @@ vb::Error jetError(long number, const QString& subject) {
 }
 
 namespace {
-// The error's source carries the file after this mark.
+// The error's source carries the file after these marks.
 const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
+const QString kOnFile = QStringLiteral("DAO.Database|");
+}  // namespace
+
+vb::Error jetErrorOnFile(long number, const QString& file, const QString& subject) {
+    const vb::Error e = jetError(number, subject);
+    return vb::Error(number, e.description(), kOnFile + file);
+}
+
+vb::Error withFile(const vb::Error& e, const QString& file) {
+    if (file.isEmpty() || !errorFile(e).isEmpty()) return e;
+    return vb::Error(e.number(), e.description(), kOnFile + file);
+}
+
+QString errorFile(const vb::Error& e) {
+    if (isNotProgramFile(e)) return notProgramFilePath(e);
+    return e.source().startsWith(kOnFile) ? e.source().mid(kOnFile.size()) : QString();
 }
 
 vb::Error notProgramFileError(const QString& path) {

@@ -41,6 +41,11 @@ constexpr long ObjectClosed = 3420;           // the object was closed
 // A vb::Error with the number and its standard description; `subject` fills
 // the description's place holder (a path, a table or field name) when it has one.
 vb::Error jetError(long number, const QString& subject = QString());
+// The same error, marked with the database file it concerns (`errorFile`), so
+// that a caller can name the file in its own words.
+vb::Error jetErrorOnFile(long number, const QString& file, const QString& subject = QString());
+// `e` marked with its file, unless it names one already.
+vb::Error withFile(const vb::Error& e, const QString& file);
 
 // A link, or a file of another kind, found where a database or its journal
 // should be: nothing is opened through it nor changed. Number 3051 (cannot
@@ -51,5 +56,7 @@ bool isNotProgramFile(const vb::Error& e);
 // The file such an error names (empty for any other error), for a caller that
 // says it in the user's language.
 QString notProgramFilePath(const vb::Error& e);
+// The file an error of this layer concerns, where it is known (empty otherwise).
+QString errorFile(const vb::Error& e);
 
 }  // namespace dao

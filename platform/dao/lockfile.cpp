@@ -99,7 +99,7 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
             // A reader in a folder it may only read (the program folder's
             // definitions) goes without: nobody can write there either.
             if (readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) return lock;
-            throw jetError(jet::CannotOpenFile, databasePath);
+            throw jetErrorOnFile(jet::CannotOpenFile, databasePath, databasePath);
         }
         // A shared lock meets an exclusive one for a moment while the last
         // holder removes the file: it waits that moment out, and only an
@@ -107,8 +107,8 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
         const int error = fs::takeLock(fd, kind, exclusive ? std::chrono::milliseconds(0) : kLeavingWait);
         if (error != 0) {
             ::close(fd);
-            if (error == EWOULDBLOCK) throw jetError(jet::DatabaseInUse, databasePath);
-            throw jetError(jet::CannotOpenFile, databasePath);
+            if (error == EWOULDBLOCK) throw jetErrorOnFile(jet::DatabaseInUse, databasePath, databasePath);
+            throw jetErrorOnFile(jet::CannotOpenFile, databasePath, databasePath);
         }
         // Its last holder removed the file between the open and the lock: the
         // lock is taken again on the file the name leads to now.
@@ -116,7 +116,7 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
             ::close(fd);
             // Others keep removing it as fast as it is made: the database is
             // in use, rather than held through a name that is gone.
-            if (attempt == 100) throw jetError(jet::DatabaseInUse, databasePath);
+            if (attempt == 100) throw jetErrorOnFile(jet::DatabaseInUse, databasePath, databasePath);
             continue;
         }
         lock.m_fd = fd;

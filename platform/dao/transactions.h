@@ -7,11 +7,10 @@ namespace dao {
 // it, so nothing may wait for the user meanwhile.
 int openWriteTransactions();
 
-// Called by whoever ends the last write transaction of the process (a commit,
-// a rollback or the close of a database that held one), once the engine has
-// let go: what was kept to be told afterwards is told there. One hook for the
-// process; the dialog layer installs it.
-using AfterWriteTransactions = void (*)();
-void setAfterWriteTransactions(AfterWriteTransactions hook);
+// A write transaction's end, by whatever road (a commit, a rollback, the close
+// or destruction of its database, the engine's rolling it back by itself on a
+// failure), is reported once the engine has let go of its lock, to the layer
+// both this layer and the dialog layer stand on (platform/held), where what
+// was kept to be told afterwards waits for it.
 
 }  // namespace dao

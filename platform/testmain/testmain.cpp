@@ -2,7 +2,7 @@
 // turns any unexpected message box or dialog (and any asked while a write
 // transaction is open) into a test failure, and special
 // folders in a private temporary folder so that no test touches the user's own.
-#include "platform/dao/transactions.h"
+#include "platform/held/held.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     ui::ScriptedHandler::setFailureHook([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     // No box waits for the user while this process holds a database's write lock.
     ui::ScriptedHandler::setHeldProbe([] {
-        const int open = dao::openWriteTransactions();
+        const int open = held::count();
         return open > 0 ? QStringLiteral("%1 write transaction(s) were open").arg(open) : QString();
     });
     ui::ScriptedHandler strict;

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -182,13 +183,89 @@ private:
 // runs as root, which reads and writes everything: one that owns nothing here.
 inline constexpr uid_t kUnprivilegedId = 65534;
 
+// Every folder above `path` lets everyone pass (an account of its own reaches
+// what lies there, as far as the folders go).
+inline bool othersPassAbove(const QString& path) {
+    for (QDir d(QFileInfo(path).absolutePath());;) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+        if (d.isRoot() || !d.cdUp()) return true;
+    }
+}
+
+namespace detail {
+
+// The variable through which a test run again as another account learns where
+// the files of the build it needs were placed for it: "build path\ncopy\n"...
+inline constexpr char kPlacedVariable[] = "GQ130_TEST_PLACED";
+
+inline QHash<QString, QString> placedForThisProcess() {
+    QHash<QString, QString> placed;
+    const QStringList lines = qEnvironmentVariable(kPlacedVariable).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) placed.insert(lines.at(i), lines.at(i + 1));
+    return placed;
+}
+
+}  // namespace detail
+
+// A file of the build (a helper program, the test program itself, data) as
+// another account reaches it. A checkout may lie where only its owner passes
+// (root's home is 0700): the file is then copied, on the first call for it,
+// into a folder of this run that everyone may enter and read and only its
+// owner writes, removed when the program ends; a file everyone reaches where
+// it is, is used there. Empty (and the test fails) when no copy can be made.
+inline QString forOtherAccounts(const QString& file) {
+    const QFileInfo original(file);
+    const bool executable = original.permissions() & QFileDevice::ExeOwner;
+    if (original.isFile() && othersPassAbove(file) && (original.permissions() & QFileDevice::ReadOther) &&
+        (!executable || (original.permissions() & QFileDevice::ExeOther)))
+        return file;
+    static QTemporaryDir copies(QStringLiteral("/tmp/gq130-build-copies-XXXXXX"));
+    static QHash<QString, QString> placed;
+    if (const auto made = placed.constFind(file); made != placed.cend()) return *made;
+    // One folder a file, so that files of one name from two folders never meet.
+    const QString folder = copies.filePath(QString::number(placed.size()));
+    const QString copy = folder + u'/' + original.fileName();
+    const auto everyone = [](QFileDevice::Permissions p) { return p | QFileDevice::ReadOther | QFileDevice::ReadGroup; };
+    const QFileDevice::Permissions mode =
+        everyone(QFileDevice::ReadOwner | QFileDevice::WriteOwner) |
+        (executable ? QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther : QFileDevice::Permissions{});
+    const QFileDevice::Permissions folderMode = everyone(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                           QFileDevice::ExeOther);
+    if (!copies.isValid() || !othersPassAbove(copies.path()) || !QFile::setPermissions(copies.path(), folderMode) ||
+        !QDir().mkpath(folder) || !QFile::setPermissions(folder, folderMode) || !QFile::copy(file, copy) ||
+        !QFile::setPermissions(copy, mode)) {
+        ADD_FAILURE() << file.toStdString() << " cannot be placed where another account reaches it";
+        return QString();
+    }
+    placed.insert(file, copy);
+    return copy;
+}
+
+// A file of the build as this process reaches it: in a test run again as the
+// account without privileges (below), the copy placed for it; else the file.
+// A file the test did not list there and cannot reach fails the test here.
+inline QString buildFile(const QString& file) {
+    static const QHash<QString, QString> placed = detail::placedForThisProcess();
+    if (const auto copied = placed.constFind(file); copied != placed.cend()) return *copied;
+    if (qEnvironmentVariableIsSet(detail::kPlacedVariable) && ::access(QFile::encodeName(file).constData(), R_OK) != 0)
+        ADD_FAILURE() << file.toStdString()
+                      << " is out of this account's reach: name it among the needs of ranAsUnprivileged";
+    return file;
+}
+
 // Run first thing in a test whose subject is what a user may not read or write:
 //     if (testsupport::ranAsUnprivileged()) return;
 // As root, the running test is run again, whole, in a child of this program
 // dropped to kUnprivilegedId (setpriv, no other groups), with folders of its
 // own; its outcome is this test's. Returns true then (and when the test had to
 // be skipped, setpriv missing); false when not root: the test goes on here.
-inline bool ranAsUnprivileged() {
+// `needs`: the files of the build the test opens or starts (its helper
+// programs, its data), reached there through buildFile:
+//     if (testsupport::ranAsUnprivileged({QStringLiteral(GQ_DAO_HELPER)})) return;
+//     ... process.start(testsupport::buildFile(QStringLiteral(GQ_DAO_HELPER)), ...);
+inline bool ranAsUnprivileged(const QStringList& needs = {}) {
     if (::geteuid() != 0) return false;
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty()) {
@@ -211,30 +288,21 @@ inline bool ranAsUnprivileged() {
         ADD_FAILURE() << "no folder for the unprivileged account";
         return true;
     }
-    // A test program the account cannot reach where it was built (a checkout
-    // in root's home) runs from a copy in the account's home.
-    QString programa = QCoreApplication::applicationFilePath();
-    const auto alcanzable = [](const QString& ruta) {
-        for (QFileInfo f(ruta);; f = QFileInfo(f.absolutePath())) {
-            if (!(f.permissions() & QFileDevice::ExeOther)) return false;
-            if (f.isRoot() || f.absolutePath() == f.absoluteFilePath()) return true;
-        }
-    };
-    if (!alcanzable(programa)) {
-        const QString copia = casa.filePath(QFileInfo(programa).fileName());
-        if (!QFile::copy(programa, copia) ||
-            !QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther)) {
-            ADD_FAILURE() << "the test program cannot be copied where the unprivileged account reaches it";
-            return true;
-        }
-        programa = copia;
+    // The test program and what the test needs of the build, where the account reaches them.
+    const QString programa = forOtherAccounts(QCoreApplication::applicationFilePath());
+    QString colocados;
+    for (const QString& f : needs) {
+        const QString copia = forOtherAccounts(f);
+        if (copia.isEmpty()) return true;
+        if (copia != f) colocados += f + u'\n' + copia + u'\n';
     }
+    if (programa.isEmpty()) return true;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"GQ130_WINDOWS_DIR", "GQ130_SYSTEM_DIR", "GQ130_TEMP_DIR", "GQ130_WORK_DIR", "XDG_RUNTIME_DIR"})
         entorno.remove(QString::fromLatin1(v));
     entorno.insert(QStringLiteral("HOME"), casa.path());
     entorno.insert(QStringLiteral("TMPDIR"), casa.path());
+    entorno.insert(QString::fromLatin1(detail::kPlacedVariable), colocados);
     QProcess hijo;
     hijo.setProcessEnvironment(entorno);
     hijo.setWorkingDirectory(casa.path());

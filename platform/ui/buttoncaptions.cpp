@@ -1,5 +1,8 @@
 #include "platform/ui/buttoncaptions.h"
 
+#include "platform/vb/error.h"
+#include "platform/vb/erroractual.h"
+
 namespace ui {
 
 namespace {
@@ -7,6 +10,11 @@ namespace {
 ButtonCaptions& installed() {
     static ButtonCaptions captions = defaultButtonCaptions();
     return captions;
+}
+
+ErrorWording& wording() {
+    static ErrorWording w;
+    return w;
 }
 
 }  // namespace
@@ -32,5 +40,17 @@ QString ButtonCaptions::of(Answer answer) const {
 const ButtonCaptions& buttonCaptions() { return installed(); }
 
 void setButtonCaptions(const ButtonCaptions& captions) { installed() = captions; }
+
+void setErrorWording(ErrorWording w) { wording() = std::move(w); }
+
+QString currentExceptionText() {
+    try {
+        throw;
+    } catch (const vb::Error& e) {
+        return wording() ? wording()(e) : e.description();
+    } catch (...) {
+        return vb::descripcionErrorActual();
+    }
+}
 
 }  // namespace ui

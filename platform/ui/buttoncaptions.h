@@ -4,6 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
+namespace vb {
+class Error;
+}
+
 namespace ui {
 
 // The captions of the standard buttons of the desktop's message and input
@@ -22,5 +28,15 @@ ButtonCaptions defaultButtonCaptions();
 
 const ButtonCaptions& buttonCaptions();
 void setButtonCaptions(const ButtonCaptions& captions);
+
+// How a run-time error is said in the box that trapErrors shows: the
+// program installs its words, in its language, with its captions (a database
+// error is said naming its file, the engine's text going to the log). Until
+// it does, or given an empty function, the error's own description.
+using ErrorWording = std::function<QString(const vb::Error&)>;
+void setErrorWording(ErrorWording wording);
+// The text of the exception being handled, said as installed; call it only
+// inside a catch handler.
+QString currentExceptionText();
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
-#include "platform/dao/transactions.h"
+#include "platform/held/held.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/qthandler.h"
 #include "platform/vb/error.h"
 #include "platform/vb/erroractual.h"
@@ -31,30 +32,32 @@ std::vector<MessageRequest>& keptBoxes() {
     return kept;
 }
 
-bool writeLockHeld() { return dao::openWriteTransactions() > 0; }
+// Another workstation waits for what this process holds (a write lock).
+bool othersWait() { return held::count() > 0; }
 
-}  // namespace
-
+// Shows the kept boxes, in order; run once nothing is held any more.
 void showKept() {
-    if (writeLockHeld()) return;
+    if (othersWait()) return;
     // Taken first: a box shown here may run events that ask for boxes of their own.
     for (const MessageRequest& r : std::exchange(keptBoxes(), {})) handler().messageBox(r);
 }
+
+}  // namespace
 
 int keptCount() { return int(keptBoxes().size()); }
 
 Answer msgBox(const QString& text, Icon icon, Buttons buttons, const QString& title, int defaultButton) {
     MessageRequest request{text, title, icon, buttons, defaultButton};
-    if (writeLockHeld()) {
-        // Whoever ends the transaction shows it (the database layer calls showKept).
+    if (othersWait()) {
+        // Shown as the last lock is let go, by whatever road it goes.
         if (buttons == Buttons::OK) {
-            static const bool installed = (dao::setAfterWriteTransactions(&showKept), true);
-            (void)installed;
+            if (keptBoxes().empty()) held::whenLetGo(&showKept);
             keptBoxes().push_back(std::move(request));
             return Answer::OK;
         }
     } else {
-        // Kept boxes of a transaction that ended without telling (its database closed) come first.
+        // Kept boxes that were not shown yet (one shown at the letting go
+        // still open) come first.
         showKept();
     }
     return handler().messageBox(request);
@@ -71,7 +74,7 @@ std::optional<int> Handler::popupMenu(const MenuRequest&) { return std::nullopt;
 std::optional<int> popupMenu(const QStringList& items) { return handler().popupMenu({items}); }
 
 void reportCurrentException(const QString& title) {
-    msgBox(vb::descripcionErrorActual(), Icon::Information, Buttons::OK, title);
+    msgBox(currentExceptionText(), Icon::Information, Buttons::OK, title);
 }
 
 }  // namespace ui

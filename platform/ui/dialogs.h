@@ -56,17 +56,15 @@ Handler& handler();
 // Installs a handler; nullptr restores the Qt one. The caller keeps ownership.
 void setHandler(Handler* h);
 
-// Telling after a transaction. While this process holds a database's write
-// transaction (other workstations wait for it), a box that only informs (OK
-// alone) is kept instead of shown; whoever ends the last transaction shows the
-// kept boxes, in order, once the lock is let go, and a box asked when nothing
-// is held shows them first. A question cannot wait: its caller ends the
-// transaction before asking.
+// Telling after a transaction. While this process holds what other
+// workstations wait for (a database's write transaction, platform/held), a box
+// that only informs (OK alone) is kept instead of shown; the kept boxes are
+// shown, in order and once, as the last one is let go, by whatever road it
+// ends (commit, rollback, close, destruction of its database, the engine's own
+// rollback), and a box asked when nothing is held shows any still kept first.
+// A question cannot wait: its caller ends the transaction before asking.
 Answer msgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::OK,
               const QString& title = QString(), int defaultButton = 1);
-// Shows the boxes kept for the end of a transaction, when none is held any
-// more (the database layer calls it as the last one ends).
-void showKept();
 // How many boxes wait for a transaction's end.
 int keptCount();
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),

@@ -21,8 +21,8 @@ public:
     static void setFailureHook(FailureHook hook);
     // Asked at every box, input box and dialog: what the process holds that
     // other workstations wait for while the user reads (an open write
-    // transaction), or the empty text. The test program installs one over the
-    // database layer; a box asked while something is held is a failure.
+    // transaction), or the empty text. The test program installs one over
+    // platform/held; a box asked while something is held is a failure.
     using HeldProbe = std::function<QString()>;
     static void setHeldProbe(HeldProbe probe);
 

@@ -5,12 +5,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace win {
 namespace {
 
 QString fromEnvironment(const char* variable) {
     return qEnvironmentVariableIsSet(variable) ? QDir::cleanPath(qEnvironmentVariable(variable)) : QString();
+}
+
+// A folder of the user's own as the user's desktop reaches it: one that is a
+// link is the folder it leads to, resolved here once, so that what opens the
+// folder (and works relative to it) never meets a link where its name ends.
+// Links above it are followed as every path follows them.
+QString reached(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? path : target;
 }
 
 // A folder the program makes for the user's own use is the user's alone:
@@ -32,9 +44,9 @@ QString programFolder() {
 // The user's own settings (VOV.INI among them) live here: the folder is the
 // user's alone, made so also when an earlier version left it open to others.
 QString windowsFolder() {
-    QString path = fromEnvironment("GQ130_WINDOWS_DIR");
+    QString path = reached(fromEnvironment("GQ130_WINDOWS_DIR"));
     if (path.isEmpty()) {
-        path = QDir::homePath() + QStringLiteral("/.local/share/gq130/windows");
+        path = reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/windows"));
         if (makePrivateFolder(path) && makePrivate(path)) {
             const QString shared = path + QStringLiteral("/VOV.INI");
             if (QFileInfo::exists(shared)) makePrivate(shared);
@@ -52,8 +64,8 @@ QString systemFolder() {
 
 QString userFolder() {
     const QString set = fromEnvironment("GQ130_WORK_DIR");
-    if (!set.trimmed().isEmpty()) return set;
-    return QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014");
+    if (!set.trimmed().isEmpty()) return reached(set);
+    return reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/GQ130_2014"));
 }
 
 QString tempFolder() {
@@ -65,6 +77,40 @@ QString tempFolder() {
 QString GetTempPath() {
     const QString path = tempFolder();
     return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QStringList volumes() {
+    QStringList puntos;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady()) puntos << v.rootPath();
+    return volumes(QDir::homePath(), puntos);
+}
+
+QStringList volumes(const QString& home, const QStringList& mountPoints) {
+    // The system's own pseudo file systems hold no user's files.
+    const auto delSistema = [](const QString& raiz) {
+        for (const char* s : {"/proc", "/sys", "/dev", "/run", "/snap"}) {
+            const QLatin1String sistema(s);
+            if (raiz == sistema || (raiz.startsWith(sistema) && raiz.at(sistema.size()) == u'/')) return true;
+        }
+        return false;
+    };
+    QStringList lista{home, QDir::rootPath()};
+    lista.removeDuplicates();
+    for (const QString& p : mountPoints)
+        if (!delSistema(p) && !lista.contains(p)) lista << p;
+    return lista;
+}
+
+QString volumeOf(const QStringList& volumes, const QString& folder) {
+    const QString c = QDir::cleanPath(folder);
+    QString mejor;
+    for (const QString& v : volumes) {
+        const QString raiz = QDir::cleanPath(v);
+        const bool dentro = c == raiz || (raiz == u"/" && c.startsWith(u'/')) || c.startsWith(raiz + u'/');
+        if (dentro && (mejor.isEmpty() || raiz.size() > QDir::cleanPath(mejor).size())) mejor = v;
+    }
+    return mejor;
 }
 
 }  // namespace win

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The special folders of the Windows world, placed for a per-user Linux system.
 // Each comes from an environment variable when it is set, so that tests and
 // portable set-ups never touch the user's own folders. Paths have no final
 // separator (GetTempPath below adds one, as Windows does). Except the program
 // folder and the user's folder, a folder that does not exist is created when it
-// is asked for.
+// is asked for. The user's folders (the Windows folder, the user's folder) are
+// reached as the desktop reaches them: one that is a link is given as the
+// folder it leads to.
 namespace win {
 
 // Where the executable lies: $GQ130_PROGRAM_DIR, else the running program's folder.
@@ -26,5 +29,17 @@ QString tempFolder();
 
 // The temporary folder with its final "/", as Windows' GetTempPath gives it.
 QString GetTempPath();
+
+// The volumes the folder dialogs offer where Windows lists its drives: the
+// home folder first, then the root of the file system, then the root of each
+// other file system mounted and ready, without the system's own (/proc, /sys,
+// /dev, /run, /snap and what lies below them). The root is offered whether the
+// mount table lists it or not: in a chroot it lists only what was mounted there.
+QStringList volumes();
+// The same list made from a home folder and the mount points, in their order.
+QStringList volumes(const QString& home, const QStringList& mountPoints);
+// The entry of `volumes` that holds `folder`: the longest root it lies in ("/"
+// holds every absolute path); empty when none does.
+QString volumeOf(const QStringList& volumes, const QString& folder);
 
 }  // namespace win

@@ -100,7 +100,9 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     // work file is held from the moment it exists and used through its
     // descriptor alone, so that no tidy nor co-worker can change it between two steps.
     const QFileInfo info(path);
-    const fs::Folder folder = fs::Folder::open(info.absolutePath());
+    // The folder as load() reaches it: a settings folder that is a link to
+    // the user's folder elsewhere saves where it loads from.
+    const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
     const QString name = info.fileName();
     WorkFileHold held = WorkFileHold::create(folder, name);
     if (!held.held()) return false;

@@ -16,11 +16,12 @@ namespace win {
 
 namespace {
 
-// The folder that holds `path`, and the name of `path` in it.
+// The folder that holds `path`, reached as the user reaches it (links on the
+// way followed), and the name of `path` in it.
 fs::Folder folderOf(const QString& path, QString& name) {
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     name = QFileInfo(clean).fileName();
-    return fs::Folder::open(QFileInfo(clean).path());
+    return fs::Folder::openNamed(QFileInfo(clean).path());
 }
 
 // The entry `name` of `folder` open on a descriptor, never through a link:
@@ -33,7 +34,9 @@ int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nu
 }
 
 // Creates each missing level of `path`, each one made through the one above
-// it and handed to `fit` with that one.
+// it and handed to `fit` with that one. The levels that exist are reached as
+// the user's desktop reaches them: a link among them (the folder itself, or
+// one above it) is followed to the folder it leads to.
 template <typename Fit>
 bool makeLevels(const QString& path, Fit fit) {
     if (path.isEmpty()) return false;
@@ -42,9 +45,9 @@ bool makeLevels(const QString& path, Fit fit) {
     QString level = clean;
     fs::Folder existing;
     for (;;) {
-        existing = fs::Folder::open(level);
+        existing = fs::Folder::openNamed(level);
         if (existing.valid()) break;
-        // A link or a file where a level should be is not made through.
+        // A file, or a link that leads nowhere, where a level should be is not made through.
         if (existing.error() != ENOENT) return false;
         const QString parent = QFileInfo(level).path();
         if (parent == level) return false;

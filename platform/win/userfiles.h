@@ -20,11 +20,13 @@
 // There is no process-wide creation mask: each kind is asked for where it is meant.
 namespace win {
 
-// Every call below opens what it changes without following a link at any
-// level it makes or changes, and changes the mode on the descriptor it opened
-// (fs::Folder): a co-worker who puts a link at the name meanwhile gets a
-// refusal, never a change of the file the link leads to. Only what this
-// account owns and no other folder names (a hard link) is changed.
+// Every call below reaches the folder a path names as the user's desktop
+// does: links on the way to it, the folder itself included, are the user's
+// or the administrator's and are followed. What it makes or changes there it
+// opens without following a link, and it changes the mode on the descriptor
+// it opened (fs::Folder): a co-worker who puts a link at the name meanwhile
+// gets a refusal, never a change of the file the link leads to. Only what
+// this account owns and no other folder names (a hard link) is changed.
 
 // Makes an existing file (0600) or folder (0700) the user's alone; false when
 // it does not exist, is a link, or its mode cannot be changed.

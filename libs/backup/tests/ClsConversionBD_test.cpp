@@ -85,14 +85,14 @@ TEST(ClsConversionBD, RefusalsLeaveTheDestinationUntouched) {
         QString titulo;  // of that box
     } casos[] = {
         {"unlisted table", "CREATE TABLE EXTRA (X INTEGER)", nullptr, false, false, "No se encuentra la tabla 'EXTRA'.",
-         ""},
+         "Traspaso de datos"},
         {"missing table", "DROP TABLE EJERCICIO", nullptr, false, false,
-         "El número de tablas de la BD 3 es diferente al de tablas consignadas 4.", ""},
+         "El número de tablas de la BD 3 es diferente al de tablas consignadas 4.", "Traspaso de datos"},
         {"all tables: no check", "CREATE TABLE EXTRA (X INTEGER)", nullptr, true, true, "", ""},
         {"origin column the destination lacks", nullptr, "ALTER TABLE PERSONAS ADD COLUMN APODO TEXT", false, false,
-         "APODO", "Copia Registro de Tablas"},
+         "APODO", "Traspaso de datos"},
         {"origin without a carried table", nullptr, "DROP TABLE [DECLARACION 130]", false, false, "DECLARACION 130",
-         "Copia Registro de Tablas"},
+         "Traspaso de datos"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -170,7 +170,7 @@ TEST(ClsConversionBD, SameVersionOriginMustMatchTheLayout) {
         EXPECT_EQ(readFile(destino), antes);
         ASSERT_EQ(h.messages().size(), 1u);
         EXPECT_TRUE(h.messages().at(0).text.contains(QString::fromUtf8(k.texto))) << h.messages().at(0).text.toStdString();
-        EXPECT_EQ(h.messages().at(0).title, "Transpasar Datos");
+        EXPECT_EQ(h.messages().at(0).title, "Traspaso de datos");
     }
 }
 
@@ -210,7 +210,7 @@ TEST(ClsConversionBD, ListAndVersionEdges) {
     TempFolder dir;
     const QString vacia = copiasupport::crearBD(dir.path("v.mdb"), "CREATE TABLE T_VERSION (NUMERO INTEGER);");
     EXPECT_EQ(c.lngVersionBD(vacia), 0);
-    EXPECT_EQ(titles(h), QStringList({"Nueva Versión"}));
+    EXPECT_EQ(titles(h), QStringList({"Versión de la base de datos"}));
     EXPECT_EQ(ClsConversionBD::optVersionBD(vacia), 0);
     EXPECT_EQ(ClsConversionBD::optVersionBD(dir.path("no-hay.mdb")), std::nullopt);
     h.clear();

@@ -548,7 +548,9 @@ TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
     if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
     const QString plantilla = QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14VB.mdb";
     ASSERT_TRUE(QFileInfo::exists(plantilla));
-    const QString programa = QCoreApplication::applicationFilePath();
+    // The two accounts run this test program where they reach it.
+    const QString programa = testsupport::forOtherAccounts(QCoreApplication::applicationFilePath());
+    ASSERT_FALSE(programa.isEmpty());
 
     for (const mode_t modoCompartida : {mode_t(02770), mode_t(0770), mode_t(03770)}) {
         for (const char* caso : kCasos) {

@@ -4,8 +4,10 @@
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,13 +143,26 @@ TEST(F_ELEGIR, UnreachableVolumeOffersRetryAndCancel) {
     }
 }
 
-TEST(Unidades, TheHomeFolderComesFirstAndFoldersFindTheirVolume) {
-    const QStringList lista = Unidades::lista();
-    ASSERT_FALSE(lista.isEmpty());
-    EXPECT_EQ(lista.first(), QDir::homePath());
-    EXPECT_EQ(Unidades::unidadDe({"/", "/home/u", "/mnt/usb"}, "/mnt/usb/copias"), "/mnt/usb");
-    EXPECT_EQ(Unidades::unidadDe({"/", "/home/u", "/mnt/usb"}, "/home/u"), "/home/u");
-    EXPECT_EQ(Unidades::unidadDe({"/", "/home/u"}, "/home/uno"), "/");
+// The title bar shows the whole title in either language: a title wider than
+// the design's width widens the window.
+TEST(DialogosCopia, TheWholeTitleFitsInEitherLanguage) {
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        F_ELEGIR elegir;
+        F_GUARDAR guardar;
+        elegir.strIdioma = guardar.strIdioma = idioma;
+        elegir.Form_Load();
+        guardar.Form_Load();
+        for (QDialog* d : {static_cast<QDialog*>(&elegir), static_cast<QDialog*>(&guardar)}) {
+            // In the window's font and in the desktop's, bold as title bars write.
+            for (QFont negrita : {d->font(), QApplication::font()}) {
+                negrita.setBold(true);
+                EXPECT_GT(d->width(), QFontMetrics(negrita).horizontalAdvance(d->windowTitle()))
+                    << d->windowTitle().toStdString();
+            }
+            fotografiar(*d, d->objectName() + QStringLiteral("_titulo_") + idioma);
+        }
+    }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
+#include "common/BotonesEstandar.h"
 #include "common/clsFicTemporal.h"
 #include "platform/dcl/implode.h"
+#include "platform/testmain/idiomas.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QProcess>
 #include <QRegularExpression>
 
 using copiasupport::elegir;
@@ -498,3 +501,85 @@ TEST(Restaurar, OlderLayoutGoesThroughTheConverter) {
 }
 
 }  // namespace
+
+// Every failure a backup and a restore meet is said in the language of the
+// program, naming its file, under a title a user reads: a database another
+// connection holds, a backup of another key, a database file that is none.
+TEST(Restaurar, EveryFailureOfABackupOrARestoreSpeaksTheProgramsLanguage) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 3);
+    const QString buena = copiar(trabajo, "buena");
+    const QString otraClave = copiar(trabajo, "otraclave", "COP_130_2014");
+    const QString danada = dir.path("danada");
+    QDir().mkpath(danada);
+    testsupport::writeFile(danada + "/DA130D14.MDB", QByteArray(5000, '\x13'));
+    const QByteArray original = readFile(bd);
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        BotonesEstandar::Instalar(idioma);
+        std::vector<ui::MessageRequest> cajas;
+        {
+            // Held by another process: the restore is refused naming the database.
+            QProcess otro;
+            otro.start("flock", {"-s", dao::DBEngine::lockFilePath(bd), "sleep", "30"});
+            ASSERT_TRUE(otro.waitForStarted());
+            ASSERT_TRUE(copiasupport::esperarBloqueo(dao::DBEngine::lockFilePath(bd)));
+            auto g = gestor(trabajo);
+            g.strIdioma = idioma;
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            elegir(h, buena);
+            h.answerDialog([&h](QDialog& d) {
+                h.answerMessage(ui::Answer::Yes);
+                h.answerMessage(ui::Answer::OK);
+                static_cast<F_INFORME_CS&>(d).Cmd[0]->click();
+                return d.result();
+            });
+            bool cancelado = false;
+            EXPECT_FALSE(g.booRestaurar(cancelado, true));
+            EXPECT_FALSE(cancelado);
+            ASSERT_EQ(h.messages().size(), 2u);
+            EXPECT_TRUE(h.messages().back().text.contains(bd)) << h.messages().back().text.toStdString();
+            cajas.insert(cajas.end(), h.messages().begin(), h.messages().end());
+            otro.kill();
+            otro.waitForFinished();
+        }
+        {
+            auto g = gestor(trabajo);
+            g.strIdioma = idioma;
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            elegir(h, otraClave);
+            h.answerMessage(ui::Answer::OK);
+            bool cancelado = false;
+            EXPECT_FALSE(g.booRestaurar(cancelado, true));
+            cajas.insert(cajas.end(), h.messages().begin(), h.messages().end());
+        }
+        {
+            // A database's name on a file that is none: the backup names it.
+            auto g = gestor(danada);
+            g.strIdioma = idioma;
+            g.booAgregarFichero("", "DA130D14.MDB");
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            copiasupport::guardarComo(h, "danada");
+            h.answerMessage(ui::Answer::OK);
+            QString fichero;
+            bool cancelado = false;
+            EXPECT_FALSE(g.booSalvar(fichero, cancelado));
+            ASSERT_EQ(h.messages().size(), 1u);
+            EXPECT_TRUE(h.messages().at(0).text.contains(danada + "/DA130D14.MDB")) << h.messages().at(0).text.toStdString();
+            cajas.insert(cajas.end(), h.messages().begin(), h.messages().end());
+        }
+        EXPECT_GE(cajas.size(), 4u);
+        for (const ui::MessageRequest& m : cajas) {
+            SCOPED_TRACE(m.text.toStdString());
+            EXPECT_EQ(testsupport::faltas(m.text, idioma, {dir.path("")}), QStringList());
+            EXPECT_EQ(testsupport::faltas(m.title, idioma), QStringList()) << m.title.toStdString();
+            EXPECT_FALSE(testsupport::esNombreInterno(m.title)) << m.title.toStdString();
+        }
+        EXPECT_EQ(readFile(bd), original);
+    }
+    BotonesEstandar::Instalar(QStringLiteral("C"));
+}

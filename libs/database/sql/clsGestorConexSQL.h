@@ -10,6 +10,9 @@
 
 class clsInterfazAlmacDAO36;
 class clsgestorObjetos;
+namespace dao {
+class Database;
+}
 
 // The SQL connection manager: maps business-object properties onto fields of
 // database tables through the named connections of table INTERFACES_BAS, and
@@ -77,6 +80,24 @@ public:
     QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                               const QString& p_strPropiedad) const;
 
+    // A text a database holds that is longer than the field of its property:
+    // where it lies (table, field, and the row's key: the values of the
+    // table's key fields, joined by "-"), whose it is (object, property), its
+    // length as a read takes it (trimmed) and the length the definitions give
+    // the property.
+    struct TextoLargo {
+        QString tabla, campo, clave, objeto, propiedad;
+        qsizetype longitud = 0;
+        qint32 admitida = 0;
+    };
+    // Every text of the connection's tables in `p_Bd` longer than its
+    // property's field, table by table in the connection's order, rows in key
+    // order; with `p_strClave`, only the rows whose first key field holds it.
+    // A table or field the database lacks holds nothing. This is what every
+    // value that comes from outside is checked with before it is taken: a read
+    // or a save would cut it to the field.
+    std::vector<TextoLargo> TextosLargos(const QString& p_strConexion, dao::Database& p_Bd,
+                                         clsgestorObjetos& p_GestorObjetos, const QString& p_strClave = {}) const;
     // The statement held by an item of a statement collection.
     static SentenciaSQL Sentencia(const QVariant& p_Item) { return p_Item.value<SentenciaSQL>(); }
 

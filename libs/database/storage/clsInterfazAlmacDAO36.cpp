@@ -1,6 +1,7 @@
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 
 #include "common/BFG_BAS.h"
+#include "common/MensajesPrograma.h"
 #include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
 #include "platform/ui/dialogs.h"
@@ -8,12 +9,11 @@
 
 namespace {
 
-const QString kTituloBaseDatos = QStringLiteral("Base de Datos");
-
 QString strMensajeEnUso(const QString& ruta) {
-    return QStringLiteral("No se ha podido abrir la base de datos \r\n") + ruta +
-           QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
+    return MensajesPrograma::texto(MensajesPrograma::Id::BDEnUsoApertura, {ruta});
 }
+
+QString tituloBaseDatos() { return MensajesPrograma::texto(MensajesPrograma::Id::TituloBaseDatos); }
 
 }  // namespace
 
@@ -55,12 +55,12 @@ bool clsInterfazAlmacDAO36::booModoExclusivo(const QString& p_strBD, bool& p_boo
         DatabasePtr prueba;
         if (m_SGBD.booAbrirBaseDatos(prueba, p_strBD, true, true, true)) {
             // Let go at once: the probe holds nothing afterwards.
-            ui::trapErrorsVoid(kTituloBaseDatos, [&] { prueba->Close(); });
+            ui::trapErrorsVoid(tituloBaseDatos(), [&] { prueba->Close(); });
             return true;
         }
         const bool enUso = m_SGBD.lngErrorApertura() == dao::jet::DatabaseInUse;
-        const QString texto = enUso ? strMensajeEnUso(p_strBD) : m_SGBD.strErrorApertura();
-        if (ui::msgBox(texto, ui::Icon::Exclamation, ui::Buttons::RetryCancel, kTituloBaseDatos) != ui::Answer::Retry) {
+        const QString texto = enUso ? strMensajeEnUso(p_strBD) : m_SGBD.strMotivoApertura(p_strBD);
+        if (ui::msgBox(texto, ui::Icon::Exclamation, ui::Buttons::RetryCancel, tituloBaseDatos()) != ui::Answer::Retry) {
             p_booCancel = true;
             return enUso;
         }

@@ -2,12 +2,14 @@
 
 #include "libs/database/storage/SentenciaSQL.h"
 #include "platform/vb/collection.h"
+#include "platform/vb/error.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace dao {
@@ -30,6 +32,9 @@ public:
     // The engine's number and description of the last open that failed.
     long lngErrorApertura() const { return m_lngErrorApertura; }
     const QString& strErrorApertura() const { return m_strErrorApertura; }
+    // What the user is told of it: the program's words naming the database
+    // (`ruta` where the error names none); the engine's text goes to the log.
+    QString strMotivoApertura(const QString& ruta) const;
 
     // Runs an INSERT, UPDATE or DELETE whole or not at all. On failure the
     // error is remembered, `codError` receives its number and, when asked for
@@ -105,7 +110,9 @@ private:
 
     qint32 m_lngUltimoError = 0;
     QString m_strUltimoError;
+    QString m_strMotivoUltimoError;
     qint64 m_lngRegistrosAfectados = 0;
     long m_lngErrorApertura = 0;
     QString m_strErrorApertura;
+    std::optional<vb::Error> m_errorApertura;
 };

@@ -4,6 +4,7 @@
 #include "common/BFG_IMP.h"
 #include "common/B_IMPRESION_PDF.h"
 #include "common/B_Utilidades_Comun.h"
+#include "common/ControlesFormulario.h"
 #include "common/Twips.h"
 #include "common/Controles.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
@@ -335,7 +336,8 @@ void F_IMPRESORA::Disposicion() {
         f->move(f->x(), y);
         y += Twips::aPixeles(crecer);
     }
-    setFixedSize(Twips::aPixeles(kAnchoVentana, m_altoTwips));
+    const QSize diseno = Twips::aPixeles(kAnchoVentana, m_altoTwips);
+    setFixedSize(ControlesFormulario::AnchoParaTitulo(*this, diseno.width()), diseno.height());
 }
 
 void F_IMPRESORA::CargarImpresoras() {

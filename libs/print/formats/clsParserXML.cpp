@@ -148,8 +148,6 @@ namespace {
 
 // Past this many attributes a field is read by the general road.
 constexpr int kMaxAtributos = 16;
-// From this size on a report's arrays go in huge pages.
-constexpr qint64 kGrande = qint64(1) << 20;
 // Zeroed bytes after the report's: a scan of 16 bytes at a time stops in them.
 constexpr qint64 kRelleno = 64;
 
@@ -580,7 +578,8 @@ public:
     LectorXRP(clsParserXML& p_Parser, DatosXRP& p_Datos, vb::CollectionPtr& p_colErrores, QFile& p_Fichero,
               qint64 p_Largo)
         : m_parser(p_Parser), m_datos(p_Datos), m_errores(p_colErrores), m_fichero(p_Fichero), m_total(p_Largo),
-          m_b(p_Datos.m_bytes.data()) {
+          m_b(p_Datos.m_bytes.data()), m_bloque(qMax<qint64>(1, p_Parser.medidas.bloque)),
+          m_maxRegion(potenciaDeDos(p_Parser.medidas.region)) {
         std::memset(m_b, 0, std::size_t(kRelleno));
         // The index is empty and its room not yet zeroed.
         Q_ASSERT(m_datos.m_indexados == 0);
@@ -590,8 +589,12 @@ public:
     void leer();
 
 private:
-    // The blocks of the report read at a time.
-    static constexpr qint64 kBloque = 64 * 1024;
+    // The smallest power of two not below n (1 at least).
+    static qsizetype potenciaDeDos(qsizetype n) {
+        qsizetype p = 1;
+        while (p < n && p < (qsizetype(1) << 40)) p *= 2;
+        return p;
+    }
 
     void leerCampos();
     // The next block of the report after the bytes read, the bytes from
@@ -666,6 +669,8 @@ private:
     const qint64 m_total;
     qint64 m_leidos = 0;
     char* const m_b;
+    const qint64 m_bloque;  // bytes read at a time
+    const qsizetype m_maxRegion;  // slots of a region at most
     qint64 m_n = 0;  // the end of the bytes read, zeroed room after it
     qint64 m_vivo = 0;  // the first byte read still needed
     qint64 m_movido = 0;
@@ -694,8 +699,8 @@ private:
 
     // The regions of the index: the fields whose place falls in one wait in
     // its room, in file order, until it is filled. Each region is small
-    // enough to stay in the cache while it is filled.
-    static constexpr qsizetype kRegion = 16384;
+    // enough to stay in the cache while it is filled (m_maxRegion slots at
+    // most).
     bool m_porRegiones = true;
     qsizetype m_region = 0;  // slots of a region, a power of two
     int m_bitsRegion = 0;
@@ -734,7 +739,7 @@ bool LectorXRP::traer() {
         m_n -= hueco;
     }
     // The bytes read never pass the report's length: the room holds them and what follows.
-    const qint64 r = m_fichero.read(m_b + m_n, qMin(kBloque, m_total - m_leidos));
+    const qint64 r = m_fichero.read(m_b + m_n, qMin(m_bloque, m_total - m_leidos));
     if (r <= 0) throw ErrorFichero::desdeFichero(m_fichero);
     m_leidos += r;
     m_n += r;
@@ -1090,7 +1095,7 @@ void LectorXRP::vaciar() {
 void LectorXRP::regiones() {
     const qsizetype huecos = m_datos.m_indice.size();
     Q_ASSERT(huecos > 0 && (huecos & (huecos - 1)) == 0);
-    m_region = qMin(huecos, kRegion);
+    m_region = qMin(huecos, m_maxRegion);
     m_bitsRegion = 0;
     while ((qsizetype(1) << m_bitsRegion) < m_region) ++m_bitsRegion;
     m_enRegion.assign(std::size_t(huecos / m_region), 0);
@@ -1225,7 +1230,7 @@ std::shared_ptr<DatosXRP> clsParserXML::datosXRP(const QString& p_strFichero, vb
         // A stretch's length is kept in 32 bits.
         if (n >= qint64(DatosXRP::kAncho)) throw vb::Error::standard(vb::err::OutOfMemory);
         auto datos = std::make_shared<DatosXRP>();
-        const bool grande = n >= kGrande;
+        const bool grande = n >= medidas.grande;
         datos->m_grande = grande;
         // Room for the whole report (the bytes kept and those read never pass
         // it) and zeroed room after it; only what is written of it is taken.

@@ -244,6 +244,18 @@ public:
     // A duplicate field is also shown in a box; true in a development build.
     bool booDesarrollo;
 
+    // The sizes the reader works in: the bytes of the report read at a time,
+    // the report's length from which its arrays go in huge pages (not zeroed,
+    // given back for the next report) and the slots of a region of the names'
+    // index. What a report gives does not depend on them; tests and the fuzz
+    // target set small ones so that a small report crosses their edges.
+    struct Medidas {
+        qint64 bloque = 64 * 1024;          // at least 1
+        qint64 grande = qint64(1) << 20;
+        qsizetype region = 16384;           // a power of two
+    };
+    Medidas medidas;
+
     // The fields read flat; nullptr when the file cannot be read.
     std::shared_ptr<DatosXRP> datosXRP(const QString& p_strFichero, vb::CollectionPtr& p_colErrores);
     // The same fields by name ({NOMBRE, VALOR, PROPIEDADES}) in file order;

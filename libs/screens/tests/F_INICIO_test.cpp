@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -29,12 +31,20 @@ TEST(F_INICIO, ShowsItsTextsWhenShownAndNotAfterwards) {
     EXPECT_EQ(w->strCaption(), QStringLiteral("Korvanko Foru Aldundia"));
     w->strAplicacion(QStringLiteral("Pago fraccionado\nModelo 130"));
     w->strEjercicio(QStringLiteral("2015"));
+    // Placed before it is shown: a window manager places a window as it maps
+    // it, and does not move it afterwards.
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((w->geometry().center() - pantalla.center()).manhattanLength(), 2)
+        << w->geometry().x() << "," << w->geometry().y();
     w->show();
     EXPECT_EQ(texto(*w, "lblCaption"), QStringLiteral("Korvanko Foru Aldundia"));
     EXPECT_EQ(texto(*w, "lblAplicacion"), QStringLiteral("Pago fraccionado\nModelo 130"));
     EXPECT_EQ(texto(*w, "lblEjercicio"), QStringLiteral("2015"));
     EXPECT_EQ(w->strLineaMensaje(), QStringLiteral("Iniciando Aplicación ..."));
     EXPECT_EQ(w->size(), QSize(288, 371));
+    // Still in the middle of the screen once shown.
+    EXPECT_LE((w->frameGeometry().center() - pantalla.center()).manhattanLength(), 2)
+        << w->frameGeometry().x() << "," << w->frameGeometry().y();
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
 
     const QString carpeta = QStringLiteral(GQ_BINARY_DIR "/grabs");

@@ -20,6 +20,9 @@ TEST(F_ESC_CARPETA, OpensOnTheFolderAndAcceptsTheChosenOne) {
         f.strCarpeta = dir.path("red");
         f.Form_Load();
         EXPECT_EQ(f.windowTitle(), idioma == "C" ? "Seleccionar Carpeta" : "Karpeta aukeratu");
+        // The home folder and the root of the file system, whatever is mounted.
+        EXPECT_EQ(f.Drive->itemText(0), QDir::homePath());
+        EXPECT_GE(f.Drive->findText("/"), 0);
         auto* m = static_cast<QFileSystemModel*>(f.Folder->model());
         EXPECT_EQ(m->filePath(f.Folder->currentIndex()), dir.path("red"));
         f.show();

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using testsupport::readFile;
 using testsupport::ScopedEnv;
 using testsupport::TempFolder;
@@ -131,6 +134,33 @@ struct Entorno {
 
 QString hoy() { return QDate::currentDate().toString("dd/MM/yyyy"); }
 
+// This process's children other than `salvo`, from the process table.
+QList<pid_t> hijos(pid_t salvo) {
+    QList<pid_t> lista;
+    const QStringList procesos = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& nombre : procesos) {
+        bool numero = false;
+        const pid_t pid = pid_t(nombre.toInt(&numero));
+        if (!numero || pid == salvo) continue;
+        const QByteArray stat = readFile(QStringLiteral("/proc/") + nombre + QStringLiteral("/stat"));
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const qsizetype cierre = stat.lastIndexOf(')');
+        if (cierre < 0) continue;
+        const QList<QByteArray> campos = stat.mid(cierre + 2).split(' ');
+        if (campos.size() > 1 && campos.at(1).toInt() == int(::getpid())) lista << pid;
+    }
+    return lista;
+}
+
+// Waits, within a bound that fails the test, for the end of every child of
+// this process but `salvo` (the test's server).
+void esperarHijos(pid_t salvo) {
+    for (const pid_t pid : hijos(salvo)) {
+        testsupport::waitUntil([pid] { return ::waitpid(pid, nullptr, WNOHANG) != 0; }, 20000,
+                               "a program this process started ended");
+    }
+}
+
 void grabar(QWidget& w, const QString& nombre) {
     const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
     QDir().mkpath(carpeta);
@@ -225,7 +255,9 @@ TEST(F_VOV_FTP, UnverifiedProgramIsNeitherSavedNorStarted) {
         }, terminar, copia);
         EXPECT_FALSE(terminar);
         EXPECT_EQ(readFile(anterior), "#!/bin/sh\n");
-        QTest::qWait(200);
+        // A program the window started is this process's child by now: its
+        // end is waited for before its mark is looked for.
+        esperarHijos(pid_t(e.servidor.processId()));
         EXPECT_FALSE(QFileInfo::exists(e.marca));
         EXPECT_EQ(h.pending(), 0);
     }

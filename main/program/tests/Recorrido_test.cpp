@@ -80,15 +80,6 @@ void escribible(const QString& carpeta) {
     for (const QString& r : rutas) ::chmod(QFile::encodeName(r).constData(), 0755);
 }
 
-// Every folder above `ruta` lets everyone pass: the user the road runs as must reach it.
-bool alcanzable(const QString& ruta) {
-    for (QDir d(QFileInfo(ruta).absolutePath());; ) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
-        if (d.isRoot() || !d.cdUp()) return true;
-    }
-}
-
 int paginasPdf(const QString& pdf) {
     static const QRegularExpression re(QStringLiteral(R"(Pages:\s+(\d+))"));
     const auto m = re.match(salidaDe(QStringLiteral("pdfinfo"), {pdf}));
@@ -136,7 +127,7 @@ protected:
         if (::getuid() == 0) {
             if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
                 GTEST_SKIP() << "setpriv is needed to walk the road as a user who does not own the program folder";
-            if (!alcanzable(raiz.dir.path()))
+            if (!testsupport::othersPassAbove(raiz.dir.path()))
                 GTEST_SKIP() << "the temporary folder cannot be reached by another user: " << raiz.dir.path().toStdString();
         }
         // Everyone may walk to the folders below; only root writes them.
@@ -200,6 +191,7 @@ protected:
         entorno.insert(QStringLiteral("TMPDIR"), c.casa + QStringLiteral("/tmp"));
         entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.casa + QStringLiteral("/run"));
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto v = entornoExtra.cbegin(); v != entornoExtra.cend(); ++v) entorno.insert(v.key(), v.value());
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(entorno);
         p->setWorkingDirectory(c.casa);
@@ -269,6 +261,8 @@ protected:
 
     testsupport::TempFolder raiz;
     QStringList antes;
+    // Variables the user set beside the usual ones (GQ130_WORK_DIR).
+    QMap<QString, QString> entornoExtra;
 };
 
 // Start, help, a declarant and a declaration typed in, printed into a PDF and
@@ -437,6 +431,83 @@ TEST_F(Recorrido, TwoPrintRunsAtOnceKeepTheirFilesApart) {
     EXPECT_TRUE(parametros.contains(QStringLiteral("[VOV]"))) << parametros.toStdString();
     EXPECT_NE(parametros.contains(QStringLiteral("12345678_130.PDF")), parametros.contains(QStringLiteral("87654321_130.PDF")))
         << parametros.toStdString();
+    EXPECT_EQ(testsupport::folderListing(programa()), antes);
+}
+
+// The user's own folders reached through links, as the desktop reaches them:
+// ~/.local a link to a folder on another disk, GQ130_WORK_DIR a link, and a
+// network folder typed at the first start through a link. Each start goes to
+// its end with no failure said, saves its settings where the links lead, and
+// prints a declaration through the print module into a PDF there.
+TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
+    const auto enlazar = [&](const QString& enlace, const QString& destino) {
+        QDir().mkpath(destino);
+        if (::getuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(destino).constData(), kUsuario, kUsuario), 0);
+        ASSERT_TRUE(QFile::link(destino, enlace)) << enlace.toStdString();
+        if (::getuid() == 0) ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), kUsuario, kUsuario), 0);
+    };
+    const QString disco = casa("disco");  // another disk, mounted in the user's home
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString carpetaUsuario;  // where the user's folder really is
+        QString red;             // the folder typed at the first start, if a network one
+        QString carpetaRed;      // and the one it leads to
+    };
+    const Caso casos[] = {
+        {"~/.local a link", [&] { enlazar(casa(".local"), disco + "/local"); },
+         disco + "/local/share/gq130/GQ130_2014", {}, {}},
+        {"GQ130_WORK_DIR a link",
+         [&] {
+             enlazar(casa("trabajo"), disco + "/trabajo");
+             entornoExtra.insert("GQ130_WORK_DIR", casa("trabajo"));
+         },
+         disco + "/trabajo", {}, {}},
+        {"a network folder typed through a link",
+         [&] {
+             enlazar(casa("red"), disco + "/red");
+             QDir().mkpath(casa("propia"));
+             if (::getuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(casa("propia")).constData(), kUsuario, kUsuario), 0);
+             entornoExtra.insert("GQ130_WORK_DIR", casa("propia"));
+         },
+         casa("propia"), casa("red"), disco + "/red"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        entornoExtra.clear();
+        c.preparar();
+        const QString informe = QStringLiteral("enlaces%1.txt").arg(++n);
+        QStringList orden{QStringLiteral("--alta"), kNif1, QStringLiteral("GARCIA PEREZ JUAN"),
+                          QStringLiteral("--imprimir"), kNif1};
+        if (!c.red.isEmpty()) orden = QStringList{QStringLiteral("--red"), c.red} + orden;
+        const QStringList lineas = recorrer(informe, orden);
+        const std::string todo = lineas.join(u'\n').toStdString();
+        // Nothing failed on the way: the only boxes are the first start's question.
+        for (const QString& caja : cajas(lineas))
+            EXPECT_TRUE(caja.contains(QStringLiteral("ejercicio anterior"))) << caja.toStdString() << "\n" << todo;
+
+        // The settings were saved where the links lead, the installation's choice among them.
+        const QString ini = c.carpetaUsuario + QStringLiteral("/GQ130_2014.ini");
+        const QString ajustes = win::fromAnsi(testsupport::readFile(ini));
+        EXPECT_TRUE(ajustes.contains(c.red.isEmpty() ? QStringLiteral("TipoInstalacion=LOCAL")
+                                                     : QStringLiteral("TipoInstalacion=RED")))
+            << ajustes.toStdString();
+        if (!c.red.isEmpty()) {
+            // The installation is the folder the link leads to, its databases in it.
+            EXPECT_TRUE(ajustes.contains(QStringLiteral("CarpetaRed=") + c.carpetaRed)) << ajustes.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(c.carpetaRed + QStringLiteral("/DA130D14.MDB")));
+        }
+
+        // The declaration printed through the print module into a PDF, kept by the user.
+        const QStringList impresos = guardados(lineas, QStringLiteral("P"));
+        EXPECT_EQ(impresos.size(), 1) << todo;
+        if (impresos.size() != 1) continue;
+        EXPECT_TRUE(textoPdf(impresos[0]).contains(kNif1)) << todo;
+        EXPECT_TRUE(QFileInfo::exists(c.carpetaUsuario + QStringLiteral("/Inprimaketak/2015T02i12345678_130.PDF")))
+            << todo;
+        EXPECT_TRUE(lineas.contains(QStringLiteral("PRESENTADA|P"))) << todo;
+    }
     EXPECT_EQ(testsupport::folderListing(programa()), antes);
 }
 

@@ -105,9 +105,9 @@ TEST_F(ConfInstalacion, DecisionTableOfAStart) {
         {"network, folder holding the lock database only", "S", Previo::SoloBloqueos, {"red", "ruta"}, "RED", true,
          true, {}},
         {"network, a link at a network file's name", "S", Previo::Enlace, {"red", "ruta", "ruta2"}, "RED", true, true,
-         {"VOV"}},
+         {"Carpeta de red"}},
         {"network, copy fails, then local", "S", Previo::SoloLectura, {"red", "ruta", "local"}, "LOCAL", false, true,
-         {"Copiar Archivo de Red"}},
+         {"Instalación"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -268,12 +268,12 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
         QString titulo;
     } casos[] = {
         {"converter fails", Prep::ConversorFalla, {}, {}},
-        {"held by a second process", Prep::OtroProceso, "está en uso en otro puesto", "booActualizarVersion"},
-        {"newer", Prep::Nueva, "Está trabajando con una versión de programa inferior, debe instalarse la versión superior", "VOV"},
-        {"template version 0", Prep::PlantillaCero, "La versión de base de datos de escritura no es valida : 0", "VOV"},
-        {"missing", Prep::NoExiste, "DA130D14.MDB", "booComprobarVersion"},
-        {"random bytes", Prep::Basura, "DA130D14.MDB", "booComprobarVersion"},
-        {"no T_VERSION", Prep::SinVersion, "DA130D14.MDB", "booComprobarVersion"},
+        {"held by a second process", Prep::OtroProceso, "está en uso en otro puesto", "Versión de la base de datos"},
+        {"newer", Prep::Nueva, "Está trabajando con una versión de programa inferior, debe instalarse la versión superior", "Versión de la base de datos"},
+        {"template version 0", Prep::PlantillaCero, "La versión de base de datos de escritura no es valida : 0", "Versión de la base de datos"},
+        {"missing", Prep::NoExiste, "DA130D14.MDB", "Versión de la base de datos"},
+        {"random bytes", Prep::Basura, "DA130D14.MDB", "Versión de la base de datos"},
+        {"no T_VERSION", Prep::SinVersion, "DA130D14.MDB", "Versión de la base de datos"},
         {"stand-in converter", Prep::Provisional, "todavía no puede convertirla", "Conversión de base de datos"},
     };
     for (const Caso& c : casos) {
@@ -357,7 +357,7 @@ TEST_F(ConfInstalacion, ANetworkFileThisAccountMayNotUseIsNamedAndTheChoiceIsNot
             ASSERT_EQ(h.messages().size(), 1u);
             EXPECT_TRUE(h.messages().at(0).text.contains(ruta + (c.fichero ? " " : "."))) << h.messages().at(0).text.toStdString();
             EXPECT_FALSE(h.messages().at(0).text.contains("no existe")) << h.messages().at(0).text.toStdString();
-            EXPECT_EQ(h.messages().at(0).title, primeraVez ? "Completar Instalacion" : "booComprobarVersion");
+            EXPECT_EQ(h.messages().at(0).title, primeraVez ? "Instalación" : "Versión de la base de datos");
             EXPECT_EQ(readFile(ini()), iniAntes);
         }
     }
@@ -424,7 +424,7 @@ TEST_F(ConfInstalacion, MissingNamesAreSaid) {
     sinEscritura.strBDVacia("DA130D14VB.mdb");
     sinEscritura.StrFicheroINI(ini());
     EXPECT_FALSE(sinEscritura.booCompletarInstalacion());
-    EXPECT_EQ(testsupport::titles(h), (QStringList{"VOV", "VOV"}));
+    EXPECT_EQ(testsupport::titles(h), (QStringList{"Instalación", "Instalación"}));
 }
 
 // The kept name is the first free one at the moment the old file is kept:

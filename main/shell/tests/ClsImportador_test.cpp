@@ -183,7 +183,7 @@ TEST_F(Importador, OneDuplicatePersonChangesNeitherTable) {
     ui::ScopedHandler scope(h);
     h.answerMessage(ui::Answer::OK);
     EXPECT_FALSE(recuperar());
-    EXPECT_EQ(h.messages().at(0).title, "Recuperar todos los declarantes");
+    EXPECT_EQ(h.messages().at(0).title, "Recuperar datos del ejercicio anterior");
     EXPECT_EQ(filas(destino(), "SELECT NIF, NOMBRE FROM PERSONAS"), QStringList{"X1234567L|YA ESTABA"});
     EXPECT_TRUE(filas(destino(), "SELECT NIF FROM DECLARANTES").isEmpty());
 }

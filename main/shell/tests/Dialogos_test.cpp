@@ -74,11 +74,11 @@ TEST(F_RUTA_BD, TheTypedPathIsCheckedCreatedAndReturned) {
         QString caja;  // the expected box's text, empty for none
         QString titulo;
     } casos[] = {
-        {"   ", false, {}, "Debe especificar la ruta.", {}},
+        {"   ", false, {}, "Debe especificar la ruta.", "Carpeta de red"},
         {base + "/a/b/c/", true, base + "/a/b/c", {}, {}},
         {"  " + base + "/d\\\\ ", true, base + "/d\\", {}, {}},
-        {"datos/compartidos", false, {}, "Indique la ruta completa de la carpeta", "Buscar Base de Datos"},
-        {base + "/../fuera", false, {}, "Indique la ruta completa de la carpeta", "Buscar Base de Datos"},
+        {"datos/compartidos", false, {}, "Indique la ruta completa de la carpeta", "Carpeta de red"},
+        {base + "/../fuera", false, {}, "Indique la ruta completa de la carpeta", "Carpeta de red"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.escrito.toStdString());
@@ -111,7 +111,7 @@ TEST(F_RUTA_BD, AFolderThatCannotBeMadeIsSaidAndTheWindowStays) {
     control<QLineEdit>(f, "Txt", 0)->setText(t.path("cerrada/nueva"));
     f.PulsarBoton(1);
     EXPECT_FALSE(f.booAceptado);
-    EXPECT_EQ(h.messages().at(0).title, "Buscar Base de Datos");
+    EXPECT_EQ(h.messages().at(0).title, "Carpeta de red");
     QFile::setPermissions(t.path("cerrada"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

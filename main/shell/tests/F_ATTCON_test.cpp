@@ -1,5 +1,6 @@
 #include "main/shell/F_ATTCON.h"
 #include "main/shell/tests/shelltestsupport.h"
+#include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,40 @@ TEST(F_ATTCON, ClicksOpenTheAddressesWithTheDesktopsOpener) {
         f.Pulsar(c.control, c.indice);
         if (c.abierto.isEmpty()) EXPECT_FALSE(QFileInfo::exists(registro));
         else EXPECT_EQ(testsupport::readFile(registro), (c.abierto + "\n").toUtf8());
+    }
+}
+
+// No browser nor mail program: each link says, in the window's language,
+// that its address could not be opened, as every other opener failure does.
+TEST(F_ATTCON, ALinkNobodyCanOpenIsToldInTheWindowsLanguage) {
+    TempFolder t;
+    const QString abridor = t.file("abridor", "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(abridor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    testsupport::ScopedEnv opener("GQ130_OPENER", abridor);
+    struct Caso {
+        const char* idioma;
+        const char* control;
+        int indice;
+        const char* titulo;
+        const char* texto;
+    } casos[] = {
+        {"C", "LblDat", 3, "Abrir con programa asociado", "No se ha podido abrir la dirección:\r\nhttp://www.example.org/es/consultas"},
+        {"E", "LblDat", 3, "Lotutako programarekin ireki", "Ezin izan da helbide hau ireki:\r\nhttp://www.example.org/eu/kontsultak"},
+        {"C", "LblDat", 7, "Abrir con programa asociado", "ningún programa de correo"},
+        {"E", "LblDat", 7, "Lotutako programarekin ireki", "posta-programarik"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.control) + " " + std::to_string(c.indice) + " " + c.idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler ambito(h);
+        h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.texto));
+        F_ATTCON f;
+        f.strIdioma = c.idioma;
+        f.CargarMensajesPantalla();
+        f.Pulsar(c.control, c.indice);
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).title, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(h.pending(), 0);
     }
 }
 

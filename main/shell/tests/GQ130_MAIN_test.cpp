@@ -1,4 +1,5 @@
 #include "main/shell/GQ130_MAIN.h"
+#include "common/BotonesEstandar.h"
 #include "libs/errors/clsGestorErrores.h"
 #include "libs/errors/clsListaErrores.h"
 #include "libs/objects/clsgestorObjetos.h"
@@ -78,6 +79,8 @@ protected:
         testsupport::writeFile(programa() + "/CSA", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/csa.txt\"\n");
         QFile::setPermissions(programa() + "/CSA", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // A start installs its language for the boxes: the next test starts in Spanish.
+    void TearDown() override { BotonesEstandar::Instalar(QStringLiteral("C")); }
     QString programa() const { return carpeta.path("programa con blancos"); }
     QString local() const { return carpeta.path("local"); }
     QString ini() const { return local() + "/GQ130_2014.ini"; }
@@ -105,17 +108,18 @@ TEST_F(Arranque, AFirstStartOnTheShippedDatabasesReachesTheMainWindow) {
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
     h.answerDialog(instalacionLocal());
-    // No last year's installation is registered: the question, answered No.
-    h.answerMessage(ui::Answer::No, "No se ha encontrado la instalación del programa del ejercicio anterior.");
+    // No last year's installation is registered: the question, in the
+    // settings' language, answered No.
+    h.answerMessage(ui::Answer::No, "Ez da aurkitu aurreko ekitaldiko programaren instalazioa.");
     auto principal = crear();
     ASSERT_TRUE(principal->Main());
     EXPECT_EQ(pantallas->registro,
               (QStringList{"aplicacion:Pago Fraccionado\r\n\r\nModelo 130\r\n", "ejercicio:2015", "<mostrar>",
-                           "Buscando actualizaciones", "Abriendo el Interfaz de Red", "Abriendo base de datos de lectura",
-                           "Abriendo base de datos de escritura", "Cargando el gestor de mensajes",
-                           "Cargando el gestor de pantallas", "Cargando el gestor de objetos",
-                           "Cargando el gestor de errores", "Cargando el gestor de validaciones",
-                           "Cargando el gestor de conexiones SQL", "Cargando el gestor de ficheros", "<descargar>"}));
+                           "Eguneraketak bilatzen", "Sareko interfazea irekitzen", "Irakurtzeko datu-basea irekitzen",
+                           "Idazteko datu-basea irekitzen", "Mezuen kudeatzailea kargatzen",
+                           "Pantailen kudeatzailea kargatzen", "Objektuen kudeatzailea kargatzen",
+                           "Erroreen kudeatzailea kargatzen", "Balidazioen kudeatzailea kargatzen",
+                           "SQL konexioen kudeatzailea kargatzen", "Fitxategien kudeatzailea kargatzen", "<descargar>"}));
     EXPECT_EQ(ventana->veces, 1);
     EXPECT_EQ(ventana->idioma, "e");  // handed on as read
     EXPECT_EQ(principal->strCarpetaTrabajo(), local());

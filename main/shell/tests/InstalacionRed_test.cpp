@@ -162,8 +162,10 @@ protected:
             ::chmod(QFile::encodeName(programa() + "/" + f).constData(), 0644);
         }
         ::chmod(QFile::encodeName(programa()).constData(), 0755);
-        // The test program must be reachable by the accounts.
-        m_ejecutable = QCoreApplication::applicationFilePath();
+        // The accounts run the test program where they reach it.
+        m_ejecutable = root() ? testsupport::forOtherAccounts(QCoreApplication::applicationFilePath())
+                              : QCoreApplication::applicationFilePath();
+        ASSERT_FALSE(m_ejecutable.isEmpty());
     }
     bool root() const { return ::getuid() == 0; }
     QString programa() const { return raiz.path("programa"); }
@@ -388,10 +390,10 @@ TEST_F(InstalacionRed, AnAccountOutsideTheGroupIsToldWhatItLacksAndNothingIsCopi
         const Salida s = arrancar(kCarlos);
         EXPECT_FALSE(s.fin) << s.todo.toStdString();
         ASSERT_FALSE(s.cajas.isEmpty()) << s.todo.toStdString();
-        EXPECT_EQ(s.cajas.at(0), "Completar Instalacion|Este usuario no tiene permiso de " + c.falta +
+        EXPECT_EQ(s.cajas.at(0), "Instalación|Este usuario no tiene permiso de " + c.falta +
                                      " Los puestos que comparten la carpeta deben pertenecer a su grupo, con permiso "
                                      "de lectura y escritura.");
-        for (const QString& caja : s.cajas) EXPECT_FALSE(caja.contains("Copiar Archivo de Red")) << caja.toStdString();
+        for (const QString& caja : s.cajas) EXPECT_FALSE(caja.contains("Origen: ")) << caja.toStdString();
         EXPECT_EQ(testsupport::folderListing(red()), antes);
         EXPECT_EQ(testsupport::readFile(ini(kCarlos)), iniAntes);
         EXPECT_EQ(QDir(local(kCarlos)).entryList(QDir::Files | QDir::Hidden), QStringList{"GQ130_2014.ini"});

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
@@ -383,6 +384,21 @@ TEST_F(MdiPrueba, AnUpdateWizardAskingForABackupAndTheEndRunsBothInThatOrder) {
 }  // namespace
 
 namespace {
+
+// Over a main window that does not fill the screen, the notice opens in the
+// middle of the screen, with its texts in.
+TEST(F_ESCUDO, OpensInTheMiddleOfTheScreen) {
+    QWidget dueno;
+    dueno.setGeometry(0, 0, 900, 600);
+    dueno.show();
+    F_ESCUDO aviso(&dueno);
+    aviso.strMsgCas1 = QString(300, QLatin1Char('x')).replace(QStringLiteral("xxxxxxxxx"), QStringLiteral("palabras "));
+    aviso.show();
+    QApplication::processEvents();
+    const QRect pantalla = aviso.screen()->availableGeometry();
+    EXPECT_LE((aviso.geometry().center() - pantalla.center()).manhattanLength(), 2)
+        << aviso.geometry().x() << "," << aviso.geometry().y() << " " << aviso.width() << "x" << aviso.height();
+}
 
 TEST(F_ESCUDO, MembersNotSetKeepTheirFirstTexts) {
     F_ESCUDO aviso;

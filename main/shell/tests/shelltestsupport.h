@@ -86,7 +86,9 @@ public:
             m_proceso.setArguments(argumentos);
         } else {
             m_proceso.setProgram(como.first());
-            m_proceso.setArguments(como.mid(1) + QStringList{QStringLiteral(GQ_SHELL_HELPER)} + argumentos);
+            m_proceso.setArguments(como.mid(1) +
+                                   QStringList{testsupport::forOtherAccounts(QStringLiteral(GQ_SHELL_HELPER))} +
+                                   argumentos);
         }
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proceso.start();

@@ -27,7 +27,7 @@ class OtherProcess {
 public:
     // Opens the database in the other process: "OPEN" or "ERROR <number>".
     QString open(const QString& path, const QString& mode) {
-        m_process.start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("hold"), path, mode});
+        m_process.start(testsupport::buildFile(QStringLiteral(GQ_DAO_HELPER)), {QStringLiteral("hold"), path, mode});
         if (!m_process.waitForStarted(10000)) return QStringLiteral("not started");
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
         }
@@ -97,7 +97,8 @@ TEST_F(DaoTest, TwoOpensInOneProcessExcludeEachOtherToo) {
 // and the last to let go, reader or not, removes the file. Where the folder is
 // only read, the reader goes without and shares a lock file that is there.
 TEST_F(DaoTest, AReadOnlyOpenTakesPartInTheLocksWhereTheFolderLetsIt) {
-    if (testsupport::ranAsUnprivileged()) return;  // root writes in a folder only read
+    // Root writes in a folder only read: tried as an account that does not.
+    if (testsupport::ranAsUnprivileged({QStringLiteral(GQ_DAO_HELPER)})) return;
     makeDatabase()->Close();
     const QString lock = dao::DBEngine::lockFilePath(path());
     EXPECT_FALSE(QFile::exists(lock));

@@ -4,6 +4,10 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 namespace {
 
 // The NIFs of every row, or the error's number as text.
@@ -55,3 +59,37 @@ TEST_F(DaoTest, ANameAloneOpensItsRowsAndAStatementRunsAsWritten) {
 }
 
 }  // namespace
+
+// A database another process keeps locked past the wait while it is being
+// opened is in use (3356), as one whose lock file is held, never "not a
+// database"; a failure of a connection names its database.
+TEST_F(DaoTest, ADatabaseLockedElsewhereWhileOpeningIsInUseAndErrorsNameTheirFile) {
+    makeDatabase()->Close();
+    sqlite3* fuera = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &fuera, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fuera, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    dao::DBEngine impaciente;
+    impaciente.setBusyTimeoutMs(0);
+    for (const bool soloLectura : {false, true}) {
+        SCOPED_TRACE(soloLectura ? "read-only" : "read-write");
+        try {
+            impaciente.OpenDatabase(path(), false, soloLectura);
+            ADD_FAILURE() << "opened";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), dao::jet::DatabaseInUse);
+            EXPECT_EQ(dao::errorFile(e), path());
+        }
+    }
+    sqlite3_exec(fuera, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(fuera);
+
+    auto db = impaciente.OpenDatabase(path(), false, true);
+    try {
+        db->Execute("DELETE FROM PERSONAS");
+        ADD_FAILURE() << "written";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), dao::jet::ReadOnlyDatabase);
+        EXPECT_EQ(dao::errorFile(e), path());
+    }
+    db->Close();
+}

@@ -3,6 +3,7 @@
 // shows what waited, in order, once the lock is let go.
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
 #include "platform/dao/transactions.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/dialogs.h"
@@ -28,15 +29,29 @@ protected:
     ui::ScopedHandler scope{h};
 };
 
-TEST_F(TellAfter, BoxesAskedInsideATransactionAreShownInOrderByWhoeverEndsIt) {
+// Every road that ends a transaction tells, once: its holder's commit or
+// rollback, the close of its database, the database object destroyed with the
+// transaction open, and the engine's own rollback on a failure (a full disk),
+// told as the engine lets go, before the holder's rollback.
+TEST_F(TellAfter, BoxesAskedInsideATransactionAreShownInOrderOnceByWhateverRoadEndsIt) {
     struct Case {
         const char* name;
-        std::function<void(dao::Database&)> end;
+        std::function<void(std::shared_ptr<dao::Database>&)> end;
     };
     const Case cases[] = {
-        {"commit", [](dao::Database& d) { d.CommitTrans(); }},
-        {"rollback", [](dao::Database& d) { d.Rollback(); }},
-        {"close", [](dao::Database& d) { d.Close(); }},
+        {"commit", [](std::shared_ptr<dao::Database>& d) { d->CommitTrans(); }},
+        {"rollback", [](std::shared_ptr<dao::Database>& d) { d->Rollback(); }},
+        {"close", [](std::shared_ptr<dao::Database>& d) { d->Close(); }},
+        {"destruction", [](std::shared_ptr<dao::Database>& d) { d.reset(); }},
+        {"the engine's own rollback",
+         [this](std::shared_ptr<dao::Database>& d) {
+             d->Execute("PRAGMA max_page_count = 1");
+             EXPECT_EQ(testsupport::errorOf([&] { d->Execute("INSERT INTO T VALUES (zeroblob(100000))"); }),
+                       dao::jet::DiskFull);
+             // Nobody waits any more: told before the holder learns of it.
+             EXPECT_EQ(titles(), (QStringList{"One", "Two"}));
+             d->Rollback();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,10 +64,15 @@ TEST_F(TellAfter, BoxesAskedInsideATransactionAreShownInOrderByWhoeverEndsIt) {
         ui::msgBox("second", ui::Icon::Information, ui::Buttons::OK, "Two");
         EXPECT_TRUE(h.messages().empty()) << "a box was shown while the write lock was held";
         EXPECT_EQ(ui::keptCount(), 2);
-        c.end(*a);
+        c.end(a);
         EXPECT_EQ(titles(), (QStringList{"One", "Two"}));
         EXPECT_EQ(h.heldAtMessages(), (std::vector<QString>{QString(), QString()}));
         EXPECT_EQ(ui::keptCount(), 0);
+        EXPECT_EQ(dao::openWriteTransactions(), 0);
+        // Nothing is told twice: the next box is shown alone.
+        h.answerMessage(ui::Answer::OK, "after");
+        ui::msgBox("after", ui::Icon::Information, ui::Buttons::OK, "After");
+        EXPECT_EQ(titles(), (QStringList{"One", "Two", "After"}));
     }
 }
 

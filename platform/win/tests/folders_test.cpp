@@ -55,6 +55,41 @@ TEST(FoldersTest, DefaultsWithoutVariables) {
     EXPECT_EQ(win::programFolder(), QCoreApplication::applicationDirPath());
 }
 
+// A user's folder that is a link (GQ130_WORK_DIR, GQ130_WINDOWS_DIR, or the
+// default one under a home of links) is the folder it leads to; settings
+// written there through the link land in that folder, and read back.
+TEST(FoldersTest, TheUsersFoldersThroughLinksAreWhereTheyLead) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("disco/trabajo"));
+    QDir().mkpath(dir.filePath("disco/ventanas"));
+    QDir().mkpath(dir.filePath("casa"));
+    QDir().mkpath(dir.filePath("disco/local/share/gq130/GQ130_2014"));
+    ASSERT_TRUE(QFile::link(dir.filePath("disco/trabajo"), dir.filePath("trabajo")));
+    ASSERT_TRUE(QFile::link(dir.filePath("disco/ventanas"), dir.filePath("ventanas")));
+    ASSERT_TRUE(QFile::link(dir.filePath("disco/local"), dir.filePath("casa/.local")));
+    {
+        ScopedEnv w("GQ130_WORK_DIR", dir.filePath("trabajo"));
+        ScopedEnv v("GQ130_WINDOWS_DIR", dir.filePath("ventanas"));
+        EXPECT_EQ(win::userFolder(), dir.filePath("disco/trabajo"));
+        EXPECT_EQ(win::windowsFolder(), dir.filePath("disco/ventanas"));
+    }
+    ScopedEnv h("HOME", dir.filePath("casa"));
+    ScopedEnv w("GQ130_WORK_DIR", std::nullopt);
+    // A link above the folder is followed as every path follows it: the folder keeps its name.
+    EXPECT_EQ(win::userFolder(), dir.filePath("casa/.local/share/gq130/GQ130_2014"));
+
+    // Settings saved in a folder named through a link save where they load from.
+    for (const QString& ini : {dir.filePath("trabajo/GQ130_2014.ini"), win::userFolder() + "/GQ130_2014.ini"}) {
+        SCOPED_TRACE(ini.toStdString());
+        EXPECT_TRUE(win::profile::writeString(ini, "Opciones", "Idioma", "E"));
+        EXPECT_EQ(win::profile::readString(ini, "Opciones", "Idioma"), "E");
+        EXPECT_TRUE(win::profile::writeString(ini, "Opciones", "Idioma", "C"));
+        EXPECT_EQ(win::profile::readString(ini, "Opciones", "Idioma"), "C");
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("disco/trabajo/GQ130_2014.ini")).isFile());
+    EXPECT_TRUE(QFileInfo(dir.filePath("disco/local/share/gq130/GQ130_2014/GQ130_2014.ini")).isFile());
+}
+
 // The user's own settings folder and the shared VOV.INI in it are the user's
 // alone, also when an earlier version left them open to others; a VOV.INI
 // written anew there is too, whatever the creation mask.
@@ -110,6 +145,46 @@ TEST(TempFilesTest, ShortPathOfExistingPathOnly) {
     QTemporaryDir dir;
     EXPECT_EQ(win::GetShortPathName(dir.path()), dir.path());
     EXPECT_EQ(win::GetShortPathName(dir.filePath("missing.txt")), QString());
+}
+
+// The volumes the folder dialogs offer: the home folder, the root of the file
+// system whatever the mount table says (a chroot's lists only /proc, /dev and
+// /dev/pts), then the other mounts, without the system's own; and the volume
+// a folder lies in.
+TEST(Volumes, TheHomeAndTheRootComeFirstThenTheUsersMounts) {
+    const struct {
+        const char* nombre;
+        QStringList montajes;
+        QStringList esperadas;
+    } casos[] = {
+        {"a chroot's mount table", {"/proc", "/dev", "/dev/pts"}, {"/home/u", "/"}},
+        {"a desktop's",
+         {"/", "/sys", "/proc", "/dev", "/run", "/run/user/1000", "/boot", "/snap/core/1", "/home", "/mnt/usb", "/home"},
+         {"/home/u", "/", "/boot", "/home", "/mnt/usb"}},
+        {"names that only begin as the system's", {"/devel", "/processing", "/runs"}, {"/home/u", "/", "/devel", "/processing", "/runs"}},
+        {"no mount at all", {}, {"/home/u", "/"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(win::volumes("/home/u", c.montajes), c.esperadas);
+    }
+    EXPECT_EQ(win::volumes("/", {"/", "/boot"}), (QStringList{"/", "/boot"}));  // root's home may be the root
+    // This machine's: the home folder and the root first, whatever is mounted.
+    const QStringList aqui = win::volumes();
+    ASSERT_GE(aqui.size(), 2);
+    EXPECT_EQ(aqui.first(), QDir::homePath());
+    EXPECT_TRUE(aqui.contains("/"));
+
+    const QStringList unidades{"/home/u", "/", "/mnt/usb"};
+    const struct {
+        const char* carpeta;
+        const char* unidad;
+    } dondeEsta[] = {
+        {"/mnt/usb/copias", "/mnt/usb"}, {"/home/u", "/home/u"},  {"/home/u/datos/", "/home/u"},
+        {"/home/uno", "/"},              {"/tmp/x", "/"},         {"/mnt/usbx", "/"},
+        {"relativa/x", ""},
+    };
+    for (const auto& d : dondeEsta) EXPECT_EQ(win::volumeOf(unidades, d.carpeta), d.unidad) << d.carpeta;
 }
 
 }  // namespace

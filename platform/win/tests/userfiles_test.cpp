@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +122,50 @@ TEST(UserFiles, MakePrivate) {
     for (const char* r : {"/arbol", "/arbol/hoja"}) EXPECT_EQ(modo(carpeta + r), 0700) << r;
     for (const char* r : {"/arbol/hoja/f.pdf", "/arbol/g.log"}) EXPECT_EQ(modo(carpeta + r), 0600) << r;
     EXPECT_FALSE(win::makePrivateTree(dir.filePath("falta")));
+}
+
+// The user's folders are reached as the desktop reaches them: the folder
+// itself a link, or the nearest level that exists one (~/.local on another
+// disk), the missing levels are made where the link leads; a link that leads
+// nowhere, or a file in the way, makes nothing.
+TEST(UserFiles, FoldersAreMadeThroughTheUsersLinks) {
+    MascaraGuardada mascara;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("disco/datos"));
+    ASSERT_TRUE(QFile::link(dir.filePath("disco"), dir.filePath("local")));
+    ASSERT_TRUE(QFile::link(dir.filePath("disco/datos"), dir.filePath("datos")));
+    ASSERT_TRUE(QFile::link(dir.filePath("falta"), dir.filePath("roto")));
+    testsupport::writeFile(dir.filePath("fichero"), "x");
+    struct Caso {
+        const char* nombre;
+        QString carpeta;
+        QString hecha;  // where the folder is made; empty: refused
+    };
+    const Caso casos[] = {
+        {"the folder a link", dir.filePath("datos"), dir.filePath("disco/datos")},
+        {"below the folder a link", dir.filePath("datos/a/b"), dir.filePath("disco/datos/a/b")},
+        {"the nearest level a link", dir.filePath("local/share/gq130"), dir.filePath("disco/share/gq130")},
+        {"a link that leads nowhere", dir.filePath("roto/x"), QString()},
+        {"a file in the way", dir.filePath("fichero/x"), QString()},
+    };
+    const std::pair<const char*, std::function<bool(const QString&)>> funciones[] = {
+        {"makePrivateFolder", win::makePrivateFolder},
+        {"makeFolderLikeParent", win::makeFolderLikeParent},
+    };
+    for (const auto& [funcion, hacer] : funciones) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(funcion) + ": " + c.nombre);
+            EXPECT_EQ(hacer(c.carpeta), !c.hecha.isEmpty());
+            if (!c.hecha.isEmpty()) EXPECT_TRUE(QFileInfo(c.hecha).isDir());
+        }
+        QDir(dir.filePath("disco/share")).removeRecursively();
+        QDir(dir.filePath("disco/datos/a")).removeRecursively();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("falta")));
+    // The levels made are the user's alone; the link's own folder keeps its mode.
+    ASSERT_TRUE(win::makePrivateFolder(dir.filePath("local/share/gq130")));
+    EXPECT_EQ(modo(dir.filePath("disco/share")), 0700);
+    EXPECT_EQ(modo(dir.filePath("disco/share/gq130")), 0700);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,6 +414,11 @@ TEST_F(Impresora, TheCaptionsFitInBothLanguagesAndBothModes) {
             // The copies' captions end before their boxes.
             for (int i : {1, 2})
                 EXPECT_LT(Ctl<QLabel>(v, "lbl", i)->geometry().right(), Ctl<QLineEdit>(v, "Txt", i)->x()) << i << idioma;
+            // The title bar has room for the whole title.
+            for (QFont negrita : {v.font(), QApplication::font()}) {
+                negrita.setBold(true);
+                EXPECT_GT(v.width(), QFontMetrics(negrita).horizontalAdvance(v.windowTitle())) << idioma;
+            }
             testsupport::grabWindow(v, QStringLiteral("F_IMPRESORA_") + (impresion ? QLatin1String("opciones_") : QLatin1String("internet_")) +
                                    QLatin1String(idioma));
             v.reject();

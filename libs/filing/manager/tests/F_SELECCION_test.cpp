@@ -110,8 +110,11 @@ TEST_F(Seleccion, TheScreenIsBuiltFromTheConfiguration) {
     // Boxes of widths 1500, 2400 and 2500 in one row, 100 twips apart.
     const int x[] = {180, 180 + 1500 + 100, 180 + 1500 + 100 + 2400 + 100};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->x(), Twips::aPixeles(x[i]), 1) << i;
-    // And they keep those widths once shown, their entries being narrower.
-    QTest::qWait(100);
+    // And they keep those widths once shown and laid out, their entries being
+    // narrower: whatever the showing asked for is done before they are measured.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get(), 20000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const int anchura[] = {1500, 2400, 2500};
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(Ctl<QComboBox>(*v, "cboSeleccion", i)->width(), Twips::aPixeles(anchura[i]), 1) << i;

@@ -472,3 +472,50 @@ TEST(clsParserXML, TheRepeatedNamesOfABigReportAreToldInTheOrderOfTheFile) {
         EXPECT_EQ(log ? texts(log) : QStringList(), avisos);
     }
 }
+
+// The sizes the reader works in (its blocks, the length from which a report
+// goes in huge pages, the regions of its index) change nothing of what a
+// report gives: small ones make a small report cross every block's end, the
+// big reports' memory, taken again from the report read before, and many
+// regions of the index, with fields of every shape and repeated names.
+TEST(clsParserXML, TheSizesItWorksInChangeNothingOfWhatAReportGives) {
+    QByteArray xml = "<REPORT>\r\n<FIELDS>";
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1234) xml += "<FIELD NAME=X name=Y><VALUE>1</VALUE></FIELD>";
+        if (i % 500 == 7) xml += "<FIELD NAME=L" + QByteArray::number(i) + "><VALUE>" + QByteArray(300, 'v') + "</VALUE></FIELD>";
+        if (i % 250 == 3) xml += "<FIELD tipo=n NAME=\"T" + QByteArray::number(i) + "\" \xE1=\xE9>\r\n<VALUE>d'os</VALUE>\t</FIELD>";
+        const QByteArray nombre = i % 7 == 6 ? "c" + QByteArray::number(i / 3) : "C" + QByteArray::number(i);
+        xml += "<FIELD NAME=" + nombre + "><VALUE>" + QByteArray::number(i) + "</VALUE></FIELD>\r\n";
+    }
+    xml += "</FIELDS></REPORT>";
+    RegistroMotor registro;
+    registro.booLogActivo(true);
+    TempFolder dir;
+    const QString fichero = dir.file("r.xrp", xml);
+    clsParserXML propio(&registro);
+    propio.booDesarrollo = false;
+    vb::CollectionPtr logPropio;
+    const auto esperado = propio.datosXRP(fichero, logPropio);
+    ASSERT_TRUE(esperado);
+    ASSERT_GT(esperado->Count(), 2500);
+    ASSERT_TRUE(logPropio);
+    const clsParserXML::Medidas medidas[] = {
+        {1, qint64(1) << 40, 1}, {7, 0, 2}, {64, 256, 8}, {4096, 0, 64}, {100000, 0, 16384}, {333, 1 << 20, 3},
+    };
+    for (const clsParserXML::Medidas& m : medidas) {
+        SCOPED_TRACE(m.bloque);
+        SCOPED_TRACE(m.grande);
+        SCOPED_TRACE(m.region);
+        // Twice each: the second big report's memory is the first one's.
+        for (int vez = 0; vez < 2; ++vez) {
+            clsParserXML parser(&registro);
+            parser.booDesarrollo = false;
+            parser.medidas = m;
+            vb::CollectionPtr log;
+            const auto datos = parser.datosXRP(fichero, log);
+            ASSERT_TRUE(datos);
+            ASSERT_EQ(completos(*datos), completos(*esperado));
+            ASSERT_EQ(log ? texts(log) : QStringList(), texts(logPropio));
+        }
+    }
+}

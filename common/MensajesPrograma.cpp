@@ -1,0 +1,269 @@
+#include "common/MensajesPrograma.h"
+
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
+#include "platform/dao/jeterror.h"
+
+#include <QDebug>
+
+#include <cstdlib>
+
+namespace MensajesPrograma {
+
+namespace {
+
+// clang-format off
+constexpr Entrada kTextos[] = {
+    {Id::TituloInstalacion, "Instalación", "Instalazioa"},
+    {Id::TituloInicio, "Inicio del programa", "Programaren abiaraztea"},
+    {Id::TituloBaseDatos, "Base de Datos", "Datu-basea"},
+    {Id::TituloCarpetaRed, "Carpeta de red", "Sareko karpeta"},
+    {Id::TituloCopia, "Copia de seguridad", "Segurtasun-kopia"},
+    {Id::TituloRecuperarCopia, "Recuperar copia de seguridad", "Segurtasun-kopia berreskuratu"},
+    {Id::TituloVersionBD, "Versión de la base de datos", "Datu-basearen bertsioa"},
+    {Id::TituloDatosAnteriores, "Recuperar datos del ejercicio anterior", "Aurreko ekitaldiko datuak berreskuratu"},
+
+    {Id::CarpetaNoCreada, "No se ha podido crear la carpeta %1", "Ezin izan da karpeta hau sortu: %1"},
+    {Id::CargaNoIniciada, "No se pudo iniciar correctamente la carga de la aplicación '%1'.",
+     "Ezin izan da '%1' aplikazioa behar bezala abiarazi."},
+    {Id::CopiaAutomaticaNoEjecutada, "No se ha podido ejecutar la copia de seguridad automática:\r\n%1",
+     "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\n%1"},
+    {Id::BuscandoActualizaciones, "Buscando actualizaciones", "Eguneraketak bilatzen"},
+    {Id::AbriendoRed, "Abriendo el Interfaz de Red", "Sareko interfazea irekitzen"},
+    {Id::AbriendoLectura, "Abriendo base de datos de lectura", "Irakurtzeko datu-basea irekitzen"},
+    {Id::AbriendoEscritura, "Abriendo base de datos de escritura", "Idazteko datu-basea irekitzen"},
+    {Id::CargandoMensajes, "Cargando el gestor de mensajes", "Mezuen kudeatzailea kargatzen"},
+    {Id::CargandoPantallas, "Cargando el gestor de pantallas", "Pantailen kudeatzailea kargatzen"},
+    {Id::CargandoObjetos, "Cargando el gestor de objetos", "Objektuen kudeatzailea kargatzen"},
+    {Id::CargandoErrores, "Cargando el gestor de errores", "Erroreen kudeatzailea kargatzen"},
+    {Id::CargandoValidaciones, "Cargando el gestor de validaciones", "Balidazioen kudeatzailea kargatzen"},
+    {Id::CargandoConexiones, "Cargando el gestor de conexiones SQL", "SQL konexioen kudeatzailea kargatzen"},
+    {Id::CargandoFicheros, "Cargando el gestor de ficheros", "Fitxategien kudeatzailea kargatzen"},
+
+    {Id::InstalacionBanda, "Instalación en Red", "Sareko instalazioa"},
+    {Id::InstalacionPregunta, "Seleccione el tipo de Instalación", "Aukeratu instalazio mota"},
+    {Id::InstalacionLocal, "Instalación NO de Red", "Sarekoa EZ den instalazioa"},
+    {Id::InstalacionRed, "Instalación en Red", "Sareko instalazioa"},
+    {Id::Continuar, "Continuar", "Jarraitu"},
+    {Id::Aceptar, "&Aceptar", "&Onartu"},
+    {Id::Cancelar, "&Cancelar", "&Utzi"},
+    {Id::Examinar, "Examinar", "Arakatu"},
+    {Id::CarpetaRedPregunta, "Indique la Carpeta de Red donde el programa ubicará los datos compartidos",
+     "Adierazi programak datu partekatuak zein sareko karpetatan jarriko dituen"},
+    {Id::RutaObligatoria, "Debe especificar la ruta.", "Bidea adierazi behar da."},
+    {Id::RutaNoCompleta, "Indique la ruta completa de la carpeta, desde la raíz y sin \"..\": %1",
+     "Adierazi karpetaren bide osoa, errotik hasita eta \"..\" gabe: %1"},
+    {Id::RutaNoValida, "La ruta indicada: %1 no es válida.", "Adierazitako bidea ez da baliozkoa: %1"},
+
+    {Id::IniNoLegible, "No se puede leer el fichero de configuración %1",
+     "Ezin da konfigurazio-fitxategi hau irakurri: %1"},
+    {Id::IniNoEscribible, "No se puede escribir en el fichero de configuración %1",
+     "Ezin da konfigurazio-fitxategi honetan idatzi: %1"},
+    {Id::PermisoLecturaEscritura, "lectura y escritura", "irakurtzeko eta idazteko"},
+    {Id::PermisoEscritura, "escritura", "idazteko"},
+    {Id::PermisoLectura, "lectura", "irakurtzeko"},
+    {Id::SinPermisoCarpetaRed, "Este usuario no tiene permiso de %1 en la carpeta de red %2.",
+     "Erabiltzaile honek ez du %1 baimenik sareko karpeta honetan: %2."},
+    {Id::SinPermisoFicheroRed, "Este usuario no tiene permiso de %1 en el fichero %2 de la carpeta de red.",
+     "Erabiltzaile honek ez du %1 baimenik sareko karpetako fitxategi honetan: %2."},
+    {Id::GrupoCarpetaRed,
+     "Los puestos que comparten la carpeta deben pertenecer a su grupo, con permiso de lectura y escritura.",
+     "Karpeta partekatzen duten lanpostuek haren taldekoak izan behar dute, irakurtzeko eta idazteko baimenarekin."},
+    {Id::Origen, "Origen: %1", "Jatorria: %1"},
+    {Id::Destino, "Destino: %1", "Helburua: %1"},
+    {Id::FaltaBDVacia, "Falta el Nombre de la BD Vacia", "Datu-base hutsaren izena falta da"},
+    {Id::FaltaBDEscritura, "Falta el Nombre de la BD Escritura ", "Idazteko datu-basearen izena falta da"},
+    {Id::VersionIlegible, "No se puede leer la versión de la base de datos %1",
+     "Ezin da datu-base honen bertsioa irakurri: %1"},
+    {Id::VersionIlegibleMotivo,
+     "No se puede leer la versión de la base de datos %1 (no existe, no es una base de datos del programa o está en uso).",
+     "Ezin da datu-base honen bertsioa irakurri: %1 (ez dago, ez da programaren datu-basea edo beste lanpostu batean "
+     "erabiltzen ari dira)."},
+    {Id::VersionCero, "La versión de base de datos de escritura no es valida : 0",
+     "Idazteko datu-basearen bertsioa ez da baliozkoa: 0"},
+    {Id::VersionInferior,
+     "Está trabajando con una versión de programa inferior, debe instalarse la versión superior",
+     "Programaren bertsio zaharrago batekin ari zara lanean; bertsio berriagoa instalatu behar da"},
+    {Id::SinConversor, "No hay conversor de bases de datos.", "Ez dago datu-baseen bihurgailurik."},
+    {Id::BDEnUsoNoActualizable,
+     "La base de datos %1 está en uso en otro puesto y no puede actualizarse a la versión de este programa.\r\n"
+     "Cierre el programa en los demás puestos e inícielo de nuevo.",
+     "%1 datu-basea beste lanpostu batean erabiltzen ari dira, eta ezin da programa honen bertsiora eguneratu.\r\n"
+     "Itxi programa beste lanpostuetan eta abiarazi berriro."},
+    {Id::BDActualizadaNoColocada, "No se puede colocar la base de datos actualizada en %1: %2",
+     "Ezin da datu-base eguneratua hemen jarri: %1: %2"},
+    {Id::ActualizacionDeshecha,
+     "Se ha deshecho una actualización interrumpida de la base de datos %1: sigue la base de datos anterior.",
+     "Datu-base honen eguneratze eten bat desegin da: %1. Aurreko datu-baseak jarraitzen du."},
+    {Id::RestauracionDeshecha,
+     "Se ha deshecho una restauración interrumpida de la base de datos %1: siguen los datos anteriores a ella.",
+     "Datu-base honen berreskuratze eten bat desegin da: %1. Aurreko datuek jarraitzen dute."},
+    {Id::BDRecuperada, "Se ha recuperado la base de datos %1 que una actualización interrumpida dejó como %2.",
+     "Berreskuratu da %1 datu-basea, eguneratze eten batek %2 izenarekin utzi zuena."},
+
+    {Id::AnteriorNoInstalado,
+     "No se ha encontrado la instalación del programa del ejercicio anterior.\r\n"
+     "¿Desea intentar recuperar datos del Ejercicio anterior de todas formas?",
+     "Ez da aurkitu aurreko ekitaldiko programaren instalazioa.\r\n"
+     "Hala ere, aurreko ekitaldiko datuak berreskuratzen saiatu nahi duzu?"},
+    {Id::AnteriorNoCorresponde, "La base de datos escogida no corresponde al programa del ejercicio anterior",
+     "Aukeratutako datu-basea ez dagokio aurreko ekitaldiko programari"},
+    {Id::AnteriorIndicar,
+     "Indique la ubicación del archivo %1 si desea importar los datos que tenía grabados en la versión anterior.",
+     "Adierazi non dagoen %1 fitxategia, aurreko bertsioan grabatuta zeneuzkan datuak inportatu nahi badituzu."},
+    {Id::AnteriorTitulo, "%1 - Recuperación de datos de la versión anterior.",
+     "%1 - Aurreko bertsioko datuak berreskuratzea."},
+    {Id::AnteriorNota, "Nota: sólo podrá ejecutar este proceso en este momento. ",
+     "Oharra: une honetan bakarrik exekutatu ahal izango duzu prozesu hau."},
+    {Id::AnteriorNoExiste, "No existe el fichero.", "Fitxategia ez dago."},
+    {Id::AnteriorNombreIncorrecto, "Nombre de Fichero incorrecto.", "Fitxategiaren izena ez da zuzena."},
+
+    {Id::BDEnUso,
+     "La base de datos %1 está en uso en otro puesto. Inténtelo de nuevo cuando quede libre.",
+     "%1 datu-basea beste lanpostu batean erabiltzen ari dira. Saiatu berriro libre dagoenean."},
+    {Id::BDNoEncontrada, "No se encuentra la base de datos %1.", "Ez da aurkitzen datu-base hau: %1."},
+    {Id::BDDanada, "La base de datos %1 está dañada o no es una base de datos del programa.",
+     "%1 datu-basea hondatuta dago, edo ez da programaren datu-basea."},
+    {Id::BDNoAbierta,
+     "No se puede abrir la base de datos %1: este usuario no tiene permiso para leerla o escribirla, o el disco no la "
+     "deja abrir.",
+     "Ezin da %1 datu-basea ireki: erabiltzaile honek ez du hura irakurtzeko edo idazteko baimenik, edo diskoak ez du "
+     "irekitzen uzten."},
+    {Id::BDSoloLectura, "No se puede escribir en la base de datos %1.", "Ezin da %1 datu-basean idatzi."},
+    {Id::BDDiscoLleno, "No queda espacio en el disco de la base de datos %1.",
+     "Ez dago lekurik %1 datu-basearen diskoan."},
+    {Id::BDErrorDisco, "Error de lectura o escritura en el disco de la base de datos %1.",
+     "Irakurtze- edo idazte-errorea %1 datu-basearen diskoan."},
+    {Id::BDFallo, "No se ha podido trabajar con la base de datos %1.", "Ezin izan da %1 datu-basearekin lan egin."},
+
+    {Id::FicheroNoLegible, "No se puede leer el fichero %1.", "Ezin da fitxategi hau irakurri: %1."},
+    {Id::FicheroNoEscribible, "No se puede escribir el fichero %1.", "Ezin da fitxategi hau idatzi: %1."},
+    {Id::TemporalNoCreado, "No se puede crear un fichero temporal en %1",
+     "Ezin da aldi baterako fitxategirik sortu hemen: %1"},
+    {Id::FicheroExiste, "El fichero ya existe. ¿Desea sobreescribirlo?", "Fitxategi hau badago. Gainean idatzi nahi duzu?"},
+    {Id::NoComprimido, "No se ha podido comprimir el fichero", "Ezin izan da fitxategia konprimitu"},
+    {Id::NoDescomprimido, "No se ha podido descomprimir el fichero", "Ezin izan da fitxategia deskonprimitu"},
+    {Id::CarpetaTrabajoNoCreada, "No se pudo crear una carpeta de trabajo en '%1'.",
+     "Ezin izan da lan-karpeta bat sortu hemen: '%1'."},
+    {Id::TemporalCopiaPerdido,
+     "No se pudo completar la restauración ya que no se encontró el archivo temporal de la copia: '%1'.",
+     "Ezin izan da berreskuratzea osatu, ez delako aurkitu kopiaren aldi baterako fitxategia: '%1'."},
+    {Id::CopiaDeOtroEjercicio,
+     "No se recuperarán los datos por no ser una copia de seguridad de este ejercicio",
+     "Ez dira datuak berreskuratuko, ez delako ekitaldi honetako segurtasun-kopia bat"},
+    {Id::CopiaBDDanada, "La base de datos de la copia de seguridad está dañada: %1",
+     "Segurtasun-kopiako datu-basea hondatuta dago: %1"},
+    {Id::BDProgramaNoEncontrada, "No se pudo encontrar la base de datos del programa.",
+     "Ezin izan da programaren datu-basea aurkitu."},
+    {Id::ClaveNoCoincide, "La clave no coincide con la de esta copia de seguridad (%1)",
+     "(%1)tan agertzen den gakoa ez dator bat sartutakoarekin"},
+    {Id::CopiaDanada, "La copia de seguridad está dañada: %1", "Segurtasun-kopia hondatuta dago: %1"},
+
+    {Id::BDVersionNoEncontrada, "No se encuentra la base de datos cuya versión desea consultar.\r\n\r\nBase de datos: %1",
+     "Ez da aurkitzen bertsioa kontsultatu nahi duzun datu-basea.\r\n\r\nDatu-basea: %1"},
+    {Id::BDDestinoExiste, "La base de datos '%1' ya existe.", "'%1' datu-basea badago lehendik."},
+    {Id::BDOrigenNoExiste, "La base de datos '%1' no existe.", "'%1' datu-basea ez dago."},
+    {Id::FicheroNoEncontrado, "No se encuentra el archivo '%1'.", "Ez da aurkitzen '%1' fitxategia."},
+    {Id::TablaNoEncontrada, "No se encuentra la tabla '%1'.", "Ez da aurkitzen '%1' taula."},
+    {Id::NumeroTablasDistinto, "El número de tablas de la BD %1 es diferente al de tablas consignadas %2.",
+     "%1 datu-baseko taulen kopurua eta adierazitako taulena (%2) ez datoz bat."},
+    {Id::FiltroBD, "Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb",
+     "Fitxategi guztiak (*.*)|*.*|Datu-baseen fitxategiak |*.mdb"},
+    {Id::TituloGrabacion, "Error de grabación en Base de Datos ", "Datu-basean grabatzeko errorea"},
+    {Id::BDEnUsoApertura, "No se ha podido abrir la base de datos \r\n%1\r\nporque está siendo utilizada por otro usuario",
+     "Ezin izan da datu-base hau ireki:\r\n%1\r\nbeste erabiltzaile bat erabiltzen ari delako"},
+    {Id::TituloTransferencia, "Traspaso de datos", "Datuen lekualdaketa"},
+    {Id::BDAbiertaNoSustituible,
+     "La base de datos '%1' está abierta en otro programa o puesto y no se puede sustituir.\r\nCiérrela e inténtelo de nuevo.",
+     "'%1' datu-basea beste programa edo lanpostu batean irekita dago, eta ezin da ordeztu.\r\nItxi eta saiatu berriro."},
+    {Id::BDNoEsDeEstePrograma, "La base de datos '%1' no es una base de datos de este programa: %2",
+     "'%1' datu-basea ez da programa honen datu-basea: %2"},
+    {Id::ClaseTabla, "la tabla '%1'", "'%1' taula"},
+    {Id::ClaseConsulta, "la consulta '%1'", "'%1' kontsulta"},
+    {Id::ClaseIndice, "el índice '%1'", "'%1' indizea"},
+    {Id::ClaseDesencadenador, "el desencadenador '%1'", "'%1' abiarazlea"},
+    {Id::Sobra, "sobra %1.", "%1 soberan dago."},
+    {Id::Falta, "falta %1.", "%1 falta da."},
+    {Id::EsDistinta, "%1 es distinta.", "%1 desberdina da."},
+    {Id::EsDistinto, "%1 es distinto.", "%1 desberdina da."},
+    {Id::EstructuraIlegible, "no se puede leer su estructura.", "ezin da haren egitura irakurri."},
+    {Id::NoEsBDPrograma, "'%1' no es una base de datos del programa.", "'%1' ez da programaren datu-basea."},
+    {Id::VersionNoLegibleDetalle, "no se puede leer la versión de la base de datos.",
+     "ezin da datu-basearen bertsioa irakurri."},
+};
+// clang-format on
+
+bool euskera(const QString& idioma) { return idioma.trimmed().compare(QLatin1String("E"), Qt::CaseInsensitive) == 0; }
+
+const Entrada& entrada(Id id) {
+    for (const Entrada& e : kTextos)
+        if (e.id == id) return e;
+    throw vb::Error(326, QStringLiteral("No se encontró el recurso con el identificador especificado"));
+}
+
+}  // namespace
+
+std::span<const Entrada> tabla() { return kTextos; }
+
+QString texto(const QString& idioma, Id id, const QStringList& valores) {
+    const Entrada& e = entrada(id);
+    QString t = QString::fromUtf8(euskera(idioma) ? e.euskera : e.castellano);
+    // Filled in one pass: a value holding "%2" stays as it is.
+    QString lleno;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('%') && i + 1 < t.size() && t[i + 1].isDigit()) {
+            const int n = t[i + 1].digitValue();
+            if (n >= 1 && n <= valores.size()) {
+                lleno += valores.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        lleno += t[i];
+    }
+    return lleno;
+}
+
+QString texto(Id id, const QStringList& valores) { return texto(BotonesEstandar::strIdiomaInstalado(), id, valores); }
+
+QString strIdiomaSistema() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString valor = QString::fromLocal8Bit(std::getenv(variable)).trimmed();
+        if (valor.isEmpty()) continue;
+        return valor.startsWith(QLatin1String("eu"), Qt::CaseInsensitive) ? QStringLiteral("E") : QStringLiteral("C");
+    }
+    return QStringLiteral("C");
+}
+
+QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idioma) {
+    const QString fichero = dao::errorFile(e).isEmpty() ? ruta : dao::errorFile(e);
+    qWarning().noquote() << QStringLiteral("%1: %2 (%3)").arg(fichero, e.description()).arg(e.number());
+    if (dao::isNotProgramFile(e)) return ErrorFichero::strNoEsDelPrograma(fichero, idioma);
+    switch (e.number()) {
+    case dao::jet::DatabaseInUse:
+    case dao::jet::LockedByOther: return texto(idioma, Id::BDEnUso, {fichero});
+    case dao::jet::FileNotFound: return texto(idioma, Id::BDNoEncontrada, {fichero});
+    case dao::jet::UnrecognizedFormat: return texto(idioma, Id::BDDanada, {fichero});
+    case dao::jet::CannotOpenFile: return texto(idioma, Id::BDNoAbierta, {fichero});
+    case dao::jet::ReadOnlyDatabase: return texto(idioma, Id::BDSoloLectura, {fichero});
+    case dao::jet::DiskFull: return texto(idioma, Id::BDDiscoLleno, {fichero});
+    case dao::jet::DiskError: return texto(idioma, Id::BDErrorDisco, {fichero});
+    default: return texto(idioma, Id::BDFallo, {fichero});
+    }
+}
+
+QString strMotivoBD(const vb::Error& e, const QString& ruta) {
+    return strMotivoBD(e, ruta, BotonesEstandar::strIdiomaInstalado());
+}
+
+QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma) {
+    qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, motivo);
+    return texto(idioma, Id::FicheroNoLegible, {ruta});
+}
+
+QString strFicheroNoEscribible(const QString& ruta, const QString& motivo, const QString& idioma) {
+    qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, motivo);
+    return texto(idioma, Id::FicheroNoEscribible, {ruta});
+}
+
+}  // namespace MensajesPrograma

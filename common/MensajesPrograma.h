@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/vb/error.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+// The texts the program says before its message database is open, or where
+// that database cannot be reached: the start, the installation and its
+// windows, the backup, the restore, the lock database and the network
+// folder. Each text is in Spanish and in Basque; "%1", "%2"... are filled in
+// order (a path, a name). The language is "E" for Basque, anything else
+// Spanish; without one, the language the boxes speak now
+// (BotonesEstandar::strIdiomaInstalado).
+namespace MensajesPrograma {
+
+enum class Id {
+    // Titles of boxes and windows.
+    TituloInstalacion,
+    TituloInicio,
+    TituloBaseDatos,
+    TituloCarpetaRed,
+    TituloCopia,
+    TituloRecuperarCopia,
+    TituloVersionBD,
+    TituloDatosAnteriores,
+    // The start.
+    CarpetaNoCreada,
+    CargaNoIniciada,
+    CopiaAutomaticaNoEjecutada,
+    BuscandoActualizaciones,
+    AbriendoRed,
+    AbriendoLectura,
+    AbriendoEscritura,
+    CargandoMensajes,
+    CargandoPantallas,
+    CargandoObjetos,
+    CargandoErrores,
+    CargandoValidaciones,
+    CargandoConexiones,
+    CargandoFicheros,
+    // The installation window and the network folder's window.
+    InstalacionBanda,
+    InstalacionPregunta,
+    InstalacionLocal,
+    InstalacionRed,
+    Continuar,
+    Aceptar,
+    Cancelar,
+    Examinar,
+    CarpetaRedPregunta,
+    RutaObligatoria,
+    RutaNoCompleta,
+    RutaNoValida,
+    // The installation's checks.
+    IniNoLegible,
+    IniNoEscribible,
+    PermisoLecturaEscritura,
+    PermisoEscritura,
+    PermisoLectura,
+    SinPermisoCarpetaRed,
+    SinPermisoFicheroRed,
+    GrupoCarpetaRed,
+    Origen,
+    Destino,
+    FaltaBDVacia,
+    FaltaBDEscritura,
+    VersionIlegible,
+    VersionIlegibleMotivo,
+    VersionCero,
+    VersionInferior,
+    SinConversor,
+    BDEnUsoNoActualizable,
+    BDActualizadaNoColocada,
+    ActualizacionDeshecha,
+    RestauracionDeshecha,
+    BDRecuperada,
+    // The data of the previous year.
+    AnteriorNoInstalado,
+    AnteriorNoCorresponde,
+    AnteriorIndicar,
+    AnteriorTitulo,
+    AnteriorNota,
+    AnteriorNoExiste,
+    AnteriorNombreIncorrecto,
+    // A database's reason, said with its file.
+    BDEnUso,
+    BDNoEncontrada,
+    BDDanada,
+    BDNoAbierta,
+    BDSoloLectura,
+    BDDiscoLleno,
+    BDErrorDisco,
+    BDFallo,
+    // Files of the backup and the restore.
+    FicheroNoLegible,
+    FicheroNoEscribible,
+    TemporalNoCreado,
+    FicheroExiste,
+    NoComprimido,
+    NoDescomprimido,
+    CarpetaTrabajoNoCreada,
+    TemporalCopiaPerdido,
+    CopiaDeOtroEjercicio,
+    CopiaBDDanada,
+    BDProgramaNoEncontrada,
+    ClaveNoCoincide,
+    CopiaDanada,
+    // The version and transfer of a database.
+    BDVersionNoEncontrada,
+    BDDestinoExiste,
+    BDOrigenNoExiste,
+    FicheroNoEncontrado,
+    TablaNoEncontrada,
+    NumeroTablasDistinto,
+    FiltroBD,
+    TituloGrabacion,
+    BDEnUsoApertura,
+    TituloTransferencia,
+    BDAbiertaNoSustituible,
+    BDNoEsDeEstePrograma,
+    ClaseTabla,
+    ClaseConsulta,
+    ClaseIndice,
+    ClaseDesencadenador,
+    Sobra,
+    Falta,
+    EsDistinta,
+    EsDistinto,
+    EstructuraIlegible,
+    NoEsBDPrograma,
+    VersionNoLegibleDetalle,
+};
+
+struct Entrada {
+    Id id;
+    const char* castellano;
+    const char* euskera;
+};
+
+// Every text, in the order of Id.
+std::span<const Entrada> tabla();
+
+// The text in the language given, its place holders filled in order.
+QString texto(const QString& idioma, Id id, const QStringList& valores = {});
+// The text in the language the boxes speak now.
+QString texto(Id id, const QStringList& valores = {});
+
+// "E" when the system's language (LC_ALL, else LC_MESSAGES, else LANG) is
+// Basque, "C" otherwise: the language of a first start whose settings name none.
+QString strIdiomaSistema();
+
+// What the user is told of a database error: the program's words naming the
+// file (the one the error names, else `ruta`). The engine's own text goes to
+// the log.
+QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idioma);
+QString strMotivoBD(const vb::Error& e, const QString& ruta = QString());
+
+// What the user is told of a file that could not be read or written: the
+// program's words naming it; the system's text (`motivo`) goes to the log.
+QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma);
+QString strFicheroNoEscribible(const QString& ruta, const QString& motivo, const QString& idioma);
+
+}  // namespace MensajesPrograma
