@@ -401,7 +401,7 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     // Nothing is kept when the replacement fails: the live name still holds
     // the old database.
     if (!nueva.booCompartir(&error) ||
-        !Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservacionDe(rutaBD, *version), &error, &nueva.sujecion())) {
+        !Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservacionDe(rutaBD, *version), &error)) {
         cajaInformacion(texto(Msg::BDActualizadaNoColocada, {rutaBD, error}), titulo);
         return false;
     }

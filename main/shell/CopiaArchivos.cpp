@@ -149,8 +149,11 @@ Resultado copiarSiAusente(const QString& origen, const QString& destino, QString
 CopiaPrivada::~CopiaPrivada() {
     if (m_ruta.isEmpty() || !m_carpeta) return;
     const QString nombre = m_sujecion.name();
-    if (m_sujecion.held() && fs::stillNamed(m_sujecion.fd(), m_carpeta->fd(), QFile::encodeName(nombre).constData()))
-        m_carpeta->remove(nombre);
+    struct stat st {};
+    const bool nuestra = m_carpeta->look(nombre, st) && S_ISREG(st.st_mode) &&
+                         ((m_sujecion.held() && fs::stillNamed(m_sujecion.fd(), m_carpeta->fd(), QFile::encodeName(nombre).constData())) ||
+                          (m_verificada && st.st_dev == m_dev && st.st_ino == m_ino));
+    if (nuestra) m_carpeta->remove(nombre);
     quitarAlrededor();
 }
 
@@ -160,8 +163,26 @@ void CopiaPrivada::quitarAlrededor() {
     m_carpeta->remove(QFileInfo(dao::DBEngine::lockFilePath(m_carpeta->pathOf(nombre))).fileName());
 }
 
-bool CopiaPrivada::booCompartir(QString* error) const {
-    return m_carpeta && compartir(m_sujecion.fd(), *m_carpeta, m_ruta, error);
+bool CopiaPrivada::booCompartir(QString* error) {
+    if (!m_carpeta) return false;
+    // What its name leads to now (a converter may have put a file of its
+    // own there): shared only when it is a plain file of one name of this
+    // account's, opened without following a link.
+    const int fd = m_carpeta->openFile(m_sujecion.name(), O_RDONLY);
+    if (fd < 0 || !fs::ownFile(fd)) {
+        decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, fd < 0 ? errno : EPERM, m_ruta, idioma()));
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    struct stat st {};
+    const bool bien = ::fstat(fd, &st) == 0 && compartir(fd, *m_carpeta, m_ruta, error);
+    ::close(fd);
+    if (bien) {
+        m_verificada = true;
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+    }
+    return bien;
 }
 
 void CopiaPrivada::soltar() {

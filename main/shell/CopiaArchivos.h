@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 // Copies that never overwrite and never leave half a file behind. The bytes go
 // into a file of the program's own work (held from the moment it exists, so
 // that no tidy takes it for a killed run's), made new in the destination's
@@ -58,11 +60,11 @@ public:
 
     // Its path; empty when it could not be made.
     const QString& ruta() const { return m_ruta; }
-    // Gives the copy, on its descriptor, the sharing of the folder it is
-    // in: only once it holds what it is to share (a copy is private until then).
-    bool booCompartir(QString* error) const;
-    // The hold on the copy, for a replacement that checks its name still leads to it.
-    const win::WorkFileHold& sujecion() const { return m_sujecion; }
+    // Gives what the copy's name leads to (the copy, or a file a converter
+    // put there in its place) the sharing of the folder it is in, once it
+    // holds what it is to share (a copy is private until then): only a plain
+    // file of one name of this account's, on its own descriptor.
+    bool booCompartir(QString* error);
     // The copy was renamed in: only what the engine made beside it is removed.
     void soltar();
 
@@ -72,6 +74,9 @@ private:
     std::unique_ptr<fs::Folder> m_carpeta;
     QString m_ruta;
     win::WorkFileHold m_sujecion;
+    bool m_verificada = false;  // booCompartir found and shared the file at its name
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
 };
 
 // Copies origin (read through one open that never follows a link at its

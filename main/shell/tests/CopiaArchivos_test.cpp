@@ -30,7 +30,7 @@ TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
             const QString origen = dir.file("DA130D14VB.mdb", "datos");
             ::chmod(QFile::encodeName(origen).constData(), 0444);
             EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
-            const CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
+            CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
             ::umask(antes);
             EXPECT_EQ(testsupport::readFile(dir.path("DA130D14.MDB")), "datos");
             EXPECT_EQ(modo(dir.path("DA130D14.MDB")), c.copia);
