@@ -72,8 +72,9 @@ TEST_F(Sesion, WithoutAWriteDatabaseTheComponentsOwnIsUsed) {
     EXPECT_EQ(componente::abrirExclusivaEnOtroProceso(carpeta.programa() + "/_DA/DAW14.MDB"), "OPEN");
 }
 
-// A failed start says why in the boxes of what failed, and leaves nothing
-// open: another process can then take the user database for itself alone.
+// A failed start says why in the boxes of what failed, in the program's words
+// (the engine's own text goes to the log), and leaves nothing open: another
+// process can then take the user database for itself alone.
 TEST_F(Sesion, AFailedStartReleasesEverythingItOpened) {
     const struct {
         const char* caso;
@@ -84,10 +85,10 @@ TEST_F(Sesion, AFailedStartReleasesEverythingItOpened) {
          [](Carpeta& c, EscritoPrueba& e) {
              e.escritura = c.tmp.file("ROTA.MDB", QByteArray("this is no database at all, only text", 38));
          },
-         {"Unrecognized database format"}},
+         {"está dañada o no es una base de datos del programa"}},
         {"definitions database missing",
          [](Carpeta& c, EscritoPrueba&) { QFile::remove(c.programa() + "/_DA/DEZ14.MDB"); },
-         {"Could not find file"}},
+         {"No se encuentra la base de datos"}},
         {"page images missing", [](Carpeta& c, EscritoPrueba&) { QDir(c.programa() + "/_DA/_WMF").removeRecursively(); },
          {"No se encuentra la carpeta '"}},
         {"main database path empty", [](Carpeta&, EscritoPrueba& e) { e.programa.clear(); },
