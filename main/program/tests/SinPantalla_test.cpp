@@ -86,9 +86,11 @@ TEST(SinPantalla, TheMainProgramSaysWhichVariableIsMissingAndEndsWithoutAnAbort)
         EXPECT_EQ(s.estado, 1);
         EXPECT_EQ(s.errores.contains(c.pantalla ? kCastellanoNoSeAbre : kCastellano), c.castellano) << s.errores.toStdString();
         EXPECT_EQ(s.errores.contains(c.pantalla ? kEuskeraNoSeAbre : kEuskera), c.euskera) << s.errores.toStdString();
-        if (!c.pantalla)
-            for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!c.pantalla) {
+            for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
                 EXPECT_TRUE(s.errores.contains(QString::fromLatin1(v))) << v;
+            }
+        }
         EXPECT_TRUE(s.errores.contains("DISPLAY=:0 " + programa)) << s.errores.toStdString();
         EXPECT_FALSE(s.errores.contains("Reinstalling the application")) << s.errores.toStdString();
         EXPECT_TRUE(s.salida.isEmpty()) << s.salida.toStdString();
