@@ -47,10 +47,17 @@ F_ESC_CARPETA::F_ESC_CARPETA(QWidget* padre) : QDialog(padre) {
     }
     // The folders above the chosen one are read on the model's own thread; each
     // that arrives moves the rows, so the chosen one is brought back into view.
+    // The model sorts what it read a moment later, moving the rows again: the
+    // chosen one, while it is still the current one, is brought back then too.
     connect(modelo, &QFileSystemModel::directoryLoaded, this, [this](const QString& leida) {
         const QString elegida = QDir::cleanPath(QString(strCarpeta).replace(u'\\', u'/'));
         if (Folder->currentIndex().isValid() &&
             (elegida == leida || elegida.startsWith(leida.endsWith(u'/') ? leida : leida + u'/')))
+            Folder->scrollTo(Folder->currentIndex());
+    });
+    connect(modelo, &QAbstractItemModel::layoutChanged, this, [this, modelo] {
+        const QString elegida = QDir::cleanPath(QString(strCarpeta).replace(u'\\', u'/'));
+        if (Folder->currentIndex().isValid() && modelo->filePath(Folder->currentIndex()) == elegida)
             Folder->scrollTo(Folder->currentIndex());
     });
     connect(Drive, &QComboBox::currentTextChanged, this, [this](const QString& raiz) { Mostrar(raiz); });
