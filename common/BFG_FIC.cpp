@@ -1,6 +1,7 @@
 #include "common/BFG_FIC.h"
 
 #include "common/ErrorFichero.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/strings.h"
 #include "platform/win/codepage.h"
@@ -51,11 +52,14 @@ void copiar(const QString& origen, const QString& destino, bool duradera) {
     if (duradera) {
         // Written aside, put on the disk and renamed at the end: a failed copy, or
         // one cut short by a crash, never leaves half a file.
+        // A new file is given its folder's sharing (never more; private where
+        // that cannot be given) before it has its name; one written over keeps
+        // the mode it had.
         QSaveFile salida(strRutaSistema(destino));
         if (!salida.open(QIODevice::WriteOnly)) throw ErrorFichero::desdeFichero(salida);
+        if (nuevo && !win::shareLikeFolder(salida.fileName(), salida.handle())) fs::makePrivate(salida.handle());
         volcar(salida);
         if (!salida.commit()) throw ErrorFichero::desdeFichero(salida);
-        if (nuevo) win::shareLikeFolder(salida.fileName());
         return;
     }
     // A work file: written in place without waiting for the disk; a failed copy

@@ -339,16 +339,21 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
                 borrar(sobre);
                 return false;
             }
+            // The filing file is made in this folder of the run's own and copied
+            // in whole: it has its final mode from the moment it has its name.
             if (p_booComprimir) {
+                const QString comprimido = BFG_FIC::strComponerRuta(carpeta.path(), QStringLiteral("envio.zip"));
                 clsCompresorZip zip;
                 zip.AddFile(sobre);
-                if (!zip.booComprimir(p_strFicNet)) {
+                if (!zip.booComprimir(comprimido)) {
                     ui::msgBox(QStringLiteral("Error al comprimir fichero"), ui::Icon::Information, ui::Buttons::OK,
                                QStringLiteral("Crear Fichero"));
                     fallo = true;
+                } else if (!BFG_FIC::booCopiarFichero(comprimido, p_strFicNet)) {
+                    fallo = true;
                 }
-            } else {
-                BFG_FIC::booCopiarFichero(sobre, p_strFicNet);
+            } else if (!BFG_FIC::booCopiarFichero(sobre, p_strFicNet)) {
+                fallo = true;
             }
             borrar(sobre);
         }

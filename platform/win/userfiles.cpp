@@ -129,6 +129,12 @@ bool shareLikeFolder(const QString& path) {
     return done;
 }
 
+bool shareLikeFolder(const QString& path, int fd) {
+    QString name;
+    const fs::Folder folder = folderOf(path, name);
+    return folder.valid() && folder.share(fd);
+}
+
 bool makeFolderLikeParent(const QString& path) {
     return makeLevels(path, [](const fs::Folder& in, const QString& name) { return in.makeFolder(name); });
 }

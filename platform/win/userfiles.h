@@ -50,6 +50,10 @@ bool makePrivateTree(const QString& path);
 // sticky folder of one group shares as any other. False when the path does
 // not exist, is a link or another account's, or its mode cannot be set.
 bool shareLikeFolder(const QString& path);
+// The same for a file still open and not yet at `path` (written aside, to be
+// renamed there): it is given that sharing on its descriptor, so that it has
+// its final mode from the moment it has its name.
+bool shareLikeFolder(const QString& path, int fd);
 
 // Creates the folder with every missing level, each level it creates taking
 // the sharing of the one above it; true when the folder exists afterwards.
