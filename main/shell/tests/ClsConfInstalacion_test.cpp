@@ -4,6 +4,7 @@
 #include "main/shell/F_RUTA_BD.h"
 #include "main/shell/tests/shelltestsupport.h"
 
+#include "platform/fs/sharedfolder.h"
 #include "platform/win/profile.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using shelltest::filas;
@@ -444,6 +446,42 @@ TEST(ConfInstalacionNombres, TheOldDatabaseIsKeptUnderAFreeNameWithItsVersion) {
     EXPECT_EQ(testsupport::readFile(conservada), "vieja");
     EXPECT_EQ(testsupport::readFile(t.path("DA130D14.MDB")), "nueva");
     EXPECT_FALSE(QFileInfo::exists(fuera.path("privado")));
+}
+
+// A co-worker who puts a link at the kept name between its choice and its use
+// (the upgrade's "_V<n>" names): the old database goes under another name,
+// and the user's own file the link leads to keeps its content and mode.
+TEST(ConfInstalacionNombres, ALinkPutAtTheKeptNameBetweenItsChoiceAndItsUseIsPassedOver) {
+    TempFolder t;
+    TempFolder fuera;
+    t.file("DA130D14.MDB", "vieja");
+    t.file("nueva", "nueva");
+    const QString privado = fuera.file("privado", "del usuario");
+    ASSERT_TRUE(QFile::setPermissions(privado, QFile::ReadOwner | QFile::WriteOwner));
+    QStringList plantados;
+    fs::setStepHook([&](const char* paso, const QString& ruta) {
+        if (QByteArray(paso) == "link.chosen" && plantados.size() < 2 && QFile::link(privado, ruta)) plantados << ruta;
+    });
+    QString error, conservada;
+    const bool hecho = Sustitucion::booSustituir(t.path("nueva"), t.path("DA130D14.MDB"),
+                                                 ClsConfInstalacion::conservacionDe(t.path("DA130D14.MDB"), 1), &error,
+                                                 nullptr, &conservada);
+    fs::setStepHook({});
+    ASSERT_TRUE(hecho) << error.toStdString();
+    if (!(fs::lacks() & fs::NoHardLinks)) {
+        // Where no second name can be made the kept file is a copy born under
+        // a free name: there is no moment between to plant anything in.
+        ASSERT_EQ(plantados.size(), 2);
+        EXPECT_FALSE(plantados.contains(conservada));
+    }
+    for (const QString& p : plantados) EXPECT_TRUE(QFileInfo(p).isSymLink()) << p.toStdString();
+    EXPECT_EQ(readFile(conservada), "vieja");
+    EXPECT_FALSE(QFileInfo(conservada).isSymLink());
+    EXPECT_EQ(readFile(t.path("DA130D14.MDB")), "nueva");
+    EXPECT_EQ(readFile(privado), "del usuario");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(privado).constData(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 07777), 0600);
 }
 
 }  // namespace
