@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
 #include "platform/win/userfiles.h"
 #include "main/shell/RutasPrograma.h"
 #include "platform/dao/database.h"
@@ -503,6 +504,11 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
         if (dao::isNotProgramFile(e)) {
             m_falloConexion = FalloConexion::Ajeno;
             m_strFallo = dao::notProgramFilePath(e);
+        } else if (m_falloConexion == FalloConexion::Danada && e.number() != dao::jet::UnrecognizedFormat) {
+            // Neither held, missing nor damaged (a file this account may not
+            // open, a full disk...): said as the engine's reason, in our words.
+            m_falloConexion = FalloConexion::NoAbre;
+            m_strFallo = MensajesPrograma::strMotivoBD(e, m_strBD_RED);
         }
         return nullptr;
     }
@@ -608,6 +614,9 @@ void clsGestorRed::AvisarFallo() const {
         break;
     case FalloConexion::Ajeno:
         texto = ErrorFichero::strNoEsDelPrograma(m_strFallo, idioma);
+        break;
+    case FalloConexion::NoAbre:
+        texto = m_strFallo;
         break;
     default:
         return;

@@ -45,7 +45,7 @@ public:
     // Why the last connect failed, so that callers tell a lock database held by
     // another workstation from one that is missing or damaged.
     // Ajeno: a link or a foreign file where the lock database's lock file goes.
-    enum class FalloConexion { Ninguno, SinUsuario, SinRuta, EnUso, NoExiste, Danada, Ajeno };
+    enum class FalloConexion { Ninguno, SinUsuario, SinRuta, EnUso, NoExiste, Danada, Ajeno, NoAbre };
 
     explicit clsGestorRed(const QString& carpetaPrograma);
     ~clsGestorRed();
@@ -123,7 +123,7 @@ private:
     QString m_strBD_RED;
     QString m_strUsuarioenLinea;
     FalloConexion m_falloConexion = FalloConexion::Ninguno;
-    QString m_strFallo;  // the foreign file found at a lock name
+    QString m_strFallo;  // the foreign file found at a lock name, or why the lock database did not open
     QSet<Par> m_enUso;
     QSet<Par> m_mias;  // the rows this workstation holds
     dev_t m_devBase = 0;

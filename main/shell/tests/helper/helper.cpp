@@ -49,6 +49,7 @@ const char* motivo(clsGestorRed::FalloConexion f) {
     case clsGestorRed::FalloConexion::Danada: return "DAMAGED";
     case clsGestorRed::FalloConexion::SinUsuario: return "NO-SLOT";
     case clsGestorRed::FalloConexion::Ajeno: return "FOREIGN";
+    case clsGestorRed::FalloConexion::NoAbre: return "NOT-OPENED";
     default: return "OTHER";
     }
 }
