@@ -112,4 +112,20 @@ TEST(SinPantalla, ThePrintModuleRunsOnTheOffscreenPlatform) {
     EXPECT_FALSE(s.errores.contains("platform plugin")) << s.errores.toStdString();
 }
 
+// A display named that cannot be opened: the run never happened, and says so
+// in one line of its own instead of Qt's abort.
+TEST(SinPantalla, ThePrintModuleGivenADisplayItCannotOpenSaysSoAndEndsWithStatusOne) {
+    testsupport::TempFolder t;
+    QDir().mkpath(t.path("casa"));
+    QProcessEnvironment entorno = sinPantalla(t.path("casa"), t.path("usuario"), nullptr);
+    entorno.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+    const Salida s = correr(QStringLiteral(GQ_PROGRAM_DIR "/ModImp/RED13014"), {QStringLiteral("--help")}, entorno);
+    ASSERT_TRUE(s.acabado);
+    EXPECT_EQ(s.como, QProcess::NormalExit);
+    EXPECT_EQ(s.estado, 1) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains("RED13014: No se ha podido abrir la pantalla que se indica (DISPLAY=:9999)"))
+        << s.errores.toStdString();
+    EXPECT_FALSE(s.errores.contains("Reinstalling")) << s.errores.toStdString();
+}
+
 }  // namespace
