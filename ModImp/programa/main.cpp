@@ -8,6 +8,7 @@
 #include "common/B_Utilidades_Comun.h"
 #include "libs/print/documents/F_PREVIEW.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/display.h"
 #include "platform/win/folders.h"
 #include "platform/win/regional.h"
 #include "platform/win/version.h"
@@ -17,27 +18,16 @@
 #include <QFile>
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace {
 
-QtMessageHandler g_manejadorQt = nullptr;
-
-// Qt ends the process when the display it was given cannot be opened: the run
-// never happened, said as one line on standard error with status 1.
-void sinPlataforma(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
-    if (tipo != QtFatalMsg) {
-        if (g_manejadorQt) g_manejadorQt(tipo, contexto, texto);
-        return;
-    }
-    QStringList nombrada;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(v)) nombrada << QString::fromLatin1(v) + u'=' + qEnvironmentVariable(v);
-    const QString linea = QStringLiteral("RED13014: No se ha podido abrir la pantalla que se indica (%1); "
-                                         "sin DISPLAY ni WAYLAND_DISPLAY trabaja sin ventanas.\n")
-                              .arg(nombrada.join(u' '));
-    std::fputs(linea.toLocal8Bit().constData(), stderr);
-    std::_Exit(1);
+// A display named that cannot be opened: the run never happened, said as one
+// line on standard error with status 1.
+QString sinPlataforma(const QString& nombrada) {
+    return QStringLiteral("RED13014: No se ha podido abrir la pantalla que se indica (%1); "
+                          "sin DISPLAY ni WAYLAND_DISPLAY trabaja sin ventanas.\n")
+        .arg(nombrada);
 }
 
 }  // namespace
@@ -45,9 +35,9 @@ void sinPlataforma(QtMsgType tipo, const QMessageLogContext& contexto, const QSt
 int main(int argc, char** argv) {
     // Started where no display is, it still runs, and never waits on a box.
     Principal::PrepararPlataforma();
-    g_manejadorQt = qInstallMessageHandler(sinPlataforma);
+    std::optional<ui::PlatformFailureSaid> sinPlataformaDicha(std::in_place, sinPlataforma);
     QApplication app(argc, argv);
-    qInstallMessageHandler(g_manejadorQt);
+    sinPlataformaDicha.reset();
     QCoreApplication::setApplicationName(QStringLiteral("RED13014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();

@@ -29,7 +29,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -69,23 +69,9 @@ QString idiomaVentanaPrincipal() {
 
 // The program as the user started it, for the messages of a start without a display.
 QString g_programa = QStringLiteral("GQ130_2014");
-QtMessageHandler g_manejadorQt = nullptr;
-
-// Qt ends the process when its platform cannot start (a display is named but
-// cannot be opened): the user is told so in the program's words instead, and
-// the status is 1. Qt's other messages go on as before.
-void sinPlataforma(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
-    if (tipo != QtFatalMsg) {
-        if (g_manejadorQt) g_manejadorQt(tipo, contexto, texto);
-        return;
-    }
-    QStringList nombrada;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(v)) nombrada << QString::fromLatin1(v) + u'=' + qEnvironmentVariable(v);
-    const QString mensaje = SinPantalla::strMensajeNoSeAbre(SinPantalla::strIdiomaGuardado(), g_programa,
-                                                            nombrada.join(u' '));
-    std::fputs(mensaje.toLocal8Bit().constData(), stderr);
-    std::_Exit(1);
+// A display named that cannot be opened: said in the program's words.
+QString sinPlataforma(const QString& nombrada) {
+    return SinPantalla::strMensajeNoSeAbre(SinPantalla::strIdiomaGuardado(), g_programa, nombrada);
 }
 
 }  // namespace
@@ -99,9 +85,9 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    g_manejadorQt = qInstallMessageHandler(sinPlataforma);
+    std::optional<ui::PlatformFailureSaid> sinPlataformaDicha(std::in_place, sinPlataforma);
     QApplication app(argc, argv);
-    qInstallMessageHandler(g_manejadorQt);
+    sinPlataformaDicha.reset();
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
