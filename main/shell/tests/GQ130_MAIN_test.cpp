@@ -72,12 +72,8 @@ std::function<int(QDialog&)> instalacionLocal() {
 class Arranque : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir().mkpath(programa());
-        for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa() + "/" + f)) << f;
         // The automatic backup's stand-in writes down the argument it was given.
-        testsupport::writeFile(programa() + "/CSA", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/csa.txt\"\n");
-        QFile::setPermissions(programa() + "/CSA", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        shelltest::prepararPrograma(programa(), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/csa.txt\"\n");
     }
     // A start installs its language for the boxes: the next test starts in Spanish.
     void TearDown() override { BotonesEstandar::Instalar(QStringLiteral("C")); }

@@ -179,11 +179,7 @@ public:
 class RecorridoArranque : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir().mkpath(programa());
-        for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa() + "/" + f)) << f;
-        testsupport::writeFile(programa() + "/CSA", "#!/bin/sh\nexit 0\n");
-        QFile::setPermissions(programa() + "/CSA", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        shelltest::prepararPrograma(programa(), "#!/bin/sh\nexit 0\n");
     }
     void TearDown() override { BotonesEstandar::Instalar(QStringLiteral("C")); }
     QString programa() const { return carpeta.path("programa"); }

@@ -8,6 +8,8 @@
 #include "platform/dao/dbengine.h"
 #include "platform/testmain/testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -153,5 +155,15 @@ private:
     QProcess m_proceso;
     QString m_respuesta;
 };
+
+// A program folder for a start: the shipped databases copied in, and `csa`
+// as the automatic backup's stand-in (a shell script).
+inline void prepararPrograma(const QString& programa, const QByteArray& csa) {
+    QDir().mkpath(programa);
+    for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa + "/" + f)) << f;
+    testsupport::writeFile(programa + "/CSA", csa);
+    QFile::setPermissions(programa + "/CSA", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 
 }  // namespace shelltest
