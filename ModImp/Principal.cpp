@@ -106,7 +106,7 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
                                              QStringLiteral("CarpetaTrabajo"), QString())
                        .trimmed();
     // The run's folder lies in the user's own folder: each level it makes is the user's alone.
-    if (!nombrada.isEmpty() && win::makePrivateFolder(BFG_FIC::strRutaSistema(nombrada))) {
+    if (!nombrada.isEmpty() && fs::Folder::make(BFG_FIC::strRutaSistema(nombrada), fs::Kind::Own).valid()) {
         booTomarNombrada(nombrada);
         return;
     }
@@ -114,7 +114,7 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
     // has its name (a later run removes it only once nobody holds it); a run
     // that cannot have one stops: it never works in the temporary folder itself.
     const QString temporal = win::tempFolder();
-    const fs::Folder carpeta = fs::Folder::openNamed(temporal);
+    const fs::Folder carpeta = fs::Folder::open(temporal, fs::Kind::AsFound);
     BorrarPropiasAbandonadas(carpeta);
     QString nombre;
     const fs::Folder propia = carpeta.makeWorkFolder(kPrefijoPropia + QStringLiteral("XXXXXX"), &nombre);
@@ -122,7 +122,7 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
                       : !propia.valid() ? propia.error()
                                         : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
     if (error != 0) {
-        if (propia.valid()) carpeta.remove(nombre);
+        if (propia.valid()) carpeta.removeWorkFolder(nombre, propia);
         m_strMotivo = QStringLiteral("No se puede crear una carpeta de trabajo propia en '") + temporal +
                       QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(error));
         return;
@@ -154,9 +154,12 @@ bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
 }
 
 CarpetaTrabajo::~CarpetaTrabajo() {
-    if (!m_strPropia.isEmpty()) {
+    if (!m_strPropia.isEmpty() && m_fd >= 0) {
+        // The run's own folder, through the open it holds: removed by its
+        // name only while the name leads to it.
         const QFileInfo propia(m_strPropia);
-        fs::Folder::open(propia.path()).remove(propia.fileName());
+        const fs::Folder sujeta = fs::Folder::open(QStringLiteral("/proc/self/fd/%1").arg(m_fd), fs::Kind::Own);
+        fs::Folder::open(propia.path(), fs::Kind::AsFound).removeWorkFolder(propia.fileName(), sujeta);
     }
     if (m_fd >= 0) ::close(m_fd);
 }

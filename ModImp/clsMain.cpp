@@ -310,7 +310,7 @@ void avisarDesborde(const QString& p_strCarpeta) {
 // The output `ruta` as its folder holds it; false when it is not a plain file.
 bool salidaPlana(const QString& ruta, fs::Folder& carpeta, QString& nombre, struct stat& st) {
     const QFileInfo info(BFG_FIC::strRutaSistema(ruta));
-    carpeta = fs::Folder::openNamed(info.absolutePath());
+    carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::Own);
     nombre = info.fileName();
     return carpeta.look(nombre, st) && S_ISREG(st.st_mode);
 }
@@ -320,7 +320,7 @@ bool salidaPlana(const QString& ruta, fs::Folder& carpeta, QString& nombre, stru
 void clsMain::NacerSalida(const QString& p_strRuta) const {
     if (p_strRuta.isEmpty()) return;
     const QFileInfo info(BFG_FIC::strRutaSistema(p_strRuta));
-    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::Own);
     const auto previo = m_estadoPrevio.salidas.find(p_strRuta);
     struct stat como {};
     if (previo != m_estadoPrevio.salidas.end()) como.st_mode = previo->second;
@@ -344,7 +344,7 @@ void clsMain::TomarEstadoPrevio() {
             if (!ruta.isEmpty() && salidaPlana(ruta, carpeta, nombre, st)) m_estadoPrevio.salidas[ruta] = st.st_mode;
         }
     }
-    const fs::Folder trabajo = fs::Folder::openNamed(m_strCarpetaTrabajo);
+    const fs::Folder trabajo = fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
     int cuenta = 0;
     if (trabajo.valid())
         m_estadoPrevio.desbordado =
@@ -370,7 +370,7 @@ void clsMain::ProtegerSalidas() const {
         QString nombre;
         struct stat st {};
         if (ruta.isEmpty() || !salidaPlana(ruta, carpeta, nombre, st)) continue;
-        const int fd = carpeta.openFile(nombre, O_RDONLY);
+        const int fd = carpeta.openExisting(nombre, fs::Use::Read);
         if (fd < 0) continue;
         if (fs::ownFile(fd)) {
             const auto previo = m_estadoPrevio.salidas.find(ruta);
@@ -385,7 +385,7 @@ void clsMain::ProtegerSalidas() const {
         ::close(fd);
     }
     if (QFileInfo(m_strCarpetaTrabajo) == QFileInfo(m_strCarpetaModulo)) return;
-    const fs::Folder trabajo = fs::Folder::openNamed(m_strCarpetaTrabajo);
+    const fs::Folder trabajo = fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
     if (!trabajo.valid()) return;
     int cuenta = 0;
     // Beyond what was looked at before the run, nothing can be told apart.
@@ -400,7 +400,7 @@ void clsMain::ProtegerSalidas() const {
             const fs::Folder sub = carpeta.sub(nombre);
             if (sub.valid()) fs::makePrivate(sub.fd());
         } else if (S_ISREG(st.st_mode)) {
-            const int fd = carpeta.openFile(nombre, O_RDONLY);
+            const int fd = carpeta.openExisting(nombre, fs::Use::Read);
             if (fd >= 0 && fs::ownFile(fd)) fs::makePrivate(fd);
             if (fd >= 0) ::close(fd);
         }

@@ -261,13 +261,12 @@ bool booCopiarFicheroTrabajo(const QString& origen, const QString& destino) {
 void CrearCarpeta(const QString& carpeta) { booCrearCarpeta(carpeta); }
 
 // A new folder is shared as the one it is made in: inside the user's own
-// folder it is the user's alone, inside a network folder its group's.
+// folder it is the user's alone, inside a network folder its group's, from
+// the moment it has its name.
 bool booCrearCarpeta(const QString& carpeta) {
     if (carpeta.isEmpty()) return false;
-    const QString ruta = strRutaSistema(carpeta);
-    if (::mkdir(QFile::encodeName(ruta).constData(), 0777) != 0) return false;
-    win::shareLikeFolder(ruta);
-    return true;
+    const QFileInfo ruta(QDir::cleanPath(strRutaSistema(carpeta)));
+    return fs::Folder::open(ruta.absolutePath(), fs::Kind::AsFound).makeFolder(ruta.fileName()).valid();
 }
 
 bool booCrearRuta(const QString& carpeta) {

@@ -71,7 +71,7 @@ bool booConservarEn(const fs::Folder& carpeta, const QString& nombre, int fd, co
 
 QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* sujeto, Reparto reparto) {
     const QFileInfo info(BFG_FIC::strRutaSistema(junto));
-    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
     // Born with the mode it keeps: the folder's sharing, or the user's alone
     // (the mode of the file it replaces). The engine names a lock file after
     // the text before the last dot: the unique part goes first so that each
@@ -95,17 +95,17 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
 }
 
 QString strCopiaJunto(const QString& origen, const QString& junto, QString* error, win::WorkFileHold* sujeto) {
-    // The original is read without following a link; the copy is born whole,
+    // The original is read as its folder's kind reads it; the copy is born whole,
     // with the sharing of the folder it is made in, before it has its name.
     const QFileInfo info(BFG_FIC::strRutaSistema(origen));
-    const fs::Folder carpetaOrigen = fs::Folder::openNamed(info.absolutePath());
-    const int entrada = carpetaOrigen.openFile(info.fileName(), O_RDONLY);
+    const fs::Folder carpetaOrigen = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    const int entrada = carpetaOrigen.openExisting(info.fileName(), fs::Use::Read);
     if (entrada < 0) {
         avisar(ErrorFichero::Accion::Leer, origen, carpetaOrigen.valid() ? errno : carpetaOrigen.error());
         return QString();
     }
     const QFileInfo destino(BFG_FIC::strRutaSistema(junto));
-    const fs::Folder carpeta = fs::Folder::openNamed(destino.absolutePath());
+    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::AsFound);
     win::WorkFileHold hecho = win::WorkFileHold::createCopy(carpeta, destino.fileName(), entrada, fs::Birth::shared());
     const int numero = errno;
     ::close(entrada);
@@ -121,7 +121,7 @@ QString strCopiaJunto(const QString& origen, const QString& junto, QString* erro
 
 void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto) {
     const QString sistema = BFG_FIC::strRutaSistema(ruta);
-    const fs::Folder carpeta = fs::Folder::openNamed(QFileInfo(sistema).absolutePath());
+    const fs::Folder carpeta = fs::Folder::open(QFileInfo(sistema).absolutePath(), fs::Kind::AsFound);
     const QString nombre = QFileInfo(sistema).fileName();
     // The file itself only while its name leads to what this run made; what
     // the engine made beside it carries the same work name. A link is
@@ -140,9 +140,9 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
         return false;
     };
     const QFileInfo infoDestino(BFG_FIC::strRutaSistema(destino)), infoNueva(BFG_FIC::strRutaSistema(nueva));
-    const fs::Folder carpeta = fs::Folder::openNamed(infoDestino.absolutePath());
+    const fs::Folder carpeta = fs::Folder::open(infoDestino.absolutePath(), fs::Kind::AsFound);
     const bool misma = infoNueva.absolutePath() == infoDestino.absolutePath();
-    const fs::Folder otra = misma ? fs::Folder() : fs::Folder::openNamed(infoNueva.absolutePath());
+    const fs::Folder otra = misma ? fs::Folder() : fs::Folder::open(infoNueva.absolutePath(), fs::Kind::AsFound);
     const fs::Folder& desde = misma ? carpeta : otra;
     const QByteArray nombreNueva = enc(infoNueva.fileName()), nombreDestino = enc(infoDestino.fileName());
     if (!carpeta.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, carpeta.error(), destino, idioma()));
@@ -180,13 +180,12 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
         hecho.clear();
     };
     if (conservar.activa() && hayDestino) {
-        viejo = carpeta.openFile(infoDestino.fileName(), O_RDONLY);
+        viejo = carpeta.openExisting(infoDestino.fileName(), fs::Use::Read);
         if (viejo < 0) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, errno, destino, idioma()));
         if (!conservar.subcarpeta.isEmpty()) {
-            int numero = 0;
-            bak = win::sharedSubfolder(carpeta, conservar.subcarpeta, true, &numero);
+            bak = carpeta.sub(conservar.subcarpeta, true);
             if (!bak.valid())
-                return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, numero,
+                return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, bak.error(),
                                                        carpeta.pathOf(conservar.subcarpeta), idioma()));
             guardar = &bak;
         }

@@ -33,7 +33,8 @@ struct CarpetaDeTrabajo {
     fs::Folder padre;
     fs::Folder carpeta;
     QString nombre;
-    CarpetaDeTrabajo(const QString& trabajo, const QString& nombreBase) : padre(fs::Folder::open(trabajo)) {
+    CarpetaDeTrabajo(const QString& trabajo, const QString& nombreBase)
+        : padre(fs::Folder::open(trabajo, fs::Kind::AsFound)) {
         if (!padre.valid()) return;
         // Made held: a tidy never removes it while it is in use.
         carpeta = padre.makeWorkFolder(win::workNameTemplate(nombreBase), &nombre);
@@ -42,11 +43,7 @@ struct CarpetaDeTrabajo {
         if (!carpeta.valid()) return;
         // Removed by its name only while the name still leads to it; else
         // emptied through its open handle, and left for the next tidy.
-        if (fs::stillNamed(carpeta.fd(), padre.fd(), QFile::encodeName(nombre).constData())) {
-            padre.remove(nombre);
-            return;
-        }
-        for (const QString& n : carpeta.names()) carpeta.remove(n);
+        padre.removeWorkFolder(nombre, carpeta);
     }
     CarpetaDeTrabajo(const CarpetaDeTrabajo&) = delete;
     CarpetaDeTrabajo& operator=(const CarpetaDeTrabajo&) = delete;
@@ -69,8 +66,8 @@ struct Temporal {
     QString ruta;
     int fd = -1;
     // A new private file in `carpeta`.
-    explicit Temporal(const QString& carpeta) : m_carpeta(fs::Folder::open(carpeta)) {
-        fd = m_carpeta.createUnique(QStringLiteral("VOVXXXXXX.TMP"), &m_nombre, O_RDWR);
+    explicit Temporal(const QString& carpeta) : m_carpeta(fs::Folder::open(carpeta, fs::Kind::AsFound)) {
+        fd = m_carpeta.createNew(fs::randomNames(QStringLiteral("VOVXXXXXX.TMP")), fs::Birth::privateFile(), &m_nombre);
         if (fd >= 0) ruta = carpeta + QLatin1Char('/') + m_nombre;
     }
     Temporal(const Temporal&) = delete;

@@ -88,7 +88,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
     m_cabeceras.clear();
     // In a shared work folder any workstation may have to clear what a killed backup left.
     const QString trabajoSistema = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
-    win::makeFolderLikeParent(trabajoSistema);
+    fs::Folder::make(trabajoSistema, fs::Kind::AsFound);
     // What a backup killed before it ended left in the work folder (its
     // work folder, the snapshots of the databases in it) goes now, whoever
     // has the program open: whatever is in use is held and stays.
@@ -201,8 +201,8 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
             return false;
         }
         const QFileInfo info(sistema);
-        const fs::Folder origen = fs::Folder::openNamed(info.absolutePath());
-        const int fd = origen.openFile(info.fileName(), O_RDONLY);
+        const fs::Folder origen = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+        const int fd = origen.openExisting(info.fileName(), fs::Use::Read);
         if (fd < 0) {
             const int numero = errno;
             caja(booAjeno(numero) ? ErrorFichero::strNoEsDelPrograma(ruta, strIdioma)
@@ -361,12 +361,12 @@ bool clsGestorCopiaSeguridad::booComprobarArchivo(const QString& cuerpo, const Q
     return BFG_FIC::booCompararFicheros(expandido.ruta, ruta, veredicto, detalle);
 }
 
-// A backup the user chose is read without following a link at its name, and
-// must be a plain file of one name.
+// A backup the user chose is read as its folder's kind reads it: in a shared
+// folder never through a link at its name, and only a plain file of one name.
 bool clsGestorCopiaSeguridad::booAbrirCopia(const QString& fichero, QFile& entrada) {
     const QFileInfo info(BFG_FIC::strRutaSistema(fichero));
-    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
-    const int fd = carpeta.openFile(info.fileName(), O_RDONLY);
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    const int fd = carpeta.openExisting(info.fileName(), fs::Use::Read);
     if (fd < 0) {
         const int numero = carpeta.valid() ? errno : carpeta.error();
         caja(booAjeno(numero) ? ErrorFichero::strNoEsDelPrograma(fichero, strIdioma)

@@ -58,7 +58,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     // What a restore killed before it ended left in the work folder goes now;
     // what another workstation's program holds stays.
     const QString trabajo = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
-    win::makeFolderLikeParent(trabajo);
+    fs::Folder::make(trabajo, fs::Kind::AsFound);
     win::removeStaleWorkFiles(trabajo);
     // Everything is extracted into this restore's own folder (0700, held, and
     // reached through its open handle), never elsewhere.

@@ -219,7 +219,7 @@ QString F_VOV_FTP::strIdioma() const {
 
 QString F_VOV_FTP::strCarpetaDescargas() const {
     const QString carpeta = BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("Descargas"));
-    if (!BFG_FIC::booExisteCarpeta(carpeta)) win::makePrivateFolder(BFG_FIC::strRutaSistema(carpeta));
+    if (!BFG_FIC::booExisteCarpeta(carpeta)) fs::Folder::make(BFG_FIC::strRutaSistema(carpeta), fs::Kind::Own);
     return carpeta;
 }
 

@@ -27,11 +27,12 @@ bool booBloquear(int fd) { return fs::takeLock(fd, fs::LockKind::Exclusive) == 0
 // that file (a run that cleaned up may have removed it in between).
 bool booMismoFichero(int fd, const QByteArray& ruta) { return fs::stillNamed(fd, AT_FDCWD, ruta.constData()); }
 
-// A run's folder goes through its parent's open, never following a link;
-// true when it is gone (or was never there).
-bool booBorrarCarpeta(const QString& carpeta) {
+// A run's folder goes through its parent's open and its own: emptied through
+// the open the run holds, its name removed only while it leads there; true
+// when it is gone.
+bool booBorrarCarpeta(const QString& carpeta, const fs::Folder& propia) {
     const QFileInfo f(carpeta);
-    return fs::Folder::open(f.absolutePath()).remove(f.fileName());
+    return fs::Folder::open(f.absolutePath(), fs::Kind::Own).removeWorkFolder(f.fileName(), propia);
 }
 
 }  // namespace
@@ -50,7 +51,8 @@ void CarpetaEjecucion::Terminar() {
     if (m_fd < 0) return;
     // The folder first, as for an ended run's (Limpiar): a folder whose removal
     // is cut short keeps its lock file and goes with the next run.
-    if (booBorrarCarpeta(m_ruta)) ::unlink(QFile::encodeName(strBloqueo(m_ruta)).constData());
+    if (booBorrarCarpeta(m_ruta, m_carpeta)) ::unlink(QFile::encodeName(strBloqueo(m_ruta)).constData());
+    m_carpeta = fs::Folder();
     ::close(m_fd);
     m_fd = -1;
     m_ruta.clear();
@@ -87,7 +89,7 @@ void CarpetaEjecucion::Limpiar(const QString& base) {
     // held, and the folder goes first (a lock file without its folder is
     // harmless, a folder without its lock file was being removed when its
     // run stopped and goes with the next).
-    fs::Folder::openNamed(base).removeLeftovers([](const QString& nombre, const struct stat& st) {
+    fs::Folder::open(base, fs::Kind::Own).removeLeftovers([](const QString& nombre, const struct stat& st) {
         if (S_ISDIR(st.st_mode)) return nombre;
         if (S_ISREG(st.st_mode) && nombre.size() > kExtension.size() && nombre.endsWith(kExtension))
             return nombre.chopped(kExtension.size());
@@ -112,14 +114,16 @@ bool CarpetaEjecucion::booTomar(const QString& base) {
             ::close(fd);
             continue;
         }
-        if (::mkdir(QFile::encodeName(carpeta).constData(), 0700) != 0) {
+        fs::Folder hecha = fs::Folder::open(base, fs::Kind::Own).makeFolder(QFileInfo(carpeta).fileName());
+        if (!hecha.valid()) {
             m_motivo = QStringLiteral("No se pudo crear la carpeta '") + carpeta + QStringLiteral("': ") +
-                       QString::fromLocal8Bit(std::strerror(errno));
+                       QString::fromLocal8Bit(std::strerror(hecha.error()));
             ::unlink(bloqueo.constData());
             ::close(fd);
             return false;
         }
         m_fd = fd;
+        m_carpeta = std::move(hecha);
         m_ruta = carpeta;
         m_motivo.clear();
         return true;

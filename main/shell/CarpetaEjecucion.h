@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
+
 #include <QString>
 
 // The folder of one print run: the run's working files and the print module's
@@ -51,6 +53,8 @@ private:
     bool booTomar(const QString& base);
 
     int m_fd = -1;
+    // The run's folder, open from its making: removed through it.
+    fs::Folder m_carpeta;
     QString m_base;
     QString m_ruta;
     QString m_motivo;

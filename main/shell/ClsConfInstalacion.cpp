@@ -202,7 +202,7 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
             red = false;
-            if (!win::makePrivateFolder(BFG_FIC::strRutaSistema(m_carpetaLocal))) {
+            if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::Own).valid()) {
                 cajaInformacion(texto(Msg::CarpetaNoCreada, {m_carpetaLocal}), tituloInstalacion());
                 return false;
             }
@@ -232,7 +232,7 @@ std::optional<QString> ClsConfInstalacion::pedirCarpetaRed() {
         // on the way is the user's or the administrator's and is resolved
         // here, once; the installation is the folder it leads to, and the
         // shared folder's rules hold from that folder's own handle downwards.
-        const fs::Folder carpeta = fs::Folder::openNamed(BFG_FIC::strRutaSistema(ventana.strRuta));
+        const fs::Folder carpeta = fs::Folder::open(BFG_FIC::strRutaSistema(ventana.strRuta), fs::Kind::Own);
         bool valida = true;
         for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
             struct stat st {};
@@ -265,7 +265,10 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool mar
     for (const ArchivoRed* a : std::as_const(orden))
         piezas.append({BFG_FIC::strRutaSistema(a->ruta), BFG_FIC::strExtraerNombreFichero(a->ruta)});
     QString error;
-    const fs::Folder destino = fs::Folder::open(BFG_FIC::strRutaSistema(carpeta));
+    // A network folder is shared by the workstations; a local installation's
+    // is the user's own, whatever its mode: what goes in it is the user's alone.
+    const fs::Folder destino =
+        fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), marcarPuesto ? fs::Kind::Shared : fs::Kind::Own);
     const QList<CopiaArchivos::Resultado> resultados = CopiaArchivos::colocar(destino, piezas, &error);
     QApplication::restoreOverrideCursor();
     for (int i = 0; i < orden.size(); ++i) {
@@ -378,7 +381,7 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     const QString titulo = texto(Msg::TituloVersionBD);
     QString error;
     // The converter reads a private copy: the file itself stays locked by this workstation.
-    const CopiaArchivos::CopiaPrivada origen = CopiaArchivos::copiaPrivada(rutaBD, rutaBD, &error);
+    const CopiaArchivos::CopiaPrivada origen = CopiaArchivos::copiaPrivada(rutaBD, fs::Kind::AsFound, rutaBD, &error);
     if (origen.ruta().isEmpty()) {
         cajaInformacion(error + QStringLiteral("\r\n") + texto(Msg::Origen, {rutaBD}), titulo);
         return false;
@@ -390,7 +393,7 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     }
     if (*version >= m_lngVersionBD) return true;  // another workstation upgraded it meanwhile
     const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, m_strBDVacia);
-    CopiaArchivos::CopiaPrivada nueva = CopiaArchivos::copiaPrivada(plantilla, rutaBD, &error);
+    CopiaArchivos::CopiaPrivada nueva = CopiaArchivos::copiaPrivada(plantilla, fs::Kind::Program, rutaBD, &error);
     if (nueva.ruta().isEmpty()) {
         cajaInformacion(error + QStringLiteral("\r\n") + texto(Msg::Origen, {plantilla}), titulo);
         return false;
@@ -437,7 +440,7 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
         if (!restos.hayViva && !restos.conservadas.isEmpty()) return true;
         if (!restos.mismas.isEmpty() || !restos.mismasBak.isEmpty()) return true;
         for (const QString& c : carpetasDeTrabajo(rutaBD))
-            for (const QString& e : fs::Folder::openNamed(c).names())
+            for (const QString& e : fs::Folder::open(c, fs::Kind::AsFound).names())
                 if (win::isWorkFileName(e)) return true;
         return false;
     }();
@@ -451,7 +454,7 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
 ClsConfInstalacion::Restos ClsConfInstalacion::restosDe(const QString& rutaBD) {
     Restos r;
     const QFileInfo bd(rutaBD);
-    r.carpeta = fs::Folder::openNamed(bd.absolutePath());
+    r.carpeta = fs::Folder::open(bd.absolutePath(), fs::Kind::AsFound);
     const QString extension = bd.suffix().isEmpty() ? QString() : QLatin1Char('.') + bd.suffix();
     struct stat viva {};
     r.hayViva = r.carpeta.look(bd.fileName(), viva) && S_ISREG(viva.st_mode);
@@ -468,7 +471,7 @@ ClsConfInstalacion::Restos ClsConfInstalacion::restosDe(const QString& rutaBD) {
         if (misma(r.carpeta, n)) r.mismas << n;
     }
     // "_bak" only as a folder of the group: a link there is never followed.
-    r.bak = win::sharedSubfolder(r.carpeta, QStringLiteral("_bak"), false);
+    r.bak = r.carpeta.sub(QStringLiteral("_bak"));
     for (const QString& n : r.bak.names())
         if (n.startsWith(bd.completeBaseName()) && n.endsWith(QLatin1String(".BAK")) && misma(r.bak, n)) r.mismasBak << n;
     return r;

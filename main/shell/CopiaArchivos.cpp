@@ -29,14 +29,16 @@ QString textoDe(int numero, const QString& ruta) {
     return ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, numero, ruta, idioma());
 }
 
-// The origin opened for reading through one open that never follows a link
-// at its name and finds a plain file of one name there (in a shared folder
-// the name may have been made to lead to another of the user's files); -1
-// with `error` saying why.
-int abrirOrigen(const QString& origen, QString* error) {
+// The origin opened for reading as a file of a folder of `kind`: the
+// program's folder as its administrator made it (links and files of several
+// names are read), or the installation's (in a shared folder never through a
+// link at its name, and only a plain file of one name there: the name may
+// have been made to lead to another of the user's files); -1 with `error`
+// saying why.
+int abrirOrigen(const QString& origen, fs::Kind kind, QString* error) {
     const QFileInfo info(origen);
-    const fs::Folder carpeta = fs::Folder::openNamed(info.absolutePath());
-    const int entrada = carpeta.openFile(info.fileName(), O_RDONLY);
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), kind);
+    const int entrada = carpeta.openExisting(info.fileName(), fs::Use::Read);
     if (entrada < 0)
         decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, carpeta.valid() ? errno : carpeta.error(),
                                                origen, idioma()));
@@ -103,13 +105,14 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
     struct Quitar {
         const fs::Folder& carpeta;
         const QString& nombre;
-        ~Quitar() { carpeta.remove(nombre); }
-    } quitar{carpeta, nombreTrabajo};
+        const fs::Folder& trabajo;
+        ~Quitar() { carpeta.removeWorkFolder(nombre, trabajo); }
+    } quitar{carpeta, nombreTrabajo, trabajo};
 
     for (const int i : std::as_const(ausentes)) {
         // Copied whole into this process's own folder, where nobody else
         // meets it, and only then given the sharing of the folder it goes to.
-        const int entrada = abrirOrigen(piezas[i].origen, error);
+        const int entrada = abrirOrigen(piezas[i].origen, fs::Kind::Program, error);
         if (entrada < 0) return fallar(0);
         const int fd = trabajo.createCopy(entrada, fs::oneName(piezas[i].nombre), fs::Birth::privateFile());
         const int numero = errno;
@@ -140,7 +143,7 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
 
 Resultado copiarSiAusente(const QString& origen, const QString& destino, QString* error) {
     const QFileInfo info(destino);
-    const fs::Folder carpeta = fs::Folder::open(info.absolutePath());
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
     return colocar(carpeta, {{origen, info.fileName()}}, error).value(0, Resultado::Fallo);
 }
 
@@ -168,7 +171,7 @@ bool CopiaPrivada::booCompartir(QString* error) {
     // What its name leads to now (a converter may have put a file of its
     // own there): shared only when it is a plain file of one name of this
     // account's, opened without following a link.
-    const int fd = m_carpeta->openFile(m_sujecion.name(), O_RDONLY);
+    const int fd = m_carpeta->openExisting(m_sujecion.name(), fs::Use::Read);
     if (fd < 0 || !fs::ownFile(fd)) {
         decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, fd < 0 ? errno : EPERM, m_ruta, idioma()));
         if (fd >= 0) ::close(fd);
@@ -191,17 +194,17 @@ void CopiaPrivada::soltar() {
     m_sujecion.release();
 }
 
-CopiaPrivada copiaPrivada(const QString& origen, const QString& junto, QString* error) {
+CopiaPrivada copiaPrivada(const QString& origen, fs::Kind origenEn, const QString& junto, QString* error) {
     CopiaPrivada copia;
     const QFileInfo info(junto);
-    auto carpetaPropia = std::make_unique<fs::Folder>(fs::Folder::openNamed(info.absolutePath()));
+    auto carpetaPropia = std::make_unique<fs::Folder>(fs::Folder::open(info.absolutePath(), fs::Kind::AsFound));
     const fs::Folder& carpeta = *carpetaPropia;
     if (!carpeta.valid()) {
         decir(error, textoDe(carpeta.error(), carpeta.path()));
         return copia;
     }
     // Born whole, private until the caller has made it what it shares (booCompartir).
-    const int entrada = abrirOrigen(origen, error);
+    const int entrada = abrirOrigen(origen, origenEn, error);
     if (entrada < 0) return copia;
     win::WorkFileHold sujecion = win::WorkFileHold::createCopy(carpeta, info.fileName(), entrada);
     const int numero = errno;

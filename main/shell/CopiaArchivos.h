@@ -41,9 +41,10 @@ struct Pieza {
 // piece copied into the work folder, and "install.placed" after each placed.
 QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, QString* error = nullptr);
 
-// Copies origin to destination when the destination does not exist, whatever
-// the origin's rights (the program folder may be read-only). `error` says why a
-// copy failed.
+// Copies origin, a file of the program's folder, to destination when the
+// destination does not exist, whatever the origin's rights (the program
+// folder may be read-only; its files may be links or have several names, as
+// its administrator installed them). `error` says why a copy failed.
 Resultado copiarSiAusente(const QString& origen, const QString& destino, QString* error = nullptr);
 
 // A private copy of a file beside another, held for as long as this object lives:
@@ -70,7 +71,7 @@ public:
 
 private:
     void quitarAlrededor();
-    friend CopiaPrivada copiaPrivada(const QString&, const QString&, QString*);
+    friend CopiaPrivada copiaPrivada(const QString&, fs::Kind, const QString&, QString*);
     std::unique_ptr<fs::Folder> m_carpeta;
     QString m_ruta;
     win::WorkFileHold m_sujecion;
@@ -79,9 +80,9 @@ private:
     ino_t m_ino = 0;
 };
 
-// Copies origin (read through one open that never follows a link at its
-// name and finds a plain file of one name) into a new work file beside
+// Copies origin, read as a file of a folder of `origenEn` (the program's
+// folder, or the installation's as it is found), into a new work file beside
 // `junto`, private to this account.
-CopiaPrivada copiaPrivada(const QString& origen, const QString& junto, QString* error = nullptr);
+CopiaPrivada copiaPrivada(const QString& origen, fs::Kind origenEn, const QString& junto, QString* error = nullptr);
 
 }  // namespace CopiaArchivos

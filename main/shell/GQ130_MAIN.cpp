@@ -90,7 +90,7 @@ bool GQ130_MAIN::Main() {
     paso([&] {
         // The user's own folder: for the user alone.
         // Said in the system's language: no settings file is read yet.
-        if (!win::makePrivateFolder(BFG_FIC::strRutaSistema(m_carpetaLocal))) {
+        if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::Own).valid()) {
             const QString idioma = MensajesPrograma::strIdiomaSistema();
             BotonesEstandar::Instalar(idioma);
             ui::msgBox(MensajesPrograma::texto(idioma, Msg::CarpetaNoCreada, {m_carpetaLocal}), ui::Icon::Information,
@@ -99,7 +99,16 @@ bool GQ130_MAIN::Main() {
         }
         m_strFicheroINI = RutasPrograma::strFicheroINI(m_carpetaLocal);
         const QString semilla = RutasPrograma::strFicheroINI(m_carpetaPrograma);
-        if (QFileInfo::exists(semilla)) CopiaArchivos::copiarSiAusente(semilla, m_strFicheroINI);
+        QString error;
+        if (QFileInfo::exists(semilla) &&
+            CopiaArchivos::copiarSiAusente(semilla, m_strFicheroINI, &error) == CopiaArchivos::Resultado::Fallo) {
+            const QString idioma = MensajesPrograma::strIdiomaSistema();
+            BotonesEstandar::Instalar(idioma);
+            ui::msgBox(error + QStringLiteral("\r\n") + MensajesPrograma::texto(idioma, Msg::Origen, {semilla}) +
+                           QStringLiteral("\r\n") + MensajesPrograma::texto(idioma, Msg::Destino, {m_strFicheroINI}),
+                       ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(idioma, Msg::TituloInicio));
+            return false;
+        }
         // The language of a settings file that names one, else the system's:
         // the first start's windows speak it too.
         m_strIdioma = win::profile::readString(m_strFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"));

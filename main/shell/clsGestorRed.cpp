@@ -200,10 +200,10 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // sticky ones included): the network folder's group reaches it. A link
         // or anything but a folder of the group at its name is refused.
         const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios)));
-        int error = 0;
-        m_carpeta = win::sharedSubfolder(fs::Folder::openNamed(carpeta.absolutePath()), carpeta.fileName(), true, &error);
+        const fs::Folder red = fs::Folder::open(carpeta.absolutePath(), fs::Kind::Shared);
+        m_carpeta = red.valid() ? red.sub(carpeta.fileName(), true) : fs::Folder();
         if (!m_carpeta.valid()) {
-            AvisarCarpeta(error);
+            AvisarCarpeta(red.valid() ? m_carpeta.error() : red.error());
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "main/shell/clsInstalacion.h"
 
 #include "common/BFG_FIC.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/CopiaArchivos.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
@@ -26,6 +27,8 @@ QString clsInstalacion::strResolverFichero(QString& ruta) const {
     return ruta;
 }
 
+using Msg = MensajesPrograma::Id;
+
 bool clsInstalacion::booCompletarInstalacion() {
     return ui::trapErrors(QStringLiteral("Completar Instalación"), false, [&] {
         const QString numero = win::profile::readString(m_ficheroINI, QStringLiteral("Configuracion"),
@@ -44,8 +47,16 @@ bool clsInstalacion::booCompletarInstalacion() {
                     win::profile::readString(m_ficheroINI, seccion, QStringLiteral("NombreDestino%1").arg(j)).trimmed();
                 if (destino.isEmpty()) break;
                 destino = strResolverFichero(destino);
-                // A failed copy leaves no destination, so the next start tries again.
-                CopiaArchivos::copiarSiAusente(BFG_FIC::strRutaSistema(origen), BFG_FIC::strRutaSistema(destino));
+                // A failed copy leaves no destination, so the next start tries
+                // again; this one says why and stops.
+                QString error;
+                if (CopiaArchivos::copiarSiAusente(BFG_FIC::strRutaSistema(origen), BFG_FIC::strRutaSistema(destino),
+                                                   &error) == CopiaArchivos::Resultado::Fallo) {
+                    ui::msgBox(error + QStringLiteral("\r\n") + MensajesPrograma::texto(Msg::Origen, {origen}) +
+                                   QStringLiteral("\r\n") + MensajesPrograma::texto(Msg::Destino, {destino}),
+                               ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloInicio));
+                    return false;
+                }
             }
         }
         return true;

@@ -154,11 +154,13 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     // name that is there, opened through its folder, never through a link
     // and never waiting on a pipe; it is emptied only once the copy is taken.
     const QFileInfo info(target);
-    const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
+    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
     int out = folder.createNew(fs::oneName(info.fileName()), fs::Birth::privateFile());
-    if (out < 0 && errno == EEXIST) out = folder.openFile(info.fileName(), O_WRONLY);
+    if (out < 0 && errno == EEXIST) out = folder.openExisting(info.fileName(), fs::Use::Write);
     if (out < 0) {
-        if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(target);
+        // A pipe with no reader refuses a writer's open (ENXIO): none of the program's either.
+        if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK || errno == ENXIO)
+            throw notProgramFileError(target);
         throw jetErrorOnFile(jet::CannotOpenFile, target, target);
     }
     try {
@@ -179,8 +181,8 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     // The bytes are read through a descriptor opened without following a link
     // and found to be a plain file of one name that begins as a database,
     // before the engine opens it; the engine's open must be of the same file.
-    const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
-    const int in = folder.openFile(info.fileName(), O_RDONLY);
+    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    const int in = folder.openExisting(info.fileName(), fs::Use::Read);
     if (in < 0) {
         if (errno == ENOENT) throw jetErrorOnFile(jet::FileNotFound, source, source);
         if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(source);

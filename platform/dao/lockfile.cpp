@@ -88,7 +88,7 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
     const QString named = DBEngine::lockFilePath(databasePath);
     const QFileInfo database(databasePath);
     // The database's folder, opened once: the lock file is reached only through it.
-    fs::Folder folder = fs::Folder::openNamed(database.absolutePath());
+    fs::Folder folder = fs::Folder::open(database.absolutePath(), fs::Kind::AsFound);
     const QString name = QFileInfo(named).fileName();
     const QByteArray n = QFile::encodeName(name);
     const fs::LockKind kind = exclusive ? fs::LockKind::Exclusive : fs::LockKind::Shared;

@@ -2,6 +2,7 @@
 
 #include "platform/fs/filelock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -135,7 +136,8 @@ bool ownFile(int fd) {
 
 Folder::~Folder() { retryClose(m_fd); }
 
-Folder::Folder(Folder&& other) noexcept : m_fd(other.m_fd), m_error(other.m_error), m_path(std::move(other.m_path)) {
+Folder::Folder(Folder&& other) noexcept
+    : m_fd(other.m_fd), m_error(other.m_error), m_kind(other.m_kind), m_path(std::move(other.m_path)) {
     other.m_fd = -1;
 }
 
@@ -144,48 +146,137 @@ Folder& Folder::operator=(Folder&& other) noexcept {
         retryClose(m_fd);
         m_fd = other.m_fd;
         m_error = other.m_error;
+        m_kind = other.m_kind;
         m_path = std::move(other.m_path);
         other.m_fd = -1;
     }
     return *this;
 }
 
-Folder Folder::open(const QString& path) {
+namespace {
+
+// Whether accounts other than this one may put or remove names in the open
+// folder: one of another account (root's aside), or one with write bits for
+// its group or for others.
+bool othersMayWrite(const struct stat& st) {
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A folder the process holds, named by the path throughHandle() gave for it:
+// a new descriptor of it; -1 when `p` is no such path.
+int heldFolder(const QByteArray& p) {
+    static const QByteArray kOwn("/proc/self/fd/");
+    if (!p.startsWith(kOwn)) return -1;
+    QByteArray number = p.mid(kOwn.size());
+    if (number.endsWith('/')) number.chop(1);
+    bool ok = false;
+    const int held = number.toInt(&ok);
+    struct stat st {};
+    if (!ok || held < 0 || ::fstat(held, &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+}
+
+// Opens the folder `name` in `dirfd` (AT_FDCWD: a path), following a link
+// there or not.
+int openFolderAt(int dirfd, const QByteArray& name, bool follow) {
+    return ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+}
+
+}  // namespace
+
+Folder Folder::open(const QString& path, Kind kind) {
     Folder f;
     f.m_path = path;
+    f.m_kind = kind == Kind::AsFound ? Kind::Shared : kind;
     const QByteArray p = nameOf(path);
     if (p.isEmpty()) {
         f.m_error = ENOENT;
         return f;
     }
-    // A path a handle gave (throughHandle) for the open folder itself: that
-    // folder, through the process's own descriptor.
-    static const QByteArray kOwn("/proc/self/fd/");
-    if (p.startsWith(kOwn)) {
-        QByteArray number = p.mid(kOwn.size());
-        if (number.endsWith('/')) number.chop(1);
-        bool ok = false;
-        const int held = number.toInt(&ok);
-        struct stat st {};
-        if (ok && held >= 0 && ::fstat(held, &st) == 0 && S_ISDIR(st.st_mode)) {
-            f.m_fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
-            if (f.m_fd < 0) f.m_error = errno;
+    f.m_fd = heldFolder(p);
+    if (f.m_fd < 0) {
+        if (kind == Kind::AsFound) {
+            // Walked from the top: the links of folders nobody else writes are
+            // the user's or the administrator's; below one that others may
+            // write, a name is never followed.
+            const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            int at = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            bool hostile = false;
+            for (const QString& level : clean.split(u'/', Qt::SkipEmptyParts)) {
+                if (at < 0) break;
+                const QByteArray n = nameOf(level);
+                bool follow = !hostile;
+                struct stat st {};
+                if (follow && (::fstat(at, &st) != 0 || othersMayWrite(st))) {
+                    // A sticky folder keeps each name to its owner: a link of
+                    // this account's or the administrator's there is followed.
+                    struct stat entry {};
+                    if (st.st_mode & S_ISVTX)
+                        follow = ::fstatat(at, n.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                 (entry.st_uid == ::geteuid() || entry.st_uid == 0);
+                    else
+                        hostile = true, follow = false;
+                }
+                const int next = openFolderAt(at, n, follow);
+                if (next < 0) {
+                    const int error = folderOpenError(at, n.constData());
+                    retryClose(at);
+                    at = -1;
+                    errno = error;
+                    break;
+                }
+                retryClose(at);
+                at = next;
+            }
+            f.m_fd = at;
+        } else {
+            f.m_fd = openFolderAt(AT_FDCWD, p, kind != Kind::Shared);
+        }
+        if (f.m_fd < 0) {
+            f.m_error = kind == Kind::Shared ? folderOpenError(AT_FDCWD, p.constData()) : errno;
             return f;
         }
     }
-    f.m_fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (f.m_fd < 0) f.m_error = folderOpenError(AT_FDCWD, p.constData());
+    if (kind == Kind::AsFound) {
+        struct stat st {};
+        f.m_kind = ::fstat(f.m_fd, &st) == 0 && !othersMayWrite(st) ? Kind::Own : Kind::Shared;
+    }
     return f;
 }
 
-Folder Folder::openNamed(const QString& path) {
-    Folder f = open(path);
-    if (f.valid() || f.error() != ELOOP) return f;
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty()) return f;
-    f = open(resolved);
-    f.m_path = path;
-    return f;
+Folder Folder::make(const QString& path, Kind kind) {
+    if (path.isEmpty()) {
+        Folder f;
+        f.m_error = ENOENT;
+        return f;
+    }
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    QString level = clean;
+    Folder existing;
+    for (;;) {
+        existing = open(level, kind);
+        if (existing.valid()) break;
+        // A file, or a link that leads nowhere, where a level should be is not made through.
+        if (existing.error() != ENOENT) return existing;
+        const QString parent = QFileInfo(level).path();
+        if (parent == level) return existing;
+        missing.prepend(QFileInfo(level).fileName());
+        level = parent;
+    }
+    for (const QString& name : std::as_const(missing)) {
+        Folder made = existing.sub(name, true);
+        if (!made.valid()) return made;
+        existing = std::move(made);
+    }
+    existing.m_path = path;
+    return existing;
+}
+
+QString Folder::resolved(const QString& path) {
+    const Folder f = open(path, Kind::Own);
+    return f.valid() ? f.currentPath() : QString();
 }
 
 QString Folder::pathOf(const QString& name) const {
@@ -236,48 +327,220 @@ QStringList Folder::names() const {
     return out;
 }
 
-Folder Folder::sub(const QString& name) const {
+namespace {
+
+// How long an open waits for an entry just made whose maker is still giving
+// it its mode (where the file system makes that a step of its own), and how
+// young such an entry is.
+constexpr auto kYoungWait = std::chrono::milliseconds(500);
+constexpr time_t kYoungSeconds = 2;
+
+// Whether the entry `name` is a plain file (or a folder, `folder`) made or
+// given a name a moment ago (of another account, for `ofOther`).
+bool young(int dirfd, const char* name, bool ofOther, bool folder = false) {
+    struct stat st {};
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
+    if (ofOther && st.st_uid == ::geteuid()) return false;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_ctim.tv_sec <= kYoungSeconds && now.tv_sec >= st.st_ctim.tv_sec;
+}
+
+// The one open of an entry of a folder: never blocking on a pipe or a
+// device, only a plain file (or, with `folderToo`, a folder); where `follow`
+// is not given never through a link and only a file of one name. The
+// descriptor is left blocking only when the caller did not ask otherwise and
+// the file is a plain one.
+int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool follow = false) {
+    const bool blocking = (flags & O_NONBLOCK) == 0;
+    flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
+    const int noFollow = follow ? 0 : O_NOFOLLOW;
+    int fd = ::openat(dirfd, n.constData(), flags | noFollow | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == EISDIR && folderToo)
+        fd = ::openat(dirfd, n.constData(), O_RDONLY | O_DIRECTORY | noFollow | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0) refusal = errno;
+    else if (S_ISDIR(st.st_mode)) refusal = folderToo ? 0 : EISDIR;
+    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
+    else if (!follow && st.st_nlink > 1) refusal = EMLINK;
+    else if (blocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    if (refusal != 0) {
+        retryClose(fd);
+        errno = refusal;
+        return -1;
+    }
+    return fd;
+}
+
+// Whether an error of a link or a rename says the file system cannot do it
+// at all (as opposed to this name, this file or this moment).
+bool cannotHere(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// The private names a birth is made under before it has its own: the
+// owner's alone and held until renamed in, so the tidy (removeLeftovers)
+// removes one only once its maker is gone. A file where the file system
+// cannot make one without a name; a folder always.
+const QString kUnbornFile = QStringLiteral(".~XXXXXX~new");
+const QString kUnbornFolder = QStringLiteral(".~XXXXXX~dir");
+
+bool unbornName(const QString& name, const struct stat& st) {
+    static const QRegularExpression file(QStringLiteral("^\\.~[A-Za-z0-9]{6}~new$"));
+    static const QRegularExpression folder(QStringLiteral("^\\.~[A-Za-z0-9]{6}~dir$"));
+    if (S_ISREG(st.st_mode)) return file.match(name).hasMatch();
+    if (S_ISDIR(st.st_mode)) return folder.match(name).hasMatch();
+    return false;
+}
+
+}  // namespace
+
+Folder Folder::child(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
+    f.m_kind = m_kind;
     const QByteArray n = nameOf(name);
     f.m_error = refusalOf(m_fd, n);
     if (f.m_error != 0) return f;
-    f.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (f.m_fd < 0) f.m_error = folderOpenError(m_fd, n.constData());
+    const auto until = std::chrono::steady_clock::now() + kYoungWait;
+    for (;;) {
+        f.m_fd = openFolderAt(m_fd, n, follows());
+        if (f.m_fd >= 0) break;
+        f.m_error = follows() ? errno : folderOpenError(m_fd, n.constData());
+        // A folder another account is giving its mode to (where the file
+        // system cannot make it under a private name first) is waited for.
+        if (f.m_error != EACCES || std::chrono::steady_clock::now() >= until ||
+            !young(m_fd, n.constData(), true, true))
+            return f;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    f.m_error = 0;
     return f;
 }
 
-Folder Folder::makeFolder(const QString& name, bool privateMode) const {
+Folder Folder::sub(const QString& name, bool make) const {
+    Folder f = child(name);
+    // Made when missing; one another process made meanwhile is taken as any
+    // that was there.
+    if (!f.valid() && f.error() == ENOENT && make && m_kind != Kind::Program) {
+        f = makeFolder(name);
+        if (!f.valid() && f.error() == EEXIST) f = child(name);
+    }
+    if (!f.valid()) {
+        if (f.m_error == ENOTDIR && !follows()) f.m_error = ELOOP;
+        return f;
+    }
+    if (m_kind != Kind::Shared) return f;
+    // In a shared folder, only a folder of the group no wider open than this
+    // one: its group this one's when this one is set-group-ID, no bit for
+    // others that this one has not.
+    struct stat above {}, own {};
+    if (::fstat(m_fd, &above) != 0 || ::fstat(f.m_fd, &own) != 0) {
+        const int error = errno;
+        f = Folder();
+        f.m_path = pathOf(name);
+        f.m_error = error;
+        return f;
+    }
+    const bool group = !(above.st_mode & S_ISGID) || own.st_gid == above.st_gid;
+    const bool closed = (own.st_mode & S_IRWXO & ~above.st_mode) == 0;
+    if (!S_ISDIR(own.st_mode) || !group || !closed) {
+        f = Folder();
+        f.m_path = pathOf(name);
+        f.m_kind = m_kind;
+        f.m_error = EPERM;
+    }
+    return f;
+}
+
+Folder Folder::makeFolder(const QString& name) const { return bornFolder(name, false); }
+
+Folder Folder::bornFolder(const QString& name, bool own) const {
     Folder f;
     f.m_path = pathOf(name);
+    f.m_kind = m_kind;
     const QByteArray n = nameOf(name);
     f.m_error = refusalOf(m_fd, n);
     if (f.m_error != 0) return f;
-    if (::mkdirat(m_fd, n.constData(), kOwnFolder) != 0) {
-        f.m_error = errno;
+    if (m_kind == Kind::Program) {
+        f.m_error = EROFS;
         return f;
     }
+    // Gives the folder just made on `fd` its mode and group.
+    const auto fit = [&](int fd) {
+        if (own || m_kind != Kind::Shared) return ::fchmod(fd, kOwnFolder) == 0;
+        return share(fd);
+    };
+    const auto failed = [&](int error) {
+        Folder refused;
+        refused.m_path = f.m_path;
+        refused.m_kind = m_kind;
+        refused.m_error = error;
+        return refused;
+    };
+    if (!lacking(NoRenameNoReplace)) {
+        // What a birth here was cut short in goes first (nobody holds it).
+        removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+        const Names unborn = randomNames(kUnbornFolder);
+        for (int attempt = 0;; ++attempt) {
+            const QString u = unborn(attempt);
+            if (u.isEmpty()) return failed(EEXIST);
+            const QByteArray un = nameOf(u);
+            if (::mkdirat(m_fd, un.constData(), kOwnFolder) != 0) {
+                if (errno == EEXIST) continue;
+                return failed(errno);
+            }
+            const int fd = openFolderAt(m_fd, un, false);
+            if (fd < 0) {
+                if (errno == ENOENT) continue;
+                return failed(errno);
+            }
+            Folder made;
+            made.m_fd = fd;
+            made.m_kind = m_kind;
+            made.m_path = f.m_path;
+            // Held before a tidy can take it; one that a tidy took first
+            // (held, or gone from its name) is left to it.
+            struct stat st {};
+            const int taken = takeLock(fd, LockKind::Exclusive);
+            if (taken == EWOULDBLOCK || !stillNamed(fd, m_fd, un.constData())) continue;
+            if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return failed(EEXIST);
+            const auto dropUnborn = [&](int error) {
+                if (stillNamed(fd, m_fd, un.constData())) ::unlinkat(m_fd, un.constData(), AT_REMOVEDIR);
+                return failed(error);
+            };
+            if (!fit(fd)) return dropUnborn(errno ? errno : EPERM);
+            atStep("folder.born", f.m_path);
+            if (!renameFree(u, name)) {
+                const int error = errno;
+                if (error != EOPNOTSUPP) return dropUnborn(error);
+                dropUnborn(error);
+                break;
+            }
+            dropLock(fd);
+            return made;
+        }
+    }
+    // Made under its name and given its mode at once: an open meeting it in
+    // that moment waits it out (sub).
+    if (::mkdirat(m_fd, n.constData(), kOwnFolder) != 0) return failed(errno);
     atStep("folder.made", f.m_path);
-    f = sub(name);
-    if (!f.valid()) return f;
+    const int fd = openFolderAt(m_fd, n, false);
+    if (fd < 0) return failed(errno == ENOTDIR ? EEXIST : errno);
+    Folder made;
+    made.m_fd = fd;
+    made.m_kind = m_kind;
+    made.m_path = f.m_path;
     // What the name leads to now must be the folder just made, this
     // account's and still closed to others: a co-worker may have put
     // another folder there meanwhile.
     struct stat st {};
-    if (::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        Folder refused;
-        refused.m_path = f.m_path;
-        refused.m_error = EEXIST;
-        return refused;
-    }
-    const bool fitted = privateMode ? ::fchmod(f.m_fd, kOwnFolder) == 0 : share(f.m_fd);
-    if (!fitted) {
-        Folder refused;
-        refused.m_path = f.m_path;
-        refused.m_error = errno ? errno : EPERM;
-        return refused;
-    }
-    return f;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return failed(EEXIST);
+    if (!fit(fd)) return failed(errno ? errno : EPERM);
+    return made;
 }
 
 namespace {
@@ -319,11 +582,23 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = withPattern(pattern);
         const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
-        f = makeFolder(QFile::decodeName(first), true);
-        if (!f.valid()) {
-            // Taken (or removed by a tidy) between its making and its open:
-            // left as it is, and another name made.
-            if ((f.error() != EEXIST && f.error() != ENOENT) || name == pattern) break;
+        f = Folder();
+        f.m_path = pathOf(QFile::decodeName(first));
+        f.m_kind = m_kind;
+        if (::mkdirat(m_fd, first.constData(), kOwnFolder) != 0) {
+            f.m_error = errno;
+            if (f.m_error != EEXIST || name == pattern) break;
+            continue;
+        }
+        f.m_fd = openFolderAt(m_fd, first, false);
+        struct stat st {};
+        // Taken (or removed by a tidy) between its making and its open: left
+        // as it is, and another name made.
+        if (f.m_fd < 0 || ::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
+            ::fchmod(f.m_fd, kOwnFolder) != 0) {
+            f.m_error = f.m_fd < 0 && errno != ENOENT ? errno : EEXIST;
+            f = Folder();
+            if (name == pattern) break;
             continue;
         }
         // A folder that cannot be locked at all (where locks are byte ranges,
@@ -355,82 +630,28 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
     return f;
 }
 
-namespace {
-
-// How long an open waits for a file just made whose maker is still giving it
-// its mode (where the file system makes that a step of its own), and how
-// young such a file is.
-constexpr auto kYoungWait = std::chrono::milliseconds(500);
-constexpr time_t kYoungSeconds = 2;
-
-// Whether the entry `name` is a plain file made or given a name a moment ago
-// (of another account, for `ofOther`).
-bool young(int dirfd, const char* name, bool ofOther) {
-    struct stat st {};
-    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (ofOther && st.st_uid == ::geteuid()) return false;
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - st.st_ctim.tv_sec <= kYoungSeconds && now.tv_sec >= st.st_ctim.tv_sec;
-}
-
-// The one open of an entry of a folder: never through a link, never blocking
-// on a pipe or a device, only a plain file of one name (or, with
-// `folderToo`, a folder); the descriptor is left blocking only when the
-// caller did not ask otherwise and the file is a plain one.
-int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo) {
-    const bool blocking = (flags & O_NONBLOCK) == 0;
-    flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
-    int fd = ::openat(dirfd, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 && errno == EISDIR && folderToo)
-        fd = ::openat(dirfd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    int refusal = 0;
-    if (::fstat(fd, &st) != 0) refusal = errno;
-    else if (S_ISDIR(st.st_mode)) refusal = folderToo ? 0 : EISDIR;
-    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
-    else if (st.st_nlink > 1) refusal = EMLINK;
-    else if (blocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
-    if (refusal != 0) {
-        retryClose(fd);
-        errno = refusal;
-        return -1;
-    }
-    return fd;
-}
-
-}  // namespace
-
-int Folder::openFile(const QString& name, int flags) const {
+int Folder::openExisting(const QString& name, Use use, bool* writable) const {
     const QByteArray n = nameOf(name);
     if (const int error = refusalOf(m_fd, n)) {
         errno = error;
         return -1;
     }
-    const int fd = openChecked(m_fd, n, flags, false);
-    // O_TRUNC only once the file is found to be a plain one.
-    if (fd >= 0 && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        retryClose(fd);
-        errno = error;
+    const bool folderToo = use == Use::Entry;
+    const bool follow = follows();
+    // The program's folder is read as it is, never written.
+    if (m_kind == Kind::Program && use == Use::Write) {
+        errno = EROFS;
         return -1;
     }
-    return fd;
-}
-
-int Folder::openExisting(const QString& name, bool folderToo, bool* writable) const {
-    const QByteArray n = nameOf(name);
-    if (const int error = refusalOf(m_fd, n)) {
-        errno = error;
-        return -1;
-    }
+    const int first = use == Use::Write                                 ? O_WRONLY
+                      : use == Use::Update && m_kind != Kind::Program ? O_RDWR
+                                                                        : O_RDONLY;
     const auto until = std::chrono::steady_clock::now() + kYoungWait;
     for (;;) {
-        int fd = openChecked(m_fd, n, O_RDWR, folderToo);
-        bool forWriting = fd >= 0;
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            fd = openChecked(m_fd, n, O_RDONLY, folderToo);
+        int fd = openChecked(m_fd, n, first, folderToo, follow);
+        bool forWriting = fd >= 0 && first != O_RDONLY;
+        if (fd < 0 && first == O_RDWR && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            fd = openChecked(m_fd, n, O_RDONLY, folderToo, follow);
             // A folder is opened for reading only, as it always is.
         }
         if (fd >= 0) {
@@ -443,7 +664,7 @@ int Folder::openExisting(const QString& name, bool folderToo, bool* writable) co
         // Refused as a file not yet moded, or as one with a second name for
         // the moment a rename by link takes: waited out while it is young.
         const int error = errno;
-        if ((error != EACCES && error != EMLINK) || std::chrono::steady_clock::now() >= until ||
+        if (follow || (error != EACCES && error != EMLINK) || std::chrono::steady_clock::now() >= until ||
             !young(m_fd, n.constData(), error == EACCES)) {
             errno = error;
             return -1;
@@ -452,64 +673,42 @@ int Folder::openExisting(const QString& name, bool folderToo, bool* writable) co
     }
 }
 
-int Folder::openEntry(const QString& name, int flags) const {
-    const QByteArray n = nameOf(name);
-    if (const int error = refusalOf(m_fd, n)) {
-        errno = error;
-        return -1;
-    }
-    return openChecked(m_fd, n, flags, true);
-}
-
-int Folder::createFile(const QString& name, int flags) const {
-    const QByteArray n = nameOf(name);
-    if (const int error = refusalOf(m_fd, n)) {
-        errno = error;
-        return -1;
-    }
-    if ((flags & O_ACCMODE) == O_RDONLY) flags |= O_RDWR;
-    flags &= ~O_TRUNC;
-    const int fd = ::openat(m_fd, n.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kOwnFile);
-    if (fd < 0) return -1;
-    // The creation mask may have taken more; never less than the owner's.
-    if (::fchmod(fd, kOwnFile) != 0) {
-        const int error = errno;
-        ::unlinkat(m_fd, n.constData(), 0);
-        retryClose(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
-int Folder::createUnique(const QString& pattern, QString* made, int flags) const {
-    const Names names = randomNames(pattern);
+int Folder::createHeldUnborn(QString* made) const {
+    const Names names = randomNames(kUnbornFile);
     for (int attempt = 0;; ++attempt) {
         const QString name = names(attempt);
         if (name.isEmpty()) {
             errno = EEXIST;
             return -1;
         }
-        const int fd = createFile(name, flags);
-        if (fd >= 0) {
-            if (made) *made = name;
-            return fd;
+        const QByteArray n = nameOf(name);
+        const int fd = ::openat(m_fd, n.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kOwnFile);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
         }
-        if (errno != EEXIST) return -1;
+        atStep("create.unborn", pathOf(name));
+        // Another birth's tidy may have taken it between its making and this
+        // lock: left to that tidy (it holds it, or has removed it), and
+        // another name made.
+        if (takeLock(fd, LockKind::Exclusive) != 0 || !stillNamed(fd, m_fd, n.constData())) {
+            retryClose(fd);
+            continue;
+        }
+        // The creation mask may have taken more; never less than the owner's.
+        if (::fchmod(fd, kOwnFile) != 0) {
+            const int error = errno;
+            ::unlinkat(m_fd, n.constData(), 0);
+            retryClose(fd);
+            errno = error;
+            return -1;
+        }
+        if (made) *made = name;
+        return fd;
     }
 }
 
 namespace {
-
-// The private names a birth is made under where the file system cannot make
-// a file without a name: the owner's alone and held until renamed in, so
-// the tidy (removeLeftovers) removes one only once its maker is gone.
-const QString kUnbornFile = QStringLiteral(".~XXXXXX~new");
-
-bool unbornFileName(const QString& name) {
-    static const QRegularExpression form(QStringLiteral("^\\.~[A-Za-z0-9]{6}~new$"));
-    return form.match(name).hasMatch();
-}
 
 // A second name `to` in `todir` for the file open on `fd` (made without a
 // name): through the descriptor itself where the system lets this process
@@ -520,12 +719,6 @@ int linkOpenFile(int fd, int todir, const QByteArray& to) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), todir, to.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
     return errno;
-}
-
-// Whether an error of a link or a rename says the file system cannot do it
-// at all (as opposed to this name, this file or this moment).
-bool cannotHere(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
 }
 
 }  // namespace
@@ -547,6 +740,10 @@ bool Folder::giveMode(int fd, const Birth& birth) const {
 int Folder::createNew(const Names& names, const Birth& birth, QString* made) const {
     if (m_fd < 0) {
         errno = EBADF;
+        return -1;
+    }
+    if (m_kind == Kind::Program) {
+        errno = EROFS;
         return -1;
     }
     // Moded, held and filled: all that comes before a name.
@@ -607,7 +804,7 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         // What a birth cut short left here.
         removeLeftovers([](const QString&, const struct stat&) { return QString(); });
         QString unborn;
-        const int fd = createUnique(kUnbornFile, &unborn, O_RDWR);
+        const int fd = createHeldUnborn(&unborn);
         if (fd < 0) return -1;
         const QByteArray u = nameOf(unborn);
         const auto dropUnborn = [&] {
@@ -617,7 +814,7 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
             errno = error;
             return -1;
         };
-        if (takeLock(fd, LockKind::Exclusive) != 0 || !prepare(fd)) return dropUnborn();
+        if (!prepare(fd)) return dropUnborn();
         bool refused = false;
         for (int attempt = 0;; ++attempt) {
             const QString name = names(attempt);
@@ -662,7 +859,7 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         mode_t bits = kOwnFile;
         struct stat folder {};
         if (birth.mode == Birth::Mode::Like) bits = birth.like.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-        else if (birth.mode == Birth::Mode::Shared && !isScratch() && ::fstat(m_fd, &folder) == 0)
+        else if (birth.mode == Birth::Mode::Shared && m_kind == Kind::Shared && !isScratch() && ::fstat(m_fd, &folder) == 0)
             bits = (folder.st_mode & kReadWrite) | kOwnFile;
         const int fd = ::openat(m_fd, n.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, bits);
         if (fd < 0) {
@@ -805,80 +1002,6 @@ QString Folder::linkToFree(const QString& from, const Folder& to, const Names& n
     }
 }
 
-int Folder::removeLeftovers(const Leftover& groupOf) const {
-    if (m_fd < 0) return 0;
-    struct Taken {
-        QString name, group;
-        int fd;  // -1 for a link: removed as a link, never opened
-        bool folder;
-    };
-    std::vector<Taken> taken;
-    QSet<QString> held;
-    for (const QString& name : names()) {
-        struct stat st {};
-        if (!look(name, st)) continue;
-        const QString group = unbornFileName(name) && S_ISREG(st.st_mode) ? name : groupOf(name, st);
-        if (group.isEmpty()) continue;
-        if (S_ISLNK(st.st_mode)) {
-            taken.push_back({name, group, -1, false});
-            continue;
-        }
-        const QByteArray n = nameOf(name);
-        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true) ;
-        const int usable = fd >= 0 ? fd : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true) : -1;
-        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
-            retryClose(usable);
-            held.insert(group);
-            continue;
-        }
-        taken.push_back({name, group, usable, S_ISDIR(st.st_mode)});
-    }
-    // A group's folders first: a lock file without its folder is harmless,
-    // a folder without its lock file goes with the next tidy.
-    std::stable_sort(taken.begin(), taken.end(), [](const Taken& x, const Taken& y) { return x.folder && !y.folder; });
-    int removed = 0;
-    // Removed while held, so that nobody takes one up in between.
-    for (const Taken& t : taken) {
-        if (!held.contains(t.group) && (t.fd < 0 || stillNamed(t.fd, m_fd, nameOf(t.name).constData()))) {
-            if (remove(t.name)) ++removed;
-            else held.insert(t.group);
-        }
-        retryClose(t.fd);
-    }
-    return removed;
-}
-
-bool Folder::isScratch() const {
-    struct stat folder {};
-    return m_fd >= 0 && ::fstat(m_fd, &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-}
-
-bool Folder::share(int fd) const {
-    struct stat own {}, folder {};
-    if (m_fd < 0 || ::fstat(fd, &own) != 0 || ::fstat(m_fd, &folder) != 0) return false;
-    // Only what this account made, and a file with no other name: never a
-    // file of elsewhere reached through a name of ours.
-    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || own.st_nlink > 1))) {
-        errno = EPERM;
-        return false;
-    }
-    const bool scratch = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    // The group first: a change of owner or group clears the set-group-ID bit.
-    if (!scratch && (folder.st_mode & S_ISGID) && own.st_gid != folder.st_gid) {
-        if (::fchown(fd, uid_t(-1), folder.st_gid) != 0) return false;
-    }
-    mode_t mode;
-    if (S_ISDIR(own.st_mode)) mode = scratch ? kOwnFolder : (folder.st_mode & kFolderBits);
-    else mode = scratch ? kOwnFile : (folder.st_mode & kReadWrite);
-    return ::fchmod(fd, mode) == 0;
-}
-
-bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
-    const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (!movable(m_fd, a, to.m_fd, b)) return false;
-    return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
-}
-
 namespace {
 
 // Empties the open folder `fd` and reports whether nothing stayed.
@@ -933,10 +1056,99 @@ bool emptyFolder(int fd, const QString& path, int depth) {
 
 }  // namespace
 
+int Folder::removeLeftovers(const Leftover& groupOf) const {
+    if (m_fd < 0) return 0;
+    struct Taken {
+        QString name, group;
+        int fd;  // -1 for a link: removed as a link, never opened
+        bool folder;
+    };
+    std::vector<Taken> taken;
+    QSet<QString> held;
+    for (const QString& name : names()) {
+        struct stat st {};
+        if (!look(name, st)) continue;
+        const QString group = unbornName(name, st) ? name : groupOf(name, st);
+        if (group.isEmpty()) continue;
+        if (S_ISLNK(st.st_mode)) {
+            taken.push_back({name, group, -1, false});
+            continue;
+        }
+        const QByteArray n = nameOf(name);
+        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true) ;
+        const int usable = fd >= 0 ? fd : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true) : -1;
+        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
+            retryClose(usable);
+            held.insert(group);
+            continue;
+        }
+        taken.push_back({name, group, usable, S_ISDIR(st.st_mode)});
+    }
+    // A group's folders first: a lock file without its folder is harmless,
+    // a folder without its lock file goes with the next tidy.
+    std::stable_sort(taken.begin(), taken.end(), [](const Taken& x, const Taken& y) { return x.folder && !y.folder; });
+    int removed = 0;
+    // Removed while held, so that nobody takes one up in between.
+    for (const Taken& t : taken) {
+        if (!held.contains(t.group) && (t.fd < 0 || stillNamed(t.fd, m_fd, nameOf(t.name).constData()))) {
+            if (removeEntry(m_fd, nameOf(t.name), pathOf(t.name), 0)) ++removed;
+            else held.insert(t.group);
+        }
+        retryClose(t.fd);
+    }
+    return removed;
+}
+
+bool Folder::isScratch() const {
+    struct stat folder {};
+    return m_fd >= 0 && ::fstat(m_fd, &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+bool Folder::share(int fd) const {
+    struct stat own {}, folder {};
+    if (m_fd < 0 || ::fstat(fd, &own) != 0 || ::fstat(m_fd, &folder) != 0) return false;
+    // Only what this account made, and a file with no other name: never a
+    // file of elsewhere reached through a name of ours.
+    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || own.st_nlink > 1))) {
+        errno = EPERM;
+        return false;
+    }
+    // An Own folder shares nothing, whatever its mode: the user's alone.
+    const bool scratch = m_kind != Kind::Shared || ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH));
+    // The group first: a change of owner or group clears the set-group-ID bit.
+    if (!scratch && (folder.st_mode & S_ISGID) && own.st_gid != folder.st_gid) {
+        if (::fchown(fd, uid_t(-1), folder.st_gid) != 0) return false;
+    }
+    mode_t mode;
+    if (S_ISDIR(own.st_mode)) mode = scratch ? kOwnFolder : (folder.st_mode & kFolderBits);
+    else mode = scratch ? kOwnFile : (folder.st_mode & kReadWrite);
+    return ::fchmod(fd, mode) == 0;
+}
+
+bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
+    const QByteArray a = nameOf(from), b = nameOf(toName);
+    if (!movable(m_fd, a, to.m_fd, b)) return false;
+    return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
+}
+
+
 bool Folder::remove(const QString& name) const {
     const QByteArray n = nameOf(name);
     if (refusalOf(m_fd, n) != 0) return false;
-    return removeEntry(m_fd, n, pathOf(name), 0);
+    struct stat st {};
+    if (::fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) return ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    // It became a folder meanwhile (EISDIR), or is gone: left alone.
+    return ::unlinkat(m_fd, n.constData(), 0) == 0 || errno == ENOENT;
+}
+
+bool Folder::removeWorkFolder(const QString& name, const Folder& held) const {
+    const QByteArray n = nameOf(name);
+    if (refusalOf(m_fd, n) != 0 || !held.valid()) return false;
+    bool all = emptyFolder(held.m_fd, held.m_path, 1);
+    // Removed only while the name still leads to the folder just emptied.
+    if (all) all = stillNamed(held.m_fd, m_fd, n.constData()) && ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0;
+    return all;
 }
 
 void Folder::sync() const {

@@ -9,17 +9,31 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// A folder that another account may write to (a network installation's folder,
-// and what lies below it) is worked on through one open handle, never by name:
-// between two calls naming a path there, a co-worker can put a link or another
-// file at that name and turn the second call against the user's own files.
+// Every file the programs touch lies in a folder of one of a few kinds, and
+// whose folder it is decides how every verb works there. The kind is decided
+// once, when the folder is opened (Folder::open), and every handle reached
+// below it carries it:
 //
-// A `Folder` is opened once without following a link, and every verb works
-// relative to its descriptor: opens never follow a link and find only a plain
-// file, files are made new (O_CREAT|O_EXCL) and then used through their
-// descriptor until they are renamed in, removal unlinks a link and never
-// follows it, and a folder is emptied by descending through its own opens.
-// The same handle serves the user's own folders, where it does no harm.
+// - Own: the user's own folders (the user's folder, GQ130_WORK_DIR, the
+//   settings' folder, the print module's working folder) and a folder the
+//   user chose for one output. Links are the user's and are followed; what is
+//   made there is the user's alone (files 0600, folders 0700) whatever the
+//   mode of the folder the user named.
+// - Shared: a folder other accounts may write (a network installation's
+//   folder and what lies below it). Nothing below its root is followed, only
+//   plain files of one name are met, no open ever blocks, and what is made
+//   there takes the folder's sharing (share()). Between two calls naming a
+//   path there a co-worker can put a link or another file at the name, so it
+//   is worked on through one open handle, never by name.
+// - Program: the program's folder, as its administrator installed it: read
+//   only; links and files with several names (a package's, a deduplicated
+//   store's) are followed and read.
+// - AsFound: a folder that is one or the other by how it was set up (an
+//   installation's work folder, local or on the network): decided when it is
+//   opened, from the folder itself. Its path is walked from the top, and
+//   below the first folder other accounts may write no link is followed; the
+//   folder is Own when it is this account's and nobody else may write it,
+//   Shared otherwise.
 namespace fs {
 
 enum class LockKind;
@@ -41,7 +55,7 @@ Names oneName(const QString& name);
 struct Birth {
     enum class Mode {
         Private,  // the owner's alone (0600)
-        Shared,   // the folder's sharing (Folder::share)
+        Shared,   // the folder's sharing (Folder::share: private in an Own folder)
         Like,     // the mode (and, where it may, the group) of `like`
     };
     Mode mode = Mode::Private;
@@ -81,6 +95,16 @@ struct Birth {
 // link is a link).
 using Leftover = std::function<QString(const QString& name, const struct stat& st)>;
 
+enum class Kind { Own, Shared, Program, AsFound };
+
+// How an existing entry is opened (Folder::openExisting).
+enum class Use {
+    Update,  // for reading and writing where this account may, else for reading
+    Read,    // for reading
+    Write,   // for writing (refused where this account may not)
+    Entry,   // a folder or a plain file, for reading
+};
+
 class Folder {
 public:
     Folder() = default;
@@ -90,30 +114,38 @@ public:
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    // Opens the folder at `path`; its last level must be a folder, not a link.
-    // A path that throughHandle() gave for an open folder itself opens that folder.
-    // Invalid otherwise, with the failing call's errno in error() (ELOOP for a link).
-    static Folder open(const QString& path);
-    // The folder a user named by a path that may itself be a link to it (a
-    // shortcut of the user's own, above every name the programs make): the
-    // path's links are resolved once, then the folder is opened as by open().
-    static Folder openNamed(const QString& path);
+    // Opens the folder at `path` as a folder of `kind` (AsFound: decided
+    // now, see above). Own and Program follow the links of the path, the
+    // folder itself included; Shared follows those above it and refuses a
+    // link at the folder's own name (ELOOP). A path that throughHandle() gave
+    // for an open folder itself opens that folder. Invalid otherwise, with
+    // the failing call's errno in error().
+    static Folder open(const QString& path, Kind kind);
+    // The same, making each missing level on the way as the kind makes a
+    // folder (Own: 0700; below a folder others may write: that folder's
+    // sharing, never through a link).
+    static Folder make(const QString& path, Kind kind);
+    // The path a folder the user typed leads to, its links resolved once
+    // (the folder a network installation is then opened by, as Shared).
+    // Empty when it leads to no folder.
+    static QString resolved(const QString& path);
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     int error() const { return m_error; }
-    // The path it was opened by: for messages, and for the engines that only
-    // take a path (the database engine opens it without following links).
+    // The kind it was opened as (AsFound is never left: it is Own or Shared).
+    Kind kind() const { return m_kind; }
+    // The path it was opened by: for messages.
     const QString& path() const { return m_path; }
     QString pathOf(const QString& name) const;
     // A path to `name` that the kernel resolves through this open folder, not
     // through the folder's name: for the libraries that take only a path (a
-    // file, the compressor), inside a folder of this process's own that a
-    // co-worker may rename and replace by a link. Not for the database
-    // engine, which resolves links in a path itself and refuses them.
+    // file, the compressor, the database engine), so that a co-worker who
+    // renames the folder or one above it and puts a link at its name changes
+    // nothing they reach.
     QString throughHandle(const QString& name) const;
     // The path the open folder has now, as the kernel tells it (it may have
-    // been renamed since it was opened): for the database engine.
+    // been renamed since it was opened).
     QString currentPath() const;
 
     // The entry `name`, as it is (a link is a link); false when there is none.
@@ -121,11 +153,21 @@ public:
     // The names in the folder, without "." and "..".
     QStringList names() const;
 
-    // A folder below this one, never through a link.
-    Folder sub(const QString& name) const;
-    // Makes the folder `name` (it must not exist) and returns it open, with
-    // the sharing of this folder, or private with `privateMode`.
-    Folder makeFolder(const QString& name, bool privateMode = false) const;
+    // The folder `name` below this one, of the same kind (in a Shared folder
+    // never through a link, and only a folder of the group no wider open than
+    // this one: EPERM otherwise, ELOOP for a link or another kind of entry).
+    // With `make`, made when missing as makeFolder makes it; one another
+    // process made meanwhile is taken as any that was there.
+    Folder sub(const QString& name, bool make = false) const;
+    // Makes the folder `name` (EEXIST when there is an entry of that name) and
+    // returns it open. It is born as a file is: made under a private name
+    // (".~XXXXXX~dir", held), given its final mode and group on its
+    // descriptor (Own: 0700; Shared: this folder's sharing), then renamed in
+    // without replacing; a kill in between leaves only a private name that
+    // the next tidy removes. Where the file system cannot rename without
+    // replacing, made under its name and given its mode at once (an open
+    // meeting it in that moment waits: sub()).
+    Folder makeFolder(const QString& name) const;
     // Makes a folder of this process's own (0700) under a new name: `pattern`
     // with its "XXXXXX" replaced by six random letters or digits. It comes
     // held (locked exclusively through the open returned) under a name that
@@ -138,28 +180,29 @@ public:
     // comes unheld.
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
-    // The one open of an existing entry of the folder to use or hold it: a
-    // plain file of one name, for reading and writing where this account
-    // may, else for reading; with `folderToo` a folder too (for reading).
-    // Never through a link (ELOOP), never blocking (a pipe or a device is
-    // refused at once, EINVAL), never a file with a second name (EMLINK),
-    // EISDIR for a folder unless asked. A file made a moment ago that
-    // this account may not open yet (its maker is giving it its mode, where
-    // the file system makes that a step of its own) or that has a second
-    // name for the moment a rename by link takes is waited for within a
-    // short bound. `writable`, when given, says which way it opened.
-    int openExisting(const QString& name, bool folderToo = false, bool* writable = nullptr) const;
+    // The one open of an existing entry: a plain file (with Use::Entry a
+    // folder too), never blocking (a pipe or a device is refused at once,
+    // EINVAL), EISDIR for a folder unless asked. In a Shared folder never
+    // through a link (ELOOP) and never a file with a second name (EMLINK);
+    // a file made a moment ago that this account may not open yet (its
+    // maker is giving it its mode, where the file system makes that a step
+    // of its own) or that has a second name for the moment a rename by link
+    // takes is waited for within a short bound. In an Own or Program folder
+    // a link is followed as the user's. `writable`, when given, says which
+    // way it opened.
+    int openExisting(const QString& name, Use use = Use::Update, bool* writable = nullptr) const;
 
     // Makes a new plain file under the first free name of `names`, born as
     // it stays: made without a name (O_TMPFILE), moded on its descriptor as
     // `birth` says, locked and filled, and only then linked in without
     // replacing. Where the file system cannot make a file without a name,
-    // made under a private name (".~XXXXXX~" and the name, the owner's alone,
-    // locked) and renamed in without replacing; where it can do neither, made
-    // under its name with O_CREAT|O_EXCL and given its mode at once (an open
-    // meeting it in that moment waits: openExisting). The descriptor (open
-    // for reading and writing), its name in `made`; -1 with errno (EEXIST
-    // when every name was taken).
+    // made under a private name (".~XXXXXX~new", the owner's alone, held
+    // before any tidy can take it) and renamed in without replacing; where it
+    // can do neither, made under its name with O_CREAT|O_EXCL and given its
+    // mode at once (an open meeting it in that moment waits: openExisting).
+    // The descriptor (open for reading and writing), its name in `made`; -1
+    // with errno (EEXIST when every name was taken, EROFS in the program's
+    // folder).
     int createNew(const Names& names, const Birth& birth, QString* made = nullptr) const;
     // The copy verb: a new file as createNew makes it, holding all that the
     // open file `from` holds (written and synced before it has its name).
@@ -180,6 +223,10 @@ public:
     // `from`): the name made, empty with errno (EOPNOTSUPP/EPERM/EXDEV where
     // no hard link can be made).
     QString linkToFree(const QString& from, const Folder& to, const Names& names) const;
+    // renameat: `from` here becomes `toName` in `to`, replacing it (a new
+    // file of this run's own put over the file it stands for).
+    bool rename(const QString& from, const Folder& to, const QString& toName) const;
+    bool rename(const QString& from, const QString& toName) const { return rename(from, *this, toName); }
 
     // The one tidy: removes the entries `groupOf` takes for the programs'
     // leftovers that nobody holds, and what a birth here was cut short in
@@ -192,40 +239,26 @@ public:
     // is removed while held by the tidy. The number of entries removed.
     int removeLeftovers(const Leftover& groupOf) const;
 
-    // Opens an existing plain file, never through a link: -1 with errno
-    // ELOOP for a link, EISDIR/EINVAL for another kind of entry (a pipe never
-    // blocks the open), EMLINK for a file that has other names (a file of
-    // another folder reached under a name of ours). O_TRUNC truncates only
-    // once the file is found to be a plain one.
-    int openFile(const QString& name, int flags) const;
-    // The entry `name` open on a descriptor of its own, never through a
-    // link: a folder for reading, a plain file as by openFile(); -1 with
-    // errno for a link (ELOOP) or another kind of entry (EINVAL).
-    int openEntry(const QString& name, int flags) const;
-    // Makes the new file `name` (O_CREAT|O_EXCL, never through a link),
-    // readable and writable by its owner only until given a mode; -1 when it
-    // exists or cannot be made.
-    int createFile(const QString& name, int flags = 0) const;
-    // Makes a new file under a fresh name from `pattern` ("XXXXXX" replaced).
-    int createUnique(const QString& pattern, QString* made, int flags = 0) const;
+    // Removes the entry `name`: a file or a link is unlinked (a link is never
+    // followed), an empty folder removed. A folder with anything in it stays:
+    // nothing is removed as a tree by its name (removeWorkFolder). False when
+    // something stayed.
+    bool remove(const QString& name) const;
+    // Removes the work folder `name` that this run holds open as `held`, and
+    // all it holds: emptied through `held` itself, and its name removed only
+    // while it still leads to `held` (a folder renamed away and replaced by
+    // another at its name is only emptied, and the name left).
+    bool removeWorkFolder(const QString& name, const Folder& held) const;
+
     // Gives an open file or folder made in this folder this folder's sharing:
     // a file this folder's read and write bits, a folder its bits (set-group-ID
-    // included), and this folder's group when it is set-group-ID. A folder
-    // that only its owner may enter, or the temporary folder (sticky and open
-    // to all), shares nothing: what is made there is its maker's alone.
+    // included), and this folder's group when it is set-group-ID. An Own
+    // folder, a folder that only its owner may enter, or the temporary folder
+    // (sticky and open to all) shares nothing: what is made there is its
+    // maker's alone.
     bool share(int fd) const;
     // Whether this folder is the temporary folder kind: sticky and writable by all.
     bool isScratch() const;
-
-    // renameat: `from` here becomes `toName` in `to`, replacing it.
-    bool rename(const QString& from, const Folder& to, const QString& toName) const;
-    bool rename(const QString& from, const QString& toName) const { return rename(from, *this, toName); }
-
-    // Removes the entry `name`: a file or a link is unlinked (a link is never
-    // followed), a folder is emptied by descending through its own opens and
-    // then removed. An entry that turns into another kind meanwhile is left
-    // alone. False when something stayed.
-    bool remove(const QString& name) const;
 
     // Writes the folder itself, so that a rename into it lasts.
     void sync() const;
@@ -236,9 +269,19 @@ private:
     void removeUnborn(const QString& pattern) const;
     // Gives the file open on `fd` (made here) its birth's mode.
     bool giveMode(int fd, const Birth& birth) const;
+    // The folder `name` made under its private name, moded and renamed in;
+    // `own`, a folder of this process's own (0700) whatever the kind.
+    Folder bornFolder(const QString& name, bool own) const;
+    // A new plain file under a private name (O_CREAT|O_EXCL), held with an
+    // exclusive lock taken before any tidy can: -1 with errno otherwise.
+    int createHeldUnborn(QString* made) const;
+    // Whether links at names here are followed (Own, Program).
+    bool follows() const { return m_kind == Kind::Own || m_kind == Kind::Program; }
+    Folder child(const QString& name) const;
 
     int m_fd = -1;
     int m_error = 0;
+    Kind m_kind = Kind::Shared;
     QString m_path;
 };
 

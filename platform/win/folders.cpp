@@ -28,7 +28,7 @@ QString reached(const QString& path) {
 // A folder the program makes for the user's own use is the user's alone:
 // every missing level is made so; one that exists keeps its mode.
 QString ensured(const QString& path) {
-    if (!path.isEmpty()) makePrivateFolder(path);
+    if (!path.isEmpty()) fs::Folder::make(path, fs::Kind::Own);
     return path;
 }
 
@@ -47,7 +47,7 @@ QString windowsFolder() {
     QString path = reached(fromEnvironment("GQ130_WINDOWS_DIR"));
     if (path.isEmpty()) {
         path = reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/windows"));
-        if (makePrivateFolder(path) && makePrivate(path)) {
+        if (fs::Folder::make(path, fs::Kind::Own).valid() && makePrivate(path)) {
             const QString shared = path + QStringLiteral("/VOV.INI");
             if (QFileInfo::exists(shared)) makePrivate(shared);
         }

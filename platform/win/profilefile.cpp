@@ -60,14 +60,15 @@ QString ProfileFile::trimmed(const QString& text) {
     return text.mid(b, e - b);
 }
 
-// Read without following a link at its name: in a folder other accounts
-// write, a settings file's name may have been made to lead to another of the
-// user's files, whose lines a later save would write out there. A link, or
-// another kind of file, reads as a file that cannot be read.
+// Its folder taken as it is found: in a folder other accounts write, a
+// settings file's name may have been made to lead to another of the user's
+// files, whose lines a later save would write out there, and a link there, or
+// another kind of file, reads as a file that cannot be read. In the user's
+// own folder a link is the user's and is followed.
 ProfileFile ProfileFile::load(const QString& path, bool* readable) {
     ProfileFile file;
     const QFileInfo info(path);
-    const int fd = fs::Folder::openNamed(info.absolutePath()).openFile(info.fileName(), O_RDONLY);
+    const int fd = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound).openExisting(info.fileName(), fs::Use::Read);
     QFile f(path);
     const bool opened = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (fd >= 0 && !opened) ::close(fd);
@@ -102,7 +103,7 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     const QFileInfo info(path);
     // The folder as load() reaches it: a settings folder that is a link to
     // the user's folder elsewhere saves where it loads from.
-    const fs::Folder folder = fs::Folder::openNamed(info.absolutePath());
+    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
     const QString name = info.fileName();
     WorkFileHold held = WorkFileHold::create(folder, name);
     if (!held.held()) return false;

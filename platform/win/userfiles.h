@@ -28,45 +28,28 @@ namespace win {
 // gets a refusal, never a change of the file the link leads to. Only what
 // this account owns and no other folder names (a hard link) is changed.
 
-// Makes an existing file (0600) or folder (0700) the user's alone; false when
-// it does not exist, is a link, or its mode cannot be changed.
+// Makes an existing file (0600) or folder (0700) of the user's own folders
+// the user's alone; false when it does not exist, is a link, or its mode
+// cannot be changed.
 bool makePrivate(const QString& path);
-
-// Creates the folder with every missing level, each level it creates being
-// the user's alone; true when the folder exists afterwards.
-bool makePrivateFolder(const QString& path);
 
 // Makes a file, or a folder and everything below it, the user's alone (files
 // 0600, folders 0700): what a run wrote into the user's own folders, whatever
 // library wrote it. False when something could not be changed.
 bool makePrivateTree(const QString& path);
 
-// Gives a file or folder just made the sharing of the folder it lies in: a
-// file gets that folder's read and write bits (no execute), a folder that
-// folder's bits (set-group-ID included), and both the folder's group when the
-// folder is set-group-ID (a file made elsewhere and renamed in keeps its own
-// group otherwise). In a private folder that is private, and so it is in a
-// sticky folder open to all (the temporary folder), which shares nothing; a
-// sticky folder of one group shares as any other. False when the path does
-// not exist, is a link or another account's, or its mode cannot be set.
+// Gives a file or folder just made the sharing of the folder it lies in, that
+// folder taken as it is found (fs::Kind::AsFound): in a shared folder a file
+// gets that folder's read and write bits (no execute), a folder that folder's
+// bits (set-group-ID included), and both the folder's group when the folder
+// is set-group-ID (a file made elsewhere and renamed in keeps its own group
+// otherwise); in a folder of the user's own, or a sticky folder open to all
+// (the temporary folder), the user's alone. False when the path does not
+// exist, is a link or another account's, or its mode cannot be set.
 bool shareLikeFolder(const QString& path);
 // The same for a file still open and not yet at `path` (written aside, to be
 // renamed there): it is given that sharing on its descriptor, so that it has
 // its final mode from the moment it has its name.
 bool shareLikeFolder(const QString& path, int fd);
-
-// Creates the folder with every missing level, each level it creates taking
-// the sharing of the one above it; true when the folder exists afterwards.
-bool makeFolderLikeParent(const QString& path);
-
-// A folder the programs keep below a shared folder ("_bak", "_Usuarios"),
-// reached from that folder's open handle and never by a path: opened without
-// following a link, made with the folder's sharing when it is missing (with
-// `make`), and taken only when it is a folder of the group, no wider open
-// than the folder above it (its group that folder's when that one is
-// set-group-ID, no bit for others that folder has not). Invalid otherwise,
-// with `error` set: ELOOP for a link or another kind of entry at its name,
-// EPERM for a folder of another sharing, else the failing call's errno.
-fs::Folder sharedSubfolder(const fs::Folder& parent, const QString& name, bool make = true, int* error = nullptr);
 
 }  // namespace win

@@ -31,14 +31,16 @@ QString workFileTemplate(const QString& path) {
 
 QString workNameTemplate(const QString& name) { return kMarca + QStringLiteral("XXXXXX~") + name; }
 
+fs::Names workNames(const QString& name) { return fs::randomNames(workNameTemplate(name)); }
+
 bool isWorkFileName(const QString& fileName) {
     static const QRegularExpression marca(QStringLiteral("^~GQ130-[A-Za-z0-9]{6}~."));
     return marca.match(fileName).hasMatch();
 }
 
 WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileName()) {
-    const fs::Folder carpeta = fs::Folder::open(QFileInfo(path).absolutePath());
-    m_fd = carpeta.openExisting(m_name, true);
+    const fs::Folder carpeta = fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound);
+    m_fd = carpeta.openExisting(m_name, fs::Use::Entry);
     if (m_fd >= 0 && fs::takeLock(m_fd, fs::LockKind::Exclusive) != 0) release();
 }
 
@@ -46,7 +48,7 @@ WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forNa
     WorkFileHold h;
     QString nombre;
     // Locked before it has a name: a tidy never finds it unheld.
-    const int fd = folder.createNew(fs::randomNames(workNameTemplate(forName)), birth.held(fs::LockKind::Exclusive), &nombre);
+    const int fd = folder.createNew(workNames(forName), birth.held(fs::LockKind::Exclusive), &nombre);
     if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;
@@ -57,7 +59,7 @@ WorkFileHold WorkFileHold::createCopy(const fs::Folder& folder, const QString& f
     WorkFileHold h;
     QString nombre;
     const int fd =
-        folder.createCopy(from, fs::randomNames(workNameTemplate(forName)), birth.held(fs::LockKind::Exclusive), &nombre);
+        folder.createCopy(from, workNames(forName), birth.held(fs::LockKind::Exclusive), &nombre);
     if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;
@@ -85,7 +87,9 @@ void WorkFileHold::release() {
     m_fd = -1;
 }
 
-int removeStaleWorkFiles(const QString& folder) { return removeStaleWorkFiles(fs::Folder::open(folder)); }
+int removeStaleWorkFiles(const QString& folder) {
+    return removeStaleWorkFiles(fs::Folder::open(folder, fs::Kind::AsFound));
+}
 
 // A work file and what a database engine made beside it (its journal, its
 // lock file) share the mark and its six characters: while any of them is held
@@ -98,6 +102,8 @@ int removeStaleWorkFiles(const fs::Folder& folder) {
     });
 }
 
-void syncFolderOf(const QString& path) { fs::Folder::open(QFileInfo(path).absolutePath()).sync(); }
+void syncFolderOf(const QString& path) {
+    fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound).sync();
+}
 
 }  // namespace win

@@ -18,6 +18,8 @@ namespace win {
 QString workFileTemplate(const QString& path);
 // The same for a name in a folder already open: the mark and `name`.
 QString workNameTemplate(const QString& name);
+// The names a new work file for `name` may take, each new (fs::Names).
+fs::Names workNames(const QString& name);
 // Whether a file name (without its folder) carries the mark: the work file
 // itself and what a database engine makes beside it (journal, lock file).
 bool isWorkFileName(const QString& fileName);

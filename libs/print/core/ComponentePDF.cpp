@@ -4,6 +4,7 @@
 #include "platform/fs/sharedfolder.h"
 #include "platform/print/surface.h"
 #include "platform/vb/error.h"
+#include "platform/win/workfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -233,10 +234,6 @@ void ComponentePDF::redibujar() {
 }
 
 bool ComponentePDF::Guardar(const QString& ruta) {
-    const QFileInfo destino(ruta);
-    const fs::Folder carpeta = fs::Folder::openNamed(destino.absolutePath());
-    const QString parte = destino.fileName() + QStringLiteral(".part");
-    carpeta.remove(parte);
     if (m_numPaginas == 0) return false;
     if (!m_completo) {
         m_salida->endDoc();
@@ -245,15 +242,19 @@ bool ComponentePDF::Guardar(const QString& ruta) {
     }
     const QString documento = m_trabajo->filePath(QStringLiteral("documento.pdf"));
     if (QFileInfo(documento).size() == 0) return false;
-    // The user's alone, or with the mode of the document it replaces, from
-    // the moment it has a name: moded before it is linked in, then renamed
-    // over the old one in one step.
+    // A folder the user chose: the document is born beside its name under a
+    // new name of the run's own (never a fixed one that might be the user's),
+    // the user's alone or with the mode of the document it replaces from the
+    // moment it has a name, then renamed over the old one in one step.
+    const QFileInfo destino(ruta);
+    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::Own);
     struct stat previo {};
     const bool reemplaza = carpeta.look(destino.fileName(), previo) && S_ISREG(previo.st_mode);
     const int origen = ::open(QFile::encodeName(documento).constData(), O_RDONLY | O_CLOEXEC);
     if (origen < 0) return false;
-    const int hecho = carpeta.createCopy(origen, fs::oneName(parte),
-                                         reemplaza ? fs::Birth::likeFile(previo) : fs::Birth::privateFile());
+    QString parte;
+    const int hecho = carpeta.createCopy(origen, win::workNames(destino.fileName()),
+                                         reemplaza ? fs::Birth::likeFile(previo) : fs::Birth::privateFile(), &parte);
     ::close(origen);
     if (hecho < 0) return false;
     ::close(hecho);

@@ -74,7 +74,7 @@ protected:
 TEST_F(NewFiles, AFileIsBornWithItsModeLockAndContent) {
     for (const Way& w : kWays) {
         ScopedLacks lacks(w.lacks);
-        const fs::Folder f = fs::Folder::open(shared());
+        const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
         writeFile(shared("taken"), "old");
         ASSERT_EQ(::symlink(enc(own("planted")).constData(), enc(shared("dangling")).constData()), 0);
         struct stat like {};
@@ -134,7 +134,7 @@ TEST_F(NewFiles, AFileIsBornWithItsModeLockAndContent) {
 TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
     for (const Way& w : kWays) {
         ScopedLacks lacks(w.lacks);
-        const fs::Folder f = fs::Folder::open(shared());
+        const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
         writeFile(shared("DA.MDB"), "database");
         const auto keepNames = [](int i) { return i < 5 ? QStringLiteral("DA_V%1.MDB").arg(i + 1) : QString(); };
         int planted = 0;
@@ -170,7 +170,7 @@ TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
     // The last way: the name is there before the file is held; a co-worker
     // who swaps it for a link then is left with it, and the next name is made.
     ScopedLacks lacks(fs::LacksAll);
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     int swapped = 0;
     ScopedHook hook([&](const char* step, const QString& path) {
         if (QByteArray(step) != "create.named" || swapped++ > 0) return;
@@ -193,7 +193,7 @@ TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
 TEST_F(NewFiles, ARenameNeverReplaces) {
     for (const Way& w : kWays) {
         ScopedLacks lacks(w.lacks);
-        const fs::Folder f = fs::Folder::open(shared());
+        const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
         writeFile(shared("from"), "new");
         writeFile(shared("to"), "old");
         QDir().mkdir(shared("folder"));
@@ -218,7 +218,7 @@ TEST_F(NewFiles, ARenameNeverReplaces) {
 // The one open of an entry: a plain file of one name, for writing where it
 // may be, never through a link, never waiting on a pipe.
 TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("plain"), "x");
     ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(shared("link")).constData()), 0);
     ASSERT_EQ(::mkfifo(enc(shared("pipe")).constData(), 0600), 0);
@@ -258,7 +258,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
 // file, links are unlinked and never followed, and what is not the
 // programs' is never touched. A birth cut short goes too.
 TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("run-a/inside"), "a");           // folder of a run that ended
     writeFile(shared("run-a.lock"), "");               // and its lock file
     writeFile(shared("run-b/inside"), "b");           // a live run's folder

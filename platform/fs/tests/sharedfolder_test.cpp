@@ -35,11 +35,11 @@ TEST_F(SharedFolder, OpensOnlyAFolderThatIsNoLink) {
         {QString(), ENOENT},
     };
     for (const Case& c : cases) {
-        const fs::Folder f = fs::Folder::open(c.path);
+        const fs::Folder f = fs::Folder::open(c.path, fs::Kind::Shared);
         EXPECT_FALSE(f.valid()) << c.path.toStdString();
         EXPECT_EQ(f.error(), c.error) << c.path.toStdString();
     }
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     ASSERT_TRUE(f.valid());
     EXPECT_EQ(f.pathOf("a"), shared("a"));
     EXPECT_FALSE(f.sub("link").valid());
@@ -57,7 +57,7 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
     ASSERT_EQ(::mkfifo(enc(shared("pipe")).constData(), 0600), 0);
     writeFile(shared("lonely"), "x");
     ASSERT_EQ(::link(enc(shared("lonely")).constData(), enc(shared("hard")).constData()), 0);
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     struct Case {
         const char* name;
         int flags;
@@ -97,7 +97,7 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
 TEST_F(SharedFolder, MakesOnlyNewFilesTheOwnersAlone) {
     writeFile(shared("taken"), "old");
     link(own("created-by-link"), shared("dangling"));
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     const mode_t old = ::umask(0);
     const int made = f.createFile("new");
     ::umask(old);
@@ -151,7 +151,7 @@ TEST_F(SharedFolder, SharesWhatItMakesAsTheFolderDoes) {
             ASSERT_EQ(::chown(enc(path).constData(), 0, kGroup), 0);
         }
         ASSERT_EQ(::chmod(enc(path).constData(), c.folder), 0);
-        const fs::Folder f = fs::Folder::open(path);
+        const fs::Folder f = fs::Folder::open(path, fs::Kind::Shared);
         EXPECT_EQ(f.isScratch(), c.scratch) << std::oct << c.folder;
         const int fd = f.createFile("data");
         ASSERT_GE(fd, 0);
@@ -178,7 +178,7 @@ TEST_F(SharedFolder, SharesWhatItMakesAsTheFolderDoes) {
 TEST_F(SharedFolder, SharesNothingItDidNotMake) {
     ASSERT_EQ(::chmod(enc(shared()).constData(), 0777), 0);
     ASSERT_EQ(::link(enc(own("secret.txt")).constData(), enc(shared("hard")).constData()), 0);
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     const int fd = ::open(enc(shared("hard")).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_FALSE(fs::ownFile(fd));
@@ -197,7 +197,7 @@ TEST_F(SharedFolder, RemovesATreeWithoutFollowingItsLinks) {
     ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
     link(own("folder"), shared("top-link"));
     ASSERT_EQ(::chmod(enc(shared("tree/sub/deeper")).constData(), 0500), 0);
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     EXPECT_TRUE(f.remove("tree"));
     EXPECT_TRUE(f.remove("top-link"));
     EXPECT_TRUE(f.remove("missing")) << "nothing stays of what is not there";
@@ -236,7 +236,7 @@ TEST_F(SharedFolder, LeavesAloneAnEntrySwappedDuringRemoval) {
     };
     for (const Case& c : cases) {
         writeFile(shared("tree/victim/file"), "f");
-        const fs::Folder f = fs::Folder::open(shared());
+        const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
         bool swapped = false;
         {
             ScopedHook hook([&](const char* step, const QString& path) {
@@ -259,7 +259,7 @@ TEST_F(SharedFolder, LeavesAloneAnEntrySwappedDuringRemoval) {
 // A folder made is the one used: a co-worker who puts a link or a folder of
 // their own at its name between the make and the open is not followed.
 TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     const mode_t folderMode = modeOf(own("folder"));
     struct Case {
         const char* what;
@@ -297,7 +297,7 @@ TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
 TEST_F(SharedFolder, ListsRenamesAndGivesPrivateModes) {
     writeFile(shared(".hidden"), "h");
     writeFile(shared("visible"), "v");
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     QStringList names = f.names();
     names.sort();
     EXPECT_EQ(names, QStringList({".hidden", "visible"}));
@@ -326,7 +326,7 @@ TEST_F(SharedFolder, ListsRenamesAndGivesPrivateModes) {
 // A folder of the process's own reached through its handle: renamed away
 // and replaced by a link to the user's folder, its paths still lead into it.
 TEST_F(SharedFolder, PathsThroughTheHandleFollowTheOpenFolder) {
-    const fs::Folder f = fs::Folder::open(shared());
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     const fs::Folder work = f.makeWorkFolder("~GQ130-XXXXXX~Copia");
     ASSERT_TRUE(work.valid());
     const QString name = QFileInfo(work.path()).fileName();
@@ -348,7 +348,7 @@ namespace {
 // that cannot be written tells why.
 TEST(Descriptors, CopyAndWriteCarryEveryByte) {
     testsupport::TempFolder t;
-    const fs::Folder f = fs::Folder::open(t.dir.path());
+    const fs::Folder f = fs::Folder::open(t.dir.path(), fs::Kind::Shared);
     QByteArray datos((1 << 20) + 4099, Qt::Uninitialized);
     for (qsizetype i = 0; i < datos.size(); ++i) datos[i] = char(i * 7 + i / 251);
     const int origen = f.createFile("origen");
@@ -380,7 +380,7 @@ TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
     QDir().mkpath(t.path("carpeta"));
     ASSERT_EQ(::symlink("fichero", QFile::encodeName(t.path("enlace")).constData()), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("tubo")).constData(), 0600), 0);
-    const fs::Folder f = fs::Folder::open(t.dir.path());
+    const fs::Folder f = fs::Folder::open(t.dir.path(), fs::Kind::Shared);
     const struct {
         const char* name;
         int error;  // 0: opened
