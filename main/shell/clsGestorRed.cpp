@@ -200,7 +200,7 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // sticky ones included): the network folder's group reaches it. A link
         // or anything but a folder of the group at its name is refused.
         const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios)));
-        const fs::Folder red = fs::Folder::open(carpeta.absolutePath(), fs::Kind::Shared);
+        const fs::Folder red = fs::Folder::open(carpeta.absolutePath(), fs::Kind::AsFound);
         m_carpeta = red.valid() ? red.sub(carpeta.fileName(), true) : fs::Folder();
         if (!m_carpeta.valid()) {
             AvisarCarpeta(red.valid() ? m_carpeta.error() : red.error());

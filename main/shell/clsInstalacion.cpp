@@ -1,7 +1,6 @@
 #include "main/shell/clsInstalacion.h"
 
 #include "common/BFG_FIC.h"
-#include "common/MensajesPrograma.h"
 #include "main/shell/CopiaArchivos.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
@@ -27,8 +26,6 @@ QString clsInstalacion::strResolverFichero(QString& ruta) const {
     return ruta;
 }
 
-using Msg = MensajesPrograma::Id;
-
 bool clsInstalacion::booCompletarInstalacion() {
     return ui::trapErrors(QStringLiteral("Completar Instalación"), false, [&] {
         const QString numero = win::profile::readString(m_ficheroINI, QStringLiteral("Configuracion"),
@@ -47,16 +44,12 @@ bool clsInstalacion::booCompletarInstalacion() {
                     win::profile::readString(m_ficheroINI, seccion, QStringLiteral("NombreDestino%1").arg(j)).trimmed();
                 if (destino.isEmpty()) break;
                 destino = strResolverFichero(destino);
-                // A failed copy leaves no destination, so the next start tries
-                // again; this one says why and stops.
-                QString error;
-                if (CopiaArchivos::copiarSiAusente(BFG_FIC::strRutaSistema(origen), BFG_FIC::strRutaSistema(destino),
-                                                   &error) == CopiaArchivos::Resultado::Fallo) {
-                    ui::msgBox(error + QStringLiteral("\r\n") + MensajesPrograma::texto(Msg::Origen, {origen}) +
-                                   QStringLiteral("\r\n") + MensajesPrograma::texto(Msg::Destino, {destino}),
-                               ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloInicio));
-                    return false;
-                }
+                // A failed copy (an origin that is not there, a destination
+                // folder missing) is silent and leaves no destination, so the
+                // next start tries again. The origins are the program folder's
+                // as its administrator made them: links and files of several
+                // names are read (CopiaArchivos).
+                CopiaArchivos::copiarSiAusente(BFG_FIC::strRutaSistema(origen), BFG_FIC::strRutaSistema(destino));
             }
         }
         return true;

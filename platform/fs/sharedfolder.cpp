@@ -590,6 +590,7 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
             if (f.m_error != EEXIST || name == pattern) break;
             continue;
         }
+        atStep("folder.made", pathOf(QFile::decodeName(first)));
         f.m_fd = openFolderAt(m_fd, first, false);
         struct stat st {};
         // Taken (or removed by a tidy) between its making and its open: left

@@ -308,9 +308,9 @@ void victima(const Raiz& r, const QString& caso) {
         const bool plantado = canal.pedir({"enlazar", ranura, secreto}) == u"si";
         EXPECT_NE(win::shareLikeFolder(ranura), plantado);
         fs::setStepHook([&](const char* paso, const QString& ruta) {
-            if (QByteArray(paso) == "folder.made") canal.pedir({"enlazar", ruta, r.propia("carpeta")});
+            if (QByteArray(paso) == "folder.born") canal.pedir({"enlazar", ruta, r.propia("carpeta")});
         });
-        win::makeFolderLikeParent(r.compartida("_Usuarios"));
+        fs::Folder::make(r.compartida("_Usuarios"), fs::Kind::AsFound);
         fs::setStepHook({});
     } else if (caso == u"enlace duro bajo un nombre de bloqueo") {
         const bool plantado = canal.pedir({"duro", r.compartida("DA130D14.ldb"), secreto}) == u"si";

@@ -463,6 +463,14 @@ TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
              entornoExtra.insert("GQ130_WORK_DIR", casa("trabajo"));
          },
          disco + "/trabajo", {}, {}},
+        {"GQ130_WORK_DIR an existing folder others may read",
+         [&] {
+             QDir().mkpath(casa("abierta"));
+             if (::getuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(casa("abierta")).constData(), kUsuario, kUsuario), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(casa("abierta")).constData(), 0755), 0);
+             entornoExtra.insert("GQ130_WORK_DIR", casa("abierta"));
+         },
+         casa("abierta"), {}, {}},
         {"a network folder typed through a link",
          [&] {
              enlazar(casa("red"), disco + "/red");
@@ -497,6 +505,15 @@ TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
             // The installation is the folder the link leads to, its databases in it.
             EXPECT_TRUE(ajustes.contains(QStringLiteral("CarpetaRed=") + c.carpetaRed)) << ajustes.toStdString();
             EXPECT_TRUE(QFileInfo::exists(c.carpetaRed + QStringLiteral("/DA130D14.MDB")));
+        }
+
+        // A local installation is the user's alone, whatever the mode of the
+        // folder the user named: its databases, settings and folders too.
+        if (c.red.isEmpty()) {
+            for (const QString& e : testsupport::folderListing(c.carpetaUsuario)) {
+                const QStringList p = e.split(u' ');
+                EXPECT_EQ(p.at(2), p.at(1) == u"d" ? QStringLiteral("0700") : QStringLiteral("0600")) << e.toStdString();
+            }
         }
 
         // The declaration printed through the print module into a PDF, kept by the user.

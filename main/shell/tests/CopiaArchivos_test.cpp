@@ -1,7 +1,9 @@
 #include "main/shell/CopiaArchivos.h"
 #include "platform/testmain/testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,7 +32,7 @@ TEST(CopiaArchivos, CopiesAreSharedAsTheirFolder) {
             const QString origen = dir.file("DA130D14VB.mdb", "datos");
             ::chmod(QFile::encodeName(origen).constData(), 0444);
             EXPECT_EQ(CopiaArchivos::copiarSiAusente(origen, dir.path("DA130D14.MDB")), CopiaArchivos::Resultado::Copiado);
-            CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
+            CopiaArchivos::CopiaPrivada privada = CopiaArchivos::copiaPrivada(origen, fs::Kind::Program, dir.path("DA130D14.MDB"));
             ::umask(antes);
             EXPECT_EQ(testsupport::readFile(dir.path("DA130D14.MDB")), "datos");
             EXPECT_EQ(modo(dir.path("DA130D14.MDB")), c.copia);
@@ -52,7 +54,7 @@ TEST(CopiaArchivos, APrivateCopyIsHeldWhileItLivesAndGoesWithIt) {
     const QString origen = dir.file("DA130D14VB.mdb", "datos");
     QString ruta;
     {
-        const CopiaArchivos::CopiaPrivada copia = CopiaArchivos::copiaPrivada(origen, dir.path("DA130D14.MDB"));
+        const CopiaArchivos::CopiaPrivada copia = CopiaArchivos::copiaPrivada(origen, fs::Kind::Program, dir.path("DA130D14.MDB"));
         ruta = copia.ruta();
         ASSERT_FALSE(ruta.isEmpty());
         testsupport::writeFile(ruta + "-journal", "diario");
@@ -64,3 +66,35 @@ TEST(CopiaArchivos, APrivateCopyIsHeldWhileItLivesAndGoesWithIt) {
 }
 
 }  // namespace
+
+// The program's folder as its administrator made it: a package's files are
+// links into its store, a deduplicated store's have several names. Each is
+// read and copied (the installation's pieces, the first start's settings,
+// the upgrade's template); only what is not a plain file at all is refused.
+TEST(CopiaArchivos, TheProgramFoldersLinksAndHardLinksAreRead) {
+    testsupport::TempFolder dir;
+    const QString almacen = dir.file("almacen/DA130D14VB.mdb", "plantilla");
+    QDir().mkpath(dir.path("programa"));
+    ASSERT_TRUE(QFile::link(almacen, dir.path("programa/enlace.mdb")));
+    ASSERT_EQ(::link(QFile::encodeName(almacen).constData(), QFile::encodeName(dir.path("programa/duro.mdb")).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("programa/tuberia.mdb")).constData(), 0600), 0);
+    QDir().mkpath(dir.path("destino"));
+    const fs::Folder destino = fs::Folder::open(dir.path("destino"), fs::Kind::Own);
+    QString error;
+    const QList<CopiaArchivos::Resultado> hechos =
+        CopiaArchivos::colocar(destino, {{dir.path("programa/enlace.mdb"), "A.MDB"}, {dir.path("programa/duro.mdb"), "B.MDB"}}, &error);
+    EXPECT_EQ(hechos, (QList<CopiaArchivos::Resultado>{CopiaArchivos::Resultado::Copiado, CopiaArchivos::Resultado::Copiado}))
+        << error.toStdString();
+    EXPECT_EQ(testsupport::readFile(dir.path("destino/A.MDB")), "plantilla");
+    EXPECT_EQ(testsupport::readFile(dir.path("destino/B.MDB")), "plantilla");
+    EXPECT_EQ(CopiaArchivos::copiarSiAusente(dir.path("programa/enlace.mdb"), dir.path("destino/C.INI")),
+              CopiaArchivos::Resultado::Copiado);
+    const CopiaArchivos::CopiaPrivada plantilla =
+        CopiaArchivos::copiaPrivada(dir.path("programa/duro.mdb"), fs::Kind::Program, dir.path("destino/A.MDB"), &error);
+    EXPECT_EQ(testsupport::readFile(plantilla.ruta()), "plantilla") << error.toStdString();
+    // A pipe never blocks the copy: it is refused at once.
+    EXPECT_EQ(CopiaArchivos::copiarSiAusente(dir.path("programa/tuberia.mdb"), dir.path("destino/D.INI"), &error),
+              CopiaArchivos::Resultado::Fallo);
+    EXPECT_FALSE(QFileInfo::exists(dir.path("destino/D.INI")));
+    EXPECT_EQ(testsupport::readFile(almacen), "plantilla");
+}

@@ -465,8 +465,8 @@ TEST_F(GestorRed, AHolderWhoseSlotWasRemovedKeepsItsNameOrMovesToANewSlot) {
 
     // A file at the holder's name that a live open holds.
     ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
-    const fs::Folder carpetaUsuarios = fs::Folder::open(usuarios());
-    const int ajeno = carpetaUsuarios.createFile(slotA, O_RDWR);
+    const fs::Folder carpetaUsuarios = fs::Folder::open(usuarios(), fs::Kind::Shared);
+    const int ajeno = carpetaUsuarios.createNew(fs::oneName(slotA), fs::Birth::privateFile());
     ASSERT_GE(ajeno, 0);
     ASSERT_EQ(fs::takeLock(ajeno, fs::LockKind::Exclusive), 0);
     EXPECT_EQ(a->orden("LOCK DECLARANTE C"), "OK");

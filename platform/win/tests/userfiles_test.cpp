@@ -42,9 +42,10 @@ gid_t otroGrupo() {
     return gid_t(-1);
 }
 
-// Whatever the process's mask, what is made in a folder takes the folder's
-// sharing: a file its read and write bits, a folder its bits, and the group a
-// set-group-ID folder hands down, also to a file made elsewhere and renamed in.
+// Whatever the process's mask, what is made in a folder others may write takes
+// the folder's sharing: a file its read and write bits, a folder its bits, and
+// the group a set-group-ID folder hands down, also to a file made elsewhere
+// and renamed in; in a folder of the user's own it is the user's alone.
 TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
     const gid_t otro = otroGrupo();
     const struct Caso {
@@ -53,7 +54,10 @@ TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
     } casos[] = {
         {0700, 0600, 0700, false},  // the user's own folder
         {02770, 0660, 02770, true}, // a folder shared by one group
-        {0750, 0640, 0750, false},  // read by the group, never written
+        // A folder of the user's that nobody else may write is the user's own,
+        // whatever others may read: what is made there is the user's alone.
+        {0750, 0600, 0700, false},
+        {0755, 0600, 0700, false},
         {0777, 0666, 0777, false},
         {01777, 0600, 0700, false}, // the temporary folder shares nothing
         {03770, 0660, 03770, true}, // a sticky folder of one group is no temporary folder
@@ -82,7 +86,7 @@ TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
                     EXPECT_EQ(grupo(f), int(otro)) << f.toStdString();
                 }
             }
-            ASSERT_TRUE(win::makeFolderLikeParent(carpeta + "/_Usuarios/dentro"));
+            ASSERT_TRUE(fs::Folder::make(carpeta + "/_Usuarios/dentro", fs::Kind::AsFound).valid());
             for (const QString& sub : {carpeta + "/_Usuarios", carpeta + "/_Usuarios/dentro"}) {
                 struct stat st {};
                 ASSERT_EQ(::stat(QFile::encodeName(sub).constData(), &st), 0);
@@ -109,7 +113,7 @@ TEST(UserFiles, MakePrivate) {
     EXPECT_EQ(modo(fichero), 0600);
     EXPECT_EQ(modo(carpeta), 0700);
     EXPECT_FALSE(win::makePrivate(dir.filePath("falta")));
-    EXPECT_TRUE(win::makePrivateFolder(carpeta + "/x/y"));
+    EXPECT_TRUE(fs::Folder::make(carpeta + "/x/y", fs::Kind::Own).valid());
     EXPECT_EQ(modo(carpeta + "/x"), 0700);
     EXPECT_EQ(modo(carpeta), 0700);
 
@@ -149,8 +153,8 @@ TEST(UserFiles, FoldersAreMadeThroughTheUsersLinks) {
         {"a file in the way", dir.filePath("fichero/x"), QString()},
     };
     const std::pair<const char*, std::function<bool(const QString&)>> funciones[] = {
-        {"makePrivateFolder", win::makePrivateFolder},
-        {"makeFolderLikeParent", win::makeFolderLikeParent},
+        {"own", [](const QString& p) { return fs::Folder::make(p, fs::Kind::Own).valid(); }},
+        {"as found", [](const QString& p) { return fs::Folder::make(p, fs::Kind::AsFound).valid(); }},
     };
     for (const auto& [funcion, hacer] : funciones) {
         for (const Caso& c : casos) {
@@ -163,7 +167,7 @@ TEST(UserFiles, FoldersAreMadeThroughTheUsersLinks) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("falta")));
     // The levels made are the user's alone; the link's own folder keeps its mode.
-    ASSERT_TRUE(win::makePrivateFolder(dir.filePath("local/share/gq130")));
+    ASSERT_TRUE(fs::Folder::make(dir.filePath("local/share/gq130"), fs::Kind::Own).valid());
     EXPECT_EQ(modo(dir.filePath("disco/share")), 0700);
     EXPECT_EQ(modo(dir.filePath("disco/share/gq130")), 0700);
 }

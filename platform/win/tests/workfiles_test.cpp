@@ -74,7 +74,7 @@ TEST(WorkFiles, WhatNobodyHoldsIsRemovedAndNothingElse) {
 // descriptor it is written by.
 TEST(WorkFiles, AWorkFileMadeHeldIsNeverTakenForLeft) {
     testsupport::TempFolder t;
-    const fs::Folder carpeta = fs::Folder::open(t.dir.path());
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path(), fs::Kind::AsFound);
     win::WorkFileHold h = win::WorkFileHold::create(carpeta, "copia.VOV");
     ASSERT_TRUE(h.held());
     EXPECT_TRUE(win::isWorkFileName(h.name())) << h.name().toStdString();
@@ -93,7 +93,7 @@ TEST(WorkFiles, AWorkFileMadeHeldIsNeverTakenForLeft) {
 // it comes held under a name that leads to it.
 TEST(WorkFiles, AWorkFolderIsHeldBeforeItHasItsWorkName) {
     testsupport::TempFolder t;
-    const fs::Folder carpeta = fs::Folder::open(t.dir.path());
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path(), fs::Kind::AsFound);
     int vistos = 0, quitados = 0;
     fs::setStepHook([&](const char* step, const QString&) {
         if (std::string_view(step) != "folder.made") return;
@@ -123,7 +123,7 @@ TEST(WorkFiles, AWorkFolderLeftBeforeItsNamingGoesWithTheNextOfItsKind) {
     testsupport::TempFolder t;
     for (const char* n : {".~GQ130-aaaaaa~Copia/", ".~GQ130-bbbbbb~Copia/", ".~GQ130-cccccc~Restaurar/", ".~GQ130-dd~Copia/"})
         QDir().mkpath(t.path(n));
-    const fs::Folder carpeta = fs::Folder::open(t.dir.path());
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path(), fs::Kind::AsFound);
     const fs::Folder suya = carpeta.sub(".~GQ130-bbbbbb~Copia");
     ASSERT_EQ(fs::takeLock(suya.fd(), fs::LockKind::Exclusive), 0);
     EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 0);
@@ -173,3 +173,18 @@ TEST(WorkFiles, SavingSettingsLeavesNoWorkFile) {
 }
 
 }  // namespace
+
+// A folder of the user's own reached through a link of the user's (a backup
+// folder kept on another disk): its leftovers are tidied where the link
+// leads, as they were made there.
+TEST(WorkFiles, AUsersFolderReachedThroughALinkIsTidiedWhereItLeads) {
+    testsupport::TempFolder t;
+    QDir().mkpath(t.path("disco/copias"));
+    ASSERT_TRUE(QFile::link(t.path("disco/copias"), t.path("copias")));
+    testsupport::writeFile(t.path("disco/copias/~GQ130-abcdef~Copia.VOV"), "resto");
+    testsupport::writeFile(t.path("disco/copias/Copia.VOV"), "del usuario");
+    EXPECT_EQ(win::removeStaleWorkFiles(t.path("copias")), 1);
+    EXPECT_FALSE(QFileInfo::exists(t.path("disco/copias/~GQ130-abcdef~Copia.VOV")));
+    EXPECT_EQ(testsupport::readFile(t.path("disco/copias/Copia.VOV")), "del usuario");
+    EXPECT_TRUE(QFileInfo(t.path("copias")).isSymLink());
+}

@@ -324,3 +324,33 @@ TEST(GestorImpresionPDF, MensajesDelDocumento) {
     EXPECT_TRUE(gestor.booImprimirValor(nullptr, 0, 0, "X", false, 0));
     EXPECT_TRUE(gestor.booNuevaPagina(nullptr, "P9.SVG", "V"));
 }
+
+// A document is born beside its name under a new name of its own: what the
+// user keeps beside it (a browser's unfinished download "<name>.part", a
+// folder of that name with files in it) is never taken for the document's.
+TEST(GestorImpresionPDF, LoQueHayJuntoAlDocumentoSeQueda) {
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    const QString pdf = def.tmp.path("Informe.pdf");
+    for (const bool carpeta : {true, false}) {
+        SCOPED_TRACE(carpeta ? "a folder" : "a file");
+        const QString parte = pdf + ".part";
+        if (carpeta) testsupport::writeFile(parte + "/anos/2025.txt", "del usuario");
+        else testsupport::writeFile(parte, "descarga a medias");
+        clsDocPDF doc;
+        ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+        ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
+        EXPECT_TRUE(gestor.booImprimirValor(&doc, 500, 500, QStringLiteral("PAGINA"), false, 0));
+        ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(pdf, false));
+        EXPECT_EQ(paginasPdf(pdf), 1);
+        if (carpeta) EXPECT_EQ(testsupport::readFile(parte + "/anos/2025.txt"), "del usuario");
+        else EXPECT_EQ(testsupport::readFile(parte), "descarga a medias");
+        // Nothing of the save is left beside the document.
+        QStringList quedan = QDir(def.tmp.dir.path()).entryList({"*Informe.pdf*"}, QDir::AllEntries | QDir::Hidden);
+        quedan.sort();
+        EXPECT_EQ(quedan, (QStringList{"Informe.pdf", "Informe.pdf.part"}));
+        if (carpeta) QDir(parte).removeRecursively();
+        else QFile::remove(parte);
+    }
+}
