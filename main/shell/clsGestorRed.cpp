@@ -200,8 +200,11 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // sticky ones included): the network folder's group reaches it. A link
         // or anything but a folder of the group at its name is refused.
         const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios)));
+        // Made as its folder makes folders (the user's alone in a local
+        // installation); the slots in it are the program's own wherever it
+        // lies, never met through a link.
         const fs::Folder red = fs::Folder::open(carpeta.absolutePath(), fs::Kind::AsFound);
-        m_carpeta = red.valid() ? red.sub(carpeta.fileName(), true) : fs::Folder();
+        m_carpeta = (red.valid() ? red.sub(carpeta.fileName(), true) : fs::Folder()).asShared();
         if (!m_carpeta.valid()) {
             AvisarCarpeta(red.valid() ? m_carpeta.error() : red.error());
             return false;

@@ -91,7 +91,7 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
     // A lock file is the program's own whatever folder it lies in: never met
     // through a link nor under a second name, as in a shared folder.
     fs::Folder folder = fs::Folder::open(database.absolutePath(), fs::Kind::AsFound);
-    if (folder.valid()) folder = fs::Folder::open(folder.throughHandle(QString()), fs::Kind::Shared);
+    folder = folder.asShared();
     const QString name = QFileInfo(named).fileName();
     const QByteArray n = QFile::encodeName(name);
     const fs::LockKind kind = exclusive ? fs::LockKind::Exclusive : fs::LockKind::Shared;

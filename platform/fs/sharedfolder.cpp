@@ -274,6 +274,17 @@ Folder Folder::make(const QString& path, Kind kind) {
     return existing;
 }
 
+Folder Folder::asShared() const {
+    Folder f;
+    f.m_path = m_path;
+    f.m_error = m_error;
+    if (m_fd >= 0) {
+        f.m_fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (f.m_fd < 0) f.m_error = errno;
+    }
+    return f;
+}
+
 QString Folder::resolved(const QString& path) {
     const Folder f = open(path, Kind::Own);
     return f.valid() ? f.currentPath() : QString();

@@ -135,6 +135,12 @@ public:
     int error() const { return m_error; }
     // The kind it was opened as (AsFound is never left: it is Own or Shared).
     Kind kind() const { return m_kind; }
+    // The same folder taken as a Shared one, for the program's own files
+    // that are never the user's (lock files, workstation slots): a link or
+    // a file of several names at their names is refused wherever they lie.
+    // What is made there takes the folder's sharing (nothing, in a folder
+    // only its owner may enter).
+    Folder asShared() const;
     // The path it was opened by: for messages.
     const QString& path() const { return m_path; }
     QString pathOf(const QString& name) const;
