@@ -204,7 +204,9 @@ TEST_F(NewFiles, ARenameNeverReplaces) {
         EXPECT_EQ(readFile(shared("to")), "old") << w.what;
         EXPECT_EQ(f.renameFree("from", "free"), files) << w.what;
         EXPECT_EQ(f.renameFree("folder", "folder2"), folders) << w.what;
-        if (!folders) EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
+        if (!folders) {
+            EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
+        }
         EXPECT_EQ(f.renameToFree(files ? "free" : "from", f, listed({"to", "free", "last"})), files ? "last" : "")
             << w.what;
         EXPECT_EQ(readFile(shared(files ? "last" : "from")), "new") << w.what;
@@ -234,7 +236,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
     for (const auto& c : cases) {
         errno = 0;
         bool writable = true;
-        const int fd = f.openExisting(QString::fromLatin1(c.name), c.folderToo, &writable);
+        const int fd = f.openExisting(QString::fromLatin1(c.name), c.folderToo ? fs::Use::Entry : fs::Use::Update, &writable);
         EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
         if (fd >= 0) {
             EXPECT_FALSE(writable) << c.name << ": a folder opens for reading";
@@ -245,7 +247,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
     }
     ASSERT_EQ(::unlink(enc(shared("second")).constData()), 0);
     bool writable = false;
-    const int fd = f.openExisting("plain", false, &writable);
+    const int fd = f.openExisting("plain", fs::Use::Update, &writable);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(writable);
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
