@@ -571,6 +571,13 @@ void Folder::removeUnborn(const QString& pattern) const {
 }
 
 Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
+    if (m_kind == Kind::Program) {
+        Folder refused;
+        refused.m_path = pathOf(pattern);
+        refused.m_kind = m_kind;
+        refused.m_error = EROFS;
+        return refused;
+    }
     // What a run killed between the making and the naming left (it is empty).
     removeUnborn(pattern);
     // Where the file system cannot rename without replacing (a network one),
@@ -904,11 +911,19 @@ bool movable(int from, const QByteArray& a, int to, const QByteArray& b) {
     return false;
 }
 
+// The program's folder is read as it is: nothing in it is renamed, removed
+// or given a name (EROFS, false then).
+bool writableKinds(const Folder& a, const Folder& b) {
+    if (a.kind() != Kind::Program && b.kind() != Kind::Program) return true;
+    errno = EROFS;
+    return false;
+}
+
 }  // namespace
 
 bool Folder::renameFree(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (!movable(m_fd, a, to.m_fd, b)) return false;
+    if (!movable(m_fd, a, to.m_fd, b) || !writableKinds(*this, to)) return false;
     if (!lacking(NoRenameNoReplace)) {
         if (::renameat2(m_fd, a.constData(), to.m_fd, b.constData(), RENAME_NOREPLACE) == 0) return true;
         if (!cannotHere(errno) || errno == EPERM) return false;
@@ -965,6 +980,7 @@ QString Folder::linkToFree(const QString& from, const Folder& to, const Names& n
         errno = error;
         return {};
     }
+    if (!writableKinds(to, to)) return {};
     if (lacking(NoHardLinks)) {
         errno = EOPNOTSUPP;
         return {};
@@ -1057,7 +1073,7 @@ bool emptyFolder(int fd, const QString& path, int depth) {
 }  // namespace
 
 int Folder::removeLeftovers(const Leftover& groupOf) const {
-    if (m_fd < 0) return 0;
+    if (m_fd < 0 || !writableKinds(*this, *this)) return 0;
     struct Taken {
         QString name, group;
         int fd;  // -1 for a link: removed as a link, never opened
@@ -1127,7 +1143,7 @@ bool Folder::share(int fd) const {
 
 bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (!movable(m_fd, a, to.m_fd, b)) return false;
+    if (!movable(m_fd, a, to.m_fd, b) || !writableKinds(*this, to)) return false;
     return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
 }
 
@@ -1137,6 +1153,7 @@ bool Folder::remove(const QString& name) const {
     if (refusalOf(m_fd, n) != 0) return false;
     struct stat st {};
     if (::fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!writableKinds(*this, *this)) return false;
     if (S_ISDIR(st.st_mode)) return ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
     // It became a folder meanwhile (EISDIR), or is gone: left alone.
     return ::unlinkat(m_fd, n.constData(), 0) == 0 || errno == ENOENT;
@@ -1144,7 +1161,7 @@ bool Folder::remove(const QString& name) const {
 
 bool Folder::removeWorkFolder(const QString& name, const Folder& held) const {
     const QByteArray n = nameOf(name);
-    if (refusalOf(m_fd, n) != 0 || !held.valid()) return false;
+    if (refusalOf(m_fd, n) != 0 || !held.valid() || !writableKinds(*this, held)) return false;
     bool all = emptyFolder(held.m_fd, held.m_path, 1);
     // Removed only while the name still leads to the folder just emptied.
     if (all) all = stillNamed(held.m_fd, m_fd, n.constData()) && ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0;
