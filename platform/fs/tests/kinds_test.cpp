@@ -8,10 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -47,33 +44,10 @@ QString modeText(mode_t mode) { return QString::number(mode & 07777, 8).rightJus
 // as such); else here.
 QString asActing(const std::function<QString()>& work) {
     if (!asRoot()) return work();
-    int out[2];
-    if (::pipe(out) != 0) return QStringLiteral("<no pipe>");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        ::alarm(20);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kActing, kActing, kActing) != 0 ||
-            ::setresuid(kActing, kActing, kActing) != 0)
-            ::_exit(3);
-        const QByteArray said = work().toUtf8();
-        (void)!::write(out[1], said.constData(), size_t(said.size()));
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        said.append(buffer, n);
-    }
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) return QStringLiteral("<ended by signal %1: blocked?>").arg(WTERMSIG(status));
-    if (WEXITSTATUS(status) != 0) return QStringLiteral("<could not become the account: %1>").arg(WEXITSTATUS(status));
-    return QString::fromUtf8(said);
+    const fstest::ChildRun run = fstest::inChild(work, kActing, kActing);
+    if (run.status > 128) return QStringLiteral("<ended by signal %1: blocked?>").arg(run.status - 128);
+    if (run.status != 0) return QStringLiteral("<ended with %1>").arg(run.status);
+    return run.said;
 }
 
 // The kinds a folder is opened as, and the mode the folder has: AsFound

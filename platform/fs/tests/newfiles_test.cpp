@@ -28,12 +28,7 @@ bool exists(const QString& path) {
     return ::lstat(enc(path).constData(), &st) == 0;
 }
 
-// The abilities the layer goes without for one scope.
-struct ScopedLacks {
-    explicit ScopedLacks(unsigned l) : old(fs::lacks()) { fs::setLacks(l); }
-    ~ScopedLacks() { fs::setLacks(old); }
-    unsigned old;
-};
+using fstest::ScopedLacks;
 
 
 // Every way the layer has of giving a file its name: unnamed then linked,
