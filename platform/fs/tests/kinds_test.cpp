@@ -250,6 +250,7 @@ TEST_F(Kinds, EachVerbByKindAndWhatIsAtTheName) {
             EXPECT_EQ(testsupport::readFile(path("own/secret.txt")), "the user's own") << where.toStdString();
         }
     }
+    if (!asRoot()) GTEST_SKIP() << "a file of another account is tried only as root";
 }
 
 // How the folder itself is reached, by the kind it is opened as: the user's
@@ -300,6 +301,7 @@ TEST_F(Kinds, TheFolderItselfByKindAndWhatLeadsToIt) {
             EXPECT_EQ(said, expected) << where.toStdString();
         }
     }
+    if (!asRoot()) GTEST_SKIP() << "a link of another account is tried only as root";
 }
 
 }  // namespace
