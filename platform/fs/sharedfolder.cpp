@@ -597,6 +597,8 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
             if (f.m_error != EEXIST || name == pattern) break;
             continue;
         }
+        // Made, not yet held: where another run's tidy may meet it.
+        atStep("folder.made", f.m_path);
         f.m_fd = openFolderAt(m_fd, first, false);
         struct stat st {};
         // Taken (or removed by a tidy) between its making and its open: left
@@ -1023,6 +1025,14 @@ namespace {
 // Empties the open folder `fd` and reports whether nothing stayed.
 bool emptyFolder(int fd, const QString& path, int depth);
 
+// A folder of this account's own that it may not write (a run made it read
+// only) is given back its owner's bits, on its open, before it is emptied:
+// else what it holds would keep it, and all above it, for ever.
+void letOwnerEmpty(int fd, const struct stat& st) {
+    if (st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
+        (void)::fchmod(fd, (st.st_mode | S_IRWXU) & 07777);
+}
+
 // Removes `name` in the folder `dirfd`, never following it.
 bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int depth) {
     struct stat listed {};
@@ -1042,6 +1052,7 @@ bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int dep
         retryClose(sub);
         return false;
     }
+    letOwnerEmpty(sub, opened);
     bool all = emptyFolder(sub, path, depth + 1);
     // Removed only while the name still leads to the folder just emptied.
     if (all) all = stillNamed(sub, dirfd, name.constData()) && ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0;
@@ -1162,6 +1173,8 @@ bool Folder::remove(const QString& name) const {
 bool Folder::removeWorkFolder(const QString& name, const Folder& held) const {
     const QByteArray n = nameOf(name);
     if (refusalOf(m_fd, n) != 0 || !held.valid() || !writableKinds(*this, held)) return false;
+    struct stat own {};
+    if (::fstat(held.m_fd, &own) == 0) letOwnerEmpty(held.m_fd, own);
     bool all = emptyFolder(held.m_fd, held.m_path, 1);
     // Removed only while the name still leads to the folder just emptied.
     if (all) all = stillNamed(held.m_fd, m_fd, n.constData()) && ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0;
