@@ -1097,7 +1097,9 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         if (!look(name, st)) continue;
         const QString group = unbornName(name, st) ? name : groupOf(name, st);
         if (group.isEmpty()) continue;
-        if (S_ISLNK(st.st_mode)) {
+        // A link, and a pipe, socket or device (which no program makes and
+        // nobody can hold here), is unlinked, never followed nor opened.
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             taken.push_back({name, group, -1, false});
             continue;
         }

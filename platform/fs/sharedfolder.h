@@ -235,7 +235,8 @@ public:
     // account's file it may not read), whose exclusive lock another open
     // holds, or whose name no longer leads to what was locked; a group stays
     // whole while one of its entries is held. A link is unlinked, never
-    // followed; a group's folders go before its files (a lock file outlives
+    // followed, and so is a pipe, socket or device (nobody holds one: it is
+    // never opened); a group's folders go before its files (a lock file outlives
     // the folder it holds), and what stays of a folder keeps the rest. Each
     // is removed while held by the tidy. The number of entries removed.
     int removeLeftovers(const Leftover& groupOf) const;

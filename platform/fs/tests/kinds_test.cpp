@@ -151,9 +151,9 @@ TEST_F(Kinds, EachVerbByKindAndWhatIsAtTheName) {
              giveTo(at, acting(), actingGroup());
          },
          false,
-         // A pipe is never opened (nor waited on), so never held by a tidy either.
-         "open=EINVAL create=EEXIST mkdir=EEXIST sub=ENOTDIR remove=gone tidy=stays rename=moved",
-         "open=EINVAL create=EEXIST mkdir=EEXIST sub=ELOOP remove=gone tidy=stays rename=moved",
+         // A pipe is never opened (nor waited on): a tidy unlinks it as a link.
+         "open=EINVAL create=EEXIST mkdir=EEXIST sub=ENOTDIR remove=gone tidy=gone rename=moved",
+         "open=EINVAL create=EEXIST mkdir=EEXIST sub=ELOOP remove=gone tidy=gone rename=moved",
          "open=EINVAL create=EROFS mkdir=EROFS sub=ENOTDIR remove=stays tidy=stays rename=EROFS"},
         {"a folder as the folder is",
          [&](const QString& at) { folder(at, rootMode); }, false,

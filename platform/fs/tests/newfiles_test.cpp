@@ -252,8 +252,9 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
 
 // The one tidy: what nobody holds of the programs' own goes, a group stays
 // whole while one of its entries is held, a folder goes before its lock
-// file, links are unlinked and never followed, and what is not the
-// programs' is never touched. A birth cut short goes too.
+// file, links are unlinked and never followed, a pipe put at a lock file's
+// name is unlinked and holds nothing, and what is not the programs' is never
+// touched. A birth cut short goes too.
 TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("run-a/inside"), "a");           // folder of a run that ended
@@ -264,6 +265,8 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
     writeFile(shared("user.txt"), "the user's");       // not the programs'
     writeFile(shared(".~abcdef~new"), "unborn");       // a birth cut short
     ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(shared("run-d.lock")).constData()), 0);
+    writeFile(shared("run-e/inside"), "e");            // a folder whose lock file is a pipe
+    ASSERT_EQ(::mkfifo(enc(shared("run-e.lock")).constData(), 0600), 0);
     const int held = f.openExisting("run-b.lock");
     ASSERT_GE(held, 0);
     ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
@@ -275,7 +278,7 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
         if (!name.startsWith(u"run-")) return QString();
         return name.endsWith(u".lock") ? name.chopped(5) : name;
     };
-    EXPECT_EQ(f.removeLeftovers(runs), 5);
+    EXPECT_EQ(f.removeLeftovers(runs), 7);
     QStringList left = others({});
     left.sort();
     EXPECT_EQ(left, (QStringList{"run-b", "run-b.lock", "user.txt"}));
