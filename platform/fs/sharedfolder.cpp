@@ -582,6 +582,13 @@ void Folder::removeUnborn(const QString& pattern) const {
 }
 
 Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
+    if (m_kind == Kind::Program) {
+        Folder refused;
+        refused.m_path = pathOf(pattern);
+        refused.m_kind = m_kind;
+        refused.m_error = EROFS;
+        return refused;
+    }
     // What a run killed between the making and the naming left (it is empty).
     removeUnborn(pattern);
     // Where the file system cannot rename without replacing (a network one),
@@ -601,7 +608,8 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
             if (f.m_error != EEXIST || name == pattern) break;
             continue;
         }
-        atStep("folder.made", pathOf(QFile::decodeName(first)));
+        // Made, not yet held: where another run's tidy may meet it.
+        atStep("folder.made", f.m_path);
         f.m_fd = openFolderAt(m_fd, first, false);
         struct stat st {};
         // Taken (or removed by a tidy) between its making and its open: left
@@ -916,11 +924,19 @@ bool movable(int from, const QByteArray& a, int to, const QByteArray& b) {
     return false;
 }
 
+// The program's folder is read as it is: nothing in it is renamed, removed
+// or given a name (EROFS, false then).
+bool writableKinds(const Folder& a, const Folder& b) {
+    if (a.kind() != Kind::Program && b.kind() != Kind::Program) return true;
+    errno = EROFS;
+    return false;
+}
+
 }  // namespace
 
 bool Folder::renameFree(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (!movable(m_fd, a, to.m_fd, b)) return false;
+    if (!movable(m_fd, a, to.m_fd, b) || !writableKinds(*this, to)) return false;
     if (!lacking(NoRenameNoReplace)) {
         if (::renameat2(m_fd, a.constData(), to.m_fd, b.constData(), RENAME_NOREPLACE) == 0) return true;
         if (!cannotHere(errno) || errno == EPERM) return false;
@@ -977,6 +993,7 @@ QString Folder::linkToFree(const QString& from, const Folder& to, const Names& n
         errno = error;
         return {};
     }
+    if (!writableKinds(to, to)) return {};
     if (lacking(NoHardLinks)) {
         errno = EOPNOTSUPP;
         return {};
@@ -1019,6 +1036,14 @@ namespace {
 // Empties the open folder `fd` and reports whether nothing stayed.
 bool emptyFolder(int fd, const QString& path, int depth);
 
+// A folder of this account's own that it may not write (a run made it read
+// only) is given back its owner's bits, on its open, before it is emptied:
+// else what it holds would keep it, and all above it, for ever.
+void letOwnerEmpty(int fd, const struct stat& st) {
+    if (st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
+        (void)::fchmod(fd, (st.st_mode | S_IRWXU) & 07777);
+}
+
 // Removes `name` in the folder `dirfd`, never following it.
 bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int depth) {
     struct stat listed {};
@@ -1038,6 +1063,7 @@ bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int dep
         retryClose(sub);
         return false;
     }
+    letOwnerEmpty(sub, opened);
     bool all = emptyFolder(sub, path, depth + 1);
     // Removed only while the name still leads to the folder just emptied.
     if (all) all = stillNamed(sub, dirfd, name.constData()) && ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0;
@@ -1069,7 +1095,7 @@ bool emptyFolder(int fd, const QString& path, int depth) {
 }  // namespace
 
 int Folder::removeLeftovers(const Leftover& groupOf) const {
-    if (m_fd < 0) return 0;
+    if (m_fd < 0 || !writableKinds(*this, *this)) return 0;
     struct Taken {
         QString name, group;
         int fd;  // -1 for a link: removed as a link, never opened
@@ -1082,7 +1108,9 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         if (!look(name, st)) continue;
         const QString group = unbornName(name, st) ? name : groupOf(name, st);
         if (group.isEmpty()) continue;
-        if (S_ISLNK(st.st_mode)) {
+        // A link, and a pipe, socket or device (which no program makes and
+        // nobody can hold here), is unlinked, never followed nor opened.
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             taken.push_back({name, group, -1, false});
             continue;
         }
@@ -1139,7 +1167,7 @@ bool Folder::share(int fd) const {
 
 bool Folder::rename(const QString& from, const Folder& to, const QString& toName) const {
     const QByteArray a = nameOf(from), b = nameOf(toName);
-    if (!movable(m_fd, a, to.m_fd, b)) return false;
+    if (!movable(m_fd, a, to.m_fd, b) || !writableKinds(*this, to)) return false;
     return ::renameat(m_fd, a.constData(), to.m_fd, b.constData()) == 0;
 }
 
@@ -1149,6 +1177,7 @@ bool Folder::remove(const QString& name) const {
     if (refusalOf(m_fd, n) != 0) return false;
     struct stat st {};
     if (::fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!writableKinds(*this, *this)) return false;
     if (S_ISDIR(st.st_mode)) return ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
     // It became a folder meanwhile (EISDIR), or is gone: left alone.
     return ::unlinkat(m_fd, n.constData(), 0) == 0 || errno == ENOENT;
@@ -1156,7 +1185,9 @@ bool Folder::remove(const QString& name) const {
 
 bool Folder::removeWorkFolder(const QString& name, const Folder& held) const {
     const QByteArray n = nameOf(name);
-    if (refusalOf(m_fd, n) != 0 || !held.valid()) return false;
+    if (refusalOf(m_fd, n) != 0 || !held.valid() || !writableKinds(*this, held)) return false;
+    struct stat own {};
+    if (::fstat(held.m_fd, &own) == 0) letOwnerEmpty(held.m_fd, own);
     bool all = emptyFolder(held.m_fd, held.m_path, 1);
     // Removed only while the name still leads to the folder just emptied.
     if (all) all = stillNamed(held.m_fd, m_fd, n.constData()) && ::unlinkat(m_fd, n.constData(), AT_REMOVEDIR) == 0;

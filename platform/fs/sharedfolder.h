@@ -26,8 +26,9 @@
 //   path there a co-worker can put a link or another file at the name, so it
 //   is worked on through one open handle, never by name.
 // - Program: the program's folder, as its administrator installed it: read
-//   only; links and files with several names (a package's, a deduplicated
-//   store's) are followed and read.
+//   only (nothing there is made, written, renamed or removed: EROFS); links
+//   and files with several names (a package's, a deduplicated store's) are
+//   followed and read.
 // - AsFound: a folder that is one or the other by how it was set up (an
 //   installation's work folder, local or on the network): decided when it is
 //   opened, from the folder itself. Its path is walked from the top, and
@@ -240,7 +241,8 @@ public:
     // account's file it may not read), whose exclusive lock another open
     // holds, or whose name no longer leads to what was locked; a group stays
     // whole while one of its entries is held. A link is unlinked, never
-    // followed; a group's folders go before its files (a lock file outlives
+    // followed, and so is a pipe, socket or device (nobody holds one: it is
+    // never opened); a group's folders go before its files (a lock file outlives
     // the folder it holds), and what stays of a folder keeps the rest. Each
     // is removed while held by the tidy. The number of entries removed.
     int removeLeftovers(const Leftover& groupOf) const;

@@ -11,7 +11,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fstest {
@@ -28,6 +33,58 @@ inline mode_t modeOf(const QString& path) {
 inline void link(const QString& target, const QString& at) {
     ASSERT_EQ(::symlink(enc(target).constData(), enc(at).constData()), 0);
 }
+
+// What a child process said and how it ended: its exit status, or 128 and the
+// signal that ended it.
+struct ChildRun {
+    QString said;
+    int status = -1;
+};
+
+// Runs `work` in a child process (a kill there ends only the child), as the
+// account `uid` of the group `gid` when this process is root and they are
+// given (no other groups); what `work` returns comes back through a pipe. A
+// child still running after `boundSeconds` (blocked) is ended by SIGALRM.
+inline ChildRun inChild(const std::function<QString()>& work, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1),
+                        unsigned boundSeconds = 20) {
+    int out[2];
+    if (::pipe(out) != 0) return {QStringLiteral("<no pipe>"), -1};
+    const pid_t child = ::fork();
+    if (child < 0) return {QStringLiteral("<no child>"), -1};
+    if (child == 0) {
+        ::close(out[0]);
+        ::alarm(boundSeconds);
+        if (uid != uid_t(-1) && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            ::_exit(125);
+        const QByteArray said = work().toUtf8();
+        (void)!::write(out[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    ChildRun run;
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        said.append(buffer, n);
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.said = QString::fromUtf8(said);
+    run.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return run;
+}
+
+// The abilities the layer goes without for one scope.
+struct ScopedLacks {
+    explicit ScopedLacks(unsigned l) : old(fs::lacks()) { fs::setLacks(l); }
+    ~ScopedLacks() { fs::setLacks(old); }
+    unsigned old;
+};
 
 // Sets a step hook for one scope.
 struct ScopedHook {

@@ -28,12 +28,7 @@ bool exists(const QString& path) {
     return ::lstat(enc(path).constData(), &st) == 0;
 }
 
-// The abilities the layer goes without for one scope.
-struct ScopedLacks {
-    explicit ScopedLacks(unsigned l) : old(fs::lacks()) { fs::setLacks(l); }
-    ~ScopedLacks() { fs::setLacks(old); }
-    unsigned old;
-};
+using fstest::ScopedLacks;
 
 
 // Every way the layer has of giving a file its name: unnamed then linked,
@@ -204,7 +199,9 @@ TEST_F(NewFiles, ARenameNeverReplaces) {
         EXPECT_EQ(readFile(shared("to")), "old") << w.what;
         EXPECT_EQ(f.renameFree("from", "free"), files) << w.what;
         EXPECT_EQ(f.renameFree("folder", "folder2"), folders) << w.what;
-        if (!folders) EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
+        if (!folders) {
+            EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
+        }
         EXPECT_EQ(f.renameToFree(files ? "free" : "from", f, listed({"to", "free", "last"})), files ? "last" : "")
             << w.what;
         EXPECT_EQ(readFile(shared(files ? "last" : "from")), "new") << w.what;
@@ -234,7 +231,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
     for (const auto& c : cases) {
         errno = 0;
         bool writable = true;
-        const int fd = f.openExisting(QString::fromLatin1(c.name), c.folderToo, &writable);
+        const int fd = f.openExisting(QString::fromLatin1(c.name), c.folderToo ? fs::Use::Entry : fs::Use::Update, &writable);
         EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
         if (fd >= 0) {
             EXPECT_FALSE(writable) << c.name << ": a folder opens for reading";
@@ -245,7 +242,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
     }
     ASSERT_EQ(::unlink(enc(shared("second")).constData()), 0);
     bool writable = false;
-    const int fd = f.openExisting("plain", false, &writable);
+    const int fd = f.openExisting("plain", fs::Use::Update, &writable);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(writable);
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
@@ -255,8 +252,9 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
 
 // The one tidy: what nobody holds of the programs' own goes, a group stays
 // whole while one of its entries is held, a folder goes before its lock
-// file, links are unlinked and never followed, and what is not the
-// programs' is never touched. A birth cut short goes too.
+// file, links are unlinked and never followed, a pipe put at a lock file's
+// name is unlinked and holds nothing, and what is not the programs' is never
+// touched. A birth cut short goes too.
 TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("run-a/inside"), "a");           // folder of a run that ended
@@ -267,6 +265,8 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
     writeFile(shared("user.txt"), "the user's");       // not the programs'
     writeFile(shared(".~abcdef~new"), "unborn");       // a birth cut short
     ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(shared("run-d.lock")).constData()), 0);
+    writeFile(shared("run-e/inside"), "e");            // a folder whose lock file is a pipe
+    ASSERT_EQ(::mkfifo(enc(shared("run-e.lock")).constData(), 0600), 0);
     const int held = f.openExisting("run-b.lock");
     ASSERT_GE(held, 0);
     ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
@@ -278,7 +278,7 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
         if (!name.startsWith(u"run-")) return QString();
         return name.endsWith(u".lock") ? name.chopped(5) : name;
     };
-    EXPECT_EQ(f.removeLeftovers(runs), 5);
+    EXPECT_EQ(f.removeLeftovers(runs), 7);
     QStringList left = others({});
     left.sort();
     EXPECT_EQ(left, (QStringList{"run-b", "run-b.lock", "user.txt"}));

@@ -60,22 +60,23 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     struct Case {
         const char* name;
-        int flags;
+        fs::Use use;
         int error;  // 0: opens
     } const cases[] = {
-        {"plain", O_RDONLY, 0},
-        {"to-own", O_RDWR | O_TRUNC, ELOOP},
-        {"dangling", O_RDWR, ELOOP},
-        {"folder", O_RDONLY, EISDIR},
-        {"pipe", O_RDONLY, EINVAL},
-        {"pipe", O_WRONLY, ENXIO},  // no reader: a non-blocking open fails at once
-        {"hard", O_RDWR | O_TRUNC, EMLINK},
-        {"missing", O_RDONLY, ENOENT},
-        {"../own/secret.txt", O_RDONLY, EINVAL},
+        {"plain", fs::Use::Read, 0},
+        {"to-own", fs::Use::Update, ELOOP},
+        {"to-own", fs::Use::Write, ELOOP},
+        {"dangling", fs::Use::Update, ELOOP},
+        {"folder", fs::Use::Read, EISDIR},
+        {"pipe", fs::Use::Read, EINVAL},
+        {"pipe", fs::Use::Write, ENXIO},  // no reader: a non-blocking open fails at once
+        {"hard", fs::Use::Update, EMLINK},
+        {"missing", fs::Use::Read, ENOENT},
+        {"../own/secret.txt", fs::Use::Read, EINVAL},
     };
     for (const Case& c : cases) {
         errno = 0;
-        const int fd = f.openFile(QString::fromLatin1(c.name), c.flags);
+        const int fd = f.openExisting(QString::fromLatin1(c.name), c.use);
         if (c.error == 0) {
             EXPECT_GE(fd, 0) << c.name;
             EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.name << ": blocking again once found plain";
@@ -88,8 +89,9 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
     EXPECT_EQ(readFile(shared("lonely")), "x");
     ownUntouched();
 
-    const int fd = f.openFile("plain", O_WRONLY | O_TRUNC);
+    const int fd = f.openExisting("plain", fs::Use::Write);
     ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, 0), 0);
     ::close(fd);
     EXPECT_EQ(readFile(shared("plain")), "");
 }
@@ -99,7 +101,7 @@ TEST_F(SharedFolder, MakesOnlyNewFilesTheOwnersAlone) {
     link(own("created-by-link"), shared("dangling"));
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     const mode_t old = ::umask(0);
-    const int made = f.createFile("new");
+    const int made = f.createNew(fs::oneName("new"), fs::Birth::privateFile());
     ::umask(old);
     ASSERT_GE(made, 0);
     EXPECT_EQ(::write(made, "abc", 3), 3);
@@ -109,15 +111,15 @@ TEST_F(SharedFolder, MakesOnlyNewFilesTheOwnersAlone) {
 
     for (const char* name : {"taken", "dangling", "new"}) {
         errno = 0;
-        EXPECT_EQ(f.createFile(QString::fromLatin1(name), O_WRONLY | O_TRUNC), -1) << name;
+        EXPECT_EQ(f.createNew(fs::oneName(QString::fromLatin1(name)), fs::Birth::privateFile()), -1) << name;
         EXPECT_EQ(errno, EEXIST) << name;
     }
     EXPECT_EQ(readFile(shared("taken")), "old");
     EXPECT_FALSE(QFileInfo::exists(own("created-by-link")));
 
     QString a, b;
-    const int fa = f.createUnique("~GQ130-XXXXXX~t", &a);
-    const int fb = f.createUnique("~GQ130-XXXXXX~t", &b);
+    const int fa = f.createNew(fs::randomNames("~GQ130-XXXXXX~t"), fs::Birth::privateFile(), &a);
+    const int fb = f.createNew(fs::randomNames("~GQ130-XXXXXX~t"), fs::Birth::privateFile(), &b);
     ASSERT_GE(fa, 0);
     ASSERT_GE(fb, 0);
     ::close(fa);
@@ -153,7 +155,7 @@ TEST_F(SharedFolder, SharesWhatItMakesAsTheFolderDoes) {
         ASSERT_EQ(::chmod(enc(path).constData(), c.folder), 0);
         const fs::Folder f = fs::Folder::open(path, fs::Kind::Shared);
         EXPECT_EQ(f.isScratch(), c.scratch) << std::oct << c.folder;
-        const int fd = f.createFile("data");
+        const int fd = f.createNew(fs::oneName("data"), fs::Birth::privateFile());
         ASSERT_GE(fd, 0);
         EXPECT_TRUE(f.share(fd)) << std::oct << c.folder;
         ::close(fd);
@@ -187,8 +189,9 @@ TEST_F(SharedFolder, SharesNothingItDidNotMake) {
     ownUntouched();
 }
 
-// Removal unlinks links and never follows them; folders go by descending
-// through their own opens, however deep the nesting the program makes.
+// Removal by name unlinks links and never follows them, and leaves a folder
+// with anything in it; a work folder the run holds goes whole, by descending
+// through its own opens, however deep the nesting the program makes.
 TEST_F(SharedFolder, RemovesATreeWithoutFollowingItsLinks) {
     writeFile(shared("tree/a.txt"), "a");
     writeFile(shared("tree/sub/deeper/b.txt"), "b");
@@ -197,10 +200,16 @@ TEST_F(SharedFolder, RemovesATreeWithoutFollowingItsLinks) {
     ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
     link(own("folder"), shared("top-link"));
     ASSERT_EQ(::chmod(enc(shared("tree/sub/deeper")).constData(), 0500), 0);
+    QDir().mkdir(shared("empty"));
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
-    EXPECT_TRUE(f.remove("tree"));
+    EXPECT_FALSE(f.remove("tree")) << "a folder with anything in it is no file";
+    EXPECT_EQ(readFile(shared("tree/sub/deeper/b.txt")), "b");
+    EXPECT_TRUE(f.remove("empty"));
     EXPECT_TRUE(f.remove("top-link"));
     EXPECT_TRUE(f.remove("missing")) << "nothing stays of what is not there";
+    const fs::Folder held = f.sub("tree");
+    ASSERT_TRUE(held.valid());
+    EXPECT_TRUE(f.removeWorkFolder("tree", held));
     EXPECT_TRUE(f.names().isEmpty()) << f.names().join(u',').toStdString();
     ownUntouched();
     EXPECT_TRUE(QFileInfo(own("folder")).isDir());
@@ -245,19 +254,21 @@ TEST_F(SharedFolder, LeavesAloneAnEntrySwappedDuringRemoval) {
                     c.swap(path);
                 }
             });
-            EXPECT_EQ(f.remove("tree"), c.gone) << c.what;
+            EXPECT_EQ(f.removeWorkFolder("tree", f.sub("tree")), c.gone) << c.what;
         }
         EXPECT_TRUE(swapped) << c.what;
         ownUntouched();
         EXPECT_EQ(QFileInfo::exists(shared("tree")), !c.gone) << c.what;
-        f.remove("tree");
-        f.remove("tree");
+        f.removeWorkFolder("tree", f.sub("tree"));
+        f.removeWorkFolder("tree", f.sub("tree"));
         ASSERT_FALSE(QFileInfo::exists(shared("tree"))) << c.what;
     }
 }
 
 // A folder made is the one used: a co-worker who puts a link or a folder of
-// their own at its name between the make and the open is not followed.
+// their own at its name before it has it (born under a private name) or
+// between the make and the open (made under its name, where the file system
+// cannot rename without replacing) is neither followed nor taken.
 TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     const mode_t folderMode = modeOf(own("folder"));
@@ -271,7 +282,7 @@ TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
              ::rmdir(enc(p).constData());
              link(own("folder"), p);
          },
-         ELOOP},
+         EEXIST},
         {"an open folder",
          [&](const QString& p) {
              ::rmdir(enc(p).constData());
@@ -282,7 +293,8 @@ TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
     };
     for (const Case& c : cases) {
         ScopedHook hook([&](const char* step, const QString& path) {
-            if (QByteArray(step) == "folder.made") c.swap(path);
+            const QByteArray s(step);
+            if (s == "folder.made" || s == "folder.born") c.swap(path);
         });
         const fs::Folder made = f.makeFolder("made");
         EXPECT_FALSE(made.valid()) << c.what;
@@ -291,6 +303,7 @@ TEST_F(SharedFolder, UsesOnlyTheFolderItMade) {
         EXPECT_EQ(modeOf(own("folder")), folderMode) << c.what;
         fs::setStepHook({});
         f.remove("made");
+        EXPECT_EQ(f.names(), QStringList()) << c.what << ": nothing of the birth stays";
     }
 }
 
@@ -303,13 +316,14 @@ TEST_F(SharedFolder, ListsRenamesAndGivesPrivateModes) {
     EXPECT_EQ(names, QStringList({".hidden", "visible"}));
     EXPECT_EQ(f.names().size(), 2) << "each listing starts at the beginning";
 
-    const fs::Folder sub = f.makeFolder("sub", true);
+    // Made in the folder as the user's own: the user's alone.
+    const fs::Folder sub = fs::Folder::open(shared(), fs::Kind::Own).makeFolder("sub");
     ASSERT_TRUE(sub.valid());
     EXPECT_TRUE(f.rename("visible", sub, "moved"));
     EXPECT_TRUE(sub.rename("moved", "again"));
     EXPECT_EQ(readFile(shared("sub/again")), "v");
 
-    const int fd = sub.openFile("again", O_RDWR);
+    const int fd = sub.openExisting("again", fs::Use::Update);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::fchmod(fd, 0664), 0);
     EXPECT_TRUE(fs::makePrivate(fd));
@@ -351,15 +365,15 @@ TEST(Descriptors, CopyAndWriteCarryEveryByte) {
     const fs::Folder f = fs::Folder::open(t.dir.path(), fs::Kind::Shared);
     QByteArray datos((1 << 20) + 4099, Qt::Uninitialized);
     for (qsizetype i = 0; i < datos.size(); ++i) datos[i] = char(i * 7 + i / 251);
-    const int origen = f.createFile("origen");
+    const int origen = f.createNew(fs::oneName("origen"), fs::Birth::privateFile());
     ASSERT_GE(origen, 0);
     ASSERT_TRUE(fs::writeAll(origen, datos.constData(), datos.size()));
-    const int destino = f.createFile("destino");
+    const int destino = f.createNew(fs::oneName("destino"), fs::Birth::privateFile());
     ASSERT_GE(destino, 0);
     ASSERT_EQ(::write(destino, "xy", 2), 2);
     EXPECT_TRUE(fs::copyContents(origen, destino));
     EXPECT_EQ(testsupport::readFile(t.path("destino")), datos);
-    const int lectura = f.openFile("destino", O_RDONLY);
+    const int lectura = f.openExisting("destino", fs::Use::Read);
     ASSERT_GE(lectura, 0);
     EXPECT_FALSE(fs::copyContents(origen, lectura));
     EXPECT_EQ(errno, EBADF);
@@ -389,7 +403,7 @@ TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
                  {"tubo", EINVAL, false}, {"falta", ENOENT, false}, {"a/b", EINVAL, false}};
     for (const auto& c : cases) {
         errno = 0;
-        const int fd = f.openEntry(QString::fromLatin1(c.name), O_RDWR);
+        const int fd = f.openExisting(QString::fromLatin1(c.name), fs::Use::Entry);
         EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
         if (fd < 0) {
             EXPECT_EQ(errno, c.error) << c.name;
@@ -400,7 +414,7 @@ TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
         EXPECT_EQ(S_ISDIR(st.st_mode), c.folder) << c.name;
         ::close(fd);
     }
-    EXPECT_EQ(fs::Folder().openEntry("fichero", O_RDONLY), -1);
+    EXPECT_EQ(fs::Folder().openExisting("fichero", fs::Use::Entry), -1);
     EXPECT_EQ(errno, EBADF);
 }
 

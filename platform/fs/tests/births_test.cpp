@@ -1,0 +1,145 @@
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
+#include "platform/fs/tests/birthstorm.h"
+#include "platform/fs/tests/fsfixture.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+namespace {
+
+using fstest::enc;
+
+// Two accounts of one group sharing a folder (set-group-ID, 02770), as on a
+// network installation: as root, two accounts without privileges; else this
+// account plays both.
+constexpr gid_t kGroup = testsupport::kUnprivilegedId;
+struct Account {
+    const char* what;
+    uid_t uid;
+};
+const Account kFirst{"the first account", testsupport::kUnprivilegedId};
+const Account kSecond{"the second account", testsupport::kUnprivilegedId - 1};
+
+bool asRoot() { return ::geteuid() == 0; }
+
+fstest::ChildRun as(const Account& a, const std::function<QString()>& work) {
+    if (!asRoot()) return fstest::inChild(work);
+    return fstest::inChild(work, a.uid, kGroup);
+}
+
+class Births : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        if (asRoot()) {
+            if (!testsupport::othersPassAbove(tmp.path())) GTEST_SKIP() << "the temporary folder is out of other accounts' reach";
+            ASSERT_EQ(::chmod(enc(tmp.path()).constData(), 0755), 0);
+        }
+        ASSERT_TRUE(QDir().mkpath(shared()));
+        if (asRoot()) {
+            ASSERT_EQ(::chown(enc(shared()).constData(), 0, kGroup), 0);
+        }
+        ASSERT_EQ(::chmod(enc(shared()).constData(), 02770), 0);
+    }
+    QString shared(const QString& name = QString()) const {
+        return name.isEmpty() ? tmp.path() + "/shared" : tmp.path() + "/shared/" + name;
+    }
+    QStringList entries() const {
+        QStringList out = QDir(shared()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        out.sort();
+        return out;
+    }
+    QTemporaryDir tmp;
+};
+
+// A folder's birth cut short after it was made and given its mode under its
+// private name, before it has its own: nothing is at its name, only the
+// private name stays, which the next birth (or tidy) of either account
+// removes; and either account then makes the folder and the other opens it.
+TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
+    // The folder is born under a private name where the file system renames
+    // without replacing; made under its name otherwise, where no birth can be
+    // cut short without leaving it.
+    fstest::ScopedLacks lacks(fs::lacks() & ~unsigned(fs::NoRenameNoReplace));
+    constexpr int kCut = 42;
+    static const QRegularExpression unborn(QStringLiteral("^\\.~[A-Za-z0-9]{6}~dir$"));
+    const struct Round {
+        const Account& cut;
+        const Account& maker;
+        bool tidyFirst;  // a tidy of the maker's own before the folder is asked for
+    } rounds[] = {
+        {kFirst, kSecond, false},
+        {kSecond, kFirst, true},
+        {kFirst, kFirst, false},
+        {kSecond, kSecond, true},
+    };
+    for (const Round& r : rounds) {
+        const std::string what = std::string(r.cut.what) + " cut short, " + r.maker.what + " makes it" +
+                                 (r.tidyFirst ? " after a tidy" : "");
+        const fstest::ChildRun cut = as(r.cut, [&] {
+            fs::setStepHook([](const char* step, const QString&) {
+                if (QByteArray(step) == "folder.born") ::_exit(kCut);
+            });
+            const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+            const fs::Folder made = f.makeFolder("made");
+            return QStringLiteral("not cut short: %1").arg(made.valid() ? 0 : made.error());
+        });
+        ASSERT_EQ(cut.status, kCut) << what << ": " << cut.said.toStdString();
+        const QStringList left = entries();
+        ASSERT_EQ(left.size(), 1) << what << ": " << left.join(u',').toStdString();
+        EXPECT_TRUE(unborn.match(left.first()).hasMatch()) << what << ": " << left.first().toStdString();
+
+        const fstest::ChildRun made = as(r.maker, [&] {
+            const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+            QString out;
+            if (r.tidyFirst) out = QStringLiteral("tidied %1, ").arg(f.removeLeftovers([](const QString&, const struct stat&) { return QString(); }));
+            const fs::Folder sub = f.sub("made", true);
+            struct stat st {};
+            if (!sub.valid() || ::fstat(sub.fd(), &st) != 0) return out + QStringLiteral("not made: %1").arg(sub.error());
+            return out + QStringLiteral("made %1").arg(st.st_mode & 07777, 0, 8);
+        });
+        EXPECT_EQ(made.said, QString::fromLatin1(r.tidyFirst ? "tidied 1, made 2770" : "made 2770")) << what;
+        EXPECT_EQ(entries(), QStringList{"made"}) << what;
+        const fstest::ChildRun opened = as(r.cut, [&] {
+            const fs::Folder sub = fs::Folder::open(shared(), fs::Kind::Shared).sub("made");
+            return sub.valid() ? QStringLiteral("opened") : QStringLiteral("not opened: %1").arg(sub.error());
+        });
+        EXPECT_EQ(opened.said, "opened") << what;
+        ASSERT_TRUE(QDir(shared()).rmdir("made")) << what;
+    }
+}
+
+// Births under a private name (no files made without a name) while another
+// thread tidies the same folder without pause and others, of files and of
+// folders, are born beside them: every birth is had, under its own name, of
+// its mode, filled, and no private name stays. (The bench fs_births_bench
+// runs 20,000 and more.)
+TEST_F(Births, BirthsUnderAPrivateNameBesideATidyNeverFail) {
+    fstest::ScopedLacks lacks(fs::lacks() | fs::NoUnnamedFiles);
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+    ASSERT_TRUE(f.valid());
+    fstest::BirthStorm storm;
+    storm.threads = 2;
+    storm.each = 1000;
+    storm.folders = 50;
+    storm.run(f, 0660);
+    EXPECT_EQ(storm.failures, QStringList());
+    EXPECT_GT(storm.tidies, 0);
+    // Under a private name wherever the file system lets a birth rename it in.
+    if ((fs::lacks() & (fs::NoRenameNoReplace | fs::NoHardLinks)) != (fs::NoRenameNoReplace | fs::NoHardLinks)) {
+        EXPECT_GE(storm.unbornMade, storm.threads * storm.each);
+    }
+    f.removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+    EXPECT_EQ(entries(), QStringList());
+}
+
+}  // namespace

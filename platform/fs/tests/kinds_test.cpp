@@ -1,0 +1,307 @@
+#include "platform/fs/sharedfolder.h"
+#include "platform/fs/tests/fsfixture.h"
+#include "platform/testmain/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using fstest::enc;
+
+// The accounts the verbs are tried as. Root may do anything, so as root the
+// verbs run in a child dropped to an account without privileges that owns
+// the folders; a file of another account is given to a second one.
+constexpr uid_t kActing = testsupport::kUnprivilegedId;
+constexpr uid_t kOther = testsupport::kUnprivilegedId - 1;
+
+bool asRoot() { return ::geteuid() == 0; }
+uid_t acting() { return asRoot() ? kActing : ::geteuid(); }
+gid_t actingGroup() { return asRoot() ? gid_t(kActing) : ::getegid(); }
+
+// Gives what is at `path` (a link itself) to `uid`, where this process may.
+void giveTo(const QString& path, uid_t uid, gid_t gid) {
+    if (asRoot()) {
+        ASSERT_EQ(::lchown(enc(path).constData(), uid, gid), 0) << path.toStdString();
+    }
+}
+
+QString errorName(int error) {
+    const char* name = ::strerrorname_np(error);
+    return name ? QString::fromLatin1(name) : QString::number(error);
+}
+
+QString modeText(mode_t mode) { return QString::number(mode & 07777, 8).rightJustified(4, u'0'); }
+
+// Runs `work` as the acting account and gives back what it said: as root in a
+// child dropped to that account (a blocked verb ends it after a bound, told
+// as such); else here.
+QString asActing(const std::function<QString()>& work) {
+    if (!asRoot()) return work();
+    const fstest::ChildRun run = fstest::inChild(work, kActing, kActing);
+    if (run.status > 128) return QStringLiteral("<ended by signal %1: blocked?>").arg(run.status - 128);
+    if (run.status != 0) return QStringLiteral("<ended with %1>").arg(run.status);
+    return run.said;
+}
+
+// The kinds a folder is opened as, and the mode the folder has: AsFound
+// resolves to Own for a folder nobody else writes and to Shared for one its
+// group writes. The user's own folder is left open to read (0755) to show
+// that what is made there is the user's alone all the same.
+struct KindRow {
+    const char* what;
+    fs::Kind kind;
+    mode_t mode;
+    fs::Kind resolved;
+};
+const KindRow kKinds[] = {
+    {"own", fs::Kind::Own, 0755, fs::Kind::Own},
+    {"shared", fs::Kind::Shared, 02770, fs::Kind::Shared},
+    {"program", fs::Kind::Program, 0755, fs::Kind::Program},
+    {"as found, nobody else writes", fs::Kind::AsFound, 0755, fs::Kind::Own},
+    {"as found, its group writes", fs::Kind::AsFound, 02770, fs::Kind::Shared},
+};
+
+const char* kindName(fs::Kind k) {
+    switch (k) {
+    case fs::Kind::Own: return "Own";
+    case fs::Kind::Shared: return "Shared";
+    case fs::Kind::Program: return "Program";
+    case fs::Kind::AsFound: return "AsFound";
+    }
+    return "?";
+}
+
+class Kinds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        // The acting account reaches the folders of the test.
+        if (asRoot()) {
+            if (!testsupport::othersPassAbove(tmp.path())) GTEST_SKIP() << "the temporary folder is out of other accounts' reach";
+            ASSERT_EQ(::chmod(enc(tmp.path()).constData(), 0755), 0);
+        }
+        // The user's own, outside every folder tried: what a link leads to.
+        ASSERT_TRUE(QDir().mkpath(path("own/folder")));
+        testsupport::writeFile(path("own/secret.txt"), "the user's own");
+        ASSERT_EQ(::chmod(enc(path("own/secret.txt")).constData(), 0600), 0);
+        ASSERT_EQ(::chmod(enc(path("own/folder")).constData(), 0700), 0);
+        for (const char* p : {"own", "own/folder", "own/secret.txt"}) giveTo(path(p), acting(), actingGroup());
+    }
+    QString path(const QString& name) const { return tmp.path() + u'/' + name; }
+    // A folder of the acting account of `mode`.
+    void folder(const QString& p, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(p));
+        giveTo(p, acting(), actingGroup());
+        ASSERT_EQ(::chmod(enc(p).constData(), mode), 0);
+    }
+    QStringList ownListing() const { return testsupport::folderListing(path("own")); }
+    QTemporaryDir tmp;
+};
+
+// What is at a name a verb works on, and what each verb does there, by the
+// kind of the folder: "follows" for Own (and AsFound resolving to Own),
+// "shared" for Shared (and AsFound resolving to Shared), then Program.
+// Each verb acts on its own name, where the thing was put:
+//   open    openExisting(Use::Update): rw / r / errno
+//   create  createNew(oneName, Birth::shared()): the mode made / errno
+//   mkdir   makeFolder: the mode made / errno
+//   sub     sub(make): the mode of the folder opened / errno
+//   remove  remove: whether the entry is gone
+//   tidy    removeLeftovers taking the name for a leftover: whether it is gone
+//   rename  renameFree to a free name: moved / errno
+// A link is never followed by a verb that removes or renames; nothing blocks
+// (a pipe is refused at once); nothing of the user's outside changes.
+TEST_F(Kinds, EachVerbByKindAndWhatIsAtTheName) {
+    const auto linkTo = [this](const QString& target) {
+        return [this, target](const QString& at) {
+            ASSERT_EQ(::symlink(enc(path(target)).constData(), enc(at).constData()), 0);
+            giveTo(at, acting(), actingGroup());
+        };
+    };
+    struct Situation {
+        const char* what;
+        std::function<void(const QString& at)> put;
+        bool needsRoot;  // to give a file to another account
+        const char *follows, *shared, *program;
+    };
+    mode_t rootMode = 0;
+    const Situation situations[] = {
+        {"nothing", [](const QString&) {}, false,
+         "open=ENOENT create=0600 mkdir=0700 sub=0700 remove=gone tidy=gone rename=ENOENT",
+         "open=ENOENT create=0660 mkdir=2770 sub=2770 remove=gone tidy=gone rename=ENOENT",
+         "open=ENOENT create=EROFS mkdir=EROFS sub=ENOENT remove=gone tidy=gone rename=EROFS"},
+        {"a link to a folder", linkTo("own/folder"), false,
+         "open=EISDIR create=EEXIST mkdir=EEXIST sub=0700 remove=gone tidy=gone rename=moved",
+         "open=ELOOP create=EEXIST mkdir=EEXIST sub=ELOOP remove=gone tidy=gone rename=moved",
+         "open=EISDIR create=EROFS mkdir=EROFS sub=0700 remove=stays tidy=stays rename=EROFS"},
+        {"a link to a file", linkTo("own/secret.txt"), false,
+         "open=rw create=EEXIST mkdir=EEXIST sub=ENOTDIR remove=gone tidy=gone rename=moved",
+         "open=ELOOP create=EEXIST mkdir=EEXIST sub=ELOOP remove=gone tidy=gone rename=moved",
+         "open=r create=EROFS mkdir=EROFS sub=ENOTDIR remove=stays tidy=stays rename=EROFS"},
+        {"a pipe",
+         [this](const QString& at) {
+             ASSERT_EQ(::mkfifo(enc(at).constData(), 0600), 0);
+             giveTo(at, acting(), actingGroup());
+         },
+         false,
+         // A pipe is never opened (nor waited on): a tidy unlinks it as a link.
+         "open=EINVAL create=EEXIST mkdir=EEXIST sub=ENOTDIR remove=gone tidy=gone rename=moved",
+         "open=EINVAL create=EEXIST mkdir=EEXIST sub=ELOOP remove=gone tidy=gone rename=moved",
+         "open=EINVAL create=EROFS mkdir=EROFS sub=ENOTDIR remove=stays tidy=stays rename=EROFS"},
+        {"a folder as the folder is",
+         [&](const QString& at) { folder(at, rootMode); }, false,
+         "open=EISDIR create=EEXIST mkdir=EEXIST sub=0755 remove=gone tidy=gone rename=moved",
+         "open=EISDIR create=EEXIST mkdir=EEXIST sub=2770 remove=gone tidy=gone rename=moved",
+         "open=EISDIR create=EROFS mkdir=EROFS sub=0755 remove=stays tidy=stays rename=EROFS"},
+        {"a folder open to others (0755)",
+         [&](const QString& at) { folder(at, 0755); }, false,
+         "open=EISDIR create=EEXIST mkdir=EEXIST sub=0755 remove=gone tidy=gone rename=moved",
+         "open=EISDIR create=EEXIST mkdir=EEXIST sub=EPERM remove=gone tidy=gone rename=moved",
+         "open=EISDIR create=EROFS mkdir=EROFS sub=0755 remove=stays tidy=stays rename=EROFS"},
+        {"a file of another account",
+         [this](const QString& at) {
+             testsupport::writeFile(at, "another's");
+             ASSERT_EQ(::chmod(enc(at).constData(), 0600), 0);
+             giveTo(at, kOther, kOther);
+         },
+         true,
+         // Removed by its name as any entry of the folder is, never opened:
+         // this account may not, so a tidy takes it for held.
+         "open=EACCES create=EEXIST mkdir=EEXIST sub=ENOTDIR remove=gone tidy=stays rename=moved",
+         "open=EACCES create=EEXIST mkdir=EEXIST sub=ELOOP remove=gone tidy=stays rename=moved",
+         "open=EACCES create=EROFS mkdir=EROFS sub=ENOTDIR remove=stays tidy=stays rename=EROFS"},
+    };
+    const QStringList verbs{"open", "create", "mkdir", "sub", "remove", "tidy", "rename"};
+    int row = 0;
+    for (const KindRow& k : kKinds) {
+        for (const Situation& s : situations) {
+            if (s.needsRoot && !asRoot()) continue;
+            const QString where = QStringLiteral("%1 / %2").arg(QLatin1String(k.what), QLatin1String(s.what));
+            const QString root = path(QStringLiteral("row%1").arg(row++));
+            rootMode = k.mode;
+            folder(root, k.mode);
+            for (const QString& v : verbs) s.put(root + u'/' + v);
+            const QStringList before = ownListing();
+            const QString said = asActing([&] {
+                const fs::Folder f = fs::Folder::open(root, k.kind);
+                if (!f.valid()) return QStringLiteral("<not opened: %1>").arg(errorName(f.error()));
+                if (f.kind() != k.resolved) return QStringLiteral("<opened as %1>").arg(QLatin1String(kindName(f.kind())));
+                QStringList out;
+                const auto gone = [&](const QString& name) {
+                    struct stat st {};
+                    return !f.look(name, st);
+                };
+                const auto modeAt = [&](const QString& name) {
+                    struct stat st {};
+                    return f.look(name, st) ? modeText(st.st_mode) : QStringLiteral("none");
+                };
+                bool writable = false;
+                errno = 0;
+                if (const int fd = f.openExisting("open", fs::Use::Update, &writable); fd >= 0) {
+                    out << (writable ? QStringLiteral("open=rw") : QStringLiteral("open=r"));
+                    ::close(fd);
+                } else {
+                    out << QStringLiteral("open=") + errorName(errno);
+                }
+                if (const int fd = f.createNew(fs::oneName("create"), fs::Birth::shared()); fd >= 0) {
+                    struct stat st {};
+                    ::fstat(fd, &st);
+                    out << QStringLiteral("create=") + modeText(st.st_mode);
+                    ::close(fd);
+                } else {
+                    out << QStringLiteral("create=") + errorName(errno);
+                }
+                if (const fs::Folder made = f.makeFolder("mkdir"); made.valid()) out << QStringLiteral("mkdir=") + modeAt("mkdir");
+                else out << QStringLiteral("mkdir=") + errorName(made.error());
+                if (const fs::Folder sub = f.sub("sub", true); sub.valid()) {
+                    struct stat st {};
+                    ::fstat(sub.fd(), &st);
+                    out << QStringLiteral("sub=") + modeText(st.st_mode);
+                } else {
+                    out << QStringLiteral("sub=") + errorName(sub.error());
+                }
+                const bool removed = f.remove("remove");
+                out << QStringLiteral("remove=%1%2").arg(gone("remove") ? "gone" : "stays", removed == gone("remove") ? "" : "(said otherwise)");
+                f.removeLeftovers([](const QString& name, const struct stat&) { return name == u"tidy" ? name : QString(); });
+                out << QStringLiteral("tidy=%1").arg(gone("tidy") ? "gone" : "stays");
+                if (f.renameFree("rename", "renamed")) out << QStringLiteral("rename=moved");
+                else out << QStringLiteral("rename=") + errorName(errno);
+                return out.join(u' ');
+            });
+            QString expected = QLatin1String(k.resolved == fs::Kind::Own      ? s.follows
+                                             : k.resolved == fs::Kind::Shared ? s.shared
+                                                                              : s.program);
+            // Without renames that do not replace, only a plain file moves
+            // (by a second name), and without hard links nothing does.
+            const bool plainFile = s.needsRoot;
+            if ((fs::lacks() & fs::NoRenameNoReplace) && (!plainFile || (fs::lacks() & fs::NoHardLinks)))
+                expected.replace(QStringLiteral("rename=moved"), QStringLiteral("rename=EOPNOTSUPP"));
+            if ((fs::lacks() & fs::NoRenameNoReplace) && (fs::lacks() & fs::NoHardLinks))
+                expected.replace(QStringLiteral("rename=ENOENT"), QStringLiteral("rename=EOPNOTSUPP"));
+            EXPECT_EQ(said, expected) << where.toStdString();
+            EXPECT_EQ(ownListing(), before) << where.toStdString() << ": the user's own changed";
+            EXPECT_EQ(testsupport::readFile(path("own/secret.txt")), "the user's own") << where.toStdString();
+        }
+    }
+    if (!asRoot()) GTEST_SKIP() << "a file of another account is tried only as root";
+}
+
+// How the folder itself is reached, by the kind it is opened as: the user's
+// and the program's links are followed; a shared folder is never opened
+// through a link at its own name, only through those above it; a folder as
+// found is walked from the top, and below a folder others may write no link
+// is followed (in a sticky one, only a link of this account or root's).
+TEST_F(Kinds, TheFolderItselfByKindAndWhatLeadsToIt) {
+    struct Situation {
+        const char* what;
+        mode_t above;       // the folder holding the link
+        const char* path;   // the path opened, below `above`
+        bool linkOfOther;   // the link is another account's
+        const char *own, *shared, *program, *asFound;
+    } const situations[] = {
+        {"a link at its name, in a folder nobody else writes", 0755, "link", false, "ok", "ELOOP", "ok", "ok"},
+        {"a link at its name, in a folder others write", 0777, "link", false, "ok", "ELOOP", "ok", "ELOOP"},
+        {"a link to a level above it, in a folder others write", 0777, "level/real", false, "ok", "ok", "ok", "ELOOP"},
+        {"a link at its name of this account, in a sticky folder", 01777, "link", false, "ok", "ELOOP", "ok", "ok"},
+        {"a link at its name of another account, in a sticky folder", 01777, "link", true, "ok", "ELOOP", "ok",
+         "ELOOP"},
+    };
+    int row = 0;
+    for (const KindRow& k : kKinds) {
+        for (const Situation& s : situations) {
+            if (s.linkOfOther && !asRoot()) continue;
+            const QString where = QStringLiteral("%1 / %2").arg(QLatin1String(k.what), QLatin1String(s.what));
+            const QString above = path(QStringLiteral("above%1").arg(row++));
+            folder(above, 0755);
+            folder(above + "/real", k.mode);
+            ASSERT_EQ(::symlink("real", enc(above + "/link").constData()), 0);
+            ASSERT_EQ(::symlink(".", enc(above + "/level").constData()), 0);
+            giveTo(above + "/link", s.linkOfOther ? kOther : acting(), s.linkOfOther ? kOther : actingGroup());
+            giveTo(above + "/level", acting(), actingGroup());
+            ASSERT_EQ(::chmod(enc(above).constData(), s.above), 0);
+            const QString target = above + u'/' + QLatin1String(s.path);
+            const QString said = asActing([&] {
+                const fs::Folder f = fs::Folder::open(target, k.kind);
+                if (!f.valid()) return errorName(f.error());
+                return QStringLiteral("ok ") + QLatin1String(kindName(f.kind()));
+            });
+            const char* column = k.kind == fs::Kind::Own      ? s.own
+                                 : k.kind == fs::Kind::Shared ? s.shared
+                                 : k.kind == fs::Kind::Program ? s.program
+                                                               : s.asFound;
+            QString expected = QLatin1String(column);
+            if (expected == u"ok") expected += u' ' + QLatin1String(kindName(k.resolved));
+            EXPECT_EQ(said, expected) << where.toStdString();
+        }
+    }
+    if (!asRoot()) GTEST_SKIP() << "a link of another account is tried only as root";
+}
+
+}  // namespace
