@@ -3,12 +3,19 @@
 // nothing of the one that was cut short.
 #include "daofixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,4 +92,85 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
         db->Close();
         EXPECT_FALSE(QFileInfo::exists(path() + "-journal"));
     }
+}
+
+// A workstation of one account killed at random moments of its writes in a
+// sticky shared folder, where the journal it leaves is its own and no other
+// account may remove it: every time, a workstation of another account of the
+// group opens the database (read-write or read-only) with the killed write
+// rolled back, every committed one whole, and writes on, without the first
+// starting again.
+TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
+    constexpr gid_t kGrupo = 61000;
+    constexpr uid_t kEscritor = 61001, kOtro = 61002;
+    constexpr int kMuertes = 50;
+    const QString ayudante = testsupport::forOtherAccounts(QStringLiteral(GQ_DAO_HELPER));
+    ASSERT_FALSE(ayudante.isEmpty());
+    const auto como = [&](uid_t cuenta, const QStringList& args) {
+        return QStringList{QString("--reuid=%1").arg(cuenta), QString("--regid=%1").arg(cuenta),
+                           QString("--groups=%1").arg(kGrupo), "--", ayudante} +
+               args;
+    };
+    QTemporaryDir raiz(QStringLiteral("/tmp/gq130-muerte-XXXXXX"));
+    ASSERT_TRUE(raiz.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(raiz.path()).constData(), 0755), 0);
+    const QString carpeta = raiz.filePath("compartida");
+    ASSERT_TRUE(QDir().mkdir(carpeta));
+    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 03770), 0);
+    const QString db = carpeta + "/GQ130N14.MDB";
+    {
+        auto hecha = dao::DBEngine().CreateDatabase(db);
+        // FILAS is larger than the page cache: a transaction that sets all of
+        // it writes changed pages into the file before its commit.
+        hecha->ExecuteScript(QStringLiteral(
+            "CREATE TABLE MOVIMIENTOS (TRANSACCION INTEGER, LINEA INTEGER, TEXTO TEXT, PRIMARY KEY (TRANSACCION, LINEA));"
+            "CREATE TABLE CONTADOR (VALOR INTEGER); INSERT INTO CONTADOR VALUES (0);"
+            "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO FILAS SELECT i, 0, hex(randomblob(400)) FROM n;"));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(db).constData(), kEscritor, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0660), 0);
+    long long committed = 0;
+    int journalsLeft = 0;
+    for (int round = 0; round < kMuertes; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        QProcess writer;
+        writer.start(setpriv, como(kEscritor, {"spillwriter", db}));
+        ASSERT_TRUE(writer.waitForStarted(10000));
+        ASSERT_TRUE(writer.waitForReadyRead(30000)) << "the writer never committed";
+        QThread::usleep(QRandomGenerator::global()->bounded(120000));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        const long long reported = lastReported(writer);
+        ASSERT_GE(reported, committed);
+        struct stat journal {};
+        if (::stat(QFile::encodeName(db + "-journal").constData(), &journal) == 0 && journal.st_size > 0) {
+            EXPECT_EQ(journal.st_uid, kEscritor);
+            ++journalsLeft;
+        }
+
+        const bool readOnly = round % 2 == 1;
+        QProcess other;
+        other.start(setpriv, como(kOtro, {"check", db, readOnly ? "ro" : "rw"}));
+        ASSERT_TRUE(other.waitForFinished(60000));
+        const QStringList seen = QString::fromUtf8(other.readAllStandardOutput()).trimmed().split(u' ');
+        ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
+        const long long counter = seen.at(1).toLongLong();
+        // A commit may have landed just before the kill without being reported.
+        ASSERT_GE(counter, reported);
+        ASSERT_LE(counter, reported + 1);
+        EXPECT_EQ(seen.at(3).toLongLong(), counter);
+        EXPECT_EQ(seen.at(5).toLongLong(), counter * 20);
+        EXPECT_EQ(seen.at(7).toLongLong(), counter) << "a part of the killed write stayed";
+        EXPECT_EQ(seen.at(9).toLongLong(), counter) << "a part of the killed write stayed";
+        EXPECT_EQ(seen.at(11), "ok");
+        committed = counter;
+    }
+    // The kills met the writes where they had left a journal.
+    EXPECT_GT(journalsLeft, kMuertes / 4);
 }
