@@ -80,13 +80,32 @@ int openChecked(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, in
 }
 
 // A name through a held folder stays as it is: SQLite's own layer would
-// follow the descriptor's link back to a path name.
+// follow the descriptor's link back to a path name. As SQLite's own layer
+// does (its opens never follow a link), a link at the database's name is
+// resolved here, so that the journal lies beside the file itself and not
+// beside a second name of it; only where others do not write (there a link
+// is refused by the open).
 int fullPathname(sqlite3_vfs* vfs, const char* zPath, int nOut, char* zOut) {
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
     if (std::strncmp(zPath, kHeld, sizeof kHeld - 1) != 0) return base->xFullPathname(base, zPath, nOut, zOut);
-    const size_t n = std::strlen(zPath);
-    if (n + 1 > size_t(nOut)) return SQLITE_CANTOPEN;
-    std::memcpy(zOut, zPath, n + 1);
+    QByteArray path(zPath);
+    const QByteArray folder = QFile::encodeName(heldFolderPrefix(QFile::decodeName(path)));
+    for (int links = 0; !folder.isEmpty() && links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || othersWrite(QFile::decodeName(path))) break;
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        if (n <= 0) return SQLITE_CANTOPEN;
+        const QByteArray to(target, int(n));
+        // A link to another folder: the user's own, reached by its name.
+        if (to.contains('/')) {
+            const QByteArray resolved = to.startsWith('/') ? to : folder + to;
+            return base->xFullPathname(base, resolved.constData(), nOut, zOut);
+        }
+        path = folder + to;
+    }
+    if (path.size() + 1 > nOut) return SQLITE_CANTOPEN;
+    std::memcpy(zOut, path.constData(), size_t(path.size()) + 1);
     return SQLITE_OK;
 }
 
