@@ -130,7 +130,9 @@ void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
     sqlite3* writer = nullptr;
     try {
         writer = openHandle(place, SQLITE_OPEN_READWRITE, busyTimeoutMs);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // A pipe or a link at the journal's name is named as such.
+        if (isNotProgramFile(e)) throw;
         // The file or its folder cannot be written: the journal stays until a
         // process that may write opens the database.
         throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
