@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,25 @@ void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
     db = openHandle(place, SQLITE_OPEN_READONLY, busyTimeoutMs);
 }
 
+// Why a database with a journal beside it could not be opened, where the
+// journal is another account's and this one may not write it: only that
+// account's workstation can take the write back.
+void refuseUnfinishedWrite(const Place& place) {
+    const QByteArray journal = QFile::encodeName(place.name + QStringLiteral("-journal"));
+    struct stat st {};
+    if (!place.folder.valid() || ::fstatat(place.folder.fd(), journal.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_size == 0 || st.st_uid == ::geteuid() ||
+        ::faccessat(place.folder.fd(), journal.constData(), R_OK | W_OK, AT_EACCESS) == 0)
+        return;
+    QString account = QString::number(st.st_uid);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        account = QString::fromLocal8Bit(found->pw_name);
+    throw unfinishedWriteError(place.shownName(place.name + QStringLiteral("-journal")), account);
+}
+
 std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, bool readOnly, bool create,
                                             int busyTimeoutMs) {
     const QString& path = place.shown;
@@ -160,6 +180,10 @@ std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, 
     if (readOnly) {
         try {
             settleHotJournal(db, own, busyTimeoutMs);
+        } catch (const vb::Error& e) {
+            sqlite3_close_v2(db);
+            if (!isNotProgramFile(e)) refuseUnfinishedWrite(place);
+            throw;
         } catch (...) {
             sqlite3_close_v2(db);
             throw;
@@ -181,6 +205,10 @@ std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, 
         if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
     } catch (const vb::Error& e) {
         if (e.number() == jet::LockedByOther) throw jetErrorOnFile(jet::DatabaseInUse, path, path);
+        if (!isNotProgramFile(e) && (e.number() == jet::CannotOpenFile || e.number() == jet::DiskError)) {
+            c->close();
+            refuseUnfinishedWrite(place);
+        }
         throw;
     }
     return c;

@@ -94,6 +94,58 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
     }
 }
 
+namespace {
+
+constexpr gid_t kGrupo = 61000;
+constexpr uid_t kEscritor = 61001, kOtro = 61002;
+
+// A sticky folder of the group (3770) holding a database of the writer's
+// account that the group may write, with a table larger than the page cache:
+// a transaction that sets all of FILAS writes changed pages into the file
+// before its commit.
+struct CarpetaPegajosa {
+    QTemporaryDir raiz{QStringLiteral("/tmp/gq130-muerte-XXXXXX")};
+    QString db;
+    QString ayudante = testsupport::forOtherAccounts(QStringLiteral(GQ_DAO_HELPER));
+    QString setpriv = QStandardPaths::findExecutable("setpriv");
+
+    bool make() {
+        if (!raiz.isValid() || ayudante.isEmpty() || ::chmod(QFile::encodeName(raiz.path()).constData(), 0755) != 0)
+            return false;
+        const QString carpeta = raiz.filePath("compartida");
+        if (!QDir().mkdir(carpeta) || ::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo) != 0 ||
+            ::chmod(QFile::encodeName(carpeta).constData(), 03770) != 0)
+            return false;
+        db = carpeta + "/GQ130N14.MDB";
+        {
+            auto hecha = dao::DBEngine().CreateDatabase(db);
+            hecha->ExecuteScript(QStringLiteral(
+                "CREATE TABLE MOVIMIENTOS (TRANSACCION INTEGER, LINEA INTEGER, TEXTO TEXT, PRIMARY KEY (TRANSACCION, LINEA));"
+                "CREATE TABLE CONTADOR (VALOR INTEGER); INSERT INTO CONTADOR VALUES (0);"
+                "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO FILAS SELECT i, 0, hex(randomblob(400)) FROM n;"));
+        }
+        return ::chown(QFile::encodeName(db).constData(), kEscritor, kGrupo) == 0 &&
+               ::chmod(QFile::encodeName(db).constData(), 0660) == 0;
+    }
+    // The helper run as `cuenta`, a member of the group.
+    void start(QProcess& p, uid_t cuenta, const QStringList& args) const {
+        p.start(setpriv, QStringList{QString("--reuid=%1").arg(cuenta), QString("--regid=%1").arg(cuenta),
+                                     QString("--groups=%1").arg(kGrupo), "--", ayudante} +
+                             args);
+    }
+    // What the helper's check prints, run as `cuenta`, split in words.
+    QStringList check(uid_t cuenta, bool readOnly) const {
+        QProcess p;
+        start(p, cuenta, {"check", db, readOnly ? "ro" : "rw"});
+        if (!p.waitForFinished(60000)) return {"TIMEOUT"};
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
+    }
+};
+
+}  // namespace
+
 // A workstation of one account killed at random moments of its writes in a
 // sticky shared folder, where the journal it leaves is its own and no other
 // account may remove it: every time, a workstation of another account of the
@@ -102,45 +154,17 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
 // starting again.
 TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
     if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
-    constexpr gid_t kGrupo = 61000;
-    constexpr uid_t kEscritor = 61001, kOtro = 61002;
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
     constexpr int kMuertes = 50;
-    const QString ayudante = testsupport::forOtherAccounts(QStringLiteral(GQ_DAO_HELPER));
-    ASSERT_FALSE(ayudante.isEmpty());
-    const auto como = [&](uid_t cuenta, const QStringList& args) {
-        return QStringList{QString("--reuid=%1").arg(cuenta), QString("--regid=%1").arg(cuenta),
-                           QString("--groups=%1").arg(kGrupo), "--", ayudante} +
-               args;
-    };
-    QTemporaryDir raiz(QStringLiteral("/tmp/gq130-muerte-XXXXXX"));
-    ASSERT_TRUE(raiz.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(raiz.path()).constData(), 0755), 0);
-    const QString carpeta = raiz.filePath("compartida");
-    ASSERT_TRUE(QDir().mkdir(carpeta));
-    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 03770), 0);
-    const QString db = carpeta + "/GQ130N14.MDB";
-    {
-        auto hecha = dao::DBEngine().CreateDatabase(db);
-        // FILAS is larger than the page cache: a transaction that sets all of
-        // it writes changed pages into the file before its commit.
-        hecha->ExecuteScript(QStringLiteral(
-            "CREATE TABLE MOVIMIENTOS (TRANSACCION INTEGER, LINEA INTEGER, TEXTO TEXT, PRIMARY KEY (TRANSACCION, LINEA));"
-            "CREATE TABLE CONTADOR (VALOR INTEGER); INSERT INTO CONTADOR VALUES (0);"
-            "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-            "INSERT INTO FILAS SELECT i, 0, hex(randomblob(400)) FROM n;"));
-    }
-    ASSERT_EQ(::chown(QFile::encodeName(db).constData(), kEscritor, kGrupo), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0660), 0);
+    CarpetaPegajosa carpeta;
+    ASSERT_TRUE(carpeta.make());
+    const QString& db = carpeta.db;
     long long committed = 0;
     int journalsLeft = 0;
     for (int round = 0; round < kMuertes; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
         QProcess writer;
-        writer.start(setpriv, como(kEscritor, {"spillwriter", db}));
+        carpeta.start(writer, kEscritor, {"spillwriter", db});
         ASSERT_TRUE(writer.waitForStarted(10000));
         ASSERT_TRUE(writer.waitForReadyRead(30000)) << "the writer never committed";
         QThread::usleep(QRandomGenerator::global()->bounded(120000));
@@ -154,11 +178,7 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
             ++journalsLeft;
         }
 
-        const bool readOnly = round % 2 == 1;
-        QProcess other;
-        other.start(setpriv, como(kOtro, {"check", db, readOnly ? "ro" : "rw"}));
-        ASSERT_TRUE(other.waitForFinished(60000));
-        const QStringList seen = QString::fromUtf8(other.readAllStandardOutput()).trimmed().split(u' ');
+        const QStringList seen = carpeta.check(kOtro, round % 2 == 1);
         ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
         const long long counter = seen.at(1).toLongLong();
         // A commit may have landed just before the kill without being reported.
@@ -173,4 +193,36 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
     }
     // The kills met the writes where they had left a journal.
     EXPECT_GT(journalsLeft, kMuertes / 4);
+}
+
+// Where the journal a killed write left is its account's alone (this one may
+// not write it), the other account is refused in the program's words: which
+// account's workstation must start once, and the journal; never a disk
+// error. That workstation then starts with the write taken back.
+TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
+    CarpetaPegajosa carpeta;
+    ASSERT_TRUE(carpeta.make());
+    QProcess writer;
+    carpeta.start(writer, kEscritor, {"dieincommit", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 100000"});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer did not die inside its commit";
+    const QString journal = carpeta.db + "-journal";
+    ASSERT_GT(QFileInfo(journal).size(), 0) << "no hot journal was left";
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0600), 0);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+        const QString seen = carpeta.check(kOtro, readOnly).join(u' ');
+        EXPECT_TRUE(seen.startsWith("ERROR 3051 ")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("'" + QString::number(kEscritor) + "'")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains(journal)) << seen.toStdString();
+        EXPECT_FALSE(seen.contains("disco")) << seen.toStdString();
+    }
+    const QStringList own = carpeta.check(kEscritor, false);
+    ASSERT_EQ(own.size(), 12) << own.join(u' ').toStdString();
+    EXPECT_EQ(own.at(7), "0");
+    EXPECT_EQ(own.at(9), "0");
+    EXPECT_EQ(own.at(11), "ok");
+    EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
 }
