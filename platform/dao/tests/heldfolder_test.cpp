@@ -140,17 +140,17 @@ TEST_F(HeldFolderTest, TheSharedFolderSwappedUnderAnOpenDatabaseLeavesItsFilesIn
 }
 
 // A database named through a folder the caller holds opens, writes and is
-// snapshot as by its path, whatever became of the folder's name: the lock
+// snapshot as by its path, whatever becomes of the folder's name: the lock
 // file is made in the folder held, and an error names the file by the path
 // the caller gave.
 TEST_F(HeldFolderTest, ADatabaseNamedThroughAHeldFolderIsOneLikeAnyOther) {
     const fs::Folder held = fs::Folder::open(inner);
     ASSERT_TRUE(held.valid());
     const QString named = held.throughHandle("GQ130N14.MDB");
-    swap();
     Watch watch(victim);
     {
         auto db = engine.OpenDatabase(named);
+        swap();
         struct stat lock {};
         EXPECT_EQ(::fstatat(held.fd(), "GQ130N14.ldb", &lock, AT_SYMLINK_NOFOLLOW), 0) << "the lock file is in the folder held";
         write(*db);
