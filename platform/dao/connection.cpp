@@ -1,6 +1,7 @@
 #include "platform/dao/connection.h"
 
 #include "platform/dao/jeterror.h"
+#include "platform/dao/vfs.h"
 #include "platform/held/held.h"
 #include "platform/vb/strings.h"
 
@@ -72,9 +73,14 @@ bool Lease::step() {
 
 // ---- Connection
 
-Connection::Connection(sqlite3* db, QString path, bool exclusive, bool readOnly, LockFile lock)
-    : m_db(db), m_path(std::move(path)), m_exclusive(exclusive), m_readOnly(readOnly),
-      m_lock(std::move(lock)) {}
+Connection::Connection(sqlite3* db, QString path, QString enginePath, fs::Folder folder, bool exclusive,
+                       bool readOnly, LockFile lock)
+    : m_db(db), m_path(std::move(path)), m_enginePath(std::move(enginePath)), m_folder(std::move(folder)),
+      m_exclusive(exclusive), m_readOnly(readOnly), m_lock(std::move(lock)) {}
+
+QString Connection::shownName(const QString& engineName) const {
+    return detail::shownName(engineName, m_enginePath, m_path);
+}
 
 Connection::~Connection() { close(); }
 
@@ -93,6 +99,7 @@ void Connection::close() {
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_lock.release();  // only now may another process take the database exclusively
+    m_folder = fs::Folder();  // the engine names its files through it until it is closed
     writeLockLetGo();
 }
 

@@ -61,10 +61,17 @@ private:
 
 class Connection {
 public:
-    Connection(sqlite3* db, QString path, bool exclusive, bool readOnly, LockFile lock);
+    // `path` is the database as the caller named it (for messages);
+    // `enginePath` the name the engine was given, through `folder`, the
+    // database's folder held open for the connection's life.
+    Connection(sqlite3* db, QString path, QString enginePath, fs::Folder folder, bool exclusive, bool readOnly,
+               LockFile lock);
     ~Connection();
 
     const QString& path() const { return m_path; }
+    const QString& enginePath() const { return m_enginePath; }
+    // A file the engine named beside its database, as the caller knows it.
+    QString shownName(const QString& engineName) const;
     bool exclusive() const { return m_exclusive; }
     bool readOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
@@ -113,6 +120,8 @@ private:
 
     sqlite3* m_db;
     QString m_path;
+    QString m_enginePath;
+    fs::Folder m_folder;  // the database's folder, held while the engine has it open
     bool m_exclusive;
     bool m_readOnly;
     LockFile m_lock;

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +28,11 @@ QString DBEngine::lockFilePath(const QString& databasePath) {
     return base + QStringLiteral(".ldb");
 }
 
-// The file's name itself is never followed (SQLITE_OPEN_NOFOLLOW).
+// A path through a held folder is the engine's as it is: the engine keeps it
+// so (vfs.h). Any other: the file's name itself is never followed
+// (SQLITE_OPEN_NOFOLLOW).
 QString DBEngine::enginePath(const QString& path) {
+    if (!detail::heldFolderPrefix(path).isEmpty()) return path;
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
@@ -42,38 +46,72 @@ void run(detail::Connection& c, const char* sql) {
     }
 }
 
+// Where a database lies, as a connection reaches it: its folder opened once
+// (the path's links resolved then, as the user's own shortcuts are) and held,
+// and the database named to the engine through that handle
+// ("/proc/self/fd/N/name"), so that its journal and its lock file are made in
+// the folder held whatever is done afterwards to the names above it. The
+// caller's path is kept for messages. A path through a folder the caller
+// holds ("/proc/self/fd/N/name") is one like any other.
+struct Place {
+    fs::Folder folder;
+    QString shown;   // the path the caller gave
+    QString name;    // the database's name in its folder
+    QString engine;  // the path the engine is given, through the folder's handle
+    bool hostile = true;
+
+    explicit Place(const QString& path)
+        : Place(fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound), QFileInfo(path).fileName(), path) {}
+    Place(fs::Folder held, const QString& fileName, const QString& path)
+        : folder(std::move(held)), shown(path), name(fileName) {
+        if (!folder.valid()) return;
+        engine = folder.throughHandle(name);
+        hostile = detail::othersWriteFolder(folder.fd());
+    }
+    // The caller's name of a file beside the database.
+    QString shownName(const QString& file) const {
+        return shown.left(shown.size() - name.size()) + file;
+    }
+    // What is at a name beside the database: false when nothing is there (or
+    // the folder could not be opened). Where others may write, as it is (a
+    // link is a link).
+    bool look(const QString& file, struct stat& st) const {
+        if (!folder.valid()) return false;
+        return ::fstatat(folder.fd(), QFile::encodeName(file).constData(), &st, hostile ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+    }
+};
+
 // The database, the journal and the lock file beside it must be plain files
 // (or absent): a link put at one of those names in a folder others write is
 // refused with its name before anything is opened or made there. A folder
 // another account may write, or below one (detail::othersWrite): there no
 // link at a database's names is followed. The program's own folder and the
 // user's own folders may hold links the user or the installer made; a pipe or
-// a device at those names is refused everywhere.
-using detail::othersWrite;
-
-void refuseForeign(const QString& path) {
-    const bool hostile = othersWrite(path);
-    for (const QString& name : {path, path + QStringLiteral("-journal"), DBEngine::lockFilePath(path)}) {
+// a device at those names is refused everywhere. The engine's own open of
+// each decides again (vfs.h): this look only names the file sooner.
+void refuseForeign(const Place& place) {
+    const QString lockName = QFileInfo(DBEngine::lockFilePath(place.name)).fileName();
+    for (const QString& file : {place.name, place.name + QStringLiteral("-journal"), lockName}) {
         struct stat st {};
-        const QByteArray n = QFile::encodeName(name);
-        if ((hostile ? ::lstat(n.constData(), &st) : ::stat(n.constData(), &st)) != 0) continue;
-        if (!S_ISREG(st.st_mode)) throw notProgramFileError(name);
+        if (!place.look(file, st)) continue;
+        if (!S_ISREG(st.st_mode)) throw notProgramFileError(place.shownName(file));
     }
 }
 
-sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
-    refuseForeign(path);
+sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
+    refuseForeign(place);
+    if (!place.folder.valid()) throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(DBEngine::enginePath(path)).constData(), &db,
-                                   flags | SQLITE_OPEN_NOMUTEX | (othersWrite(path) ? SQLITE_OPEN_NOFOLLOW : 0),
+    const int rc = sqlite3_open_v2(QFile::encodeName(place.engine).constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX | (place.hostile ? SQLITE_OPEN_NOFOLLOW : 0),
                                    detail::vfsName());
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
         const QString refused = detail::takeRefused();
-        if (!refused.isEmpty()) throw notProgramFileError(refused);
-        if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(path);
-        throw jetErrorOnFile(jet::CannotOpenFile, path, path);
+        if (!refused.isEmpty()) throw notProgramFileError(detail::shownName(refused, place.engine, place.shown));
+        if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(place.shown);
+        throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -86,39 +124,74 @@ sqlite3* openHandle(const QString& path, int flags, int busyTimeoutMs) {
 // journal first through a read-write open of its own, whose first read rolls
 // the journal back (and does nothing when a live writer holds it). The caller
 // holds the database's use (its lock file) meanwhile.
-void settleHotJournal(sqlite3*& db, const QString& path, int busyTimeoutMs) {
+void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
     if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_READONLY_ROLLBACK) return;
     sqlite3_close_v2(db);
     db = nullptr;
     sqlite3* writer = nullptr;
     try {
-        writer = openHandle(path, SQLITE_OPEN_READWRITE, busyTimeoutMs);
-    } catch (const vb::Error&) {
+        writer = openHandle(place, SQLITE_OPEN_READWRITE, busyTimeoutMs);
+    } catch (const vb::Error& e) {
+        // A pipe or a link at the journal's name is named as such.
+        if (isNotProgramFile(e)) throw;
         // The file or its folder cannot be written: the journal stays until a
         // process that may write opens the database.
-        throw jetErrorOnFile(jet::CannotOpenFile, path, path);
+        throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     }
     const int rc = sqlite3_exec(writer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_close_v2(writer);
-    if (rc != SQLITE_OK) throw jetErrorOnFile(jet::CannotOpenFile, path, path);
-    db = openHandle(path, SQLITE_OPEN_READONLY, busyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        const QString refused = detail::takeRefused();
+        if (!refused.isEmpty()) throw notProgramFileError(detail::shownName(refused, place.engine, place.shown));
+        throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
+    }
+    db = openHandle(place, SQLITE_OPEN_READONLY, busyTimeoutMs);
 }
 
-std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive, bool readOnly, bool create,
+// Why a database with a journal beside it could not be opened, where the
+// journal is another account's and this one may not write it: only that
+// account's workstation can take the write back.
+void refuseUnfinishedWrite(const Place& place) {
+    const QByteArray journal = QFile::encodeName(place.name + QStringLiteral("-journal"));
+    struct stat st {};
+    if (!place.folder.valid() || ::fstatat(place.folder.fd(), journal.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_size == 0 || st.st_uid == ::geteuid() ||
+        ::faccessat(place.folder.fd(), journal.constData(), R_OK | W_OK, AT_EACCESS) == 0)
+        return;
+    QString account = QString::number(st.st_uid);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        account = QString::fromLocal8Bit(found->pw_name);
+    throw unfinishedWriteError(place.shownName(place.name + QStringLiteral("-journal")), account);
+}
+
+std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, bool readOnly, bool create,
                                             int busyTimeoutMs) {
-    detail::LockFile lock = detail::LockFile::acquire(path, exclusive, readOnly);
+    const QString& path = place.shown;
+    detail::LockFile lock = detail::LockFile::acquire(place.folder, path, exclusive, readOnly);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0);
-    sqlite3* db = openHandle(path, flags, busyTimeoutMs);
+    // The connection's own handle on the folder, which it holds while the
+    // engine names its files through it.
+    Place own(fs::Folder::open(place.folder.throughHandle(QString()), place.folder.kind()), place.name, path);
+    if (!own.folder.valid()) throw jetErrorOnFile(jet::CannotOpenFile, path, path);
+    sqlite3* db = openHandle(own, flags, busyTimeoutMs);
     if (readOnly) {
         try {
-            settleHotJournal(db, path, busyTimeoutMs);
+            settleHotJournal(db, own, busyTimeoutMs);
+        } catch (const vb::Error& e) {
+            sqlite3_close_v2(db);
+            if (!isNotProgramFile(e)) refuseUnfinishedWrite(place);
+            throw;
         } catch (...) {
             sqlite3_close_v2(db);
             throw;
         }
     }
     detail::registerJetFunctions(db);
-    auto c = std::make_shared<detail::Connection>(db, path, exclusive, readOnly, std::move(lock));
+    auto c = std::make_shared<detail::Connection>(db, path, own.engine, std::move(own.folder), exclusive, readOnly,
+                                                  std::move(lock));
     // A database another process keeps locked beyond the wait while it is
     // opened is in use, as one whose lock file is held: not damaged.
     try {
@@ -132,21 +205,35 @@ std::shared_ptr<detail::Connection> connect(const QString& path, bool exclusive,
         if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
     } catch (const vb::Error& e) {
         if (e.number() == jet::LockedByOther) throw jetErrorOnFile(jet::DatabaseInUse, path, path);
+        if (!isNotProgramFile(e) && (e.number() == jet::CannotOpenFile || e.number() == jet::DiskError)) {
+            c->close();
+            refuseUnfinishedWrite(place);
+        }
         throw;
     }
     return c;
+}
+
+// Why an open of a file of the caller's at `name` failed: a link, a pipe, a
+// device or a folder there is none of the program's.
+bool notOursAt(const fs::Folder& folder, const QString& name, int error) {
+    if (error == ELOOP || error == EINVAL || error == EISDIR || error == EMLINK || error == ENXIO) return true;
+    struct stat st {};
+    return folder.look(name, st) && !S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
-    refuseForeign(path);
+    const Place place(path);
+    refuseForeign(place);
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) throw jetErrorOnFile(jet::FileNotFound, path, path);
+    if (!place.folder.valid() || ::fstatat(place.folder.fd(), QFile::encodeName(place.name).constData(), &st, 0) != 0)
+        throw jetErrorOnFile(jet::FileNotFound, path, path);
     // A pipe, a device or a folder at its name is none of the program's.
     if (!S_ISREG(st.st_mode)) throw notProgramFileError(path);
-    return std::shared_ptr<Database>(new Database(connect(path, exclusive, readOnly, false, m_busyTimeoutMs)));
+    return std::shared_ptr<Database>(new Database(connect(place, exclusive, readOnly, false, m_busyTimeoutMs)));
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, const QString& target) const {
@@ -154,13 +241,11 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     // name that is there, opened through its folder, never through a link
     // and never waiting on a pipe; it is emptied only once the copy is taken.
     const QFileInfo info(target);
-    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound).asShared();
     int out = folder.createNew(fs::oneName(info.fileName()), fs::Birth::privateFile());
     if (out < 0 && errno == EEXIST) out = folder.openExisting(info.fileName(), fs::Use::Write);
     if (out < 0) {
-        // A pipe with no reader refuses a writer's open (ENXIO): none of the program's either.
-        if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK || errno == ENXIO)
-            throw notProgramFileError(target);
+        if (notOursAt(folder, info.fileName(), errno)) throw notProgramFileError(target);
         throw jetErrorOnFile(jet::CannotOpenFile, target, target);
     }
     try {
@@ -173,19 +258,20 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
 }
 
 void DBEngine::SnapshotDatabase(const QString& source, int target) const {
-    refuseForeign(source);
-    const QFileInfo info(source);
+    const Place place(source);
+    refuseForeign(place);
     struct stat st {};
-    if (::stat(QFile::encodeName(source).constData(), &st) != 0) throw jetErrorOnFile(jet::FileNotFound, source, source);
+    if (!place.folder.valid() || ::fstatat(place.folder.fd(), QFile::encodeName(place.name).constData(), &st, 0) != 0)
+        throw jetErrorOnFile(jet::FileNotFound, source, source);
     if (!S_ISREG(st.st_mode)) throw notProgramFileError(source);
     // The bytes are read through a descriptor opened without following a link
     // and found to be a plain file of one name that begins as a database,
-    // before the engine opens it; the engine's open must be of the same file.
-    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
-    const int in = folder.openExisting(info.fileName(), fs::Use::Read);
+    // before the engine opens it; the engine's open is of the same folder.
+    const fs::Folder& folder = place.folder;
+    const int in = folder.openExisting(place.name, fs::Use::Read);
     if (in < 0) {
         if (errno == ENOENT) throw jetErrorOnFile(jet::FileNotFound, source, source);
-        if (errno == ELOOP || errno == EINVAL || errno == EISDIR || errno == EMLINK) throw notProgramFileError(source);
+        if (notOursAt(folder, place.name, errno)) throw notProgramFileError(source);
         throw jetErrorOnFile(jet::CannotOpenFile, source, source);
     }
     // Closing any descriptor of the file drops the process's locks on it,
@@ -198,14 +284,14 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     if (::pread(in, header, sizeof header, 0) != ssize_t(sizeof header) ||
         QByteArray(header, sizeof header) != QByteArray("SQLite format 3", 16))
         throw jetErrorOnFile(jet::UnrecognizedFormat, source, source);
-    const std::shared_ptr<detail::Connection> from = connect(source, false, true, false, m_busyTimeoutMs);
+    const std::shared_ptr<detail::Connection> from = connect(place, false, true, false, m_busyTimeoutMs);
     // A read transaction holds the file's shared lock: no writer can change
     // the file's bytes until it ends (with a rollback journal a writer needs
     // the exclusive lock for that), so the bytes copied meanwhile are one
     // committed state of the database, byte for byte.
     run(*from, "BEGIN");
     run(*from, "PRAGMA schema_version");  // reads the header only: a damaged schema is copied too
-    const bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(info.fileName()).constData()) &&
+    const bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(place.name).constData()) &&
                         ::ftruncate(target, 0) == 0 && fs::copyContents(in, target);
     sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (!copied) throw jetErrorOnFile(jet::CannotOpenFile, source, source);
@@ -213,7 +299,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {
     if (QFileInfo::exists(path)) throw jetError(jet::DatabaseExists, path);
-    return std::shared_ptr<Database>(new Database(connect(path, true, false, true, m_busyTimeoutMs)));
+    return std::shared_ptr<Database>(new Database(connect(Place(path), true, false, true, m_busyTimeoutMs)));
 }
 
 }  // namespace dao

@@ -28,16 +28,26 @@ class DBEngine {
 public:
     // The path of the lock file that goes with a database.
     static QString lockFilePath(const QString& databasePath);
-    // The path the engine itself is given for a database (in an ATTACH too):
-    // its folder's own path, so that the engine, which refuses every link on
-    // the way, is not stopped by a link above the folder or by the path of a
-    // folder reached through its open handle.
+    // The path to give the engine for a database named in a statement (an
+    // ATTACH): a path through a folder the caller holds ("/proc/self/fd/N/name")
+    // as it is, any other with its folder's own path, so that the engine is
+    // not stopped by a link above the folder.
     static QString enginePath(const QString& databasePath);
 
-    // Opens an existing database. In a folder another account may write, never
-    // through a link (SQLITE_OPEN_NOFOLLOW): a link or another kind of file at
-    // its name, its journal's or its lock file's is refused (notProgramFileError). Failures: 3024 missing file, 3343 not a
-    // database, 3356 in use as described above, 3051 cannot be opened.
+    // Opens an existing database. The connection opens the database's folder
+    // once (the path's links resolved then) and holds it for its life; the
+    // engine is given the database through that handle ("/proc/self/fd/N/
+    // name"), so its journal and its lock file are made, used and removed in
+    // the folder held, whatever is done afterwards to the names above it. A
+    // path the caller gives through a folder it holds itself
+    // ("/proc/self/fd/N/name", fs::Folder::throughHandle) is one like any
+    // other; errors name the files by the path the caller gave (errorFile).
+    // In a folder another account may write (judged from the folder held),
+    // never through a link: a link or another kind of file at its name, its
+    // journal's or its lock file's is refused (notProgramFileError). Failures:
+    // 3024 missing file, 3343 not a database, 3356 in use as described above,
+    // 3051 cannot be opened (unfinishedWriteError: another account's
+    // workstation must start once to take back a write it left).
     std::shared_ptr<Database> OpenDatabase(const QString& path, bool exclusive = false,
                                            bool readOnly = false, const QString& connect = QString()) const;
     // Writes a copy of the database as one consistent moment of it into

@@ -82,7 +82,7 @@ void Connection::failOn(int rc, const QString& sql) const {
     // journal turned into a pipe or a link while the database is open).
     if ((extended & 0xff) == SQLITE_CANTOPEN || (extended & 0xff) == SQLITE_IOERR) {
         const QString refused = takeRefused();
-        if (!refused.isEmpty()) throw notProgramFileError(refused);
+        if (!refused.isEmpty()) throw notProgramFileError(shownName(refused));
     }
     switch (extended) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:

@@ -67,6 +67,8 @@ namespace {
 // The error's source carries the file after these marks.
 const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
 const QString kOnFile = QStringLiteral("DAO.Database|");
+// The account, then the journal.
+const QString kUnfinished = QStringLiteral("DAO.EscrituraAMedias|");
 }  // namespace
 
 vb::Error jetErrorOnFile(long number, const QString& file, const QString& subject) {
@@ -79,8 +81,29 @@ vb::Error withFile(const vb::Error& e, const QString& file) {
     return vb::Error(e.number(), e.description(), kOnFile + file);
 }
 
+vb::Error unfinishedWriteError(const QString& journal, const QString& account) {
+    return vb::Error(jet::CannotOpenFile,
+                     QStringLiteral("Una escritura del puesto de la cuenta '") + account +
+                         QStringLiteral("' quedó a medias en '") + journal +
+                         QStringLiteral("', que sólo esa cuenta puede deshacer: arranque una vez el programa en un "
+                                        "puesto de esa cuenta."),
+                     kUnfinished + account + QLatin1Char('|') + journal);
+}
+
+bool isUnfinishedWrite(const vb::Error& e) { return e.source().startsWith(kUnfinished); }
+
+QString unfinishedWriteAccount(const vb::Error& e) {
+    if (!isUnfinishedWrite(e)) return QString();
+    const QString rest = e.source().mid(kUnfinished.size());
+    return rest.left(rest.indexOf(QLatin1Char('|')));
+}
+
 QString errorFile(const vb::Error& e) {
     if (isNotProgramFile(e)) return notProgramFilePath(e);
+    if (isUnfinishedWrite(e)) {
+        const QString rest = e.source().mid(kUnfinished.size());
+        return rest.mid(rest.indexOf(QLatin1Char('|')) + 1);
+    }
     return e.source().startsWith(kOnFile) ? e.source().mid(kOnFile.size()) : QString();
 }
 

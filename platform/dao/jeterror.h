@@ -56,6 +56,17 @@ bool isNotProgramFile(const vb::Error& e);
 // The file such an error names (empty for any other error), for a caller that
 // says it in the user's language.
 QString notProgramFilePath(const vb::Error& e);
+// A write of a workstation of another account, cut short, left its journal
+// where this account can neither take it back nor empty it (the journal is
+// that account's alone): only a workstation of that account can, by starting
+// once. Number 3051, with a text that names the journal and the account (its
+// name, or its number where it has none); `isUnfinishedWrite` tells it from
+// other failures, and errorFile gives the journal.
+vb::Error unfinishedWriteError(const QString& journal, const QString& account);
+bool isUnfinishedWrite(const vb::Error& e);
+// The account whose workstation must start once (empty for any other error).
+QString unfinishedWriteAccount(const vb::Error& e);
+
 // The file an error of this layer concerns, where it is known (empty otherwise).
 QString errorFile(const vb::Error& e);
 

@@ -42,6 +42,10 @@ public:
     // only where the folder does not let it (a program folder only read) does
     // it go without one, sharing one that is there.
     static LockFile acquire(const QString& databasePath, bool exclusive, bool readOnly);
+    // The same in the database's folder the caller holds open (the engine's
+    // connection): the lock file is made, opened and removed there, whatever
+    // becomes of the folder's path; `databasePath` names the files in errors.
+    static LockFile acquire(const fs::Folder& folder, const QString& databasePath, bool exclusive, bool readOnly);
 
     void release();
     bool held() const { return m_fd >= 0; }
@@ -50,6 +54,9 @@ public:
     static constexpr std::chrono::milliseconds kLeavingWait{500};
 
 private:
+    static LockFile acquireIn(fs::Folder folder, int folderError, const QString& databasePath, bool exclusive,
+                              bool readOnly);
+
     int m_fd = -1;
     fs::Folder m_folder;  // the database's folder, open
     QString m_name;       // the lock file's name there, removed by its last holder

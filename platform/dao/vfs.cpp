@@ -1,10 +1,13 @@
 #include "platform/dao/vfs.h"
 
+#include "platform/fs/sharedfolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -14,56 +17,123 @@ namespace dao::detail {
 
 namespace {
 
+constexpr char kHeld[] = "/proc/self/fd/";
+
 QString& refusedName() {
     thread_local QString name;
     return name;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// The file the layer is opening on this thread, while SQLite's open of it
+// runs: the system call below applies its rules to that name alone.
+struct Opening {
+    const char* name;
+    bool hostile;  // in a folder others may write
+    bool mainDb;
+};
+thread_local const Opening* opening = nullptr;
 
-// What is at `name` now, as the engine's open would meet it: through a link
-// only where links may be followed. False when nothing is there.
-bool lookAt(const char* name, bool follow, struct stat& st) {
-    const int fd = ::open(name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) return false;
-    const bool seen = ::fstat(fd, &st) == 0;
-    ::close(fd);
-    return seen;
-}
+using OpenCall = int (*)(const char*, int, int);
+OpenCall plainOpen = nullptr;
 
-// Whether the engine may open what `st` describes: a plain file, and in a
-// folder others write a journal (or any file but the database itself, which
-// a replacement keeps for a moment under a second name) of one name.
-bool admissible(const struct stat& st, bool hostile, int flags) {
-    if (!S_ISREG(st.st_mode)) return false;
-    return !hostile || (flags & SQLITE_OPEN_MAIN_DB) || st.st_nlink <= 1;
-}
-
-int refuse(sqlite3_file* file, const char* name) {
+int refuse(const char* name, int error) {
     refusedName() = QFile::decodeName(name);
-    file->pMethods = nullptr;
-    return SQLITE_CANTOPEN;
+    errno = error;
+    return -1;
+}
+
+// The unix layer's "open": for the layer's own file, the open itself is the
+// look. Never blocking, never through a link where others write, and what
+// was opened is a plain file (of one name, for a journal where others write),
+// or it is closed at once and refused.
+int guardedOpen(const char* name, int flags, int mode) {
+    const Opening* o = opening;
+    if (!o || std::strcmp(name, o->name) != 0) return plainOpen(name, flags, mode);
+    const int fd = plainOpen(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
+    if (fd < 0) {
+        // A link where none is followed, a pipe without a reader or a socket.
+        if (errno == ELOOP || errno == ENXIO) return refuse(name, errno);
+        return -1;
+    }
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || st.st_nlink <= 1);
+    const int status = plain ? ::fcntl(fd, F_GETFL) : -1;
+    if (!plain || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return refuse(name, EINVAL);
+    }
+    return fd;
 }
 
 int openChecked(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, int flags, int* outFlags) {
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
     if (!zName) return base->xOpen(base, zName, file, flags, outFlags);
     refusedName().clear();
-    const char* name = zName;
-    const bool hostile = othersWrite(QFile::decodeName(name));
-    struct stat before {};
-    const bool there = lookAt(name, !hostile, before);
-    if (there && !admissible(before, hostile, flags)) return refuse(file, name);
+    const QString name = QFile::decodeName(zName);
+    const Opening here{zName, othersWrite(name), (flags & SQLITE_OPEN_MAIN_DB) != 0};
+    fs::atStep("dao.open", name);
+    const Opening* outer = std::exchange(opening, &here);
     const int rc = base->xOpen(base, zName, file, flags, outFlags);
-    if (rc != SQLITE_OK) return rc;
-    // The name must still lead to the file looked at (or, made now, to a
-    // plain file): what was put there in between is not the engine's.
-    struct stat after {};
-    if (!lookAt(name, !hostile, after) || !admissible(after, hostile, flags) || (there && !sameFile(before, after))) {
-        if (file->pMethods) file->pMethods->xClose(file);
-        return refuse(file, name);
+    opening = outer;
+    if (rc != SQLITE_OK && !refusedName().isEmpty()) file->pMethods = nullptr;
+    return rc;
+}
+
+// A name through a held folder stays as it is: SQLite's own layer would
+// follow the descriptor's link back to a path name. As SQLite's own layer
+// does (its opens never follow a link), a link at the database's name is
+// resolved here, so that the journal lies beside the file itself and not
+// beside a second name of it; only where others do not write (there a link
+// is refused by the open).
+int fullPathname(sqlite3_vfs* vfs, const char* zPath, int nOut, char* zOut) {
+    auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    if (std::strncmp(zPath, kHeld, sizeof kHeld - 1) != 0) return base->xFullPathname(base, zPath, nOut, zOut);
+    QByteArray path(zPath);
+    const QByteArray folder = QFile::encodeName(heldFolderPrefix(QFile::decodeName(path)));
+    for (int links = 0; !folder.isEmpty() && links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || othersWrite(QFile::decodeName(path))) break;
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        if (n <= 0) return SQLITE_CANTOPEN;
+        const QByteArray to(target, int(n));
+        // A link to another folder: the user's own, reached by its name.
+        if (to.contains('/')) {
+            const QByteArray resolved = to.startsWith('/') ? to : folder + to;
+            return base->xFullPathname(base, resolved.constData(), nOut, zOut);
+        }
+        path = folder + to;
     }
+    if (path.size() + 1 > nOut) return SQLITE_CANTOPEN;
+    std::memcpy(zOut, path.constData(), size_t(path.size()) + 1);
     return SQLITE_OK;
+}
+
+// Empties the journal `name` in place: opened as the engine opens it,
+// truncated and written through. What SQLite's truncating journal mode does
+// at the end of a transaction; an empty journal is not hot.
+bool emptyInPlace(const char* name) {
+    const bool hostile = othersWrite(QFile::decodeName(name));
+    const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0));
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || st.st_nlink <= 1) &&
+                      ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A journal is removed at the end of every transaction and of every roll-back
+// of one left hot. In a sticky folder another account's journal cannot be
+// removed: it is emptied in place instead, under the same lock.
+int deleteChecked(sqlite3_vfs* vfs, const char* zPath, int dirSync) {
+    auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    const int rc = base->xDelete(base, zPath, dirSync);
+    if (rc != SQLITE_IOERR_DELETE) return rc;
+    static constexpr char kJournal[] = "-journal";
+    const size_t n = std::strlen(zPath);
+    if (n < sizeof kJournal || std::strcmp(zPath + n - (sizeof kJournal - 1), kJournal) != 0) return rc;
+    return emptyInPlace(zPath) ? SQLITE_OK : rc;
 }
 
 sqlite3_vfs* registered() {
@@ -76,9 +146,24 @@ sqlite3_vfs* registered() {
         vfs.zName = "gq130";
         vfs.pAppData = base;
         vfs.xOpen = openChecked;
+        vfs.xFullPathname = fullPathname;
+        vfs.xDelete = deleteChecked;
+        // The call is the unix layer's for the whole process: it stays as it
+        // was for every open but the one this layer is making on its thread.
+        plainOpen = reinterpret_cast<OpenCall>(base->xGetSystemCall(base, "open"));
+        base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(guardedOpen));
         sqlite3_vfs_register(&vfs, 0);
     });
     return &vfs;
+}
+
+bool hostileFolder(const struct stat& st, uid_t self, bool own) {
+    if (st.st_uid != self && st.st_uid != 0) return true;
+    const bool othersMayWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    // The database's own folder: any other writer may put a name there.
+    // A folder above: only where the sticky bit does not keep the names
+    // of the folders below to their owners.
+    return othersMayWrite && (own || !(st.st_mode & S_ISVTX));
 }
 
 }  // namespace
@@ -87,22 +172,65 @@ const char* vfsName() { return registered()->zName; }
 
 QString takeRefused() { return std::exchange(refusedName(), QString()); }
 
+QString heldFolderPrefix(const QString& path) {
+    const QLatin1String held(kHeld);
+    if (!path.startsWith(held)) return QString();
+    const int slash = path.indexOf(QLatin1Char('/'), held.size());
+    if (slash <= held.size()) return QString();
+    bool number = false;
+    path.mid(held.size(), slash - held.size()).toInt(&number);
+    return number ? path.left(slash + 1) : QString();
+}
+
+bool othersWriteFolder(int fd) {
+    const uid_t self = ::geteuid();
+    int here = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    struct stat st {};
+    if (here < 0 || ::fstat(here, &st) != 0) {
+        if (here >= 0) ::close(here);
+        return true;
+    }
+    for (bool own = true;; own = false) {
+        if (hostileFolder(st, self, own)) {
+            ::close(here);
+            return true;
+        }
+        const int up = ::openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat upSt {};
+        const bool known = up >= 0 && ::fstat(up, &upSt) == 0;
+        ::close(here);
+        if (!known || (upSt.st_dev == st.st_dev && upSt.st_ino == st.st_ino)) {
+            if (up >= 0) ::close(up);
+            return false;
+        }
+        here = up;
+        st = upSt;
+    }
+}
+
 bool othersWrite(const QString& path) {
+    const QString held = heldFolderPrefix(path);
+    if (!held.isEmpty()) {
+        const int fd = held.mid(int(std::strlen(kHeld)), held.size() - int(std::strlen(kHeld)) - 1).toInt();
+        return othersWriteFolder(fd);
+    }
     const uid_t self = ::geteuid();
     QString folder = QFileInfo(path).absolutePath();
     for (bool own = true;; own = false) {
         struct stat st {};
         if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
-        if (st.st_uid != self && st.st_uid != 0) return true;
-        const bool othersMayWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-        // The database's own folder: any other writer may put a name there.
-        // A folder above: only where the sticky bit does not keep the names
-        // of the folders below to their owners.
-        if (othersMayWrite && (own || !(st.st_mode & S_ISVTX))) return true;
+        if (hostileFolder(st, self, own)) return true;
         const QString up = QFileInfo(folder).path();
         if (up == folder || up.isEmpty()) return false;
         folder = up;
     }
+}
+
+QString shownName(const QString& engineName, const QString& enginePath, const QString& shownPath) {
+    const QString engineFolder = enginePath.left(enginePath.lastIndexOf(QLatin1Char('/')) + 1);
+    if (engineFolder.isEmpty() || !engineName.startsWith(engineFolder)) return engineName;
+    const QString shownFolder = shownPath.left(shownPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return shownFolder + engineName.mid(engineFolder.size());
 }
 
 }  // namespace dao::detail

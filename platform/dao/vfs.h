@@ -8,25 +8,57 @@
 // another account may write a link is never followed and a journal with a
 // second name is refused. SQLite's open flags cannot say so, so every
 // connection opens through a thin file-system layer of its own over SQLite's
-// default one (the documented sqlite3_vfs interface): its open looks at the
-// name first without opening what is there (O_PATH, never blocking), hands a
-// plain file on to the default layer, and makes sure afterwards that the name
-// still leads to the file it looked at. Anything else is refused with
-// SQLITE_CANTOPEN, and the name refused is kept for the error that names it.
+// default one (the documented sqlite3_vfs interface):
+//
+// - The open itself decides, with no look before it: the layer sets the
+//   unix layer's "open" system call (its documented xSetSystemCall) to one
+//   that, for the file the layer is opening on this thread, opens without
+//   blocking (O_NONBLOCK) and, in a folder others may write, without
+//   following a link (O_NOFOLLOW), checks what it opened (fstat), and only
+//   then clears O_NONBLOCK. Anything but a plain file (a journal with a
+//   second name, in such a folder) is refused with SQLITE_CANTOPEN, and the
+//   name refused is kept for the error that names it. The call stays as it
+//   was for every open that is not the layer's (another connection of the
+//   process on SQLite's own layer).
+// - A database is named to the engine through its folder's open handle
+//   ("/proc/self/fd/N/name", see DBEngine): the layer keeps such a name as it
+//   is (SQLite's own layer would turn the handle back into the folder's path
+//   name), so the journal is made, probed and removed in the folder held,
+//   whatever is done meanwhile to the names above it.
+// - A journal its maker's account alone may remove (another account's, in a
+//   sticky folder) is, once rolled back or committed, emptied in place where
+//   it cannot be removed, as SQLite's own truncating journal mode ends a
+//   transaction: an empty journal is never hot, so a workstation killed in a
+//   write leaves nothing the next one of any account cannot recover from.
 namespace dao::detail {
 
 // The name of that layer, registered on first use (not as the default).
 const char* vfsName();
 
 // The file that layer refused last on this thread, taken once (empty when it
-// refused nothing since it was last taken).
+// refused nothing since it was last taken), as the engine was given it.
 QString takeRefused();
 
 // Whether `path` lies where another account could put something at its
 // names: its folder may be written by another account (or belongs to one),
 // or a folder above it may be written by another account without the sticky
 // bit keeping each one's entries its own, or belongs to another account.
-// Conservative: a folder that cannot be looked at counts as such.
+// Conservative: a folder that cannot be looked at counts as such. A path
+// through a held folder ("/proc/self/fd/N/name") is judged by that folder's
+// descriptor (othersWriteFolder).
 bool othersWrite(const QString& path);
+// The same for the open folder `fd` itself: its own mode and owner, then the
+// folders it lies in now, each reached from the one below it ("..") where it
+// can be (a folder above that cannot be reached is left out).
+bool othersWriteFolder(int fd);
+
+// The folder part of a path through a held folder ("/proc/self/fd/N/"), or
+// empty for any other path.
+QString heldFolderPrefix(const QString& path);
+
+// `engineName`, a name the engine was given beside `enginePath`, as the
+// caller knows it: the same name beside `shownPath` (the path the caller
+// gave for the database, kept for its messages).
+QString shownName(const QString& engineName, const QString& enginePath, const QString& shownPath);
 
 }  // namespace dao::detail

@@ -3,12 +3,19 @@
 // nothing of the one that was cut short.
 #include "daofixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,4 +92,137 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
         db->Close();
         EXPECT_FALSE(QFileInfo::exists(path() + "-journal"));
     }
+}
+
+namespace {
+
+constexpr gid_t kGrupo = 61000;
+constexpr uid_t kEscritor = 61001, kOtro = 61002;
+
+// A sticky folder of the group (3770) holding a database of the writer's
+// account that the group may write, with a table larger than the page cache:
+// a transaction that sets all of FILAS writes changed pages into the file
+// before its commit.
+struct CarpetaPegajosa {
+    QTemporaryDir raiz{QStringLiteral("/tmp/gq130-muerte-XXXXXX")};
+    QString db;
+    QString ayudante = testsupport::forOtherAccounts(QStringLiteral(GQ_DAO_HELPER));
+    QString setpriv = QStandardPaths::findExecutable("setpriv");
+
+    bool make() {
+        if (!raiz.isValid() || ayudante.isEmpty() || ::chmod(QFile::encodeName(raiz.path()).constData(), 0755) != 0)
+            return false;
+        const QString carpeta = raiz.filePath("compartida");
+        if (!QDir().mkdir(carpeta) || ::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo) != 0 ||
+            ::chmod(QFile::encodeName(carpeta).constData(), 03770) != 0)
+            return false;
+        db = carpeta + "/GQ130N14.MDB";
+        {
+            auto hecha = dao::DBEngine().CreateDatabase(db);
+            hecha->ExecuteScript(QStringLiteral(
+                "CREATE TABLE MOVIMIENTOS (TRANSACCION INTEGER, LINEA INTEGER, TEXTO TEXT, PRIMARY KEY (TRANSACCION, LINEA));"
+                "CREATE TABLE CONTADOR (VALOR INTEGER); INSERT INTO CONTADOR VALUES (0);"
+                "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO FILAS SELECT i, 0, hex(randomblob(400)) FROM n;"));
+        }
+        return ::chown(QFile::encodeName(db).constData(), kEscritor, kGrupo) == 0 &&
+               ::chmod(QFile::encodeName(db).constData(), 0660) == 0;
+    }
+    // The helper run as `cuenta`, a member of the group.
+    void start(QProcess& p, uid_t cuenta, const QStringList& args) const {
+        p.start(setpriv, QStringList{QString("--reuid=%1").arg(cuenta), QString("--regid=%1").arg(cuenta),
+                                     QString("--groups=%1").arg(kGrupo), "--", ayudante} +
+                             args);
+    }
+    // What the helper's check prints, run as `cuenta`, split in words.
+    QStringList check(uid_t cuenta, bool readOnly) const {
+        QProcess p;
+        start(p, cuenta, {"check", db, readOnly ? "ro" : "rw"});
+        if (!p.waitForFinished(60000)) return {"TIMEOUT"};
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
+    }
+};
+
+}  // namespace
+
+// A workstation of one account killed at random moments of its writes in a
+// sticky shared folder, where the journal it leaves is its own and no other
+// account may remove it: every time, a workstation of another account of the
+// group opens the database (read-write or read-only) with the killed write
+// rolled back, every committed one whole, and writes on, without the first
+// starting again.
+TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
+    constexpr int kMuertes = 50;
+    CarpetaPegajosa carpeta;
+    ASSERT_TRUE(carpeta.make());
+    const QString& db = carpeta.db;
+    long long committed = 0;
+    int journalsLeft = 0;
+    for (int round = 0; round < kMuertes; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        QProcess writer;
+        carpeta.start(writer, kEscritor, {"spillwriter", db});
+        ASSERT_TRUE(writer.waitForStarted(10000));
+        ASSERT_TRUE(writer.waitForReadyRead(30000)) << "the writer never committed";
+        QThread::usleep(QRandomGenerator::global()->bounded(120000));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        const long long reported = lastReported(writer);
+        ASSERT_GE(reported, committed);
+        struct stat journal {};
+        if (::stat(QFile::encodeName(db + "-journal").constData(), &journal) == 0 && journal.st_size > 0) {
+            EXPECT_EQ(journal.st_uid, kEscritor);
+            ++journalsLeft;
+        }
+
+        const QStringList seen = carpeta.check(kOtro, round % 2 == 1);
+        ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
+        const long long counter = seen.at(1).toLongLong();
+        // A commit may have landed just before the kill without being reported.
+        ASSERT_GE(counter, reported);
+        ASSERT_LE(counter, reported + 1);
+        EXPECT_EQ(seen.at(3).toLongLong(), counter);
+        EXPECT_EQ(seen.at(5).toLongLong(), counter * 20);
+        EXPECT_EQ(seen.at(7).toLongLong(), counter) << "a part of the killed write stayed";
+        EXPECT_EQ(seen.at(9).toLongLong(), counter) << "a part of the killed write stayed";
+        EXPECT_EQ(seen.at(11), "ok");
+        committed = counter;
+    }
+    // The kills met the writes where they had left a journal.
+    EXPECT_GT(journalsLeft, kMuertes / 4);
+}
+
+// Where the journal a killed write left is its account's alone (this one may
+// not write it), the other account is refused in the program's words: which
+// account's workstation must start once, and the journal; never a disk
+// error. That workstation then starts with the write taken back.
+TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
+    CarpetaPegajosa carpeta;
+    ASSERT_TRUE(carpeta.make());
+    QProcess writer;
+    carpeta.start(writer, kEscritor, {"dieincommit", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 100000"});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer did not die inside its commit";
+    const QString journal = carpeta.db + "-journal";
+    ASSERT_GT(QFileInfo(journal).size(), 0) << "no hot journal was left";
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0600), 0);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+        const QString seen = carpeta.check(kOtro, readOnly).join(u' ');
+        EXPECT_TRUE(seen.startsWith("ERROR 3051 ")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("'" + QString::number(kEscritor) + "'")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains(journal)) << seen.toStdString();
+        EXPECT_FALSE(seen.contains("disco")) << seen.toStdString();
+    }
+    const QStringList own = carpeta.check(kEscritor, false);
+    ASSERT_EQ(own.size(), 12) << own.join(u' ').toStdString();
+    EXPECT_EQ(own.at(7), "0");
+    EXPECT_EQ(own.at(9), "0");
+    EXPECT_EQ(own.at(11), "ok");
+    EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
 }

@@ -76,6 +76,44 @@ TEST_F(DaoTest, ALinkOrAnotherKindOfFileAtADatabasesNamesIsRefusedByName) {
     }
 }
 
+// A snapshot's target is the caller's own file: a link, a pipe or a folder
+// at its name, in the user's own folder or in one the group writes, is told
+// as none of the program's, by its name, and left as it was.
+TEST_F(DaoTest, ALinkAPipeOrAFolderAtASnapshotsTargetIsNotTheProgramsFile) {
+    makeDatabase()->Close();
+    testsupport::writeFile(path("propio.txt"), "del usuario");
+    const struct Case {
+        const char* what;
+        std::function<int(const QByteArray& target)> plant;
+        mode_t kind;
+    } cases[] = {
+        {"a link", [&](const QByteArray& t) { return ::symlink(enc(path("propio.txt")).constData(), t.constData()); }, S_IFLNK},
+        {"a pipe", [](const QByteArray& t) { return ::mkfifo(t.constData(), 0666); }, S_IFIFO},
+        {"a folder", [](const QByteArray& t) { return ::mkdir(t.constData(), 0700); }, S_IFDIR},
+    };
+    for (const mode_t modo : {mode_t(0700), mode_t(02770)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString::number(modo, 8).toStdString() + ", " + c.what);
+            const QString carpeta = path("destino-" + QString::number(modo, 8) + "-" + QString::fromLatin1(c.what).replace(u' ', u'_'));
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            ASSERT_EQ(::chmod(enc(carpeta).constData(), modo), 0);
+            const QString destino = carpeta + "/copia.MDB";
+            ASSERT_EQ(c.plant(enc(destino)), 0);
+            try {
+                dao::DBEngine().SnapshotDatabase(path(), destino);
+                ADD_FAILURE() << "copied";
+            } catch (const vb::Error& e) {
+                EXPECT_TRUE(dao::isNotProgramFile(e)) << e.number() << " " << e.description().toStdString();
+                EXPECT_EQ(dao::notProgramFilePath(e), destino);
+            }
+            struct stat st {};
+            ASSERT_EQ(::lstat(enc(destino).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.kind) << "left as it was";
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(path("propio.txt")), "del usuario");
+}
+
 // A database reached through a link above its folder (the user's own path)
 // opens: only the names the program makes are never followed.
 TEST_F(DaoTest, ALinkAboveTheFolderIsNoRefusal) {

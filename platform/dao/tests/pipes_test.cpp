@@ -3,6 +3,7 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
@@ -137,6 +138,68 @@ TEST_F(DaoTest, APipeAtAnEngineFilesNameIsRefusedByNameAndNeverWaitedOn) {
         }
     }
     EXPECT_EQ(testsupport::readFile(path()), original);
+}
+
+// A pipe put at a name at the very moment the engine opens it, after every
+// look the layer takes: the database as it is opened, its journal as a write
+// makes it, and a journal that is there and not hot (its header zeroed) as a
+// read, or a read-only open, probes it. The engine's own
+// open meets the pipe: nothing waits, and the file is refused by the name
+// the caller knows.
+TEST_F(DaoTest, APipePutAtANameAsTheEngineOpensItIsRefusedByNameAndNeverWaitedOn) {
+    makeDatabase()->Close();
+    enum class Cuando { Abre, Escribe, Lee, AbreSoloLectura };
+    const struct Caso {
+        const char* what;
+        const char* name;
+        Cuando cuando;
+        bool deadJournal;  // a journal with a zeroed header lies beside the database first
+    } casos[] = {
+        {"the database as it is opened", "DA130D14.MDB", Cuando::Abre, false},
+        {"the journal as a write makes it", "DA130D14.MDB-journal", Cuando::Escribe, false},
+        {"the journal a write finds", "DA130D14.MDB-journal", Cuando::Escribe, true},
+        {"the journal a read probes", "DA130D14.MDB-journal", Cuando::Lee, true},
+        {"the journal a read-only open probes", "DA130D14.MDB-journal", Cuando::AbreSoloLectura, true},
+    };
+    for (const mode_t modo : {mode_t(0700), mode_t(02770)}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(QString::number(modo, 8).toStdString() + ", " + c.what);
+            const QString carpeta = path("al-abrir-" + QString::number(modo, 8) + "-" + QString::fromLatin1(c.what).replace(u' ', u'_'));
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            ASSERT_EQ(::chmod(enc(carpeta).constData(), modo), 0);
+            const QString db = carpeta + "/DA130D14.MDB";
+            ASSERT_TRUE(QFile::copy(path(), db));
+            if (c.deadJournal) testsupport::writeFile(db + "-journal", QByteArray(512, '\0'));
+            const QString tubo = carpeta + u'/' + QString::fromLatin1(c.name);
+            bool plantado = false;
+            const std::string salida = bounded([&]() -> std::string {
+                std::shared_ptr<dao::Database> abierta;
+                if (c.cuando != Cuando::Abre && c.cuando != Cuando::AbreSoloLectura) abierta = dao::DBEngine().OpenDatabase(db);
+                fs::setStepHook([&](const char* step, const QString& name) {
+                    if (plantado || QByteArray(step) != "dao.open" || !name.endsWith(u'/' + QString::fromLatin1(c.name))) return;
+                    plantado = true;
+                    if (QFileInfo::exists(tubo)) ::rename(enc(tubo).constData(), enc(tubo + ".apartado").constData());
+                    ::mkfifo(enc(tubo).constData(), 0666);
+                });
+                switch (c.cuando) {
+                case Cuando::Abre: dao::DBEngine().OpenDatabase(db); break;
+                case Cuando::AbreSoloLectura:
+                    dao::DBEngine().OpenDatabase(db, false, true)->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot);
+                    break;
+                case Cuando::Escribe:
+                    abierta->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('1', 'uno')");
+                    break;
+                case Cuando::Lee: abierta->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot); break;
+                }
+                return plantado ? "DONE" : "NOT PLANTED";
+            });
+            ASSERT_NE(salida, "TIMEOUT");
+            EXPECT_EQ(salida, refusalOf(tubo));
+            struct stat st {};
+            ASSERT_EQ(::lstat(enc(tubo).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+        }
+    }
 }
 
 // Two accounts of one group opening the same database in a folder the group

@@ -13,11 +13,21 @@
 //     opens failed as in use, and how many for any other reason.
 //   gq_dao_helper execute <database> <SQL>
 //     Runs the statement and commits it, prints "DONE" or "ERROR <number>".
+//   gq_dao_helper spillwriter <database>
+//     As writer, 20 rows a transaction, and each transaction also sets every
+//     row of FILAS (more than the page cache holds, so that changed pages
+//     reach the file before the commit) to its number. Meant to be killed.
+//   gq_dao_helper check <database> rw|ro
+//     Opens the database (read-write or read-only) and prints
+//     "C <counter> T <transactions> N <rows> MIN <least FILAS> MAX <greatest FILAS> I <integrity>",
+//     then, read-write, writes once more (a change of nothing) and closes;
+//     "ERROR <number> <description>" on a failure.
 //   gq_dao_helper dieincommit <database> <SQL>
 //     Runs the statement in one transaction with a page cache too small to
 //     hold it, so that changed pages reach the file before the commit, and
 //     kills itself inside the commit: the journal is left hot.
 #include "platform/dao/dbengine.h"
+#include "platform/dao/recordset.h"
 #include "platform/testmain/muerteencommit.h"
 #include "platform/vb/error.h"
 
@@ -69,6 +79,42 @@ int writer(const QString& path, int rowsPerTransaction) {
     }
 }
 
+int spillWriter(const QString& path) {
+    auto db = dao::DBEngine().OpenDatabase(path);
+    long long next = db->OpenRecordset(QStringLiteral("SELECT VALOR FROM CONTADOR"), dao::dbOpenSnapshot)->value(0).toLongLong() + 1;
+    for (;; ++next) {
+        db->BeginTrans();
+        for (int i = 0; i < 20; ++i) {
+            db->Execute(QStringLiteral("INSERT INTO MOVIMIENTOS (TRANSACCION, LINEA, TEXTO) VALUES (?, ?, ?)"),
+                        {QVariant(qlonglong(next)), i, QStringLiteral("línea %1 de la transacción %2").arg(i).arg(next)});
+        }
+        db->Execute(QStringLiteral("UPDATE FILAS SET VALOR = ?"), {QVariant(qlonglong(next))});
+        db->Execute(QStringLiteral("UPDATE CONTADOR SET VALOR = ?"), {QVariant(qlonglong(next))});
+        db->CommitTrans();
+        std::printf("COMMITTED %lld\n", next);
+        std::fflush(stdout);
+    }
+}
+
+int check(const QString& path, bool readOnly) {
+    try {
+        auto db = dao::DBEngine().OpenDatabase(path, false, readOnly);
+        const auto one = [&](const char* sql) {
+            return db->OpenRecordset(QString::fromUtf8(sql), dao::dbOpenSnapshot)->value(0).toString().toStdString();
+        };
+        std::printf("C %s T %s N %s MIN %s MAX %s I %s\n", one("SELECT VALOR FROM CONTADOR").c_str(),
+                    one("SELECT COUNT(DISTINCT TRANSACCION) FROM MOVIMIENTOS").c_str(),
+                    one("SELECT COUNT(*) FROM MOVIMIENTOS").c_str(), one("SELECT MIN(VALOR) FROM FILAS").c_str(),
+                    one("SELECT MAX(VALOR) FROM FILAS").c_str(), one("PRAGMA integrity_check").c_str());
+        if (!readOnly) db->Execute(QStringLiteral("UPDATE CONTADOR SET VALOR = VALOR"));
+        db->Close();
+    } catch (const vb::Error& e) {
+        std::printf("ERROR %ld %s\n", e.number(), e.description().toStdString().c_str());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 int openLoop(const QString& path, int count) {
     std::printf("READY\n");
     std::fflush(stdout);
@@ -111,6 +157,9 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "hold") == 0) return hold(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "writer") == 0)
         return writer(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], "spillwriter") == 0) return spillWriter(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && std::strcmp(argv[1], "check") == 0)
+        return check(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "ro") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "openloop") == 0) return openLoop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "execute") == 0) return execute(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "dieincommit") == 0) return dieInCommit(QString::fromLocal8Bit(argv[2]), argv[3]);
