@@ -6,6 +6,7 @@
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/ClsLLamarInforme.h"
 #include "libs/backup/F_ELEGIR.h"
+#include "libs/backup/RestauracionInterrumpida.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
@@ -92,6 +93,11 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         return false;
     }
     const BusyCursor ocupado;
+    // A restore cut between keeping the live database and renaming the new
+    // one in is undone first, as the next start would: the live file is the
+    // data before it, and it is the one replaced now.
+    RestauracionInterrumpida::deshacer(
+        BFG_FIC::strComponerRuta(strCarpetaTrabajo, BFG_FIC::strExtraerNombreFichero(restaurada)));
     return booComprobarRestaurada(restaurada) && (!comprobarValores || comprobarValores(restaurada)) &&
            booTomarDatos(restaurada, p_booUtilizarConversor);
 }
@@ -250,9 +256,7 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     // The database replaced is kept in "_bak" (reached from the work
     // folder's handle, never through a link) under the first of
     // <name>1.BAK, <name>2.BAK... free at the moment it is kept.
-    const QString base = BFG_FIC::strExtraerNombreSinExtension(nombre);
-    const Sustitucion::Conservacion conservar{QStringLiteral("_bak"),
-                                              [base](int n) { return base + QString::number(n) + QStringLiteral(".BAK"); }};
+    const Sustitucion::Conservacion conservar = RestauracionInterrumpida::conservacion(nombre);
     if (conversor) {
         objConversorBD->conservarDestino = conservar;
         const bool bien = objConversorBD->booTranspasarDatos(restaurada, destino);
