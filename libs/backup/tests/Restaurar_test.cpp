@@ -207,7 +207,7 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
         QByteArray base = readFile(bd);
         for (qint64 i = 4096; i < base.size(); i += 97) base[i] = char(0x5A);
         const QString ruta = dir.file("danada/DA130D14.MDB", base);
-        Q_UNUSED(ruta);
+        // The program's backup refuses it, naming it; another tool packs it.
         auto gd = gestor(dir.path("danada"));
         gd.booAgregarFichero("", "DA130D14.MDB");
         ui::ScriptedHandler h;
@@ -216,8 +216,10 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
         copiasupport::guardarComo(h, "danada");
         QString f;
         bool c = false;
-        gd.booSalvar(f, c);
-        return readFile(f);
+        EXPECT_FALSE(gd.booSalvar(f, c));
+        EXPECT_FALSE(QFileInfo::exists(dir.path("danada/danada.VOV")));
+        EXPECT_TRUE(!h.messages().empty() && h.messages().back().text.contains(ruta));
+        return copiasupport::empaquetar("COP_130_2015", "DA130D14.MDB", ruta);
     }();
     ASSERT_FALSE(danada.isEmpty());
 
@@ -354,17 +356,27 @@ QByteArray copiaAlterada(const QString& carpeta, const QString& entrada, const c
     QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     copiasupport::ejecutar(bd, "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'Copia');"
                                "INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')");
-    if (*script) copiasupport::ejecutar(bd, script);
-    auto g = gestor(carpeta);
-    g.booAgregarFichero("", entrada);
-    ui::ScriptedHandler h;
-    ui::ScopedHandler scope(h);
-    static int numero = 0;
-    copiasupport::guardarComo(h, QString("alterada%1").arg(++numero));
-    QString f;
-    bool c = false;
-    EXPECT_TRUE(g.booSalvar(f, c));
-    return readFile(f);
+    if (!*script) {
+        auto g = gestor(carpeta);
+        g.booAgregarFichero("", entrada);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        static int numero = 0;
+        copiasupport::guardarComo(h, QString("alterada%1").arg(++numero));
+        QString f;
+        bool c = false;
+        if (QFileInfo(entrada).suffix() == "MDB") {
+            EXPECT_TRUE(g.booSalvar(f, c));
+            return readFile(f);
+        }
+        // The program's backup refuses what its restore would refuse.
+        h.answerMessage(ui::Answer::OK, "su restauración no aceptaría la base de datos");
+        EXPECT_FALSE(g.booSalvar(f, c));
+        EXPECT_EQ(h.pending(), 0);
+    }
+    // What the program's backup refuses to write, written by another tool.
+    copiasupport::ejecutar(bd, script);
+    return copiasupport::empaquetar("COP_130_2015", entrada, bd);
 }
 
 // A backup of the same version replaces the database whole, so it is taken only
