@@ -7,6 +7,7 @@
 #include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/RestauracionInterrumpida.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
@@ -202,6 +203,10 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
             return false;
         }
         const QFileInfo info(sistema);
+        // A restore cut between its last two steps left the database with a
+        // second name, which no open of the program's files accepts: undone
+        // first, as the next restore or start would.
+        if (info.suffix().compare(QLatin1String("MDB"), Qt::CaseInsensitive) == 0) RestauracionInterrumpida::deshacer(ruta);
         const fs::Folder origen = fs::Folder::openNamed(info.absolutePath());
         const int fd = origen.openFile(info.fileName(), O_RDONLY);
         if (fd < 0) {

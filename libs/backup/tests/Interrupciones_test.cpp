@@ -282,6 +282,18 @@ TEST(Interrupciones, ARestoreKilledAtEachOfItsRenamesIsRunAgainWithoutAStart) {
                 EXPECT_EQ(copiasupport::filas(bd, "SELECT TEXTO FROM DATOS"), QStringList{"anteriores"});
                 EXPECT_EQ(copiasupport::integridad(bd), "ok");
             }
+            if (!conversor) {
+                // A backup first, with no start either: it takes the data
+                // before the killed restore (and undoes what it left).
+                const QString antes = copiasupport::salvarBD(trabajo, dir.path("antes"));
+                ASSERT_FALSE(antes.isEmpty());
+                QByteArray expandida;
+                ASSERT_TRUE(copiasupport::expandirCopiaEntera(readFile(antes), expandida));
+                const QString vista = dir.file("antes/vista.MDB", expandida);
+                EXPECT_EQ(copiasupport::filas(vista, "SELECT TEXTO FROM DATOS"),
+                          QStringList{cortada ? "anteriores" : "de la copia"});
+                QFile::remove(antes);
+            }
 
             ui::ScriptedHandler h;
             ui::ScopedHandler scope(h);
