@@ -513,11 +513,10 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
     if (restos.hayViva) {
         for (const QString& nombre : restos.mismas)
             if (restos.carpeta.remove(nombre)) hecho << texto(Msg::ActualizacionDeshecha, {rutaBD});
-        // The step the next restore runs too, under this exclusive use.
-        for (const QString& nombre : RestauracionInterrumpida::deshacerBajoUsoExclusivo(rutaBD)) {
-            (void)nombre;
-            hecho << texto(Msg::RestauracionDeshecha, {rutaBD});
-        }
+        // The step the next restore runs too, under this exclusive use: a
+        // line for each kept name undone.
+        const QStringList deshechas = RestauracionInterrumpida::deshacerBajoUsoExclusivo(rutaBD);
+        for (qsizetype i = 0; i < deshechas.size(); ++i) hecho << texto(Msg::RestauracionDeshecha, {rutaBD});
     } else if (!restos.conservadas.isEmpty()) {
         const QString ruta = strConservadaMasReciente(QDir(restos.carpeta.path()), restos.conservadas);
         QString error;
