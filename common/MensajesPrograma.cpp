@@ -158,6 +158,16 @@ constexpr Entrada kTextos[] = {
     {Id::ClaveNoCoincide, "La clave no coincide con la de esta copia de seguridad (%1)",
      "(%1)tan agertzen den gakoa ez dator bat sartutakoarekin"},
     {Id::CopiaDanada, "La copia de seguridad está dañada: %1", "Segurtasun-kopia hondatuta dago: %1"},
+    {Id::CopiaNoRestaurable,
+     "No se ha hecho la copia de seguridad: su restauración no aceptaría la base de datos %1: %2",
+     "Ez da segurtasun-kopia egin: berreskuratzeak ez luke onartuko %1 datu-basea: %2"},
+    {Id::CopiaValoresLargos,
+     "No se ha hecho la copia de seguridad: la base de datos tiene datos más largos que sus campos, que se cortarían, y "
+     "su restauración no la aceptaría. Corríjalos antes en la ventana del declarante:",
+     "Ez da segurtasun-kopia egin: datu-baseak bere eremuak baino luzeagoak diren datuak ditu, moztu egingo "
+     "liratekeenak, eta berreskuratzeak ez luke onartuko. Zuzendu itzazu lehenago aitortzailearen leihoan:"},
+    {Id::BDIntegridadFallida, "está dañada: no supera la comprobación de su integridad.",
+     "hondatuta dago: ez du bere osotasunaren egiaztapena gainditzen."},
 
     {Id::BDVersionNoEncontrada, "No se encuentra la base de datos cuya versión desea consultar.\r\n\r\nBase de datos: %1",
      "Ez da aurkitzen bertsioa kontsultatu nahi duzun datu-basea.\r\n\r\nDatu-basea: %1"},

@@ -108,6 +108,9 @@ enum class Id {
     BDProgramaNoEncontrada,
     ClaveNoCoincide,
     CopiaDanada,
+    CopiaNoRestaurable,
+    CopiaValoresLargos,
+    BDIntegridadFallida,
     // The version and transfer of a database.
     BDVersionNoEncontrada,
     BDDestinoExiste,

@@ -197,6 +197,7 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
         quitarConservada();
         return fallo(ErrorFichero::strYaNoEsElEscrito(destino, idioma()));
     }
+    fs::atStep("replace.renaming", carpeta.pathOf(infoDestino.fileName()));
     if (::renameat(desde.fd(), nombreNueva.constData(), carpeta.fd(), nombreDestino.constData()) != 0) {
         const int numero = errno;
         quitarConservada();

@@ -7,6 +7,7 @@
 #include "libs/backup/ApoyoCopias.h"
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/F_GUARDAR.h"
+#include "libs/backup/RestauracionInterrumpida.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
@@ -20,6 +21,7 @@
 #include "platform/win/workfiles.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +203,10 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
             return false;
         }
         const QFileInfo info(sistema);
+        // A restore cut between its last two steps left the database with a
+        // second name, which no open of the program's files accepts: undone
+        // first, as the next restore or start would.
+        if (info.suffix().compare(QLatin1String("MDB"), Qt::CaseInsensitive) == 0) RestauracionInterrumpida::deshacer(ruta);
         const fs::Folder origen = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
         const int fd = origen.openExisting(info.fileName(), fs::Use::Read);
         if (fd < 0) {
@@ -228,6 +234,9 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
                 caja(MensajesPrograma::strMotivoBD(e, ruta, strIdioma), strTitulo());
                 bien = false;
             }
+            // What is written is what a restore will take: the copy taken
+            // is checked as the restore checks it, before anything is written.
+            if (bien) bien = booRestauraria(tomada->ruta, info.fileName(), ruta);
         } else {
             bien = booCopiarDescriptor(fd, tomada->fd, ruta);
         }
@@ -236,6 +245,20 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
         m_tomadas.insert(ruta, tomada);
     }
     return true;
+}
+
+// A backup is made only when its restore would take it: the copy of a
+// database about to be written (`base`, of the file `ruta`) passes the
+// restore's own check, and the caller's check of its values, or the backup
+// is refused naming what the restore would refuse.
+bool clsGestorCopiaSeguridad::booRestauraria(const QString& base, const QString& nombre, const QString& ruta) {
+    const Reparo r = reparoDeBase(base, nombre, ruta);
+    if (!r.vale()) {
+        if (r.danada) qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, r.motor);
+        caja(texto(Msg::CopiaNoRestaurable, {ruta, r.motivo}), strTitulo());
+        return false;
+    }
+    return !comprobarValores || comprobarValores(base, Uso::Copia);
 }
 
 // A copy of a file read through its descriptor into a work file's.

@@ -56,10 +56,14 @@ public:
     std::function<void(F_GUARDAR&)> alPrepararGuardar;
     std::function<void(F_ELEGIR&)> alPrepararElegir;
     std::function<void(ClsLLamarInforme&)> alPrepararInforme;
-    // The caller's check of the values of the restored database (its path),
-    // once it is known sound and before it is taken: false refuses the
-    // restore, the check having said why.
-    std::function<bool(const QString&)> comprobarValores;
+    // The caller's check of the values of a database the restore would take
+    // (its path), once it is known sound: run by the restore before it takes
+    // it, and by the backup on the copy of each database it is about to
+    // write, so that a backup is made only when its restore would take it.
+    // False refuses the restore or the backup, the check having said why in
+    // the words of the operation `uso`.
+    enum class Uso { Copia, Restauracion };
+    std::function<bool(const QString&, Uso)> comprobarValores;
 
 private:
     struct Fichero {
@@ -95,6 +99,16 @@ private:
     Aceptacion AceptarContenido(const QString& fichero, const QString& cuerpo);
     bool booDescomprimirFichero(const QString& destino, const QString& comprimido, bool conservar);
     bool booComprobarRestaurada(const QString& restaurada);
+    // What the restore checks of a database before it takes it, the one
+    // check the backup runs too on what it is about to write.
+    struct Reparo {
+        QString motivo;   // the program's words; empty when it would be taken
+        bool danada = false;  // not whole: the engine's words in `motor`, for the log
+        QString motor;
+        bool vale() const { return motivo.isEmpty(); }
+    };
+    Reparo reparoDeBase(const QString& base, const QString& nombre, const QString& destino) const;
+    bool booRestauraria(const QString& base, const QString& nombre, const QString& ruta);
     // The backup's database cannot be taken: the box names the backup in the
     // program's language; the engine's own words, with the work folder's
     // paths, go to the log alone.

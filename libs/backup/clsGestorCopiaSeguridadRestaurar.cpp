@@ -6,6 +6,7 @@
 #include "libs/backup/ClsConversionBD.h"
 #include "libs/backup/ClsLLamarInforme.h"
 #include "libs/backup/F_ELEGIR.h"
+#include "libs/backup/RestauracionInterrumpida.h"
 #include "libs/tools/BusyCursor.h"
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
@@ -92,7 +93,12 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         return false;
     }
     const BusyCursor ocupado;
-    return booComprobarRestaurada(restaurada) && (!comprobarValores || comprobarValores(restaurada)) &&
+    // A restore cut between keeping the live database and renaming the new
+    // one in is undone first, as the next start would: the live file is the
+    // data before it, and it is the one replaced now.
+    RestauracionInterrumpida::deshacer(
+        BFG_FIC::strComponerRuta(strCarpetaTrabajo, BFG_FIC::strExtraerNombreFichero(restaurada)));
+    return booComprobarRestaurada(restaurada) && (!comprobarValores || comprobarValores(restaurada, Uso::Restauracion)) &&
            booTomarDatos(restaurada, p_booUtilizarConversor);
 }
 
@@ -206,35 +212,48 @@ void clsGestorCopiaSeguridad::AvisarBaseDanada(const QString& detalle) const {
          texto(Msg::TituloRecuperarCopia));
 }
 
-// Besides being whole, the restored file must be one of the program's
-// databases: a name of its own (".MDB"), a version that can be read, and, when
-// it is of the version of the database it replaces whole, exactly the tables,
-// columns, indexes, views and triggers of the program's own database.
-bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) {
-    QString error;
-    const QString nombre = BFG_FIC::strExtraerNombreFichero(restaurada);
-    const QString destino = BFG_FIC::strComponerRuta(strCarpetaTrabajo, nombre);
-    if (!booBaseSana(restaurada, error)) {
-        AvisarBaseDanada(error.isEmpty() ? QStringLiteral("no se puede comprobar su integridad.") : error);
-        return false;
+// Besides being whole, a database the restore takes must be one of the
+// program's: a name of its own (".MDB"), a version that can be read, and,
+// when it is of the version of the database `destino` it replaces whole,
+// exactly the tables, columns, indexes, views and triggers of the program's
+// own database (its template, or `destino` without one). The backup runs the
+// same on the copy of each database it writes (its `nombre`, and the file
+// it was taken from as `destino`).
+clsGestorCopiaSeguridad::Reparo clsGestorCopiaSeguridad::reparoDeBase(const QString& base, const QString& nombre,
+                                                                      const QString& destino) const {
+    Reparo r;
+    if (!booBaseSana(base, r.motor)) {
+        r.danada = true;
+        if (r.motor.isEmpty()) r.motor = QStringLiteral("no se puede comprobar su integridad.");
+        r.motivo = texto(Msg::BDIntegridadFallida);
+        return r;
     }
     if (!nombre.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) || nombre.size() <= 4) {
-        error = texto(Msg::NoEsBDPrograma, {nombre});
-    } else if (const auto version = ClsConversionBD::optVersionLegible(restaurada); !version) {
-        error = texto(Msg::VersionNoLegibleDetalle);
+        r.motivo = texto(Msg::NoEsBDPrograma, {nombre});
+    } else if (const auto version = ClsConversionBD::optVersionLegible(base); !version) {
+        r.motivo = texto(Msg::VersionNoLegibleDetalle);
     } else if (BFG_FIC::booExisteFichero(destino)) {
         const auto actual = ClsConversionBD::optVersionLegible(destino);
         if (!actual) {
-            error = texto(Msg::NoEsBDPrograma, {destino});
+            r.motivo = texto(Msg::NoEsBDPrograma, {destino});
         } else if (*actual == *version) {
             ClsConversionBD modelo;
             if (objConversorBD) modelo.strPlantilla = objConversorBD->strPlantilla;
             QString motivo;
-            if (!modelo.booEsBaseDelPrograma(restaurada, destino, motivo)) error = motivo;
+            if (!modelo.booEsBaseDelPrograma(base, destino, motivo)) r.motivo = motivo;
         }
     }
-    if (error.isEmpty()) return true;
-    caja(texto(Msg::CopiaBDDanada, {error}), texto(Msg::TituloRecuperarCopia));
+    return r;
+}
+
+bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) {
+    const QString nombre = BFG_FIC::strExtraerNombreFichero(restaurada);
+    const Reparo r = reparoDeBase(restaurada, nombre, BFG_FIC::strComponerRuta(strCarpetaTrabajo, nombre));
+    if (r.vale()) return true;
+    if (r.danada)
+        AvisarBaseDanada(r.motor);
+    else
+        caja(texto(Msg::CopiaBDDanada, {r.motivo}), texto(Msg::TituloRecuperarCopia));
     return false;
 }
 
@@ -250,9 +269,7 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     // The database replaced is kept in "_bak" (reached from the work
     // folder's handle, never through a link) under the first of
     // <name>1.BAK, <name>2.BAK... free at the moment it is kept.
-    const QString base = BFG_FIC::strExtraerNombreSinExtension(nombre);
-    const Sustitucion::Conservacion conservar{QStringLiteral("_bak"),
-                                              [base](int n) { return base + QString::number(n) + QStringLiteral(".BAK"); }};
+    const Sustitucion::Conservacion conservar = RestauracionInterrumpida::conservacion(nombre);
     if (conversor) {
         objConversorBD->conservarDestino = conservar;
         const bool bien = objConversorBD->booTranspasarDatos(restaurada, destino);

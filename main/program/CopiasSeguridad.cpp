@@ -8,6 +8,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/ui/dialogs.h"
 #include "common/BFG_FINI.h"
+#include "common/MensajesPrograma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,8 @@ QString strCarpetaInicial(const GQ130_MAIN& principal) {
     return QDir::homePath();
 }
 
+// The backup and the restore check a database alike: a backup is made only
+// when its restore would take it.
 void preparar(clsGestorCopiaSeguridad& g, const GQ130_MAIN& principal, const QString& idioma) {
     g.strIdioma = idioma;
     g.strClave = QStringLiteral("COP_130_") + QString::number(GQ130_MAIN::EJERCICIO);
@@ -53,6 +56,28 @@ void preparar(clsGestorCopiaSeguridad& g, const GQ130_MAIN& principal, const QSt
     g.intEjercicio = qint16(GQ130_MAIN::EJERCICIO);
     g.strCarpetaTrabajo = principal.strCarpetaTrabajo();
     g.strCarpetaSeleccionArchivos = strCarpetaInicial(principal);
+    if (auto* propio = dynamic_cast<ConversorBDCopias*>(principal.objConversionBD.get())) {
+        g.objConversorBD = propio->conversor();
+        // A database of this version must be exactly one made from the shipped template.
+        g.objConversorBD->strPlantilla = principal.strCarpetaPrograma() + QStringLiteral("/DA130D14VB.mdb");
+    }
+    // A text longer than its field would be cut by every read and save of it:
+    // such a database is neither restored nor backed up, naming each
+    // declarant and field.
+    g.comprobarValores = [&principal, idioma](const QString& base, clsGestorCopiaSeguridad::Uso uso) {
+        return ui::trapErrors(QStringLiteral("Korvanko Foru Aldundia"), false, [&] {
+            auto bd = dao::DBEngine().OpenDatabase(base, false, true);
+            const LongitudesDeclarantes::Hallazgos largos = LongitudesDeclarantes::todos(principal, *bd);
+            bd->Close();
+            if (largos.empty()) return true;
+            const QString cabecera = uso == clsGestorCopiaSeguridad::Uso::Copia
+                                         ? MensajesPrograma::texto(idioma, MensajesPrograma::Id::CopiaValoresLargos)
+                                         : LongitudesDeclarantes::strMensaje(principal, 3, idioma);
+            ui::msgBox(LongitudesDeclarantes::strTexto(principal, cabecera, largos, idioma), ui::Icon::Exclamation,
+                       ui::Buttons::OK, QStringLiteral("Korvanko Foru Aldundia"));
+            return false;
+        });
+    };
 }
 
 }  // namespace
@@ -72,25 +97,6 @@ bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool&
     g.strBDLectura = principal.strCarpetaPrograma() + QStringLiteral("/DU130R14.MDB");
     g.strFIni = principal.strFicheroINI();
     g.colConsultas << QStringLiteral("RESUMEN_DECLARANTES");
-    if (auto* propio = dynamic_cast<ConversorBDCopias*>(principal.objConversionBD.get())) {
-        g.objConversorBD = propio->conversor();
-        // A backup of this version must be exactly a database made from the shipped template.
-        g.objConversorBD->strPlantilla = principal.strCarpetaPrograma() + QStringLiteral("/DA130D14VB.mdb");
-    }
-    // A text longer than its field would be cut by every read and save of it:
-    // such a copy is refused whole, naming each declarant and field.
-    g.comprobarValores = [&principal, &idioma](const QString& restaurada) {
-        return ui::trapErrors(QStringLiteral("Korvanko Foru Aldundia"), false, [&] {
-            auto bd = dao::DBEngine().OpenDatabase(restaurada, false, true);
-            const LongitudesDeclarantes::Hallazgos largos = LongitudesDeclarantes::todos(principal, *bd);
-            bd->Close();
-            if (largos.empty()) return true;
-            ui::msgBox(LongitudesDeclarantes::strTexto(principal, LongitudesDeclarantes::strMensaje(principal, 3, idioma),
-                                                       largos, idioma),
-                       ui::Icon::Exclamation, ui::Buttons::OK, QStringLiteral("Korvanko Foru Aldundia"));
-            return false;
-        });
-    };
     cancelado = false;
     return g.booRestaurar(cancelado, true);
 }

@@ -6,6 +6,7 @@
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
 #include "common/MensajesPrograma.h"
+#include "libs/backup/RestauracionInterrumpida.h"
 #include "main/shell/ConversorBD.h"
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/CopiaArchivos.h"
@@ -417,7 +418,8 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
 // process uses the folder's databases (another workstation's operation under
 // way is none of this start's business). An old file that still shares the
 // live file's bytes under its kept name is an upgrade or restore cut between
-// its two steps: the live file is the old one, and the kept name goes. A live
+// its two steps: the live file is the old one, and the kept name goes (a
+// restore's through the step the next restore runs too). A live
 // file missing beside its kept one is an upgrade cut by an earlier program
 // between its two renames: the kept file goes back. Private copies and work
 // folders of the program's own operations go. One box says what was undone.
@@ -438,7 +440,7 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
     const Restos restos = restosDe(rutaBD);
     const bool quedaAlgo = [&] {
         if (!restos.hayViva && !restos.conservadas.isEmpty()) return true;
-        if (!restos.mismas.isEmpty() || !restos.mismasBak.isEmpty()) return true;
+        if (!restos.mismas.isEmpty() || !RestauracionInterrumpida::pendientes(rutaBD).isEmpty()) return true;
         for (const QString& c : carpetasDeTrabajo(rutaBD))
             for (const QString& e : fs::Folder::open(c, fs::Kind::AsFound).names())
                 if (win::isWorkFileName(e)) return true;
@@ -447,10 +449,11 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
     if (quedaAlgo) RecuperarBajoUsoExclusivo(rutaBD, bases);
 }
 
-// What replacements of the write database left in its folder, all looked at
+// What upgrades of the write database left in its folder, all looked at
 // through the folder's handle without following a link: the names an
-// upgrade keeps older versions under, and of those and of the restore's kept
-// files in "_bak" the ones that are still the live file itself.
+// upgrade keeps older versions under, and of those the ones that are still
+// the live file itself. (The restore's kept names are its own step's:
+// RestauracionInterrumpida.)
 ClsConfInstalacion::Restos ClsConfInstalacion::restosDe(const QString& rutaBD) {
     Restos r;
     const QFileInfo bd(rutaBD);
@@ -470,10 +473,6 @@ ClsConfInstalacion::Restos ClsConfInstalacion::restosDe(const QString& rutaBD) {
         r.conservadas << n;
         if (misma(r.carpeta, n)) r.mismas << n;
     }
-    // "_bak" only as a folder of the group: a link there is never followed.
-    r.bak = r.carpeta.sub(QStringLiteral("_bak"));
-    for (const QString& n : r.bak.names())
-        if (n.startsWith(bd.completeBaseName()) && n.endsWith(QLatin1String(".BAK")) && misma(r.bak, n)) r.mismasBak << n;
     return r;
 }
 
@@ -517,8 +516,10 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
     if (restos.hayViva) {
         for (const QString& nombre : restos.mismas)
             if (restos.carpeta.remove(nombre)) hecho << texto(Msg::ActualizacionDeshecha, {rutaBD});
-        for (const QString& nombre : restos.mismasBak)
-            if (restos.bak.remove(nombre)) hecho << texto(Msg::RestauracionDeshecha, {rutaBD});
+        // The step the next restore runs too, under this exclusive use: a
+        // line for each kept name undone.
+        const QStringList deshechas = RestauracionInterrumpida::deshacerBajoUsoExclusivo(rutaBD);
+        for (qsizetype i = 0; i < deshechas.size(); ++i) hecho << texto(Msg::RestauracionDeshecha, {rutaBD});
     } else if (!restos.conservadas.isEmpty()) {
         const QString ruta = strConservadaMasReciente(QDir(restos.carpeta.path()), restos.conservadas);
         QString error;

@@ -68,11 +68,9 @@ private:
     QStringList carpetasDeTrabajo(const QString& rutaBD) const;
     struct Restos {
         fs::Folder carpeta;       // the write database's folder
-        fs::Folder bak;           // its "_bak", when it is a folder of the group
         bool hayViva = false;     // the write database is there, a plain file
         QStringList conservadas;  // the older versions an upgrade kept
         QStringList mismas;       // of those, the ones that are the live file
-        QStringList mismasBak;    // the restore's kept files that are the live file
     };
     static Restos restosDe(const QString& rutaBD);
     static QString strConservadaMasReciente(const QDir& dir, const QStringList& conservadas);

@@ -8,6 +8,7 @@
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
 #include "platform/dcl/explode.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/testmain/testsupport.h"
 #include "platform/ui/scriptedhandler.h"
 
@@ -19,7 +20,11 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::readFile;
 using testsupport::TempFolder;
@@ -104,6 +109,28 @@ TEST(DISABLED_Hijo, RestauracionSinFin) {
         bool cancelado = false;
         g.booRestaurar(cancelado, true);
     });
+}
+
+// The child: one restore of the backup into the work folder, killed by
+// itself (SIGKILL, as a power cut would end it) the first time the file
+// layer reaches the step GQ_HIJO_PASO on a path holding GQ_HIJO_RUTA.
+TEST(DISABLED_Hijo, RestauracionCortadaEnUnPaso) {
+    const QString trabajo = entorno("GQ_HIJO_TRABAJO");
+    const QString copia = entorno("GQ_HIJO_COPIA");
+    const QByteArray paso = entorno("GQ_HIJO_PASO").toUtf8();
+    const QString ruta = entorno("GQ_HIJO_RUTA");
+    ASSERT_FALSE(trabajo.isEmpty());
+    fs::setStepHook([&](const char* p, const QString& r) {
+        if (paso == p && r.contains(ruta)) ::kill(::getpid(), SIGKILL);
+    });
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    clsGestorCopiaSeguridad g;
+    prepararRestauracion(g, trabajo, copia);
+    copiasupport::elegir(h, copia);
+    bool cancelado = false;
+    g.booRestaurar(cancelado, entorno("GQ_HIJO_CONVERSOR") == u"1");
 }
 
 TEST(Interrupciones, BackupKilledLeavesTheEarlierOrAWholeCopy) {
@@ -199,6 +226,96 @@ TEST(Interrupciones, RestoreKilledLeavesTheOldOrTheNewDatabase) {
     EXPECT_TRUE(g.booRestaurar(cancelado, true));
     EXPECT_EQ(readFile(bd), a);
     EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
+}
+
+// A restore killed just before each of its renames (its work folder's, the
+// second name that keeps the live database in "_bak", the new database's
+// over the live name), then a restore again with no start in between: the
+// killed one left the data before it whole, and the next one finishes the
+// job from there (what a cut between the last two renames left is undone
+// first, as a start would): the data is the backup's, the live database has
+// one name, and the database it replaced is kept whole in "_bak".
+TEST(Interrupciones, ARestoreKilledAtEachOfItsRenamesIsRunAgainWithoutAStart) {
+    TempFolder dir;
+    const char* esquema = "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1);"
+                          "CREATE TABLE DATOS (ID INTEGER PRIMARY KEY, TEXTO TEXT);";
+    const QString fuente = dir.path("fuente");
+    QDir().mkpath(fuente);
+    copiasupport::crearBD(fuente + "/DA130D14.MDB", esquema);
+    copiasupport::ejecutar(fuente + "/DA130D14.MDB", "INSERT INTO DATOS (TEXTO) VALUES ('de la copia')");
+    const QString copia = copiasupport::salvarBD(fuente, dir.path("copias"));
+    ASSERT_FALSE(copia.isEmpty());
+    const bool sinEnlaces = fs::lacks() & fs::NoHardLinks;
+    struct Caso {
+        const char* paso;
+        const char* ruta;
+    } pasos[] = {
+        {"folder.made", "Restaurar"},         // the work folder, before its rename into its name
+        {"link.chosen", "_bak/DA130D14"},      // the live database, before its second name
+        {"replace.renaming", "DA130D14.MDB"},  // the new database, before its rename over the live one
+    };
+    for (const Caso& c : pasos) {
+        for (const bool conversor : {true, false}) {
+            SCOPED_TRACE(std::string(c.paso) + (conversor ? " (converter)" : " (file itself)"));
+            const QString trabajo = dir.path(QStringLiteral("trabajo-%1-%2").arg(c.paso).arg(conversor));
+            QDir().mkpath(trabajo);
+            const QString bd = copiasupport::crearBD(trabajo + "/DA130D14.MDB", esquema);
+            copiasupport::ejecutar(bd, "INSERT INTO DATOS (TEXTO) VALUES ('anteriores')");
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("GQ_HIJO_TRABAJO", trabajo);
+            e.insert("GQ_HIJO_COPIA", copia);
+            e.insert("GQ_HIJO_PASO", c.paso);
+            e.insert("GQ_HIJO_RUTA", c.ruta);
+            e.insert("GQ_HIJO_CONVERSOR", conversor ? "1" : "0");
+            QProcess hijo;
+            hijo.setProcessEnvironment(e);
+            hijo.setProgram(QCoreApplication::applicationFilePath());
+            hijo.setArguments({"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_Hijo.RestauracionCortadaEnUnPaso"});
+            hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            hijo.start();
+            ASSERT_TRUE(hijo.waitForFinished(-1));
+            // Where no second name can be made, the kept file is a copy: there
+            // is no moment before a second name to be killed at.
+            const bool cortada = !(sinEnlaces && QByteArray(c.paso) == "link.chosen");
+            EXPECT_EQ(hijo.exitStatus() == QProcess::CrashExit, cortada);
+            if (cortada) {
+                EXPECT_EQ(copiasupport::filas(bd, "SELECT TEXTO FROM DATOS"), QStringList{"anteriores"});
+                EXPECT_EQ(copiasupport::integridad(bd), "ok");
+            }
+            if (!conversor) {
+                // A backup first, with no start either: it takes the data
+                // before the killed restore (and undoes what it left).
+                const QString antes = copiasupport::salvarBD(trabajo, dir.path("antes"));
+                ASSERT_FALSE(antes.isEmpty());
+                QByteArray expandida;
+                ASSERT_TRUE(copiasupport::expandirCopiaEntera(readFile(antes), expandida));
+                const QString vista = dir.file("antes/vista.MDB", expandida);
+                EXPECT_EQ(copiasupport::filas(vista, "SELECT TEXTO FROM DATOS"),
+                          QStringList{cortada ? "anteriores" : "de la copia"});
+                QFile::remove(antes);
+            }
+
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            copiasupport::elegir(h, copia);
+            clsGestorCopiaSeguridad g;
+            prepararRestauracion(g, trabajo, copia);
+            bool cancelado = false;
+            ASSERT_TRUE(g.booRestaurar(cancelado, conversor)) << (h.messages().empty() ? std::string()
+                                                                     : h.messages().back().text.toStdString());
+            EXPECT_FALSE(cancelado);
+            EXPECT_TRUE(h.messages().empty());
+            EXPECT_EQ(copiasupport::filas(bd, "SELECT TEXTO FROM DATOS"), QStringList{"de la copia"});
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(bd).constData(), &st), 0);
+            EXPECT_EQ(st.st_nlink, nlink_t(1));
+            // The database replaced: the one before the killed restore, or
+            // the one a restore that was not killed put in.
+            EXPECT_EQ(copiasupport::filas(g.strFicheroBAK, "SELECT TEXTO FROM DATOS"),
+                      QStringList{cortada ? "anteriores" : "de la copia"});
+            EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
+        }
+    }
 }
 
 // Another workstation's start-up tidy, run again and again in the folder

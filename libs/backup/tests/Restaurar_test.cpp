@@ -207,7 +207,7 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
         QByteArray base = readFile(bd);
         for (qint64 i = 4096; i < base.size(); i += 97) base[i] = char(0x5A);
         const QString ruta = dir.file("danada/DA130D14.MDB", base);
-        Q_UNUSED(ruta);
+        // The program's backup refuses it, naming it; another tool packs it.
         auto gd = gestor(dir.path("danada"));
         gd.booAgregarFichero("", "DA130D14.MDB");
         ui::ScriptedHandler h;
@@ -216,8 +216,10 @@ TEST(Restaurar, RefusalsLeaveTheDatabaseUntouched) {
         copiasupport::guardarComo(h, "danada");
         QString f;
         bool c = false;
-        gd.booSalvar(f, c);
-        return readFile(f);
+        EXPECT_FALSE(gd.booSalvar(f, c));
+        EXPECT_FALSE(QFileInfo::exists(dir.path("danada/danada.VOV")));
+        EXPECT_TRUE(!h.messages().empty() && h.messages().back().text.contains(ruta));
+        return copiasupport::empaquetar("COP_130_2015", "DA130D14.MDB", ruta);
     }();
     ASSERT_FALSE(danada.isEmpty());
 
@@ -354,17 +356,27 @@ QByteArray copiaAlterada(const QString& carpeta, const QString& entrada, const c
     QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     copiasupport::ejecutar(bd, "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'Copia');"
                                "INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')");
-    if (*script) copiasupport::ejecutar(bd, script);
-    auto g = gestor(carpeta);
-    g.booAgregarFichero("", entrada);
-    ui::ScriptedHandler h;
-    ui::ScopedHandler scope(h);
-    static int numero = 0;
-    copiasupport::guardarComo(h, QString("alterada%1").arg(++numero));
-    QString f;
-    bool c = false;
-    EXPECT_TRUE(g.booSalvar(f, c));
-    return readFile(f);
+    if (!*script) {
+        auto g = gestor(carpeta);
+        g.booAgregarFichero("", entrada);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        static int numero = 0;
+        copiasupport::guardarComo(h, QString("alterada%1").arg(++numero));
+        QString f;
+        bool c = false;
+        if (QFileInfo(entrada).suffix() == "MDB") {
+            EXPECT_TRUE(g.booSalvar(f, c));
+            return readFile(f);
+        }
+        // The program's backup refuses what its restore would refuse.
+        h.answerMessage(ui::Answer::OK, "su restauración no aceptaría la base de datos");
+        EXPECT_FALSE(g.booSalvar(f, c));
+        EXPECT_EQ(h.pending(), 0);
+    }
+    // What the program's backup refuses to write, written by another tool.
+    copiasupport::ejecutar(bd, script);
+    return copiasupport::empaquetar("COP_130_2015", entrada, bd);
 }
 
 // A backup of the same version replaces the database whole, so it is taken only
@@ -464,6 +476,102 @@ TEST(Restaurar, EntryNamedLikeAnotherFileIsRefused) {
         EXPECT_TRUE(textos.join("\n").contains(QString::fromUtf8(c.mensaje))) << textos.join("\n").toStdString();
     }
     EXPECT_EQ(readFile(notas), QByteArray("mis notas\n"));
+}
+
+// A backup says it was made only when its restore would take it: databases
+// a co-worker changed from outside (a table or a trigger of their own, a
+// value longer than its field, a damaged page) are refused before anything
+// is written, naming the database and what the restore would refuse; every
+// backup that is made is restored into another installation, whole. The
+// values are checked by the caller's one check, run by both operations.
+TEST(Restaurar, ABackupIsMadeOnlyWhenItsRestoreWouldTakeIt) {
+    using Uso = clsGestorCopiaSeguridad::Uso;
+    TempFolder dir;
+    struct Caso {
+        const char* nombre;
+        const char* script;  // run on the database from outside
+        bool danar;          // pages damaged after it
+        const char* motivo;  // empty: made, and restored
+    } casos[] = {
+        {"as the program left it", "", false, ""},
+        {"rows added from outside", "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('99999999R', 'DE FUERA')", false, ""},
+        {"a foreign table", "CREATE TABLE MALLORY_LOG (X TEXT); INSERT INTO MALLORY_LOG VALUES ('x')", false,
+         "sobra la tabla 'MALLORY_LOG'"},
+        {"a foreign trigger",
+         "CREATE TRIGGER MALLORY AFTER INSERT ON PERSONAS BEGIN DELETE FROM DECLARANTES; END", false,
+         "sobra el desencadenador 'MALLORY'"},
+        {"a foreign index", "CREATE INDEX MALLORY_IDX ON PERSONAS (NOMBRE)", false, "sobra el índice 'MALLORY_IDX'"},
+        {"a value longer than its field", "UPDATE PERSONAS SET NOMBRE = printf('%.70c', 'N') WHERE NIF = '00000001X'",
+         false, "más largo que su campo: 00000001X"},
+        {"a damaged page", "", true, "dañada"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString uno = dir.path(QStringLiteral("uno-%1").arg(c.nombre));
+        const QString origen = instalar(uno, 5);
+        if (*c.script) copiasupport::ejecutar(origen, c.script);
+        if (c.danar) {
+            QByteArray base = readFile(origen);
+            for (qint64 i = 4096; i < base.size(); i += 97) base[i] = char(0x5A);
+            testsupport::writeFile(origen, base);
+        }
+        const QByteArray antes = readFile(origen);
+        std::vector<Uso> usos;
+        // The caller's check of the values, standing in for the program's.
+        const auto preparar = [&](clsGestorCopiaSeguridad& g) {
+            g.objConversorBD->strPlantilla = kPlantilla;
+            g.comprobarValores = [&usos](const QString& base, Uso uso) {
+                usos.push_back(uso);
+                const QStringList largos =
+                    copiasupport::filas(base, "SELECT NIF FROM PERSONAS WHERE LENGTH(NOMBRE) > 60");
+                if (largos.isEmpty()) return true;
+                ui::msgBox("un dato es más largo que su campo: " + largos.join(", "));
+                return false;
+            };
+        };
+        auto g = gestor(uno);
+        preparar(g);
+        g.booAgregarFichero("", "DA130D14.MDB");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        copiasupport::guardarComo(h, "copia");
+        if (*c.motivo) h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.motivo));
+        QString fichero;
+        bool cancelado = false;
+        const bool hecha = g.booSalvar(fichero, cancelado);
+        EXPECT_FALSE(cancelado);
+        EXPECT_EQ(h.pending(), 0);
+        EXPECT_EQ(readFile(origen), antes);
+        EXPECT_EQ(copiasupport::restosDeTrabajo(uno), QStringList());
+        if (*c.motivo) {
+            EXPECT_FALSE(hecha);
+            EXPECT_FALSE(QFileInfo::exists(uno + "/copia.VOV"));
+            ASSERT_EQ(h.messages().size(), 1u);
+            // The program's own refusals name the database; the caller's check
+            // says its own words.
+            if (!c.danar && QByteArray(c.script).startsWith("CREATE"))
+                EXPECT_TRUE(h.messages().at(0).text.contains(origen)) << h.messages().at(0).text.toStdString();
+            if (c.danar) EXPECT_TRUE(h.messages().at(0).text.contains(origen)) << h.messages().at(0).text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(hecha);
+        EXPECT_EQ(usos, std::vector<Uso>{Uso::Copia});
+        // Restored into another installation: the backup's data, whole.
+        const QString dos = dir.path(QStringLiteral("dos-%1").arg(c.nombre));
+        const QString destino = instalar(dos, 0);
+        QFile::copy(fichero, dos + "/copia.VOV");
+        auto r = gestor(dos);
+        preparar(r);
+        elegir(h, dos + "/copia.VOV");
+        aceptarInforme(h, ui::Answer::Yes);
+        ASSERT_TRUE(r.booRestaurar(cancelado, true)) << (h.messages().empty() ? std::string()
+                                                          : h.messages().back().text.toStdString());
+        EXPECT_FALSE(cancelado);
+        EXPECT_EQ(usos, (std::vector<Uso>{Uso::Copia, Uso::Restauracion}));
+        for (const auto& t : kTablas)
+            if (t[1][0] == '1') EXPECT_EQ(tabla(destino, t[0]), tabla(origen, t[0])) << t[0];
+        EXPECT_EQ(copiasupport::integridad(destino), "ok");
+    }
 }
 
 TEST(Restaurar, OlderLayoutGoesThroughTheConverter) {

@@ -87,7 +87,7 @@ TEST(clsGestorCopiaSeguridad, WritesTheFixedWidthFormat) {
     const QString trabajo = dir.path("trabajo");
     // A database of the program: the backup copies nothing else under its name.
     QDir().mkpath(trabajo);
-    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); CREATE TABLE DATOS (TEXTO TEXT);");
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1); CREATE TABLE DATOS (TEXTO TEXT);");
     copiasupport::ejecutar(trabajo + "/DA130D14.MDB",
                            ("INSERT INTO DATOS VALUES ('" + QString::fromLatin1(datos(20000).toHex()) + "')").toUtf8().constData());
     testsupport::writeFile(trabajo + "/Sub/Otro.txt", "ñ y más\r\n");
@@ -220,7 +220,7 @@ TEST(clsGestorCopiaSeguridad, TheNextBackupRemovesWhatAKilledOneLeftAndNothingEl
     TempFolder dir;
     const QString trabajo = dir.path("trabajo");
     QDir().mkpath(trabajo);
-    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); CREATE TABLE DATOS (TEXTO TEXT);");
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1); CREATE TABLE DATOS (TEXTO TEXT);");
     const QString copias = dir.path("copias");
     std::vector<std::unique_ptr<win::WorkFileHold>> sujetos;
     for (const Fichero& f : ficheros) {
@@ -252,7 +252,7 @@ TEST(clsGestorCopiaSeguridad, AKilledBackupsSnapshotGoesWithTheNextOneWhileOther
     TempFolder dir;
     const QString trabajo = dir.path("trabajo");
     QDir().mkpath(trabajo);
-    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+    copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1);");
     testsupport::writeFile(trabajo + "/~GQ130-k1l2m3~Copia/VOVab12cd.TMP", datos(5000));
     testsupport::writeFile(trabajo + "/~GQ130-k1l2m3~Copia/VOVab12cd.ldb", "");
     testsupport::writeFile(trabajo + "/~GQ130-a1a1a1~Copia/VOVzz99yy.TMP", "en uso");
@@ -306,7 +306,7 @@ TEST(clsGestorCopiaSeguridad, ABackupIsTheUsersAloneOrKeepsTheModeItReplaces) {
         TempFolder dir;
         const QString trabajo = dir.path("trabajo");
         QDir().mkpath(trabajo);
-        copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER);");
+        copiasupport::crearBD(trabajo + "/DA130D14.MDB", "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1);");
         const QString copias = dir.path("copias");
         QDir().mkpath(copias);
         ASSERT_EQ(::chmod(QFile::encodeName(copias).constData(), c.carpeta), 0);

@@ -3,7 +3,9 @@
 #include "platform/win/workfiles.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "libs/backup/FicheroCopia.h"
 #include "platform/dcl/explode.h"
+#include "platform/dcl/implode.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +41,25 @@ inline bool expandirCopiaEntera(const QByteArray& copia, QByteArray& expandida) 
         return false;
     expandida = QByteArray(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size()));
     return true;
+}
+
+// A backup file of key `clave` holding the file `ruta` as `nombre`, packed
+// by hand as an earlier program or another tool would have written it: no
+// check of what it holds. For the restore's refusals of what the program's
+// own backup never writes.
+inline QByteArray empaquetar(const QString& clave, const QString& nombre, const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray datos = f.readAll();
+    std::vector<std::uint8_t> cuerpo;
+    if (dcl::implode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(datos.constData()),
+                                                   size_t(datos.size())),
+                     cuerpo, dcl::Mode::Binary) != dcl::Status::Ok)
+        return {};
+    QByteArray texto = FicheroCopia::LineaCabecera(clave, "03/02/2015", "10:05:07", 1) +
+                       FicheroCopia::LineaEntrada(QString(), nombre, qint64(cuerpo.size()), datos.size());
+    texto.replace(0, 10, FicheroCopia::CampoLongitud(texto.size()));
+    return texto + QByteArray(reinterpret_cast<const char*>(cuerpo.data()), qsizetype(cuerpo.size()));
 }
 
 // The work files and folders left in a folder (the programs' work names).

@@ -107,6 +107,46 @@ TEST(CopiasSeguridad, BackupOfOneInstallationRestoredIntoAFreshOneThroughTheMain
     EXPECT_FALSE(QFileInfo::exists(dos.trabajo() + "/_TMPCS"));
 }
 
+// A table a co-worker added to the shared database from outside: the backup
+// through the main window is refused before it is written, naming the
+// database and the table, as its restore would refuse it; once the table is
+// gone, the backup is made and restores.
+TEST(CopiasSeguridad, ABackupTheRestoreWouldRefuseIsNotMadeThroughTheMainWindow) {
+    TempFolder dir;
+    Instalacion inst(dir.path("inst"), 3);
+    copiasupport::ejecutar(inst.bd(), "CREATE TABLE MALLORY_LOG (X TEXT); INSERT INTO MALLORY_LOG VALUES ('x')");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    guardarComo(h, "usuario");
+    h.answerMessage(ui::Answer::OK, "sobra la tabla 'MALLORY_LOG'");
+    h.answerMessage(ui::Answer::OK, inst.mensaje(17));
+    inst.mdi().Ejecutar("MnuHacerCopia");
+    EXPECT_EQ(h.pending(), 0);
+    ASSERT_GE(h.messages().size(), 1u);
+    EXPECT_TRUE(h.messages().at(0).text.contains(inst.bd())) << h.messages().at(0).text.toStdString();
+    EXPECT_EQ(QDir(inst.documentos()).entryList({"*.VOV"}, QDir::Files), QStringList());
+    EXPECT_EQ(copiasupport::restosDeTrabajo(inst.trabajo()), QStringList());
+
+    copiasupport::ejecutar(inst.bd(), "DROP TABLE MALLORY_LOG");
+    const QStringList personas = tabla(inst.bd(), "PERSONAS");
+    guardarComo(h, "usuario");
+    h.answerMessage(ui::Answer::OK, inst.mensaje(15));
+    inst.mdi().Ejecutar("MnuHacerCopia");
+    ASSERT_EQ(QDir(inst.documentos()).entryList({"*.VOV"}, QDir::Files), QStringList{"usuario.VOV"});
+    copiasupport::ejecutar(inst.bd(), "DELETE FROM DECLARANTES; DELETE FROM PERSONAS");
+    elegir(h, inst.documentos() + "/usuario.VOV");
+    h.answerDialog([&](QDialog& d) {
+        h.answerMessage(ui::Answer::Yes, "perderá todos los datos");
+        h.answerMessage(ui::Answer::OK, inst.mensaje(16));
+        dynamic_cast<F_INFORME_CS&>(d).Cmd[0]->click();
+        return d.result();
+    });
+    inst.mdi().Ejecutar("MnuRecuperarCopia");
+    EXPECT_EQ(h.pending(), 0);
+    EXPECT_EQ(tabla(inst.bd(), "PERSONAS"), personas);
+    EXPECT_EQ(personas.size(), 3);
+}
+
 // A backup that cannot be read fails through the command: the library's box,
 // then the main window's failure message; the database is reopened untouched.
 TEST(CopiasSeguridad, DamagedBackupFailsThroughTheMainWindowLeavingTheDatabase) {

@@ -3,6 +3,7 @@
 // declarant window (typed, pasted, opened from the database). Each road
 // refuses it or says so, naming the declarant and the field; nothing is ever
 // stored cut without the user's word.
+#include "common/MensajesPrograma.h"
 #include "common/ctlTextBox.h"
 #include "libs/backup/F_INFORME_CS.h"
 #include "libs/backup/tests/copiasupport.h"
@@ -129,19 +130,31 @@ TEST_F(ValoresLargos, EveryRoadRefusesOrTellsAndNothingIsStoredCut) {
              QFile::remove(qEnvironmentVariable("GQ130_WINDOWS_DIR") + "/VOV.INI");
          },
          {kCorto + " 15"}},
-        {"a backup holding it: the restore is refused, named",
+        {"a backup of it: refused before it is written, named",
          [&] {
              declarante(inst->bd(), kCorto, "ANA PEREZ GOMEZ");
              declarante(inst->bd(), kLargo, largo);
          },
          [&] {
              guardarComo(h, "usuario");
-             h.answerMessage(ui::Answer::OK, inst->mensaje(15));
+             h.answerMessage(ui::Answer::OK,
+                             MensajesPrograma::texto("C", MensajesPrograma::Id::CopiaValoresLargos) + "\r\n" + linea);
+             h.answerMessage(ui::Answer::OK, inst->mensaje(17));
              inst->mdi().Ejecutar("MnuHacerCopia");
-             const QStringList copias = QDir(inst->documentos()).entryList({"*.VOV"}, QDir::Files);
-             ASSERT_EQ(copias.size(), 1);
+             EXPECT_EQ(QDir(inst->documentos()).entryList({"*.VOV"}, QDir::Files), QStringList());
+         },
+         {kCorto + " 15", kLargo + " 10000"}},
+        {"a backup holding it, written by another tool: the restore is refused, named",
+         [&] {
+             declarante(inst->bd(), kCorto, "ANA PEREZ GOMEZ");
+             declarante(inst->bd(), kLargo, largo);
+         },
+         [&] {
+             const QString copia = inst->documentos() + "/usuario.VOV";
+             testsupport::writeFile(copia, copiasupport::empaquetar(QStringLiteral("COP_130_%1").arg(GQ130_MAIN::EJERCICIO),
+                                                                    "DA130D14.MDB", inst->bd()));
              copiasupport::ejecutar(inst->bd(), "DELETE FROM PERSONAS WHERE NIF = '22222222J'");
-             elegir(h, inst->documentos() + "/" + copias.first());
+             elegir(h, copia);
              h.answerDialog([&](QDialog& d) {
                  h.answerMessage(ui::Answer::Yes, "perderá todos los datos");
                  h.answerMessage(ui::Answer::OK, lon(3) + "\r\n" + linea);
