@@ -134,6 +134,11 @@ constexpr Entrada kTextos[] = {
      "Ez dago lekurik %1 datu-basearen diskoan."},
     {Id::BDErrorDisco, "Error de lectura o escritura en el disco de la base de datos %1.",
      "Irakurtze- edo idazte-errorea %1 datu-basearen diskoan."},
+    {Id::BDEscrituraAMedias,
+     "Un puesto de la cuenta '%2' dejó a medias una escritura en la base de datos %1, y sólo esa cuenta puede "
+     "deshacerla (%3). Arranque el programa una vez en un puesto de esa cuenta y vuelva a intentarlo.",
+     "'%2' kontuko lanpostu batek idazketa bat erdizka utzi zuen %1 datu-basean, eta kontu horrek bakarrik desegin "
+     "dezake (%3). Abiarazi programa behin kontu horretako lanpostu batean, eta saiatu berriro."},
     {Id::BDFallo, "No se ha podido trabajar con la base de datos %1.", "Ezin izan da %1 datu-basearekin lan egin."},
 
     {Id::FicheroNoLegible, "No se puede leer el fichero %1.", "Ezin da fitxategi hau irakurri: %1."},
@@ -249,6 +254,8 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
     const QString fichero = dao::errorFile(e).isEmpty() ? ruta : dao::errorFile(e);
     qWarning().noquote() << QStringLiteral("%1: %2 (%3)").arg(fichero, e.description()).arg(e.number());
     if (dao::isNotProgramFile(e)) return ErrorFichero::strNoEsDelPrograma(fichero, idioma);
+    // A write another account's workstation left half done, that only it may undo.
+    if (dao::isUnfinishedWrite(e)) return texto(idioma, Id::BDEscrituraAMedias, {ruta, dao::unfinishedWriteAccount(e), fichero});
     switch (e.number()) {
     case dao::jet::DatabaseInUse:
     case dao::jet::LockedByOther: return texto(idioma, Id::BDEnUso, {fichero});

@@ -93,6 +93,7 @@ enum class Id {
     BDSoloLectura,
     BDDiscoLleno,
     BDErrorDisco,
+    BDEscrituraAMedias,
     BDFallo,
     // Files of the backup and the restore.
     FicheroNoLegible,
