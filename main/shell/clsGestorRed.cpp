@@ -161,13 +161,71 @@ clsGestorRed::clsGestorRed(const QString& carpetaPrograma) {
     LeerConfiguracion(carpetaPrograma);
 }
 
-clsGestorRed::~clsGestorRed() {
-    // At the end nothing of this workstation stays locked, values in use and
-    // its own row included.
+clsGestorRed::~clsGestorRed() { Terminar(); }
+
+// The one ending of a workstation, whatever road ends it (its close, a start
+// refused for want of a slot or whose slot could not be made, a connect that
+// lost its lock database or its name): nothing of it stays locked, values in
+// use and its own row under its name included, and nothing else goes: only
+// the rows it made and holds, each named whole. Then its lock database is
+// let go, then its slot (held until its rows are gone, so that nobody takes
+// it for gone meanwhile).
+void clsGestorRed::Terminar() {
     m_enUso.clear();
-    SoltarNombre();
-    Desconectar();
+    if (m_dtbRed) {
+        // Rows carried over to a lock database that replaced this one are deleted there.
+        booAsegurarBase();
+        SoltarMias([](const Par&) { return true; });
+        SoltarNombre();
+        try {
+            m_dtbRed->Close();
+        } catch (const vb::Error&) {
+        }
+        m_dtbRed.reset();
+    }
+    m_mias.clear();
     LiberarUsuario();
+}
+
+void clsGestorRed::strBD_RED(const QString& ruta) {
+    if (ruta == m_strBD_RED) return;
+    m_strBD_RED = ruta;
+    m_raiz = fs::Folder();  // the folder of the new name is opened at the next connect
+}
+
+QString clsGestorRed::strNombreBase() const { return QFileInfo(m_strBD_RED).fileName(); }
+
+// The lock database as the engine is given it: through the held folder.
+QString clsGestorRed::strRutaMotor() const { return m_raiz.throughHandle(strNombreBase()); }
+
+// A text that names a file through the held folder names it by the path the user knows.
+QString clsGestorRed::strParaUsuario(QString texto) const {
+    if (!m_raiz.valid()) return texto;
+    const QString carpeta = QFileInfo(m_strBD_RED).absolutePath();
+    return texto.replace(m_raiz.throughHandle(QString()), carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
+}
+
+// The folder of the lock database, opened once (the user's path, links on
+// the way resolved as the desktop resolves them) and held for the whole run.
+bool clsGestorRed::booAbrirRaiz() {
+    if (m_raiz.valid()) return true;
+    const QString carpeta = QFileInfo(BFG_FIC::strRutaSistema(m_strBD_RED)).absolutePath();
+    m_raiz = fs::Folder::openNamed(carpeta);
+    if (m_raiz.valid()) return true;
+    const int error = m_raiz.error();
+    m_raiz = fs::Folder();
+    if (error == ENOENT || error == ENOTDIR) {
+        m_falloConexion = FalloConexion::NoExiste;
+    } else {
+        m_falloConexion = FalloConexion::NoAbre;
+        m_strFallo = MensajesPrograma::texto(MensajesPrograma::Id::BDNoAbierta, {m_strBD_RED});
+    }
+    return false;
+}
+
+// The lock database's name as it is now in the held folder (a link is a link).
+bool clsGestorRed::booMirarBase(struct stat& st) const {
+    return ::fstatat(m_raiz.fd(), enc(strNombreBase()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void clsGestorRed::LeerConfiguracion(const QString& carpetaPrograma) {
@@ -465,16 +523,20 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         m_falloConexion = FalloConexion::SinRuta;
         return false;
     }
+    if (!booAbrirRaiz()) return false;
     m_dtbRed = abrirBaseRed(exclusivo);
     if (!m_dtbRed) return false;
     AnotarBase();
     if (!booComprobarUsuarioNuevo()) {
-        Desconectar();
+        // Refused (no slot name left, or a slot that could not be made): it
+        // ends, and only what it made goes.
+        Terminar();
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
     // Exclusive use: nobody else is connected, so every row but the ones in use here is a gone holder's.
-    BorrarBloqueos(exclusivo ? QString() : m_strFicheroUsuario);
+    if (exclusivo) BorrarAjenasEnExclusiva();
+    else SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
     // The values in use here stay locked across connects, even where another
     // workstation's exclusive connect emptied the table meanwhile; so does
     // this workstation's own row under its name.
@@ -486,7 +548,7 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         }
     }
     if (!booRenovarNombre() && !booMudarUsuario()) {
-        Desconectar();
+        Terminar();
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
@@ -496,19 +558,19 @@ bool clsGestorRed::booConectar(bool exclusivo) {
 std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
     std::shared_ptr<dao::Database> bd;
     try {
-        bd = dao::DBEngine().OpenDatabase(m_strBD_RED, exclusivo, false);
+        bd = dao::DBEngine().OpenDatabase(strRutaMotor(), exclusivo, false);
     } catch (const vb::Error& e) {
         m_falloConexion = e.number() == dao::jet::DatabaseInUse  ? FalloConexion::EnUso
                           : e.number() == dao::jet::FileNotFound ? FalloConexion::NoExiste
                                                                  : FalloConexion::Danada;
         if (dao::isNotProgramFile(e)) {
             m_falloConexion = FalloConexion::Ajeno;
-            m_strFallo = dao::notProgramFilePath(e);
+            m_strFallo = strParaUsuario(dao::notProgramFilePath(e));
         } else if (m_falloConexion == FalloConexion::Danada && e.number() != dao::jet::UnrecognizedFormat) {
             // Neither held, missing nor damaged (a file this account may not
             // open, a full disk...): said as the engine's reason, in our words.
             m_falloConexion = FalloConexion::NoAbre;
-            m_strFallo = MensajesPrograma::strMotivoBD(e, m_strBD_RED);
+            m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
         }
         return nullptr;
     }
@@ -536,7 +598,7 @@ bool clsGestorRed::booTablaLegible(dao::Database& bd) {
 
 void clsGestorRed::AnotarBase() {
     struct stat st {};
-    if (::lstat(QFile::encodeName(m_strBD_RED).constData(), &st) != 0) return;
+    if (!booMirarBase(st)) return;
     m_devBase = st.st_dev;
     m_inoBase = st.st_ino;
 }
@@ -548,7 +610,7 @@ void clsGestorRed::AnotarBase() {
 // to a workstation that moved first, and the new one is used from then on.
 bool clsGestorRed::booAsegurarBase() {
     struct stat st {};
-    if (::lstat(QFile::encodeName(m_strBD_RED).constData(), &st) != 0) {
+    if (!booMirarBase(st)) {
         m_falloConexion = errno == ENOENT ? FalloConexion::NoExiste : FalloConexion::Danada;
         return false;
     }
@@ -624,9 +686,12 @@ void clsGestorRed::AvisarFallo() const {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
 }
 
+// A connect's first step: its rows but those in use (and its own row under
+// its name) go, and the lock database is let go.
 void clsGestorRed::Desconectar() {
-    Desbloquear(QString(), QString());
     if (m_dtbRed) {
+        booAsegurarBase();
+        SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
         try {
             m_dtbRed->Close();
         } catch (const vb::Error&) {
@@ -671,11 +736,32 @@ void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
     }
 }
 
-// Every row of this workstation but those in use (all rows but those, with
-// exclusive use).
-void clsGestorRed::BorrarBloqueos(const QString& usuario) {
-    if (usuario.isEmpty()) BorrarDondeMios(QStringLiteral("1=1"), {}, true);
-    else BorrarDondeMios(QStringLiteral("USUARIO=?"), {usuario}, true);
+// The rows this workstation made and holds that `cuales` picks, each named
+// whole under its slot's name: a row under that name it does not hold (its
+// name may be another's now) stays. Without a name it holds none.
+void clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
+    for (auto it = m_mias.begin(); it != m_mias.end();) {
+        if (!cuales(*it)) {
+            ++it;
+            continue;
+        }
+        if (m_dtbRed && !m_strFicheroUsuario.isEmpty()) {
+            try {
+                m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                                  {it->first, it->second, m_strFicheroUsuario}, dao::dbFailOnError);
+            } catch (const vb::Error&) {
+            }
+        }
+        it = m_mias.erase(it);
+    }
+}
+
+// Exclusive use: nobody else has the lock database open, so every holder but
+// this workstation is gone; only its values in use and its own row under its
+// name stay. Only a workstation whose name is its own (its row stands under
+// it) empties the table.
+void clsGestorRed::BorrarAjenasEnExclusiva() {
+    if (m_booNombreTomado && !m_strFicheroUsuario.isEmpty()) BorrarDondeMios(QStringLiteral("1=1"), {}, true);
     m_mias.intersect(m_enUso);
 }
 
@@ -775,15 +861,11 @@ void clsGestorRed::Desbloquear(const QString& objetoDado, const QString& valorDa
     const QString objeto = normalizar(objetoDado);
     const QString valor = normalizar(valorDado);
     if (objeto.isEmpty() && valor.isEmpty()) {
-        BorrarBloqueos(m_strFicheroUsuario);
+        SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
     } else if (valor.isEmpty()) {
-        BorrarDondeMios(QStringLiteral("OBJETO=? AND USUARIO=?"), {objeto, m_strFicheroUsuario}, true);
-        for (auto it = m_mias.begin(); it != m_mias.end();)
-            it = it->first == objeto && !m_enUso.contains(*it) ? m_mias.erase(it) : std::next(it);
+        SoltarMias([&](const Par& par) { return par.first == objeto && !m_enUso.contains(par); });
     } else {
-        BorrarDondeMios(QStringLiteral("OBJETO=? AND VALOR=? AND USUARIO=?"), {objeto, valor, m_strFicheroUsuario},
-                        false);
-        m_mias.remove({objeto, valor});
+        SoltarMias([&](const Par& par) { return par == Par{objeto, valor}; });
     }
 }
 
