@@ -542,6 +542,72 @@ TEST_F(GestorRed, ALockDatabaseRemovedEmptiedOrReplacedUnderRunningWorkstationsI
     }
 }
 
+// A start refused for want of a slot name (a row stands under every one), or
+// whose next slot cannot be made (the users folder no longer written), ends
+// deleting only what it made: the running workstation keeps its declarant
+// and its own row, and a second one is still refused it.
+TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstationsRows) {
+    // Unprivileged: a folder without the write bit is one that cannot be written.
+    if (testsupport::ranAsUnprivileged({QStringLiteral(GQ_SHELL_HELPER)})) return;
+    enum class Causa { TodosLosNombres, CarpetaSoloLectura };
+    const struct {
+        const char* nombre;
+        Causa causa;
+        const char* caja;
+    } casos[] = {
+        {"a row under every slot name", Causa::TodosLosNombres, "No queda ningún puesto libre"},
+        {"a users folder that can no longer be written", Causa::CarpetaSoloLectura,
+         "No se puede escribir en la carpeta de usuarios"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        QString slotA, slotB;
+        auto a = otroPuesto(&slotA);
+        auto b = otroPuesto(&slotB);
+        ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        // Rows a co-worker put under the names a new start would take: every
+        // name, or the next one only.
+        {
+            auto bd = dao::DBEngine().OpenDatabase(bdRed());
+            bd->BeginTrans();
+            for (int n = 1; n <= (c.causa == Causa::TodosLosNombres ? 9999 : 3); ++n) {
+                const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(n, 4, 10, QLatin1Char('0'));
+                if (nombre != slotA && nombre != slotB)
+                    bd->Execute("INSERT INTO BLOQUEOS VALUES ('PUESTO', ?, 'ajeno')", {nombre});
+            }
+            bd->CommitTrans();
+            bd->Close();
+        }
+        const QStringList antes = filas(bdRed(), "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+        {
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.caja));
+            clsGestorRed tercero(programa());
+            QString u = usuarios();
+            ASSERT_TRUE(tercero.booInicializar(u));
+            EXPECT_EQ(tercero.strFicheroUsuario(), "Usuario_0003.TXT");
+            if (c.causa == Causa::CarpetaSoloLectura)
+                ASSERT_EQ(::chmod(QFile::encodeName(usuarios()).constData(), 0555), 0);
+            tercero.strBD_RED(bdRed());
+            EXPECT_FALSE(tercero.booConectarAccesoCompartido());
+            EXPECT_EQ(tercero.falloConexion(), clsGestorRed::FalloConexion::SinUsuario);
+            EXPECT_FALSE(tercero.booBloquear("DECLARANTE", "11111111H"));
+            tercero.Desbloquear("", "");
+            EXPECT_EQ(h.messages().size(), 1u);
+        }
+        ::chmod(QFile::encodeName(usuarios()).constData(), 0755);
+        EXPECT_EQ(filas(bdRed(), "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"), antes);
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+        EXPECT_EQ(b->orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        EXPECT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        a->terminar();
+        b->terminar();
+    }
+}
+
 // Links or foreign files at the lock database's lock file: the connect is
 // refused with the message naming that file as not the program's, and nothing
 // is made at a link's target.
