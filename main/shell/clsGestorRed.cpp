@@ -796,7 +796,15 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
         try {
             return booInsertar(objeto, valor);
         } catch (const vb::Error& e) {
-            if (e.number() != dao::jet::DuplicateKey) return false;
+            if (e.number() != dao::jet::DuplicateKey) {
+                // The lock database would not take the row (a file refused
+                // beside it, a full disk...): said in the program's words,
+                // naming the file the user knows.
+                m_falloConexion = dao::isNotProgramFile(e) ? FalloConexion::Ajeno : FalloConexion::NoAbre;
+                m_strFallo = strParaUsuario(dao::isNotProgramFile(e) ? dao::notProgramFilePath(e)
+                                                                     : MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+                return false;
+            }
         }
         const QString titular = strUsuarioBloqueo(objeto, valor);
         if (normalizar(titular) == normalizar(m_strFicheroUsuario)) {

@@ -608,6 +608,77 @@ TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstatio
     }
 }
 
+// The shared folder renamed away under a running workstation and a link put
+// at its name to another account's folder holding a lock database of its
+// own: the workstation goes on in the folder it opened, its lock taken there
+// and refused to the other workstation, and nothing in that account's folder
+// is made, written or removed.
+TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNowhereElse) {
+    const QString fuera = carpeta.path("fuera");
+    const QString dentro = fuera + "/dentro";
+    const QString victima = carpeta.path("victima");
+    QDir().mkpath(dentro);
+    QDir().mkpath(victima);
+    for (const QString& d : {fuera, dentro}) ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 02770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(victima).constData(), 0700), 0);
+    const QString bd = dentro + "/GQ130N14.MDB";
+    shelltest::crearBDBloqueos(bd);
+    shelltest::crearBDBloqueos(victima + "/GQ130N14.MDB");
+    testsupport::writeFile(victima + "/notas.txt", "the victim's own");
+    if (::geteuid() == 0) {
+        const QStringList suyos{victima, victima + "/GQ130N14.MDB", victima + "/notas.txt"};
+        for (const QString& f : suyos) ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 61005, 61005), 0);
+    }
+
+    clsGestorRed red(programa());
+    QString u = dentro + "/_Usuarios";
+    ASSERT_TRUE(red.booInicializar(u));
+    red.strBD_RED(bd);
+    ASSERT_TRUE(red.booConectarAccesoCompartido());
+    Puesto otro(programa(), dentro + "/_Usuarios", bd);
+    ASSERT_TRUE(otro.linea().startsWith("SLOT "));
+
+    const auto estado = [&] {
+        QStringList e = testsupport::folderListing(victima);
+        for (const QString& f : QDir(victima).entryList(QDir::Files | QDir::Hidden))
+            e << f + ": " + QString::fromLatin1(testsupport::readFile(victima + "/" + f).toHex());
+        struct stat st {};
+        ::stat(QFile::encodeName(victima).constData(), &st);
+        e << QStringLiteral("mtime %1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+        return e;
+    };
+    const QStringList antes = estado();
+    ASSERT_EQ(::rename(QFile::encodeName(dentro).constData(), QFile::encodeName(fuera + "/apartada").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victima).constData(), QFile::encodeName(dentro).constData()), 0);
+
+    // Either the lock is taken in the held folder, or the step ends with a
+    // refusal that names the lock database by the path the user knows.
+    const auto bloquear = [&](const QString& valor) {
+        if (red.booBloquear("DECLARANTE", valor)) return true;
+        EXPECT_NE(red.falloConexion(), clsGestorRed::FalloConexion::Ninguno);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, bd);
+        red.AvisarFallo();
+        EXPECT_EQ(h.messages().size(), 1u);
+        return false;
+    };
+    const QString apartada = fuera + "/apartada/GQ130N14.MDB";
+    if (bloquear("11111111H")) {
+        EXPECT_EQ(otro.orden("LOCK DECLARANTE 11111111H"), "NO " + red.strFicheroUsuario());
+        EXPECT_TRUE(bloquear("22222222J"));
+        red.Desbloquear("DECLARANTE", "22222222J");
+        EXPECT_EQ(filas(apartada, "SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
+                  QStringList{"11111111H|" + red.strFicheroUsuario()});
+    } else {
+        EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("FAILED "));
+        EXPECT_TRUE(filas(apartada, "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='DECLARANTE'").isEmpty());
+    }
+    otro.terminar();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(filas(victima + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
+}
+
 // Links or foreign files at the lock database's lock file: the connect is
 // refused with the message naming that file as not the program's, and nothing
 // is made at a link's target.
