@@ -223,6 +223,25 @@ bool clsGestorRed::booAbrirRaiz() {
     return false;
 }
 
+// A lock file of the lock database that another account made and this one
+// may not read and write (its maker's alone, or of a group this account is
+// not in) stops every open: it is named, with what this account lacks.
+QString clsGestorRed::strBloqueoAjeno() const {
+    using MensajesPrograma::Id;
+    const QString ruta = dao::DBEngine::lockFilePath(m_strBD_RED);
+    const QByteArray nombre = enc(QFileInfo(ruta).fileName());
+    struct stat st {};
+    if (!m_raiz.valid() || ::fstatat(m_raiz.fd(), nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
+        return QString();
+    const bool lee = ::faccessat(m_raiz.fd(), nombre.constData(), R_OK, AT_EACCESS) == 0;
+    const bool escribe = ::faccessat(m_raiz.fd(), nombre.constData(), W_OK, AT_EACCESS) == 0;
+    if (lee && escribe) return QString();
+    const Id falta = !lee && !escribe ? Id::PermisoLecturaEscritura : lee ? Id::PermisoEscritura : Id::PermisoLectura;
+    return MensajesPrograma::texto(Id::SinPermisoFicheroRed, {MensajesPrograma::texto(falta), ruta}) +
+           QStringLiteral("\r\n") + MensajesPrograma::texto(Id::GrupoCarpetaRed);
+}
+
 // The lock database's name as it is now in the held folder (a link is a link).
 bool clsGestorRed::booMirarBase(struct stat& st) const {
     return ::fstatat(m_raiz.fd(), enc(strNombreBase()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -258,8 +277,27 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // sticky ones included): the network folder's group reaches it. A link
         // or anything but a folder of the group at its name is refused.
         const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios)));
+        const fs::Folder arriba = fs::Folder::openNamed(carpeta.absolutePath());
+        // A shared folder where what this account makes would not be the
+        // group's is said, with its mend, before anything is made there: a
+        // users folder or a slot of this account's group alone would refuse
+        // the others' starts.
+        QString falta = strCarpetaSinGrupo(arriba, carpeta.absolutePath());
         int error = 0;
-        m_carpeta = win::sharedSubfolder(fs::Folder::openNamed(carpeta.absolutePath()), carpeta.fileName(), true, &error);
+        if (falta.isEmpty()) {
+            m_carpeta = win::sharedSubfolder(arriba, carpeta.fileName(), true, &error);
+            struct stat st {};
+            if (m_carpeta.valid()) falta = strCarpetaSinGrupo(m_carpeta, m_strCarpetaUsuarios);
+            // A folder there of another sharing (made before the folder above was mended).
+            else if (error == EPERM && arriba.look(carpeta.fileName(), st) && S_ISDIR(st.st_mode))
+                falta = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedOtroReparto,
+                                                {m_strCarpetaUsuarios, carpeta.absolutePath()});
+        }
+        if (!falta.isEmpty()) {
+            m_carpeta = fs::Folder();
+            ui::msgBox(falta, ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+            return false;
+        }
         if (!m_carpeta.valid()) {
             AvisarCarpeta(error);
             return false;
@@ -267,6 +305,17 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
     }
     if (!booCrearUsuario()) return false;
     return booActivo();
+}
+
+QString clsGestorRed::strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta) {
+    struct stat st {};
+    if (!carpeta.valid() || ::fstat(carpeta.fd(), &st) != 0 || !S_ISDIR(st.st_mode)) return QString();
+    // Written by its group and not by all, without set-group-ID, and of a
+    // group that is not this account's own: what this account makes there
+    // takes its own group, which the other workstations may not reach.
+    const bool delGrupo = (st.st_mode & S_IWGRP) && !(st.st_mode & S_IWOTH);
+    if (!delGrupo || (st.st_mode & S_ISGID) || st.st_gid == ::getegid()) return QString();
+    return MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedSinGrupo, {ruta});
 }
 
 // The users folder cannot be used: the box names it and says why.
@@ -570,7 +619,8 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
             // Neither held, missing nor damaged (a file this account may not
             // open, a full disk...): said as the engine's reason, in our words.
             m_falloConexion = FalloConexion::NoAbre;
-            m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+            m_strFallo = strBloqueoAjeno();
+            if (m_strFallo.isEmpty()) m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
         }
         return nullptr;
     }

@@ -95,6 +95,13 @@ public:
     QString strFicheroConfigRed() const { return m_strFicheroConfigRed; }
     QString strFicheroUsuario() const { return m_strFicheroUsuario; }
 
+    // What a shared folder lacks for its workstations: said (in the program's
+    // words, naming the folder by `ruta` and the chmod that mends it) when
+    // it is written by its group and what this account makes there would
+    // not be the group's (no set-group-ID, and this account's group is
+    // another); empty otherwise.
+    static QString strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta);
+
 private:
     using Par = std::pair<QString, QString>;
 
@@ -123,6 +130,7 @@ private:
     QString strRutaMotor() const;
     QString strParaUsuario(QString texto) const;
     bool booMirarBase(struct stat& st) const;
+    QString strBloqueoAjeno() const;
     void SoltarMias(const std::function<bool(const Par&)>& cuales);
     void BorrarAjenasEnExclusiva();
     void BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso);

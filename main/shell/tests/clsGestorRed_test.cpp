@@ -1,4 +1,5 @@
 #include "main/shell/clsGestorRed.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/tests/shelltestsupport.h"
 #include "platform/dao/jeterror.h"
 #include "platform/fs/filelock.h"
@@ -892,6 +893,75 @@ TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
         ultimo.terminar();
         titular.terminar();
     });
+}
+
+// A shared folder of one group without set-group-ID (0770), and two accounts
+// of the group starting together again and again: a start of an account whose
+// own group is not the folder's (what it made there would be its group's
+// alone, and the other's starts refused) is told, every time, what the folder
+// lacks and the chmod that mends it, before it makes anything; every other
+// start works. Once mended (the users folder an earlier start made too), both work.
+TEST_F(GestorRed, AGroupFolderWithoutSetGroupIdIsSaidAtEveryStartWithItsMend) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
+    DosCuentas d;
+    ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), 0770));
+    if (d.setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
+    // An account of the group whose own group is `propio`.
+    const auto como = [&](uid_t uid, gid_t propio) {
+        return QStringList{d.setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(propio),
+                           QStringLiteral("--groups=%1").arg(DosCuentas::kGrupo), QStringLiteral("--")};
+    };
+    // 30 pairs a case here; scripts/pares-sin-setgid.sh runs it with 200.
+    const int pares = qEnvironmentVariableIsSet("GQ130_PARES") ? qEnvironmentVariableIntValue("GQ130_PARES") : 30;
+    const QString faltaCompartida = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedSinGrupo, {d.compartida});
+    const QString faltaUsuarios = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedSinGrupo, {d.usuarios});
+    const struct {
+        const char* nombre;
+        gid_t propioDeAna;
+    } casos[] = {{"neither account's own group is the folder's", 61001},
+                 {"one account's own group is the folder's", DosCuentas::kGrupo}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), 0770));
+        const bool anaTrabaja = c.propioDeAna == DosCuentas::kGrupo;
+        Puesto ana(programa(), d.usuarios, d.bd, como(61001, c.propioDeAna));
+        Puesto ben(programa(), d.usuarios, d.bd, como(61002, 61002));
+        // What a start said: "SLOT <name>", or its box and its failure.
+        const auto respuesta = [](Puesto& p) {
+            const QString linea = p.linea();
+            return linea.startsWith("BOX ") ? linea.mid(4) + " / " + p.linea() : linea;
+        };
+        int trabajan = 0, dichas = 0;
+        QStringList otras;
+        for (int vuelta = 0; vuelta <= pares; ++vuelta) {
+            if (vuelta > 0) {
+                ana.enviar("RESTART");
+                ben.enviar("RESTART");
+            }
+            for (Puesto* p : {&ana, &ben}) {
+                const QString r = respuesta(*p);
+                if (r.startsWith("SLOT ")) ++trabajan;
+                else if (r == faltaCompartida + " / FAILED NO-SLOT") ++dichas;
+                else if (otras.size() < 5) otras << r;
+            }
+        }
+        EXPECT_EQ(otras, QStringList());
+        EXPECT_EQ(trabajan, anaTrabaja ? pares + 1 : 0);
+        EXPECT_EQ(dichas, anaTrabaja ? pares + 1 : 2 * (pares + 1));
+        // Mended as the box says; a users folder made before is told the same way.
+        ASSERT_EQ(::chmod(QFile::encodeName(d.compartida).constData(), 02770), 0);
+        ben.enviar("RESTART");
+        if (anaTrabaja) {
+            EXPECT_EQ(respuesta(ben), faltaUsuarios + " / FAILED NO-SLOT");
+            ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 02770), 0);
+            ben.enviar("RESTART");
+        }
+        EXPECT_TRUE(respuesta(ben).startsWith("SLOT "));
+        ana.enviar("RESTART");
+        EXPECT_TRUE(respuesta(ana).startsWith("SLOT "));
+        ana.terminar();
+        ben.terminar();
+    }
 }
 
 }  // namespace
