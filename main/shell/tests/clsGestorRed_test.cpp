@@ -964,4 +964,24 @@ TEST_F(GestorRed, AGroupFolderWithoutSetGroupIdIsSaidAtEveryStartWithItsMend) {
     }
 }
 
+// A lock file of the lock database that another account made its own alone
+// (0600): a start of the group is told, in the program's words, which file it
+// may not read or write, and not the engine's reason for the database.
+TEST_F(GestorRed, ALockFileOfAnotherAccountIsNamedInTheProgramsWords) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t) {
+        const QString ldb = dao::DBEngine::lockFilePath(d.bd);
+        testsupport::writeFile(ldb, "");
+        ASSERT_EQ(::chown(QFile::encodeName(ldb).constData(), 61002, DosCuentas::kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ldb).constData(), 0600), 0);
+        Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+        using MensajesPrograma::Id;
+        EXPECT_EQ(a.linea(), "BOX " + MensajesPrograma::texto(Id::SinPermisoFicheroRed,
+                                                             {MensajesPrograma::texto(Id::PermisoLecturaEscritura), ldb}));
+        EXPECT_EQ(a.linea(), MensajesPrograma::texto(Id::GrupoCarpetaRed));
+        EXPECT_EQ(a.linea(), "FAILED NOT-OPENED");
+        a.terminar();
+        QFile::remove(ldb);
+    });
+}
+
 }  // namespace

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
             return nullptr;
         }
         if (!nuevo->booConectarAccesoCompartido()) {
+            nuevo->AvisarFallo();
             std::cout << "FAILED " << motivo(nuevo->falloConexion()) << std::endl;
             return nullptr;
         }
