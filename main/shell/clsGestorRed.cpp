@@ -287,6 +287,15 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         if (falta.isEmpty()) {
             m_carpeta = win::sharedSubfolder(arriba, carpeta.fileName(), true, &error);
             struct stat st {};
+            // A users folder another account is making this moment (made
+            // closed, then given the folder's sharing) is waited for, briefly.
+            for (int espera = 0; !m_carpeta.valid() && error == EACCES && espera < 50; ++espera) {
+                if (!arriba.look(carpeta.fileName(), st) || !S_ISDIR(st.st_mode) || st.st_uid == ::geteuid() ||
+                    (st.st_mode & 077) != 0)
+                    break;
+                ::usleep(20000);
+                m_carpeta = win::sharedSubfolder(arriba, carpeta.fileName(), true, &error);
+            }
             if (m_carpeta.valid()) falta = strCarpetaSinGrupo(m_carpeta, m_strCarpetaUsuarios);
             // A folder there of another sharing (made before the folder above was mended).
             else if (error == EPERM && arriba.look(carpeta.fileName(), st) && S_ISDIR(st.st_mode))
