@@ -193,7 +193,7 @@ void clsGestorRed::strBD_RED(const QString& ruta) {
     m_raiz = fs::Folder();  // the folder of the new name is opened at the next connect
 }
 
-QString clsGestorRed::strNombreBase() const { return QFileInfo(m_strBD_RED).fileName(); }
+QString clsGestorRed::strNombreBase() const { return QFileInfo(BFG_FIC::strRutaSistema(m_strBD_RED)).fileName(); }
 
 // The lock database as the engine is given it: through the held folder.
 QString clsGestorRed::strRutaMotor() const { return m_raiz.throughHandle(strNombreBase()); }
