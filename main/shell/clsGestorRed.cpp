@@ -297,8 +297,10 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
                 m_carpeta = win::sharedSubfolder(arriba, carpeta.fileName(), true, &error);
             }
             if (m_carpeta.valid()) falta = strCarpetaSinGrupo(m_carpeta, m_strCarpetaUsuarios);
-            // A folder there of another sharing (made before the folder above was mended).
-            else if (error == EPERM && arriba.look(carpeta.fileName(), st) && S_ISDIR(st.st_mode))
+            // A folder there of another sharing (made before the folder above
+            // was mended), taken or not even opened by this account.
+            else if ((error == EPERM || error == EACCES) && arriba.look(carpeta.fileName(), st) &&
+                     S_ISDIR(st.st_mode) && (error == EPERM || (st.st_mode & 077) != 0))
                 falta = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedOtroReparto,
                                                 {m_strCarpetaUsuarios, carpeta.absolutePath()});
         }

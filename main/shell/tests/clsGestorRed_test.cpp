@@ -948,14 +948,24 @@ TEST_F(GestorRed, AGroupFolderWithoutSetGroupIdIsSaidAtEveryStartWithItsMend) {
         EXPECT_EQ(otras, QStringList());
         EXPECT_EQ(trabajan, anaTrabaja ? pares + 1 : 0);
         EXPECT_EQ(dichas, anaTrabaja ? pares + 1 : 2 * (pares + 1));
-        // Mended as the box says; a users folder made before is told the same way.
+        // Mended as the box says; a users folder an earlier start made is
+        // told the same way (of the folder's group without set-group-ID), or
+        // (of the account's own group, as a start before this check made it)
+        // with the commands that make it like its folder.
         ASSERT_EQ(::chmod(QFile::encodeName(d.compartida).constData(), 02770), 0);
-        ben.enviar("RESTART");
-        if (anaTrabaja) {
-            EXPECT_EQ(respuesta(ben), faltaUsuarios + " / FAILED NO-SLOT");
-            ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 02770), 0);
-            ben.enviar("RESTART");
+        if (!anaTrabaja) {
+            ASSERT_TRUE(QDir().mkdir(d.usuarios));
+            ASSERT_EQ(::chown(QFile::encodeName(d.usuarios).constData(), 61001, 61001), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 0770), 0);
         }
+        ben.enviar("RESTART");
+        EXPECT_EQ(respuesta(ben), (anaTrabaja ? faltaUsuarios
+                                              : MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedOtroReparto,
+                                                                        {d.usuarios, d.compartida})) +
+                                      " / FAILED NO-SLOT");
+        ASSERT_EQ(::chown(QFile::encodeName(d.usuarios).constData(), 61001, DosCuentas::kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 02770), 0);
+        ben.enviar("RESTART");
         EXPECT_TRUE(respuesta(ben).startsWith("SLOT "));
         ana.enviar("RESTART");
         EXPECT_TRUE(respuesta(ana).startsWith("SLOT "));
