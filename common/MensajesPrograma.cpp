@@ -69,6 +69,17 @@ constexpr Entrada kTextos[] = {
     {Id::GrupoCarpetaRed,
      "Los puestos que comparten la carpeta deben pertenecer a su grupo, con permiso de lectura y escritura.",
      "Karpeta partekatzen duten lanpostuek haren taldekoak izan behar dute, irakurtzeko eta idazteko baimenarekin."},
+    {Id::CarpetaRedSinGrupo,
+     "Lo que un puesto crea en la carpeta de red %1 no queda para el grupo de la carpeta (le falta el bit "
+     "set-group-ID) y los demás puestos no podrían usarlo. Un administrador puede arreglarlo con: chmod 2770 %1",
+     "Lanpostu batek %1 sareko karpetan sortzen duena ez da karpetaren taldearentzat geratzen (set-group-ID bita "
+     "falta zaio), eta beste lanpostuek ezin izango lukete erabili. Administratzaile batek honela konpon dezake: "
+     "chmod 2770 %1"},
+    {Id::CarpetaRedOtroReparto,
+     "La carpeta %1 no es del grupo de la carpeta de red %2 o está más abierta que ella, y los puestos no podrían "
+     "compartirla. Un administrador puede arreglarlo con: chgrp --reference=%2 %1; chmod --reference=%2 %1",
+     "%1 karpeta ez da %2 sareko karpetaren taldekoa, edo hura baino irekiagoa dago, eta lanpostuek ezin izango "
+     "lukete partekatu. Administratzaile batek honela konpon dezake: chgrp --reference=%2 %1; chmod --reference=%2 %1"},
     {Id::Origen, "Origen: %1", "Jatorria: %1"},
     {Id::Destino, "Destino: %1", "Helburua: %1"},
     {Id::FaltaBDVacia, "Falta el Nombre de la BD Vacia", "Datu-base hutsaren izena falta da"},

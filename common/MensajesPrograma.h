@@ -63,6 +63,8 @@ enum class Id {
     SinPermisoCarpetaRed,
     SinPermisoFicheroRed,
     GrupoCarpetaRed,
+    CarpetaRedSinGrupo,
+    CarpetaRedOtroReparto,
     Origen,
     Destino,
     FaltaBDVacia,

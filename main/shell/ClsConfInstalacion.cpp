@@ -12,6 +12,7 @@
 #include "main/shell/CopiaArchivos.h"
 #include "main/shell/F_RED.h"
 #include "main/shell/F_RUTA_BD.h"
+#include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
@@ -182,8 +183,16 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
             break;
         }
     }
-    if (aviso.isEmpty()) return true;
-    cajaInformacion(aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed), titulo);
+    if (!aviso.isEmpty()) {
+        cajaInformacion(aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed), titulo);
+        return false;
+    }
+    // A folder where what this account makes would not be the group's: said
+    // with its mend at the first start, before anything is copied, and at
+    // every start after.
+    const QString sinGrupo = clsGestorRed::strCarpetaSinGrupo(fs::Folder::open(sistema, fs::Kind::AsFound), carpeta);
+    if (sinGrupo.isEmpty()) return true;
+    cajaInformacion(sinGrupo, titulo);
     return false;
 }
 

@@ -161,13 +161,90 @@ clsGestorRed::clsGestorRed(const QString& carpetaPrograma) {
     LeerConfiguracion(carpetaPrograma);
 }
 
-clsGestorRed::~clsGestorRed() {
-    // At the end nothing of this workstation stays locked, values in use and
-    // its own row included.
+clsGestorRed::~clsGestorRed() { Terminar(); }
+
+// The one ending of a workstation, whatever road ends it (its close, a start
+// refused for want of a slot or whose slot could not be made, a connect that
+// lost its lock database or its name): nothing of it stays locked, values in
+// use and its own row under its name included, and nothing else goes: only
+// the rows it made and holds, each named whole. Then its lock database is
+// let go, then its slot (held until its rows are gone, so that nobody takes
+// it for gone meanwhile).
+void clsGestorRed::Terminar() {
     m_enUso.clear();
-    SoltarNombre();
-    Desconectar();
+    if (m_dtbRed) {
+        // Rows carried over to a lock database that replaced this one are deleted there.
+        booAsegurarBase();
+        SoltarMias([](const Par&) { return true; });
+        SoltarNombre();
+        try {
+            m_dtbRed->Close();
+        } catch (const vb::Error&) {
+        }
+        m_dtbRed.reset();
+    }
+    m_mias.clear();
     LiberarUsuario();
+}
+
+void clsGestorRed::strBD_RED(const QString& ruta) {
+    if (ruta == m_strBD_RED) return;
+    m_strBD_RED = ruta;
+    m_raiz = fs::Folder();  // the folder of the new name is opened at the next connect
+}
+
+QString clsGestorRed::strNombreBase() const { return QFileInfo(BFG_FIC::strRutaSistema(m_strBD_RED)).fileName(); }
+
+// The lock database as the engine is given it: through the held folder.
+QString clsGestorRed::strRutaMotor() const { return m_raiz.throughHandle(strNombreBase()); }
+
+// A text that names a file through the held folder names it by the path the user knows.
+QString clsGestorRed::strParaUsuario(QString texto) const {
+    if (!m_raiz.valid()) return texto;
+    const QString carpeta = QFileInfo(m_strBD_RED).absolutePath();
+    return texto.replace(m_raiz.throughHandle(QString()), carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
+}
+
+// The folder of the lock database, opened once as it is found (in a folder
+// other accounts may write no link is followed) and held for the whole run.
+bool clsGestorRed::booAbrirRaiz() {
+    if (m_raiz.valid()) return true;
+    const QString carpeta = QFileInfo(BFG_FIC::strRutaSistema(m_strBD_RED)).absolutePath();
+    m_raiz = fs::Folder::open(carpeta, fs::Kind::AsFound);
+    if (m_raiz.valid()) return true;
+    const int error = m_raiz.error();
+    m_raiz = fs::Folder();
+    if (error == ENOENT || error == ENOTDIR) {
+        m_falloConexion = FalloConexion::NoExiste;
+    } else {
+        m_falloConexion = FalloConexion::NoAbre;
+        m_strFallo = MensajesPrograma::texto(MensajesPrograma::Id::BDNoAbierta, {m_strBD_RED});
+    }
+    return false;
+}
+
+// A lock file of the lock database that another account made and this one
+// may not read and write (its maker's alone, or of a group this account is
+// not in) stops every open: it is named, with what this account lacks.
+QString clsGestorRed::strBloqueoAjeno() const {
+    using MensajesPrograma::Id;
+    const QString ruta = dao::DBEngine::lockFilePath(m_strBD_RED);
+    const QByteArray nombre = enc(QFileInfo(ruta).fileName());
+    struct stat st {};
+    if (!m_raiz.valid() || ::fstatat(m_raiz.fd(), nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
+        return QString();
+    const bool lee = ::faccessat(m_raiz.fd(), nombre.constData(), R_OK, AT_EACCESS) == 0;
+    const bool escribe = ::faccessat(m_raiz.fd(), nombre.constData(), W_OK, AT_EACCESS) == 0;
+    if (lee && escribe) return QString();
+    const Id falta = !lee && !escribe ? Id::PermisoLecturaEscritura : lee ? Id::PermisoEscritura : Id::PermisoLectura;
+    return MensajesPrograma::texto(Id::SinPermisoFicheroRed, {MensajesPrograma::texto(falta), ruta}) +
+           QStringLiteral("\r\n") + MensajesPrograma::texto(Id::GrupoCarpetaRed);
+}
+
+// The lock database's name as it is now in the held folder (a link is a link).
+bool clsGestorRed::booMirarBase(struct stat& st) const {
+    return ::fstatat(m_raiz.fd(), enc(strNombreBase()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void clsGestorRed::LeerConfiguracion(const QString& carpetaPrograma) {
@@ -203,15 +280,49 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // Made as its folder makes folders (the user's alone in a local
         // installation); the slots in it are the program's own wherever it
         // lies, never met through a link.
-        const fs::Folder red = fs::Folder::open(carpeta.absolutePath(), fs::Kind::AsFound);
-        m_carpeta = (red.valid() ? red.sub(carpeta.fileName(), true) : fs::Folder()).asShared();
+        const fs::Folder arriba = fs::Folder::open(carpeta.absolutePath(), fs::Kind::AsFound);
+        // A shared folder where what this account makes would not be the
+        // group's is said, with its mend, before anything is made there: a
+        // users folder or a slot of this account's group alone would refuse
+        // the others' starts.
+        QString falta = strCarpetaSinGrupo(arriba, carpeta.absolutePath());
+        int error = arriba.valid() ? 0 : arriba.error();
+        if (falta.isEmpty() && arriba.valid()) {
+            m_carpeta = arriba.sub(carpeta.fileName(), true);
+            error = m_carpeta.error();
+            struct stat st {};
+            if (m_carpeta.valid()) falta = strCarpetaSinGrupo(m_carpeta, m_strCarpetaUsuarios);
+            // A folder there of another sharing (made before the folder above
+            // was mended), taken or not even opened by this account.
+            else if ((error == EPERM || error == EACCES) && arriba.look(carpeta.fileName(), st) &&
+                     S_ISDIR(st.st_mode) && (error == EPERM || (st.st_mode & 077) != 0))
+                falta = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedOtroReparto,
+                                                {m_strCarpetaUsuarios, carpeta.absolutePath()});
+            m_carpeta = m_carpeta.asShared();
+        }
+        if (!falta.isEmpty()) {
+            m_carpeta = fs::Folder();
+            ui::msgBox(falta, ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+            return false;
+        }
         if (!m_carpeta.valid()) {
-            AvisarCarpeta(red.valid() ? m_carpeta.error() : red.error());
+            AvisarCarpeta(error);
             return false;
         }
     }
     if (!booCrearUsuario()) return false;
     return booActivo();
+}
+
+QString clsGestorRed::strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta) {
+    struct stat st {};
+    if (!carpeta.valid() || ::fstat(carpeta.fd(), &st) != 0 || !S_ISDIR(st.st_mode)) return QString();
+    // Written by its group and not by all, without set-group-ID, and of a
+    // group that is not this account's own: what this account makes there
+    // takes its own group, which the other workstations may not reach.
+    const bool delGrupo = (st.st_mode & S_IWGRP) && !(st.st_mode & S_IWOTH);
+    if (!delGrupo || (st.st_mode & S_ISGID) || st.st_gid == ::getegid()) return QString();
+    return MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedSinGrupo, {ruta});
 }
 
 // The users folder cannot be used: the box names it and says why.
@@ -468,16 +579,20 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         m_falloConexion = FalloConexion::SinRuta;
         return false;
     }
+    if (!booAbrirRaiz()) return false;
     m_dtbRed = abrirBaseRed(exclusivo);
     if (!m_dtbRed) return false;
     AnotarBase();
     if (!booComprobarUsuarioNuevo()) {
-        Desconectar();
+        // Refused (no slot name left, or a slot that could not be made): it
+        // ends, and only what it made goes.
+        Terminar();
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
     // Exclusive use: nobody else is connected, so every row but the ones in use here is a gone holder's.
-    BorrarBloqueos(exclusivo ? QString() : m_strFicheroUsuario);
+    if (exclusivo) BorrarAjenasEnExclusiva();
+    else SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
     // The values in use here stay locked across connects, even where another
     // workstation's exclusive connect emptied the table meanwhile; so does
     // this workstation's own row under its name.
@@ -489,7 +604,7 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         }
     }
     if (!booRenovarNombre() && !booMudarUsuario()) {
-        Desconectar();
+        Terminar();
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
@@ -499,19 +614,20 @@ bool clsGestorRed::booConectar(bool exclusivo) {
 std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
     std::shared_ptr<dao::Database> bd;
     try {
-        bd = dao::DBEngine().OpenDatabase(m_strBD_RED, exclusivo, false);
+        bd = dao::DBEngine().OpenDatabase(strRutaMotor(), exclusivo, false);
     } catch (const vb::Error& e) {
         m_falloConexion = e.number() == dao::jet::DatabaseInUse  ? FalloConexion::EnUso
                           : e.number() == dao::jet::FileNotFound ? FalloConexion::NoExiste
                                                                  : FalloConexion::Danada;
         if (dao::isNotProgramFile(e)) {
             m_falloConexion = FalloConexion::Ajeno;
-            m_strFallo = dao::notProgramFilePath(e);
+            m_strFallo = strParaUsuario(dao::notProgramFilePath(e));
         } else if (m_falloConexion == FalloConexion::Danada && e.number() != dao::jet::UnrecognizedFormat) {
             // Neither held, missing nor damaged (a file this account may not
             // open, a full disk...): said as the engine's reason, in our words.
             m_falloConexion = FalloConexion::NoAbre;
-            m_strFallo = MensajesPrograma::strMotivoBD(e, m_strBD_RED);
+            m_strFallo = strBloqueoAjeno();
+            if (m_strFallo.isEmpty()) m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
         }
         return nullptr;
     }
@@ -539,7 +655,7 @@ bool clsGestorRed::booTablaLegible(dao::Database& bd) {
 
 void clsGestorRed::AnotarBase() {
     struct stat st {};
-    if (::lstat(QFile::encodeName(m_strBD_RED).constData(), &st) != 0) return;
+    if (!booMirarBase(st)) return;
     m_devBase = st.st_dev;
     m_inoBase = st.st_ino;
 }
@@ -551,7 +667,7 @@ void clsGestorRed::AnotarBase() {
 // to a workstation that moved first, and the new one is used from then on.
 bool clsGestorRed::booAsegurarBase() {
     struct stat st {};
-    if (::lstat(QFile::encodeName(m_strBD_RED).constData(), &st) != 0) {
+    if (!booMirarBase(st)) {
         m_falloConexion = errno == ENOENT ? FalloConexion::NoExiste : FalloConexion::Danada;
         return false;
     }
@@ -627,9 +743,12 @@ void clsGestorRed::AvisarFallo() const {
     ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, kTituloAviso);
 }
 
+// A connect's first step: its rows but those in use (and its own row under
+// its name) go, and the lock database is let go.
 void clsGestorRed::Desconectar() {
-    Desbloquear(QString(), QString());
     if (m_dtbRed) {
+        booAsegurarBase();
+        SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
         try {
             m_dtbRed->Close();
         } catch (const vb::Error&) {
@@ -674,11 +793,32 @@ void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
     }
 }
 
-// Every row of this workstation but those in use (all rows but those, with
-// exclusive use).
-void clsGestorRed::BorrarBloqueos(const QString& usuario) {
-    if (usuario.isEmpty()) BorrarDondeMios(QStringLiteral("1=1"), {}, true);
-    else BorrarDondeMios(QStringLiteral("USUARIO=?"), {usuario}, true);
+// The rows this workstation made and holds that `cuales` picks, each named
+// whole under its slot's name: a row under that name it does not hold (its
+// name may be another's now) stays. Without a name it holds none.
+void clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
+    for (auto it = m_mias.begin(); it != m_mias.end();) {
+        if (!cuales(*it)) {
+            ++it;
+            continue;
+        }
+        if (m_dtbRed && !m_strFicheroUsuario.isEmpty()) {
+            try {
+                m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                                  {it->first, it->second, m_strFicheroUsuario}, dao::dbFailOnError);
+            } catch (const vb::Error&) {
+            }
+        }
+        it = m_mias.erase(it);
+    }
+}
+
+// Exclusive use: nobody else has the lock database open, so every holder but
+// this workstation is gone; only its values in use and its own row under its
+// name stay. Only a workstation whose name is its own (its row stands under
+// it) empties the table.
+void clsGestorRed::BorrarAjenasEnExclusiva() {
+    if (m_booNombreTomado && !m_strFicheroUsuario.isEmpty()) BorrarDondeMios(QStringLiteral("1=1"), {}, true);
     m_mias.intersect(m_enUso);
 }
 
@@ -713,7 +853,15 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
         try {
             return booInsertar(objeto, valor);
         } catch (const vb::Error& e) {
-            if (e.number() != dao::jet::DuplicateKey) return false;
+            if (e.number() != dao::jet::DuplicateKey) {
+                // The lock database would not take the row (a file refused
+                // beside it, a full disk...): said in the program's words,
+                // naming the file the user knows.
+                m_falloConexion = dao::isNotProgramFile(e) ? FalloConexion::Ajeno : FalloConexion::NoAbre;
+                m_strFallo = strParaUsuario(dao::isNotProgramFile(e) ? dao::notProgramFilePath(e)
+                                                                     : MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+                return false;
+            }
         }
         const QString titular = strUsuarioBloqueo(objeto, valor);
         if (normalizar(titular) == normalizar(m_strFicheroUsuario)) {
@@ -778,15 +926,11 @@ void clsGestorRed::Desbloquear(const QString& objetoDado, const QString& valorDa
     const QString objeto = normalizar(objetoDado);
     const QString valor = normalizar(valorDado);
     if (objeto.isEmpty() && valor.isEmpty()) {
-        BorrarBloqueos(m_strFicheroUsuario);
+        SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
     } else if (valor.isEmpty()) {
-        BorrarDondeMios(QStringLiteral("OBJETO=? AND USUARIO=?"), {objeto, m_strFicheroUsuario}, true);
-        for (auto it = m_mias.begin(); it != m_mias.end();)
-            it = it->first == objeto && !m_enUso.contains(*it) ? m_mias.erase(it) : std::next(it);
+        SoltarMias([&](const Par& par) { return par.first == objeto && !m_enUso.contains(par); });
     } else {
-        BorrarDondeMios(QStringLiteral("OBJETO=? AND VALOR=? AND USUARIO=?"), {objeto, valor, m_strFicheroUsuario},
-                        false);
-        m_mias.remove({objeto, valor});
+        SoltarMias([&](const Par& par) { return par == Par{objeto, valor}; });
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QVariantList>
+#include <functional>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -35,6 +36,18 @@ class Database;
 //   and a file at the name proves its holder gone only when the row names it;
 // - a new start never keeps a slot name under which rows stand;
 // - a workstation deletes only its own rows, or those of a holder proved gone.
+// - a row is deleted only by its holder or once its holder is proved gone:
+//   the rows this workstation deletes as its own are the ones it made and
+//   still holds, each named whole (object, value, its slot's name); an empty
+//   name never stands for "every row". Its end, by whatever road (its close,
+//   a start refused or whose slot could not be made, a connect that lost its
+//   lock database or its name), is one ending that removes only those.
+// The lock database is reached through the folder that holds it, opened once
+// at the first connect and held for the whole run: the engine is given the
+// database by a path through that open folder (/proc/self/fd/<n>/<name>), and
+// before each lock the name is looked at in that folder, never by a path: a
+// folder renamed and replaced by a link under a running workstation leads it
+// nowhere else. Messages name the file by the path the user knows.
 // Before each lock it checks that the lock database's name still leads to the
 // database it has open: removed or damaged, it says so as a start would; replaced
 // by another lock database, it carries every row over and goes on there.
@@ -53,7 +66,8 @@ public:
     clsGestorRed& operator=(const clsGestorRed&) = delete;
 
     QString strBD_RED() const { return m_strBD_RED; }
-    void strBD_RED(const QString& ruta) { m_strBD_RED = ruta; }
+    // The folder named is opened at the next connect and held from then on.
+    void strBD_RED(const QString& ruta);
     QString strUsuarioenLinea() const { return m_strUsuarioenLinea; }
     void strUsuarioenLinea(const QString& nombre) { m_strUsuarioenLinea = nombre; }
     bool booConectado() const;
@@ -81,6 +95,13 @@ public:
     QString strFicheroConfigRed() const { return m_strFicheroConfigRed; }
     QString strFicheroUsuario() const { return m_strFicheroUsuario; }
 
+    // What a shared folder lacks for its workstations: said (in the program's
+    // words, naming the folder by `ruta` and the chmod that mends it) when
+    // it is written by its group and what this account makes there would
+    // not be the group's (no set-group-ID, and this account's group is
+    // another); empty otherwise.
+    static QString strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta);
+
 private:
     using Par = std::pair<QString, QString>;
 
@@ -93,6 +114,7 @@ private:
     bool booMudarUsuario();
     bool booRenovarNombre();
     void SoltarNombre();
+    void Terminar();
     void BorrarFilasDe(const QString& nombre);
     void AvisarCarpeta(int error) const;
     bool booAsegurarBase();
@@ -103,7 +125,14 @@ private:
     bool booConectar(bool exclusivo);
     void Desconectar();
     void LiberarUsuario();
-    void BorrarBloqueos(const QString& usuario);
+    bool booAbrirRaiz();
+    QString strNombreBase() const;
+    QString strRutaMotor() const;
+    QString strParaUsuario(QString texto) const;
+    bool booMirarBase(struct stat& st) const;
+    QString strBloqueoAjeno() const;
+    void SoltarMias(const std::function<bool(const Par&)>& cuales);
+    void BorrarAjenasEnExclusiva();
     void BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso);
     bool booInsertar(const QString& objeto, const QString& valor);
     bool booUsuarioEnLinea(const QString& nombre);
@@ -121,6 +150,7 @@ private:
     bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;
+    fs::Folder m_raiz;  // the folder of the lock database, held from the first connect
     QString m_strUsuarioenLinea;
     FalloConexion m_falloConexion = FalloConexion::Ninguno;
     QString m_strFallo;  // the foreign file found at a lock name, or why the lock database did not open

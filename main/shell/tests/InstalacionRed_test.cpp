@@ -6,6 +6,7 @@
 // at once, and an account outside the group: every workstation of the group
 // ends on one whole installation, and the outsider is told what it lacks with
 // nothing copied or saved.
+#include "common/MensajesPrograma.h"
 #include "main/shell/F_RED.h"
 #include "main/shell/F_RUTA_BD.h"
 #include "main/shell/GQ130_MAIN.h"
@@ -398,6 +399,39 @@ TEST_F(InstalacionRed, AnAccountOutsideTheGroupIsToldWhatItLacksAndNothingIsCopi
         EXPECT_EQ(testsupport::readFile(ini(kCarlos)), iniAntes);
         EXPECT_EQ(QDir(local(kCarlos)).entryList(QDir::Files | QDir::Hidden), QStringList{"GQ130_2014.ini"});
     }
+}
+
+// A network folder of the group without set-group-ID (0770), where what each
+// account makes takes the account's own group: two first starts at once are
+// each told what the folder lacks and the chmod that mends it, with nothing
+// copied or saved, pair after pair. Mended, both install; made 0770 again,
+// every start says so again.
+TEST_F(InstalacionRed, AGroupFolderWithoutSetGroupIdIsSaidAtTheFirstStartAndAtEveryStart) {
+    if (!root()) GTEST_SKIP() << "accounts of their own groups are had only through setpriv, as root";
+    const QString falta = MensajesPrograma::texto(QStringLiteral("C"), MensajesPrograma::Id::CarpetaRedSinGrupo, {red()});
+    for (int par = 0; par < 3; ++par) {
+        SCOPED_TRACE(par);
+        limpiar(0770);
+        const QByteArray iniAntes = testsupport::readFile(ini(kAna));
+        auto a = iniciar(kAna);
+        auto b = iniciar(kBen);
+        for (const Salida& s : {terminar(*a), terminar(*b)}) {
+            EXPECT_FALSE(s.fin) << s.todo.toStdString();
+            EXPECT_EQ(s.cajas.value(0), "Instalación|" + falta) << s.todo.toStdString();
+        }
+        EXPECT_EQ(testsupport::folderListing(red()), QStringList());
+        EXPECT_EQ(testsupport::readFile(ini(kAna)), iniAntes);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(red()).constData(), 02770), 0);
+    for (const Cuenta* c : {&kAna, &kBen}) {
+        const Salida s = arrancar(*c);
+        EXPECT_TRUE(s.fin) << s.todo.toStdString();
+    }
+    unaInstalacion("mended");
+    ASSERT_EQ(::chmod(QFile::encodeName(red()).constData(), 0770), 0);
+    const Salida s = arrancar(kBen);
+    EXPECT_FALSE(s.fin) << s.todo.toStdString();
+    EXPECT_TRUE(s.cajas.value(0).endsWith("|" + falta)) << s.todo.toStdString();
 }
 
 }  // namespace instalacion_red

@@ -1,4 +1,5 @@
 #include "main/shell/clsGestorRed.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/tests/shelltestsupport.h"
 #include "platform/dao/jeterror.h"
 #include "platform/fs/filelock.h"
@@ -542,6 +543,143 @@ TEST_F(GestorRed, ALockDatabaseRemovedEmptiedOrReplacedUnderRunningWorkstationsI
     }
 }
 
+// A start refused for want of a slot name (a row stands under every one), or
+// whose next slot cannot be made (the users folder no longer written), ends
+// deleting only what it made: the running workstation keeps its declarant
+// and its own row, and a second one is still refused it.
+TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstationsRows) {
+    // Unprivileged: a folder without the write bit is one that cannot be written.
+    if (testsupport::ranAsUnprivileged({QStringLiteral(GQ_SHELL_HELPER)})) return;
+    enum class Causa { TodosLosNombres, CarpetaSoloLectura };
+    const struct {
+        const char* nombre;
+        Causa causa;
+        const char* caja;
+    } casos[] = {
+        {"a row under every slot name", Causa::TodosLosNombres, "No queda ningún puesto libre"},
+        {"a users folder that can no longer be written", Causa::CarpetaSoloLectura,
+         "No se puede escribir en la carpeta de usuarios"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        QString slotA, slotB;
+        auto a = otroPuesto(&slotA);
+        auto b = otroPuesto(&slotB);
+        ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        // Rows a co-worker put under the names a new start would take: every
+        // name, or the next one only.
+        {
+            auto bd = dao::DBEngine().OpenDatabase(bdRed());
+            bd->BeginTrans();
+            for (int n = 1; n <= (c.causa == Causa::TodosLosNombres ? 9999 : 3); ++n) {
+                const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(n, 4, 10, QLatin1Char('0'));
+                if (nombre != slotA && nombre != slotB)
+                    bd->Execute("INSERT INTO BLOQUEOS VALUES ('PUESTO', ?, 'ajeno')", {nombre});
+            }
+            bd->CommitTrans();
+            bd->Close();
+        }
+        const QStringList antes = filas(bdRed(), "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+        {
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.caja));
+            clsGestorRed tercero(programa());
+            QString u = usuarios();
+            ASSERT_TRUE(tercero.booInicializar(u));
+            EXPECT_EQ(tercero.strFicheroUsuario(), "Usuario_0003.TXT");
+            if (c.causa == Causa::CarpetaSoloLectura)
+                ASSERT_EQ(::chmod(QFile::encodeName(usuarios()).constData(), 0555), 0);
+            tercero.strBD_RED(bdRed());
+            EXPECT_FALSE(tercero.booConectarAccesoCompartido());
+            EXPECT_EQ(tercero.falloConexion(), clsGestorRed::FalloConexion::SinUsuario);
+            EXPECT_FALSE(tercero.booBloquear("DECLARANTE", "11111111H"));
+            tercero.Desbloquear("", "");
+            EXPECT_EQ(h.messages().size(), 1u);
+        }
+        ::chmod(QFile::encodeName(usuarios()).constData(), 0755);
+        EXPECT_EQ(filas(bdRed(), "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"), antes);
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+        EXPECT_EQ(b->orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        EXPECT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        a->terminar();
+        b->terminar();
+    }
+}
+
+// The shared folder renamed away under a running workstation and a link put
+// at its name to another account's folder holding a lock database of its
+// own: the workstation goes on in the folder it opened, its lock taken there
+// and refused to the other workstation, and nothing in that account's folder
+// is made, written or removed.
+TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNowhereElse) {
+    const QString fuera = carpeta.path("fuera");
+    const QString dentro = fuera + "/dentro";
+    const QString victima = carpeta.path("victima");
+    QDir().mkpath(dentro);
+    QDir().mkpath(victima);
+    for (const QString& d : {fuera, dentro}) ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 02770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(victima).constData(), 0700), 0);
+    const QString bd = dentro + "/GQ130N14.MDB";
+    shelltest::crearBDBloqueos(bd);
+    shelltest::crearBDBloqueos(victima + "/GQ130N14.MDB");
+    testsupport::writeFile(victima + "/notas.txt", "the victim's own");
+    if (::geteuid() == 0) {
+        const QStringList suyos{victima, victima + "/GQ130N14.MDB", victima + "/notas.txt"};
+        for (const QString& f : suyos) ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 61005, 61005), 0);
+    }
+
+    clsGestorRed red(programa());
+    QString u = dentro + "/_Usuarios";
+    ASSERT_TRUE(red.booInicializar(u));
+    red.strBD_RED(bd);
+    ASSERT_TRUE(red.booConectarAccesoCompartido());
+    Puesto otro(programa(), dentro + "/_Usuarios", bd);
+    ASSERT_TRUE(otro.linea().startsWith("SLOT "));
+
+    const auto estado = [&] {
+        QStringList e = testsupport::folderListing(victima);
+        for (const QString& f : QDir(victima).entryList(QDir::Files | QDir::Hidden))
+            e << f + ": " + QString::fromLatin1(testsupport::readFile(victima + "/" + f).toHex());
+        struct stat st {};
+        ::stat(QFile::encodeName(victima).constData(), &st);
+        e << QStringLiteral("mtime %1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+        return e;
+    };
+    const QStringList antes = estado();
+    ASSERT_EQ(::rename(QFile::encodeName(dentro).constData(), QFile::encodeName(fuera + "/apartada").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victima).constData(), QFile::encodeName(dentro).constData()), 0);
+
+    // Either the lock is taken in the held folder, or the step ends with a
+    // refusal that names the lock database by the path the user knows.
+    const auto bloquear = [&](const QString& valor) {
+        if (red.booBloquear("DECLARANTE", valor)) return true;
+        EXPECT_NE(red.falloConexion(), clsGestorRed::FalloConexion::Ninguno);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, bd);
+        red.AvisarFallo();
+        EXPECT_EQ(h.messages().size(), 1u);
+        return false;
+    };
+    const QString apartada = fuera + "/apartada/GQ130N14.MDB";
+    if (bloquear("11111111H")) {
+        EXPECT_EQ(otro.orden("LOCK DECLARANTE 11111111H"), "NO " + red.strFicheroUsuario());
+        EXPECT_TRUE(bloquear("22222222J"));
+        red.Desbloquear("DECLARANTE", "22222222J");
+        EXPECT_EQ(filas(apartada, "SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
+                  QStringList{"11111111H|" + red.strFicheroUsuario()});
+    } else {
+        EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("FAILED "));
+        EXPECT_TRUE(filas(apartada, "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='DECLARANTE'").isEmpty());
+    }
+    otro.terminar();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(filas(victima + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
+}
+
 // Links or foreign files at the lock database's lock file: the connect is
 // refused with the message naming that file as not the program's, and nothing
 // is made at a link's target.
@@ -754,6 +892,105 @@ TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
         EXPECT_EQ(ultimo.orden("LOCK DECLARANTE 11111111H"), "OK");
         ultimo.terminar();
         titular.terminar();
+    });
+}
+
+// A shared folder of one group without set-group-ID (0770), and two accounts
+// of the group starting together again and again: a start of an account whose
+// own group is not the folder's (what it made there would be its group's
+// alone, and the other's starts refused) is told, every time, what the folder
+// lacks and the chmod that mends it, before it makes anything; every other
+// start works. Once mended (the users folder an earlier start made too), both work.
+TEST_F(GestorRed, AGroupFolderWithoutSetGroupIdIsSaidAtEveryStartWithItsMend) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv as root";
+    DosCuentas d;
+    ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), 0770));
+    if (d.setpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run two accounts";
+    // An account of the group whose own group is `propio`.
+    const auto como = [&](uid_t uid, gid_t propio) {
+        return QStringList{d.setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(propio),
+                           QStringLiteral("--groups=%1").arg(DosCuentas::kGrupo), QStringLiteral("--")};
+    };
+    // 30 pairs a case here; scripts/pares-sin-setgid.sh runs it with 200.
+    const int pares = qEnvironmentVariableIsSet("GQ130_PARES") ? qEnvironmentVariableIntValue("GQ130_PARES") : 30;
+    const QString faltaCompartida = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedSinGrupo, {d.compartida});
+    const QString faltaUsuarios = MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedSinGrupo, {d.usuarios});
+    const struct {
+        const char* nombre;
+        gid_t propioDeAna;
+    } casos[] = {{"neither account's own group is the folder's", 61001},
+                 {"one account's own group is the folder's", DosCuentas::kGrupo}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), 0770));
+        const bool anaTrabaja = c.propioDeAna == DosCuentas::kGrupo;
+        Puesto ana(programa(), d.usuarios, d.bd, como(61001, c.propioDeAna));
+        Puesto ben(programa(), d.usuarios, d.bd, como(61002, 61002));
+        // What a start said: "SLOT <name>", or its box and its failure.
+        const auto respuesta = [](Puesto& p) {
+            const QString linea = p.linea();
+            return linea.startsWith("BOX ") ? linea.mid(4) + " / " + p.linea() : linea;
+        };
+        int trabajan = 0, dichas = 0;
+        QStringList otras;
+        for (int vuelta = 0; vuelta <= pares; ++vuelta) {
+            if (vuelta > 0) {
+                ana.enviar("RESTART");
+                ben.enviar("RESTART");
+            }
+            for (Puesto* p : {&ana, &ben}) {
+                const QString r = respuesta(*p);
+                if (r.startsWith("SLOT ")) ++trabajan;
+                else if (r == faltaCompartida + " / FAILED NO-SLOT") ++dichas;
+                else if (otras.size() < 5) otras << r;
+            }
+        }
+        EXPECT_EQ(otras, QStringList());
+        EXPECT_EQ(trabajan, anaTrabaja ? pares + 1 : 0);
+        EXPECT_EQ(dichas, anaTrabaja ? pares + 1 : 2 * (pares + 1));
+        // Mended as the box says; a users folder an earlier start made is
+        // told the same way (of the folder's group without set-group-ID), or
+        // (of the account's own group, as a start before this check made it)
+        // with the commands that make it like its folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(d.compartida).constData(), 02770), 0);
+        if (!anaTrabaja) {
+            ASSERT_TRUE(QDir().mkdir(d.usuarios));
+            ASSERT_EQ(::chown(QFile::encodeName(d.usuarios).constData(), 61001, 61001), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 0770), 0);
+        }
+        ben.enviar("RESTART");
+        EXPECT_EQ(respuesta(ben), (anaTrabaja ? faltaUsuarios
+                                              : MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedOtroReparto,
+                                                                        {d.usuarios, d.compartida})) +
+                                      " / FAILED NO-SLOT");
+        ASSERT_EQ(::chown(QFile::encodeName(d.usuarios).constData(), 61001, DosCuentas::kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 02770), 0);
+        ben.enviar("RESTART");
+        EXPECT_TRUE(respuesta(ben).startsWith("SLOT "));
+        ana.enviar("RESTART");
+        EXPECT_TRUE(respuesta(ana).startsWith("SLOT "));
+        ana.terminar();
+        ben.terminar();
+    }
+}
+
+// A lock file of the lock database that another account made its own alone
+// (0600): a start of the group is told, in the program's words, which file it
+// may not read or write, and not the engine's reason for the database.
+TEST_F(GestorRed, ALockFileOfAnotherAccountIsNamedInTheProgramsWords) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t) {
+        const QString ldb = dao::DBEngine::lockFilePath(d.bd);
+        testsupport::writeFile(ldb, "");
+        ASSERT_EQ(::chown(QFile::encodeName(ldb).constData(), 61002, DosCuentas::kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ldb).constData(), 0600), 0);
+        Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+        using MensajesPrograma::Id;
+        EXPECT_EQ(a.linea(), "BOX " + MensajesPrograma::texto(Id::SinPermisoFicheroRed,
+                                                             {MensajesPrograma::texto(Id::PermisoLecturaEscritura), ldb}));
+        EXPECT_EQ(a.linea(), MensajesPrograma::texto(Id::GrupoCarpetaRed));
+        EXPECT_EQ(a.linea(), "FAILED NOT-OPENED");
+        a.terminar();
+        QFile::remove(ldb);
     });
 }
 

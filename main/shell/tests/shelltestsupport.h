@@ -84,7 +84,7 @@ public:
            const QStringList& como = {}) {
         const QStringList argumentos{carpetaPrograma, usuarios, bdRed};
         if (como.isEmpty()) {
-            m_proceso.setProgram(QStringLiteral(GQ_SHELL_HELPER));
+            m_proceso.setProgram(testsupport::buildFile(QStringLiteral(GQ_SHELL_HELPER)));
             m_proceso.setArguments(argumentos);
         } else {
             m_proceso.setProgram(como.first());

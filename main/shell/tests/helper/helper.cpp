@@ -1,6 +1,6 @@
 // A second workstation for the tests of user slots and record locks. Takes a
-// slot and connects for shared use, prints "SLOT <name>" (or "FAILED"), then
-// obeys one command a line until its input ends:
+// slot and connects for shared use, prints "SLOT <name>" (or "FAILED <reason>"),
+// then obeys one command a line until its input ends:
 //   LOCK <object> <value>   prints "OK", "NO <holder>" (held by a live workstation)
 //                           or "FAILED <reason>" (the lock database gone, damaged ...)
 //   UNLOCK <object> [value] lets its own lock go (the value's, or the object's), prints "OK"
@@ -8,7 +8,9 @@
 //   EXCL                    prints "OK" or "NO"
 //   SHARED                  prints "OK" or "NO"
 //   RESTART                 lets its slot go and starts again (a slot, a shared
-//                           connect): prints "SLOT <name>" or "FAILED <reason>"
+//                           connect): prints "SLOT <name>" or "FAILED <reason>";
+//                           after a failed one every command but RESTART and
+//                           QUIT prints "FAILED NO-SLOT"
 //   QUIT                    ends, letting its slot go
 // Boxes are printed as "BOX <text>" and answered with their default button.
 //
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
             return nullptr;
         }
         if (!nuevo->booConectarAccesoCompartido()) {
+            nuevo->AvisarFallo();
             std::cout << "FAILED " << motivo(nuevo->falloConexion()) << std::endl;
             return nullptr;
         }
@@ -98,7 +101,6 @@ int main(int argc, char** argv) {
         return nuevo;
     };
     std::unique_ptr<clsGestorRed> puesto = arrancar();
-    if (!puesto) return 1;
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -108,7 +110,11 @@ int main(int argc, char** argv) {
         if (command == "RESTART") {
             puesto.reset();
             puesto = arrancar();
-            if (!puesto) return 1;
+            continue;
+        }
+        if (command == "QUIT") break;
+        if (!puesto) {
+            std::cout << "FAILED NO-SLOT" << std::endl;
             continue;
         }
         clsGestorRed& red = *puesto;
