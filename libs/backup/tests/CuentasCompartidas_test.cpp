@@ -220,6 +220,13 @@ void salvar(const Raiz& r, ui::ScriptedHandler& h) {
 
 // A workstation of the victim's on the shared folder: its slot in
 // "_Usuarios", the lock database connected; false when its start was refused.
+// A shared folder without set-group-ID: what the victim's start would make
+// there would not be the group's, and the start says so before anything else.
+bool sinSetgid(const Raiz& r) {
+    struct stat st {};
+    return ::stat(enc(r.compartida()).constData(), &st) == 0 && !(st.st_mode & S_ISGID) && st.st_gid != ::getegid();
+}
+
 std::unique_ptr<clsGestorRed> arrancarPuesto(const Raiz& r) {
     auto red = std::make_unique<clsGestorRed>(r.propia("casa"));
     QString usuarios = r.compartida("_Usuarios");
@@ -364,6 +371,11 @@ void victima(const Raiz& r, const QString& caso) {
         }
         EXPECT_FALSE(plantados.contains(conservada)) << conservada.toStdString();
         EXPECT_TRUE(conservada.startsWith(r.compartida("_bak/DA130D14"))) << conservada.toStdString();
+    } else if (sinSetgid(r) && caso.startsWith(u"_Usuarios")) {
+        // Whatever a co-worker put there, the start is told what the folder lacks, with its mend.
+        canal.pedir({"enlazar", r.compartida("_Usuarios"), r.propia("carpeta")});
+        h.answerMessage(ui::Answer::OK, "chmod 2770 " + r.compartida());
+        EXPECT_FALSE(acotado("start", [&] { return arrancarPuesto(r); })) << cajas(h).toStdString();
     } else if (caso == u"_Usuarios enlazada antes de arrancar") {
         const bool plantado = canal.pedir({"enlazar", r.compartida("_Usuarios"), r.propia("carpeta")}) == u"si";
         if (plantado) h.answerMessage(ui::Answer::OK, "no es un fichero del programa");

@@ -153,6 +153,21 @@ TEST(MensajesPrograma, ADatabaseAnotherConnectionHoldsIsNamedInTheProgramsWords)
     primera->Close();
 }
 
+// A write another account's workstation left half done, where this account
+// may not undo it: the box names the database, the account that must start
+// once and its journal, in the program's words.
+TEST(MensajesPrograma, AWriteLeftHalfDoneByAnotherAccountNamesThatAccount) {
+    const QString ruta = "/srv/gq130/DA130D14.MDB", diario = ruta + "-journal";
+    const vb::Error e = dao::unfinishedWriteError(diario, "ana");
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        const QString texto = MensajesPrograma::strMotivoBD(e, ruta, idioma);
+        EXPECT_EQ(texto, MensajesPrograma::texto(idioma, MensajesPrograma::Id::BDEscrituraAMedias, {ruta, "ana", diario}));
+        EXPECT_EQ(faltas(texto, idioma, {ruta, diario}), QStringList()) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("'ana'")) << texto.toStdString();
+    }
+}
+
 namespace {
 
 class InicioMudo : public PantallaInicio {
