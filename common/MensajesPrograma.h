@@ -62,6 +62,8 @@ enum class Id {
     PermisoLectura,
     SinPermisoCarpetaRed,
     SinPermisoFicheroRed,
+    SinPermisoCarpeta,
+    SinPermisoFichero,
     GrupoCarpetaRed,
     Origen,
     Destino,
