@@ -224,7 +224,17 @@ void Mdi::CambiarIdioma(const QString& idioma) {
 bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscritura) {
     clsGestorRed* red = m_principal.objGestorRed.get();
     if (red && !red->booConectarAccesoExclusivo()) {
-        Informar(strMensaje(6));
+        // Another workstation working is said as such; a lock database
+        // missing, damaged, not the program's or that cannot be opened is
+        // said for its own reason, as the start says it.
+        switch (red->falloConexion()) {
+        case clsGestorRed::FalloConexion::NoExiste:
+        case clsGestorRed::FalloConexion::Danada:
+        case clsGestorRed::FalloConexion::Ajeno:
+        case clsGestorRed::FalloConexion::NoAbre: red->AvisarFallo(); break;
+        case clsGestorRed::FalloConexion::SinRuta: break;  // said already
+        default: Informar(strMensaje(6)); break;
+        }
         return false;
     }
     m_area->closeAllSubWindows();
