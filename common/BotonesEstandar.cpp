@@ -24,11 +24,14 @@ QString& instalado() {
 void Instalar(const QString& p_strIdioma) {
     const bool euskara = p_strIdioma.trimmed().toUpper() == QLatin1String("E");
     ui::setButtonCaptions(euskara ? euskera() : ui::defaultButtonCaptions());
-    // A database error is said in the program's words, naming its file.
+    // A database error is said in the program's words, naming its file, as
+    // the save road says it: a fault of the statement itself keeps its text.
     const QString idioma = euskara ? QStringLiteral("E") : QStringLiteral("C");
     ui::setErrorWording([idioma](const vb::Error& e) {
         const QString fichero = dao::errorFile(e);
-        return fichero.isEmpty() ? e.description() : MensajesPrograma::strMotivoBD(e, fichero, idioma);
+        return fichero.isEmpty() || MensajesPrograma::booFalloDeSentencia(e)
+                   ? e.description()
+                   : MensajesPrograma::strMotivoBD(e, fichero, idioma);
     });
     instalado() = euskara ? QStringLiteral("E") : QStringLiteral("C");
 }

@@ -66,6 +66,10 @@ constexpr Entrada kTextos[] = {
      "Erabiltzaile honek ez du %1 baimenik sareko karpeta honetan: %2."},
     {Id::SinPermisoFicheroRed, "Este usuario no tiene permiso de %1 en el fichero %2 de la carpeta de red.",
      "Erabiltzaile honek ez du %1 baimenik sareko karpetako fitxategi honetan: %2."},
+    {Id::SinPermisoCarpeta, "Este usuario no tiene permiso de %1 en la carpeta %2.",
+     "Erabiltzaile honek ez du %1 baimenik karpeta honetan: %2."},
+    {Id::SinPermisoFichero, "Este usuario no tiene permiso de %1 en el fichero %2.",
+     "Erabiltzaile honek ez du %1 baimenik fitxategi honetan: %2."},
     {Id::GrupoCarpetaRed,
      "Los puestos que comparten la carpeta deben pertenecer a su grupo, con permiso de lectura y escritura.",
      "Karpeta partekatzen duten lanpostuek haren taldekoak izan behar dute, irakurtzeko eta idazteko baimenarekin."},
@@ -161,6 +165,11 @@ constexpr Entrada kTextos[] = {
     {Id::NoDescomprimido, "No se ha podido descomprimir el fichero", "Ezin izan da fitxategia deskonprimitu"},
     {Id::CarpetaTrabajoNoCreada, "No se pudo crear una carpeta de trabajo en '%1'.",
      "Ezin izan da lan-karpeta bat sortu hemen: '%1'."},
+    {Id::CarpetaTrabajoSustituida,
+     "La carpeta de los datos %1 ha sido sustituida mientras el programa trabajaba (por un enlace o por otra "
+     "carpeta): no se ha hecho nada. Cierre el programa e inícielo de nuevo.",
+     "Datuen karpeta (%1) ordezkatu egin da programa lanean ari zela (esteka batekin edo beste karpeta "
+     "batekin): ez da ezer egin. Itxi programa eta abiarazi berriro."},
     {Id::TemporalCopiaPerdido,
      "No se pudo completar la restauración ya que no se encontró el archivo temporal de la copia: '%1'.",
      "Ezin izan da berreskuratzea osatu, ez delako aurkitu kopiaren aldi baterako fitxategia: '%1'."},
@@ -282,6 +291,17 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
 
 QString strMotivoBD(const vb::Error& e, const QString& ruta) {
     return strMotivoBD(e, ruta, BotonesEstandar::strIdiomaInstalado());
+}
+
+bool booFalloDeSentencia(const vb::Error& e) {
+    switch (e.number()) {
+    case dao::jet::DuplicateKey:
+    case dao::jet::FieldRequired:
+    case dao::jet::ValidationRule:
+    case dao::jet::RelatedRecordsExist:
+    case dao::jet::RelatedRecordRequired: return true;
+    default: return false;
+    }
 }
 
 QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma) {

@@ -62,6 +62,8 @@ enum class Id {
     PermisoLectura,
     SinPermisoCarpetaRed,
     SinPermisoFicheroRed,
+    SinPermisoCarpeta,
+    SinPermisoFichero,
     GrupoCarpetaRed,
     CarpetaRedSinGrupo,
     CarpetaRedOtroReparto,
@@ -105,6 +107,7 @@ enum class Id {
     NoComprimido,
     NoDescomprimido,
     CarpetaTrabajoNoCreada,
+    CarpetaTrabajoSustituida,
     TemporalCopiaPerdido,
     CopiaDeOtroEjercicio,
     CopiaBDDanada,
@@ -163,6 +166,11 @@ QString strIdiomaSistema();
 // the log.
 QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idioma);
 QString strMotivoBD(const vb::Error& e, const QString& ruta = QString());
+// Whether a database error is a fault of the statement itself (a duplicate
+// key, a required field missing, a rule or a related record refused): its
+// own text says it, where any other (the database in use, missing, damaged,
+// full...) is said by strMotivoBD.
+bool booFalloDeSentencia(const vb::Error& e);
 
 // What the user is told of a file that could not be read or written: the
 // program's words naming it; the system's text (`motivo`) goes to the log.

@@ -1,9 +1,11 @@
 // Prints the time of the record list's main operations over a table of
-// declarants and the time of raw work doing the same (reading every row;
-// searching rows it already holds in UTF-8 for a name, decoding each, as the
-// list searches the rows it holds; reading them in a new order; listing held
-// rows to a file of the list's layout and encoding), with
-// the ratio of the two, in one run: each operation several times, taking
+// declarants and the time of raw work doing the same (reading every row for
+// the first load; reading the last page's rows for the last page; reading the
+// one record by its key for a selection; finding a record by its key, its
+// position and its page's rows for a positioning; searching rows it already
+// holds in UTF-8 for a name, decoding each, as the list searches the rows it
+// holds; reading them in a new order; listing held rows to a file of the
+// list's layout and encoding), with the ratio of the two, in one run: each operation several times, taking
 // turns with its raw side, as median (min-max) of the wall clock and of the
 // processor time.
 #include "bench/listaordenar.h"
@@ -72,6 +74,26 @@ public:
 
     // Every row read: what opening the list and reading its count needs.
     void leer(const char* orden = "") { recorrer(orden, [](const QString&, const QString&, double) { return false; }); }
+    // The last `n` rows in the list's order (the table's): one page.
+    void ultimas(int n) {
+        consultar("Select LISTA.C010_NIF,LISTA.C020_NOMBRE,LISTA.C030_IMPORTE from LISTA order by rowid desc limit ?",
+                  {}, n, n);
+    }
+    // The one record of a key.
+    void porClave(const QString& nif) {
+        consultar("Select LISTA.C010_NIF,LISTA.C020_NOMBRE,LISTA.C030_IMPORTE from LISTA where C010_NIF = ?", nif, -1,
+                  1);
+    }
+    // The record of a key found, its position in the list's order counted and
+    // the rows of its page (`n` a page) read: what positioning on it shows.
+    void posicionar(const QString& nif, int n) {
+        const qint64 posicion =
+            valor("Select count(*) from LISTA where rowid <= (select rowid from LISTA where C010_NIF = ?)", nif);
+        const qint64 desde = (posicion - 1) / n * n;
+        consultar("Select LISTA.C010_NIF,LISTA.C020_NOMBRE,LISTA.C030_IMPORTE from LISTA where rowid > ? "
+                  "order by rowid limit ?",
+                  {}, n, n, desde);
+    }
     // The rows held as the list holds them: texts in the engine's UTF-8,
     // decoded when they are used.
     struct Fila {
@@ -165,6 +187,38 @@ private:
         if (n == 0) std::exit(1);
     }
 
+    // Runs a query of the three columns, binding a text (when given), else a
+    // number `desde` then a limit; exits unless it gives `esperadas` rows.
+    void consultar(const char* sql, const QString& texto, int limite, int esperadas, qint64 desde = -1) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) std::exit(1);
+        int k = 1;
+        const QByteArray t = texto.toUtf8();
+        if (!texto.isNull()) sqlite3_bind_text(st, k++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (desde >= 0) sqlite3_bind_int64(st, k++, desde);
+        if (limite >= 0) sqlite3_bind_int(st, k++, limite);
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString nif = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            const double importe = sqlite3_column_double(st, 2);
+            if (nif.isEmpty() || nombre.isEmpty() || importe < 0) std::exit(1);
+            ++n;
+        }
+        sqlite3_finalize(st);
+        if (n != esperadas) std::exit(1);
+    }
+    qint64 valor(const char* sql, const QString& texto) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) std::exit(1);
+        const QByteArray t = texto.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        const qint64 v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        if (v <= 0) std::exit(1);
+        return v;
+    }
+
     sqlite3* m_db = nullptr;
 };
 
@@ -209,10 +263,14 @@ int main(int argc, char** argv) {
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
 
     Crudo crudo(rutaDatos);
+    constexpr int kPagina = 18;
     std::printf("%d declarants, %d runs each side taking turns (alternating which goes first): median (min-max)\n"
-                "raw: every row read on a connection kept open, but for the search (held rows, each name decoded)\n"
-                "and the listing (held rows, title block, widths, amounts, one byte a character, CR LF)\n",
-                filas, kVeces);
+                "raw, on a connection kept open, doing each operation's work: first load: every row read;\n"
+                "last page: its %d rows read; select: the record read by its key; by NIF: the record found by its\n"
+                "key, its position counted and its page's rows read; search: held rows, each name decoded; new\n"
+                "order: every row read in that order; listing: held rows, title block, widths, amounts, one byte a\n"
+                "character, CR LF\n",
+                filas, kVeces, kPagina);
     const auto leerTodo = [&] { crudo.leer(); };
     medir("first load with its count", [&] {
                 lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
@@ -220,21 +278,22 @@ int main(int argc, char** argv) {
                 if (lista.lngNumRegistros() != filas) std::exit(2);
             }, leerTodo);
     auto* primero = lista.findChild<QToolButton*>(QStringLiteral("cmdPrimero"));
-    medir("last page", [&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); }, leerTodo,
-          [&] { primero->click(); });
+    const int ultimaPagina = filas % kPagina == 0 ? kPagina : filas % kPagina;
+    medir("last page", [&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); },
+          [&] { crudo.ultimas(ultimaPagina); }, [&] { primero->click(); });
     QTreeWidget* arbol = lista.findChild<QTreeWidget*>(QStringLiteral("lsvLista"));
     medir("select its last record (three element reads)", [&] {
                 QTreeWidgetItem* ultima = arbol->topLevelItem(arbol->topLevelItemCount() - 1);
                 emit arbol->itemClicked(ultima, 0);
                 if (lista.lngRegistroSeleccionado() != filas) std::exit(3);
-            }, leerTodo);
+            }, [&] { crudo.porClave(nifDe(filas - 1)); });
     auto seleccion = vb::Collection::create();
     lista.InicializarColeccionSeleccion(seleccion);
     lista.ModificarCampoElementoSel(seleccion, QStringLiteral("C010_NIF"), nifDe(filas / 2));
     medir("Posicionar by NIF", [&] {
                 lista.Posicionar(seleccion);
                 if (lista.lngRegistroSeleccionado() != filas / 2 + 1) std::exit(4);
-            }, leerTodo);
+            }, [&] { crudo.posicionar(nifDe(filas / 2), kPagina); });
 
     // Only the last declarant's name holds this word.
     datos->Execute(QStringLiteral("UPDATE LISTA SET C020_NOMBRE = 'Zubiaurre' WHERE C010_NIF = ?"), {nifDe(filas - 1)});

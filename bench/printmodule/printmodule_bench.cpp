@@ -4,9 +4,11 @@
 // resolution: the page images' boxes, rules and texts (as text), each page's
 // values at their places and each declaration's own 1-bit barcode bitmaps,
 // written, read back and deleted as the module does; both PDFs synced to disk.
-// The direct side reads no data file, checks nothing and computes no
-// barcode from the data (its values are placeholders): it is a lower bound of
-// the work, not the same work. Prints both times, their ratio, declarations a
+// The direct side calls none of the program's functions: its PDF417 is made
+// with libzint alone (one encoding a declaration, where the program's encoder
+// also plans its blocks), and it reads no data file and checks nothing (its
+// values and barcode data are placeholders): it is a lower bound of the work,
+// not the same work. Prints both times, their ratio, declarations a
 // second, the size of a page and the program's own peak memory and processor
 // time (steadier than the wall clock on a busy machine), each over several
 // runs taking turns: median (min-max). Usage:
@@ -19,7 +21,6 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
-#include "platform/barcode/pdf417.h"
 #include "platform/win/codepage.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QLineF>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <zint.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -214,15 +217,37 @@ void dibujar(QPainter& p, const Dibujo& d, const QRectF& donde) {
 }
 
 // The declaration's bitmaps as the module makes them: 1-bit files, written,
-// read back and deleted, one set for each declaration.
+// read back and deleted, one set for each declaration. The PDF417 is encoded
+// by libzint alone: 560 bytes in one symbol of 58 rows at security level 5
+// (what the module's 10% correction asks for 469 data codewords), each module
+// a pixel across and three down, a quiet zone of two modules.
 QImage bloquePdf417(int declaracion, const QString& ruta) {
-    pdf417::Encoder e;
     QByteArray datos = QByteArray("<T1300>").append(QByteArray::number(declaracion).rightJustified(9, '0'));
     while (datos.size() < 560) datos += QByteArray::number(declaracion * 7919 + datos.size());
-    if (e.plan(datos.left(560)) < 1 || !e.writeBlock(0, ruta)) return QImage();
-    QImage img(ruta);
+    datos.truncate(560);
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = BARCODE_PDF417;
+    s->input_mode = DATA_MODE;
+    s->option_1 = 5;
+    s->option_3 = 58;
+    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(datos.constData()), int(datos.size())) >= ZINT_ERROR) {
+        ZBarcode_Delete(s);
+        return QImage();
+    }
+    constexpr int kAlto = 3, kMargen = 2;
+    QImage img(s->width + 2 * kMargen, s->rows * kAlto + 2 * kMargen, QImage::Format_Mono);
+    img.setColor(0, qRgb(255, 255, 255));
+    img.setColor(1, qRgb(0, 0, 0));
+    img.fill(0);
+    for (int r = 0; r < s->rows; ++r)
+        for (int c = 0; c < s->width; ++c)
+            if ((s->encoded_data[r][c >> 3] >> (c & 7)) & 1)
+                for (int k = 0; k < kAlto; ++k) img.setPixel(kMargen + c, kMargen + r * kAlto + k, 1);
+    ZBarcode_Delete(s);
+    if (!img.save(ruta, "BMP")) return QImage();
+    QImage leida(ruta);
     QFile::remove(ruta);
-    return img;
+    return leida;
 }
 
 QImage barras(int declaracion, int ancho, int alto, const QString& ruta) {
@@ -424,8 +449,9 @@ int main(int argc, char** argv) {
     char a[64], b[64];
     std::printf("%d declarations, %d runs each side taking turns (alternating which goes first): median (min-max)\n",
                 declaraciones, corridas);
-    std::printf("QPainter straight into QPdfWriter (a lower bound: placeholder values, no data file read, no checks,\n"
-                "no barcodes computed from the data): %s ms, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
+    std::printf("direct: QPainter straight into QPdfWriter, each PDF417 encoded by libzint alone (a lower bound:\n"
+                "placeholder values and barcode data, no data file read, no checks, none of the program's functions):\n"
+                "  %s ms, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
                 directo.pared.texto(a, sizeof a), declaraciones / (directo.pared.mediana() / 1e3), paginasDirecto,
                 kbDirecto);
     for (qsizetype k = 0; k < programas.size(); ++k) {

@@ -198,8 +198,11 @@ void F_DECLARANTE_LISTA::cmd_Click(int indice) {
         if (indice != 0 && !booNifSeleccionado(nif)) return;
         const std::shared_ptr<clsGestorRed> red = m_principal.objGestorRed;
         if (indice == 1 || indice == 2 || indice == 3) {
-            // Deleted meanwhile at another workstation, or in use there.
+            // Deleted meanwhile at another workstation, or in use there. A
+            // read that failed (the database held elsewhere...) has said why:
+            // the declarant is not said gone.
             if (!m_declarante->booBAS_MEM(vb::Collection::create(), nif)) {
+                if (m_principal.objBDEscritura->booLecturaFallida()) return;
                 ui::msgBox(strMensaje(QStringLiteral("PAN"), 21), ui::Icon::Information, ui::Buttons::OK, strTitulo());
                 m_lista->CargarDatos(true);
                 return;

@@ -6,6 +6,7 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/options.h"
 #include "platform/dao/recordset.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
@@ -97,8 +98,9 @@ bool clsModNifPublica::booModificacionNif(const QString& p_strTabla, const QStri
         }
         return booCambiar(p_Dtb, p_strTabla, p_strCampoNif, p_strNifAnterior, p_strNifNuevo, p_strMensajeDup, libre,
                           p_strMensaje);
-    } catch (const vb::Error& e) {
-        p_strMensaje = e.description();
+    } catch (const vb::Error&) {
+        // A database's failure in the program's words, naming its file.
+        p_strMensaje = ui::currentExceptionText();
         return false;
     } catch (const std::exception& e) {
         p_strMensaje = QString::fromUtf8(e.what());

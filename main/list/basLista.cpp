@@ -1,18 +1,18 @@
 #include "main/list/basLista.h"
 
 #include "platform/print/surface.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/strings.h"
 #include "platform/win/codepage.h"
 
 #include <QIODevice>
 #include "platform/vb/error.h"
-#include "platform/vb/erroractual.h"
 
 #include <exception>
 
 void basLista::MostrarError(const QString& lugar) {
-    ui::msgBox(vb::descripcionErrorActual() + u'\n' + lugar + u'\n', ui::Icon::Information, ui::Buttons::OK,
+    ui::msgBox(ui::currentExceptionText() + u'\n' + lugar + u'\n', ui::Icon::Information, ui::Buttons::OK,
                QStringLiteral("Error"));
 }
 

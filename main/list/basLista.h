@@ -10,8 +10,9 @@ class Surface;
 // Procedures shared by the record list control and its dialogs.
 namespace basLista {
 
-// The list control's error box for the exception being handled: its
-// description, a line break, the place ("en ctrlLista.CargarElementos.") and
+// The list control's error box for the exception being handled: the error
+// as the program says it (ui::currentExceptionText: a database's failure in
+// the program's words and language, naming its file), a line break, the place ("en ctrlLista.CargarElementos.") and
 // a line break, titled "Error" with the information icon.
 void MostrarError(const QString& lugar);
 

@@ -1,5 +1,6 @@
 #include "main/list/clsControlLista.h"
 
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
@@ -74,8 +75,8 @@ bool clsControlLista::booEstablecerOrden(const QString& p_strCampo, const vb::Co
         fila(p_colOrden);
         p_colOrden->Add(entrada);
         return true;
-    } catch (const vb::Error& e) {
-        ui::msgBox(e.description(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Establecer Orden"));
+    } catch (const vb::Error&) {
+        ui::msgBox(ui::currentExceptionText(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Establecer Orden"));
         return false;
     }
 }

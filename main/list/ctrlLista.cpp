@@ -9,6 +9,7 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/options.h"
 #include "platform/dao/querydef.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/dates.h"
@@ -166,8 +167,8 @@ vb::CollectionPtr ctrlLista::colLeerDefinicion(const QString& nombre, const QStr
         }
         rs->Close();
         return resultado;
-    } catch (const vb::Error& e) {
-        ui::msgBox(e.description(), ui::Icon::None, ui::Buttons::OK, QCoreApplication::applicationName());
+    } catch (const vb::Error&) {
+        ui::msgBox(ui::currentExceptionText(), ui::Icon::None, ui::Buttons::OK, QCoreApplication::applicationName());
         return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/dao/database.h"
 #include "platform/dao/options.h"
 #include "platform/dao/querydef.h"
+#include "platform/ui/buttoncaptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/error.h"
@@ -162,7 +163,7 @@ bool ctrlLista::booObtenerCamposVisibles(const vb::CollectionPtr& campos) {
         try {
             if (columna(i).lngAncho() > 0) campos->Add(columna(i).strEtiqueta());
         } catch (const vb::Error& e) {
-            ui::msgBox(e.description(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Obtener Campos Visibles"));
+            ui::msgBox(ui::currentExceptionText(), ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Obtener Campos Visibles"));
             correcto = false;
         }
     }

@@ -154,10 +154,12 @@ bool ClsConfInstalacion::booCompletarInstalacion() {
     });
 }
 
-// What this account may not do with the network folder's files: each one
-// must be read and written, and the folder written (the engine makes its
-// journals and lock files there). The first file or folder found wanting is
-// said by name with what is missing; true when nothing is.
+// What this account may not do with the work folder's files: each one must
+// be read and written, and the folder written (the engine makes its journals
+// and lock files there). The first file or folder found wanting is said by
+// name with what is missing, and for a network folder what its workstations
+// need; a local installation's folder is spoken of as no network folder.
+// True when nothing is wanting.
 bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QString& titulo) {
     const auto falta = [](const QString& ruta, int lectura, int escritura) {
         const QByteArray nombre = QFile::encodeName(ruta);
@@ -168,10 +170,11 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
         return lee ? texto(Msg::PermisoEscritura) : texto(Msg::PermisoLectura);
     };
     const QString sistema = BFG_FIC::strRutaSistema(carpeta);
+    const bool red = QDir::cleanPath(sistema) != QDir::cleanPath(BFG_FIC::strRutaSistema(m_carpetaLocal));
     QString aviso;
     const QString deCarpeta = falta(sistema, R_OK | X_OK, W_OK | X_OK);
     if (!deCarpeta.isEmpty())
-        aviso = texto(Msg::SinPermisoCarpetaRed, {deCarpeta, carpeta});
+        aviso = texto(red ? Msg::SinPermisoCarpetaRed : Msg::SinPermisoCarpeta, {deCarpeta, carpeta});
     for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
         if (!aviso.isEmpty()) break;
         const QString fichero = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
@@ -179,12 +182,12 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
             if (!QFileInfo::exists(BFG_FIC::strRutaSistema(ruta))) continue;
             const QString deFichero = falta(BFG_FIC::strRutaSistema(ruta), R_OK, W_OK);
             if (deFichero.isEmpty()) continue;
-            aviso = texto(Msg::SinPermisoFicheroRed, {deFichero, ruta});
+            aviso = texto(red ? Msg::SinPermisoFicheroRed : Msg::SinPermisoFichero, {deFichero, ruta});
             break;
         }
     }
     if (!aviso.isEmpty()) {
-        cajaInformacion(aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed), titulo);
+        cajaInformacion(red ? aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed) : aviso, titulo);
         return false;
     }
     // A folder where what this account makes would not be the group's: said
@@ -321,7 +324,9 @@ bool ClsConfInstalacion::booAsignarValoresBD(const QString& nombre) {
     const QString plantilla = BFG_FIC::strComponerRuta(m_carpetaPrograma, nombre);
     const std::optional<long> version = lngLeerVersionBD(plantilla);
     if (!version) {
-        cajaInformacion(texto(Msg::VersionIlegible, {plantilla}), texto(Msg::TituloVersionBD));
+        const QString motivo = strVersionIlegible(plantilla);
+        cajaInformacion(motivo.isEmpty() ? texto(Msg::VersionIlegible, {plantilla}) : motivo,
+                        texto(Msg::TituloVersionBD));
         return false;
     }
     m_lngVersionBD = *version;
@@ -340,6 +345,13 @@ bool ClsConfInstalacion::booComprobarVersion(const QString& rutaBD, bool& actual
     // such, not as one that is missing, foreign or in use.
     const QFileInfo bd(BFG_FIC::strRutaSistema(rutaBD));
     if (bd.exists() && !booAccesoArchivosRed(bd.absolutePath(), texto(Msg::TituloVersionBD))) return false;
+    // Missing, in use at another workstation and damaged are each said as
+    // such, before the converter is asked (it says none of them).
+    const QString motivo = strVersionIlegible(rutaBD);
+    if (!motivo.isEmpty()) {
+        cajaInformacion(motivo, texto(Msg::TituloVersionBD));
+        return false;
+    }
     const std::optional<long> version = m_conversor ? m_conversor->lngVersionBD(rutaBD) : lngLeerVersionBD(rutaBD);
     if (!version) {
         cajaInformacion(texto(Msg::VersionIlegibleMotivo, {rutaBD}), texto(Msg::TituloVersionBD));

@@ -1,7 +1,10 @@
 #include "main/shell/ConversorBDProvisional.h"
 
+#include "common/MensajesPrograma.h"
+
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
@@ -21,6 +24,24 @@ std::optional<long> lngLeerVersionBD(const QString& rutaBD) {
         return ok ? version : 0;
     } catch (const vb::Error&) {
         return std::nullopt;
+    }
+}
+
+QString strVersionIlegible(const QString& rutaBD) {
+    try {
+        auto bd = dao::DBEngine().OpenDatabase(rutaBD, false, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION"), dao::dbOpenSnapshot,
+                                    dao::dbReadOnly | dao::dbForwardOnly);
+        rs->Close();
+        bd->Close();
+        return QString();
+    } catch (const vb::Error& e) {
+        // A database without the version table is none of the program's.
+        if (e.number() == dao::jet::InputTableNotFound || e.number() == dao::jet::TooFewParameters) {
+            MensajesPrograma::strMotivoBD(e, rutaBD);  // the engine's text to the log
+            return MensajesPrograma::texto(MensajesPrograma::Id::BDDanada, {rutaBD});
+        }
+        return MensajesPrograma::strMotivoBD(e, rutaBD);
     }
 }
 

@@ -20,3 +20,9 @@ private:
 
 // The version read the way every converter reads it: read-only, shared.
 std::optional<long> lngLeerVersionBD(const QString& rutaBD);
+
+// Why the version of a database cannot be read, in the program's words and
+// the boxes' language, naming it (the engine's own text goes to the log):
+// missing, in use at another workstation, damaged or none of the program's,
+// or the engine's reason for it; empty when it can be read.
+QString strVersionIlegible(const QString& rutaBD);

@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/F_ATTCON.h"
 #include "main/shell/F_ESCUDO.h"
@@ -13,10 +14,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +28,16 @@ namespace {
 QString sinGuion(QString caption) {
     if (caption.endsWith(QLatin1Char('_'))) caption.chop(1);
     return caption;
+}
+
+// The folder as its name leads now: the name itself and where it leads.
+std::optional<std::array<quint64, 4>> identidadCarpeta(const QString& carpeta) {
+    const QByteArray nombre = QFile::encodeName(BFG_FIC::strRutaSistema(carpeta));
+    struct stat propio {}, destino {};
+    if (nombre.isEmpty() || ::lstat(nombre.constData(), &propio) != 0 || ::stat(nombre.constData(), &destino) != 0)
+        return std::nullopt;
+    return std::array<quint64, 4>{quint64(propio.st_dev), quint64(propio.st_ino), quint64(destino.st_dev),
+                                  quint64(destino.st_ino)};
 }
 
 }  // namespace
@@ -37,6 +51,7 @@ Mdi::Mdi(GQ130_MAIN& principal, Servicios servicios, QWidget* padre)
     setCentralWidget(m_area);
     CrearMenus();
     resize(900, 600);
+    m_identidadCarpeta = identidadCarpeta(m_principal.strCarpetaTrabajo());
 }
 
 QAction* Mdi::item(QMenu* menu, const QString& nombre, const QString& caption, int indice) {
@@ -222,9 +237,27 @@ void Mdi::CambiarIdioma(const QString& idioma) {
 // nothing could be saved. The selection keeps it open: its screen and the
 // presentation road read and stamp the declarations through it.
 bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscritura) {
+    // A work folder swapped under the running program (made a link, or
+    // another folder put at its name) holds databases other than the ones
+    // open here: said as such, nothing is copied or restored through it.
+    const QString carpeta = m_principal.strCarpetaTrabajo();
+    if (m_identidadCarpeta && identidadCarpeta(carpeta) != m_identidadCarpeta) {
+        Informar(MensajesPrograma::texto(MensajesPrograma::Id::CarpetaTrabajoSustituida, {carpeta}));
+        return false;
+    }
     clsGestorRed* red = m_principal.objGestorRed.get();
     if (red && !red->booConectarAccesoExclusivo()) {
-        Informar(strMensaje(6));
+        // Another workstation working is said as such; a lock database
+        // missing, damaged, not the program's or that cannot be opened is
+        // said for its own reason, as the start says it.
+        switch (red->falloConexion()) {
+        case clsGestorRed::FalloConexion::NoExiste:
+        case clsGestorRed::FalloConexion::Danada:
+        case clsGestorRed::FalloConexion::Ajeno:
+        case clsGestorRed::FalloConexion::NoAbre: red->AvisarFallo(); break;
+        case clsGestorRed::FalloConexion::SinRuta: break;  // said already
+        default: Informar(strMensaje(6)); break;
+        }
         return false;
     }
     m_area->closeAllSubWindows();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+
+#include <array>
 #include <functional>
+#include <optional>
 
 class GQ130_MAIN;
 class QAction;
@@ -73,4 +76,7 @@ private:
     QString m_strMensajeActualizacion;
     bool m_booNuevaActualizacion = false;
     bool m_activada = false;
+    // The work folder as its name led when the window was made: the name
+    // itself (a folder or a link) and where it leads (device and inode of each).
+    std::optional<std::array<quint64, 4>> m_identidadCarpeta;
 };

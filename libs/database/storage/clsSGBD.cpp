@@ -63,9 +63,7 @@ bool clsSGBD::booEjecutarSQL(const SentenciaSQL& sql, bool mensaje, bool mensaje
         m_strUltimoError = e.description();
         // A database another workstation holds, full or failing is said in the
         // program's words; the statement's own faults keep the engine's text.
-        if (!dao::errorFile(e).isEmpty() && e.number() != dao::jet::DuplicateKey && e.number() != dao::jet::FieldRequired &&
-            e.number() != dao::jet::ValidationRule && e.number() != dao::jet::RelatedRecordsExist &&
-            e.number() != dao::jet::RelatedRecordRequired)
+        if (!dao::errorFile(e).isEmpty() && !MensajesPrograma::booFalloDeSentencia(e))
             m_strMotivoUltimoError = MensajesPrograma::strMotivoBD(e, QString());
     } catch (const std::exception& e) {
         m_lngUltimoError = qint32(dao::jet::ReservedError);

@@ -85,9 +85,11 @@ bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& 
 bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
                                  bool importes) {
     bool hallada = false;
+    m_booLecturaFallida = false;
     const bool leido = ui::trapErrors(QStringLiteral("booRecuperarDatos"), false, [&] {
         if (select.isEmpty()) return false;
         return ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
+            m_booLecturaFallida = true;  // until the statement has run
             if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
             vb::Collection::Refill relleno(fila);
             db->ReadRows(select.strTexto(), select.valores(), [&](const dao::RowCursor& rs) {
@@ -103,6 +105,7 @@ bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, co
                 hallada = true;
                 return false;  // the first row is the one asked for
             });
+            m_booLecturaFallida = false;
             return true;
         });
     });

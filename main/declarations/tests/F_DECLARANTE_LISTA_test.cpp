@@ -1,4 +1,5 @@
 #include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "common/ctlTextBox.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_DECLARANTE.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -188,6 +190,61 @@ TEST_F(ListaDeclarantes, ALockDatabaseGoneUnderTheListIsSaidNotInUse) {
         shelltest::crearBDBloqueos(aparte);
         ASSERT_EQ(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(bdRed()).constData()), 0);
         ASSERT_TRUE(principal->objGestorRed->booConectarAccesoCompartido());
+    }
+    BotonesEstandar::Instalar(QStringLiteral("C"));
+}
+
+// Another workstation holding the user database's write lock (its own
+// connection, BEGIN EXCLUSIVE): opening the list and opening a declarant say
+// so in the program's words and language, naming the file, each box ending
+// with the routine it came from; the engine's English goes to the log only.
+TEST_F(ListaDeclarantes, AUserDatabaseHeldElsewhereIsSaidInTheProgramsWordsWhenTheListOrADeclarantOpens) {
+    struct Retencion {
+        sqlite3* db = nullptr;
+        explicit Retencion(const QString& ruta) {
+            sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        }
+        bool tomar() { return sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+        void soltar() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
+        ~Retencion() { sqlite3_close(db); }
+    };
+    // Every box shown since `desde`: at least one, each the database in use
+    // named in the language asked, then where it was said; no engine text.
+    const auto comprobar = [&](size_t desde, const char* idioma) {
+        const QString enUso =
+            MensajesPrograma::texto(QString::fromLatin1(idioma), MensajesPrograma::Id::BDEnUso, {rutaUsuario()});
+        ASSERT_GT(avisos.messages().size(), desde);
+        for (size_t i = desde; i < avisos.messages().size(); ++i) {
+            const QString t = avisos.messages().at(i).text;
+            SCOPED_TRACE(t.toStdString());
+            EXPECT_TRUE(t.startsWith(enUso));
+            EXPECT_FALSE(t.contains("locked") || t.contains("Could not"));
+        }
+    };
+    avisos.setLenient();
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        BotonesEstandar::Instalar(QString::fromLatin1(idioma));
+        ventana.reset();
+        Retencion otroPuestoEscribe(rutaUsuario());
+        ASSERT_TRUE(otroPuestoEscribe.tomar());
+        size_t antes = avisos.messages().size();
+        abrir(idioma);
+        comprobar(antes, idioma);
+        EXPECT_TRUE(avisos.messages().at(antes).text.endsWith("\nen ctrlLista.Ordenar.\n"))
+            << avisos.messages().at(antes).text.toStdString();
+        otroPuestoEscribe.soltar();
+
+        // The list open and a declarant chosen; then the lock taken again and
+        // the declarant opened.
+        ventana.reset();
+        abrir(idioma);
+        elegir("87654321X");
+        ASSERT_TRUE(otroPuestoEscribe.tomar());
+        antes = avisos.messages().size();
+        ventana->cmd(1)->click();
+        comprobar(antes, idioma);
+        otroPuestoEscribe.soltar();
     }
     BotonesEstandar::Instalar(QStringLiteral("C"));
 }

@@ -1,4 +1,5 @@
 #include "main/shell/ClsConfInstalacion.h"
+#include "common/BotonesEstandar.h"
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/F_RED.h"
 #include "main/shell/F_RUTA_BD.h"
@@ -363,6 +364,44 @@ TEST_F(ConfInstalacion, ANetworkFileThisAccountMayNotUseIsNamedAndTheChoiceIsNot
             EXPECT_EQ(readFile(ini()), iniAntes);
         }
     }
+}
+
+// On a local installation a file of the work folder this account may not
+// use is named with what is missing, in the language the boxes speak, and
+// nothing is said of a network folder or of the workstations sharing one.
+TEST_F(ConfInstalacion, ALocalFileThisAccountMayNotUseIsNamedWithoutSpeakingOfANetwork) {
+    if (testsupport::ranAsUnprivileged()) return;
+    struct Caso {
+        const char* nombre;
+        const char* fichero;
+        QFileDevice::Permissions permisos;
+        const char* idioma;
+        QString texto;
+    } casos[] = {
+        {"lock database closed", "GQ130N14.MDB", {}, "C",
+         "Este usuario no tiene permiso de lectura y escritura en el fichero " + local() + "/GQ130N14.MDB."},
+        {"lock database closed", "GQ130N14.MDB", {}, "E",
+         "Erabiltzaile honek ez du irakurtzeko eta idazteko baimenik fitxategi honetan: " + local() + "/GQ130N14.MDB."},
+        {"write database read-only", "DA130D14.MDB", QFileDevice::ReadOwner, "C",
+         "Este usuario no tiene permiso de escritura en el fichero " + local() + "/DA130D14.MDB."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.idioma);
+        BotonesEstandar::Instalar(QString::fromLatin1(c.idioma));
+        shelltest::crearBDEscritura(local() + "/DA130D14.MDB", 2);
+        shelltest::crearBDBloqueos(local() + "/GQ130N14.MDB");
+        win::profile::writeStrings(ini(), "Instalacion", {{"PrimeraVez", "N"}, {"TipoInstalacion", "LOCAL"}});
+        const QString ruta = local() + "/" + c.fichero;
+        QFile::setPermissions(ruta, c.permisos);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, c.texto);
+        EXPECT_FALSE(crear()->booCompletarInstalacion());
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).text, c.texto);
+    }
+    BotonesEstandar::Instalar(QStringLiteral("C"));
 }
 
 TEST_F(ConfInstalacion, AnUnusableSettingsFileStopsTheStartAndNamesIt) {

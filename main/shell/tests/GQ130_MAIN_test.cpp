@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+#include <vector>
+
 using testsupport::readFile;
 using testsupport::TempFolder;
 
@@ -156,29 +159,47 @@ TEST_F(Arranque, TheAutomaticBackupRunsUnlessActivaIsExactlyN) {
 }
 
 TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothingBehind) {
-    enum class Prep { SinCSA, RedExclusiva, RedFalta, RedDanada, EscrituraFalta, EscrituraBasura, EscrituraNueva, IniCarpeta, SinMensajes };
+    enum class Prep { SinCSA, RedExclusiva, RedFalta, RedDanada, EscrituraFalta, EscrituraBasura, EscrituraRetenida, EscrituraNueva, IniCarpeta, SinMensajes };
+    const QString escritura = local() + "/DA130D14.MDB";
     struct Caso {
         const char* nombre;
         Prep prep;
         QString caja;  // text of the failing step's box
         bool inicio;   // the splash was shown
+        QString cajaE = {};  // the same in Basque, for the cases started in both languages
     } casos[] = {
         {"CSA missing", Prep::SinCSA, "", false},
         {"lock database held", Prep::RedExclusiva, "El programa está bloqueado por otro usuario.", true},
         {"lock database missing", Prep::RedFalta, "No se encuentra la base de datos de bloqueos", true},
         {"lock database damaged", Prep::RedDanada, "está dañada", true},
-        {"user database missing", Prep::EscrituraFalta, "No se puede leer la versión de la base de datos", false},
-        {"user database random bytes", Prep::EscrituraBasura, "No se puede leer la versión de la base de datos", false},
+        // Missing, damaged and held by another workstation (its lock file
+        // locked) are three reasons, each said with the file.
+        {"user database missing", Prep::EscrituraFalta, "No se encuentra la base de datos " + escritura + ".", false,
+         "Ez da aurkitzen datu-base hau: " + escritura + "."},
+        {"user database random bytes", Prep::EscrituraBasura,
+         "La base de datos " + escritura + " está dañada o no es una base de datos del programa.", false,
+         escritura + " datu-basea hondatuta dago, edo ez da programaren datu-basea."},
+        {"user database held by another workstation", Prep::EscrituraRetenida,
+         "La base de datos " + escritura + " está en uso en otro puesto.", false,
+         escritura + " datu-basea beste lanpostu batean erabiltzen ari dira."},
         {"user database newer", Prep::EscrituraNueva, "Está trabajando con una versión de programa inferior", false},
         {"settings file unreadable", Prep::IniCarpeta, "No se puede leer el fichero de configuración", false},
         {"definitions table missing", Prep::SinMensajes, "", true},
     };
-    const QString cierre = "No se pudo iniciar correctamente la carga de la aplicación 'Pago Fraccionado-2015'.";
+    std::vector<std::pair<const Caso*, const char*>> corridas;
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
+        corridas.push_back({&c, "C"});
+        if (!c.cajaE.isEmpty()) corridas.push_back({&c, "E"});
+    }
+    for (const auto& [caso, idioma] : corridas) {
+        const Caso& c = *caso;
+        SCOPED_TRACE(std::string(c.nombre) + " " + idioma);
+        const QString cierre = *idioma == 'E' ? "Ezin izan da 'Pago Fraccionado-2015' aplikazioa behar bezala abiarazi."
+                                              : "No se pudo iniciar correctamente la carga de la aplicación 'Pago Fraccionado-2015'.";
+        const QString caja = *idioma == 'E' ? c.cajaE : c.caja;
         QDir(local()).removeRecursively();
         instalado();
-        const QString escritura = local() + "/DA130D14.MDB";
+        if (*idioma == 'E') win::profile::writeString(ini(), "Opciones", "Idioma", "E");
         if (c.prep == Prep::EscrituraFalta) QFile::remove(escritura);
         if (c.prep == Prep::EscrituraBasura) testsupport::writeFile(escritura, QByteArray(5000, '\x13'));
         if (c.prep == Prep::EscrituraNueva) {
@@ -201,8 +222,9 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
             bd->Close();
         }
         std::unique_ptr<shelltest::Sujecion> otro;
-        if (c.prep == Prep::RedExclusiva) {
-            otro = std::make_unique<shelltest::Sujecion>(local() + "/GQ130N14.MDB", true);
+        if (c.prep == Prep::RedExclusiva || c.prep == Prep::EscrituraRetenida) {
+            otro = std::make_unique<shelltest::Sujecion>(
+                c.prep == Prep::RedExclusiva ? local() + "/GQ130N14.MDB" : escritura, true);
             ASSERT_TRUE(otro->sujeta());
         }
         const QByteArray iniAntes = readFile(ini());
@@ -217,9 +239,9 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
         EXPECT_EQ(h.messages().back().text, cierre);
         EXPECT_EQ(h.messages().back().icon, ui::Icon::Critical);
         EXPECT_EQ(h.messages().back().title, "Korvanko Foru Aldundia");
-        if (!c.caja.isEmpty()) {
+        if (!caja.isEmpty()) {
             ASSERT_GE(h.messages().size(), 2u);
-            EXPECT_TRUE(h.messages().at(h.messages().size() - 2).text.contains(c.caja))
+            EXPECT_TRUE(h.messages().at(h.messages().size() - 2).text.contains(caja))
                 << h.messages().at(h.messages().size() - 2).text.toStdString();
         }
         EXPECT_EQ(pantallas->registro.contains("<mostrar>"), c.inicio);

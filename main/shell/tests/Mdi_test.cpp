@@ -1,4 +1,5 @@
 #include "main/shell/Mdi.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/F_ESCUDO.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
@@ -6,6 +7,7 @@
 
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/screens/clsGestorPantallas.h"
+#include "platform/dao/jeterror.h"
 #include "platform/ui/buttoncaptions.h"
 #include "platform/win/profile.h"
 
@@ -415,3 +417,77 @@ TEST(F_ESCUDO, MembersNotSetKeepTheirFirstTexts) {
 }
 
 }  // namespace
+
+// Backup and restore need this workstation alone on the lock database: when
+// that is refused, another workstation connected is said as such, and a lock
+// database gone or not the program's is said for its own reason, never as
+// another workstation working. A work folder swapped under the running
+// program (for a link to it, or another folder at its name) is said as such.
+TEST_F(MdiPrueba, ExclusiveUseRefusedIsSaidForItsReason) {
+    enum class Prep { OtroPuesto, RedBorrada, EnlaceBloqueo, CarpetaEnlace, CarpetaOtra };
+    const QString viejo = carpeta.path("local-viejo");
+    const QString bdRed = local() + "/GQ130N14.MDB";
+    const QString bloqueo = dao::DBEngine::lockFilePath(bdRed);
+    TempFolder ajena;
+    const QString destino = ajena.path(".bash_profile");
+    struct Caso {
+        const char* nombre;
+        Prep prep;
+        QString texto;
+    } casos[] = {
+        {"another workstation connected", Prep::OtroPuesto, "Otro puesto está trabajando con los datos del programa."},
+        {"lock database removed", Prep::RedBorrada, "No se encuentra la base de datos de bloqueos " + bdRed},
+        {"its lock file a link", Prep::EnlaceBloqueo, dao::notProgramFileError(bloqueo).description()},
+        {"the folder swapped for a link to it", Prep::CarpetaEnlace,
+         MensajesPrograma::texto("C", MensajesPrograma::Id::CarpetaTrabajoSustituida, {local()})},
+        {"another folder put at its name", Prep::CarpetaOtra,
+         MensajesPrograma::texto("C", MensajesPrograma::Id::CarpetaTrabajoSustituida, {local()})},
+    };
+    int copias = 0;
+    Mdi::Servicios s;
+    s.hacerCopia = [&](QString&, bool&) {
+        ++copias;
+        return true;
+    };
+    Mdi mdi(*principal, s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::unique_ptr<Puesto> otro;
+        if (c.prep == Prep::OtroPuesto) {
+            otro = std::make_unique<Puesto>(programa(), local() + "/_Usuarios", bdRed);
+            ASSERT_TRUE(otro->linea().startsWith("SLOT "));
+        }
+        if (c.prep == Prep::RedBorrada) ASSERT_TRUE(QFile::remove(bdRed));
+        if (c.prep == Prep::EnlaceBloqueo) {
+            QFile::remove(bloqueo);
+            ASSERT_TRUE(QFile::link(destino, bloqueo));
+        }
+        if (c.prep == Prep::CarpetaEnlace || c.prep == Prep::CarpetaOtra) {
+            ASSERT_TRUE(QDir().rename(local(), viejo));
+            if (c.prep == Prep::CarpetaEnlace) {
+                ASSERT_TRUE(QFile::link(viejo, local()));
+            } else {
+                ASSERT_TRUE(QDir().mkpath(local()));
+                for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) QFile::copy(viejo + "/" + f, local() + "/" + f);
+            }
+        }
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        mdi.Ejecutar("MnuHacerCopia");
+        EXPECT_EQ(copias, 0);
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_TRUE(h.messages().back().text.startsWith(c.texto)) << h.messages().back().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(destino));
+        if (otro) otro->terminar();
+        // Put back for the next case.
+        if (QFileInfo(viejo).isDir()) {
+            if (QFileInfo(local()).isSymLink()) QFile::remove(local());
+            else QDir(local()).removeRecursively();
+            ASSERT_TRUE(QDir().rename(viejo, local()));
+        }
+        QFile::remove(bloqueo);
+        if (!QFileInfo::exists(bdRed)) QFile::copy(programa() + "/GQ130N14.MDB", bdRed);
+        ASSERT_TRUE(principal->objGestorRed->booConectarAccesoCompartido());
+    }
+}

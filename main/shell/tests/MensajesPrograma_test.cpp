@@ -168,6 +168,32 @@ TEST(MensajesPrograma, AWriteLeftHalfDoneByAnotherAccountNamesThatAccount) {
     }
 }
 
+// A box that traps an engine error says it as the save road does: a fault of
+// the statement itself (a duplicate key, a refused rule...) with its own text,
+// any other in the program's words naming the file.
+TEST(MensajesPrograma, ATrappedStatementFaultKeepsItsTextAndTheDatabasesStateIsWorded) {
+    const QString ruta = "/tmp/datos/DA130D14.MDB";
+    const Idioma instalado("C");
+    struct Caso {
+        long numero;
+        QString texto;
+    } casos[] = {
+        {dao::jet::DuplicateKey, dao::jetError(dao::jet::DuplicateKey, "copia rechazada").description()},
+        {dao::jet::ValidationRule, dao::jetError(dao::jet::ValidationRule, "copia rechazada").description()},
+        {dao::jet::LockedByOther, MensajesPrograma::texto("C", MensajesPrograma::Id::BDEnUso, {ruta})},
+        {dao::jet::DiskFull, MensajesPrograma::texto("C", MensajesPrograma::Id::BDDiscoLleno, {ruta})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK);
+        ui::trapErrorsVoid("Grabar", [&] { throw dao::jetErrorOnFile(c.numero, ruta, "copia rechazada"); });
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).text, c.texto);
+    }
+}
+
 namespace {
 
 class InicioMudo : public PantallaInicio {
