@@ -825,6 +825,35 @@ void enDosCuentas(const QString& raiz, const std::function<void(const DosCuentas
     }
 }
 
+// Two workstations of two accounts starting together on a shared folder that
+// has no users folder yet: whichever makes it, the other meets it as it stays
+// (it is born under a private name and given the folder's sharing before it
+// has its own), so neither is refused. GQ130_PARES sets the pairs of each
+// kind of folder for a longer trial (1,000 held).
+TEST_F(GestorRed, TwoAccountsStartingOnAFolderWithoutUsersFolderAreNeverRefused) {
+    const int pares = qEnvironmentVariableIsSet("GQ130_PARES") ? qEnvironmentVariableIntValue("GQ130_PARES") : 25;
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& primera, mode_t modo) {
+        DosCuentas d = primera;
+        int rechazos = 0;
+        QString primero;
+        for (int i = 0; i < pares && rechazos < 5; ++i) {
+            ASSERT_NO_FATAL_FAILURE(d.preparar(carpeta.path(""), modo));
+            Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+            Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
+            for (Puesto* p : {&a, &b}) {
+                const QString linea = p->linea();
+                if (!linea.startsWith("SLOT ")) {
+                    ++rechazos;
+                    if (primero.isEmpty()) primero = QStringLiteral("%1: %2").arg(i).arg(linea);
+                }
+            }
+            a.terminar();
+            b.terminar();
+        }
+        EXPECT_EQ(rechazos, 0) << primero.toStdString();
+    });
+}
+
 // Two workstations of two accounts starting at the same moment, again and
 // again: neither is ever refused (a lock file, a slot or the users folder
 // another account is just making is never met narrower than it stays).
