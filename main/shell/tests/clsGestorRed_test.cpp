@@ -676,6 +676,19 @@ TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNow
         EXPECT_TRUE(filas(apartada, "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='DECLARANTE'").isEmpty());
     }
     otro.terminar();
+    // A workstation started now by the path: a link where the shared folder
+    // was, in a folder others may write, is refused and named; nothing is
+    // made through it.
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+        clsGestorRed nuevo(programa());
+        QString otraVez = dentro + "/_Usuarios";
+        EXPECT_FALSE(nuevo.booInicializar(otraVez));
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_TRUE(h.messages().at(0).text.contains(otraVez)) << h.messages().at(0).text.toStdString();
+    }
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(filas(victima + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
 }
