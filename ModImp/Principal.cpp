@@ -16,7 +16,6 @@
 #include "platform/vb/end.h"
 #include "platform/vb/error.h"
 #include "platform/win/folders.h"
-#include "platform/win/userfiles.h"
 
 #include <QDialog>
 #include <QDir>
@@ -25,7 +24,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,20 +69,6 @@ BFG_BAS::DatabasePtr dtbAbrir(const QString& p_strRuta, QString& p_strMotivo) {
 
 const QString kPrefijoPropia = QStringLiteral("RED13014-");
 
-// The one lock of a working folder: the folder opened and locked for this
-// process alone, without waiting. The descriptor holds it (-1 and errno when
-// it could not be opened or another process holds it).
-int intBloquearCarpeta(const QString& p_strCarpeta) {
-    const QByteArray ruta = QFile::encodeName(BFG_FIC::strRutaSistema(p_strCarpeta));
-    const int fd = ::open(ruta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
-    if (error == 0) return fd;
-    ::close(fd);
-    errno = error;
-    return -1;
-}
-
 // The folders of runs that were killed (nobody holds them any more), made by
 // this user in the temporary folder: they hold copies of the user's data.
 void BorrarPropiasAbandonadas(const fs::Folder& p_Temporal) {
@@ -105,43 +89,46 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
         nombrada = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
                                              QStringLiteral("CarpetaTrabajo"), QString())
                        .trimmed();
-    // The run's folder lies in the user's own folder: each level it makes is the user's alone.
-    if (!nombrada.isEmpty() && fs::Folder::make(BFG_FIC::strRutaSistema(nombrada), fs::Kind::Own).valid()) {
-        booTomarNombrada(nombrada);
-        return;
+    // The folder the parameters name lies in the user's own folders: each
+    // level it makes is the user's alone. One that cannot be had (a file in
+    // the way, a link that leads nowhere) leaves the run a folder of its own.
+    if (!nombrada.isEmpty()) {
+        fs::Folder carpeta = fs::Folder::make(BFG_FIC::strRutaSistema(nombrada), fs::Kind::Own);
+        if (carpeta.valid()) {
+            booTomarNombrada(std::move(carpeta), nombrada);
+            return;
+        }
     }
     // A folder of the run's own in the temporary folder, held from before it
     // has its name (a later run removes it only once nobody holds it); a run
     // that cannot have one stops: it never works in the temporary folder itself.
     const QString temporal = win::tempFolder();
-    const fs::Folder carpeta = fs::Folder::open(temporal, fs::Kind::AsFound);
-    BorrarPropiasAbandonadas(carpeta);
+    m_temporal = fs::Folder::open(temporal, fs::Kind::AsFound);
+    BorrarPropiasAbandonadas(m_temporal);
     QString nombre;
-    const fs::Folder propia = carpeta.makeWorkFolder(kPrefijoPropia + QStringLiteral("XXXXXX"), &nombre);
-    const int error = !carpeta.valid() ? carpeta.error()
-                      : !propia.valid() ? propia.error()
-                                        : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
+    fs::Folder propia = m_temporal.makeWorkFolder(kPrefijoPropia + QStringLiteral("XXXXXX"), &nombre);
+    const int error = !m_temporal.valid() ? m_temporal.error()
+                      : !propia.valid()   ? propia.error()
+                                          : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
     if (error != 0) {
-        if (propia.valid()) carpeta.removeWorkFolder(nombre, propia);
+        if (propia.valid()) m_temporal.removeWorkFolder(nombre, propia);
         m_strMotivo = QStringLiteral("No se puede crear una carpeta de trabajo propia en '") + temporal +
                       QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(error));
         return;
     }
-    // Held while the run lives, through a descriptor of the folder's own open.
-    m_fd = ::fcntl(propia.fd(), F_DUPFD_CLOEXEC, 0);
-    m_strPropia = carpeta.pathOf(nombre);
-    if (m_fd < 0) {
-        m_strMotivo = QStringLiteral("No se puede usar la carpeta de trabajo '") + m_strPropia + QStringLiteral("': ") +
-                      QString::fromLocal8Bit(std::strerror(errno));
-        return;
-    }
-    m_strRuta = m_strPropia;
+    // Held while the run lives, through the folder's own open.
+    m_carpeta = std::move(propia);
+    m_strPropia = nombre;
+    m_strRuta = m_temporal.pathOf(nombre);
 }
 
-bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
-    m_fd = intBloquearCarpeta(p_strCarpeta);
-    const int rc = m_fd >= 0 ? 0 : errno;
-    if (m_fd >= 0) {
+// The named folder, opened once: that open holds it for this run alone,
+// without waiting.
+bool CarpetaTrabajo::booTomarNombrada(fs::Folder p_Carpeta, const QString& p_strCarpeta) {
+    fs::Folder carpeta = std::move(p_Carpeta);
+    const int rc = fs::takeLock(carpeta.fd(), fs::LockKind::Exclusive);
+    if (rc == 0) {
+        m_carpeta = std::move(carpeta);
         m_strRuta = p_strCarpeta;
         return true;
     }
@@ -154,14 +141,9 @@ bool CarpetaTrabajo::booTomarNombrada(const QString& p_strCarpeta) {
 }
 
 CarpetaTrabajo::~CarpetaTrabajo() {
-    if (!m_strPropia.isEmpty() && m_fd >= 0) {
-        // The run's own folder, through the open it holds: removed by its
-        // name only while the name leads to it.
-        const QFileInfo propia(m_strPropia);
-        const fs::Folder sujeta = fs::Folder::open(QStringLiteral("/proc/self/fd/%1").arg(m_fd), fs::Kind::Own);
-        fs::Folder::open(propia.path(), fs::Kind::AsFound).removeWorkFolder(propia.fileName(), sujeta);
-    }
-    if (m_fd >= 0) ::close(m_fd);
+    // The run's own folder, through the opens it holds: removed by its name
+    // only while the name leads to it; the lock goes with the last open.
+    if (!m_strPropia.isEmpty()) m_temporal.removeWorkFolder(m_strPropia, m_carpeta);
 }
 
 QString strLineaOrdenes(const QStringList& p_colArgumentos) { return p_colArgumentos.join(QLatin1Char(' ')); }

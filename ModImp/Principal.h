@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
+
 #include "libs/print/core/IVentanaPreview.h"
 #include "platform/ui/dialogs.h"
 
@@ -60,12 +62,16 @@ public:
     QString strMotivo() const { return m_strMotivo; }
 
 private:
-    bool booTomarNombrada(const QString& p_strCarpeta);
+    bool booTomarNombrada(fs::Folder p_Carpeta, const QString& p_strCarpeta);
 
     QString m_strRuta;
     QString m_strMotivo;
-    QString m_strPropia;  // the temporary folder made for the run, removed at its end
-    int m_fd = -1;
+    // The working folder, open and locked for the run's whole life.
+    fs::Folder m_carpeta;
+    // A folder of the run's own: the temporary folder it lies in, and its
+    // name there; removed through both when the run ends.
+    fs::Folder m_temporal;
+    QString m_strPropia;
 };
 
 // What one start is given: the command tail (the parameters file; empty: the
