@@ -307,50 +307,49 @@ void avisarDesborde(const QString& p_strCarpeta) {
     std::fflush(stderr);
 }
 
-// The output `ruta` as its folder holds it; false when it is not a plain file.
-bool salidaPlana(const QString& ruta, fs::Folder& carpeta, QString& nombre, struct stat& st) {
-    const QFileInfo info(BFG_FIC::strRutaSistema(ruta));
-    carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::Own);
-    nombre = info.fileName();
-    return carpeta.look(nombre, st) && S_ISREG(st.st_mode);
-}
-
 }  // namespace
+
+clsMain::EstadoPrevio::Salida clsMain::EstadoPrevio::salidaDe(const QString& ruta) {
+    const QFileInfo info(BFG_FIC::strRutaSistema(ruta));
+    Salida s{fs::Folder::open(info.absolutePath(), fs::Kind::Own), info.fileName(), {}};
+    struct stat st {};
+    if (s.carpeta.look(s.nombre, st) && S_ISREG(st.st_mode)) s.modo = st.st_mode;
+    return s;
+}
 
 void clsMain::NacerSalida(const QString& p_strRuta) const {
     if (p_strRuta.isEmpty()) return;
-    const QFileInfo info(BFG_FIC::strRutaSistema(p_strRuta));
-    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::Own);
-    const auto previo = m_estadoPrevio.salidas.find(p_strRuta);
+    // An output not looked at before the run (none was taken) is looked at now.
+    const auto tomada = m_estadoPrevio.salidas.find(p_strRuta);
+    const EstadoPrevio::Salida ahora = tomada == m_estadoPrevio.salidas.end() ? EstadoPrevio::salidaDe(p_strRuta)
+                                                                              : EstadoPrevio::Salida{};
+    const EstadoPrevio::Salida& s = tomada == m_estadoPrevio.salidas.end() ? ahora : tomada->second;
     struct stat como {};
-    if (previo != m_estadoPrevio.salidas.end()) como.st_mode = previo->second;
+    if (s.modo) como.st_mode = *s.modo;
     como.st_gid = ::getegid();
-    const int fd = carpeta.createNew(fs::oneName(info.fileName()), previo != m_estadoPrevio.salidas.end()
-                                                                        ? fs::Birth::likeFile(como)
-                                                                        : fs::Birth::privateFile());
+    const int fd = s.carpeta.createNew(fs::oneName(s.nombre), s.modo ? fs::Birth::likeFile(como) : fs::Birth::privateFile());
     if (fd >= 0) ::close(fd);
 }
 
-// Taken once the parameters are read and before anything is written.
+// Taken once the parameters are read and before anything is written: each
+// output's folder and the working folder are opened here, once, and every
+// later step works through these opens.
 void clsMain::TomarEstadoPrevio() {
     m_estadoPrevio = EstadoPrevio();
     m_estadoPrevio.tomado = true;
     if (objGestorParametros) {
         for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
             const QString ruta = objGestorParametros->strParametro(QString::fromLatin1(clave)).trimmed();
-            fs::Folder carpeta;
-            QString nombre;
-            struct stat st {};
-            if (!ruta.isEmpty() && salidaPlana(ruta, carpeta, nombre, st)) m_estadoPrevio.salidas[ruta] = st.st_mode;
+            if (!ruta.isEmpty()) m_estadoPrevio.salidas.emplace(ruta, EstadoPrevio::salidaDe(ruta));
         }
     }
-    const fs::Folder trabajo = fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
+    m_estadoPrevio.trabajo = fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
     int cuenta = 0;
-    if (trabajo.valid())
-        m_estadoPrevio.desbordado =
-            !recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
-                m_estadoPrevio.entradas.insert({st.st_dev, st.st_ino, nacimiento(carpeta, nombre, st)});
-            });
+    if (m_estadoPrevio.trabajo.valid())
+        m_estadoPrevio.desbordado = !recorrer(m_estadoPrevio.trabajo, 0, cuenta,
+                                              [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+                                                  m_estadoPrevio.entradas.insert({st.st_dev, st.st_ino, nacimiento(carpeta, nombre, st)});
+                                              });
 }
 
 // A run writes only into the user's own folders: the log, the PDF, the filing
@@ -363,29 +362,26 @@ void clsMain::TomarEstadoPrevio() {
 // never touched.
 void clsMain::ProtegerSalidas() const {
     if (!objGestorParametros || !m_estadoPrevio.tomado) return;
-    const clsGestorParametros& parametros = *objGestorParametros;
-    for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
-        const QString ruta = parametros.strParametro(QString::fromLatin1(clave)).trimmed();
-        fs::Folder carpeta;
-        QString nombre;
+    // Through the folders opened before the run: an output renamed or
+    // replaced by a link meanwhile is never what is given a mode.
+    for (const auto& [ruta, s] : m_estadoPrevio.salidas) {
         struct stat st {};
-        if (ruta.isEmpty() || !salidaPlana(ruta, carpeta, nombre, st)) continue;
-        const int fd = carpeta.openExisting(nombre, fs::Use::Read);
+        if (!s.carpeta.look(s.nombre, st) || !S_ISREG(st.st_mode)) continue;
+        const int fd = s.carpeta.openExisting(s.nombre, fs::Use::Read);
         if (fd < 0) continue;
         if (fs::ownFile(fd)) {
-            const auto previo = m_estadoPrevio.salidas.find(ruta);
-            if (previo == m_estadoPrevio.salidas.end()) {
+            if (!s.modo) {
                 fs::makePrivate(fd);
             } else {
                 struct stat como {};
-                como.st_mode = previo->second;
+                como.st_mode = *s.modo;
                 fs::takeModeOf(fd, como);
             }
         }
         ::close(fd);
     }
     if (QFileInfo(m_strCarpetaTrabajo) == QFileInfo(m_strCarpetaModulo)) return;
-    const fs::Folder trabajo = fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
+    const fs::Folder& trabajo = m_estadoPrevio.trabajo;
     if (!trabajo.valid()) return;
     int cuenta = 0;
     // Beyond what was looked at before the run, nothing can be told apart.

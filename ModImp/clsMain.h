@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
+
 #include "common/BFG_BAS.h"
 #include "libs/print/core/IVentanaPreview.h"
 #include "platform/vb/collection.h"
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -182,7 +185,19 @@ private:
         // beyond them cannot be told apart and keeps its mode.
         bool desbordado = false;
         std::set<std::tuple<dev_t, ino_t, qint64>> entradas;
-        std::map<QString, mode_t> salidas;
+        // Each output by its parameter's path: its folder (the user's own,
+        // opened once), its name there, and the mode of the file that was
+        // there (none: it is the run's to make).
+        struct Salida {
+            fs::Folder carpeta;
+            QString nombre;
+            std::optional<mode_t> modo;
+        };
+        std::map<QString, Salida> salidas;
+        // The output at `ruta` as it is now.
+        static Salida salidaDe(const QString& ruta);
+        // The working folder, opened once.
+        fs::Folder trabajo;
     };
     EstadoPrevio m_estadoPrevio;
 };
