@@ -269,20 +269,13 @@ bool booCrearCarpeta(const QString& carpeta) {
     return fs::Folder::open(ruta.absolutePath(), fs::Kind::AsFound).makeFolder(ruta.fileName()).valid();
 }
 
+// Every missing level is made through the one above it, from one open of the
+// nearest level that exists, each shared as the folder it is made in.
 bool booCrearRuta(const QString& carpeta) {
-    QString ruta = strRutaSistema(carpeta);
-    if (ruta.isEmpty()) return true;
-    if (ruta.back() != SEPARADOR) ruta += SEPARADOR;
-    for (int i = 0; i < ruta.size(); ++i) {
-        if (ruta.at(i) != SEPARADOR) continue;
-        const QString nivel = ruta.left(i);
-        // The root, and the empty levels of doubled separators, are there already.
-        if (nivel.isEmpty() || nivel.back() == SEPARADOR) continue;
-        if (booExisteCarpeta(nivel)) continue;
-        // Someone else may have made it meanwhile: that counts as made.
-        if (!booCrearCarpeta(nivel) && !booExisteCarpeta(nivel)) return false;
-    }
-    return true;
+    const QString ruta = strRutaSistema(carpeta);
+    // One that is there is there, whether this account may enter it or not.
+    if (ruta.isEmpty() || booExisteCarpeta(ruta)) return true;
+    return fs::Folder::make(ruta, fs::Kind::AsFound).valid();
 }
 
 void BorrarCarpeta(const QString& carpeta) { booBorrarCarpeta(carpeta); }
