@@ -121,7 +121,11 @@ QString strCopiaJunto(const QString& origen, const QString& junto, QString* erro
 
 void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto) {
     const QString sistema = BFG_FIC::strRutaSistema(ruta);
-    const fs::Folder carpeta = fs::Folder::open(QFileInfo(sistema).absolutePath(), fs::Kind::AsFound);
+    // Through the folder the copy was made in; only a copy held by nobody is
+    // looked for by its path.
+    const fs::Folder porRuta =
+        sujeto.folder().valid() ? fs::Folder() : fs::Folder::open(QFileInfo(sistema).absolutePath(), fs::Kind::AsFound);
+    const fs::Folder& carpeta = sujeto.folder().valid() ? sujeto.folder() : porRuta;
     const QString nombre = QFileInfo(sistema).fileName();
     // The file itself only while its name leads to what this run made; what
     // the engine made beside it carries the same work name. A link is
@@ -140,10 +144,16 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
         return false;
     };
     const QFileInfo infoDestino(BFG_FIC::strRutaSistema(destino)), infoNueva(BFG_FIC::strRutaSistema(nueva));
-    const fs::Folder carpeta = fs::Folder::open(infoDestino.absolutePath(), fs::Kind::AsFound);
+    // The new file's folder is the one it was made in, held with it; the
+    // destination's is that same open when they are one folder.
     const bool misma = infoNueva.absolutePath() == infoDestino.absolutePath();
-    const fs::Folder otra = misma ? fs::Folder() : fs::Folder::open(infoNueva.absolutePath(), fs::Kind::AsFound);
-    const fs::Folder& desde = misma ? carpeta : otra;
+    const bool tenida = sujeto && sujeto->folder().valid();
+    const fs::Folder porRutaDestino =
+        tenida && misma ? fs::Folder() : fs::Folder::open(infoDestino.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder& carpeta = tenida && misma ? sujeto->folder() : porRutaDestino;
+    const fs::Folder porRutaNueva =
+        tenida || misma ? fs::Folder() : fs::Folder::open(infoNueva.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder& desde = tenida ? sujeto->folder() : misma ? carpeta : porRutaNueva;
     const QByteArray nombreNueva = enc(infoNueva.fileName()), nombreDestino = enc(infoDestino.fileName());
     if (!carpeta.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, carpeta.error(), destino, idioma()));
     if (!desde.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, desde.error(), nueva, idioma()));

@@ -274,14 +274,21 @@ Folder Folder::make(const QString& path, Kind kind) {
     return existing;
 }
 
-Folder Folder::asShared() const {
+Folder Folder::duplicate() const {
     Folder f;
     f.m_path = m_path;
     f.m_error = m_error;
+    f.m_kind = m_kind;
     if (m_fd >= 0) {
         f.m_fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         if (f.m_fd < 0) f.m_error = errno;
     }
+    return f;
+}
+
+Folder Folder::asShared() const {
+    Folder f = duplicate();
+    f.m_kind = Kind::Shared;
     return f;
 }
 

@@ -136,6 +136,9 @@ public:
     int error() const { return m_error; }
     // The kind it was opened as (AsFound is never left: it is Own or Shared).
     Kind kind() const { return m_kind; }
+    // A second open of the same folder, of the same kind (held as long as
+    // its holder needs the folder, whatever is done to its name).
+    Folder duplicate() const;
     // The same folder taken as a Shared one, for the program's own files
     // that are never the user's (lock files, workstation slots): a link or
     // a file of several names at their names is refused wherever they lie.

@@ -39,8 +39,8 @@ bool isWorkFileName(const QString& fileName) {
 }
 
 WorkFileHold::WorkFileHold(const QString& path) : m_name(QFileInfo(path).fileName()) {
-    const fs::Folder carpeta = fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound);
-    m_fd = carpeta.openExisting(m_name, fs::Use::Entry);
+    m_folder = fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound);
+    m_fd = m_folder.openExisting(m_name, fs::Use::Entry);
     if (m_fd >= 0 && fs::takeLock(m_fd, fs::LockKind::Exclusive) != 0) release();
 }
 
@@ -52,6 +52,7 @@ WorkFileHold WorkFileHold::create(const fs::Folder& folder, const QString& forNa
     if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;
+    h.m_folder = folder.duplicate();
     return h;
 }
 
@@ -63,12 +64,14 @@ WorkFileHold WorkFileHold::createCopy(const fs::Folder& folder, const QString& f
     if (fd < 0) return h;
     h.m_fd = fd;
     h.m_name = nombre;
+    h.m_folder = folder.duplicate();
     return h;
 }
 
 WorkFileHold::~WorkFileHold() { release(); }
 
-WorkFileHold::WorkFileHold(WorkFileHold&& other) noexcept : m_fd(other.m_fd), m_name(std::move(other.m_name)) {
+WorkFileHold::WorkFileHold(WorkFileHold&& other) noexcept
+    : m_fd(other.m_fd), m_name(std::move(other.m_name)), m_folder(std::move(other.m_folder)) {
     other.m_fd = -1;
 }
 
@@ -77,6 +80,7 @@ WorkFileHold& WorkFileHold::operator=(WorkFileHold&& other) noexcept {
         release();
         m_fd = other.m_fd;
         m_name = std::move(other.m_name);
+        m_folder = std::move(other.m_folder);
         other.m_fd = -1;
     }
     return *this;

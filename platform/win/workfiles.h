@@ -54,12 +54,17 @@ public:
     int fd() const { return m_fd; }
     // Its name in its folder (the work name made by `create`).
     const QString& name() const { return m_name; }
+    // The folder it was made or found in, as it was opened then: whoever
+    // renames it into place or removes it works through this open, never
+    // through the folder's path named again.
+    const fs::Folder& folder() const { return m_folder; }
     // Lets the file go without removing it.
     void release();
 
 private:
     int m_fd = -1;
     QString m_name;
+    fs::Folder m_folder;
 };
 
 // Removes the work files and folders in `folder` that nobody holds; the
