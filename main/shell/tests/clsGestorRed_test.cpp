@@ -49,6 +49,21 @@ protected:
         if (slot) *slot = linea.mid(5);
         return p;
     }
+    // Two workstations started on a fresh users folder and lock database, the
+    // first holding the declarant `nif`.
+    struct DosPuestos {
+        std::unique_ptr<Puesto> a, b;
+        QString slotA, slotB;
+    };
+    DosPuestos dosPuestos(const QString& nif) {
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        DosPuestos d;
+        d.a = otroPuesto(&d.slotA);
+        d.b = otroPuesto(&d.slotB);
+        EXPECT_EQ(d.a->orden("LOCK DECLARANTE " + nif), "OK");
+        return d;
+    }
     // The locks of objects; each running workstation's own row under its
     // slot's name ("PUESTO") aside.
     QStringList bloqueos() const {
@@ -502,12 +517,8 @@ TEST_F(GestorRed, ALockDatabaseRemovedEmptiedOrReplacedUnderRunningWorkstationsI
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        QDir(usuarios()).removeRecursively();
-        shelltest::crearBDBloqueos(bdRed());
-        QString slotA, slotB;
-        auto a = otroPuesto(&slotA);
-        auto b = otroPuesto(&slotB);
-        ASSERT_EQ(a->orden("LOCK DECLARANTE X"), "OK");
+        auto [a, b, slotA, slotB] = dosPuestos("X");
+        if (HasFailure()) return;
         const QString aparte = carpeta.path("aparte.MDB");
         switch (c.cambio) {
         case Cambio::Borrada: ASSERT_TRUE(QFile::remove(bdRed())); break;
@@ -562,12 +573,8 @@ TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstatio
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        QDir(usuarios()).removeRecursively();
-        shelltest::crearBDBloqueos(bdRed());
-        QString slotA, slotB;
-        auto a = otroPuesto(&slotA);
-        auto b = otroPuesto(&slotB);
-        ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        auto [a, b, slotA, slotB] = dosPuestos("11111111H");
+        if (HasFailure()) return;
         // Rows a co-worker put under the names a new start would take: every
         // name, or the next one only.
         {

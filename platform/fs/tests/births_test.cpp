@@ -36,14 +36,11 @@ fstest::ChildRun as(const Account& a, const std::function<QString()>& work) {
     return fstest::inChild(work, a.uid, kGroup);
 }
 
-class Births : public ::testing::Test {
+class Births : public fstest::ForOtherAccounts {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        if (asRoot()) {
-            if (!testsupport::othersPassAbove(tmp.path())) GTEST_SKIP() << "the temporary folder is out of other accounts' reach";
-            ASSERT_EQ(::chmod(enc(tmp.path()).constData(), 0755), 0);
-        }
+        ForOtherAccounts::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(QDir().mkpath(shared()));
         if (asRoot()) {
             ASSERT_EQ(::chown(enc(shared()).constData(), 0, kGroup), 0);
@@ -58,7 +55,6 @@ protected:
         out.sort();
         return out;
     }
-    QTemporaryDir tmp;
 };
 
 // A folder's birth cut short after it was made and given its mode under its

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -113,6 +114,20 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(own("planted")));
     }
     testsupport::TempFolder tmp;
+};
+
+// A test whose steps run as other accounts when it runs as root: its
+// temporary folder is opened to them (the test is skipped where a folder
+// above keeps them out).
+class ForOtherAccounts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        if (::geteuid() != 0) return;
+        if (!testsupport::othersPassAbove(tmp.path())) GTEST_SKIP() << "the temporary folder is out of other accounts' reach";
+        ASSERT_EQ(::chmod(enc(tmp.path()).constData(), 0755), 0);
+    }
+    QTemporaryDir tmp;
 };
 
 }  // namespace fstest

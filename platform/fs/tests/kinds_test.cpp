@@ -78,15 +78,12 @@ const char* kindName(fs::Kind k) {
     return "?";
 }
 
-class Kinds : public ::testing::Test {
+class Kinds : public fstest::ForOtherAccounts {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
         // The acting account reaches the folders of the test.
-        if (asRoot()) {
-            if (!testsupport::othersPassAbove(tmp.path())) GTEST_SKIP() << "the temporary folder is out of other accounts' reach";
-            ASSERT_EQ(::chmod(enc(tmp.path()).constData(), 0755), 0);
-        }
+        ForOtherAccounts::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The user's own, outside every folder tried: what a link leads to.
         ASSERT_TRUE(QDir().mkpath(path("own/folder")));
         testsupport::writeFile(path("own/secret.txt"), "the user's own");
@@ -102,7 +99,6 @@ protected:
         ASSERT_EQ(::chmod(enc(p).constData(), mode), 0);
     }
     QStringList ownListing() const { return testsupport::folderListing(path("own")); }
-    QTemporaryDir tmp;
 };
 
 // What is at a name a verb works on, and what each verb does there, by the
