@@ -82,6 +82,8 @@ void ctrlLista::IrAPagina(qint32 pagina, const QString& donde) {
 // The page box takes digits, Backspace and one "/"; Enter goes to the page
 // typed before the "/" (the last page when it is past it).
 bool ctrlLista::booTeclaPagina(QKeyEvent* tecla) {
+    // Tab and Shift+Tab move the focus on: they type nothing in the box.
+    if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) return false;
     const qint16 c = caracter(tecla);
     if (c == 0) return false;
     if (c == 13) {

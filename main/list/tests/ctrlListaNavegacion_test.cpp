@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <tuple>
+
 namespace {
 
 void tecla(QObject* destino, int key, const QString& texto) {
@@ -151,6 +153,34 @@ TEST_F(ListaFixture, CuadroDePaginaFiltraLoTecleado) {
     EXPECT_EQ(caja->text(), "4/");
     tecla(caja, Qt::Key_Backspace, QString(QChar(8)));
     EXPECT_EQ(caja->text(), "4");
+}
+
+// Tab and Shift+Tab in the page box move the focus on to another control, as
+// from every other control; they type nothing and the box keeps its text.
+TEST_F(ListaFixture, TabuladorSaleDelCuadroDePagina) {
+    definir(columnasDeclarantes());
+    declarantes(10);
+    auto l = lista(2);
+    l->CargarDatos(true, true);
+    l->show();
+    QLineEdit* caja = l->findChild<QLineEdit*>(QStringLiteral("txtPag"));
+    ASSERT_EQ(caja->text(), "1 / 5");
+    QList<QWidget*> alcanzados;
+    for (const auto& [key, mayusculas, texto] :
+         QList<std::tuple<int, Qt::KeyboardModifiers, QString>>{{Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")},
+                                                                 {Qt::Key_Backtab, Qt::ShiftModifier, QString()}}) {
+        SCOPED_TRACE(key);
+        caja->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(l->window()->focusWidget(), caja);
+        QKeyEvent pulsada(QEvent::KeyPress, key, mayusculas, texto);
+        QCoreApplication::sendEvent(caja, &pulsada);
+        QWidget* foco = l->window()->focusWidget();
+        EXPECT_NE(foco, caja);
+        EXPECT_NE(foco, nullptr);
+        EXPECT_EQ(caja->text(), "1 / 5");
+        alcanzados << foco;
+    }
+    EXPECT_NE(alcanzados.at(0), alcanzados.at(1));
 }
 
 TEST_F(ListaFixture, ClicEnUnaFilaYTeclasDeLaLista) {
