@@ -66,7 +66,7 @@ struct Place {
         : folder(std::move(held)), shown(path), name(fileName) {
         if (!folder.valid()) return;
         engine = folder.throughHandle(name);
-        hostile = detail::othersWriteFolder(folder.fd());
+        hostile = folder.kind() == fs::Kind::Shared;
     }
     // The caller's name of a file beside the database.
     QString shownName(const QString& file) const {
@@ -83,9 +83,9 @@ struct Place {
 
 // The database, the journal and the lock file beside it must be plain files
 // (or absent): a link put at one of those names in a folder others write is
-// refused with its name before anything is opened or made there. A folder
-// another account may write, or below one (detail::othersWrite): there no
-// link at a database's names is followed. The program's own folder and the
+// refused with its name before anything is opened or made there. In a shared
+// folder (the kind its held folder was found to be) no link at a database's
+// names is followed. The program's own folder and the
 // user's own folders may hold links the user or the installer made; a pipe or
 // a device at those names is refused everywhere. The engine's own open of
 // each decides again (vfs.h): this look only names the file sooner.

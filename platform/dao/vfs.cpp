@@ -157,15 +157,6 @@ sqlite3_vfs* registered() {
     return &vfs;
 }
 
-bool hostileFolder(const struct stat& st, uid_t self, bool own) {
-    if (st.st_uid != self && st.st_uid != 0) return true;
-    const bool othersMayWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    // The database's own folder: any other writer may put a name there.
-    // A folder above: only where the sticky bit does not keep the names
-    // of the folders below to their owners.
-    return othersMayWrite && (own || !(st.st_mode & S_ISVTX));
-}
-
 }  // namespace
 
 const char* vfsName() { return registered()->zName; }
@@ -182,48 +173,12 @@ QString heldFolderPrefix(const QString& path) {
     return number ? path.left(slash + 1) : QString();
 }
 
-bool othersWriteFolder(int fd) {
-    const uid_t self = ::geteuid();
-    int here = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    struct stat st {};
-    if (here < 0 || ::fstat(here, &st) != 0) {
-        if (here >= 0) ::close(here);
-        return true;
-    }
-    for (bool own = true;; own = false) {
-        if (hostileFolder(st, self, own)) {
-            ::close(here);
-            return true;
-        }
-        const int up = ::openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        struct stat upSt {};
-        const bool known = up >= 0 && ::fstat(up, &upSt) == 0;
-        ::close(here);
-        if (!known || (upSt.st_dev == st.st_dev && upSt.st_ino == st.st_ino)) {
-            if (up >= 0) ::close(up);
-            return false;
-        }
-        here = up;
-        st = upSt;
-    }
-}
-
 bool othersWrite(const QString& path) {
     const QString held = heldFolderPrefix(path);
-    if (!held.isEmpty()) {
-        const int fd = held.mid(int(std::strlen(kHeld)), held.size() - int(std::strlen(kHeld)) - 1).toInt();
-        return othersWriteFolder(fd);
-    }
-    const uid_t self = ::geteuid();
-    QString folder = QFileInfo(path).absolutePath();
-    for (bool own = true;; own = false) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
-        if (hostileFolder(st, self, own)) return true;
-        const QString up = QFileInfo(folder).path();
-        if (up == folder || up.isEmpty()) return false;
-        folder = up;
-    }
+    if (!held.isEmpty())
+        return fs::othersMayWrite(held.mid(int(std::strlen(kHeld)), held.size() - int(std::strlen(kHeld)) - 1).toInt());
+    // A path named anew: its folder taken as it is found, as every folder is.
+    return fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound).kind() != fs::Kind::Own;
 }
 
 QString shownName(const QString& engineName, const QString& enginePath, const QString& shownPath) {

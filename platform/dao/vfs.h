@@ -39,18 +39,12 @@ const char* vfsName();
 // refused nothing since it was last taken), as the engine was given it.
 QString takeRefused();
 
-// Whether `path` lies where another account could put something at its
-// names: its folder may be written by another account (or belongs to one),
-// or a folder above it may be written by another account without the sticky
-// bit keeping each one's entries its own, or belongs to another account.
-// Conservative: a folder that cannot be looked at counts as such. A path
-// through a held folder ("/proc/self/fd/N/name") is judged by that folder's
-// descriptor (othersWriteFolder).
+// Whether `path` lies in a folder another account may write, by the file
+// layer's one rule (fs::othersMayWrite, the rule of Kind::AsFound): through
+// a held folder ("/proc/self/fd/N/name") that folder's descriptor, else the
+// folder the path leads to as it is found. A folder that cannot be opened
+// counts as such.
 bool othersWrite(const QString& path);
-// The same for the open folder `fd` itself: its own mode and owner, then the
-// folders it lies in now, each reached from the one below it ("..") where it
-// can be (a folder above that cannot be reached is left out).
-bool othersWriteFolder(int fd);
 
 // The folder part of a path through a held folder ("/proc/self/fd/N/"), or
 // empty for any other path.

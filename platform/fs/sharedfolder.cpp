@@ -158,7 +158,7 @@ namespace {
 // Whether accounts other than this one may put or remove names in the open
 // folder: one of another account (root's aside), or one with write bits for
 // its group or for others.
-bool othersMayWrite(const struct stat& st) {
+bool othersWriteIn(const struct stat& st) {
     if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
     return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
@@ -185,6 +185,11 @@ int openFolderAt(int dirfd, const QByteArray& name, bool follow) {
 
 }  // namespace
 
+bool othersMayWrite(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || othersWriteIn(st);
+}
+
 Folder Folder::open(const QString& path, Kind kind) {
     Folder f;
     f.m_path = path;
@@ -208,7 +213,7 @@ Folder Folder::open(const QString& path, Kind kind) {
                 const QByteArray n = nameOf(level);
                 bool follow = !hostile;
                 struct stat st {};
-                if (follow && (::fstat(at, &st) != 0 || othersMayWrite(st))) {
+                if (follow && (::fstat(at, &st) != 0 || othersWriteIn(st))) {
                     // A sticky folder keeps each name to its owner: a link of
                     // this account's or the administrator's there is followed.
                     struct stat entry {};
@@ -238,10 +243,7 @@ Folder Folder::open(const QString& path, Kind kind) {
             return f;
         }
     }
-    if (kind == Kind::AsFound) {
-        struct stat st {};
-        f.m_kind = ::fstat(f.m_fd, &st) == 0 && !othersMayWrite(st) ? Kind::Own : Kind::Shared;
-    }
+    if (kind == Kind::AsFound) f.m_kind = othersMayWrite(f.m_fd) ? Kind::Shared : Kind::Own;
     return f;
 }
 
@@ -290,11 +292,6 @@ Folder Folder::asShared() const {
     Folder f = duplicate();
     f.m_kind = Kind::Shared;
     return f;
-}
-
-QString Folder::resolved(const QString& path) {
-    const Folder f = open(path, Kind::Own);
-    return f.valid() ? f.currentPath() : QString();
 }
 
 QString Folder::pathOf(const QString& name) const {

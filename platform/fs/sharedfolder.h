@@ -126,10 +126,6 @@ public:
     // folder (Own: 0700; below a folder others may write: that folder's
     // sharing, never through a link).
     static Folder make(const QString& path, Kind kind);
-    // The path a folder the user typed leads to, its links resolved once
-    // (the folder a network installation is then opened by, as Shared).
-    // Empty when it leads to no folder.
-    static QString resolved(const QString& path);
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
@@ -332,6 +328,12 @@ using StepHook = std::function<void(const char* step, const QString& path)>;
 void setStepHook(StepHook hook);
 // Calls the hook, when one is set: for the layers above at their own moments.
 void atStep(const char* step, const QString& path);
+
+// Whether accounts other than this one may put or remove names in the open
+// folder `fd` (it is another account's, root's aside, or its group or others
+// may write it): the one rule that tells a Shared folder from an Own one
+// (Kind::AsFound). True when it cannot be looked at.
+bool othersMayWrite(int fd);
 
 // Whether the open file is a plain file of this account with no other name:
 // one the program made itself (a hard link planted in a shared folder has a
