@@ -399,9 +399,9 @@ bool cannotHere(int error) {
 // The private names a birth is made under before it has its own: the
 // owner's alone and held until renamed in, so the tidy (removeLeftovers)
 // removes one only once its maker is gone. A file where the file system
-// cannot make one without a name; a folder always.
+// cannot make one without a name; a folder always, as ".~XXXXXX~dir" beside
+// its hold ".~XXXXXX~new".
 const QString kUnbornFile = QStringLiteral(".~XXXXXX~new");
-const QString kUnbornFolder = QStringLiteral(".~XXXXXX~dir");
 
 bool unbornName(const QString& name, const struct stat& st) {
     static const QRegularExpression file(QStringLiteral("^\\.~[A-Za-z0-9]{6}~new$"));
@@ -410,6 +410,13 @@ bool unbornName(const QString& name, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return folder.match(name).hasMatch();
     return false;
 }
+
+// A folder is born beside a private file of the same six characters, held
+// from before the folder exists until the folder has its own name: one group
+// for the tidy, which keeps the folder while the file is held.
+constexpr qsizetype kUnbornKey = 9;  // ".~XXXXXX~"
+QString unbornGroup(const QString& name) { return name.left(kUnbornKey); }
+QString holdOfUnbornFolder(const QString& name) { return unbornGroup(name) + QStringLiteral("new"); }
 
 }  // namespace
 
@@ -499,43 +506,66 @@ Folder Folder::bornFolder(const QString& name, bool own) const {
     if (!lacking(NoRenameNoReplace)) {
         // What a birth here was cut short in goes first (nobody holds it).
         removeLeftovers([](const QString&, const struct stat&) { return QString(); });
-        const Names unborn = randomNames(kUnbornFolder);
-        for (int attempt = 0;; ++attempt) {
-            const QString u = unborn(attempt);
-            if (u.isEmpty()) return failed(EEXIST);
+        bool renames = true;
+        for (int attempt = 0; renames; ++attempt) {
+            if (attempt == 100) return failed(EEXIST);
+            // The birth's hold first, held before any tidy can meet it; the
+            // folder is made under the hold's six characters only then.
+            QString holdName;
+            const int hold = createHeldUnborn(&holdName, true, !own && m_kind == Kind::Shared);
+            if (hold < 0) return failed(errno);
+            const QByteArray hn = nameOf(holdName);
+            const auto dropHold = [&] {
+                const int error = errno;
+                if (stillNamed(hold, m_fd, hn.constData())) ::unlinkat(m_fd, hn.constData(), 0);
+                retryClose(hold);
+                errno = error;
+            };
+            const QString u = unbornGroup(holdName) + QStringLiteral("dir");
             const QByteArray un = nameOf(u);
             if (::mkdirat(m_fd, un.constData(), kOwnFolder) != 0) {
-                if (errno == EEXIST) continue;
-                return failed(errno);
+                const int error = errno;
+                dropHold();
+                if (error == EEXIST) continue;
+                return failed(error);
             }
+            // Made, not yet held of its own: its hold keeps it from any tidy.
+            atStep("folder.unborn", f.m_path);
             const int fd = openFolderAt(m_fd, un, false);
-            if (fd < 0) {
-                if (errno == ENOENT) continue;
-                return failed(errno);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+                const int error = fd < 0 ? errno : EEXIST;
+                retryClose(fd);
+                dropHold();
+                if (error == ENOENT || error == EEXIST) continue;
+                return failed(error);
             }
             Folder made;
             made.m_fd = fd;
             made.m_kind = m_kind;
             made.m_path = f.m_path;
-            // Held before a tidy can take it; one that a tidy took first
-            // (held, or gone from its name) is left to it.
-            struct stat st {};
-            const int taken = takeLock(fd, LockKind::Exclusive);
-            if (taken == EWOULDBLOCK || !stillNamed(fd, m_fd, un.constData())) continue;
-            if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return failed(EEXIST);
             const auto dropUnborn = [&](int error) {
                 if (stillNamed(fd, m_fd, un.constData())) ::unlinkat(m_fd, un.constData(), AT_REMOVEDIR);
+                dropHold();
                 return failed(error);
             };
+            // Its own hold too, for whoever meets it without its file; one
+            // taken meanwhile is left, and another birth made.
+            if (takeLock(fd, LockKind::Exclusive) != 0 || !stillNamed(fd, m_fd, un.constData())) {
+                dropUnborn(EBUSY);
+                continue;
+            }
             if (!fit(fd)) return dropUnborn(errno ? errno : EPERM);
             atStep("folder.born", f.m_path);
             if (!renameFree(u, name)) {
                 const int error = errno;
                 if (error != EOPNOTSUPP) return dropUnborn(error);
                 dropUnborn(error);
-                break;
+                renames = false;
+                continue;
             }
             dropLock(fd);
+            dropHold();
             return made;
         }
     }
@@ -697,8 +727,32 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
     }
 }
 
-int Folder::createHeldUnborn(QString* made) const {
+namespace {
+int linkOpenFile(int fd, int todir, const QByteArray& to);
+}  // namespace
+
+int Folder::createHeldUnborn(QString* made, bool folderHold, bool shared) const {
     const Names names = randomNames(kUnbornFile);
+    // Its mode: the owner's alone, or, for a folder's birth in a shared
+    // folder, the folder's sharing, so that any account's tidy may take the
+    // two once the birth was cut short.
+    const auto moded = [&](int fd) { return shared ? share(fd) : ::fchmod(fd, kOwnFile) == 0; };
+    if (folderHold && !lacking(NoUnnamedFiles | NoHardLinks)) {
+        const int fd = ::openat(m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnFile);
+        if (fd >= 0 && takeLock(fd, LockKind::Exclusive) == 0 && moded(fd)) {
+            for (int attempt = 0;; ++attempt) {
+                const QString name = names(attempt);
+                if (name.isEmpty()) break;
+                const int error = linkOpenFile(fd, m_fd, nameOf(name));
+                if (error == 0) {
+                    if (made) *made = name;
+                    return fd;
+                }
+                if (error != EEXIST) break;
+            }
+        }
+        if (fd >= 0) retryClose(fd);
+    }
     for (int attempt = 0;; ++attempt) {
         const QString name = names(attempt);
         if (name.isEmpty()) {
@@ -720,8 +774,8 @@ int Folder::createHeldUnborn(QString* made) const {
             continue;
         }
         // The creation mask may have taken more; never less than the owner's.
-        if (::fchmod(fd, kOwnFile) != 0) {
-            const int error = errno;
+        if (!moded(fd)) {
+            const int error = errno ? errno : EPERM;
             ::unlinkat(m_fd, n.constData(), 0);
             retryClose(fd);
             errno = error;
@@ -1106,12 +1160,30 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         bool folder;
     };
     std::vector<Taken> taken;
-    QSet<QString> held;
+    QSet<QString> held, takenHere;
     for (const QString& name : names()) {
         struct stat st {};
         if (!look(name, st)) continue;
-        const QString group = unbornName(name, st) ? name : groupOf(name, st);
+        const bool unborn = unbornName(name, st);
+        const QString group = unborn ? unbornGroup(name) : groupOf(name, st);
         if (group.isEmpty()) continue;
+        // A folder being born is kept while its hold is held, whether or not
+        // this listing met the hold (a listing may miss what is made during
+        // it); a hold that cannot be opened or locked is taken as held.
+        if (unborn && S_ISDIR(st.st_mode) && !takenHere.contains(holdOfUnbornFolder(name))) {
+            struct stat hs {};
+            const QByteArray h = nameOf(holdOfUnbornFolder(name));
+            if (::fstatat(m_fd, h.constData(), &hs, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(hs.st_mode)) {
+                int hfd = openChecked(m_fd, h, O_RDWR, false);
+                if (hfd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) hfd = openChecked(m_fd, h, O_RDONLY, false);
+                const bool free = hfd >= 0 && takeLock(hfd, LockKind::Exclusive) == 0;
+                retryClose(hfd);
+                if (!free) {
+                    held.insert(group);
+                    continue;
+                }
+            }
+        }
         // A link, and a pipe, socket or device (which no program makes and
         // nobody can hold here), is unlinked, never followed nor opened.
         if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
@@ -1127,6 +1199,7 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
             continue;
         }
         taken.push_back({name, group, usable, S_ISDIR(st.st_mode)});
+        takenHere.insert(name);
     }
     // A group's folders first: a lock file without its folder is harmless,
     // a folder without its lock file goes with the next tidy.

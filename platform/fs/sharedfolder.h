@@ -281,7 +281,10 @@ private:
     Folder bornFolder(const QString& name, bool own) const;
     // A new plain file under a private name (O_CREAT|O_EXCL), held with an
     // exclusive lock taken before any tidy can: -1 with errno otherwise.
-    int createHeldUnborn(QString* made) const;
+    // `folderHold`: the hold of a folder's birth, made held (and given the
+    // folder's sharing, `shared`) before it has its name where the file
+    // system makes files without one, so that no tidy ever meets it unheld.
+    int createHeldUnborn(QString* made, bool folderHold = false, bool shared = false) const;
     // Whether links at names here are followed (Own, Program).
     bool follows() const { return m_kind == Kind::Own || m_kind == Kind::Program; }
     Folder child(const QString& name) const;

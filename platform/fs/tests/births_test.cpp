@@ -59,15 +59,16 @@ protected:
 
 // A folder's birth cut short after it was made and given its mode under its
 // private name, before it has its own: nothing is at its name, only the
-// private name stays, which the next birth (or tidy) of either account
-// removes; and either account then makes the folder and the other opens it.
+// private name and the birth's hold beside it stay, which the next birth (or
+// tidy) of either account removes; and either account then makes the folder
+// and the other opens it.
 TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
     // The folder is born under a private name where the file system renames
     // without replacing; made under its name otherwise, where no birth can be
     // cut short without leaving it.
     fstest::ScopedLacks lacks(fs::lacks() & ~unsigned(fs::NoRenameNoReplace));
     constexpr int kCut = 42;
-    static const QRegularExpression unborn(QStringLiteral("^\\.~[A-Za-z0-9]{6}~dir$"));
+    static const QRegularExpression unborn(QStringLiteral("^(\\.~[A-Za-z0-9]{6}~)dir,\\1new$"));
     const struct Round {
         const Account& cut;
         const Account& maker;
@@ -90,9 +91,8 @@ TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
             return QStringLiteral("not cut short: %1").arg(made.valid() ? 0 : made.error());
         });
         ASSERT_EQ(cut.status, kCut) << what << ": " << cut.said.toStdString();
-        const QStringList left = entries();
-        ASSERT_EQ(left.size(), 1) << what << ": " << left.join(u',').toStdString();
-        EXPECT_TRUE(unborn.match(left.first()).hasMatch()) << what << ": " << left.first().toStdString();
+        const QString left = entries().join(u',');
+        EXPECT_TRUE(unborn.match(left).hasMatch()) << what << ": " << left.toStdString();
 
         const fstest::ChildRun made = as(r.maker, [&] {
             const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
@@ -103,7 +103,7 @@ TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
             if (!sub.valid() || ::fstat(sub.fd(), &st) != 0) return out + QStringLiteral("not made: %1").arg(sub.error());
             return out + QStringLiteral("made %1").arg(st.st_mode & 07777, 0, 8);
         });
-        EXPECT_EQ(made.said, QString::fromLatin1(r.tidyFirst ? "tidied 1, made 2770" : "made 2770")) << what;
+        EXPECT_EQ(made.said, QString::fromLatin1(r.tidyFirst ? "tidied 2, made 2770" : "made 2770")) << what;
         EXPECT_EQ(entries(), QStringList{"made"}) << what;
         const fstest::ChildRun opened = as(r.cut, [&] {
             const fs::Folder sub = fs::Folder::open(shared(), fs::Kind::Shared).sub("made");
@@ -111,6 +111,58 @@ TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
         });
         EXPECT_EQ(opened.said, "opened") << what;
         ASSERT_TRUE(QDir(shared()).rmdir("made")) << what;
+    }
+}
+
+// A folder being born, met by a tidy in the moment between its making and
+// its own hold: the tidy leaves it (its hold beside it is held) and the birth
+// goes on under its first name. A private folder and hold that nobody holds
+// are a birth cut short and go together; a private folder whose hold went
+// goes alone; one whose hold another holds stays.
+TEST_F(Births, ATidyNeverTakesAFolderBeingBorn) {
+    fstest::ScopedLacks lacks(fs::lacks() & ~unsigned(fs::NoRenameNoReplace));
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+    ASSERT_TRUE(f.valid());
+    const auto all = [](const QString&, const struct stat&) { return QString(); };
+    int tidied = -1, unborn = 0;
+    fs::setStepHook([&](const char* step, const QString&) {
+        if (QByteArray(step) != "folder.unborn") return;
+        ++unborn;
+        tidied = f.removeLeftovers(all);
+    });
+    const fs::Folder made = f.makeFolder("made");
+    fs::setStepHook({});
+    ASSERT_TRUE(made.valid()) << made.error();
+    EXPECT_EQ(unborn, 1);
+    EXPECT_EQ(tidied, 0);
+    EXPECT_EQ(entries(), QStringList{"made"});
+    ASSERT_TRUE(QDir(shared()).rmdir("made"));
+
+    const struct Left {
+        const char* what;
+        bool withHold;
+        bool held;
+        int removed;
+        QStringList stays;
+    } cases[] = {
+        {"a birth cut short", true, false, 2, {}},
+        {"a private folder whose hold went", false, false, 1, {}},
+        {"a birth whose hold is held", true, true, 0, {".~abcdef~dir", ".~abcdef~new"}},
+    };
+    for (const Left& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkdir(shared(".~abcdef~dir")));
+        int hold = -1;
+        if (c.withHold) {
+            hold = ::open(enc(shared(".~abcdef~new")).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            ASSERT_GE(hold, 0);
+            if (c.held) ASSERT_EQ(fs::takeLock(hold, fs::LockKind::Exclusive), 0);
+        }
+        EXPECT_EQ(f.removeLeftovers(all), c.removed);
+        EXPECT_EQ(entries(), c.stays);
+        if (hold >= 0) ::close(hold);
+        f.removeLeftovers(all);
+        EXPECT_EQ(entries(), QStringList());
     }
 }
 
