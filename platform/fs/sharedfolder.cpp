@@ -418,6 +418,15 @@ constexpr qsizetype kUnbornKey = 9;  // ".~XXXXXX~"
 QString unbornGroup(const QString& name) { return name.left(kUnbornKey); }
 QString holdOfUnbornFolder(const QString& name) { return unbornGroup(name) + QStringLiteral("new"); }
 
+// Lets a private file this birth holds go: its name removed while it still
+// leads to it, then closed; errno as it was.
+void dropHeldUnborn(int dirfd, int fd, const QByteArray& name) {
+    const int error = errno;
+    if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
+    retryClose(fd);
+    errno = error;
+}
+
 }  // namespace
 
 Folder Folder::child(const QString& name) const {
@@ -515,12 +524,7 @@ Folder Folder::bornFolder(const QString& name, bool own) const {
             const int hold = createHeldUnborn(&holdName, true, !own && m_kind == Kind::Shared);
             if (hold < 0) return failed(errno);
             const QByteArray hn = nameOf(holdName);
-            const auto dropHold = [&] {
-                const int error = errno;
-                if (stillNamed(hold, m_fd, hn.constData())) ::unlinkat(m_fd, hn.constData(), 0);
-                retryClose(hold);
-                errno = error;
-            };
+            const auto dropHold = [&] { dropHeldUnborn(m_fd, hold, hn); };
             const QString u = unbornGroup(holdName) + QStringLiteral("dir");
             const QByteArray un = nameOf(u);
             if (::mkdirat(m_fd, un.constData(), kOwnFolder) != 0) {
@@ -886,10 +890,7 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         if (fd < 0) return -1;
         const QByteArray u = nameOf(unborn);
         const auto dropUnborn = [&] {
-            const int error = errno;
-            if (stillNamed(fd, m_fd, u.constData())) ::unlinkat(m_fd, u.constData(), 0);
-            retryClose(fd);
-            errno = error;
+            dropHeldUnborn(m_fd, fd, u);
             return -1;
         };
         if (!prepare(fd)) return dropUnborn();
