@@ -170,7 +170,8 @@ Resultado Main(const Arranque& p_Arranque) {
         if (!propia->booTomada()) return {1, propia->strMotivo()};
     }
     auto driver = std::make_unique<clsMain>(p_Arranque.strLineaOrdenes, p_Arranque.strCarpetaModulo);
-    driver->strCarpetaTrabajo(propia ? propia->strRuta() : p_Arranque.strCarpetaTrabajo);
+    driver->strCarpetaTrabajo(propia ? propia->strRuta() : p_Arranque.strCarpetaTrabajo,
+                              propia ? &propia->carpeta() : p_Arranque.carpetaTrabajo);
     auto progreso = std::make_unique<clsGestorProgreso>();
     auto marcas = std::make_unique<clsGestorMarImpMI>();
     // Its own box tells of an unreadable marks file; the start goes on.

@@ -60,6 +60,8 @@ public:
     bool booTomada() const { return !m_strRuta.isEmpty(); }
     QString strRuta() const { return m_strRuta; }
     QString strMotivo() const { return m_strMotivo; }
+    // The folder as it is held: every later step works through this open.
+    const fs::Folder& carpeta() const { return m_carpeta; }
 
 private:
     bool booTomarNombrada(fs::Folder p_Carpeta, const QString& p_strCarpeta);
@@ -82,6 +84,8 @@ struct Arranque {
     QString strLineaOrdenes;
     QString strCarpetaModulo;
     QString strCarpetaTrabajo;
+    // That folder as the caller holds it (a CarpetaTrabajo's), when it does.
+    const fs::Folder* carpetaTrabajo = nullptr;
     QString strMarcaDesarrollo = Principal::strMarcaDesarrollo();
     FabricaVentanaPreview fabricaPreview;
 };

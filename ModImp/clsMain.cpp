@@ -143,7 +143,10 @@ QString clsMain::strRutaModulo(const QString& p_strFichero) const {
     return BFG_FIC::strComponerRuta(m_strCarpetaModulo, p_strFichero);
 }
 
-void clsMain::strCarpetaTrabajo(const QString& p_strCarpeta) { m_strCarpetaTrabajo = p_strCarpeta; }
+void clsMain::strCarpetaTrabajo(const QString& p_strCarpeta, const fs::Folder* p_Carpeta) {
+    m_strCarpetaTrabajo = p_strCarpeta;
+    m_carpetaTrabajo = p_Carpeta ? p_Carpeta->duplicate() : fs::Folder();
+}
 
 QString clsMain::strRutaTrabajo(const QString& p_strFichero) const {
     return BFG_FIC::strComponerRuta(m_strCarpetaTrabajo, p_strFichero);
@@ -343,7 +346,10 @@ void clsMain::TomarEstadoPrevio() {
             if (!ruta.isEmpty()) m_estadoPrevio.salidas.emplace(ruta, EstadoPrevio::salidaDe(ruta));
         }
     }
-    m_estadoPrevio.trabajo = fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
+    // The folder the run was handed as it is held; one handed by its path
+    // alone is opened here, once, as it is found.
+    m_estadoPrevio.trabajo = m_carpetaTrabajo.valid() ? m_carpetaTrabajo.duplicate()
+                                                      : fs::Folder::open(m_strCarpetaTrabajo, fs::Kind::AsFound);
     int cuenta = 0;
     if (m_estadoPrevio.trabajo.valid())
         m_estadoPrevio.desbordado = !recorrer(m_estadoPrevio.trabajo, 0, cuenta,

@@ -66,8 +66,9 @@ public:
     // The folder of this run's working copies (parameters, data and log
     // files, barcode records, PDF417 text, the filing file's working copy);
     // the module's folder until set. The program's start gives every run a
-    // folder of its own.
-    void strCarpetaTrabajo(const QString& p_strCarpeta);
+    // folder of its own, and the folder as it holds it: what the run looks
+    // at and gives modes to in that folder is reached through that open.
+    void strCarpetaTrabajo(const QString& p_strCarpeta, const fs::Folder* p_Carpeta = nullptr);
     // Handed to the print engine when the run creates it: the preview window's
     // maker and, when set, the printer the engine draws on (the system's
     // default printer otherwise).
@@ -150,6 +151,7 @@ private:
     QString m_strLineaComandos;
     QString m_strCarpetaModulo;
     QString m_strCarpetaTrabajo;
+    fs::Folder m_carpetaTrabajo;  // as the run was handed it, when it was
     win::Version m_Version;
     BFG_BAS::DatabasePtr m_dtb;
     FabricaVentanaPreview m_fabricaPreview;

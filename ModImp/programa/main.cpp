@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     arranque.strCarpetaTrabajo = carpeta.strRuta();
+    arranque.carpetaTrabajo = &carpeta.carpeta();
     qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     // Without a display nobody can answer a box or close a preview: the boxes
     // go to standard error and the findings to the run's log.

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +130,38 @@ TEST(ProgramaFicherosPrivados, OnlyWhatTheRunMadeIsMadePrivate) {
         EXPECT_EQ(modo(ruta) & 077, 0) << ruta.toStdString();
     }
     EXPECT_GE(nuevos, 1);
+}
+
+// The working folder the parameters name, reached through a link below a
+// folder others may write: the run takes it as the user's own, and what it
+// then makes there is made private through that same open, never through a
+// second look at the path under another rule.
+TEST(ProgramaFicherosPrivados, TheWorkingFolderIsTheOneTheRunTookWhateverThePathLooksLike) {
+    Entorno e;
+    ASSERT_TRUE(e.cargado);
+    Instalacion x;
+    x.escribirDatos(e.lineasEjemplo());
+    Parametros p;
+    p.copiasInteresado = QStringLiteral("1");
+    p.copiasAdministracion = QStringLiteral("0");
+    p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    p.carpetaTrabajo = true;
+    const QString parametros = x.escribirParametros(p);
+    const QString ejecuciones = x.t.path(QStringLiteral("usuario/Ejecuciones"));
+    const QString real = x.t.path(QStringLiteral("usuario/real"));
+    ASSERT_TRUE(QDir().mkpath(ejecuciones));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(ejecuciones + "/una").constData()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ejecuciones).constData(), 0777), 0);
+    const mode_t mascara = ::umask(022);
+    const programa::Salida s = x.ejecutar({parametros});
+    ::umask(mascara);
+    ::chmod(QFile::encodeName(ejecuciones).constData(), 0700);
+    ASSERT_TRUE(s.terminado);
+    ASSERT_EQ(s.estado, 0) << s.error.toStdString();
+    const QSet<QString> hechos = contenido({real});
+    EXPECT_FALSE(hechos.isEmpty());
+    for (const QString& ruta : hechos) EXPECT_EQ(modo(ruta) & 077, 0) << ruta.toStdString();
 }
 
 }  // namespace
