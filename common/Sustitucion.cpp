@@ -137,37 +137,31 @@ void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto) {
     }
 }
 
-bool booSustituir(const QString& nueva, const QString& destino, const Conservacion& conservar, QString* error,
-                  const win::WorkFileHold* sujeto, QString* conservada) {
+namespace {
+
+// Renames `deNueva` of `desde` over `deDestino` of `carpeta`, both folders as
+// the caller holds them; `nueva` and `destino` name the two files in what is
+// said.
+bool sustituir(const fs::Folder& desde, const QString& deNueva, const QString& nueva, const fs::Folder& carpeta,
+               const QString& deDestino, const QString& destino, const Conservacion& conservar, QString* error,
+               const win::WorkFileHold* sujeto, QString* conservada) {
     const auto fallo = [&](const QString& texto) {
         if (error) *error = texto;
         return false;
     };
-    const QFileInfo infoDestino(BFG_FIC::strRutaSistema(destino)), infoNueva(BFG_FIC::strRutaSistema(nueva));
-    // The new file's folder is the one it was made in, held with it; the
-    // destination's is that same open when they are one folder.
-    const bool misma = infoNueva.absolutePath() == infoDestino.absolutePath();
-    const bool tenida = sujeto && sujeto->folder().valid();
-    const fs::Folder porRutaDestino =
-        tenida && misma ? fs::Folder() : fs::Folder::open(infoDestino.absolutePath(), fs::Kind::AsFound);
-    const fs::Folder& carpeta = tenida && misma ? sujeto->folder() : porRutaDestino;
-    const fs::Folder porRutaNueva =
-        tenida || misma ? fs::Folder() : fs::Folder::open(infoNueva.absolutePath(), fs::Kind::AsFound);
-    const fs::Folder& desde = tenida ? sujeto->folder() : misma ? carpeta : porRutaNueva;
-    const QByteArray nombreNueva = enc(infoNueva.fileName()), nombreDestino = enc(infoDestino.fileName());
+    const QByteArray nombreNueva = enc(deNueva), nombreDestino = enc(deDestino);
     if (!carpeta.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Sustituir, carpeta.error(), destino, idioma()));
     if (!desde.valid()) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, desde.error(), nueva, idioma()));
     if (sujeto && (!sujeto->held() || !fs::stillNamed(sujeto->fd(), desde.fd(), nombreNueva.constData())))
         return fallo(ErrorFichero::strYaNoEsElEscrito(nueva, idioma()));
 
     struct stat enCarpeta {}, actual {};
-    const bool hayDestino = carpeta.look(infoDestino.fileName(), actual);
+    const bool hayDestino = carpeta.look(deDestino, actual);
     // In a sticky folder only the account that made a file (or owns the
     // folder) may replace it: refused before anything is kept.
     if (hayDestino && ::fstat(carpeta.fd(), &enCarpeta) == 0 && (enCarpeta.st_mode & S_ISVTX) &&
         actual.st_uid != ::geteuid() && enCarpeta.st_uid != ::geteuid())
         return fallo(ErrorFichero::strDeOtraCuenta(destino, idioma()));
-
     // The file replaced is kept through the descriptor of the one found at
     // the destination's name, a plain file of one name.
     fs::Folder bak;
@@ -190,7 +184,7 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
         hecho.clear();
     };
     if (conservar.activa() && hayDestino) {
-        viejo = carpeta.openExisting(infoDestino.fileName(), fs::Use::Read);
+        viejo = carpeta.openExisting(deDestino, fs::Use::Read);
         if (viejo < 0) return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, errno, destino, idioma()));
         if (!conservar.subcarpeta.isEmpty()) {
             bak = carpeta.sub(conservar.subcarpeta, true);
@@ -199,7 +193,7 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
                                                        carpeta.pathOf(conservar.subcarpeta), idioma()));
             guardar = &bak;
         }
-        if (!booConservarEn(carpeta, infoDestino.fileName(), viejo, *guardar, conservar.nombre, hecho, quedo))
+        if (!booConservarEn(carpeta, deDestino, viejo, *guardar, conservar.nombre, hecho, quedo))
             return fallo(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Conservar, errno, destino, idioma()));
         guardar->sync();
     }
@@ -207,7 +201,7 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
         quitarConservada();
         return fallo(ErrorFichero::strYaNoEsElEscrito(destino, idioma()));
     }
-    fs::atStep("replace.renaming", carpeta.pathOf(infoDestino.fileName()));
+    fs::atStep("replace.renaming", carpeta.pathOf(deDestino));
     if (::renameat(desde.fd(), nombreNueva.constData(), carpeta.fd(), nombreDestino.constData()) != 0) {
         const int numero = errno;
         quitarConservada();
@@ -216,6 +210,31 @@ bool booSustituir(const QString& nueva, const QString& destino, const Conservaci
     carpeta.sync();
     if (conservada && !hecho.isEmpty()) *conservada = guardar->pathOf(hecho);
     return true;
+}
+
+}  // namespace
+
+bool booSustituir(const QString& nueva, const QString& destino, const Conservacion& conservar, QString* error,
+                  const win::WorkFileHold* sujeto, QString* conservada) {
+    const QFileInfo infoDestino(BFG_FIC::strRutaSistema(destino)), infoNueva(BFG_FIC::strRutaSistema(nueva));
+    // The new file's folder is the one it was made in, held with it; the
+    // destination's is that same open when they are one folder.
+    const bool misma = infoNueva.absolutePath() == infoDestino.absolutePath();
+    const bool tenida = sujeto && sujeto->folder().valid();
+    const fs::Folder porRutaDestino =
+        tenida && misma ? fs::Folder() : fs::Folder::open(infoDestino.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder& carpeta = tenida && misma ? sujeto->folder() : porRutaDestino;
+    const fs::Folder porRutaNueva =
+        tenida || misma ? fs::Folder() : fs::Folder::open(infoNueva.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder& desde = tenida ? sujeto->folder() : misma ? carpeta : porRutaNueva;
+    return sustituir(desde, infoNueva.fileName(), nueva, carpeta, infoDestino.fileName(), destino, conservar, error,
+                     sujeto, conservada);
+}
+
+bool booSustituirEn(const fs::Folder& carpeta, const QString& nueva, const QString& destino,
+                    const Conservacion& conservar, QString* error, QString* conservada) {
+    return sustituir(carpeta, nueva, carpeta.pathOf(nueva), carpeta, destino, carpeta.pathOf(destino), conservar, error,
+                     nullptr, conservada);
 }
 
 }  // namespace Sustitucion

@@ -60,6 +60,10 @@ void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto);
 // anything is kept.
 bool booSustituir(const QString& nueva, const QString& destino, const Conservacion& conservar, QString* error,
                   const win::WorkFileHold* sujeto = nullptr, QString* conservada = nullptr);
+// The same for two files of one folder the caller holds: `nueva` and
+// `destino` are names in `carpeta`, and everything is done through that open.
+bool booSustituirEn(const fs::Folder& carpeta, const QString& nueva, const QString& destino,
+                    const Conservacion& conservar, QString* error, QString* conservada = nullptr);
 inline bool booSustituir(const QString& nueva, const QString& destino, QString* error,
                          const win::WorkFileHold* sujeto = nullptr) {
     return booSustituir(nueva, destino, Conservacion{}, error, sujeto);

@@ -426,7 +426,8 @@ bool ClsConfInstalacion::booConvertirBajoUsoExclusivo(const QString& rutaBD) {
     // Nothing is kept when the replacement fails: the live name still holds
     // the old database.
     if (!nueva.booCompartir(&error) ||
-        !Sustitucion::booSustituir(nueva.ruta(), rutaBD, conservacionDe(rutaBD, *version), &error)) {
+        !Sustitucion::booSustituirEn(nueva.carpeta(), nueva.nombre(), QFileInfo(rutaBD).fileName(),
+                                     conservacionDe(rutaBD, *version), &error)) {
         cajaInformacion(texto(Msg::BDActualizadaNoColocada, {rutaBD, error}), titulo);
         return false;
     }
@@ -544,7 +545,8 @@ void ClsConfInstalacion::RecuperarBajoUsoExclusivo(const QString& rutaBD, const 
     } else if (!restos.conservadas.isEmpty()) {
         const QString ruta = strConservadaMasReciente(QDir(restos.carpeta.path()), restos.conservadas);
         QString error;
-        if (!ruta.isEmpty() && Sustitucion::booSustituir(ruta, rutaBD, &error)) {
+        if (!ruta.isEmpty() && Sustitucion::booSustituirEn(restos.carpeta, QFileInfo(ruta).fileName(),
+                                                            QFileInfo(rutaBD).fileName(), {}, &error)) {
             hecho << texto(Msg::BDRecuperada, {rutaBD, ruta});
         }
     }

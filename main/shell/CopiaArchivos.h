@@ -61,6 +61,9 @@ public:
 
     // Its path; empty when it could not be made.
     const QString& ruta() const { return m_ruta; }
+    // The folder it was made in, as it was opened then, and its name there.
+    const fs::Folder& carpeta() const { return *m_carpeta; }
+    const QString& nombre() const { return m_sujecion.name(); }
     // Gives what the copy's name leads to (the copy, or a file a converter
     // put there in its place) the sharing of the folder it is in, once it
     // holds what it is to share (a copy is private until then): only a plain

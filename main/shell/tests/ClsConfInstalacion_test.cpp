@@ -262,6 +262,26 @@ TEST_F(VersionBD, AnOlderWriteDatabaseIsReplacedByTheConvertedCopyAndKept) {
     EXPECT_TRUE(conversor.llamadas.isEmpty());
 }
 
+// The installation folder renamed away and another put at its path while the
+// copy is converted: the upgrade ends in the folder it opened (the converted
+// copy replaces the database there, the old one kept beside it), and the
+// folder now at the path is not touched.
+TEST_F(VersionBD, TheUpgradeEndsInTheFolderItOpenedWhateverIsPutAtItsPath) {
+    const QString movida = local() + "-movida";
+    conversor.alTerminar = [&] {
+        ASSERT_TRUE(QDir().rename(local(), movida));
+        ASSERT_TRUE(QDir().mkpath(local()));
+        testsupport::writeFile(local() + "/otro.txt", "otro");
+    };
+    crear()->booCompletarInstalacion();
+    EXPECT_EQ(QDir(local()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"otro.txt"});
+    EXPECT_EQ(lngLeerVersionBD(movida + "/DA130D14.MDB"), 2);
+    EXPECT_EQ(filas(movida + "/DA130D14.MDB", "SELECT NIF, NOMBRE FROM PERSONAS"), QStringList{"11111111H|ANA"});
+    EXPECT_EQ(lngLeerVersionBD(movida + "/DA130D14_V1.MDB"), 1);
+    QDir(local()).removeRecursively();
+    QDir().rename(movida, local());
+}
+
 TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
     enum class Prep { Ninguna, ConversorFalla, OtroProceso, Nueva, PlantillaCero, NoExiste, Basura, SinVersion, Provisional };
     struct Caso {

@@ -61,6 +61,7 @@ class ConversorPersonas : public ConversorBD {
 public:
     bool falla = false;
     QStringList llamadas;
+    std::function<void()> alTerminar;  // what happens once the copy is filled
     std::optional<long> lngVersionBD(const QString& ruta) override { return lngLeerVersionBD(ruta); }
     bool booAgregarTabla(const QString&, bool) override { return true; }
     bool booTranspasarDatos(const QString& origen, const QString& destino) override {
@@ -72,6 +73,7 @@ public:
             bd->Execute(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"),
                         {p.section(QLatin1Char('|'), 0, 0), p.section(QLatin1Char('|'), 1)});
         bd->Close();
+        if (alTerminar) alTerminar();
         return true;
     }
 };
