@@ -33,8 +33,8 @@ struct CarpetaDeTrabajo {
     fs::Folder padre;
     fs::Folder carpeta;
     QString nombre;
-    CarpetaDeTrabajo(const QString& trabajo, const QString& nombreBase)
-        : padre(fs::Folder::open(trabajo, fs::Kind::AsFound)) {
+    // Made in the work folder as the operation opened it.
+    CarpetaDeTrabajo(const fs::Folder& trabajo, const QString& nombreBase) : padre(trabajo.duplicate()) {
         if (!padre.valid()) return;
         // Made held: a tidy never removes it while it is in use.
         carpeta = padre.makeWorkFolder(win::workNameTemplate(nombreBase), &nombre);

@@ -90,12 +90,13 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
     m_cabeceras.clear();
     // In a shared work folder any workstation may have to clear what a killed backup left.
     const QString trabajoSistema = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
-    fs::Folder::make(trabajoSistema, fs::Kind::AsFound);
+    // Opened once (made when missing); every step below works through this open.
+    const fs::Folder carpetaTrabajo = fs::Folder::make(trabajoSistema, fs::Kind::AsFound);
     // What a backup killed before it ended left in the work folder (its
     // work folder, the snapshots of the databases in it) goes now, whoever
     // has the program open: whatever is in use is held and stays.
-    win::removeStaleWorkFiles(trabajoSistema);
-    const copias::CarpetaDeTrabajo trabajo(trabajoSistema, QStringLiteral("Copia"));
+    win::removeStaleWorkFiles(carpetaTrabajo);
+    const copias::CarpetaDeTrabajo trabajo(carpetaTrabajo, QStringLiteral("Copia"));
     m_strCarpetaTemporal = trabajo.ruta();
     m_strCarpetaTemporalVista = trabajo.vista();
     const QString carpeta = m_strCarpetaTemporal;

@@ -59,11 +59,12 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     // What a restore killed before it ended left in the work folder goes now;
     // what another workstation's program holds stays.
     const QString trabajo = BFG_FIC::strRutaSistema(strCarpetaTrabajo);
-    fs::Folder::make(trabajo, fs::Kind::AsFound);
-    win::removeStaleWorkFiles(trabajo);
+    // Opened once (made when missing); every step below works through this open.
+    const fs::Folder carpetaTrabajo = fs::Folder::make(trabajo, fs::Kind::AsFound);
+    win::removeStaleWorkFiles(carpetaTrabajo);
     // Everything is extracted into this restore's own folder (0700, held, and
     // reached through its open handle), never elsewhere.
-    const copias::CarpetaDeTrabajo temporal(trabajo, QStringLiteral("Restaurar"));
+    const copias::CarpetaDeTrabajo temporal(carpetaTrabajo, QStringLiteral("Restaurar"));
     if (temporal.ruta().isEmpty()) {
         caja(texto(Msg::CarpetaTrabajoNoCreada, {trabajo}), texto(Msg::TituloRecuperarCopia));
         return false;
