@@ -21,19 +21,9 @@ namespace {
 
 const QString kExtension = QStringLiteral(".bloqueo");
 
-bool booBloquear(int fd) { return fs::takeLock(fd, fs::LockKind::Exclusive) == 0; }
+QByteArray enc(const QString& nombre) { return QFile::encodeName(nombre); }
 
-// The lock is the open file's: it counts only while the name still leads to
-// that file (a run that cleaned up may have removed it in between).
-bool booMismoFichero(int fd, const QByteArray& ruta) { return fs::stillNamed(fd, AT_FDCWD, ruta.constData()); }
-
-// A run's folder goes through its parent's open and its own: emptied through
-// the open the run holds, its name removed only while it leads there; true
-// when it is gone.
-bool booBorrarCarpeta(const QString& carpeta, const fs::Folder& propia) {
-    const QFileInfo f(carpeta);
-    return fs::Folder::open(f.absolutePath(), fs::Kind::Own).removeWorkFolder(f.fileName(), propia);
-}
+QString strError(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
 
 }  // namespace
 
@@ -41,17 +31,29 @@ QString CarpetaEjecucion::strBloqueo(const QString& carpeta) { return carpeta + 
 
 CarpetaEjecucion::CarpetaEjecucion(const QString& base) : m_base(base) {
     if (!RutasPrograma::booCrearCarpeta(base, &m_motivo)) return;
-    Limpiar(base);
-    booTomar(base);
+    // The base, opened once: the tidy, the run's folder and its lock file,
+    // and the copies all go through this open.
+    m_padre = fs::Folder::open(base, fs::Kind::Own);
+    if (!m_padre.valid()) {
+        m_motivo = QStringLiteral("No se pudo abrir la carpeta '") + base + QStringLiteral("': ") + strError(m_padre.error());
+        return;
+    }
+    Limpiar();
+    booTomar();
 }
 
 CarpetaEjecucion::~CarpetaEjecucion() { Terminar(); }
 
 void CarpetaEjecucion::Terminar() {
     if (m_fd < 0) return;
-    // The folder first, as for an ended run's (Limpiar): a folder whose removal
-    // is cut short keeps its lock file and goes with the next run.
-    if (booBorrarCarpeta(m_ruta, m_carpeta)) ::unlink(QFile::encodeName(strBloqueo(m_ruta)).constData());
+    // The folder first, as for an ended run's (Limpiar): emptied through the
+    // open the run holds, its name removed only while it leads there. A
+    // folder whose removal is cut short keeps its lock file and goes with
+    // the next run; the lock file goes only while it is the one held.
+    const QString nombre = QFileInfo(m_ruta).fileName();
+    const QString bloqueo = nombre + kExtension;
+    if (m_padre.removeWorkFolder(nombre, m_carpeta) && fs::stillNamed(m_fd, m_padre.fd(), enc(bloqueo).constData()))
+        m_padre.remove(bloqueo);
     m_carpeta = fs::Folder();
     ::close(m_fd);
     m_fd = -1;
@@ -64,32 +66,43 @@ bool CarpetaEjecucion::booGuardarCopia(const QString& trabajo, const QString& no
         QFile::remove(trabajo);
         return false;
     }
-    // Made aside in the run's folder, on the same disk as the copies: one
-    // rename puts it in whole. A killed run leaves it there, not beside them.
-    QString aparte = trabajo;
+    // Made aside in the run's folder, on the same disk as the copies, the
+    // user's alone: one rename puts it in whole. A killed run leaves it
+    // there, not beside them.
+    QString aparte = QFileInfo(trabajo).fileName();
     if (QFileInfo(trabajo).absolutePath() != QFileInfo(m_ruta).absoluteFilePath()) {
-        aparte = strRuta(QStringLiteral("copia-") + nombre);
-        QFile::remove(aparte);
-        const bool copiado = QFile::copy(trabajo, aparte);
+        aparte = QStringLiteral("copia-") + nombre;
+        m_carpeta.remove(aparte);
+        QFile origen(trabajo);
+        int fd = -1;
+        if (origen.open(QIODevice::ReadOnly))
+            fd = m_carpeta.createCopy(origen.handle(), fs::oneName(aparte), fs::Birth::privateFile());
+        origen.close();
         QFile::remove(trabajo);
-        if (!copiado) return false;
+        if (fd < 0) return false;
+        ::close(fd);
+    } else {
+        const int fd = m_carpeta.openExisting(aparte, fs::Use::Read);
+        const bool propio = fd >= 0 && fs::ownFile(fd) && fs::makePrivate(fd);
+        if (fd >= 0) ::close(fd);
+        if (!propio) {
+            m_carpeta.remove(aparte);
+            return false;
+        }
     }
-    win::makePrivate(aparte);
-    if (std::rename(QFile::encodeName(aparte).constData(),
-                    QFile::encodeName(QDir(m_base).filePath(nombre)).constData()) == 0)
-        return true;
-    QFile::remove(aparte);
+    if (m_carpeta.rename(aparte, m_padre, nombre)) return true;
+    m_carpeta.remove(aparte);
     return false;
 }
 
 QString CarpetaEjecucion::strRuta(const QString& nombre) const { return QDir(m_ruta).filePath(nombre); }
 
-void CarpetaEjecucion::Limpiar(const QString& base) {
+void CarpetaEjecucion::Limpiar() {
     // A run's folder and its lock file are one: both stay while the lock is
     // held, and the folder goes first (a lock file without its folder is
     // harmless, a folder without its lock file was being removed when its
     // run stopped and goes with the next).
-    fs::Folder::open(base, fs::Kind::Own).removeLeftovers([](const QString& nombre, const struct stat& st) {
+    m_padre.removeLeftovers([](const QString& nombre, const struct stat& st) {
         if (S_ISDIR(st.st_mode)) return nombre;
         if (S_ISREG(st.st_mode) && nombre.size() > kExtension.size() && nombre.endsWith(kExtension))
             return nombre.chopped(kExtension.size());
@@ -97,37 +110,34 @@ void CarpetaEjecucion::Limpiar(const QString& base) {
     });
 }
 
-bool CarpetaEjecucion::booTomar(const QString& base) {
+bool CarpetaEjecucion::booTomar() {
     const QString sello = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     for (int intento = 0; intento < 1000; ++intento) {
-        const QString carpeta =
-            QDir(base).filePath(QStringLiteral("%1-%2-%3").arg(sello).arg(::getpid()).arg(intento));
-        const QByteArray bloqueo = QFile::encodeName(strBloqueo(carpeta));
-        const int fd = ::open(bloqueo.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const QString nombre = QStringLiteral("%1-%2-%3").arg(sello).arg(::getpid()).arg(intento);
+        // The lock file is held from before it has its name: no tidy of
+        // another run ever finds it unheld.
+        const int fd = m_padre.createNew(fs::oneName(nombre + kExtension),
+                                         fs::Birth::privateFile().held(fs::LockKind::Exclusive));
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            m_motivo = QStringLiteral("No se pudo crear '") + strBloqueo(carpeta) + QStringLiteral("': ") +
-                       QString::fromLocal8Bit(std::strerror(errno));
+            m_motivo = QStringLiteral("No se pudo crear '") + m_padre.pathOf(nombre + kExtension) +
+                       QStringLiteral("': ") + strError(errno);
             return false;
         }
-        if (!booBloquear(fd) || !booMismoFichero(fd, bloqueo)) {
-            ::close(fd);
-            continue;
-        }
-        fs::Folder hecha = fs::Folder::open(base, fs::Kind::Own).makeFolder(QFileInfo(carpeta).fileName());
+        fs::Folder hecha = m_padre.makeFolder(nombre);
         if (!hecha.valid()) {
-            m_motivo = QStringLiteral("No se pudo crear la carpeta '") + carpeta + QStringLiteral("': ") +
-                       QString::fromLocal8Bit(std::strerror(hecha.error()));
-            ::unlink(bloqueo.constData());
+            m_motivo = QStringLiteral("No se pudo crear la carpeta '") + m_padre.pathOf(nombre) +
+                       QStringLiteral("': ") + strError(hecha.error());
+            if (fs::stillNamed(fd, m_padre.fd(), enc(nombre + kExtension).constData())) m_padre.remove(nombre + kExtension);
             ::close(fd);
             return false;
         }
         m_fd = fd;
         m_carpeta = std::move(hecha);
-        m_ruta = carpeta;
+        m_ruta = m_padre.pathOf(nombre);
         m_motivo.clear();
         return true;
     }
-    m_motivo = QStringLiteral("No se pudo crear una carpeta de trabajo en '") + base + QStringLiteral("'.");
+    m_motivo = QStringLiteral("No se pudo crear una carpeta de trabajo en '") + m_base + QStringLiteral("'.");
     return false;
 }

@@ -49,11 +49,13 @@ public:
     static QString strBloqueo(const QString& carpeta);
 
 private:
-    void Limpiar(const QString& base);
-    bool booTomar(const QString& base);
+    void Limpiar();
+    bool booTomar();
 
     int m_fd = -1;
-    // The run's folder, open from its making: removed through it.
+    // The base, opened once, and the run's folder in it, open from its
+    // making: everything of the run is reached through these two.
+    fs::Folder m_padre;
     fs::Folder m_carpeta;
     QString m_base;
     QString m_ruta;

@@ -110,6 +110,26 @@ TEST(CarpetaEjecucion, RunsAtOnceHaveTheirOwnFoldersAndAnEndedRunLeavesOnlyItsCo
     EXPECT_EQ(testsupport::readFile(base + "/VOVDAT.TXT"), "dos");
 }
 
+// The base renamed away and another folder put at its path while a run
+// lives: the run's copy and its end go to the base it took; the folder now at
+// the path is not touched.
+TEST(CarpetaEjecucion, ARunWorksInTheBaseItTookWhateverIsPutAtItsPath) {
+    TempFolder t;
+    const QString base = t.path("Ejecuciones"), movida = t.path("Ejecuciones-movida");
+    CarpetaEjecucion run(base);
+    ASSERT_TRUE(run.booCreada()) << run.strMotivo().toStdString();
+    testsupport::writeFile(run.strRuta("VOV1.tmp"), "uno");
+    ASSERT_TRUE(QDir().rename(base, movida));
+    ASSERT_TRUE(QDir().mkpath(base));
+    testsupport::writeFile(base + "/otro.txt", "otro");
+    const QString fuera = t.file("fuera.tmp", "dos");
+    ASSERT_TRUE(run.booGuardarCopia(fuera, "VOVDAT.TXT"));
+    run.Terminar();
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"otro.txt"});
+    EXPECT_EQ(QDir(movida).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"VOVDAT.TXT"});
+    EXPECT_EQ(testsupport::readFile(movida + "/VOVDAT.TXT"), "dos");
+}
+
 TEST(CarpetaEjecucion, AFolderHeldByAnotherProcessStaysUntilThatProcessIsGone) {
     TempFolder t;
     const QString base = t.path("Ejecuciones");
