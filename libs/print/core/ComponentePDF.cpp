@@ -1,6 +1,7 @@
 #include "libs/print/core/ComponentePDF.h"
 
 #include "common/BFG_FIC.h"
+#include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/print/surface.h"
 #include "platform/vb/error.h"
@@ -253,12 +254,15 @@ bool ComponentePDF::Guardar(const QString& ruta) {
     const int origen = ::open(QFile::encodeName(documento).constData(), O_RDONLY | O_CLOEXEC);
     if (origen < 0) return false;
     QString parte;
-    const int hecho = carpeta.createCopy(origen, win::workNames(destino.fileName()),
-                                         reemplaza ? fs::Birth::likeFile(previo) : fs::Birth::privateFile(), &parte);
+    fs::Birth nacimiento = reemplaza ? fs::Birth::likeFile(previo) : fs::Birth::privateFile();
+    const int hecho =
+        carpeta.createCopy(origen, win::workNames(destino.fileName()), nacimiento.held(fs::LockKind::Exclusive), &parte);
     ::close(origen);
     if (hecho < 0) return false;
+    // Held until it has its name: a failure removes it only while the work
+    // name still leads to what this run made.
+    const bool puesto = carpeta.rename(parte, destino.fileName());
+    if (!puesto && fs::stillNamed(hecho, carpeta.fd(), QFile::encodeName(parte).constData())) carpeta.remove(parte);
     ::close(hecho);
-    if (carpeta.rename(parte, destino.fileName())) return true;
-    carpeta.remove(parte);
-    return false;
+    return puesto;
 }
