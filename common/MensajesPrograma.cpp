@@ -275,7 +275,8 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
     qWarning().noquote() << QStringLiteral("%1: %2 (%3)").arg(fichero, e.description()).arg(e.number());
     if (dao::isNotProgramFile(e)) return ErrorFichero::strNoEsDelPrograma(fichero, idioma);
     // A write another account's workstation left half done, that only it may undo.
-    if (dao::isUnfinishedWrite(e)) return texto(idioma, Id::BDEscrituraAMedias, {ruta, dao::unfinishedWriteAccount(e), fichero});
+    if (dao::isUnfinishedWrite(e))
+        return texto(idioma, Id::BDEscrituraAMedias, {dao::unfinishedWriteDatabase(e), dao::unfinishedWriteAccount(e), fichero});
     switch (e.number()) {
     case dao::jet::DatabaseInUse:
     case dao::jet::LockedByOther: return texto(idioma, Id::BDEnUso, {fichero});

@@ -98,6 +98,13 @@ QString unfinishedWriteAccount(const vb::Error& e) {
     return rest.left(rest.indexOf(QLatin1Char('|')));
 }
 
+QString unfinishedWriteDatabase(const vb::Error& e) {
+    if (!isUnfinishedWrite(e)) return QString();
+    const QString journal = errorFile(e);
+    const QString suffix = QStringLiteral("-journal");
+    return journal.endsWith(suffix) ? journal.chopped(suffix.size()) : journal;
+}
+
 QString errorFile(const vb::Error& e) {
     if (isNotProgramFile(e)) return notProgramFilePath(e);
     if (isUnfinishedWrite(e)) {

@@ -66,6 +66,8 @@ vb::Error unfinishedWriteError(const QString& journal, const QString& account);
 bool isUnfinishedWrite(const vb::Error& e);
 // The account whose workstation must start once (empty for any other error).
 QString unfinishedWriteAccount(const vb::Error& e);
+// The database whose journal that is.
+QString unfinishedWriteDatabase(const vb::Error& e);
 
 // The file an error of this layer concerns, where it is known (empty otherwise).
 QString errorFile(const vb::Error& e);

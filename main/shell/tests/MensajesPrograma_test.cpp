@@ -165,6 +165,14 @@ TEST(MensajesPrograma, AWriteLeftHalfDoneByAnotherAccountNamesThatAccount) {
         EXPECT_EQ(texto, MensajesPrograma::texto(idioma, MensajesPrograma::Id::BDEscrituraAMedias, {ruta, "ana", diario}));
         EXPECT_EQ(faltas(texto, idioma, {ruta, diario}), QStringList()) << texto.toStdString();
         EXPECT_TRUE(texto.contains("'ana'")) << texto.toStdString();
+        // The same in a box that traps it, which knows only the error.
+        const Idioma instalado(idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK);
+        ui::trapErrorsVoid(MensajesPrograma::texto(MensajesPrograma::Id::TituloBaseDatos), [&] { throw e; });
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).text, texto);
     }
 }
 
