@@ -273,6 +273,9 @@ Folder Folder::make(const QString& path, Kind kind) {
         existing = std::move(made);
     }
     existing.m_path = path;
+    // A folder made as found is of the kind an open of it finds, not of the
+    // level it was made from.
+    if (kind == Kind::AsFound && !missing.isEmpty()) existing.m_kind = othersMayWrite(existing.m_fd) ? Kind::Shared : Kind::Own;
     return existing;
 }
 
@@ -487,9 +490,7 @@ Folder Folder::sub(const QString& name, bool make) const {
     return f;
 }
 
-Folder Folder::makeFolder(const QString& name) const { return bornFolder(name, false); }
-
-Folder Folder::bornFolder(const QString& name, bool own) const {
+Folder Folder::makeFolder(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
     f.m_kind = m_kind;
@@ -502,7 +503,7 @@ Folder Folder::bornFolder(const QString& name, bool own) const {
     }
     // Gives the folder just made on `fd` its mode and group.
     const auto fit = [&](int fd) {
-        if (own || m_kind != Kind::Shared) return ::fchmod(fd, kOwnFolder) == 0;
+        if (m_kind != Kind::Shared) return ::fchmod(fd, kOwnFolder) == 0;
         return share(fd);
     };
     const auto failed = [&](int error) {
@@ -521,7 +522,7 @@ Folder Folder::bornFolder(const QString& name, bool own) const {
             // The birth's hold first, held before any tidy can meet it; the
             // folder is made under the hold's six characters only then.
             QString holdName;
-            const int hold = createHeldUnborn(&holdName, true, !own && m_kind == Kind::Shared);
+            const int hold = createHeldUnborn(&holdName, true, m_kind == Kind::Shared);
             if (hold < 0) return failed(errno);
             const QByteArray hn = nameOf(holdName);
             const auto dropHold = [&] { dropHeldUnborn(m_fd, hold, hn); };
@@ -553,9 +554,10 @@ Folder Folder::bornFolder(const QString& name, bool own) const {
                 dropHold();
                 return failed(error);
             };
-            // Its own hold too, for whoever meets it without its file; one
+            // Its own hold too, for whoever meets it without its file, where
+            // a folder can be locked at all (its file holds it anyway); one
             // taken meanwhile is left, and another birth made.
-            if (takeLock(fd, LockKind::Exclusive) != 0 || !stillNamed(fd, m_fd, un.constData())) {
+            if (takeLock(fd, LockKind::Exclusive) == EWOULDBLOCK || !stillNamed(fd, m_fd, un.constData())) {
                 dropUnborn(EBUSY);
                 continue;
             }
@@ -652,12 +654,24 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         struct stat st {};
         // Taken (or removed by a tidy) between its making and its open: left
         // as it is, and another name made.
-        if (f.m_fd < 0 || ::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
-            ::fchmod(f.m_fd, kOwnFolder) != 0) {
-            f.m_error = f.m_fd < 0 && errno != ENOENT ? errno : EEXIST;
-            f = Folder();
-            if (name == pattern) break;
+        const auto refused = [&](int error) {
+            Folder r;
+            r.m_path = f.m_path;
+            r.m_kind = m_kind;
+            r.m_error = error;
+            return r;
+        };
+        if (f.m_fd < 0 || ::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+            f = refused(f.m_fd < 0 && errno != ENOENT ? errno : EEXIST);
+            if (f.m_error != EEXIST || name == pattern) break;
             continue;
+        }
+        // Ours, and it cannot be given its mode: it goes, and so does the birth.
+        if (::fchmod(f.m_fd, kOwnFolder) != 0) {
+            const int error = errno;
+            if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
+            f = refused(error);
+            break;
         }
         // A folder that cannot be locked at all (where locks are byte ranges,
         // which a folder's open cannot take) is left alone by every tidy too.
@@ -779,10 +793,8 @@ int Folder::createHeldUnborn(QString* made, bool folderHold, bool shared) const 
         }
         // The creation mask may have taken more; never less than the owner's.
         if (!moded(fd)) {
-            const int error = errno ? errno : EPERM;
-            ::unlinkat(m_fd, n.constData(), 0);
-            retryClose(fd);
-            errno = error;
+            if (errno == 0) errno = EPERM;
+            dropHeldUnborn(m_fd, fd, n);
             return -1;
         }
         if (made) *made = name;

@@ -276,9 +276,6 @@ private:
     void removeUnborn(const QString& pattern) const;
     // Gives the file open on `fd` (made here) its birth's mode.
     bool giveMode(int fd, const Birth& birth) const;
-    // The folder `name` made under its private name, moded and renamed in;
-    // `own`, a folder of this process's own (0700) whatever the kind.
-    Folder bornFolder(const QString& name, bool own) const;
     // A new plain file under a private name (O_CREAT|O_EXCL), held with an
     // exclusive lock taken before any tidy can: -1 with errno otherwise.
     // `folderHold`: the hold of a folder's birth, made held (and given the

@@ -300,4 +300,23 @@ TEST_F(Kinds, TheFolderItselfByKindAndWhatLeadsToIt) {
     if (!asRoot()) GTEST_SKIP() << "a link of another account is tried only as root";
 }
 
+// A folder made as found, below a folder others may write (a sticky one, as
+// the temporary folder is) or nobody else does: the folder made is of the
+// kind an open of it then finds, whatever the level it was made from.
+TEST_F(Kinds, AFolderMadeAsFoundIsOfTheKindItsOpenFinds) {
+    for (const mode_t above : {mode_t(01777), mode_t(0777), mode_t(0755)}) {
+        const QString base = path(QStringLiteral("made%1").arg(above, 0, 8));
+        folder(base, above);
+        const QString said = asActing([&] {
+            const fs::Folder made = fs::Folder::make(base + "/a/b", fs::Kind::AsFound);
+            const fs::Folder opened = fs::Folder::open(base + "/a/b", fs::Kind::AsFound);
+            if (!made.valid() || !opened.valid()) return errorName(made.valid() ? opened.error() : made.error());
+            return QStringLiteral("%1 %2").arg(QLatin1String(kindName(made.kind())), QLatin1String(kindName(opened.kind())));
+        });
+        const QStringList kinds = said.split(u' ');
+        ASSERT_EQ(kinds.size(), 2) << said.toStdString();
+        EXPECT_EQ(kinds.at(0), kinds.at(1)) << QString::number(above, 8).toStdString();
+    }
+}
+
 }  // namespace
