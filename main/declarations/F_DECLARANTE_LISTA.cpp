@@ -201,8 +201,9 @@ void F_DECLARANTE_LISTA::cmd_Click(int indice) {
             // Deleted meanwhile at another workstation, or in use there. A
             // read that failed (the database held elsewhere...) has said why:
             // the declarant is not said gone.
+            const qint64 fallidas = m_principal.objBDEscritura->lngLecturasFallidas();
             if (!m_declarante->booBAS_MEM(vb::Collection::create(), nif)) {
-                if (m_principal.objBDEscritura->booLecturaFallida()) return;
+                if (m_principal.objBDEscritura->lngLecturasFallidas() != fallidas) return;
                 ui::msgBox(strMensaje(QStringLiteral("PAN"), 21), ui::Icon::Information, ui::Buttons::OK, strTitulo());
                 m_lista->CargarDatos(true);
                 return;

@@ -85,8 +85,9 @@ public:
     // read's values give way to this one's); false, `p_Fila` empty, when the
     // statement fails or finds no row.
     bool booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila);
-    // Whether the last of those failed (its box said why) rather than finding no row.
-    bool booLecturaFallida() const { return m_SGBD.booLecturaFallida(); }
+    // How many of those have failed (their boxes said why) rather than
+    // finding no row: compared before and after a read road.
+    qint64 lngLecturasFallidas() const { return m_SGBD.lngLecturasFallidas(); }
 
     // 8. Rows of a stored query given named parameters ({"PARAMETRO","VALOR"}),
     // keyed by column name, untrimmed.

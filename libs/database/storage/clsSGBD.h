@@ -68,12 +68,13 @@ public:
     // (without keys), into `fila`, filled again in place: the values the last
     // read left there give way to this one's in the same places and what is
     // left over goes. False, with `fila` emptied, when the statement fails
-    // (after its box) or finds no row; booLecturaFallida tells the two apart.
+    // (after its box) or finds no row; lngLecturasFallidas tells the two apart.
     bool booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
                             bool importes = false);
-    // Whether the last booLeerPrimeraFila failed (its box said why) rather
-    // than finding no row: a row not read is not a row gone.
-    bool booLecturaFallida() const { return m_booLecturaFallida; }
+    // How many booLeerPrimeraFila have failed (each box said why) rather than
+    // finding no row: a caller compares the count before and after a read
+    // road to tell a row not read from a row gone.
+    qint64 lngLecturasFallidas() const { return m_lngLecturasFallidas; }
 
     // "SELECT DISTINCT [A],[B] FROM [T] WHERE ... ORDER BY [A]"; empty (after a
     // box "Construir SELECT") when a name cannot be written between brackets.
@@ -112,7 +113,7 @@ private:
     size_t m_posicionSiguiente = 0;
 
     qint32 m_lngUltimoError = 0;
-    bool m_booLecturaFallida = false;
+    qint64 m_lngLecturasFallidas = 0;
     QString m_strUltimoError;
     QString m_strMotivoUltimoError;
     qint64 m_lngRegistrosAfectados = 0;

@@ -84,12 +84,10 @@ bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& 
 
 bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
                                  bool importes) {
-    bool hallada = false;
-    m_booLecturaFallida = false;
+    bool hallada = false, corrida = false;
     const bool leido = ui::trapErrors(QStringLiteral("booRecuperarDatos"), false, [&] {
         if (select.isEmpty()) return false;
         return ui::trapErrors(QStringLiteral("Consulta SQL"), false, [&] {
-            m_booLecturaFallida = true;  // until the statement has run
             if (!db || !db->isOpen()) throw dao::jetError(dao::jet::ObjectClosed);
             vb::Collection::Refill relleno(fila);
             db->ReadRows(select.strTexto(), select.valores(), [&](const dao::RowCursor& rs) {
@@ -105,10 +103,11 @@ bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, co
                 hallada = true;
                 return false;  // the first row is the one asked for
             });
-            m_booLecturaFallida = false;
+            corrida = true;
             return true;
         });
     });
+    if (!corrida && !select.isEmpty()) ++m_lngLecturasFallidas;
     if (leido && hallada) return true;
     fila.Clear();
     return false;
