@@ -69,7 +69,6 @@ public:
     ~Connection();
 
     const QString& path() const { return m_path; }
-    const QString& enginePath() const { return m_enginePath; }
     // A file the engine named beside its database, as the caller knows it.
     QString shownName(const QString& engineName) const;
     bool exclusive() const { return m_exclusive; }

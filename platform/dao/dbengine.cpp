@@ -174,7 +174,7 @@ std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, 
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0);
     // The connection's own handle on the folder, which it holds while the
     // engine names its files through it.
-    Place own(fs::Folder::open(place.folder.throughHandle(QString()), place.folder.kind()), place.name, path);
+    Place own(place.folder.duplicate(), place.name, path);
     if (!own.folder.valid()) throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     sqlite3* db = openHandle(own, flags, busyTimeoutMs);
     if (readOnly) {

@@ -41,10 +41,9 @@ constexpr int kNotOurs = -2;
 // lock exclusively only through a descriptor open for writing). -1 with
 // errno when there is none and none can be made; kNotOurs for a link, a file
 // of another kind or a file with a second name at its name.
-int openLockFile(const fs::Folder& folder, int folderError, const QString& name, const QString& databaseName,
-                 fs::LockKind kind) {
+int openLockFile(const fs::Folder& folder, const QString& name, const QString& databaseName, fs::LockKind kind) {
     if (!folder.valid()) {
-        const int error = folder.error() ? folder.error() : folderError;
+        const int error = folder.error();
         errno = error ? error : ENOENT;
         return error == ELOOP || error == ENOTDIR ? kNotOurs : -1;
     }
@@ -91,15 +90,12 @@ LockFile LockFile::acquire(const QString& databasePath, bool exclusive, bool rea
     return acquire(folder, databasePath, exclusive, readOnly);
 }
 
-LockFile LockFile::acquire(const fs::Folder& folder, const QString& databasePath, bool exclusive, bool readOnly) {
+LockFile LockFile::acquire(const fs::Folder& databaseFolder, const QString& databasePath, bool exclusive,
+                           bool readOnly) {
     // A handle of the lock's own on the same folder, kept to remove the file.
     // A lock file is the program's own whatever folder it lies in: never met
     // through a link nor under a second name, as in a shared folder.
-    return acquireIn(folder.asShared(), folder.error(), databasePath, exclusive, readOnly);
-}
-
-LockFile LockFile::acquireIn(fs::Folder folder, int folderError, const QString& databasePath, bool exclusive,
-                             bool readOnly) {
+    fs::Folder folder = databaseFolder.asShared();
     LockFile lock;
     const QString named = DBEngine::lockFilePath(databasePath);
     const QFileInfo database(databasePath);
@@ -107,7 +103,7 @@ LockFile LockFile::acquireIn(fs::Folder folder, int folderError, const QString& 
     const QByteArray n = QFile::encodeName(name);
     const fs::LockKind kind = exclusive ? fs::LockKind::Exclusive : fs::LockKind::Shared;
     for (int attempt = 0;; ++attempt) {
-        const int fd = openLockFile(folder, folderError, name, database.fileName(), kind);
+        const int fd = openLockFile(folder, name, database.fileName(), kind);
         if (fd == kNotOurs) throw notProgramFileError(named);
         if (fd < 0) {
             // A reader in a folder it may only read (the program folder's

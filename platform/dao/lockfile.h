@@ -54,8 +54,6 @@ public:
     static constexpr std::chrono::milliseconds kLeavingWait{500};
 
 private:
-    static LockFile acquireIn(fs::Folder folder, int folderError, const QString& databasePath, bool exclusive,
-                              bool readOnly);
 
     int m_fd = -1;
     fs::Folder m_folder;  // the database's folder, open
