@@ -75,6 +75,10 @@ bool clsVOV_FTP::booDescargarFicheroFTP(const QString& p_strFile_FTP, const QStr
             if (recibidos > 0 || descargando) {
                 descargando = true;
                 entrar(4);
+            } else {
+                // Still connecting: the window is told again, so that it
+                // stays alive and a cancel is heard before any data comes.
+                informar(p_objControlador, p_lngEstado, bytes);
             }
             if (!m_cancelar) return true;
             m_cancelar = false;

@@ -153,6 +153,36 @@ TEST(clsVOV_FTP, OutsideTestModeOnlyHttps) {
     EXPECT_FALSE(QFile::exists(t.dir.path("a.bin")));
 }
 
+// A server that takes the connection and never answers: the window is told
+// again while the download is still connecting, so a cancel asked then is
+// heard (and confirmed) long before the connection gives up.
+TEST(clsVOV_FTP, ACancelWhileStillConnectingIsHeard) {
+    TempFolder dir;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    clsVOV_FTP f;
+    f.lngEsperaConexionMs = 60000;
+    f.lngSegundosSinDatos = 60;
+    struct CancelaConectando : ControladorDescarga {
+        clsVOV_FTP* ftp = nullptr;
+        int conectando = 0;
+        void ControlProceso(vb::Collection& informe) override {
+            if (vb::CLng(informe.Item("ESTADO")) == 3 && ++conectando == 2 && ftp) ftp->Socilitud_CancelarProceso();
+        }
+    } c;
+    c.ftp = &f;
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::Yes, QString::fromUtf8("¿Desea cancelar la descarga del archivo?"));
+    QString error;
+    qint32 estado = 0;
+    const QString url = QStringLiteral("https://127.0.0.1:%1/x.bin").arg(silent.serverPort());
+    EXPECT_FALSE(f.booDescargarFicheroFTP(url, dir.path("x.bin"), error, &c, estado));
+    EXPECT_EQ(error, "$Descarga cancelada por el usuario");
+    EXPECT_GE(c.conectando, 2);
+    EXPECT_EQ(h.pending(), 0);
+}
+
 TEST(clsVOV_FTP, ASilentServerEndsWithText49) {
     TempFolder dir;
     QTcpServer silent;  // accepted by the kernel, never answered
