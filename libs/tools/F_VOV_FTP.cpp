@@ -72,8 +72,6 @@ QString megas(qint64 bytes) {
 F_VOV_FTP::F_VOV_FTP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_VOV_FTP"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    strArchivoLog = BFG_FIC::strComponerRuta(QCoreApplication::applicationDirPath(), QStringLiteral("DO14_GDLL.LOG"));
-    QFile::remove(strArchivoLog);
 
     auto* raiz = new QVBoxLayout(this);
     auto* fra = poner(new QFrame, "fra", -1);
@@ -228,10 +226,23 @@ QString F_VOV_FTP::strFicheroMemorizado() const {
     return BFG_FIC::strComponerRuta(strCarpetaDescargas(), ultimoElemento(m_descriptor->strFile));
 }
 
+// The log is the user's: beside the user's settings file unless set (the
+// program's folder is only read, and is every account's). Its first line
+// makes it anew, the user's alone; the later ones are appended.
+QString F_VOV_FTP::strRutaLog() const {
+    if (!strArchivoLog.isEmpty()) return strArchivoLog;
+    if (strArchivoINI.isEmpty()) return QString();
+    return BFG_FIC::strComponerRuta(QFileInfo(BFG_FIC::strRutaSistema(strArchivoINI)).absolutePath(),
+                                    QStringLiteral("DO14_GDLL.LOG"));
+}
+
 void F_VOV_FTP::EscribirLog(const QString& linea) {
     if (!booLogActivado) return;
-    QFile f(strArchivoLog);
+    const QString ruta = strRutaLog();
+    if (ruta.isEmpty()) return;
+    QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly | (m_logAbierto ? QIODevice::Append : QIODevice::Truncate))) return;
+    if (!m_logAbierto) fs::makePrivate(f.handle());
     m_logAbierto = true;
     f.write((linea + kCRLF).toLocal8Bit());
 }

@@ -37,9 +37,11 @@ public:
     clsGesMsgDll* objGesMsg = nullptr;
     bool booPruebas = false;
     clsGesActualiz* objGesActualiz = nullptr;
-    // Where the log goes (the program folder's DO14_GDLL.LOG unless set before showing).
+    // Where the log goes: DO14_GDLL.LOG beside the settings file unless set
+    // before showing.
     QString strArchivoLog;
 
+    QString strRutaLog() const;
     bool booLanzarCopiaSeguridad() const { return m_copia; }
     bool booTerminarAplicacion() const { return m_terminar; }
     // The per-user downloads folder, created when missing: the work folder may be

@@ -344,6 +344,34 @@ TEST(F_VOV_FTP, SearchOutcomes) {
     }
 }
 
+// With no log named, the window's log goes beside the user's settings file,
+// the user's alone, and nothing is written into the program's folder.
+TEST(F_VOV_FTP, TheLogIsTheUsersBesideTheSettingsFile) {
+    Entorno e(false);
+    e.publicar(2, 1, 0);
+    const QString enPrograma = QCoreApplication::applicationDirPath() + "/DO14_GDLL.LOG";
+    QFile::remove(enPrograma);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler sh(h);
+    h.answerMessage(ui::Answer::OK, "No se pudo conectar con el archivo");
+    h.answerDialog([](QDialog& d) {
+        auto& v = static_cast<F_VOV_FTP&>(d);
+        v.cmd[1]->click();
+        v.cmdSalir->click();
+        return d.result();
+    });
+    bool terminar = true, copia = false;
+    clsGesActualiz g;
+    g.GestionarActualizaciones(true, "C", e.ini, 2, 0, 0, e.dir.path("trabajo"), terminar, copia);
+    const QString log = QFileInfo(e.ini).absolutePath() + "/DO14_GDLL.LOG";
+    EXPECT_TRUE(readFile(log).contains("Error en Descarga del archivo de Actualizaciones"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(QFileInfo::exists(enPrograma));
+    EXPECT_EQ(h.pending(), 0);
+}
+
 TEST(F_VOV_FTP, DescriptorNamingAPathIsRefused) {
     Entorno e;
     QByteArray d = readFile(e.dir.path("www/GQ130.IAV"));
