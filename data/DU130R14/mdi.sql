@@ -22,7 +22,7 @@ INSERT INTO DEFINICIONES_PAN (PANTALLA, CONTROL, INDICE, DES_CAS, DES_EUS, TIPOC
   ('MDI', 'mnuAyuda', -1, 'Ayuda', 'Laguntza', 'MENU'),
   ('MDI', 'mnuAyInd', -1, 'Instrucciones', 'Jarraibideak', 'MENU'),
   ('MDI', 'mnuAyCons', -1, 'Atención a consultas', 'Kontsulten arreta', 'MENU'),
-  ('MDI', 'mnuBuscarActualizaciones', -1, 'Buscar actualizaciones', 'Eguneraketak bilatu', 'MENU'),
+  ('MDI', 'mnuBuscarActualizaciones', -1, 'Buscar actualizaciones', 'Egunerapenak bilatu', 'MENU'),
   ('MDI', 'mnuConfiguracion', -1, 'Configuración', 'Konfigurazioa', 'MENU');
 
 -- Texts come out trimmed: 15 and 17 get their blank and the file path from

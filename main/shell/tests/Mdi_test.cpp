@@ -174,7 +174,7 @@ TEST_F(MdiPrueba, TheShippedScreenDefinitionCaptionsTheWindowAndItsMenusInBothLa
         {"mnuAyuda", -1, "Ayuda", "Laguntza"},
         {"mnuAyInd", -1, "Instrucciones", "Jarraibideak"},
         {"mnuAyCons", -1, "Atención a consultas", "Kontsulten arreta"},
-        {"mnuBuscarActualizaciones", -1, "Buscar actualizaciones", "Eguneraketak bilatu"},
+        {"mnuBuscarActualizaciones", -1, "Buscar actualizaciones", "Egunerapenak bilatu"},
         {"mnuConfiguracion", -1, "Configuración", "Konfigurazioa"},
     };
     const QString carpetaFotos = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
