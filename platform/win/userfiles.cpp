@@ -24,10 +24,11 @@ fs::Folder folderOf(const QString& path, QString& name, fs::Kind kind) {
     return fs::Folder::open(QFileInfo(clean).path(), kind);
 }
 
-// The entry `name` of `folder` open on a descriptor: a folder or a plain
-// file; -1 otherwise.
+// The entry `name` of `folder` open on a descriptor, in one open that never
+// follows a link at the name (the entry itself is what is given a mode, never
+// a file a link there leads to): a folder or a plain file; -1 otherwise.
 int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nullptr) {
-    const int fd = folder.openExisting(name, fs::Use::Entry);
+    const int fd = folder.asShared().openExisting(name, fs::Use::Entry);
     struct stat st {};
     if (isFolder) *isFolder = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     return fd;
@@ -38,9 +39,6 @@ int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nu
 bool makePrivate(const QString& path) {
     QString name;
     const fs::Folder folder = folderOf(path, name, fs::Kind::Own);
-    // The entry itself, never the file a link at its name leads to.
-    struct stat st {};
-    if (!folder.look(name, st) || S_ISLNK(st.st_mode)) return false;
     const int fd = openEntry(folder, name);
     if (fd < 0) return false;
     const bool done = fs::ownFile(fd) && fs::makePrivate(fd);
@@ -75,8 +73,6 @@ bool makePrivateBelow(const fs::Folder& folder, int depth) {
 bool makePrivateTree(const QString& path) {
     QString name;
     const fs::Folder folder = folderOf(path, name, fs::Kind::Own);
-    struct stat st {};
-    if (!folder.look(name, st) || S_ISLNK(st.st_mode)) return false;
     bool isFolder = false;
     const int fd = openEntry(folder, name, &isFolder);
     if (fd < 0) return false;
@@ -92,8 +88,6 @@ bool makePrivateTree(const QString& path) {
 bool shareLikeFolder(const QString& path) {
     QString name;
     const fs::Folder folder = folderOf(path, name, fs::Kind::AsFound);
-    struct stat st {};
-    if (!folder.look(name, st) || S_ISLNK(st.st_mode)) return false;
     const int fd = openEntry(folder, name);
     if (fd < 0) return false;
     const bool done = folder.share(fd);
