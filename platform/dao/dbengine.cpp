@@ -98,8 +98,9 @@ void refuseForeign(const Place& place) {
     }
 }
 
+// The callers have refused what is foreign at the database's names
+// (refuseForeign), once, before its lock file was taken.
 sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
-    refuseForeign(place);
     if (!place.folder.valid()) throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(place.engine).constData(), &db,
@@ -299,7 +300,9 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {
     if (QFileInfo::exists(path)) throw jetError(jet::DatabaseExists, path);
-    return std::shared_ptr<Database>(new Database(connect(Place(path), true, false, true, m_busyTimeoutMs)));
+    const Place place(path);
+    refuseForeign(place);
+    return std::shared_ptr<Database>(new Database(connect(place, true, false, true, m_busyTimeoutMs)));
 }
 
 }  // namespace dao
