@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <unistd.h>
+
 namespace win {
 namespace {
 
@@ -47,9 +49,14 @@ QString windowsFolder() {
     QString path = reached(fromEnvironment("GQ130_WINDOWS_DIR"));
     if (path.isEmpty()) {
         path = reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/windows"));
-        if (fs::Folder::make(path, fs::Kind::Own).valid() && makePrivate(path)) {
-            const QString shared = path + QStringLiteral("/VOV.INI");
-            if (QFileInfo::exists(shared)) makePrivate(shared);
+        // Made, or opened, once: the folder and the settings in it are moded through that open.
+        const fs::Folder folder = fs::Folder::make(path, fs::Kind::Own);
+        if (folder.valid() && fs::makePrivate(folder.fd())) {
+            const int fd = folder.asShared().openExisting(QStringLiteral("VOV.INI"), fs::Use::Read);
+            if (fd >= 0) {
+                if (fs::ownFile(fd)) fs::makePrivate(fd);
+                ::close(fd);
+            }
         }
         return path;
     }
