@@ -27,6 +27,15 @@ QSet<QString> contenido(const QStringList& carpetas) {
     return rutas;
 }
 
+// One copy for the taxpayer, none for the administration, into a PDF.
+Parametros unaCopiaEnPdf(const Instalacion& x) {
+    Parametros p;
+    p.copiasInteresado = QStringLiteral("1");
+    p.copiasAdministracion = QStringLiteral("0");
+    p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    return p;
+}
+
 int modo(const QString& ruta) {
     struct stat st {};
     if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
@@ -98,10 +107,7 @@ TEST(ProgramaFicherosPrivados, OnlyWhatTheRunMadeIsMadePrivate) {
     ASSERT_TRUE(e.cargado);
     Instalacion x;
     x.escribirDatos(e.lineasEjemplo());
-    Parametros p;
-    p.copiasInteresado = QStringLiteral("1");
-    p.copiasAdministracion = QStringLiteral("0");
-    p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    Parametros p = unaCopiaEnPdf(x);
     const QString parametros = x.escribirParametros(p);
     const QString carpeta = x.ejecucion();
     testsupport::writeFile(carpeta + "/guion.sh", "#!/bin/sh\n");
@@ -141,10 +147,7 @@ TEST(ProgramaFicherosPrivados, TheWorkingFolderIsTheOneTheRunTookWhateverThePath
     ASSERT_TRUE(e.cargado);
     Instalacion x;
     x.escribirDatos(e.lineasEjemplo());
-    Parametros p;
-    p.copiasInteresado = QStringLiteral("1");
-    p.copiasAdministracion = QStringLiteral("0");
-    p.pdf = x.ruta(QStringLiteral("Inprimaketak/130.pdf"));
+    Parametros p = unaCopiaEnPdf(x);
     p.carpetaTrabajo = true;
     const QString parametros = x.escribirParametros(p);
     const QString ejecuciones = x.t.path(QStringLiteral("usuario/Ejecuciones"));

@@ -490,6 +490,14 @@ Folder Folder::sub(const QString& name, bool make) const {
     return f;
 }
 
+Folder Folder::refusedAt(const QString& path, Kind kind, int error) {
+    Folder f;
+    f.m_path = path;
+    f.m_kind = kind;
+    f.m_error = error;
+    return f;
+}
+
 Folder Folder::makeFolder(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
@@ -506,13 +514,7 @@ Folder Folder::makeFolder(const QString& name) const {
         if (m_kind != Kind::Shared) return ::fchmod(fd, kOwnFolder) == 0;
         return share(fd);
     };
-    const auto failed = [&](int error) {
-        Folder refused;
-        refused.m_path = f.m_path;
-        refused.m_kind = m_kind;
-        refused.m_error = error;
-        return refused;
-    };
+    const auto failed = [&](int error) { return refusedAt(f.m_path, m_kind, error); };
     if (!lacking(NoRenameNoReplace)) {
         // What a birth here was cut short in goes first (nobody holds it).
         removeLeftovers([](const QString&, const struct stat&) { return QString(); });
@@ -622,13 +624,7 @@ void Folder::removeUnborn(const QString& pattern) const {
 }
 
 Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
-    if (m_kind == Kind::Program) {
-        Folder refused;
-        refused.m_path = pathOf(pattern);
-        refused.m_kind = m_kind;
-        refused.m_error = EROFS;
-        return refused;
-    }
+    if (m_kind == Kind::Program) return refusedAt(pathOf(pattern), m_kind, EROFS);
     // What a run killed between the making and the naming left (it is empty).
     removeUnborn(pattern);
     // Where the file system cannot rename without replacing (a network one),
@@ -654,13 +650,7 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         struct stat st {};
         // Taken (or removed by a tidy) between its making and its open: left
         // as it is, and another name made.
-        const auto refused = [&](int error) {
-            Folder r;
-            r.m_path = f.m_path;
-            r.m_kind = m_kind;
-            r.m_error = error;
-            return r;
-        };
+        const auto refused = [&](int error) { return refusedAt(f.m_path, m_kind, error); };
         if (f.m_fd < 0 || ::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
             f = refused(f.m_fd < 0 && errno != ENOENT ? errno : EEXIST);
             if (f.m_error != EEXIST || name == pattern) break;

@@ -276,6 +276,8 @@ private:
     void removeUnborn(const QString& pattern) const;
     // Gives the file open on `fd` (made here) its birth's mode.
     bool giveMode(int fd, const Birth& birth) const;
+    // No folder: what an open or a birth at `path` says when it is refused.
+    static Folder refusedAt(const QString& path, Kind kind, int error);
     // A new plain file under a private name (O_CREAT|O_EXCL), held with an
     // exclusive lock taken before any tidy can: -1 with errno otherwise.
     // `folderHold`: the hold of a folder's birth, made held (and given the
