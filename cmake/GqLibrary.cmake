@@ -95,7 +95,9 @@ endfunction()
 # made unnamed, renames that do not replace, or hard links (the file layer's
 # test seam, GQ130_FS_LACKS), so that the ways taken there run too. Their names
 # end in ".sinFunciones". An optional second argument, a gtest filter, keeps
-# them to the tests that work on a shared folder.
+# them to the tests that work on a shared folder. ENVIRONMENT holds one value:
+# gtest_discover_tests splits a list there, and the test main sets the
+# offscreen platform itself.
 function(gq_tests_lacking_fs target)
   set(filtro "")
   if(ARGC GREATER 1)
@@ -104,6 +106,25 @@ function(gq_tests_lacking_fs target)
   gtest_discover_tests(${target}
       TEST_SUFFIX .sinFunciones
       ${filtro}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GQ130_FS_LACKS=all" TIMEOUT 300
+      PROPERTIES ENVIRONMENT "GQ130_FS_LACKS=all" TIMEOUT 300
+      DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Registers the tests of `target` once more with their temporary folders on a
+# FUSE mount (bindfs, made by the test main: GQ130_TEST_FUSE), which behaves
+# as the network file systems an office's shared folder lives on. Their names
+# end in ".enMontaje"; where FUSE cannot be used they are skipped with the
+# reason. An optional second argument, a gtest filter, keeps them to the tests
+# that work on a shared folder.
+function(gq_tests_on_fuse target)
+  set(filtro "")
+  if(ARGC GREATER 1)
+    set(filtro TEST_FILTER "${ARGV1}")
+  endif()
+  gtest_discover_tests(${target}
+      TEST_SUFFIX .enMontaje
+      ${filtro}
+      PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=1" TIMEOUT 300
+                 SKIP_REGULAR_EXPRESSION "FUSE cannot be used here"
       DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -8,10 +8,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,11 +32,95 @@ void useFolder(const char* variable, const QString& path) {
     qputenv(variable, QFile::encodeName(path));
 }
 
+// GQ130_TEST_FUSE set: the tests' temporary folder (TMPDIR) lies on a FUSE
+// mount (bindfs over a folder like /tmp), which behaves as the network file
+// systems an office's shared folder lives on do: no file made without a name,
+// no rename that refuses to replace, a removed name of an open file kept as a
+// hidden name, attributes cached for a moment. Made for this process and
+// taken down at its end; where it cannot be made every test is skipped with
+// the reason, never passed unseen.
+constexpr long kFuseMagic = 0x65735546;
+const char kFuseBase[] = "/tmp/gq130-fuse-";
+
+// Mounts left by test processes that were killed before their end.
+void removeDeadMounts() {
+    QDirIterator it(QStringLiteral("/tmp"), {QString::fromLatin1(kFuseBase).mid(5) + QLatin1Char('*')}, QDir::Dirs);
+    while (it.hasNext()) {
+        const QString base = it.next();
+        const QString pid = QFileInfo(base).fileName().section(u'-', 2, 2);
+        bool ok = false;
+        const pid_t owner = pid_t(pid.toLong(&ok));
+        if (!ok || owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        ::umount2(QFile::encodeName(base + QStringLiteral("/mnt")).constData(), MNT_DETACH);
+        QDir(base).removeRecursively();
+    }
+}
+
+struct FuseMount {
+    QString base, mount, refusal;
+    ~FuseMount() {
+        if (mount.isEmpty()) return;
+        ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
+        QDir(base).removeRecursively();
+    }
+    bool make() {
+        if (::geteuid() != 0) return refuse(QStringLiteral("only root mounts the test folder"));
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty()) return refuse(QStringLiteral("bindfs is not installed (scripts/install-deps.sh installs it)"));
+        if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            return refuse(QStringLiteral("/dev/fuse is not usable: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        removeDeadMounts();
+        QByteArray pattern = QByteArray(kFuseBase) + QByteArray::number(::getpid()) + "-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return refuse(QStringLiteral("no folder for the mount"));
+        base = QFile::decodeName(pattern);
+        const QString source = base + QStringLiteral("/src"), point = base + QStringLiteral("/mnt");
+        // Every account passes the base; the folder mounted is as open as /tmp.
+        if (::chmod(pattern.constData(), 0755) != 0 || !QDir().mkdir(source) || !QDir().mkdir(point) ||
+            ::chmod(QFile::encodeName(source).constData(), 01777) != 0)
+            return refuse(QStringLiteral("the mount's folders could not be made"));
+        QProcess p;
+        p.start(bindfs, {QStringLiteral("-o"), QStringLiteral("allow_other"), source, point});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return refuse(QStringLiteral("bindfs failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+        struct statfs sf {};
+        if (::statfs(QFile::encodeName(point).constData(), &sf) != 0 || sf.f_type != kFuseMagic) {
+            QDir(base).removeRecursively();
+            return refuse(QStringLiteral("bindfs did not mount a FUSE file system"));
+        }
+        mount = point;
+        return true;
+    }
+    bool refuse(const QString& why) {
+        refusal = why;
+        if (!base.isEmpty() && mount.isEmpty()) QDir(base).removeRecursively();
+        return false;
+    }
+};
+
+class FuseUnusable : public ::testing::Environment {
+public:
+    explicit FuseUnusable(QString why) : m_why(std::move(why)) {}
+    void SetUp() override { GTEST_SKIP() << "FUSE cannot be used here: " << m_why.toStdString(); }
+
+private:
+    QString m_why;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+
+    FuseMount fuse;
+    if (qEnvironmentVariableIsSet("GQ130_TEST_FUSE")) {
+        if (fuse.make()) {
+            qputenv("TMPDIR", QFile::encodeName(fuse.mount));
+        } else {
+            std::fprintf(stderr, "FUSE cannot be used here: %s\n", qPrintable(fuse.refusal));
+            ::testing::AddGlobalTestEnvironment(new FuseUnusable(fuse.refusal));
+        }
+    }
 
     QTemporaryDir sandbox;
     useFolder("GQ130_WINDOWS_DIR", sandbox.filePath("windows"));
@@ -44,5 +139,6 @@ int main(int argc, char** argv) {
     ui::ScriptedHandler strict;
     ui::setHandler(&strict);
 
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    return result;
 }
