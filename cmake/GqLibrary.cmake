@@ -92,8 +92,9 @@ function(gq_tests target)
 endfunction()
 
 # Registers the tests of `target` once more as on a file system without files
-# made unnamed, renames that do not replace, or hard links (the file layer's
-# test seam, GQ130_FS_LACKS), so that the ways taken there run too. Their names
+# made unnamed or renames that do not replace (the file layer's test seam,
+# GQ130_FS_LACKS), as the network file systems are (they make hard links), so
+# that the ways taken there run too. Their names
 # end in ".sinFunciones". An optional second argument, a gtest filter, keeps
 # them to the tests that work on a shared folder. ENVIRONMENT holds one value:
 # gtest_discover_tests splits a list there, and the test main sets the
@@ -106,7 +107,7 @@ function(gq_tests_lacking_fs target)
   gtest_discover_tests(${target}
       TEST_SUFFIX .sinFunciones
       ${filtro}
-      PROPERTIES ENVIRONMENT "GQ130_FS_LACKS=all" TIMEOUT 300
+      PROPERTIES ENVIRONMENT "GQ130_FS_LACKS=tmpfile,noreplace" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
 endfunction()
 

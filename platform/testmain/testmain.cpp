@@ -113,9 +113,13 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
     FuseMount fuse;
-    if (qEnvironmentVariableIsSet("GQ130_TEST_FUSE")) {
+    // "1" asks for the mount; the process that made it leaves "mounted" to the
+    // programs it starts (a test run again as another account, a second
+    // workstation), which work in the folders it gives them.
+    if (qgetenv("GQ130_TEST_FUSE") == "1") {
         if (fuse.make()) {
             qputenv("TMPDIR", QFile::encodeName(fuse.mount));
+            qputenv("GQ130_TEST_FUSE", "mounted");
         } else {
             std::fprintf(stderr, "FUSE cannot be used here: %s\n", qPrintable(fuse.refusal));
             ::testing::AddGlobalTestEnvironment(new FuseUnusable(fuse.refusal));

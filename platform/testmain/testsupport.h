@@ -276,7 +276,9 @@ inline bool ranAsUnprivileged(const QStringList& needs = {}) {
     const QString filtro = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
     // A home of the account's own: the test's special folders are made there.
     // Given to the account through the folder's own open, never by its name.
-    QTemporaryDir casa(QStringLiteral("/tmp/gq130-unprivileged-XXXXXX"));
+    // In the temporary folder, which every account passes (on the tests'
+    // FUSE mount when they run there).
+    QTemporaryDir casa(QDir::tempPath() + QStringLiteral("/gq130-unprivileged-XXXXXX"));
     const auto darCasa = [&casa] {
         const int fd = ::open(QFile::encodeName(casa.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return false;

@@ -95,19 +95,24 @@ TEST(WorkFiles, AWorkFolderIsHeldBeforeItHasItsWorkName) {
     testsupport::TempFolder t;
     const fs::Folder carpeta = fs::Folder::open(t.dir.path(), fs::Kind::AsFound);
     int vistos = 0, quitados = 0;
-    fs::setStepHook([&](const char* step, const QString&) {
+    bool nombradaVista = false;
+    // A tidy at the first making, and at the first one under a work name
+    // (where the folder is made so).
+    fs::setStepHook([&](const char* step, const QString& path) {
         if (std::string_view(step) != "folder.made") return;
-        if (++vistos == 1) quitados += win::removeStaleWorkFiles(carpeta);
+        const bool conNombre = !QFileInfo(path).fileName().startsWith(u'.');
+        if (++vistos == 1 || (conNombre && !nombradaVista)) quitados += win::removeStaleWorkFiles(carpeta);
+        nombradaVista = nombradaVista || conNombre;
     });
     QString nombre;
     const fs::Folder hecha = carpeta.makeWorkFolder(win::workNameTemplate("Copia"), &nombre);
     fs::setStepHook({});
     ASSERT_TRUE(hecha.valid());
-    // Where a folder cannot be renamed without replacing, it is made under
-    // its name and locked at once: one the tidy took in between is left to
-    // it, and another name is made.
+    // Where a folder cannot be renamed without replacing (found at the first
+    // rename), it is made under its name and locked at once: one the tidy
+    // took in between is left to it, and another name is made.
     const bool nombrada = (fs::lacks() & fs::NoRenameNoReplace) != 0;
-    EXPECT_EQ(vistos, nombrada ? 2 : 1);
+    EXPECT_EQ(vistos, nombrada ? 3 : 1);
     EXPECT_EQ(quitados, nombrada ? 1 : 0);
     EXPECT_TRUE(win::isWorkFileName(nombre)) << nombre.toStdString();
     EXPECT_EQ(hecha.path(), t.path(nombre));
