@@ -263,14 +263,16 @@ int main(int argc, char** argv) {
     lista.FicheroINI(carpeta.filePath(QStringLiteral("GQ130_2014.ini")));
 
     Crudo crudo(rutaDatos);
-    constexpr int kPagina = 18;
-    std::printf("%d declarants, %d runs each side taking turns (alternating which goes first): median (min-max)\n"
-                "raw, on a connection kept open, doing each operation's work: first load: every row read;\n"
+    // A page holds as many rows as the list says; the last holds what is left.
+    const int porPagina = lista.lngFilasPorPagina();
+    const int ultimaPagina = filas % porPagina == 0 ? porPagina : filas % porPagina;
+    std::printf("%d declarants, %d a page, %d runs each side taking turns (alternating which goes first): median\n"
+                "(min-max); raw, on a connection kept open, doing each operation's work: first load: every row read;\n"
                 "last page: its %d rows read; select: the record read by its key; by NIF: the record found by its\n"
-                "key, its position counted and its page's rows read; search: held rows, each name decoded; new\n"
+                "key, its position counted and its page's %d rows read; search: held rows, each name decoded; new\n"
                 "order: every row read in that order; listing: held rows, title block, widths, amounts, one byte a\n"
                 "character, CR LF\n",
-                filas, kVeces, kPagina);
+                filas, porPagina, kVeces, ultimaPagina, porPagina);
     const auto leerTodo = [&] { crudo.leer(); };
     medir("first load with its count", [&] {
                 lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
@@ -278,10 +280,11 @@ int main(int argc, char** argv) {
                 if (lista.lngNumRegistros() != filas) std::exit(2);
             }, leerTodo);
     auto* primero = lista.findChild<QToolButton*>(QStringLiteral("cmdPrimero"));
-    const int ultimaPagina = filas % kPagina == 0 ? kPagina : filas % kPagina;
-    medir("last page", [&] { lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click(); },
-          [&] { crudo.ultimas(ultimaPagina); }, [&] { primero->click(); });
     QTreeWidget* arbol = lista.findChild<QTreeWidget*>(QStringLiteral("lsvLista"));
+    medir("last page", [&] {
+                lista.findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click();
+                if (arbol->topLevelItemCount() != ultimaPagina) std::exit(7);
+            }, [&] { crudo.ultimas(ultimaPagina); }, [&] { primero->click(); });
     medir("select its last record (three element reads)", [&] {
                 QTreeWidgetItem* ultima = arbol->topLevelItem(arbol->topLevelItemCount() - 1);
                 emit arbol->itemClicked(ultima, 0);
@@ -293,7 +296,7 @@ int main(int argc, char** argv) {
     medir("Posicionar by NIF", [&] {
                 lista.Posicionar(seleccion);
                 if (lista.lngRegistroSeleccionado() != filas / 2 + 1) std::exit(4);
-            }, [&] { crudo.posicionar(nifDe(filas / 2), kPagina); });
+            }, [&] { crudo.posicionar(nifDe(filas / 2), porPagina); });
 
     // Only the last declarant's name holds this word.
     datos->Execute(QStringLiteral("UPDATE LISTA SET C020_NOMBRE = 'Zubiaurre' WHERE C010_NIF = ?"), {nifDe(filas - 1)});

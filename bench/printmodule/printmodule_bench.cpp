@@ -6,7 +6,9 @@
 // written, read back and deleted as the module does; both PDFs synced to disk.
 // The direct side calls none of the program's functions: its PDF417 is made
 // with libzint alone (one encoding a declaration, where the program's encoder
-// also plans its blocks), and it reads no data file and checks nothing (its
+// also plans its blocks; a symbol of the module's shape, in the field the
+// definitions bind to the PDF417 image, so that both PDFs hold as many PDF417
+// symbols and bar codes), and it reads no data file and checks nothing (its
 // values and barcode data are placeholders): it is a lower bound of the work,
 // not the same work. Prints both times, their ratio, declarations a
 // second, the size of a page and the program's own peak memory and processor
@@ -94,6 +96,7 @@ bool copiar(const QString& de, const QString& a) {
 struct Campo {
     int px, py;
     QString tipo;
+    bool bloque = false;  // the field of the declaration's PDF417
 };
 
 struct Pagina {
@@ -110,10 +113,15 @@ QList<Pagina> paginasDeclaracion(const std::shared_ptr<dao::Database>& db, const
                                 dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         Pagina p{wmf + QLatin1Char('/') + rs->value(1).toString(), rs->value(3).toString().trimmed() == u"H", {}};
-        auto c = db->OpenRecordset(QStringLiteral("SELECT PX, PY, TIPO FROM MI_DEFIMP_CAMPOS "
-                                                  "WHERE ID_DOCUMENTO = '130' AND ID_PAGINA = ?"),
+        // A bitmap field shows the object its counter names: the PDF417 image
+        // or one of the bar code images.
+        auto c = db->OpenRecordset(QStringLiteral("SELECT F.PX, F.PY, F.TIPO, EXISTS (SELECT 1 FROM MI_OBJETOS AS O "
+                                                  "WHERE O.CONTADOR = F.CONTADORPARTIDA AND O.CAMPO = 'PDF_BMP_01') "
+                                                  "FROM MI_DEFIMP_CAMPOS AS F WHERE F.ID_DOCUMENTO = '130' "
+                                                  "AND F.ID_PAGINA = ?"),
                                    {rs->value(0)}, dao::dbOpenSnapshot);
-        for (; !c->Eof(); c->MoveNext()) p.campos << Campo{c->value(0).toInt(), c->value(1).toInt(), c->value(2).toString()};
+        for (; !c->Eof(); c->MoveNext())
+            p.campos << Campo{c->value(0).toInt(), c->value(1).toInt(), c->value(2).toString(), c->value(3).toInt() != 0};
         // A copy prints its own page; the pages marked for neither take the
         // overflow of lists, which this declaration never has.
         const QString marcas = rs->value(2).toString();
@@ -218,18 +226,21 @@ void dibujar(QPainter& p, const Dibujo& d, const QRectF& donde) {
 
 // The declaration's bitmaps as the module makes them: 1-bit files, written,
 // read back and deleted, one set for each declaration. The PDF417 is encoded
-// by libzint alone: 560 bytes in one symbol of 58 rows at security level 5
-// (what the module's 10% correction asks for 469 data codewords), each module
-// a pixel across and three down, a quiet zone of two modules.
+// by libzint alone in the shape of the module's symbol: 220 bytes of
+// placeholder data (about what a symbol of that shape holds) in one symbol
+// of 24 rows of 11 columns at security level 4 (the 10% of its data
+// codewords the module asks for), each module a pixel across and three down, a
+// quiet zone of two modules: 260 by 76 pixels.
 QImage bloquePdf417(int declaracion, const QString& ruta) {
     QByteArray datos = QByteArray("<T1300>").append(QByteArray::number(declaracion).rightJustified(9, '0'));
-    while (datos.size() < 560) datos += QByteArray::number(declaracion * 7919 + datos.size());
-    datos.truncate(560);
+    for (quint32 k = quint32(declaracion) * 2654435761u; datos.size() < 220; k = k * 1664525u + 1013904223u)
+        datos += char(k >> 24);
     zint_symbol* s = ZBarcode_Create();
     s->symbology = BARCODE_PDF417;
     s->input_mode = DATA_MODE;
-    s->option_1 = 5;
-    s->option_3 = 58;
+    s->option_1 = 4;
+    s->option_2 = 11;
+    s->option_3 = 24;
     if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(datos.constData()), int(datos.size())) >= ZINT_ERROR) {
         ZBarcode_Delete(s);
         return QImage();
@@ -299,8 +310,7 @@ double dibujarDirecto(const QList<Pagina>& paginas, int declaraciones, const QSt
                 int n = 0;
                 for (const Campo& c : p.campos) {
                     if (c.tipo.compare(QLatin1String("BMP"), Qt::CaseInsensitive) == 0) {
-                        const bool esBloque = ++n == 4;
-                        const QImage& img = esBloque ? bloque : ean;
+                        const QImage& img = c.bloque ? bloque : ean;
                         pintor.drawImage(QRectF(c.px, c.py - 160, img.width() * 15.0, img.height() * 15.0), img);
                     } else if (c.tipo.compare(QLatin1String("IMP"), Qt::CaseInsensitive) == 0) {
                         pintor.drawText(QPointF(c.px, c.py), QStringLiteral("%1,50").arg(d * 37 + n++).rightJustified(16));
@@ -404,6 +414,14 @@ int main(int argc, char** argv) {
     // --- the same pages drawn straight into a PDF ---
     const QList<Pagina> pagDeclaracion = paginasDeclaracion(db, ruta(QStringLiteral("prog/ModImp/_WMF")));
     db.reset();
+    int bloques = 0, barrasDeclaracion = 0;
+    for (const Pagina& p : pagDeclaracion)
+        for (const Campo& c : p.campos)
+            if (c.tipo.compare(QLatin1String("BMP"), Qt::CaseInsensitive) == 0) ++(c.bloque ? bloques : barrasDeclaracion);
+    if (bloques == 0) {
+        std::fprintf(stderr, "the declaration's pages name no field for its PDF417\n");
+        return 1;
+    }
     const QString pdfDirecto = ruta(QStringLiteral("directo.pdf"));
     const long long paginasDirecto = static_cast<long long>(pagDeclaracion.size()) * declaraciones;
     veces::Lado directo;
@@ -451,9 +469,9 @@ int main(int argc, char** argv) {
                 declaraciones, corridas);
     std::printf("direct: QPainter straight into QPdfWriter, each PDF417 encoded by libzint alone (a lower bound:\n"
                 "placeholder values and barcode data, no data file read, no checks, none of the program's functions):\n"
-                "  %s ms, %7.1f declarations/s, %lld pages, %7.1f KB a page\n",
+                "  %s ms, %7.1f declarations/s, %lld pages, %7.1f KB a page, %d PDF417 and %d bar codes a declaration\n",
                 directo.pared.texto(a, sizeof a), declaraciones / (directo.pared.mediana() / 1e3), paginasDirecto,
-                kbDirecto);
+                kbDirecto, bloques, barrasDeclaracion);
     for (qsizetype k = 0; k < programas.size(); ++k) {
         const veces::Lado& m = modulos[size_t(k)];
         const double segundos = m.pared.mediana() / 1e3;
