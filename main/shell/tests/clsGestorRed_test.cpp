@@ -1255,8 +1255,9 @@ TEST(DISABLED_HijoRed, ArranqueCortadoEnUnPaso) {
 }
 
 // A first start killed at each step of the users folder's birth and of its
-// first slot's: the next start leaves no private name of a birth behind, in
-// the shared folder or in the users folder.
+// first slot's, the users folder made meanwhile by another: the next start
+// leaves no private name of a birth behind, in the shared folder or in the
+// users folder.
 TEST_F(GestorRed, WhatAKilledFirstStartLeftGoesAtTheNextStart) {
     const QString trabajo = carpeta.path("trabajo");
     const auto privados = [&] {
@@ -1280,6 +1281,9 @@ TEST_F(GestorRed, WhatAKilledFirstStartLeftGoesAtTheNextStart) {
         hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         hijo.start();
         ASSERT_TRUE(hijo.waitForFinished(-1));
+        // The users folder made meanwhile by another start (whose birth
+        // could not tidy what the killed one still held then).
+        QDir().mkpath(usuarios());
         // Steps this file system does not take are not reached: the start ends whole.
         {
             auto red = arrancar();
