@@ -1292,3 +1292,28 @@ TEST_F(GestorRed, WhatAKilledFirstStartLeftGoesAtTheNextStart) {
         EXPECT_EQ(privados(), QStringList{});
     }
 }
+
+// A value in use here found under another workstation's name at a connect
+// (its row deleted meanwhile by something else, and the value taken): the
+// workstation is told which and by whom, and no longer counts it as its own.
+TEST_F(GestorRed, AValueInUseFoundUnderAnothersNameAtAConnectIsSaidLost) {
+    auto red = arrancar();
+    ASSERT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+    red->MarcarEnUso("DECLARANTE", "11111111H");
+    ASSERT_TRUE(red->booRetiene("declarante", "11111111h"));
+    {
+        auto bd = dao::DBEngine().OpenDatabase(bdRed());
+        bd->Execute("UPDATE BLOQUEOS SET USUARIO='Usuario_0099.TXT' WHERE OBJETO='DECLARANTE'");
+        bd->Close();
+    }
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "Este puesto ha perdido el bloqueo de DECLARANTE 11111111H: ahora lo tiene el "
+                                    "puesto Usuario_0099.TXT. No guarde los cambios hechos en él en este puesto.");
+    EXPECT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_EQ(h.messages().size(), 1u);
+    EXPECT_FALSE(red->booRetiene("DECLARANTE", "11111111H"));
+    // Its end leaves the other's row alone.
+    red.reset();
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|Usuario_0099.TXT"});
+}
