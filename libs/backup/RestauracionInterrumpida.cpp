@@ -5,6 +5,7 @@
 #include "platform/fs/sharedfolder.h"
 #include "platform/vb/error.h"
 #include "platform/win/userfiles.h"
+#include "platform/win/workfiles.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -81,6 +82,18 @@ QStringList deshacer(const QString& rutaBD) {
     for (const QString& n : quitados)
         qInfo().noquote() << QStringLiteral("%1: deshecha una restauración interrumpida (%2/%3)").arg(rutaBD, kBak, n);
     return quitados;
+}
+
+int quitarNacimientosCortados(const QString& carpeta) {
+    const fs::Folder trabajo = fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), fs::Kind::AsFound);
+    if (!trabajo.valid()) return 0;
+    // A work folder is made under its work name with a "." before it and
+    // locked at once, until it has its own name: one found so, unheld, is a
+    // killed one's (its maker, had it met this tidy first, takes another name).
+    return trabajo.removeLeftovers([](const QString& nombre, const struct stat& st) {
+        return S_ISDIR(st.st_mode) && nombre.startsWith(u'.') && win::isWorkFileName(nombre.mid(1)) ? nombre
+                                                                                                     : QString();
+    });
 }
 
 }  // namespace RestauracionInterrumpida

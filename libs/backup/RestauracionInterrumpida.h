@@ -34,4 +34,11 @@ QStringList deshacer(const QString& rutaBD);
 // The same for a caller that holds the database's exclusive use itself.
 QStringList deshacerBajoUsoExclusivo(const QString& rutaBD);
 
+// What a backup or restore killed before its work folder had its name left
+// in the folder `carpeta` it works in: the folder under the private name it
+// is made under first ("." before its work name), and what any birth there
+// was cut short in. Removed once nobody holds it, so that a start may run it
+// whatever else is there. The number of entries removed.
+int quitarNacimientosCortados(const QString& carpeta);
+
 }  // namespace RestauracionInterrumpida

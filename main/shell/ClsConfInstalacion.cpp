@@ -459,6 +459,9 @@ void ClsConfInstalacion::RecuperarInterrupciones(const QString& rutaBD) {
     // The older versions an upgrade keeps and the databases a restore keeps
     // in "_bak" stay for good: only one that is still the live file itself
     // (an interrupted replacement) is something left.
+    // What a killed birth left (a work folder or a file before its own name)
+    // goes at every start, once nobody holds it: no exclusive use is needed.
+    for (const QString& c : carpetasDeTrabajo(rutaBD)) RestauracionInterrumpida::quitarNacimientosCortados(c);
     const Restos restos = restosDe(rutaBD);
     const bool quedaAlgo = [&] {
         if (!restos.hayViva && !restos.conservadas.isEmpty()) return true;

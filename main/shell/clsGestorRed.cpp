@@ -146,6 +146,9 @@ bool esOcupado(int e) {
            e == EISDIR || e == ETXTBSY || e == EEXIST || e == EINVAL || e == EMLINK;
 }
 
+// A tidy that takes only what a birth was cut short in: no name of its own is a leftover.
+QString sinGrupo(const QString&, const struct stat&) { return QString(); }
+
 int numeroUsuario(const QString& nombre) { return nombre.mid(8, 4).toInt(); }
 
 bool esNombreUsuario(const QString& nombre) {
@@ -169,14 +172,26 @@ clsGestorRed::~clsGestorRed() { Terminar(); }
 // use and its own row under its name included, and nothing else goes: only
 // the rows it made and holds, each named whole. Then its lock database is
 // let go, then its slot (held until its rows are gone, so that nobody takes
-// it for gone meanwhile).
+// it for gone meanwhile). A workstation that lost its lock database tries
+// it once more; when its rows cannot be deleted there, its slot file stays,
+// marked and no longer locked: the proof by which the next start, or the
+// next workstation that meets one of its rows, clears them.
 void clsGestorRed::Terminar() {
     m_enUso.clear();
+    // A slot taken from a holder proved gone, whose rows this start has not
+    // cleared yet (its own row not yet under the name), still stands for them.
+    const bool deUnIdo = m_fdUsuario >= 0 && !m_booUsuarioNuevo && !m_booNombreTomado;
+    const bool tieneFilas = !m_mias.isEmpty() || m_booNombreTomado;
+    if (!m_dtbRed && tieneFilas && m_booGestionRed && m_fdUsuario >= 0 && m_raiz.valid()) {
+        m_dtbRed = abrirBaseRed(false);
+        if (m_dtbRed) AnotarBase();
+    }
+    bool borradas = !tieneFilas;
     if (m_dtbRed) {
         // Rows carried over to a lock database that replaced this one are deleted there.
         booAsegurarBase();
-        SoltarMias([](const Par&) { return true; });
-        SoltarNombre();
+        borradas = SoltarMias([](const Par&) { return true; });
+        borradas = SoltarNombre() && borradas;
         try {
             m_dtbRed->Close();
         } catch (const vb::Error&) {
@@ -184,7 +199,7 @@ void clsGestorRed::Terminar() {
         m_dtbRed.reset();
     }
     m_mias.clear();
-    LiberarUsuario();
+    LiberarUsuario(borradas && !deUnIdo);
 }
 
 void clsGestorRed::strBD_RED(const QString& ruta) {
@@ -288,6 +303,11 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         QString falta = strCarpetaSinGrupo(arriba, carpeta.absolutePath());
         int error = arriba.valid() ? 0 : arriba.error();
         if (falta.isEmpty() && arriba.valid()) {
+            // What a birth killed here left (the private names a folder or a
+            // file is made under before it has its own) goes at every start,
+            // once nobody holds it: the users folder's birth tidies only
+            // when it is made.
+            arriba.removeLeftovers(sinGrupo);
             m_carpeta = arriba.sub(carpeta.fileName(), true);
             error = m_carpeta.error();
             struct stat st {};
@@ -309,6 +329,8 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
             AvisarCarpeta(error);
             return false;
         }
+        // A slot's birth killed before it had its name, likewise.
+        m_carpeta.removeLeftovers(sinGrupo);
     }
     if (!booCrearUsuario()) return false;
     return booActivo();
@@ -421,15 +443,28 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
                 m_strMarca = mia;
                 break;
             } catch (const vb::Error& e) {
-                if (e.number() != dao::jet::DuplicateKey) return false;
+                if (e.number() != dao::jet::DuplicateKey) {
+                    // Its own row could not be written (the lock database
+                    // held by another, a full disk): said so.
+                    AnotarFalloBD(e);
+                    if (m_falloConexion == FalloConexion::Danada) {
+                        m_falloConexion = FalloConexion::NoAbre;
+                        m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+                    }
+                    return false;
+                }
                 libre = false;
             }
         }
         const int siguiente = numeroUsuario(m_strFicheroUsuario) + 1;
         LiberarUsuario();
-        if (!booCrearUsuario(siguiente)) return false;
+        if (!booCrearUsuario(siguiente)) {
+            m_booConFilasLeidas = false;
+            return false;
+        }
     }
     m_booUsuarioNuevo = false;
+    m_booConFilasLeidas = false;  // read again by the next choice
     return true;
 }
 
@@ -454,15 +489,20 @@ bool clsGestorRed::booRenovarNombre() {
     }
 }
 
-// Its own row goes while it still holds its name, at its end.
-void clsGestorRed::SoltarNombre() {
-    if (!m_booNombreTomado || !m_dtbRed) return;
+// Its own row goes while it still holds its name, at its end. False when it
+// could not be deleted.
+bool clsGestorRed::SoltarNombre() {
+    if (!m_booNombreTomado) return true;
+    if (!m_dtbRed) return false;
+    bool borrada = true;
     try {
         m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
                           {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
     } catch (const vb::Error&) {
+        borrada = false;
     }
     m_booNombreTomado = false;
+    return borrada;
 }
 
 // The rows of a holder proved gone: its locks and its row under its name.
@@ -541,30 +581,117 @@ bool clsGestorRed::booMudarUsuario() {
     return true;
 }
 
+// Whether rows stand under the name `usuario`. The names are read once for
+// a start's whole choice of its name (one pass over the lock table, however
+// many rows and names it holds), not once per name tried.
 bool clsGestorRed::booHayFilasDe(const QString& usuario) {
     if (!m_dtbRed) return false;
+    if (!m_booConFilasLeidas) {
+        m_conFilas.clear();
+        try {
+            auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT DISTINCT USUARIO FROM BLOQUEOS"),
+                                              dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+            for (; !rs->Eof(); rs->MoveNext()) m_conFilas.insert(normalizar(rs->Fields(0).Value().toString()));
+        } catch (const vb::Error&) {
+            return true;  // unknown: the name is not taken
+        }
+        m_booConFilasLeidas = true;
+    }
+    return m_conFilas.contains(normalizar(usuario));
+}
+
+// The rows of every holder proved gone (its slot there, marked as the row
+// under its name says, and nobody holding it): deleted, then its slot file.
+// The names are read once, whatever the size of the lock table.
+void clsGestorRed::BorrarIdos() {
+    if (!m_dtbRed) return;
+    QSet<QString> nombres;
     try {
-        auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT USUARIO FROM BLOQUEOS WHERE USUARIO=?"), {usuario},
-                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        return !rs->Eof();
+        auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT DISTINCT USUARIO FROM BLOQUEOS WHERE OBJETO<>?"),
+                                          {kPuesto}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) nombres.insert(rs->Fields(0).Value().toString());
+        auto puestos = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
+                                               dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !puestos->Eof(); puestos->MoveNext()) nombres.insert(puestos->Fields(0).Value().toString());
     } catch (const vb::Error&) {
-        return true;  // unknown: the name is not taken
+        return;
+    }
+    for (const QString& nombre : std::as_const(nombres)) {
+        if (nombre == m_strFicheroUsuario || !esNombreUsuario(nombre)) continue;
+        int fd = -1;
+        if (mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) continue;
+        const QString suya = strUsuarioBloqueo(kPuesto, nombre);
+        if (suya.isEmpty() || suya == marcaDe(fd)) {
+            BorrarFilasDe(nombre);
+            quitarSlot(m_carpeta, nombre, fd);
+        }
+        ::close(fd);
     }
 }
 
 bool clsGestorRed::booConectarAccesoCompartido() { return booConectar(false); }
 
+// Exclusive use only while no other workstation lives: asked while another
+// holds its slot (connected or between two connects), it is refused before
+// this one lets its connection go; as any connect, its rows but the ones in
+// use go. Taken, it is looked at again (a start may have come meanwhile).
 bool clsGestorRed::booConectarAccesoExclusivo() {
+    if (m_booGestionRed && booActivo() && booOtroVivo()) {
+        if (m_dtbRed) {
+            booAsegurarBase();
+            SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
+        }
+        m_falloConexion = FalloConexion::EnUso;
+        m_strFallo.clear();
+        return false;
+    }
     if (booConectar(true)) return true;
     const FalloConexion motivo = m_falloConexion;
-    booConectar(false);
-    // The caller wants to know why exclusive use was refused, not how the way back went.
+    const QString fallo = m_strFallo;
+    booReconectarCompartido();
+    // The caller wants to know why exclusive use was refused, not how the way
+    // back went (booConectado() says whether it is back).
     m_falloConexion = motivo;
+    m_strFallo = fallo;
     return false;
+}
+
+// Back to shared use after a refused exclusive connect. Another workstation's
+// exclusive connect holds the lock database alone only for the moment it
+// looks at the slots: that is waited out, within a bound.
+bool clsGestorRed::booReconectarCompartido() {
+    for (int intento = 0;; ++intento) {
+        if (booConectar(false)) return true;
+        if (m_falloConexion != FalloConexion::EnUso || intento >= 40 || !booActivo()) return false;
+        ::usleep(50 * 1000);
+    }
+}
+
+// Whether another workstation lives: a slot of the users folder, other than
+// this one's, whose lock another open holds. A file this account cannot
+// open, or one of another kind, is nobody's slot.
+bool clsGestorRed::booOtroVivo() const {
+    if (!m_carpeta.valid()) return false;
+    for (const QString& nombre : m_carpeta.names()) {
+        if (!esNombreUsuario(nombre) || nombre == m_strFicheroUsuario) continue;
+        const int fd = abrirSlot(m_carpeta, nombre);
+        if (fd < 0) continue;
+        const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
+        ::close(fd);
+        if (error == EWOULDBLOCK || error == EAGAIN) return true;
+    }
+    return false;
+}
+
+bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const {
+    if (!m_booGestionRed) return true;
+    const QString v = normalizar(valor).isEmpty() ? QStringLiteral("-") : normalizar(valor);
+    return m_mias.contains({normalizar(objeto), v});
 }
 
 bool clsGestorRed::booConectar(bool exclusivo) {
     m_falloConexion = FalloConexion::Ninguno;
+    m_strFallo.clear();
     if (!m_booGestionRed) return true;
     if (!booActivo()) {
         avisarSinPuesto();
@@ -583,25 +710,55 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     m_dtbRed = abrirBaseRed(exclusivo);
     if (!m_dtbRed) return false;
     AnotarBase();
-    if (!booComprobarUsuarioNuevo()) {
-        // Refused (no slot name left, or a slot that could not be made): it
-        // ends, and only what it made goes.
-        Terminar();
-        m_falloConexion = FalloConexion::SinUsuario;
+    // Held alone now, nobody else connects: a workstation that started
+    // meanwhile is alive all the same, and exclusive use is given back.
+    if (exclusivo && booOtroVivo()) {
+        try {
+            m_dtbRed->Close();
+        } catch (const vb::Error&) {
+        }
+        m_dtbRed.reset();
+        m_falloConexion = FalloConexion::EnUso;
         return false;
     }
-    // Exclusive use: nobody else is connected, so every row but the ones in use here is a gone holder's.
+    if (!booComprobarUsuarioNuevo()) {
+        // Refused (no slot name left, a slot that could not be made, or its
+        // own row that could not be written: that one says why): it ends,
+        // and only what it made goes.
+        const FalloConexion motivo = m_falloConexion;
+        const QString fallo = m_strFallo;
+        Terminar();
+        m_falloConexion = motivo == FalloConexion::Ninguno ? FalloConexion::SinUsuario : motivo;
+        m_strFallo = fallo;
+        return false;
+    }
+    // Exclusive use: no other workstation lives, so every row but the ones in use here is a gone holder's.
     if (exclusivo) BorrarAjenasEnExclusiva();
     else SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
-    // The values in use here stay locked across connects, even where another
-    // workstation's exclusive connect emptied the table meanwhile; so does
-    // this workstation's own row under its name.
+    // A start clears the rows of every holder proved gone, the lock table read once.
+    if (!m_booArrancado && !exclusivo) BorrarIdos();
+    m_booArrancado = true;
+    // The values in use here stay locked across connects; so does this
+    // workstation's own row under its name. One found under another's name
+    // meanwhile is no longer this workstation's: it is said, and not kept.
+    QSet<Par> perdidas;
     for (const Par& par : std::as_const(m_mias)) {
         try {
             booInsertar(par.first, par.second);
-        } catch (const vb::Error&) {
-            // Still there.
+        } catch (const vb::Error& e) {
+            if (e.number() != dao::jet::DuplicateKey) continue;  // kept: tried again at the next connect
+            const QString titular = strUsuarioBloqueo(par.first, par.second);
+            if (!titular.isEmpty() && normalizar(titular) != normalizar(m_strFicheroUsuario)) perdidas.insert(par);
         }
+    }
+    for (const Par& par : std::as_const(perdidas)) {
+        m_mias.remove(par);
+        ui::msgBox((euskera() ? QStringLiteral("Postu honek %1 %2 blokeoa galdu du: orain %3 postuak dauka. Ez gorde "
+                                               "postu honetan haren gainean egindako aldaketak.")
+                              : QStringLiteral("Este puesto ha perdido el bloqueo de %1 %2: ahora lo tiene el puesto "
+                                               "%3. No guarde los cambios hechos en él en este puesto."))
+                       .arg(par.first, par.second, strUsuarioBloqueo(par.first, par.second)),
+                   ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
     }
     if (!booRenovarNombre() && !booMudarUsuario()) {
         Terminar();
@@ -619,9 +776,8 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
         m_falloConexion = e.number() == dao::jet::DatabaseInUse  ? FalloConexion::EnUso
                           : e.number() == dao::jet::FileNotFound ? FalloConexion::NoExiste
                                                                  : FalloConexion::Danada;
-        if (dao::isNotProgramFile(e)) {
-            m_falloConexion = FalloConexion::Ajeno;
-            m_strFallo = strParaUsuario(dao::notProgramFilePath(e));
+        if (dao::isNotProgramFile(e) || e.number() == dao::jet::LockedByOther) {
+            AnotarFalloBD(e);
         } else if (m_falloConexion == FalloConexion::Danada && e.number() != dao::jet::UnrecognizedFormat) {
             // Neither held, missing nor damaged (a file this account may not
             // open, a full disk...): said as the engine's reason, in our words.
@@ -633,7 +789,6 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
     }
     // A database without a readable lock table would refuse every lock as held.
     if (!booTablaLegible(*bd)) {
-        m_falloConexion = FalloConexion::Danada;
         try {
             bd->Close();
         } catch (const vb::Error&) {
@@ -643,13 +798,44 @@ std::shared_ptr<dao::Database> clsGestorRed::abrirBaseRed(bool exclusivo) {
     return bd;
 }
 
+// Whether the lock table can be read; when not, why is kept: held by
+// another process, a foreign file beside it, or damaged (read and found so).
 bool clsGestorRed::booTablaLegible(dao::Database& bd) {
     try {
         bd.OpenRecordset(QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS WHERE 1=0"), dao::dbOpenSnapshot,
                          dao::dbReadOnly | dao::dbForwardOnly);
         return true;
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        AnotarFalloBD(e);
         return false;
+    }
+}
+
+// Why a statement on the lock database failed, as a connect's failure: busy
+// is in use ("try again"), a link or a file of another kind beside it is
+// named, and only a file the engine read and found no lock database of the
+// program's is damaged; anything else in the engine's reason, in our words.
+void clsGestorRed::AnotarFalloBD(const vb::Error& e) {
+    m_strFallo.clear();
+    if (dao::isNotProgramFile(e)) {
+        m_falloConexion = FalloConexion::Ajeno;
+        m_strFallo = strParaUsuario(dao::notProgramFilePath(e));
+        return;
+    }
+    switch (e.number()) {
+    case dao::jet::LockedByOther:
+    case dao::jet::DatabaseInUse:
+        m_falloConexion = FalloConexion::EnUso;
+        m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+        return;
+    case dao::jet::UnrecognizedFormat:
+    case dao::jet::InputTableNotFound:
+    case dao::jet::TooFewParameters: m_falloConexion = FalloConexion::Danada; return;
+    default:
+        m_falloConexion = FalloConexion::NoAbre;
+        m_strFallo = strBloqueoAjeno();
+        if (m_strFallo.isEmpty()) m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+        return;
     }
 }
 
@@ -668,18 +854,18 @@ void clsGestorRed::AnotarBase() {
 bool clsGestorRed::booAsegurarBase() {
     struct stat st {};
     if (!booMirarBase(st)) {
-        m_falloConexion = errno == ENOENT ? FalloConexion::NoExiste : FalloConexion::Danada;
+        m_falloConexion = errno == ENOENT ? FalloConexion::NoExiste : FalloConexion::NoAbre;
+        if (m_falloConexion == FalloConexion::NoAbre)
+            m_strFallo = MensajesPrograma::texto(MensajesPrograma::Id::BDNoAbierta, {m_strBD_RED});
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        m_falloConexion = FalloConexion::Danada;
+        // A link, a pipe or a folder at its name: named, never read.
+        m_falloConexion = FalloConexion::Ajeno;
+        m_strFallo = m_strBD_RED;
         return false;
     }
-    if (st.st_dev == m_devBase && st.st_ino == m_inoBase) {
-        if (booTablaLegible(*m_dtbRed)) return true;
-        m_falloConexion = FalloConexion::Danada;
-        return false;
-    }
+    if (st.st_dev == m_devBase && st.st_ino == m_inoBase) return booTablaLegible(*m_dtbRed);
     auto nueva = abrirBaseRed(false);
     if (!nueva) return false;
     QList<QVariantList> filas;
@@ -717,8 +903,11 @@ void clsGestorRed::AvisarFallo() const {
     QString texto;
     switch (m_falloConexion) {
     case FalloConexion::EnUso:
-        texto = euskera ? QStringLiteral("Programa beste erabiltzaile batek blokeatuta dauka.")
-                        : QStringLiteral("El programa está bloqueado por otro usuario.");
+        // Held by another process for a moment (its write, a co-worker's
+        // transaction): said as the database in use, to be tried again.
+        texto = !m_strFallo.isEmpty() ? m_strFallo
+                : euskera             ? QStringLiteral("Programa beste erabiltzaile batek blokeatuta dauka.")
+                                      : QStringLiteral("El programa está bloqueado por otro usuario.");
         break;
     case FalloConexion::NoExiste:
         texto = (euskera ? QStringLiteral("Ez da aurkitzen blokeoen datu-basea: ")
@@ -757,13 +946,14 @@ void clsGestorRed::Desconectar() {
     }
 }
 
-void clsGestorRed::LiberarUsuario() {
+void clsGestorRed::LiberarUsuario(bool quitar) {
     if (m_fdUsuario >= 0) {
         // Removed while still locked, and only while the name leads to this
         // slot: whoever opens the name afterwards makes a new file, never one
         // this workstation is about to let go of, and a name another
-        // workstation holds now stays its.
-        quitarSlot(m_carpeta, m_strFicheroUsuario, m_fdUsuario);
+        // workstation holds now stays its. Kept (only let go) while rows may
+        // stand under its name: it proves their holder gone.
+        if (quitar) quitarSlot(m_carpeta, m_strFicheroUsuario, m_fdUsuario);
         ::close(m_fdUsuario);
         m_fdUsuario = -1;
     }
@@ -773,8 +963,8 @@ void clsGestorRed::LiberarUsuario() {
     m_strMarca.clear();
 }
 
-void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
-    if (!m_dtbRed) return;
+bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
+    if (!m_dtbRed) return false;
     QString sql = QStringLiteral("DELETE FROM BLOQUEOS WHERE ") + condicion;
     QVariantList parametros = valores;
     if (conservarEnUso) {
@@ -789,14 +979,18 @@ void clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
     }
     try {
         m_dtbRed->Execute(sql, parametros, dao::dbFailOnError);
+        return true;
     } catch (const vb::Error&) {
+        return false;
     }
 }
 
 // The rows this workstation made and holds that `cuales` picks, each named
 // whole under its slot's name: a row under that name it does not hold (its
-// name may be another's now) stays. Without a name it holds none.
-void clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
+// name may be another's now) stays. Without a name it holds none. False when
+// one of them could not be deleted.
+bool clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
+    bool todas = true;
     for (auto it = m_mias.begin(); it != m_mias.end();) {
         if (!cuales(*it)) {
             ++it;
@@ -807,14 +1001,19 @@ void clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
                 m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
                                   {it->first, it->second, m_strFicheroUsuario}, dao::dbFailOnError);
             } catch (const vb::Error&) {
+                todas = false;
             }
+        } else if (!m_strFicheroUsuario.isEmpty()) {
+            todas = false;
         }
         it = m_mias.erase(it);
     }
+    return todas;
 }
 
-// Exclusive use: nobody else has the lock database open, so every holder but
-// this workstation is gone; only its values in use and its own row under its
+// Exclusive use, granted only while no other slot is held: every holder but
+// this workstation is gone (a slot of a live one would be held, whether or
+// not it is connected); only its values in use and its own row under its
 // name stay. Only a workstation whose name is its own (its row stands under
 // it) empties the table.
 void clsGestorRed::BorrarAjenasEnExclusiva() {
@@ -841,8 +1040,11 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     }
     if (valor.isEmpty()) valor = QStringLiteral("-");
     m_strUsuarioenLinea.clear();
-    if (!m_dtbRed) return false;
+    // A workstation that could not get back in after a connect tries again
+    // (its rows stood meanwhile under its slot); failing, the reason is kept.
+    if (!m_dtbRed && !(m_raiz.valid() && booActivo() && booConectar(false))) return false;
     m_falloConexion = FalloConexion::Ninguno;
+    m_strFallo.clear();
     if (!booAsegurarBase()) return false;
     if (!booAsegurarUsuario()) {
         m_falloConexion = FalloConexion::SinUsuario;
@@ -854,12 +1056,14 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
             return booInsertar(objeto, valor);
         } catch (const vb::Error& e) {
             if (e.number() != dao::jet::DuplicateKey) {
-                // The lock database would not take the row (a file refused
-                // beside it, a full disk...): said in the program's words,
-                // naming the file the user knows.
-                m_falloConexion = dao::isNotProgramFile(e) ? FalloConexion::Ajeno : FalloConexion::NoAbre;
-                m_strFallo = strParaUsuario(dao::isNotProgramFile(e) ? dao::notProgramFilePath(e)
-                                                                     : MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+                // The lock database would not take the row (held busy, a
+                // file refused beside it, a full disk...): said in the
+                // program's words, naming the file the user knows.
+                AnotarFalloBD(e);
+                if (m_falloConexion == FalloConexion::Danada) {
+                    m_falloConexion = FalloConexion::NoAbre;
+                    m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+                }
                 return false;
             }
         }

@@ -14,34 +14,47 @@
 namespace dao {
 class Database;
 }
+namespace vb {
+class Error;
+}
 
 // Several workstations on one shared work folder. Each running workstation holds
 // a user slot (a file of the users folder it made for itself, marked with its
 // own file number and locked through the lock layer for as long as it runs),
 // keeps the lock database open for shared use, and records each object it edits
-// as a row of BLOQUEOS under its slot's name. A slot's name can be removed by
-// anyone who may write the users folder, so the name alone proves nothing:
+// as a row of BLOQUEOS under its slot's name. The slot's lock is the holder's
+// life: it is what every road reads, and whether a workstation is connected
+// to the lock database at some moment proves nothing (it lets go of its
+// connection at every connect, and keeps none when it cannot get back in).
+// A slot's name can be removed by anyone who may write the users folder, so
+// the name alone proves nothing:
 // - the holder checks at each lock and release that its slot's name still leads
 //   to its slot, and makes it again when it does not (or moves its rows to a
 //   new slot when a live workstation holds the name meanwhile);
 // - a holder is gone only when its slot file is there, marked as its holder's
 //   own, its lock can be taken and its name leads to it: then its rows are
 //   deleted, then its file. A slot that is missing or not marked proves
-//   nothing: its rows stand (an exclusive connect, with nobody else connected,
-//   clears them);
+//   nothing: its rows stand (an exclusive connect, taken only while no other
+//   slot is held, clears them);
+// - exclusive use (backup, restore, the selection) is granted only while no
+//   other workstation lives, connected or not; one asked while another lives
+//   is refused before this one lets its connection go;
 // - a workstation keeps a row of its own under its slot's name (object
 //   "PUESTO", naming its slot file's mark) from its connect to its end: a
 //   name is its identity only once that row is its, so a name whose file was
 //   removed under its live holder is never given to a second workstation,
 //   and a file at the name proves its holder gone only when the row names it;
-// - a new start never keeps a slot name under which rows stand;
-// - a workstation deletes only its own rows, or those of a holder proved gone.
+// - a new start never keeps a slot name under which rows stand, and clears
+//   the rows of every holder proved gone (the lock table read once);
 // - a row is deleted only by its holder or once its holder is proved gone:
 //   the rows this workstation deletes as its own are the ones it made and
 //   still holds, each named whole (object, value, its slot's name); an empty
 //   name never stands for "every row". Its end, by whatever road (its close,
 //   a start refused or whose slot could not be made, a connect that lost its
-//   lock database or its name), is one ending that removes only those.
+//   lock database or its name), is one ending that removes only those, and
+//   its slot file goes only once they are gone: one that ends without
+//   reaching its lock database leaves its file, unlocked and marked, as the
+//   proof whoever comes next clears its rows by.
 // The lock database is reached through the folder that holds it, opened once
 // at the first connect and held for the whole run: the engine is given the
 // database by a path through that open folder (/proc/self/fd/<n>/<name>), and
@@ -49,8 +62,10 @@ class Database;
 // folder renamed and replaced by a link under a running workstation leads it
 // nowhere else. Messages name the file by the path the user knows.
 // Before each lock it checks that the lock database's name still leads to the
-// database it has open: removed or damaged, it says so as a start would; replaced
-// by another lock database, it carries every row over and goes on there.
+// database it has open: removed or damaged, it says so as a start would
+// (held busy by another process, it says so; damaged only when it was read
+// and found so); replaced by another lock database, it carries every row over
+// and goes on there.
 // Network use is switched in the settings files of the program folder; when it
 // is off every operation succeeds at once.
 class clsGestorRed {
@@ -76,7 +91,11 @@ public:
     // Takes a slot in the users folder (the argument, trimmed in place, when not empty).
     bool booInicializar(QString& carpetaUsuarios);
     bool booConectarAccesoCompartido();
-    // False when another workstation is connected; this one is then back to shared use.
+    // False when another workstation lives (holds its slot), connected or
+    // not, or the lock database cannot be had alone: this one is then back to
+    // shared use where it can get back in (booConectado() says whether it
+    // did; when it did not, its rows stand under its slot and the next lock
+    // tries again).
     bool booConectarAccesoExclusivo();
     bool booBloquear(const QString& objeto, const QString& valor);
     void Desbloquear(const QString& objeto, const QString& valor);
@@ -87,6 +106,9 @@ public:
     void DesmarcarEnUso(const QString& objeto, const QString& valor);
 
     FalloConexion falloConexion() const { return m_falloConexion; }
+    // Whether this workstation still holds its lock on the value (made by
+    // it and not found under another's name since).
+    bool booRetiene(const QString& objeto, const QString& valor) const;
     // Says why the last connect or lock failed (the lock database in use,
     // missing, or damaged), as the start says it; nothing for other reasons.
     void AvisarFallo() const;
@@ -113,27 +135,31 @@ private:
     bool booAsegurarUsuario();
     bool booMudarUsuario();
     bool booRenovarNombre();
-    void SoltarNombre();
+    bool SoltarNombre();
     void Terminar();
     void BorrarFilasDe(const QString& nombre);
+    bool booOtroVivo() const;
+    void BorrarIdos();
+    bool booReconectarCompartido();
+    void AnotarFalloBD(const vb::Error& e);
     void AvisarCarpeta(int error) const;
     bool booAsegurarBase();
     bool booHayFilasDe(const QString& usuario);
     void AnotarBase();
     std::shared_ptr<dao::Database> abrirBaseRed(bool exclusivo);
-    static bool booTablaLegible(dao::Database& bd);
+    bool booTablaLegible(dao::Database& bd);
     bool booConectar(bool exclusivo);
     void Desconectar();
-    void LiberarUsuario();
+    void LiberarUsuario(bool quitarSlot = true);
     bool booAbrirRaiz();
     QString strNombreBase() const;
     QString strRutaMotor() const;
     QString strParaUsuario(QString texto) const;
     bool booMirarBase(struct stat& st) const;
     QString strBloqueoAjeno() const;
-    void SoltarMias(const std::function<bool(const Par&)>& cuales);
+    bool SoltarMias(const std::function<bool(const Par&)>& cuales);
     void BorrarAjenasEnExclusiva();
-    void BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso);
+    bool BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso);
     bool booInsertar(const QString& objeto, const QString& valor);
     bool booUsuarioEnLinea(const QString& nombre);
     QString strUsuarioBloqueo(const QString& objeto, const QString& valor);
@@ -156,6 +182,10 @@ private:
     QString m_strFallo;  // the foreign file found at a lock name, or why the lock database did not open
     QSet<Par> m_enUso;
     QSet<Par> m_mias;  // the rows this workstation holds
+    // The names rows stand under, read once for a start's choice of its name.
+    QSet<QString> m_conFilas;
+    bool m_booConFilasLeidas = false;
+    bool m_booArrancado = false;  // its first connect has cleared the gone holders' rows
     dev_t m_devBase = 0;
     ino_t m_inoBase = 0;
 };

@@ -372,7 +372,9 @@ TEST(Interrupciones, ATidyInALoopRemovesNoWorkFileInUse) {
     // a name first and locked a moment later: a tidy may take one in that
     // moment (its maker then makes another), and every operation still ends
     // whole. Elsewhere everything is held before a tidy can meet it.
-    if ((fs::lacks() & (fs::NoUnnamedFiles | fs::NoHardLinks)) == 0) EXPECT_EQ(quitados.load(), 0);
+    if ((fs::lacks() & (fs::NoUnnamedFiles | fs::NoHardLinks)) == 0) {
+        EXPECT_EQ(quitados.load(), 0);
+    }
     EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
 }
 

@@ -549,9 +549,12 @@ TEST(Restaurar, ABackupIsMadeOnlyWhenItsRestoreWouldTakeIt) {
             ASSERT_EQ(h.messages().size(), 1u);
             // The program's own refusals name the database; the caller's check
             // says its own words.
-            if (!c.danar && QByteArray(c.script).startsWith("CREATE"))
+            if (!c.danar && QByteArray(c.script).startsWith("CREATE")) {
                 EXPECT_TRUE(h.messages().at(0).text.contains(origen)) << h.messages().at(0).text.toStdString();
-            if (c.danar) EXPECT_TRUE(h.messages().at(0).text.contains(origen)) << h.messages().at(0).text.toStdString();
+            }
+            if (c.danar) {
+                EXPECT_TRUE(h.messages().at(0).text.contains(origen)) << h.messages().at(0).text.toStdString();
+            }
             continue;
         }
         ASSERT_TRUE(hecha);
@@ -569,7 +572,9 @@ TEST(Restaurar, ABackupIsMadeOnlyWhenItsRestoreWouldTakeIt) {
         EXPECT_FALSE(cancelado);
         EXPECT_EQ(usos, (std::vector<Uso>{Uso::Copia, Uso::Restauracion}));
         for (const auto& t : kTablas)
-            if (t[1][0] == '1') EXPECT_EQ(tabla(destino, t[0]), tabla(origen, t[0])) << t[0];
+            if (t[1][0] == '1') {
+                EXPECT_EQ(tabla(destino, t[0]), tabla(origen, t[0])) << t[0];
+            }
         EXPECT_EQ(copiasupport::integridad(destino), "ok");
     }
 }

@@ -143,7 +143,13 @@ TEST_F(Caidas, AStartAfterAWriterKilledInsideItsCommitSucceedsWithTheLastCommitt
 TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
     const long actual = version(programa() + "/DA130D14VB.mdb");
     ASSERT_GE(actual, 1);
-    enum class Corte { EntreLosPasosDeLaActualizacion, EntreLosRenombresAnteriores, EntreLosPasosDeLaRestauracion, Restos };
+    enum class Corte {
+        EntreLosPasosDeLaActualizacion,
+        EntreLosRenombresAnteriores,
+        EntreLosPasosDeLaRestauracion,
+        Restos,
+        NacimientosCortados
+    };
     struct Caso {
         const char* nombre;
         Corte corte;
@@ -156,13 +162,15 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
         {"restore cut between keeping the old file and renaming the new one in",
          Corte::EntreLosPasosDeLaRestauracion, "Se ha deshecho una restauración interrumpida de la base de datos "},
         {"work files of killed upgrades, restores, backups and settings saves", Corte::Restos, ""},
+        {"only what births killed before their names left", Corte::NacimientosCortados, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         instalar();
         personas(escritura());
         const QStringList datos = filas(escritura(), "SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF");
-        const bool actualiza = c.corte != Corte::EntreLosPasosDeLaRestauracion && c.corte != Corte::Restos;
+        const bool actualiza = c.corte != Corte::EntreLosPasosDeLaRestauracion && c.corte != Corte::Restos &&
+                               c.corte != Corte::NacimientosCortados;
         if (actualiza) cambiarVersion(escritura(), actual - 1);
         const QString conservada = local() + QStringLiteral("/DA130D14_V%1.MDB").arg(actual - 1);
         const QString nueva = local() + "/~GQ130-a1b2c3~DA130D14.MDB";
@@ -191,6 +199,12 @@ TEST_F(Caidas, AStartSettlesWhatAnInterruptedUpgradeOrRestoreLeft) {
                 testsupport::writeFile(local() + "/" + f, "a part of a killed run");
             // The user's own files, of names like the program's: none is the program's.
             for (const char* f : kDelUsuario) testsupport::writeFile(local() + "/" + f, "the user's");
+            break;
+        case Corte::NacimientosCortados:
+            // A restore killed before its work folder's rename into its name,
+            // and a folder's and a file's births killed before theirs.
+            for (const char* d : {".~GQ130-m3n4b5~Restaurar", ".~k2l3m4~dir"}) QDir().mkpath(local() + "/" + d);
+            for (const char* f : {".~k2l3m4~new", ".~z9y8x7~new"}) testsupport::writeFile(local() + "/" + f, "");
             break;
         }
         ui::ScriptedHandler h;

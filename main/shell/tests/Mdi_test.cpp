@@ -457,7 +457,9 @@ TEST_F(MdiPrueba, ExclusiveUseRefusedIsSaidForItsReason) {
             otro = std::make_unique<Puesto>(programa(), local() + "/_Usuarios", bdRed);
             ASSERT_TRUE(otro->linea().startsWith("SLOT "));
         }
-        if (c.prep == Prep::RedBorrada) ASSERT_TRUE(QFile::remove(bdRed));
+        if (c.prep == Prep::RedBorrada) {
+            ASSERT_TRUE(QFile::remove(bdRed));
+        }
         if (c.prep == Prep::EnlaceBloqueo) {
             QFile::remove(bloqueo);
             ASSERT_TRUE(QFile::link(destino, bloqueo));

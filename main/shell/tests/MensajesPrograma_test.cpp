@@ -312,7 +312,9 @@ TEST_F(RecorridoArranque, EveryBoxOfAFailedStartSpeaksTheSettingsLanguageUnderAR
             std::unique_ptr<shelltest::Sujecion> otro;
             if (c.prep == Prep::RedExclusiva) otro = std::make_unique<shelltest::Sujecion>(local() + "/GQ130N14.MDB", true);
             if (c.prep == Prep::EscrituraExclusiva) otro = std::make_unique<shelltest::Sujecion>(escritura, false);
-            if (otro) ASSERT_TRUE(otro->sujeta());
+            if (otro) {
+                ASSERT_TRUE(otro->sujeta());
+            }
             testsupport::ScopedEnv lang("LANG", idioma == "E" ? "eu_ES.UTF-8" : "es_ES.UTF-8");
             testsupport::ScopedEnv todo("LC_ALL", "");
             testsupport::ScopedEnv mensajes("LC_MESSAGES", "");

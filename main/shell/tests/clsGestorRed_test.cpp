@@ -1,17 +1,22 @@
 #include "main/shell/clsGestorRed.h"
+#include "common/ErrorFichero.h"
 #include "common/MensajesPrograma.h"
 #include "main/shell/tests/shelltestsupport.h"
 #include "platform/dao/jeterror.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -597,8 +602,9 @@ TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstatio
             QString u = usuarios();
             ASSERT_TRUE(tercero.booInicializar(u));
             EXPECT_EQ(tercero.strFicheroUsuario(), "Usuario_0003.TXT");
-            if (c.causa == Causa::CarpetaSoloLectura)
+            if (c.causa == Causa::CarpetaSoloLectura) {
                 ASSERT_EQ(::chmod(QFile::encodeName(usuarios()).constData(), 0555), 0);
+            }
             tercero.strBD_RED(bdRed());
             EXPECT_FALSE(tercero.booConectarAccesoCompartido());
             EXPECT_EQ(tercero.falloConexion(), clsGestorRed::FalloConexion::SinUsuario);
@@ -1044,3 +1050,270 @@ TEST_F(GestorRed, ALockFileOfAnotherAccountIsNamedInTheProgramsWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another process's transaction on a database (its own engine connection),
+// held until it is let go: BEGIN IMMEDIATE keeps writers out, BEGIN EXCLUSIVE
+// readers too.
+struct Transaccion {
+    sqlite3* db = nullptr;
+    Transaccion(const QString& ruta, const char* inicio) {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        tomada = sqlite3_exec(db, inicio, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaccion() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    bool tomada = false;
+};
+
+}  // namespace
+
+// Two live workstations asking for exclusive use at one moment, again and
+// again, while the first keeps a declarant open: neither is granted it (the
+// other lives, connected or not at that moment), each is told why and is
+// back in shared use, and the declarant is never given to the second.
+TEST_F(GestorRed, TwoExclusiveRequestsAtOneMomentNeverGiveAnOpenDeclarantToAnother) {
+    auto [a, b, slotA, slotB] = dosPuestos("11111111H");
+    if (HasFailure()) return;
+    ASSERT_EQ(a->orden("USE DECLARANTE 11111111H"), "OK");
+    int concedidos = 0, dados = 0;
+    for (int vuelta = 0; vuelta < 300 && !HasFailure(); ++vuelta) {
+        a->enviar("EXCL");
+        b->enviar("EXCL");
+        const QString ra = a->linea(), rb = b->linea();
+        concedidos += (ra == "OK") + (rb == "OK");
+        if (ra == "OK") a->orden("SHARED");
+        if (rb == "OK") b->orden("SHARED");
+        // The loser is told why, and is connected again.
+        if (rb != "OK") {
+            EXPECT_EQ(b->orden("WHY"), "IN-USE CONNECTED") << vuelta;
+        }
+        if (b->orden("LOCK DECLARANTE 11111111H") == "OK") ++dados;
+    }
+    EXPECT_EQ(concedidos, 0);
+    EXPECT_EQ(dados, 0);
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+    a->terminar();
+    b->terminar();
+}
+
+// A workstation that could not get back in after a refused exclusive connect
+// (the lock database away at that moment) keeps its slot and its rows, is
+// told, and tries again at its next lock: meanwhile a new workstation is
+// refused exclusive use (the first lives, unconnected) and its declarant.
+TEST_F(GestorRed, AWorkstationThatCouldNotGetBackInKeepsItsSlotAndItsRows) {
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+    ASSERT_EQ(a->orden("USE DECLARANTE 11111111H"), "OK");
+    const QString aparte = carpeta.path("aparte.MDB");
+    ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+    EXPECT_EQ(a->orden("EXCL"), "NO");
+    EXPECT_EQ(a->orden("WHY"), "MISSING DISCONNECTED");
+    ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+    auto red = arrancar();
+    EXPECT_FALSE(red->booConectarAccesoExclusivo());
+    EXPECT_EQ(red->falloConexion(), clsGestorRed::FalloConexion::EnUso);
+    EXPECT_TRUE(red->booConectado());
+    EXPECT_FALSE(red->booBloquear("DECLARANTE", "11111111H"));
+    EXPECT_EQ(red->strUsuarioenLinea(), slotA);
+    // Its next lock gets it back in, its open declarant still its own.
+    EXPECT_EQ(a->orden("LOCK DECLARANTE OTRO"), "OK");
+    EXPECT_EQ(a->orden("WHY"), "NONE CONNECTED");
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|11111111H|" + slotA, "DECLARANTE|OTRO|" + slotA}));
+    a->terminar();
+}
+
+// A workstation ending while its lock database cannot be reached (away at
+// that moment) leaves its slot file, no longer held: the next start
+// clears its rows by it, whether it takes that slot or another; the
+// declarant can be locked and the slot is free.
+TEST_F(GestorRed, AWorkstationEndingWithoutItsLockDatabaseLeavesItsRowsForTheNextStartToClear) {
+    for (const bool otroSlot : {false, true}) {
+        SCOPED_TRACE(otroSlot ? "the next start takes another slot" : "the next start takes its slot");
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        // Number 1 held while it starts, so that it takes number 2.
+        std::unique_ptr<clsGestorRed> primero;
+        if (otroSlot) primero = arrancar();
+        QString slotIdo;
+        auto ido = otroPuesto(&slotIdo);
+        ASSERT_EQ(ido->orden("LOCK DECLARANTE 11111111H"), "OK");
+        ASSERT_EQ(ido->orden("USE DECLARANTE 11111111H"), "OK");
+        primero.reset();
+        const QString aparte = carpeta.path("aparte.MDB");
+        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+        EXPECT_EQ(ido->orden("EXCL"), "NO");
+        EXPECT_EQ(ido->orden("WHY"), "MISSING DISCONNECTED");
+        ido->terminar();
+        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+        EXPECT_TRUE(QFileInfo::exists(usuarios() + "/" + slotIdo));
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotIdo});
+
+        auto siguiente = arrancar();
+        EXPECT_EQ(siguiente->strFicheroUsuario(), "Usuario_0001.TXT");
+        EXPECT_TRUE(bloqueos().isEmpty());
+        EXPECT_EQ(filas(bdRed(), "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='PUESTO'"), QStringList{"Usuario_0001.TXT"});
+        EXPECT_TRUE(siguiente->booBloquear("DECLARANTE", "11111111H"));
+        EXPECT_EQ(QDir(usuarios()).entryList(QDir::Files), QStringList{"Usuario_0001.TXT"});
+    }
+}
+
+// A lock database busy under a running workstation (another process's
+// exclusive transaction) or with a pipe at its journal's name: the lock is
+// refused and said as the database in use, or naming the pipe; never as a
+// damaged database.
+TEST_F(GestorRed, ALockDatabaseHeldBusyOrMetWithAPipeIsNeverSaidDamaged) {
+    auto red = arrancar();
+    const QString diario = bdRed() + "-journal";
+    enum class Caso { Ocupada, Tuberia };
+    for (const Caso caso : {Caso::Ocupada, Caso::Tuberia}) {
+        SCOPED_TRACE(caso == Caso::Ocupada ? "busy" : "a pipe at its journal");
+        std::unique_ptr<Transaccion> otro;
+        if (caso == Caso::Ocupada) {
+            otro = std::make_unique<Transaccion>(bdRed(), "BEGIN EXCLUSIVE");
+            ASSERT_TRUE(otro->tomada);
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(diario).constData(), 0660), 0);
+        }
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        EXPECT_FALSE(red->booBloquear("DECLARANTE", "A"));
+        EXPECT_EQ(red->falloConexion(),
+                  caso == Caso::Ocupada ? clsGestorRed::FalloConexion::EnUso : clsGestorRed::FalloConexion::Ajeno);
+        red->AvisarFallo();
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString texto = h.messages().at(0).text;
+        EXPECT_FALSE(texto.contains(QStringLiteral("dañada"))) << texto.toStdString();
+        const QString esperado = caso == Caso::Ocupada
+                                     ? MensajesPrograma::texto(MensajesPrograma::Id::BDEnUso, {bdRed()})
+                                     : ErrorFichero::strNoEsDelPrograma(diario, QStringLiteral("C"));
+        EXPECT_EQ(texto, esperado);
+        otro.reset();
+        QFile::remove(diario);
+        EXPECT_TRUE(red->booBloquear("DECLARANTE", "A"));
+    }
+}
+
+// A start whose own row cannot be written, a co-worker holding the lock
+// database's write (BEGIN IMMEDIATE), says so: the database in use, to be
+// tried again.
+TEST_F(GestorRed, AStartThatCannotWriteItsOwnRowSaysTheLockDatabaseIsInUse) {
+    Transaccion otro(bdRed(), "BEGIN IMMEDIATE");
+    ASSERT_TRUE(otro.tomada);
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    clsGestorRed red(programa());
+    QString u = usuarios();
+    ASSERT_TRUE(red.booInicializar(u));
+    red.strBD_RED(bdRed());
+    EXPECT_FALSE(red.booConectarAccesoCompartido());
+    EXPECT_EQ(red.falloConexion(), clsGestorRed::FalloConexion::EnUso);
+    h.answerMessage(ui::Answer::OK, MensajesPrograma::texto(MensajesPrograma::Id::BDEnUso, {bdRed()}));
+    red.AvisarFallo();
+    EXPECT_EQ(h.messages().size(), 1u);
+}
+
+// 200,000 rows a co-worker filed under the first 5,000 slot names (no slot
+// file behind any): a start passes over every one of those names and takes
+// the next (the lock table is read once for the whole choice).
+TEST_F(GestorRed, AStartOverALockTableOfManyRowsUnderManyNamesTakesTheFirstNameWithoutRows) {
+    {
+        auto bd = dao::DBEngine().OpenDatabase(bdRed());
+        bd->Execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999) "
+                    "INSERT INTO BLOQUEOS (OBJETO, VALOR, USUARIO) "
+                    "SELECT 'DECLARANTE', printf('%08d', i), printf('Usuario_%04d.TXT', i % 5000 + 1) FROM n");
+        bd->Close();
+    }
+    auto red = arrancar();
+    EXPECT_EQ(red->strFicheroUsuario(), "Usuario_5001.TXT");
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "NUEVO"));
+    EXPECT_FALSE(red->booBloquear("DECLARANTE", "00000000"));
+    EXPECT_EQ(red->strUsuarioenLinea(), "Usuario_0001.TXT");
+}
+
+// The child: a first start on a folder without users folder, killed by itself
+// (SIGKILL) the first time the file layer reaches the step GQ_HIJO_PASO on a
+// path in the users folder.
+TEST(DISABLED_HijoRed, ArranqueCortadoEnUnPaso) {
+    const QString programa = qEnvironmentVariable("GQ_HIJO_PROGRAMA");
+    const QByteArray paso = qgetenv("GQ_HIJO_PASO");
+    ASSERT_FALSE(programa.isEmpty());
+    fs::setStepHook([&](const char* p, const QString& r) {
+        if (paso == p && r.contains(QStringLiteral("_Usuarios"))) ::kill(::getpid(), SIGKILL);
+    });
+    ui::ScriptedHandler h;
+    h.setLenient();
+    ui::ScopedHandler scope(h);
+    clsGestorRed red(programa);
+    QString u = qEnvironmentVariable("GQ_HIJO_USUARIOS");
+    red.booInicializar(u);
+}
+
+// A first start killed at each step of the users folder's birth and of its
+// first slot's, the users folder made meanwhile by another: the next start
+// leaves no private name of a birth behind, in the shared folder or in the
+// users folder.
+TEST_F(GestorRed, WhatAKilledFirstStartLeftGoesAtTheNextStart) {
+    const QString trabajo = carpeta.path("trabajo");
+    const auto privados = [&] {
+        QStringList r;
+        for (const QString& c : {trabajo, usuarios()})
+            for (const QString& f : QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (f.startsWith(".~")) r << c + "/" + f;
+        return r;
+    };
+    for (const char* paso : {"folder.unborn", "folder.born", "folder.made", "create.unborn", "create.named"}) {
+        SCOPED_TRACE(paso);
+        QDir(usuarios()).removeRecursively();
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("GQ_HIJO_PROGRAMA", programa());
+        e.insert("GQ_HIJO_USUARIOS", usuarios());
+        e.insert("GQ_HIJO_PASO", paso);
+        QProcess hijo;
+        hijo.setProcessEnvironment(e);
+        hijo.setProgram(QCoreApplication::applicationFilePath());
+        hijo.setArguments({"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_HijoRed.ArranqueCortadoEnUnPaso"});
+        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo.start();
+        ASSERT_TRUE(hijo.waitForFinished(-1));
+        // The users folder made meanwhile by another start (whose birth
+        // could not tidy what the killed one still held then).
+        QDir().mkpath(usuarios());
+        // Steps this file system does not take are not reached: the start ends whole.
+        {
+            auto red = arrancar();
+            EXPECT_TRUE(red->booActivo());
+        }
+        EXPECT_EQ(privados(), QStringList{});
+    }
+}
+
+// A value in use here found under another workstation's name at a connect
+// (its row deleted meanwhile by something else, and the value taken): the
+// workstation is told which and by whom, and no longer counts it as its own.
+TEST_F(GestorRed, AValueInUseFoundUnderAnothersNameAtAConnectIsSaidLost) {
+    auto red = arrancar();
+    ASSERT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+    red->MarcarEnUso("DECLARANTE", "11111111H");
+    ASSERT_TRUE(red->booRetiene("declarante", "11111111h"));
+    {
+        auto bd = dao::DBEngine().OpenDatabase(bdRed());
+        bd->Execute("UPDATE BLOQUEOS SET USUARIO='Usuario_0099.TXT' WHERE OBJETO='DECLARANTE'");
+        bd->Close();
+    }
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerMessage(ui::Answer::OK, "Este puesto ha perdido el bloqueo de DECLARANTE 11111111H: ahora lo tiene el "
+                                    "puesto Usuario_0099.TXT. No guarde los cambios hechos en él en este puesto.");
+    EXPECT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_EQ(h.messages().size(), 1u);
+    EXPECT_FALSE(red->booRetiene("DECLARANTE", "11111111H"));
+    // Its end leaves the other's row alone.
+    red.reset();
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|Usuario_0099.TXT"});
+}

@@ -6,6 +6,11 @@
 //   UNLOCK <object> [value] lets its own lock go (the value's, or the object's), prints "OK"
 //   SLOT                    prints "SLOT <name>": the slot it holds now
 //   EXCL                    prints "OK" or "NO"
+//   USE <object> <value>    keeps the value locked across connects (as an open
+//                           declarant's window does), prints "OK"
+//   WHY                     prints why the last connect or lock failed and
+//                           whether it is connected: "<reason> CONNECTED" or
+//                           "<reason> DISCONNECTED" (reason "NONE" when none)
 //   SHARED                  prints "OK" or "NO"
 //   RESTART                 lets its slot go and starts again (a slot, a shared
 //                           connect): prints "SLOT <name>" or "FAILED <reason>";
@@ -52,6 +57,7 @@ const char* motivo(clsGestorRed::FalloConexion f) {
     case clsGestorRed::FalloConexion::SinUsuario: return "NO-SLOT";
     case clsGestorRed::FalloConexion::Ajeno: return "FOREIGN";
     case clsGestorRed::FalloConexion::NoAbre: return "NOT-OPENED";
+    case clsGestorRed::FalloConexion::Ninguno: return "NONE";
     default: return "OTHER";
     }
 }
@@ -131,6 +137,12 @@ int main(int argc, char** argv) {
             std::cout << "SLOT " << red.strFicheroUsuario().toStdString() << std::endl;
         } else if (command == "EXCL") {
             std::cout << (red.booConectarAccesoExclusivo() ? "OK" : "NO") << std::endl;
+        } else if (command == "USE") {
+            red.MarcarEnUso(QString::fromStdString(object), QString::fromStdString(value));
+            std::cout << "OK" << std::endl;
+        } else if (command == "WHY") {
+            std::cout << motivo(red.falloConexion()) << (red.booConectado() ? " CONNECTED" : " DISCONNECTED")
+                      << std::endl;
         } else if (command == "SHARED") {
             std::cout << (red.booConectarAccesoCompartido() ? "OK" : "NO") << std::endl;
         } else if (command == "QUIT") {
