@@ -47,8 +47,15 @@ int abrirOrigen(const QString& origen, fs::Kind kind, QString* error) {
 
 // Whatever the origin's rights (the program folder may be read-only), the
 // copy is shared as the folder it goes into, on its descriptor.
+// The installation's files take the folder's sharing, its group's read and
+// write; accounts outside the group get them only where they may also write
+// the folder (an installation open to all): one that may only read it could
+// read the data and never use the installation.
 bool compartir(int fd, const fs::Folder& carpeta, const QString& ruta, QString* error) {
-    if (carpeta.share(fd)) return true;
+    struct stat st {}, deCarpeta {};
+    if (carpeta.share(fd) && ::fstat(fd, &st) == 0 && ::fstat(carpeta.fd(), &deCarpeta) == 0 &&
+        ((deCarpeta.st_mode & S_IWOTH) || (st.st_mode & S_IRWXO) == 0 || ::fchmod(fd, st.st_mode & 07770) == 0))
+        return true;
     decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, errno, ruta, idioma()));
     return false;
 }
