@@ -378,7 +378,7 @@ bool clsMain::booHechaPorLaEjecucion(int p_fd) const {
     if (p_fd < 0 || !fs::ownFile(p_fd) || ::fstat(p_fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return false;
     const std::optional<Identidad> id = identidad(p_fd, QByteArray());
-    return id && std::get<2>(*id) >= m_estadoPrevio.inicio && !m_estadoPrevio.entradas.count(*id);
+    return id && std::get<2>(*id) > m_estadoPrevio.inicio && !m_estadoPrevio.entradas.count(*id);
 }
 
 // Taken once the parameters are read and before anything is written: each
@@ -387,9 +387,12 @@ bool clsMain::booHechaPorLaEjecucion(int p_fd) const {
 void clsMain::TomarEstadoPrevio() {
     m_estadoPrevio = EstadoPrevio();
     m_estadoPrevio.tomado = true;
+    // What was born before this moment is stamped earlier, however fine the
+    // file system's stamps; what the run makes comes well after it, past the
+    // tick of a file system with coarse stamps.
     struct timespec ahora {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &ahora);
-    m_estadoPrevio.inicio = qint64(ahora.tv_sec) * 1000000000;
+    ::clock_gettime(CLOCK_REALTIME, &ahora);
+    m_estadoPrevio.inicio = qint64(ahora.tv_sec) * 1000000000 + ahora.tv_nsec;
     if (objGestorParametros) {
         for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
             const QString ruta = objGestorParametros->strParametro(QString::fromLatin1(clave)).trimmed();
@@ -431,6 +434,8 @@ void clsMain::ProtegerSalidas() const {
         }
     };
     for (const auto& [ruta, s] : m_estadoPrevio.salidas) {
+        // Where another account may move names about in a shared output folder.
+        fs::atStep("outputs.protecting", ruta);
         // Born by the run and held since: moded at its birth, through that descriptor.
         if (s.nacida >= 0) {
             if (booHechaPorLaEjecucion(s.nacida)) proteger(s.nacida, s.modo);

@@ -189,8 +189,7 @@ private:
     struct EstadoPrevio {
         using Identidad = std::tuple<dev_t, ino_t, qint64>;
         bool tomado = false;
-        // When it was taken, in whole seconds (what a file system with
-        // coarse times gives a file born right after).
+        // When it was taken (nanoseconds of the real-time clock).
         qint64 inicio = 0;
         // The working folder held more entries than are looked at: what lies
         // beyond them cannot be told apart and keeps its mode.
