@@ -462,6 +462,7 @@ void clsMain::ProtegerSalidas() const {
     }
     const bool entero = recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
         if (st.st_uid != ::geteuid()) return;
+        fs::atStep("workfolder.protecting", carpeta.pathOf(nombre));
         if (S_ISDIR(st.st_mode)) {
             const fs::Folder sub = carpeta.sub(nombre);
             if (sub.valid() && booHechaPorLaEjecucion(sub.fd())) fs::makePrivate(sub.fd());

@@ -218,5 +218,53 @@ TEST(MainSalidas, OnlyTheRunsOwnOutputIsGivenAModeWhateverAnotherAccountPutsAtIt
     }
 }
 
+// The run's working folder walked at its end: an entry the run made there,
+// replaced between the listing and its open by another file of the user's
+// (renamed there by another account that may write both folders), is not
+// given a mode; what the run made is made private.
+TEST(MainSalidas, TheWorkingFoldersPassGivesAModeOnlyToWhatTheRunMade) {
+    const auto modo = [](const QString& ruta) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    Instalacion x;
+    x.carpetaTrabajo = x.t.path(QStringLiteral("ejecucion"));
+    const QString compartida = x.t.path(QStringLiteral("compartida"));
+    for (const QString& d : {x.carpetaTrabajo, compartida}) {
+        ASSERT_TRUE(QDir().mkpath(d));
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0777), 0);
+    }
+    const QString secreto = compartida + QStringLiteral("/secreto.txt");
+    testsupport::writeFile(secreto, "secreto");
+    ASSERT_EQ(::chmod(QFile::encodeName(secreto).constData(), 0640), 0);
+    x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+    x.p.copiasAdministracion = QStringLiteral("0");
+    x.escribirParametros();
+    x.escribirDatos(x.declaraciones(1));
+    QString movida;
+    const mode_t mascara = ::umask(022);
+    fs::setStepHook([&](const char* paso, const QString& ruta) {
+        if (!movida.isEmpty() || QString::fromLatin1(paso) != u"workfolder.protecting" || !QFileInfo(ruta).isFile()) return;
+        movida = ruta;
+        ::rename(QFile::encodeName(secreto).constData(), QFile::encodeName(ruta).constData());
+    });
+    const bool bien = x.ejecutar();
+    fs::setStepHook(nullptr);
+    ::umask(mascara);
+    EXPECT_TRUE(bien) << x.textoLog();
+    ASSERT_FALSE(movida.isEmpty());
+    EXPECT_EQ(testsupport::readFile(movida), "secreto");
+    EXPECT_EQ(modo(movida), 0640);
+    // Every other file the run made there is the user's alone.
+    int otros = 0;
+    for (const QString& n : QDir(x.carpetaTrabajo).entryList(QDir::Files | QDir::Hidden)) {
+        const QString ruta = x.carpetaTrabajo + u'/' + n;
+        if (ruta == movida) continue;
+        ++otros;
+        EXPECT_EQ(modo(ruta) & 077, 0) << ruta.toStdString();
+    }
+    EXPECT_GE(otros, 1);
+}
+
 }  // namespace
 
