@@ -637,6 +637,10 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         // Made here, empty, the user's alone or with the mode of the log it
         // replaces: every entry is then appended to a file never wider.
         NacerSalida(log.strFicheroErrores.trimmed());
+        fs::atStep("output.born", log.strFicheroErrores.trimmed());
+        // Written through that birth's descriptor to the end of the run.
+        const auto nacido = m_estadoPrevio.salidas.find(log.strFicheroErrores.trimmed());
+        log.intDescriptorErrores = nacido == m_estadoPrevio.salidas.end() ? -1 : nacido->second.nacida;
         logAbierto = log.booAbrirFicErrores();
         log.booActualizarFicheroErrores(0, QStringLiteral("094"), kMen,
                                         strMensaje(QStringLiteral("094"), kMen) + QLatin1Char(' ') +

@@ -266,5 +266,37 @@ TEST(MainSalidas, TheWorkingFoldersPassGivesAModeOnlyToWhatTheRunMade) {
     EXPECT_GE(otros, 1);
 }
 
+// The log born in a folder others may write, its name then replaced by a
+// link to a file of the user's: the run writes its log through the log's
+// birth, and the user's file keeps its bytes and its mode.
+TEST(MainSalidas, TheLogIsWrittenThroughItsBirthWhateverIsPutAtItsName) {
+    Instalacion x;
+    const QString compartida = x.t.path(QStringLiteral("compartida"));
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartida).constData(), 0777), 0);
+    const QString secreto = compartida + QStringLiteral("/secreto.txt");
+    testsupport::writeFile(secreto, "secreto");
+    ASSERT_EQ(::chmod(QFile::encodeName(secreto).constData(), 0640), 0);
+    x.p.errores = compartida + QStringLiteral("/ERRORES.LOG");
+    x.p.pdf = x.trabajo(QStringLiteral("salida.pdf"));
+    x.p.copiasAdministracion = QStringLiteral("0");
+    x.escribirParametros();
+    x.escribirDatos(x.declaraciones(1));
+    bool movido = false;
+    fs::setStepHook([&](const char* paso, const QString& ruta) {
+        if (QString::fromLatin1(paso) != u"output.born" || ruta != x.p.errores) return;
+        const QByteArray log = QFile::encodeName(x.p.errores);
+        movido = ::unlink(log.constData()) == 0 && ::symlink(QFile::encodeName(secreto).constData(), log.constData()) == 0;
+    });
+    const bool bien = x.ejecutar();
+    fs::setStepHook(nullptr);
+    EXPECT_TRUE(bien);
+    EXPECT_TRUE(movido);
+    EXPECT_EQ(testsupport::readFile(secreto), "secreto");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(secreto).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 }  // namespace
 
