@@ -38,8 +38,10 @@
 #include <stdexcept>
 
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -273,14 +275,18 @@ namespace {
 constexpr int kProfundidadMaxima = 8;
 constexpr int kEntradasMaximas = 20000;
 
-// The moment an entry was made: its birth time where the file system keeps
-// one, else its last change of status (both in nanoseconds).
-qint64 nacimiento(const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
+using Identidad = std::tuple<dev_t, ino_t, qint64>;
+
+// An entry's device, number and the moment it was made: its birth time where
+// the file system keeps one, else its last change of status (nanoseconds).
+// Of the entry `nombre` in `dirfd` (never through a link), or of the open
+// entry `dirfd` itself when `nombre` is empty.
+std::optional<Identidad> identidad(int dirfd, const QByteArray& nombre) {
     struct statx sx {};
-    if (::statx(carpeta.fd(), QFile::encodeName(nombre).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 &&
-        (sx.stx_mask & STATX_BTIME))
-        return qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
-    return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    const int flags = nombre.isEmpty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
+    if (::statx(dirfd, nombre.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return std::nullopt;
+    const auto& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+    return Identidad{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino, qint64(t.tv_sec) * 1000000000 + t.tv_nsec};
 }
 
 // Every entry below an open folder, never through a link; false when there
@@ -312,26 +318,67 @@ void avisarDesborde(const QString& p_strCarpeta) {
 
 }  // namespace
 
+clsMain::EstadoPrevio::Salida::Salida(Salida&& o) noexcept
+    : carpeta(std::move(o.carpeta)), nombre(std::move(o.nombre)), modo(o.modo), previa(o.previa), nacida(o.nacida) {
+    o.nacida = -1;
+}
+
+clsMain::EstadoPrevio::Salida& clsMain::EstadoPrevio::Salida::operator=(Salida&& o) noexcept {
+    if (this != &o) {
+        if (nacida >= 0) ::close(nacida);
+        carpeta = std::move(o.carpeta);
+        nombre = std::move(o.nombre);
+        modo = o.modo;
+        previa = o.previa;
+        nacida = o.nacida;
+        o.nacida = -1;
+    }
+    return *this;
+}
+
+clsMain::EstadoPrevio::Salida::~Salida() {
+    if (nacida >= 0) ::close(nacida);
+}
+
+// The folder is a path from outside (the parameters): opened as found, so
+// that a co-worker's link on its way is never followed. Only the user's own
+// file at the name lends the output its mode: another account's lends it
+// nothing, and the output is born the user's alone.
 clsMain::EstadoPrevio::Salida clsMain::EstadoPrevio::salidaDe(const QString& ruta) {
     const QFileInfo info(BFG_FIC::strRutaSistema(ruta));
-    Salida s{fs::Folder::open(info.absolutePath(), fs::Kind::Own), info.fileName(), {}};
+    Salida s;
+    s.carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    s.nombre = info.fileName();
     struct stat st {};
-    if (s.carpeta.look(s.nombre, st) && S_ISREG(st.st_mode)) s.modo = st.st_mode;
+    if (!s.carpeta.look(s.nombre, st)) return s;
+    s.previa = identidad(s.carpeta.fd(), QFile::encodeName(s.nombre));
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) s.modo = st.st_mode;
     return s;
 }
 
-void clsMain::NacerSalida(const QString& p_strRuta) const {
+void clsMain::NacerSalida(const QString& p_strRuta) {
     if (p_strRuta.isEmpty()) return;
     // An output not looked at before the run (none was taken) is looked at now.
-    const auto tomada = m_estadoPrevio.salidas.find(p_strRuta);
-    const EstadoPrevio::Salida ahora = tomada == m_estadoPrevio.salidas.end() ? EstadoPrevio::salidaDe(p_strRuta)
-                                                                              : EstadoPrevio::Salida{};
-    const EstadoPrevio::Salida& s = tomada == m_estadoPrevio.salidas.end() ? ahora : tomada->second;
+    auto tomada = m_estadoPrevio.salidas.find(p_strRuta);
+    if (tomada == m_estadoPrevio.salidas.end())
+        tomada = m_estadoPrevio.salidas.emplace(p_strRuta, EstadoPrevio::salidaDe(p_strRuta)).first;
+    EstadoPrevio::Salida& s = tomada->second;
     struct stat como {};
     if (s.modo) como.st_mode = *s.modo;
     como.st_gid = ::getegid();
     const int fd = s.carpeta.createNew(fs::oneName(s.nombre), s.modo ? fs::Birth::likeFile(como) : fs::Birth::privateFile());
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    // Moded at its birth, and kept: the end of the run opens it by no name.
+    if (s.nacida >= 0) ::close(s.nacida);
+    s.nacida = fd;
+}
+
+bool clsMain::booHechaPorLaEjecucion(int p_fd) const {
+    struct stat st {};
+    if (p_fd < 0 || !fs::ownFile(p_fd) || ::fstat(p_fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return false;
+    const std::optional<Identidad> id = identidad(p_fd, QByteArray());
+    return id && std::get<2>(*id) > m_estadoPrevio.inicio && !m_estadoPrevio.entradas.count(*id);
 }
 
 // Taken once the parameters are read and before anything is written: each
@@ -340,6 +387,12 @@ void clsMain::NacerSalida(const QString& p_strRuta) const {
 void clsMain::TomarEstadoPrevio() {
     m_estadoPrevio = EstadoPrevio();
     m_estadoPrevio.tomado = true;
+    // What was born before this moment is stamped earlier, however fine the
+    // file system's stamps; what the run makes comes well after it, past the
+    // tick of a file system with coarse stamps.
+    struct timespec ahora {};
+    ::clock_gettime(CLOCK_REALTIME, &ahora);
+    m_estadoPrevio.inicio = qint64(ahora.tv_sec) * 1000000000 + ahora.tv_nsec;
     if (objGestorParametros) {
         for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
             const QString ruta = objGestorParametros->strParametro(QString::fromLatin1(clave)).trimmed();
@@ -353,8 +406,9 @@ void clsMain::TomarEstadoPrevio() {
     int cuenta = 0;
     if (m_estadoPrevio.trabajo.valid())
         m_estadoPrevio.desbordado = !recorrer(m_estadoPrevio.trabajo, 0, cuenta,
-                                              [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
-                                                  m_estadoPrevio.entradas.insert({st.st_dev, st.st_ino, nacimiento(carpeta, nombre, st)});
+                                              [&](const fs::Folder& carpeta, const QString& nombre, const struct stat&) {
+                                                  if (const auto id = identidad(carpeta.fd(), QFile::encodeName(nombre)))
+                                                      m_estadoPrevio.entradas.insert(*id);
                                               });
 }
 
@@ -362,28 +416,39 @@ void clsMain::TomarEstadoPrevio() {
 // file and the run's working folder, whichever library wrote each file
 // (the engine's PDF writer, the archive's, the log's) and with whatever mask
 // the process has, end up the user's alone. Only what the run made is made
-// so: an output it wrote over keeps the mode it had, a folder it was handed
-// (the working folder, the temporary folder, a folder named as an output)
-// keeps its mode and the modes of what was in it. The module's own folder is
-// never touched.
+// so: an output it wrote over keeps the mode it had when it was the user's,
+// a folder it was handed (the working folder, the temporary folder, a folder
+// named as an output) keeps its mode and the modes of what was in it. The
+// module's own folder is never touched. What is given a mode is judged on
+// the descriptor that is given it, never on a look at a name before: a name
+// another account changes between the two leads nowhere.
 void clsMain::ProtegerSalidas() const {
     if (!objGestorParametros || !m_estadoPrevio.tomado) return;
-    // Through the folders opened before the run: an output renamed or
-    // replaced by a link meanwhile is never what is given a mode.
+    const auto proteger = [](int fd, const std::optional<mode_t>& modo) {
+        if (!modo) {
+            fs::makePrivate(fd);
+        } else {
+            struct stat como {};
+            como.st_mode = *modo;
+            fs::takeModeOf(fd, como);
+        }
+    };
     for (const auto& [ruta, s] : m_estadoPrevio.salidas) {
-        struct stat st {};
-        if (!s.carpeta.look(s.nombre, st) || !S_ISREG(st.st_mode)) continue;
+        // Where another account may move names about in a shared output folder.
+        fs::atStep("outputs.protecting", ruta);
+        // Born by the run and held since: moded at its birth, through that descriptor.
+        if (s.nacida >= 0) {
+            if (booHechaPorLaEjecucion(s.nacida)) proteger(s.nacida, s.modo);
+            continue;
+        }
+        // Written by a library that names it (the PDF's writer, the filing
+        // file's copy): one open of the name in the folder opened before the
+        // run (in a folder others may change, never through a link), and a
+        // mode only for the file this run made there.
         const int fd = s.carpeta.openExisting(s.nombre, fs::Use::Read);
         if (fd < 0) continue;
-        if (fs::ownFile(fd)) {
-            if (!s.modo) {
-                fs::makePrivate(fd);
-            } else {
-                struct stat como {};
-                como.st_mode = *s.modo;
-                fs::takeModeOf(fd, como);
-            }
-        }
+        const std::optional<Identidad> id = identidad(fd, QByteArray());
+        if (booHechaPorLaEjecucion(fd) && id != s.previa) proteger(fd, s.modo);
         ::close(fd);
     }
     if (QFileInfo(m_strCarpetaTrabajo) == QFileInfo(m_strCarpetaModulo)) return;
@@ -396,14 +461,14 @@ void clsMain::ProtegerSalidas() const {
         return;
     }
     const bool entero = recorrer(trabajo, 0, cuenta, [&](const fs::Folder& carpeta, const QString& nombre, const struct stat& st) {
-        if (m_estadoPrevio.entradas.count({st.st_dev, st.st_ino, nacimiento(carpeta, nombre, st)}) || st.st_uid != ::geteuid())
-            return;
+        if (st.st_uid != ::geteuid()) return;
+        fs::atStep("workfolder.protecting", carpeta.pathOf(nombre));
         if (S_ISDIR(st.st_mode)) {
             const fs::Folder sub = carpeta.sub(nombre);
-            if (sub.valid()) fs::makePrivate(sub.fd());
+            if (sub.valid() && booHechaPorLaEjecucion(sub.fd())) fs::makePrivate(sub.fd());
         } else if (S_ISREG(st.st_mode)) {
             const int fd = carpeta.openExisting(nombre, fs::Use::Read);
-            if (fd >= 0 && fs::ownFile(fd)) fs::makePrivate(fd);
+            if (booHechaPorLaEjecucion(fd)) fs::makePrivate(fd);
             if (fd >= 0) ::close(fd);
         }
     });
@@ -572,6 +637,10 @@ bool clsMain::booLeerFicheroDatos(clsGestorProgreso& p_GestorProgreso) {
         // Made here, empty, the user's alone or with the mode of the log it
         // replaces: every entry is then appended to a file never wider.
         NacerSalida(log.strFicheroErrores.trimmed());
+        fs::atStep("output.born", log.strFicheroErrores.trimmed());
+        // Written through that birth's descriptor to the end of the run.
+        const auto nacido = m_estadoPrevio.salidas.find(log.strFicheroErrores.trimmed());
+        log.intDescriptorErrores = nacido == m_estadoPrevio.salidas.end() ? -1 : nacido->second.nacida;
         logAbierto = log.booAbrirFicErrores();
         log.booActualizarFicheroErrores(0, QStringLiteral("094"), kMen,
                                         strMensaje(QStringLiteral("094"), kMen) + QLatin1Char(' ') +

@@ -131,8 +131,13 @@ private:
     void TomarEstadoPrevio();
     void ProtegerSalidas() const;
     // Makes the output `p_strRuta` (one the run appends to) new and empty,
-    // born the user's alone or with the mode of the file it replaces.
-    void NacerSalida(const QString& p_strRuta) const;
+    // born the user's alone or with the mode of the user's own file it
+    // replaces; its birth's descriptor is kept to the end of the run.
+    void NacerSalida(const QString& p_strRuta);
+    // Whether the entry open on `p_fd` is one this run made: this account's,
+    // a folder or a plain file of one name, born since the run began, and
+    // none of the entries that were in the working folder before it.
+    bool booHechaPorLaEjecucion(int p_fd) const;
     // An output of the run that could not be written: every declaration it was
     // to hold gets a grave entry naming the file beside its closing (the run's
     // own entry when it holds none), so that the main program stamps none of them.
@@ -182,18 +187,29 @@ private:
     // change time where the file system keeps no birth time): a number freed
     // by a removal and given to a file the run made is not taken for the old one.
     struct EstadoPrevio {
+        using Identidad = std::tuple<dev_t, ino_t, qint64>;
         bool tomado = false;
+        // When it was taken (nanoseconds of the real-time clock).
+        qint64 inicio = 0;
         // The working folder held more entries than are looked at: what lies
         // beyond them cannot be told apart and keeps its mode.
         bool desbordado = false;
-        std::set<std::tuple<dev_t, ino_t, qint64>> entradas;
-        // Each output by its parameter's path: its folder (the user's own,
-        // opened once), its name there, and the mode of the file that was
-        // there (none: it is the run's to make).
+        std::set<Identidad> entradas;
+        // Each output by its parameter's path: its folder (opened once, as
+        // found: a folder the user chose may be shared), its name there, the
+        // mode of the file that was there when it was the user's own (none:
+        // the output is born the user's alone), what was there, and the
+        // descriptor of the output's birth when the run made it itself.
         struct Salida {
+            Salida() = default;
+            Salida(Salida&& o) noexcept;
+            Salida& operator=(Salida&& o) noexcept;
+            ~Salida();
             fs::Folder carpeta;
             QString nombre;
             std::optional<mode_t> modo;
+            std::optional<Identidad> previa;
+            int nacida = -1;
         };
         std::map<QString, Salida> salidas;
         // The output at `ruta` as it is now.

@@ -84,6 +84,14 @@ constexpr Entrada kTextos[] = {
      "compartirla. Un administrador puede arreglarlo con: chgrp --reference=%2 %1; chmod --reference=%2 %1",
      "%1 karpeta ez da %2 sareko karpetaren taldekoa, edo hura baino irekiagoa dago, eta lanpostuek ezin izango "
      "lukete partekatu. Administratzaile batek honela konpon dezake: chgrp --reference=%2 %1; chmod --reference=%2 %1"},
+    {Id::EnlaceNoSeguido,
+     "No se ha seguido el enlace %1: está en una carpeta en la que pueden escribir otros usuarios, y el enlace no es "
+     "de este usuario ni del administrador. No se ha hecho nada en la carpeta a la que lleva.",
+     "Ez da %1 esteka jarraitu: beste erabiltzaile batzuek idatz dezaketen karpeta batean dago, eta esteka ez da "
+     "erabiltzaile honena, ezta administratzailearena ere. Ez da ezer egin estekak daraman karpetan."},
+    {Id::CarpetaRedNoEncontrada, "No se encuentra la carpeta de red %1.", "Ez da aurkitzen sareko karpeta hau: %1."},
+    {Id::CarpetaRedFaltaNivel, "No se encuentra la carpeta de red %1: no existe la carpeta %2.",
+     "Ez da aurkitzen sareko karpeta hau: %1. Ez dago karpeta hau: %2."},
     {Id::Origen, "Origen: %1", "Jatorria: %1"},
     {Id::Destino, "Destino: %1", "Helburua: %1"},
     {Id::FaltaBDVacia, "Falta el Nombre de la BD Vacia", "Datu-base hutsaren izena falta da"},

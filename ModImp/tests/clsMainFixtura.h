@@ -157,6 +157,7 @@ public:
     bool ejecutar(const QString& lineaComandos, const win::Version& version = win::programVersion()) {
         MainVigilado m(lineaComandos, modulo(), version);
         m.dtbDefiniciones(e.db);
+        if (!carpetaTrabajo.isEmpty()) m.strCarpetaTrabajo(carpetaTrabajo);
         if (fabrica) m.setFabricaPreview(fabrica);
         if (superficie) m.setSuperficie(superficie);
         m.alCalcular = alCalcular;
@@ -220,6 +221,8 @@ public:
     Parametros p;
     FabricaVentanaPreview fabrica;
     std::shared_ptr<print::Surface> superficie;
+    // The run's working folder, handed by its path; empty: the module's folder.
+    QString carpetaTrabajo;
     std::function<void(int)> alCalcular;
     std::vector<bool> colectivas;
     // What the run told its caller besides its result.

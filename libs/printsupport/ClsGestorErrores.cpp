@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+
 namespace {
 
 const QString kFormato = QStringLiteral("ERROR");
@@ -162,7 +164,12 @@ bool ClsGestorErrores::booEscribirEntrada(const Entrada& p_Entrada) {
 bool ClsGestorErrores::booGrabarEnFichero(const std::function<bool(const Escritor&)>& p_grabar) {
     return ui::trapErrors(QStringLiteral("Grabar Error"), false, [&] {
         QFile fichero(strFicheroErrores);
-        if (strFicheroErrores.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Append))
+        const bool abierto = intDescriptorErrores >= 0
+                                 ? ::fcntl(intDescriptorErrores, F_SETFL, ::fcntl(intDescriptorErrores, F_GETFL) | O_APPEND) == 0 &&
+                                       fichero.open(intDescriptorErrores, QIODevice::WriteOnly | QIODevice::Append,
+                                                    QFileDevice::DontCloseHandle)
+                                 : fichero.open(QIODevice::WriteOnly | QIODevice::Append);
+        if (strFicheroErrores.isEmpty() || !abierto)
             throw vb::Error(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + strFicheroErrores);
         return p_grabar([&](const QString& linea) {
             return ui::trapErrors(QStringLiteral("Escritura De Fichero Errores"), false, [&] {
@@ -198,7 +205,7 @@ bool ClsGestorErrores::booCerrarFicErrores() {
 }
 
 bool ClsGestorErrores::booAbrirFicErrores() {
-    const bool abierto = m_manejador->booAbrir(strFicheroErrores, true);
+    const bool abierto = m_manejador->booAbrir(strFicheroErrores, true, intDescriptorErrores);
     m_booFalloAvisado = !abierto;
     return abierto;
 }

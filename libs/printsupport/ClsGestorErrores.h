@@ -35,6 +35,10 @@ public:
     qint32 lngNumMaximoMensajes = 0;
     QString strCodigoErroresEjecucion;
     QString strFicheroErrores;
+    // The log as its caller made it (a descriptor the caller keeps open to
+    // the end of the run): every write goes through it, never through the
+    // log's name again. -1: the log is opened by its name.
+    int intDescriptorErrores = -1;
 
     bool booInicializar(const std::shared_ptr<dao::Database>& p_Dtb, const QString& p_strTablaFtoFicErrores);
     // Append to the log file, opening and closing it; they neither count nor limit.

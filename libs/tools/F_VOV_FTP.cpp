@@ -217,7 +217,9 @@ QString F_VOV_FTP::strIdioma() const {
 
 QString F_VOV_FTP::strCarpetaDescargas() const {
     const QString carpeta = BFG_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("Descargas"));
-    if (!BFG_FIC::booExisteCarpeta(carpeta)) fs::Folder::make(BFG_FIC::strRutaSistema(carpeta), fs::Kind::Own);
+    // The work folder may be a network installation's: the folder is made
+    // through it as found, never through a co-worker's link.
+    if (!BFG_FIC::booExisteCarpeta(carpeta)) fs::Folder::make(BFG_FIC::strRutaSistema(carpeta), fs::Kind::AsFound);
     return carpeta;
 }
 

@@ -30,6 +30,7 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 #include <fcntl.h>
@@ -79,7 +80,37 @@ private:
     bool m_tomado = true;
 };
 
+// The level of the folder path `ruta` at which an open of it as a folder
+// given from outside (fs::Kind::AsFound) fails with `error`: the link the file
+// layer does not follow (ELOOP), or the first level that is missing (ENOENT).
+// Each level is opened as the whole path is, so the rule is the layer's own.
+QString nivelQueFalla(const QString& ruta, int error) {
+    const QString limpia = QDir::cleanPath(QFileInfo(ruta).absoluteFilePath());
+    QString nivel;
+    for (const QString& parte : limpia.split(u'/', Qt::SkipEmptyParts)) {
+        nivel += u'/' + parte;
+        const fs::Folder f = fs::Folder::open(nivel, fs::Kind::AsFound);
+        if (!f.valid() && f.error() == error) return nivel;
+    }
+    return limpia;
+}
+
 }  // namespace
+
+// A network folder that cannot be reached, said by the entry that is wrong:
+// a link on its way that the file layer does not follow (one that another
+// account may have put or changed), or the first level that is missing. Empty
+// when the folder opens, or fails for a reason the access checks say.
+QString ClsConfInstalacion::strCarpetaRedRehusada(const QString& carpeta) {
+    const QString sistema = BFG_FIC::strRutaSistema(carpeta);
+    const fs::Folder abierta = fs::Folder::open(sistema, fs::Kind::AsFound);
+    if (abierta.valid()) return QString();
+    if (abierta.error() == ELOOP) return texto(Msg::EnlaceNoSeguido, {nivelQueFalla(sistema, ELOOP)});
+    if (abierta.error() != ENOENT) return QString();
+    const QString falta = nivelQueFalla(sistema, ENOENT);
+    if (falta == QDir::cleanPath(QFileInfo(sistema).absoluteFilePath())) return texto(Msg::CarpetaRedNoEncontrada, {carpeta});
+    return texto(Msg::CarpetaRedFaltaNivel, {carpeta, falta});
+}
 
 ClsConfInstalacion::ClsConfInstalacion(const QString& carpetaPrograma, const QString& carpetaLocal)
     : m_carpetaPrograma(carpetaPrograma), m_carpetaLocal(carpetaLocal) {}
@@ -241,17 +272,25 @@ std::optional<QString> ClsConfInstalacion::pedirCarpetaRed() {
         F_RUTA_BD ventana;
         ui::execDialog(ventana);
         if (!ventana.booAceptado) return std::nullopt;
-        // The folder the user typed, reached as the desktop reaches it: a link
-        // on the way is the user's or the administrator's and is resolved
-        // here, once; the installation is the folder it leads to, and the
-        // shared folder's rules hold from that folder's own handle downwards.
-        const fs::Folder carpeta = fs::Folder::open(BFG_FIC::strRutaSistema(ventana.strRuta), fs::Kind::Own);
+        // The folder the user typed is a path from outside: a link on its way
+        // is followed only where nobody but this account or the administrator
+        // could have put it (the file layer's rule for a folder as found), so
+        // that a co-worker's link never takes the installation into another
+        // folder. One that is refused is named, and the folder asked again.
+        const QString rehusada = strCarpetaRedRehusada(ventana.strRuta);
+        if (!rehusada.isEmpty()) {
+            cajaInformacion(rehusada, texto(Msg::TituloCarpetaRed));
+            continue;
+        }
+        const fs::Folder carpeta = fs::Folder::open(BFG_FIC::strRutaSistema(ventana.strRuta), fs::Kind::AsFound);
         bool valida = true;
         for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
             struct stat st {};
             if (carpeta.look(BFG_FIC::strExtraerNombreFichero(a.ruta), st) && !S_ISREG(st.st_mode)) valida = false;
         }
         if (valida) {
+            // A link that was followed is resolved here, once: the
+            // installation is the folder it leads to.
             const QString resuelta = carpeta.valid() ? carpeta.currentPath() : QString();
             return resuelta.isEmpty() || resuelta == QDir::cleanPath(BFG_FIC::strRutaSistema(ventana.strRuta))
                        ? ventana.strRuta
@@ -278,10 +317,12 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool mar
     for (const ArchivoRed* a : std::as_const(orden))
         piezas.append({BFG_FIC::strRutaSistema(a->ruta), BFG_FIC::strExtraerNombreFichero(a->ruta)});
     QString error;
-    // A network folder is shared by the workstations; a local installation's
-    // is the user's own, whatever its mode: what goes in it is the user's alone.
+    // A network folder is shared as who may change it says: one other
+    // accounts may write is the workstations' (what goes in takes its
+    // sharing), one only this account may change is its own (what goes in is
+    // its alone). A local installation's is the user's own, whatever its mode.
     const fs::Folder destino =
-        fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), marcarPuesto ? fs::Kind::Shared : fs::Kind::Own);
+        fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), marcarPuesto ? fs::Kind::AsFound : fs::Kind::Own);
     const QList<CopiaArchivos::Resultado> resultados = CopiaArchivos::colocar(destino, piezas, &error);
     QApplication::restoreOverrideCursor();
     for (int i = 0; i < orden.size(); ++i) {
@@ -307,6 +348,16 @@ bool ClsConfInstalacion::booActualizarVersion(const QString& carpetaTrabajo) {
             if (a.clave.compare(kClaveEscritura, Qt::CaseInsensitive) == 0) escritura = &a;
         if (!escritura) {
             cajaInformacion(texto(Msg::FaltaBDEscritura), tituloInstalacion());
+            return false;
+        }
+        // A network folder missing, or reached through a link that is not
+        // followed, is said as such, not as a database that is missing.
+        const QString rehusada = QDir::cleanPath(BFG_FIC::strRutaSistema(carpetaTrabajo)) ==
+                                         QDir::cleanPath(BFG_FIC::strRutaSistema(m_carpetaLocal))
+                                     ? QString()
+                                     : strCarpetaRedRehusada(carpetaTrabajo);
+        if (!rehusada.isEmpty()) {
+            cajaInformacion(rehusada, texto(Msg::TituloCarpetaRed));
             return false;
         }
         const QString rutaBD =

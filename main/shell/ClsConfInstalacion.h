@@ -46,6 +46,11 @@ public:
     // beside it, as <name>_V<version>, else <name>_V<version>_2, _3...
     static Sustitucion::Conservacion conservacionDe(const QString& rutaBD, long version);
 
+    // Why the network folder `carpeta` cannot be reached, naming the entry
+    // that is wrong (a link on its way that is not followed, or the first
+    // level that is missing); empty when it opens or fails otherwise.
+    static QString strCarpetaRedRehusada(const QString& carpeta);
+
 private:
     struct ArchivoRed {
         QString ruta;

@@ -47,8 +47,15 @@ int abrirOrigen(const QString& origen, fs::Kind kind, QString* error) {
 
 // Whatever the origin's rights (the program folder may be read-only), the
 // copy is shared as the folder it goes into, on its descriptor.
+// The installation's files take the folder's sharing, its group's read and
+// write; accounts outside the group get them only where they may also write
+// the folder (an installation open to all): one that may only read it could
+// read the data and never use the installation.
 bool compartir(int fd, const fs::Folder& carpeta, const QString& ruta, QString* error) {
-    if (carpeta.share(fd)) return true;
+    struct stat st {}, deCarpeta {};
+    if (carpeta.share(fd) && ::fstat(fd, &st) == 0 && ::fstat(carpeta.fd(), &deCarpeta) == 0 &&
+        ((deCarpeta.st_mode & S_IWOTH) || (st.st_mode & S_IRWXO) == 0 || ::fchmod(fd, st.st_mode & 07770) == 0))
+        return true;
     decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, errno, ruta, idioma()));
     return false;
 }
@@ -168,10 +175,16 @@ void CopiaPrivada::quitarAlrededor() {
 
 bool CopiaPrivada::booCompartir(QString* error) {
     if (!m_carpeta) return false;
-    // What its name leads to now (a converter may have put a file of its
-    // own there): shared only when it is a plain file of one name of this
-    // account's, opened without following a link.
-    const int fd = m_carpeta->openExisting(m_sujecion.name(), fs::Use::Read);
+    // The copy itself, through the descriptor it was born with, while its
+    // name still leads to it: nothing is read by name right after the
+    // writes made through the engine. Else what its name leads to now (a
+    // converter may have put a file of its own there): shared only when it
+    // is a plain file of one name of this account's, opened without
+    // following a link.
+    const QByteArray nombre = QFile::encodeName(m_sujecion.name());
+    const int fd = m_sujecion.held() && fs::stillNamed(m_sujecion.fd(), m_carpeta->fd(), nombre.constData())
+                       ? ::fcntl(m_sujecion.fd(), F_DUPFD_CLOEXEC, 0)
+                       : m_carpeta->openExisting(m_sujecion.name(), fs::Use::Read);
     if (fd < 0 || !fs::ownFile(fd)) {
         decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Compartir, fd < 0 ? errno : EPERM, m_ruta, idioma()));
         if (fd >= 0) ::close(fd);

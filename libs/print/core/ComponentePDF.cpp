@@ -243,14 +243,18 @@ bool ComponentePDF::Guardar(const QString& ruta) {
     }
     const QString documento = m_trabajo->filePath(QStringLiteral("documento.pdf"));
     if (QFileInfo(documento).size() == 0) return false;
-    // A folder the user chose: the document is born beside its name under a
-    // new name of the run's own (never a fixed one that might be the user's),
-    // the user's alone or with the mode of the document it replaces from the
-    // moment it has a name, then renamed over the old one in one step.
+    // A folder the user chose, opened as found (it may be shared: a link on
+    // its way is followed only where nobody else could have put it): the
+    // document is born beside its name under a new name of the run's own
+    // (never a fixed one that might be the user's), the user's alone or with
+    // the mode of the user's own document it replaces from the moment it has
+    // a name, then renamed over the old one in one step. Another account's
+    // file at the name lends it nothing.
     const QFileInfo destino(ruta);
-    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::Own);
+    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::AsFound);
     struct stat previo {};
-    const bool reemplaza = carpeta.look(destino.fileName(), previo) && S_ISREG(previo.st_mode);
+    const bool reemplaza =
+        carpeta.look(destino.fileName(), previo) && S_ISREG(previo.st_mode) && previo.st_uid == ::geteuid();
     const int origen = ::open(QFile::encodeName(documento).constData(), O_RDONLY | O_CLOEXEC);
     if (origen < 0) return false;
     QString parte;

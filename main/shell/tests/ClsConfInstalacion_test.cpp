@@ -1,5 +1,6 @@
 #include "main/shell/ClsConfInstalacion.h"
 #include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/F_RED.h"
 #include "main/shell/F_RUTA_BD.h"
@@ -384,6 +385,70 @@ TEST_F(ConfInstalacion, ANetworkFileThisAccountMayNotUseIsNamedAndTheChoiceIsNot
             EXPECT_EQ(readFile(ini()), iniAntes);
         }
     }
+}
+
+// A network folder that cannot be reached at a later start, and a link typed
+// at the first (where a missing folder is made): the box names the entry that
+// is wrong (the folder missing, the first level of its path that is missing,
+// a link on its way that another account put in a folder others may write),
+// says nothing of a database, and the settings stay as they were.
+TEST_F(ConfInstalacion, ANetworkFolderThatCannotBeReachedIsNamedByTheEntryThatIsWrong) {
+    TempFolder comun;
+    const QString real = comun.path("real");
+    const QString abierta = comun.path("abierta");
+    QDir().mkpath(real + "/datos");
+    shelltest::crearBDEscritura(real + "/datos/DA130D14.MDB", 2);
+    QDir().mkpath(abierta);
+    ::chmod(QFile::encodeName(abierta).constData(), 0777);
+    using MensajesPrograma::Id;
+    const auto dicho = [](Id id, const QStringList& valores) { return MensajesPrograma::texto("C", id, valores); };
+    struct Caso {
+        const char* nombre;
+        QString carpetaRed;
+        QString texto;
+        bool enlace;  // refused when typed at the first start too; made only as root
+    } casos[] = {
+        {"the folder missing", comun.path("ida"), dicho(Id::CarpetaRedNoEncontrada, {comun.path("ida")}), false},
+        {"a level above it missing", comun.path("ida/datos"),
+         dicho(Id::CarpetaRedFaltaNivel, {comun.path("ida/datos"), comun.path("ida")}), false},
+        {"another account's link above it, in a folder others may write", abierta + "/enlace/datos",
+         dicho(Id::EnlaceNoSeguido, {abierta + "/enlace"}), true},
+    };
+    const QString enlace = abierta + "/enlace";
+    ASSERT_TRUE(QFile::link(real, enlace));
+    if (::geteuid() == 0) ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), 61102, 61102), 0);
+    for (const Caso& c : casos) {
+        if (c.enlace && ::geteuid() != 0) continue;
+        for (const bool primeraVez : {false, true}) {
+            if (primeraVez && !c.enlace) continue;
+            SCOPED_TRACE(std::string(c.nombre) + (primeraVez ? ", typed at the first start" : ", at a later start"));
+            QFile::remove(ini());
+            if (primeraVez)
+                win::profile::writeString(ini(), "Instalacion", "PrimeraVez", "S");
+            else
+                win::profile::writeStrings(ini(), "Instalacion",
+                                           {{"PrimeraVez", "N"}, {"TipoInstalacion", "RED"}, {"CarpetaRed", c.carpetaRed}});
+            const QByteArray iniAntes = readFile(ini());
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            if (primeraVez) {
+                // Told, asked again, and the window closed.
+                h.answerDialog(elegirInstalacion(true));
+                h.answerDialog(aceptarRuta(c.carpetaRed));
+                h.answerDialog(cerrar());
+                h.answerDialog(cerrar());
+            }
+            h.answerMessage(ui::Answer::OK);
+            EXPECT_FALSE(crear()->booCompletarInstalacion());
+            ASSERT_EQ(h.messages().size(), 1u);
+            EXPECT_EQ(h.messages().at(0).title, "Carpeta de red");
+            EXPECT_EQ(h.messages().at(0).text, c.texto);
+            EXPECT_EQ(readFile(ini()), iniAntes);
+        }
+    }
+    // Nothing was made through the link.
+    EXPECT_EQ(QDir(real + "/datos").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"DA130D14.MDB"});
 }
 
 // On a local installation a file of the work folder this account may not

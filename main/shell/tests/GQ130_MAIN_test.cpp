@@ -159,8 +159,10 @@ TEST_F(Arranque, TheAutomaticBackupRunsUnlessActivaIsExactlyN) {
 }
 
 TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothingBehind) {
-    enum class Prep { SinCSA, RedExclusiva, RedFalta, RedDanada, EscrituraFalta, EscrituraBasura, EscrituraRetenida, EscrituraNueva, IniCarpeta, SinMensajes };
+    enum class Prep { SinCSA, RedExclusiva, RedFalta, RedDanada, EscrituraFalta, EscrituraBasura, EscrituraRetenida, EscrituraNueva, IniCarpeta, SinMensajes, CarpetaRedFalta };
     const QString escritura = local() + "/DA130D14.MDB";
+    // A network installation whose folder's parent is gone: the missing level is named, not a database.
+    const QString redPerdida = carpeta.path("servidor/gq130");
     struct Caso {
         const char* nombre;
         Prep prep;
@@ -185,6 +187,9 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
         {"user database newer", Prep::EscrituraNueva, "Está trabajando con una versión de programa inferior", false},
         {"settings file unreadable", Prep::IniCarpeta, "No se puede leer el fichero de configuración", false},
         {"definitions table missing", Prep::SinMensajes, "", true},
+        {"network folder missing", Prep::CarpetaRedFalta,
+         "No se encuentra la carpeta de red " + redPerdida + ": no existe la carpeta " + carpeta.path("servidor") + ".",
+         false, "Ez da aurkitzen sareko karpeta hau: " + redPerdida + ". Ez dago karpeta hau: " + carpeta.path("servidor") + "."},
     };
     std::vector<std::pair<const Caso*, const char*>> corridas;
     for (const Caso& c : casos) {
@@ -214,6 +219,8 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
             QDir().mkpath(ini());
         }
         if (c.prep == Prep::SinCSA) QFile::rename(programa() + "/CSA", programa() + "/CSA.aparte");
+        if (c.prep == Prep::CarpetaRedFalta)
+            win::profile::writeStrings(ini(), "Instalacion", {{"TipoInstalacion", "RED"}, {"CarpetaRed", redPerdida}});
         const QString lectura = programa() + "/DU130R14.MDB";
         if (c.prep == Prep::SinMensajes) {
             QFile::copy(lectura, lectura + ".aparte");

@@ -195,8 +195,9 @@ protected:
         }
     }
 
+    // `tecleada`: the network folder the user types (the network folder when empty).
     std::unique_ptr<QProcess> iniciar(const Cuenta& c, const QString& muerte = QString(),
-                                      const QString& espera = QString()) {
+                                      const QString& espera = QString(), const QString& tecleada = QString()) {
         QProcessEnvironment e;
         for (const char* v : {"PATH", "LANG", "LC_ALL"})
             if (qEnvironmentVariableIsSet(v)) e.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
@@ -206,7 +207,7 @@ protected:
         e.insert("QT_QPA_PLATFORM", "offscreen");
         e.insert("GQ_PUESTO_PROGRAMA", programa());
         e.insert("GQ_PUESTO_LOCAL", local(c));
-        e.insert("GQ_PUESTO_RED", red());
+        e.insert("GQ_PUESTO_RED", tecleada.isEmpty() ? red() : tecleada);
         e.insert("GQ_PUESTO_MUERTE", muerte);
         e.insert("GQ_PUESTO_ESPERA", espera);
         auto p = std::make_unique<QProcess>();
@@ -466,6 +467,88 @@ TEST_F(InstalacionRed, ATidyLeavesAFirstStartsWorkFolderAlone) {
         EXPECT_EQ(restosDelPrograma(), QStringList());
         EXPECT_TRUE(QFileInfo::exists(red() + "/DA130D14.MDB"));
     }
+}
+
+}  // namespace instalacion_red
+
+namespace instalacion_red {
+
+// A co-worker's link typed as the network folder, or on its way, in a folder
+// of the group (2770, and sticky 3770), leading into the starting account's
+// own home: the first start never follows it. The user is told, naming the
+// link; nothing is made where it leads nor in the network folder, and the
+// choice is not saved. The user's own link, in a folder only the user may
+// change, is followed: the installation is the folder it leads to.
+TEST_F(InstalacionRed, ACoWorkersLinkAtTheTypedFolderIsNeverFollowed) {
+    if (!root()) GTEST_SKIP() << "a co-worker's link is had only through setpriv, as root";
+    struct Caso {
+        const char* nombre;
+        mode_t modoRed;
+        QString enlace;    // made by the co-worker, leading to the user's "importante"
+        QString tecleada;  // what the user types
+    } casos[] = {
+        {"at the typed folder, 2770", 02770, red() + "/inst2", red() + "/inst2"},
+        {"at the typed folder, 3770", 03770, red() + "/inst2", red() + "/inst2"},
+        {"at a level above the typed folder", 02770, red() + "/arriba", red() + "/arriba/dentro"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        limpiar(c.modoRed);
+        const QString importante = casa(kAna) + "/importante";
+        ASSERT_TRUE(QDir().mkpath(importante + "/dentro"));
+        for (const QString& d : {importante, importante + "/dentro"}) {
+            ::chown(QFile::encodeName(d).constData(), kAna.usuario, kAna.usuario);
+            ::chmod(QFile::encodeName(d).constData(), 0755);
+        }
+        ASSERT_TRUE(QFile::link(importante, c.enlace));
+        ASSERT_EQ(::lchown(QFile::encodeName(c.enlace).constData(), kBen.usuario, kGrupo), 0);
+        const QByteArray iniAntes = testsupport::readFile(ini(kAna));
+
+        auto p = iniciar(kAna, QString(), QString(), c.tecleada);
+        const Salida s = terminar(*p);
+        EXPECT_FALSE(s.fin) << s.todo.toStdString();
+        const QString dicho = "Carpeta de red|" + MensajesPrograma::texto("C", MensajesPrograma::Id::EnlaceNoSeguido, {c.enlace});
+        ASSERT_FALSE(s.cajas.isEmpty()) << s.todo.toStdString();
+        for (const QString& caja : s.cajas) EXPECT_EQ(caja, dicho);
+        const auto nombres = [](const QString& d) {
+            return QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        };
+        EXPECT_EQ(nombres(importante), QStringList{"dentro"});
+        EXPECT_EQ(nombres(importante + "/dentro"), QStringList());
+        EXPECT_EQ(nombres(red()), QStringList{QFileInfo(c.enlace).fileName()});
+        EXPECT_EQ(testsupport::readFile(ini(kAna)), iniAntes);
+    }
+
+    // The user's own link, in the user's own folder, to the network folder.
+    limpiar();
+    const QString atajo = casa(kAna) + "/atajo";
+    ASSERT_TRUE(QFile::link(red(), atajo));
+    ASSERT_EQ(::lchown(QFile::encodeName(atajo).constData(), kAna.usuario, kAna.usuario), 0);
+    auto p = iniciar(kAna, QString(), QString(), atajo);
+    const Salida s = terminar(*p);
+    EXPECT_TRUE(s.fin) << s.todo.toStdString();
+    EXPECT_EQ(s.cajas, QStringList());
+    EXPECT_EQ(win::profile::value(ini(kAna), "Instalacion", "CarpetaRed").value_or("<missing>"), red());
+    EXPECT_TRUE(QFileInfo::exists(red() + "/DA130D14.MDB"));
+}
+
+}  // namespace instalacion_red
+
+namespace instalacion_red {
+
+// A folder of the group that every account may read but only the group may
+// write (2775): the installation's files are the group's, read and written by
+// it, and nothing of them is given to accounts outside it, which could read
+// the data without ever using the installation.
+TEST_F(InstalacionRed, AFolderOthersMayOnlyReadGivesTheirDataToTheGroupAlone) {
+    if (!root()) GTEST_SKIP() << "the group's accounts are had only through setpriv, as root";
+    limpiar(02775);
+    for (const Cuenta* c : {&kAna, &kBen}) {
+        const Salida s = arrancar(*c);
+        EXPECT_TRUE(s.fin) << s.todo.toStdString();
+        EXPECT_EQ(s.cajas, QStringList()) << c->nombre;
+    }
+    unaInstalacion("2775");
 }
 
 }  // namespace instalacion_red
