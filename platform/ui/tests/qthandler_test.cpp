@@ -167,6 +167,7 @@ TEST(QtHandler, AWaitShowsAfterAMomentAndItsButtonEndsIt) {
         auto* parar = w->findChild<QPushButton*>(QStringLiteral("parar"));
         EXPECT_EQ(parar->text(), r.stopCaption);
         EXPECT_EQ(testsupport::textsThatDoNotFit(*w).join(u'\n'), QString());
+        if (vez == 0) testsupport::grabWindow(*w, QStringLiteral("ui_espera"));
         r.waitedMs += 100;
         EXPECT_TRUE(handler.keepWaiting(r));
         parar->click();
