@@ -51,9 +51,11 @@ TEST(ImpresoraTextos, EveryTextFitsInEachModeAndBothLanguages) {
                 // The title bar has room for the whole title, and the frames
                 // fill the window's width: no empty band beside them.
                 EXPECT_GE(dlg.width(), ui::titleBarWidth(dlg.windowTitle())) << dlg.windowTitle().toStdString();
-                for (QFrame* f : dlg.findChildren<QFrame*>(QStringLiteral("Fra")))
-                    if (f->parentWidget() == &dlg && f->isVisible())
+                for (QFrame* f : dlg.findChildren<QFrame*>(QStringLiteral("Fra"))) {
+                    if (f->parentWidget() == &dlg && f->isVisible()) {
                         EXPECT_GE(f->geometry().right(), dlg.width() - 3) << f->property("Index").toInt();
+                    }
+                }
                 // The chosen date, the box's whole text, starts clear of the ring
                 // the box draws around it when it has the focus.
                 auto* fecha = dlg.findChild<QLineEdit*>(QStringLiteral("Txt"));
