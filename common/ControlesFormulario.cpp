@@ -1,5 +1,7 @@
 #include "common/ControlesFormulario.h"
 
+#include "platform/ui/qthandler.h"
+
 #include <QFontMetrics>
 
 #include "common/ctlTextBox.h"
@@ -194,16 +196,8 @@ void Valor(QObject* control, const QString& valor) {
 
 int AnchoParaTitulo(const QWidget& ventana, int ancho) {
     // The title bar writes with the desktop's font, not with a smaller one a
-    // window chose for its controls: the wider of the two counts.
-    int necesario = ancho;
-    for (QFont letra : {ventana.font(), QApplication::font()}) {
-        letra.setBold(true);
-        const QFontMetrics medida(letra);
-        // The icon on the left, and the close button and the margins on the right.
-        const int barra = 4 * medida.height();
-        necesario = std::max(necesario, medida.horizontalAdvance(ventana.windowTitle()) + barra);
-    }
-    return necesario;
+    // window chose for its controls; the boxes of the dialog layer measure it so.
+    return std::max(ancho, ui::titleBarWidth(ventana.windowTitle()));
 }
 
 QColor ColorVB(qint64 valor) {

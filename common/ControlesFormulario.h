@@ -77,9 +77,8 @@ QColor ColorVB(qint64 valor);
 qint32 ValorColorVB(const QColor& color);
 
 // The width, in pixels, that a window of fixed width `ancho` needs so that the
-// title bar shows its whole title: the title's width in the window's font or
-// the application's, whichever is wider, bold as title bars write it, with
-// room for the bar's icon and buttons; never less than `ancho`.
+// title bar shows its whole title (ui::titleBarWidth: the desktop's bold
+// title face, with room for the bar's icon and buttons); never less than `ancho`.
 int AnchoParaTitulo(const QWidget& ventana, int ancho);
 
 }  // namespace ControlesFormulario

@@ -233,6 +233,10 @@ constexpr Entrada kTextos[] = {
     {Id::NoEsBDPrograma, "'%1' no es una base de datos del programa.", "'%1' ez da programaren datu-basea."},
     {Id::VersionNoLegibleDetalle, "no se puede leer la versión de la base de datos.",
      "ezin da datu-basearen bertsioa irakurri."},
+    {Id::TituloEsperaBD, "Esperando a la base de datos", "Datu-basearen zain"},
+    {Id::EsperaBD, "La base de datos %1 está en uso en otro puesto. Esperando a que quede libre: %2 s de %3 s.",
+     "%1 datu-basea beste lanpostu batean erabiltzen ari dira. Libre geratu arte itxaroten: %2 s / %3 s."},
+    {Id::DejarDeEsperar, "&Dejar de esperar", "&Utzi itxaroteari"},
 };
 // clang-format on
 

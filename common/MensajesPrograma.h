@@ -144,6 +144,10 @@ enum class Id {
     EstructuraIlegible,
     NoEsBDPrograma,
     VersionNoLegibleDetalle,
+    // A wait for a database another workstation holds.
+    TituloEsperaBD,
+    EsperaBD,
+    DejarDeEsperar,
 };
 
 struct Entrada {

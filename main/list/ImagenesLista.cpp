@@ -88,6 +88,20 @@ QPixmap impresora() {
     return p;
 }
 
+// A round arrow: read the list again.
+QPixmap releer() {
+    QPixmap p = lienzo();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(kVerde.darker(140), 2));
+    g.setBrush(Qt::NoBrush);
+    g.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 270 * 16);
+    g.setPen(Qt::NoPen);
+    g.setBrush(kVerde.darker(140));
+    g.drawPolygon(QPolygonF() << QPointF(9, 0.5) << QPointF(14, 3) << QPointF(9, 6.5));
+    return p;
+}
+
 QPixmap marca(const QColor& color, const QString& letra) {
     QPixmap p = lienzo();
     QPainter g(&p);
@@ -111,6 +125,7 @@ QIcon ImagenesLista::Imagen(const QString& nombre) {
     if (n == u"BUSCAR") return QIcon(prismaticos());
     if (n == u"ORDEN") return QIcon(orden());
     if (n == u"IMPRIMIR") return QIcon(impresora());
+    if (n == u"RELEER") return QIcon(releer());
     if (n == u"PRIMERO") return QIcon(flecha(true, true));
     if (n == u"ANTERIOR") return QIcon(flecha(true, false));
     if (n == u"SIGUIENTE") return QIcon(flecha(false, false));

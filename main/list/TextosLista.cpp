@@ -37,6 +37,8 @@ constexpr Texto kTextos[] = {
     {121, "Hora", "Ordua"},
     {122, "Modelo", "Eredua"},
     {123, "No hay ninguna impresora instalada.", "Ez dago inprimagailurik instalatuta."},
+    {124, "No se ha podido leer la lista.", "Ezin izan da zerrenda irakurri."},
+    {125, "Leer la lista de nuevo", "Irakurri zerrenda berriro"},
 };
 // clang-format on
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The main program's string table as the record list control and its dialogs
-// use it: Spanish texts under 101 to 123, Basque ones under the same number
+// use it: Spanish texts under 101 to 125, Basque ones under the same number
 // plus 100. Callers add their language offset (0 or 100) to the Spanish number.
 namespace TextosLista {
 

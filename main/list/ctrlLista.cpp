@@ -4,6 +4,7 @@
 #include "common/ControlesFormulario.h"
 #include "common/Twips.h"
 #include "main/list/ImagenesLista.h"
+#include "main/list/TextosLista.h"
 #include "main/list/basLista.h"
 #include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
@@ -284,16 +285,32 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
         }
         vb::CollectionPtr orden;
         paso([&] { orden = Orden(); });
+        m_lecturaFallida = false;
+        m_baseOcupada = false;
         // An order that names nothing of the list, or whose query cannot be
-        // opened, leaves the list unordered rather than empty.
+        // opened, leaves the list unordered rather than empty; a database
+        // held elsewhere would only be waited for again.
         if (!orden || !Ordenar(orden, true)) {
-            paso([&] {
-                QString sql = m_sqlSelect;
-                if (!booVacio(m_sqlWhere)) sql += QStringLiteral(" where ") + m_sqlWhere;
-                AbrirConsulta(sql);
-            });
+            // The order's box has said why its read failed; a read that
+            // fails here without one says why itself.
+            const bool dicho = m_lecturaFallida;
+            if (!m_baseOcupada) {
+                try {
+                    QString sql = m_sqlSelect;
+                    if (!booVacio(m_sqlWhere)) sql += QStringLiteral(" where ") + m_sqlWhere;
+                    AbrirConsulta(sql);
+                } catch (...) {
+                    PunteroEspera(false);
+                    if (m_lecturaFallida && !dicho) basLista::MostrarError(lugar("CargarDatos"));
+                }
+            }
         }
-        if (booHayRegistros()) {
+        paso([&] { MostrarLecturaFallida(m_lecturaFallida); });
+        if (m_lecturaFallida) {
+            // What was shown stays; a list that showed nothing is empty, its
+            // button to read again the way out.
+            if (!booHayRegistros()) paso([&] { DeshabilitarControlLista(); });
+        } else if (booHayRegistros()) {
             if (m_deshabilitada) {
                 paso([&] { HabilitarControlLista(); });
                 m_deshabilitada = false;
@@ -337,6 +354,22 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
         lsvLista->setFocus();
     });
     PunteroEspera(false);
+}
+
+void ctrlLista::Releer() { CargarDatos(true, true); }
+
+void ctrlLista::MostrarLecturaFallida(bool fallida) {
+    if (fallida) {
+        // Left of the leftmost of the search, sort and print slots.
+        const qint32 x = lngPosicion(QStringLiteral("BUSCAR")) - 510;
+        colocar(cmdReleer, QRect(x, 15, 405, 315));
+        colocar(lblSinLeer, QRect(45, 45, x - 45 - 45 - 60, 210));
+        lblSinLeer->setText(TextosLista::strTexto(124 + m_baseTextos));
+        cmdReleer->setToolTip(TextosLista::strTexto(125 + m_baseTextos));
+        cmdReleer->setEnabled(true);
+    }
+    cmdReleer->setVisible(fallida);
+    lblSinLeer->setVisible(fallida);
 }
 
 void ctrlLista::Clear() {

@@ -67,7 +67,16 @@ public:
     ~ctrlLista() override;
 
     // --- loading ---
+    // Reads the list (when p_booActualizarConsulta) and shows its page. A list
+    // whose query could not be read (the database held elsewhere beyond the
+    // wait, or the wait given up) keeps what it showed, says so in its top bar
+    // and shows a button that reads it again (Releer); a hold meets one wait,
+    // not another for the unordered query.
     void CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarContador = false);
+    // Reads the list again from its query, as its button does.
+    void Releer();
+    // Whether the last read of the list failed (its button to read again shown).
+    bool booLecturaFallida() const { return m_lecturaFallida; }
     void Clear();
     void ConfigurarLista(const QString& p_strNombre, const QString& p_strDefGListasTabla = QStringLiteral("DefGListas"));
     void Terminar();
@@ -280,6 +289,7 @@ private:
     void HabilitarControlesDependientes(bool valor);
     void DeshabilitarControlLista();
     void HabilitarControlLista();
+    void MostrarLecturaFallida(bool fallida);
 
     // --- layout ---
     void crearHijos();
@@ -305,6 +315,8 @@ private:
     QToolButton* cmdBuscar = nullptr;
     QToolButton* cmdOrden = nullptr;
     QToolButton* cmdImprimirLista = nullptr;
+    QToolButton* cmdReleer = nullptr;
+    QLabel* lblSinLeer = nullptr;
     QFrame* fraBotonera = nullptr;
     QToolButton* cmdPrimero = nullptr;
     QToolButton* cmdAnterior = nullptr;
@@ -333,6 +345,9 @@ private:
     QString m_sufijoIdioma = QStringLiteral("CAS");
     qint16 m_baseTextos = 0;
     bool m_deshabilitada = false;
+    // The last read of the list failed; the database was held (a second read now would wait again).
+    bool m_lecturaFallida = false;
+    bool m_baseOcupada = false;
     qint32 m_anchoTotal = 0;
     qint32 m_altoListaInicial = 0;
     bool m_encuadreTerminado = true;

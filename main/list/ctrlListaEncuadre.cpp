@@ -96,6 +96,12 @@ void ctrlLista::crearHijos() {
     cmdBuscar = boton(this, "cmdBuscar", "BUSCAR");
     cmdOrden = boton(this, "cmdOrden", "ORDEN");
     cmdImprimirLista = boton(this, "cmdImprimirLista", "IMPRIMIR");
+    // Shown only while the list could not be read.
+    cmdReleer = boton(this, "cmdReleer", "RELEER");
+    cmdReleer->hide();
+    lblSinLeer = new QLabel(franumreg);
+    lblSinLeer->setObjectName(QStringLiteral("lblSinLeer"));
+    lblSinLeer->hide();
 
     lsvLista = new QTreeWidget(this);
     lsvLista->setObjectName(QStringLiteral("lsvLista"));
@@ -156,6 +162,7 @@ void ctrlLista::crearHijos() {
     connect(cmdBuscar, &QToolButton::clicked, this, [this] { cmdBuscar_Click(); });
     connect(cmdOrden, &QToolButton::clicked, this, [this] { cmdOrden_Click(); });
     connect(cmdImprimirLista, &QToolButton::clicked, this, [this] { cmdImprimirLista_Click(); });
+    connect(cmdReleer, &QToolButton::clicked, this, [this] { Releer(); });
     connect(lsvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* fila) { lsvLista_ItemClick(fila); });
     txtPag->installEventFilter(this);
     lsvLista->installEventFilter(this);

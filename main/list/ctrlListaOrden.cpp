@@ -5,6 +5,7 @@
 #include "main/list/basLista.h"
 #include "main/list/frmListaOrdenar.h"
 #include "platform/dao/database.h"
+#include "platform/dao/jeterror.h"
 #include "platform/dao/options.h"
 #include "platform/dao/querydef.h"
 #include "platform/ui/buttoncaptions.h"
@@ -109,12 +110,20 @@ vb::CollectionPtr ctrlLista::ObtenerColeccionINI(qint16 n) {
 
 void ctrlLista::AbrirConsulta(const QString& sql) {
     if (!m_bdWrite) throw vb::Error(91, QStringLiteral("Variable de objeto o de bloque With no establecida"));
-    auto consulta = m_bdWrite->CreateQueryDef(QString(), sql);
-    auto rs = consulta->OpenRecordset(dao::dbOpenDynaset, dao::dbSeeChanges);
-    m_rsLista = rs;
-    m_sqlConsulta = sql;
-    m_pagina = colObtenerRegistros(m_rsLista.get(), lngFilasPorPagina());
-    consulta->Close();
+    m_lecturaFallida = true;
+    m_baseOcupada = false;
+    try {
+        auto consulta = m_bdWrite->CreateQueryDef(QString(), sql);
+        auto rs = consulta->OpenRecordset(dao::dbOpenDynaset, dao::dbSeeChanges);
+        m_rsLista = rs;
+        m_sqlConsulta = sql;
+        m_pagina = colObtenerRegistros(m_rsLista.get(), lngFilasPorPagina());
+        consulta->Close();
+    } catch (const vb::Error& e) {
+        m_baseOcupada = e.number() == dao::jet::LockedByOther || e.number() == dao::jet::DatabaseInUse;
+        throw;
+    }
+    m_lecturaFallida = false;
 }
 
 // Only entries whose field is a column of the list reach the query, each with

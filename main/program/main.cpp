@@ -11,6 +11,7 @@
 #include "libs/tools/clsGesActualiz.h"
 #include "libs/tools/clsGesParamApp.h"
 #include "libs/tools/clsInstalacionCIN.h"
+#include "main/shell/EsperaBaseDatos.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/RutasPrograma.h"
 #include "main/shell/SinPantalla.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("GQ130_2014"));
     QCoreApplication::setApplicationVersion(win::versionText());
     win::installSystemRegionalSettings();
+    // A database another workstation holds is waited for in sight: what is
+    // waited for, and a button that stops waiting.
+    EsperaBaseDatos::Instalar();
     B_Utilidades_Comun::booPonerIconoPrograma(win::programFolder());
     // Qt's own texts (file dialogs, standard buttons) speak the program's language:
     // Spanish until the main window knows the user's, then each language it changes to.

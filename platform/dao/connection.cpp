@@ -1,5 +1,6 @@
 #include "platform/dao/connection.h"
 
+#include "platform/dao/busywait.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/vfs.h"
 #include "platform/held/held.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace dao::detail {
@@ -78,6 +80,38 @@ Connection::Connection(sqlite3* db, QString path, QString enginePath, fs::Folder
     : m_db(db), m_path(std::move(path)), m_enginePath(std::move(enginePath)), m_folder(std::move(folder)),
       m_exclusive(exclusive), m_readOnly(readOnly), m_lock(std::move(lock)) {}
 
+namespace {
+
+// The engine's busy handler for a connection: waits as its own timeout would
+// (a few milliseconds at first, then 100 at a time), telling the observer.
+int busyHandler(void* connection, int count) {
+    using Clock = std::chrono::steady_clock;
+    // The start of this thread's wait: a connection's statements run one at
+    // a time on the thread that runs them, and each wait begins at count 0.
+    thread_local Clock::time_point start;
+    const Clock::time_point now = Clock::now();
+    if (count == 0) start = now;
+    const auto* c = static_cast<const Connection*>(connection);
+    const int limit = c->busyLimitMs();
+    const int waited = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
+    if (waited >= limit) return 0;
+    if (!keepWaiting(BusyWait{c->path(), waited, limit})) return 0;
+    static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int step = count < int(std::size(steps)) ? steps[count] : 100;
+    const int left = limit - int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    if (left <= 0) return 0;
+    sqlite3_sleep(std::min(step, left));
+    return 1;
+}
+
+}  // namespace
+
+void Connection::waitWhileBusy(int limitMs) {
+    m_busyLimitMs = limitMs;
+    if (limitMs <= 0) sqlite3_busy_timeout(m_db, 0);
+    else sqlite3_busy_handler(m_db, &busyHandler, this);
+}
+
 QString Connection::shownName(const QString& engineName) const {
     return detail::shownName(engineName, m_enginePath, m_path);
 }
@@ -96,6 +130,7 @@ void Connection::close() {
     m_held.clear();
     if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
+    sqlite3_busy_handler(m_db, nullptr, nullptr);  // the handler names this connection
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_lock.release();  // only now may another process take the database exclusively

@@ -68,6 +68,11 @@ public:
                LockFile lock);
     ~Connection();
 
+    // Statements wait up to `limitMs` for a database another process holds,
+    // telling the installed busy observer (busywait.h) as they wait.
+    void waitWhileBusy(int limitMs);
+    int busyLimitMs() const { return m_busyLimitMs; }
+
     const QString& path() const { return m_path; }
     // A file the engine named beside its database, as the caller knows it.
     QString shownName(const QString& engineName) const;
@@ -124,6 +129,7 @@ private:
     bool m_exclusive;
     bool m_readOnly;
     LockFile m_lock;
+    int m_busyLimitMs = 0;
     bool m_inTransaction = false;
     bool m_writeLockHeld = false;  // counted in openWriteTransactions()
     QHash<QString, CachedStatement*> m_cache;

@@ -193,6 +193,7 @@ std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, 
     detail::registerJetFunctions(db);
     auto c = std::make_shared<detail::Connection>(db, path, own.engine, std::move(own.folder), exclusive, readOnly,
                                                   std::move(lock));
+    c->waitWhileBusy(busyTimeoutMs);
     // A database another process keeps locked beyond the wait while it is
     // opened is in use, as one whose lock file is held: not damaged.
     try {

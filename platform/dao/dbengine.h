@@ -69,7 +69,8 @@ public:
     void Idle() const {}
 
     // How long a statement waits for another process's write to end before it
-    // fails with 3218.
+    // fails with 3218; the wait is told to the busy observer (busywait.h),
+    // which may end it sooner.
     int busyTimeoutMs() const { return m_busyTimeoutMs; }
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 

@@ -249,6 +249,40 @@ inline QStringList textsThatDoNotFit(const QWidget& window, const QStringList& f
     return out;
 }
 
+// One line for each control that reaches over the line of a frame around it
+// (a framed QFrame, its own parent or one further up): what of the control
+// shows, clipped by the widgets between, must lie inside the frame's contents,
+// else it paints over the frame's line. Hidden controls are passed over.
+inline QStringList childrenOverFrames(const QWidget& window) {
+    using namespace textfit_detail;
+    QStringList out;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->isWindow()) continue;
+        QRect shown = w->rect();
+        for (const QWidget* x = w; x != &window && x->parentWidget(); x = x->parentWidget()) {
+            const QWidget* parent = x->parentWidget();
+            shown = QRect(w->mapTo(parent, shown.topLeft()), shown.size()).intersected(parent->rect());
+            shown.translate(-w->mapTo(parent, QPoint(0, 0)));
+            const auto* frame = qobject_cast<const QFrame*>(parent);
+            if (!frame || frame->frameWidth() <= 0 || shown.isEmpty()) continue;
+            const QRect inFrame(w->mapTo(parent, shown.topLeft()), shown.size());
+            if (!frame->contentsRect().contains(inFrame))
+                out << QStringLiteral("%1 [%2,%3 %4x%5] over the line of %6 (contents [%7,%8 %9x%10])")
+                           .arg(name(w))
+                           .arg(inFrame.x())
+                           .arg(inFrame.y())
+                           .arg(inFrame.width())
+                           .arg(inFrame.height())
+                           .arg(name(frame))
+                           .arg(frame->contentsRect().x())
+                           .arg(frame->contentsRect().y())
+                           .arg(frame->contentsRect().width())
+                           .arg(frame->contentsRect().height());
+        }
+    }
+    return out;
+}
+
 // The given controls in the order Tab reaches them, from the first: equal to
 // the list when Tab walks them as listed.
 inline QList<QWidget*> inTabOrder(const QList<QWidget*>& controls) {

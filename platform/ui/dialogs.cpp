@@ -73,6 +73,10 @@ std::optional<int> Handler::popupMenu(const MenuRequest&) { return std::nullopt;
 
 std::optional<int> popupMenu(const QStringList& items) { return handler().popupMenu({items}); }
 
+bool Handler::keepWaiting(const WaitRequest&) { return true; }
+
+bool keepWaiting(const WaitRequest& request) { return handler().keepWaiting(request); }
+
 void reportCurrentException(const QString& title) {
     msgBox(currentExceptionText(), Icon::Information, Buttons::OK, title);
 }

@@ -32,6 +32,17 @@ struct MenuRequest {
     QStringList items;
 };
 
+// A wait the user may give up (a database another workstation holds): told
+// again and again while it lasts, each time with how long it has lasted. The
+// texts are the caller's, in its language: the window's title, what is waited
+// for, and the caption of the button that stops waiting.
+struct WaitRequest {
+    QString title;
+    QString text;
+    QString stopCaption;
+    int waitedMs = 0;
+};
+
 struct InputRequest {
     QString prompt;
     QString title;
@@ -49,6 +60,9 @@ public:
     // The position (from 0) of the entry chosen, or nothing when the menu was
     // dismissed. A handler that shows no menus dismisses them all.
     virtual std::optional<int> popupMenu(const MenuRequest& request);
+    // Whether to go on waiting; it must answer at once (the caller sleeps
+    // between calls). A handler that shows nothing never stops a wait.
+    virtual bool keepWaiting(const WaitRequest& request);
 };
 
 // The installed handler (the Qt one unless a test replaced it).
@@ -71,6 +85,11 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title = QS
                                 const QString& defaultText = QString());
 int execDialog(QDialog& dialog);
 std::optional<int> popupMenu(const QStringList& items);
+// A wait under way, told by its waiter every few milliseconds: false when the
+// user chose to stop waiting. The desktop's handler shows, once the wait has
+// lasted a moment, a small window with the text and a button that stops it,
+// and closes it when the calls stop.
+bool keepWaiting(const WaitRequest& request);
 
 // The house rule "a procedure traps its own errors": runs body; if it throws, shows
 // the error's description with the information icon under the given title and

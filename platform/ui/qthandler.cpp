@@ -11,7 +11,12 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace ui {
@@ -66,18 +71,24 @@ void inFront(QWidget& w) {
 // buttons, cuts a title wider than the box ("Opcio...resión"). The box sizes
 // itself to its layout, so the room is a spacer across its foot.
 void wideForTitle(QMessageBox& box) {
-    QFont barra = QApplication::font("QMdiSubWindowTitleBar");
-    barra.setBold(true);
-    const int titulo = QFontMetrics(barra).horizontalAdvance(box.windowTitle());
-    // Room for the window's icon and its close, minimise and maximise buttons.
-    constexpr int kMarcoTitulo = 160;
     auto* rejilla = qobject_cast<QGridLayout*>(box.layout());
     if (!rejilla) return;
-    rejilla->addItem(new QSpacerItem(titulo + kMarcoTitulo, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+    rejilla->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                      rejilla->rowCount(), 0, 1, rejilla->columnCount());
 }
 
 }  // namespace
+
+int titleBarWidth(const QString& title) {
+    // Room for the window's icon and its close, minimise and maximise buttons.
+    constexpr int kMarcoTitulo = 160;
+    int titulo = 0;
+    for (QFont letra : {QApplication::font("QMdiSubWindowTitleBar"), QApplication::font()}) {
+        letra.setBold(true);
+        titulo = std::max(titulo, QFontMetrics(letra).horizontalAdvance(title));
+    }
+    return titulo + kMarcoTitulo;
+}
 
 Answer QtHandler::messageBox(const MessageRequest& request) {
     QMessageBox box(iconOf(request.icon), titleOf(request.title), request.text);
@@ -119,6 +130,58 @@ std::optional<int> QtHandler::popupMenu(const MenuRequest& request) {
     for (size_t i = 0; i < actions.size(); ++i)
         if (chosen && actions[i] == chosen) return int(i);
     return std::nullopt;
+}
+
+bool QtHandler::keepWaiting(const WaitRequest& request) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return true;
+    // A new wait (its time starts again) is not stopped by the last one's button.
+    if (request.waitedMs == 0 || request.waitedMs < m_lastWaitedMs) m_waitStopped = false;
+    m_lastWaitedMs = request.waitedMs;
+    if (request.waitedMs < kShowWaitAfterMs && !(m_wait && m_wait->isVisible())) return true;
+    if (!m_wait) {
+        m_wait = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        m_wait->setObjectName(QStringLiteral("ui.espera"));
+        m_wait->setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(m_wait);
+        m_waitText = new QLabel(m_wait);
+        m_waitText->setObjectName(QStringLiteral("texto"));
+        m_waitText->setWordWrap(true);
+        m_waitText->setMinimumWidth(QFontMetrics(m_waitText->font()).averageCharWidth() * 50);
+        layout->addWidget(m_waitText);
+        m_waitStop = new QPushButton(m_wait);
+        m_waitStop->setObjectName(QStringLiteral("parar"));
+        layout->addWidget(m_waitStop, 0, Qt::AlignHCenter);
+        QObject::connect(m_waitStop, &QPushButton::clicked, m_wait, [this] { m_waitStopped = true; });
+        // Closed, as by its button, the wait stops too.
+        QObject::connect(m_wait, &QDialog::rejected, m_wait, [this] { m_waitStopped = true; });
+        m_waitEnd = new QTimer(m_wait);
+        m_waitEnd->setSingleShot(true);
+        m_waitEnd->setInterval(300);
+        QObject::connect(m_waitEnd, &QTimer::timeout, m_wait, [this] { endWait(); });
+    }
+    m_wait->setWindowTitle(titleOf(request.title));
+    m_waitText->setText(request.text);
+    m_waitStop->setText(request.stopCaption.isEmpty() ? buttonCaptions().of(Answer::Cancel) : request.stopCaption);
+    // Room for the caption in a wider face than the one measured here.
+    m_waitStop->setMinimumWidth(m_waitStop->sizeHint().width() + 4 * m_waitStop->fontMetrics().averageCharWidth());
+    if (!m_wait->isVisible()) {
+        inFront(*m_wait);
+        m_wait->show();
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    m_waitEnd->start();
+    QApplication::processEvents();
+    if (!m_waitStopped) return true;
+    endWait();
+    return false;
+}
+
+void QtHandler::endWait() {
+    if (m_waitEnd) m_waitEnd->stop();
+    if (!m_wait || !m_wait->isVisible()) return;
+    m_wait->hide();
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace ui

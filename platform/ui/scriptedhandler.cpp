@@ -81,7 +81,8 @@ ScriptedHandler& ScriptedHandler::setLenient(bool lenient) {
 }
 
 int ScriptedHandler::pending() const {
-    return int(m_messageScript.size() + m_inputScript.size() + m_dialogScript.size() + m_menuScript.size());
+    return int(m_messageScript.size() + m_inputScript.size() + m_dialogScript.size() + m_menuScript.size() +
+               m_waitScript.size());
 }
 
 void ScriptedHandler::clear() {
@@ -89,6 +90,8 @@ void ScriptedHandler::clear() {
     m_inputScript.clear();
     m_dialogScript.clear();
     m_menuScript.clear();
+    m_waitScript.clear();
+    m_waits.clear();
     m_menus.clear();
     m_messages.clear();
     m_heldAtMessages.clear();
@@ -147,6 +150,29 @@ std::optional<int> ScriptedHandler::popupMenu(const MenuRequest& request) {
     const std::optional<int> next = m_menuScript.front();
     m_menuScript.pop_front();
     return next;
+}
+
+ScriptedHandler& ScriptedHandler::stopWaitingAt(int waitedMs) {
+    m_waitScript.push_back(waitedMs);
+    return *this;
+}
+
+bool ScriptedHandler::keepWaiting(const WaitRequest& request) {
+    const bool fresh = m_waits.empty() || request.waitedMs == 0 || request.waitedMs < m_waits.back().waitedMs;
+    if (fresh) {
+        m_waits.push_back(request);
+        m_waitStopped = false;
+    } else {
+        m_waits.back() = request;
+    }
+    // A stopped wait that is told again has not stopped: answered so again.
+    if (m_waitStopped) return false;
+    if (!m_waitScript.empty() && request.waitedMs >= m_waitScript.front()) {
+        m_waitScript.pop_front();
+        m_waitStopped = true;
+        return false;
+    }
+    return true;
 }
 
 ScopedHandler::ScopedHandler(ScriptedHandler& h) : m_handler(h), m_previous(&handler()) { setHandler(&h); }

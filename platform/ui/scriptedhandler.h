@@ -36,6 +36,9 @@ public:
     ScriptedHandler& answerDialog(std::function<int(QDialog&)> interact);
     // The next pop-up menu: the position of the entry to choose, or nothing to dismiss it.
     ScriptedHandler& answerMenu(std::optional<int> choice);
+    // The next wait is stopped (as the user's button stops it) at its first
+    // call that has waited `waitedMs` or more. A wait not scripted goes on.
+    ScriptedHandler& stopWaitingAt(int waitedMs);
     // Without a script: answer every box with its default button, every input
     // box with its default text, and reject every dialog, recording all.
     ScriptedHandler& setLenient(bool lenient = true);
@@ -44,6 +47,8 @@ public:
     const std::vector<InputRequest>& inputs() const { return m_inputs; }
     const std::vector<QString>& dialogs() const { return m_dialogs; }
     const std::vector<MenuRequest>& menus() const { return m_menus; }
+    // Each wait told, as its last call told it (a wait starts at 0 ms).
+    const std::vector<WaitRequest>& waits() const { return m_waits; }
     // For each message box, in order: what was held when it was asked (empty: nothing).
     const std::vector<QString>& heldAtMessages() const { return m_heldAtMessages; }
     // The script's answers not yet used.
@@ -56,6 +61,7 @@ public:
     std::optional<QString> inputBox(const InputRequest& request) override;
     int execDialog(QDialog& dialog) override;
     std::optional<int> popupMenu(const MenuRequest& request) override;
+    bool keepWaiting(const WaitRequest& request) override;
 
 private:
     struct ScriptedMessage {
@@ -70,6 +76,9 @@ private:
     std::deque<std::optional<QString>> m_inputScript;
     std::deque<std::function<int(QDialog&)>> m_dialogScript;
     std::deque<std::optional<int>> m_menuScript;
+    std::deque<int> m_waitScript;
+    std::vector<WaitRequest> m_waits;
+    bool m_waitStopped = false;
     std::vector<MenuRequest> m_menus;
     std::vector<MessageRequest> m_messages;
     std::vector<InputRequest> m_inputs;

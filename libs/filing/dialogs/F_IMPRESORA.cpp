@@ -66,6 +66,8 @@ const Texto kMensajes[] = {
      "Ez da aurkitu fitxategiak inprimakiekin sortzen diren karpeta"}};
 
 constexpr int kAltoPrevisualizacion = 180;
+// What a control inside a framed box keeps clear of the box's line.
+constexpr int kDentroMarco = 45;
 constexpr int kAnchoVentana = 5130;
 constexpr int kAltoVentana = 3810;
 
@@ -197,11 +199,12 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_fra[0], 0, 0, 5115, 1545);
     Colocar(m_fra[1], 0, -15, 5115, 1545);
     Colocar(m_fra[7], 0, 1540, 5115, 1815);
-    // The preview option runs to the frame's right edge: its Spanish caption needs all of it.
-    Colocar(m_fra[5], 0, 390, 5115, 180);
+    // The preview's band lies inside the output frame's lines (its own
+    // background would paint over them), between the printer's row and the PDF's.
+    Colocar(m_fra[5], kDentroMarco, 345, 5115 - 2 * kDentroMarco, 255);
     Colocar(m_fra[2], 0, 3810, 5115, 390);
     Colocar(m_fra[3], 0, 3810, 5115, 390);
-    Colocar(m_fra[6], 0, 3810, 5145, 390);
+    Colocar(m_fra[6], 0, 3810, 5115, 390);
     Colocar(m_cmd[0], 2865, 3400, 1095, 375);
     Colocar(m_cmd[1], 3990, 3400, 1095, 375);
     // The date fills its box: a little wider than designed, its first digit
@@ -221,11 +224,12 @@ void F_IMPRESORA::ColocarDiseno() {
     Colocar(m_lbl[5], 135, 285, 4755, 195);
     Colocar(m_txtFichero, 150, 495, 4560, 285);
     Colocar(m_lblInternet, 135, 1080, 4920, 255);  // wider than designed: the Spanish caption needs it
-    Colocar(m_opt[0], 240, 30, 2100, 255);
-    Colocar(m_cboImpresoras, 2400, 0, 2535, 285);
+    // The printer's row stands clear of the frame's top line.
+    Colocar(m_opt[0], 240, 60, 2100, 255);
+    Colocar(m_cboImpresoras, 2400, 45, 2535, 285);
     // The preview's caption is the longest of the frame: it starts under the
-    // option's circle, so that it ends clear of the frame's line.
-    Colocar(m_chkPreVi, 240, -30, 4860, 280);
+    // option's circle and ends clear of the frame's line.
+    Colocar(m_chkPreVi, 240 - kDentroMarco, 0, 5115 - 2 * kDentroMarco - (240 - kDentroMarco) - kDentroMarco, 255);
     Colocar(m_opt[1], 240, 750, 2535, 285);
     Colocar(m_txtFicPDF, 480, 1110, 4560, 285);
     Colocar(m_chkPDF, 480, 1470, 3825, 195);
@@ -336,8 +340,23 @@ void F_IMPRESORA::Disposicion() {
         f->move(f->x(), y);
         y += Twips::aPixeles(crecer);
     }
+    // A title wider than the design widens the window, and the frames with
+    // it: their boxes and the title of the filing file grow, the buttons keep
+    // to the right; no band is left empty.
     const QSize diseno = Twips::aPixeles(kAnchoVentana, m_altoTwips);
-    setFixedSize(ControlesFormulario::AnchoParaTitulo(*this, diseno.width()), diseno.height());
+    const int ancho = ControlesFormulario::AnchoParaTitulo(*this, diseno.width());
+    const int extra = ancho - diseno.width();
+    if (extra > 0) {
+        for (QFrame* f : {m_fra[0], m_fra[1], m_fra[7], m_fra[2], m_fra[3], m_fra[6], m_fra[5]})
+            f->resize(f->width() + extra, f->height());
+        for (QWidget* w : {static_cast<QWidget*>(m_txt[0]), static_cast<QWidget*>(m_lbl[5]),
+                           static_cast<QWidget*>(m_txtFichero), static_cast<QWidget*>(m_lblInternet),
+                           static_cast<QWidget*>(m_cboImpresoras), static_cast<QWidget*>(m_chkPreVi),
+                           static_cast<QWidget*>(m_txtFicPDF)})
+            w->resize(w->width() + extra, w->height());
+        for (QWidget* w : {m_cmd[0], m_cmd[1]}) w->move(w->x() + extra, w->y());
+    }
+    setFixedSize(ancho, diseno.height());
 }
 
 void F_IMPRESORA::CargarImpresoras() {

@@ -169,7 +169,13 @@ void F_SELECCION::InicializarPantalla() {
         const CampoConsultaPtr campo = CampoDe(item);
         m_lista.booAgregarColumna(campo->strTitulo, -1, campo->lngColAlignment(), campo->booVisible, 0, QString());
     }
+    // A width the user's settings keep is kept; the other columns fit their texts (AjustarColumnas).
+    QList<int> antes;
+    for (int i = 0; i < m_lst->columnCount(); ++i) antes.append(m_lst->columnWidth(i));
     m_lista.CargarConfiguracion();
+    m_anchosGuardados.clear();
+    for (int i = 0; i < m_lst->columnCount(); ++i)
+        if (m_lst->columnWidth(i) != antes.value(i)) m_anchosGuardados.insert(i);
     // The widths are restored; the order stays the query's.
     m_lst->setSortingEnabled(false);
     m_lst->header()->setSectionsClickable(false);
@@ -220,6 +226,7 @@ void F_SELECCION::CargarLista() {
             m_lista.booAgregarFila(fila);
             m_lst->topLevelItem(m_lst->topLevelItemCount() - 1)->setData(0, kIndiceRol, ++indice);
         }
+        AjustarColumnas();
         m_lbl[0]->setText(g.strListaOrdenacion());
         const bool hay = g.colDeclaraciones()->Count() > 0;
         for (int i : {1, 2}) {
@@ -233,6 +240,28 @@ void F_SELECCION::CargarLista() {
         QApplication::restoreOverrideCursor();
         m_cargando = false;
     });
+}
+
+void F_SELECCION::AjustarColumnas() {
+    QHeaderView* cabecera = m_lst->header();
+    int total = 0;
+    int ultima = -1;
+    for (int i = 0; i < m_lst->columnCount(); ++i) {
+        if (m_lst->isColumnHidden(i)) continue;
+        // Its heading and every text it holds now, whole.
+        if (!m_anchosGuardados.contains(i)) m_lst->resizeColumnToContents(i);
+        total += m_lst->columnWidth(i);
+        ultima = i;
+    }
+    // The room left over goes to the last column: the grid is never left part
+    // empty. The room is measured from the list's own size (the window may not
+    // be shown yet), less the scroll bar its rows will need.
+    int ancho = m_lst->contentsRect().width();
+    const int alto = m_lst->contentsRect().height() - cabecera->sizeHint().height();
+    if (m_lst->topLevelItemCount() > 0 && m_lst->topLevelItemCount() * m_lst->sizeHintForRow(0) > alto)
+        ancho -= m_lst->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lst);
+    const int sobra = ancho - total;
+    if (ultima >= 0 && sobra > 0) m_lst->setColumnWidth(ultima, m_lst->columnWidth(ultima) + sobra);
 }
 
 void F_SELECCION::RecargarCombos() {

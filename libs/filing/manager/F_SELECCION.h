@@ -7,6 +7,7 @@
 #include "platform/vb/collection.h"
 
 #include <QList>
+#include <QSet>
 #include <QDialog>
 
 class QComboBox;
@@ -50,6 +51,10 @@ protected:
 private:
     void CrearControles();
     void InicializarPantalla();
+    // Each column as wide as its heading and its texts (a width kept in the
+    // user's settings stays as kept), the last one taking the room left over;
+    // done at each load, as the rows shown change.
+    void AjustarColumnas();
     // The rows selected on screen, as positions in colDeclaraciones (from 1).
     QList<qint32> colIndicesSeleccionados() const;
     void Presentar(const QString& tipo);
@@ -68,6 +73,7 @@ private:
     QWidget* m_fra;
     clsListView m_lista;
     clsManejadorControles m_manejador;
+    QSet<int> m_anchosGuardados;  // columns whose width came from the user's settings
     bool m_cargando = false;
     bool m_enProceso = false;
 };

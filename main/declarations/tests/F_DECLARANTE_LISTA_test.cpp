@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -233,7 +234,20 @@ TEST_F(ListaDeclarantes, AUserDatabaseHeldElsewhereIsSaidInTheProgramsWordsWhenT
         comprobar(antes, idioma);
         EXPECT_TRUE(avisos.messages().at(antes).text.endsWith("\nen ctrlLista.Ordenar.\n"))
             << avisos.messages().at(antes).text.toStdString();
+        // The list, empty, keeps its way to read again; once the hold ends it
+        // shows the declarants and its commands work.
+        EXPECT_EQ(lista().lngNumRegistros(), 0);
+        EXPECT_FALSE(ventana->cmd(1)->isEnabled());
         otroPuestoEscribe.soltar();
+        auto* releer = lista().findChild<QToolButton*>(QStringLiteral("cmdReleer"));
+        ASSERT_NE(releer, nullptr);
+        ASSERT_TRUE(releer->isVisibleTo(&lista()));
+        antes = avisos.messages().size();
+        releer->click();
+        EXPECT_EQ(avisos.messages().size(), antes);
+        EXPECT_EQ(lista().lngNumRegistros(), 2);
+        EXPECT_TRUE(ventana->cmd(1)->isEnabled());
+        EXPECT_FALSE(releer->isVisibleTo(&lista()));
 
         // The list open and a declarant chosen; then the lock taken again and
         // the declarant opened.

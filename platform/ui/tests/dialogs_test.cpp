@@ -117,3 +117,31 @@ TEST(Dialogs, PopupMenusAreScriptedOrDismissed) {
     EXPECT_EQ(ui::popupMenu({"A"}), std::nullopt);
     EXPECT_EQ(failures.reported.size(), 1);
 }
+
+// A scripted stop ends the first wait that lasts to it, and only that one; a
+// wait not scripted goes on; each wait is recorded as its last call told it.
+TEST(Dialogs, WaitsGoOnUnlessAScriptedStopIsReached) {
+    CapturedFailures failures;
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.stopWaitingAt(200);
+        auto wait = [](const char* text, int ms) { return ui::keepWaiting({"Espera", text, "Dejar", ms}); };
+        // Over before the stop's time: the stop waits for a longer one.
+        EXPECT_TRUE(wait("corta", 0));
+        EXPECT_TRUE(wait("corta", 150));
+        EXPECT_TRUE(wait("larga", 0));
+        EXPECT_TRUE(wait("larga", 100));
+        EXPECT_FALSE(wait("larga", 210));
+        EXPECT_FALSE(wait("larga", 220));
+        EXPECT_TRUE(wait("libre", 0));
+        EXPECT_TRUE(wait("libre", 5000));
+        ASSERT_EQ(h.waits().size(), 3u);
+        EXPECT_EQ(h.waits()[0].text, "corta");
+        EXPECT_EQ(h.waits()[1].waitedMs, 220);
+        EXPECT_EQ(h.waits()[2].text, "libre");
+        EXPECT_EQ(h.pending(), 0);
+        h.stopWaitingAt(100);  // never reached
+    }
+    EXPECT_EQ(failures.reported.size(), 1);
+}

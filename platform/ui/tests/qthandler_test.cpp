@@ -137,3 +137,42 @@ TEST(QtHandler, ABoxIsInFrontAndWideEnoughForItsTitle) {
     handler.inputBox(ui::InputRequest{});
     EXPECT_TRUE(vista);
 }
+
+// The desktop's wait: nothing for its first moment, then a window that says
+// what is waited for, whose button ends that wait (and closes the window);
+// the next wait is not ended by it.
+TEST(QtHandler, AWaitShowsAfterAMomentAndItsButtonEndsIt) {
+    ui::QtHandler handler;
+    auto ventana = []() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"ui.espera" && w->isVisible()) return w;
+        return nullptr;
+    };
+    ui::WaitRequest r{QStringLiteral("Esperando a la base de datos"),
+                      QStringLiteral("La base de datos /home/ana/GQ130/DA130D14.MDB está en uso en otro puesto."),
+                      QStringLiteral("&Dejar de esperar"), 0};
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        for (int ms : {0, 100, ui::QtHandler::kShowWaitAfterMs - 1}) {
+            r.waitedMs = ms;
+            EXPECT_TRUE(handler.keepWaiting(r));
+            EXPECT_EQ(ventana(), nullptr);
+        }
+        r.waitedMs = ui::QtHandler::kShowWaitAfterMs;
+        EXPECT_TRUE(handler.keepWaiting(r));
+        QWidget* w = ventana();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), r.title);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("texto"))->text(), r.text);
+        auto* parar = w->findChild<QPushButton*>(QStringLiteral("parar"));
+        EXPECT_EQ(parar->text(), r.stopCaption);
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*w).join(u'\n'), QString());
+        if (vez == 0) testsupport::grabWindow(*w, QStringLiteral("ui_espera"));
+        r.waitedMs += 100;
+        EXPECT_TRUE(handler.keepWaiting(r));
+        parar->click();
+        r.waitedMs += 100;
+        EXPECT_FALSE(handler.keepWaiting(r));
+        EXPECT_EQ(ventana(), nullptr);
+    }
+}

@@ -5,9 +5,11 @@
 #include "apoyo.h"
 #include "libs/filing/dialogs/clsImpresoraActual.h"
 #include "platform/testmain/textfit.h"
+#include "platform/ui/qthandler.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,16 @@ TEST(ImpresoraTextos, EveryTextFitsInEachModeAndBothLanguages) {
             h.answerDialog([&](QDialog& dlg) {
                 dlg.show();
                 EXPECT_EQ(testsupport::textsThatDoNotFit(dlg).join('\n'), "");
+                // Nothing paints over a frame's line.
+                EXPECT_EQ(testsupport::childrenOverFrames(dlg).join('\n'), "");
+                // The title bar has room for the whole title, and the frames
+                // fill the window's width: no empty band beside them.
+                EXPECT_GE(dlg.width(), ui::titleBarWidth(dlg.windowTitle())) << dlg.windowTitle().toStdString();
+                for (QFrame* f : dlg.findChildren<QFrame*>(QStringLiteral("Fra"))) {
+                    if (f->parentWidget() == &dlg && f->isVisible()) {
+                        EXPECT_GE(f->geometry().right(), dlg.width() - 3) << f->property("Index").toInt();
+                    }
+                }
                 // The chosen date, the box's whole text, starts clear of the ring
                 // the box draws around it when it has the focus.
                 auto* fecha = dlg.findChild<QLineEdit*>(QStringLiteral("Txt"));

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -74,8 +75,8 @@ protected:
     PresentacionFalsa presentacion;
     std::unique_ptr<F_SELECCION> v;
 
-    void Cargar(const QString& definiciones = QString()) {
-        g->strBD(gestor_apoyo::Datos(dir, QString::fromUtf8(kFilas)));
+    void Cargar(const QString& definiciones = QString(), const char* filas = kFilas) {
+        g->strBD(gestor_apoyo::Datos(dir, QString::fromUtf8(filas)));
         g->strConsulta(QStringLiteral("LST03"));
         g->strCaption(QStringLiteral("Declaraciones"));
         g->strFicConfiguracion(dir.filePath(QStringLiteral("GQ130_2014.ini")));
@@ -410,6 +411,44 @@ TEST_F(Seleccion, WithNoVisibleFieldTheHeaderIsTenBlanks) {
     Cargar();
     for (const QVariant& c : *g->colCampos()) CampoDe(c)->booVisible = false;
     EXPECT_EQ(QStringLiteral("     ") + v->strLineaTitulos() + QStringLiteral("     "), QString(10, QLatin1Char(' ')));
+}
+
+// Declarants' full names, as long as the register holds them: every column
+// shows its heading and its texts whole, and the columns fill the grid, with
+// no band left empty at its right, in both languages.
+TEST_F(Seleccion, TheColumnsShowTheirTextsWholeAndFillTheGrid) {
+    static const char* const largas =
+        "INSERT INTO LST03 (NIF, NOMBRE, EJERCICIO, PER_COD, PERIODO, DES_PERIODO_CAS, DES_PERIODO_EUS, GP10_TOTAL,"
+        " DESTINO, DES_DESTINO_CAS, CONTADOR) VALUES"
+        " ('11111111H', 'ETXEBERRIA ARANBURU GOIKOETXEA MIREN JOSUNE', 2014, '1T', '1T', 'Primer trimestre',"
+        " 'Lehen hiruhilekoa', 1234567.5, 'P', 'Presentada', 1),"
+        " ('22222222J', 'ZUBIRI ARANA IÑAKI', 2014, '2T', '2T', 'Segundo trimestre', 'Bigarren hiruhilekoa', 0,"
+        " NULL, NULL, 2);";
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        v.reset();
+        QFile::remove(dir.filePath(QStringLiteral("GQ130_2014.ini")));
+        g = std::make_unique<clsGesPresentacion>();
+        g->strIdioma(idioma);
+        Cargar(QString(), largas);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get(), 20000));
+        QTreeWidget* lista = Lista();
+        // A cell's text between the margins the list draws it with.
+        const int margenes = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+        int total = 0;
+        for (int i = 0; i < lista->columnCount(); ++i) {
+            if (lista->isColumnHidden(i)) continue;
+            for (int f = 0; f < lista->topLevelItemCount(); ++f) {
+                const QString texto = lista->topLevelItem(f)->text(i);
+                EXPECT_GE(lista->columnWidth(i), lista->fontMetrics().horizontalAdvance(texto) + margenes)
+                    << texto.toStdString();
+            }
+            total += lista->columnWidth(i);
+        }
+        EXPECT_GE(total, lista->viewport()->width());
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*v).filter(QStringLiteral("QHeaderView")).join('\n'), "");
+        testsupport::grabWindow(*v, QStringLiteral("F_SELECCION_columnas_%1").arg(idioma));
+    }
 }
 
 }  // namespace
