@@ -299,8 +299,9 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
 }
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {
-    if (QFileInfo::exists(path)) throw jetError(jet::DatabaseExists, path);
     const Place place(path);
+    struct stat st {};
+    if (place.look(place.name, st)) throw jetError(jet::DatabaseExists, path);
     refuseForeign(place);
     return std::shared_ptr<Database>(new Database(connect(place, true, false, true, m_busyTimeoutMs)));
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +35,62 @@ struct Opening {
 thread_local const Opening* opening = nullptr;
 
 using OpenCall = int (*)(const char*, int, int);
+using StatCall = int (*)(const char*, struct stat*);
+using AccessCall = int (*)(const char*, int);
+using UnlinkCall = int (*)(const char*);
+using ReadlinkCall = ssize_t (*)(const char*, char*, size_t);
 OpenCall plainOpen = nullptr;
+StatCall plainStat = nullptr;
+StatCall plainLstat = nullptr;
+AccessCall plainAccess = nullptr;
+UnlinkCall plainUnlink = nullptr;
+ReadlinkCall plainReadlink = nullptr;
+
+// A name through a held folder ("/proc/self/fd/N/rest"): the folder's
+// descriptor and the rest ("." for the folder itself). Such a name is never
+// given to the kernel: it is worked on through the descriptor itself (the
+// *at calls), so that the engine's files are the held folder's whatever
+// /proc is (missing in a container, or another file system mounted there).
+struct Held {
+    int fd = -1;
+    const char* rest = nullptr;
+};
+
+Held held(const char* name) {
+    if (!name || std::strncmp(name, kHeld, sizeof kHeld - 1) != 0) return {};
+    const char* p = name + sizeof kHeld - 1;
+    long fd = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && fd < (1L << 30)) fd = fd * 10 + (*p++ - '0');
+    if (p == digits || (*p != '/' && *p != '\0')) return {};
+    while (*p == '/') ++p;
+    return {int(fd), *p ? p : "."};
+}
+
+int heldOpen(const char* name, int flags, int mode) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainOpen(name, flags, mode) : ::openat(h.fd, h.rest, flags, mode);
+}
+int heldStat(const char* name, struct stat* st) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainStat(name, st) : ::fstatat(h.fd, h.rest, st, 0);
+}
+int heldLstat(const char* name, struct stat* st) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainLstat(name, st) : ::fstatat(h.fd, h.rest, st, AT_SYMLINK_NOFOLLOW);
+}
+int heldAccess(const char* name, int mode) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainAccess(name, mode) : ::faccessat(h.fd, h.rest, mode, 0);
+}
+int heldUnlink(const char* name) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainUnlink(name) : ::unlinkat(h.fd, h.rest, 0);
+}
+ssize_t heldReadlink(const char* name, char* out, size_t size) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainReadlink(name, out, size) : ::readlinkat(h.fd, h.rest, out, size);
+}
 
 int refuse(const char* name, int error) {
     refusedName() = QFile::decodeName(name);
@@ -48,8 +104,8 @@ int refuse(const char* name, int error) {
 // or it is closed at once and refused.
 int guardedOpen(const char* name, int flags, int mode) {
     const Opening* o = opening;
-    if (!o || std::strcmp(name, o->name) != 0) return plainOpen(name, flags, mode);
-    const int fd = plainOpen(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
+    if (!o || std::strcmp(name, o->name) != 0) return heldOpen(name, flags, mode);
+    const int fd = heldOpen(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
     if (fd < 0) {
         // A link where none is followed, a pipe without a reader or a socket.
         if (errno == ELOOP || errno == ENXIO) return refuse(name, errno);
@@ -92,9 +148,9 @@ int fullPathname(sqlite3_vfs* vfs, const char* zPath, int nOut, char* zOut) {
     const QByteArray folder = QFile::encodeName(heldFolderPrefix(QFile::decodeName(path)));
     for (int links = 0; !folder.isEmpty() && links < 40; ++links) {
         struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || othersWrite(QFile::decodeName(path))) break;
+        if (heldLstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || othersWrite(QFile::decodeName(path))) break;
         char target[4096];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        const ssize_t n = heldReadlink(path.constData(), target, sizeof target - 1);
         if (n <= 0) return SQLITE_CANTOPEN;
         const QByteArray to(target, int(n));
         // A link to another folder: the user's own, reached by its name.
@@ -114,7 +170,7 @@ int fullPathname(sqlite3_vfs* vfs, const char* zPath, int nOut, char* zOut) {
 // at the end of a transaction; an empty journal is not hot.
 bool emptyInPlace(const char* name) {
     const bool hostile = othersWrite(QFile::decodeName(name));
-    const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0));
+    const int fd = heldOpen(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0), 0);
     if (fd < 0) return false;
     struct stat st {};
     const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || st.st_nlink <= 1) &&
@@ -150,8 +206,19 @@ sqlite3_vfs* registered() {
         vfs.xDelete = deleteChecked;
         // The call is the unix layer's for the whole process: it stays as it
         // was for every open but the one this layer is making on its thread.
-        plainOpen = reinterpret_cast<OpenCall>(base->xGetSystemCall(base, "open"));
-        base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(guardedOpen));
+        // The calls that take a name, so that a name through a held folder
+        // is the held folder's: every open of this process's unix layer
+        // (SQLite's own connections alike, where such a name means the same).
+        const auto replace = [base](const char* call, auto& plain, auto ours) {
+            plain = reinterpret_cast<std::remove_reference_t<decltype(plain)>>(base->xGetSystemCall(base, call));
+            if (plain) base->xSetSystemCall(base, call, reinterpret_cast<sqlite3_syscall_ptr>(ours));
+        };
+        replace("open", plainOpen, &guardedOpen);
+        replace("stat", plainStat, &heldStat);
+        replace("lstat", plainLstat, &heldLstat);
+        replace("access", plainAccess, &heldAccess);
+        replace("unlink", plainUnlink, &heldUnlink);
+        replace("readlink", plainReadlink, &heldReadlink);
         sqlite3_vfs_register(&vfs, 0);
     });
     return &vfs;

@@ -23,8 +23,13 @@
 // - A database is named to the engine through its folder's open handle
 //   ("/proc/self/fd/N/name", see DBEngine): the layer keeps such a name as it
 //   is (SQLite's own layer would turn the handle back into the folder's path
-//   name), so the journal is made, probed and removed in the folder held,
-//   whatever is done meanwhile to the names above it.
+//   name), and never hands it to the kernel: the unix layer's calls that take
+//   a name (open, stat, lstat, access, unlink, readlink) are replaced too, and
+//   work on such a name through the folder's descriptor (openat, fstatat...).
+//   So the database, its journal and the folder synced are the held folder's
+//   entries whatever /proc is (not mounted, or another file system put there
+//   whose links lead elsewhere), and whatever is done meanwhile to the names
+//   above it.
 // - A journal its maker's account alone may remove (another account's, in a
 //   sticky folder) is, once rolled back or committed, emptied in place where
 //   it cannot be removed, as SQLite's own truncating journal mode ends a
