@@ -154,6 +154,13 @@ constexpr Entrada kTextos[] = {
      "deshacerla (%3). Arranque el programa una vez en un puesto de esa cuenta y vuelva a intentarlo.",
      "'%2' kontuko lanpostu batek idazketa bat erdizka utzi zuen %1 datu-basean, eta kontu horrek bakarrik desegin "
      "dezake (%3). Abiarazi programa behin kontu horretako lanpostu batean, eta saiatu berriro."},
+    {Id::BDFicheroDeOtraCuenta,
+     "El fichero %1 es de la cuenta '%2' y esta cuenta no puede abrirlo, así que no se puede escribir en la base de "
+     "datos que tiene al lado: arranque el programa una vez en un puesto de esa cuenta, o pida a un administrador que "
+     "borre ese fichero.",
+     "%1 fitxategia '%2' kontuarena da, eta kontu honek ezin du ireki; beraz, ezin da haren ondoko datu-basean idatzi: "
+     "abiarazi programa behin kontu horretako lanpostu batean, edo eskatu administratzaile bati fitxategi hori "
+     "ezabatzeko."},
     {Id::BDFallo, "No se ha podido trabajar con la base de datos %1.", "Ezin izan da %1 datu-basearekin lan egin."},
 
     {Id::FicheroNoLegible, "No se puede leer el fichero %1.", "Ezin da fitxategi hau irakurri: %1."},
@@ -277,6 +284,8 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
     // A write another account's workstation left half done, that only it may undo.
     if (dao::isUnfinishedWrite(e))
         return texto(idioma, Id::BDEscrituraAMedias, {dao::unfinishedWriteDatabase(e), dao::unfinishedWriteAccount(e), fichero});
+    // A file of the engine's (a journal) another account left closed to this one.
+    if (dao::isForeignFile(e)) return texto(idioma, Id::BDFicheroDeOtraCuenta, {fichero, dao::foreignFileAccount(e)});
     switch (e.number()) {
     case dao::jet::DatabaseInUse:
     case dao::jet::LockedByOther: return texto(idioma, Id::BDEnUso, {fichero});

@@ -98,6 +98,7 @@ enum class Id {
     BDDiscoLleno,
     BDErrorDisco,
     BDEscrituraAMedias,
+    BDFicheroDeOtraCuenta,
     BDFallo,
     // Files of the backup and the restore.
     FicheroNoLegible,

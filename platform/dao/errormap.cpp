@@ -83,6 +83,9 @@ void Connection::failOn(int rc, const QString& sql) const {
     if ((extended & 0xff) == SQLITE_CANTOPEN || (extended & 0xff) == SQLITE_IOERR) {
         const QString refused = takeRefused();
         if (!refused.isEmpty()) throw notProgramFileError(shownName(refused));
+        QString closed;
+        uid_t owner = 0;
+        if (takeClosed(closed, owner)) throw foreignFileError(shownName(closed), accountName(owner));
     }
     switch (extended) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:

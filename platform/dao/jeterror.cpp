@@ -1,5 +1,7 @@
 #include "platform/dao/jeterror.h"
 
+#include <pwd.h>
+
 namespace dao {
 
 namespace {
@@ -69,7 +71,38 @@ const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
 const QString kOnFile = QStringLiteral("DAO.Database|");
 // The account, then the journal.
 const QString kUnfinished = QStringLiteral("DAO.EscrituraAMedias|");
+// The account, then the file.
+const QString kForeign = QStringLiteral("DAO.DeOtraCuenta|");
+
+// The account and the file of a source that carries both after `mark`.
+std::pair<QString, QString> accountAndFile(const vb::Error& e, const QString& mark) {
+    if (!e.source().startsWith(mark)) return {};
+    const QString rest = e.source().mid(mark.size());
+    const int bar = int(rest.indexOf(QLatin1Char('|')));
+    return {rest.left(bar), rest.mid(bar + 1)};
+}
 }  // namespace
+
+QString accountName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+vb::Error foreignFileError(const QString& file, const QString& account) {
+    return vb::Error(jet::CannotOpenFile,
+                     QStringLiteral("El fichero '") + file + QStringLiteral("' es de la cuenta '") + account +
+                         QStringLiteral("' y esta cuenta no puede abrirlo: un puesto de esa cuenta debe arrancar una "
+                                        "vez el programa, o un administrador puede borrar el fichero."),
+                     kForeign + account + QLatin1Char('|') + file);
+}
+
+bool isForeignFile(const vb::Error& e) { return e.source().startsWith(kForeign); }
+
+QString foreignFileAccount(const vb::Error& e) { return accountAndFile(e, kForeign).first; }
 
 vb::Error jetErrorOnFile(long number, const QString& file, const QString& subject) {
     const vb::Error e = jetError(number, subject);
@@ -107,6 +140,7 @@ QString unfinishedWriteDatabase(const vb::Error& e) {
 
 QString errorFile(const vb::Error& e) {
     if (isNotProgramFile(e)) return notProgramFilePath(e);
+    if (isForeignFile(e)) return accountAndFile(e, kForeign).second;
     if (isUnfinishedWrite(e)) {
         const QString rest = e.source().mid(kUnfinished.size());
         return rest.mid(rest.indexOf(QLatin1Char('|')) + 1);

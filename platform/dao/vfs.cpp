@@ -31,6 +31,7 @@ struct Opening {
     const char* name;
     bool hostile;  // in a folder others may write
     bool mainDb;
+    mutable bool closedToThis = false;  // found another account's, closed to this one
 };
 thread_local const Opening* opening = nullptr;
 
@@ -98,17 +99,88 @@ int refuse(const char* name, int error) {
     return -1;
 }
 
+// A file the layer's open found closed to this account and of another
+// account (a journal it left), as the engine was given it, and its owner.
+struct Closed {
+    QString name;
+    uid_t owner = 0;
+};
+Closed& closedFile() {
+    thread_local Closed closed;
+    return closed;
+}
+
+// The engine makes a file (the journal, at a transaction's first write) with
+// O_CREAT under the process's umask and gives it its mode a moment later: a
+// kill in between would leave a file of this account's alone that locks the
+// others out. It is born final instead: made without a name where it can be
+// (else under a private name), given the mode and group of the database it
+// goes with (another file: the folder's sharing), and only then linked in at
+// its name without replacing (fs::Folder::createNew). -1 with errno; EEXIST
+// when another process's file took the name first.
+int bornFinal(const Held& h) {
+    fs::Folder folder = fs::Folder::open(QString::fromLatin1(kHeld) + QString::number(h.fd), fs::Kind::AsFound);
+    if (!folder.valid()) {
+        errno = folder.error() ? folder.error() : EBADF;
+        return -1;
+    }
+    static constexpr char kJournal[] = "-journal";
+    const size_t n = std::strlen(h.rest);
+    fs::Birth birth = fs::Birth::shared();
+    if (n > sizeof kJournal - 1 && std::strcmp(h.rest + n - (sizeof kJournal - 1), kJournal) == 0) {
+        const std::string database(h.rest, n - (sizeof kJournal - 1));
+        struct stat st {};
+        if (::fstatat(h.fd, database.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            birth = fs::Birth::likeFile(st);
+    }
+    const QString name = QFile::decodeName(h.rest);
+    const int fd = folder.createNew(fs::oneName(name), birth);
+    if (fd >= 0) fs::atStep("dao.born", folder.pathOf(name));
+    return fd;
+}
+
+// The layer's own file at a name, made as bornFinal makes it where the
+// engine asks for it to be made and nothing is there.
+int openOrMake(const char* name, int flags, int mode) {
+    const Held h = held(name);
+    if (!(flags & O_CREAT) || h.fd < 0) return heldOpen(name, flags, mode);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::openat(h.fd, h.rest, flags & ~(O_CREAT | O_EXCL), mode);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        const int born = bornFinal(h);
+        if (born >= 0 || errno != EEXIST) return born;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // The unix layer's "open": for the layer's own file, the open itself is the
 // look. Never blocking, never through a link where others write, and what
 // was opened is a plain file (of one name, for a journal where others write),
-// or it is closed at once and refused.
+// or it is closed at once and refused. A file of the engine's beside its
+// database that another account left closed to this one is kept, with its
+// owner, for the error that names them (takeClosed), and not opened
+// read-only in its place: its writer would only fail later.
 int guardedOpen(const char* name, int flags, int mode) {
     const Opening* o = opening;
     if (!o || std::strcmp(name, o->name) != 0) return heldOpen(name, flags, mode);
-    const int fd = heldOpen(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
+    if (o->closedToThis) {
+        errno = EACCES;
+        return -1;
+    }
+    const int fd = openOrMake(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
     if (fd < 0) {
         // A link where none is followed, a pipe without a reader or a socket.
         if (errno == ELOOP || errno == ENXIO) return refuse(name, errno);
+        if ((errno == EACCES || errno == EPERM) && !o->mainDb) {
+            const int error = errno;
+            struct stat st {};
+            if (heldLstat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) {
+                closedFile() = {QFile::decodeName(name), st.st_uid};
+                o->closedToThis = true;
+            }
+            errno = error;
+        }
         return -1;
     }
     struct stat st {};
@@ -125,6 +197,7 @@ int openChecked(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, in
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
     if (!zName) return base->xOpen(base, zName, file, flags, outFlags);
     refusedName().clear();
+    closedFile() = Closed();
     const QString name = QFile::decodeName(zName);
     const Opening here{zName, othersWrite(name), (flags & SQLITE_OPEN_MAIN_DB) != 0};
     fs::atStep("dao.open", name);
@@ -229,6 +302,14 @@ sqlite3_vfs* registered() {
 const char* vfsName() { return registered()->zName; }
 
 QString takeRefused() { return std::exchange(refusedName(), QString()); }
+
+bool takeClosed(QString& name, uid_t& owner) {
+    Closed closed = std::exchange(closedFile(), Closed());
+    if (closed.name.isEmpty()) return false;
+    name = closed.name;
+    owner = closed.owner;
+    return true;
+}
 
 QString heldFolderPrefix(const QString& path) {
     const QLatin1String held(kHeld);

@@ -27,12 +27,16 @@
 //     at /proc whose /proc/self/fd/N links all lead to the decoy folder
 //     (forged); then runs the statement as execute does. Prints
 //     "SKIP <reason>" where no such namespace can be had.
+//   gq_dao_helper dieatbirth <database> <SQL>
+//     Runs the statement and kills itself the moment a file of the engine's
+//     (its journal) has been made, before the engine uses it.
 //   gq_dao_helper dieincommit <database> <SQL>
 //     Runs the statement in one transaction with a page cache too small to
 //     hold it, so that changed pages reach the file before the commit, and
 //     kills itself inside the commit: the journal is left hot.
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/testmain/muerteencommit.h"
 #include "platform/vb/error.h"
 
@@ -181,6 +185,13 @@ int withoutProc(const std::string& mode, const char* decoy, const QString& path,
     return execute(path, sql);
 }
 
+int dieAtBirth(const QString& path, const char* sql) {
+    fs::setStepHook([](const char* step, const QString&) {
+        if (std::strcmp(step, "dao.born") == 0) ::raise(SIGKILL);
+    });
+    return execute(path, sql);
+}
+
 int dieInCommit(const QString& path, const char* sql) {
     testsupport::dieInsideCommit(path, sql);
     return 1;  // reached only when the statements could not run
@@ -199,6 +210,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "execute") == 0) return execute(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 6 && std::strcmp(argv[1], "noproc") == 0)
         return withoutProc(argv[2], argv[3], QString::fromLocal8Bit(argv[4]), argv[5]);
+    if (argc >= 4 && std::strcmp(argv[1], "dieatbirth") == 0) return dieAtBirth(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "dieincommit") == 0) return dieInCommit(QString::fromLocal8Bit(argv[2]), argv[3]);
     std::fprintf(stderr, "usage: gq_dao_helper hold|writer <database> <mode>\n");
     return 2;
