@@ -100,6 +100,13 @@ enum class Id {
     BDEscrituraAMedias,
     BDFicheroDeOtraCuenta,
     BDFallo,
+    // A statement the database itself refused, and why (the second value).
+    BDRechazada,
+    BDRechazoDisparador,
+    BDRechazoFuncionNoPermitida,
+    BDRechazoFuncionDesconocida,
+    BDRechazoTablaProtegida,
+    BDRechazoNoAutorizado,
     // Files of the backup and the restore.
     FicheroNoLegible,
     FicheroNoEscribible,

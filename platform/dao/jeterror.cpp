@@ -71,6 +71,29 @@ const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
 const QString kOnFile = QStringLiteral("DAO.Database|");
 // The account, then the journal.
 const QString kUnfinished = QStringLiteral("DAO.EscrituraAMedias|");
+// The reason's number, the detail's length, the detail, then the file.
+const QString kRefusal = QStringLiteral("DAO.Rechazo|");
+
+struct RefusalParts {
+    Refusal why = Refusal::None;
+    QString detail;
+    QString file;
+};
+RefusalParts refusalParts(const vb::Error& e) {
+    if (!e.source().startsWith(kRefusal)) return {};
+    const QString rest = e.source().mid(kRefusal.size());
+    const int bar1 = int(rest.indexOf(QLatin1Char('|')));
+    const int bar2 = int(rest.indexOf(QLatin1Char('|'), bar1 + 1));
+    if (bar1 < 0 || bar2 < 0) return {};
+    const int length = rest.mid(bar1 + 1, bar2 - bar1 - 1).toInt();
+    return {Refusal(rest.left(bar1).toInt()), rest.mid(bar2 + 1, length), rest.mid(bar2 + 1 + length)};
+}
+vb::Error withRefusal(const vb::Error& e, Refusal why, const QString& detail, const QString& file) {
+    return vb::Error(e.number(), e.description(),
+                     kRefusal + QString::number(int(why)) + QLatin1Char('|') + QString::number(detail.size()) +
+                         QLatin1Char('|') + detail + file);
+}
+
 // The account, then the file.
 const QString kForeign = QStringLiteral("DAO.DeOtraCuenta|");
 
@@ -111,6 +134,8 @@ vb::Error jetErrorOnFile(long number, const QString& file, const QString& subjec
 
 vb::Error withFile(const vb::Error& e, const QString& file) {
     if (file.isEmpty() || !errorFile(e).isEmpty()) return e;
+    const RefusalParts refusal = refusalParts(e);
+    if (refusal.why != Refusal::None) return withRefusal(e, refusal.why, refusal.detail, file);
     return vb::Error(e.number(), e.description(), kOnFile + file);
 }
 
@@ -138,8 +163,17 @@ QString unfinishedWriteDatabase(const vb::Error& e) {
     return journal.endsWith(suffix) ? journal.chopped(suffix.size()) : journal;
 }
 
+vb::Error refusalError(const vb::Error& e, Refusal why, const QString& detail) {
+    return withRefusal(e, why, detail, errorFile(e));
+}
+
+Refusal refusalOf(const vb::Error& e) { return refusalParts(e).why; }
+
+QString refusalDetail(const vb::Error& e) { return refusalParts(e).detail; }
+
 QString errorFile(const vb::Error& e) {
     if (isNotProgramFile(e)) return notProgramFilePath(e);
+    if (e.source().startsWith(kRefusal)) return refusalParts(e).file;
     if (isForeignFile(e)) return accountAndFile(e, kForeign).second;
     if (isUnfinishedWrite(e)) {
         const QString rest = e.source().mid(kUnfinished.size());

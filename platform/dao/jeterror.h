@@ -84,6 +84,18 @@ QString foreignFileAccount(const vb::Error& e);
 // The name of the account `uid` (its number where it has none).
 QString accountName(uid_t uid);
 
+// Why the database itself refused a statement: a trigger or a view kept in
+// it (another program's, in a shared database) that raised its own refusal,
+// used a function the program does not allow there or does not know, or
+// tried to change a table the engine protects; or the engine's
+// authorization. The error keeps its number and the engine's text; the
+// reason and its detail (the function, the table, the trigger's own words)
+// are kept for the caller to say in the user's words.
+enum class Refusal { None, TriggerRaise, UnsafeFunction, UnknownFunction, ProtectedTable, NotAuthorized };
+vb::Error refusalError(const vb::Error& e, Refusal why, const QString& detail);
+Refusal refusalOf(const vb::Error& e);
+QString refusalDetail(const vb::Error& e);
+
 // The file an error of this layer concerns, where it is known (empty otherwise).
 QString errorFile(const vb::Error& e);
 
