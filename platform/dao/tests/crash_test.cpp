@@ -236,10 +236,9 @@ TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) 
 // killed at random around its transactions, in a sticky and in a plain group
 // folder, never leaves a journal the other account cannot use, and the other
 // account's next save works every time.
-TEST(CuentasMuerte, AJournalIsBornWithItsDatabasesModeWhateverTheWritersUmask) {
+static void journalsBornFinal(int kMuertes) {
     if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
     if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
-    constexpr int kMuertes = 10;  // the long count: bench/crash
     for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
         SCOPED_TRACE("folder " + std::to_string(modo));
         CarpetaPegajosa carpeta(modo);
@@ -279,6 +278,10 @@ TEST(CuentasMuerte, AJournalIsBornWithItsDatabasesModeWhateverTheWritersUmask) {
         }
     }
 }
+
+TEST(CuentasMuerte, AJournalIsBornWithItsDatabasesModeWhateverTheWritersUmask) { journalsBornFinal(10); }
+// The long count, run by hand (--gtest_also_run_disabled_tests).
+TEST(CuentasMuerte, DISABLED_AJournalIsBornWithItsDatabasesModeUnderFiftyKillsInEachFolder) { journalsBornFinal(50); }
 
 // A journal another account left closed to this one (made under umask 077,
 // empty: nothing to take back) is told by its own name and its owner's
