@@ -312,19 +312,15 @@ bool takeClosed(QString& name, uid_t& owner) {
 }
 
 QString heldFolderPrefix(const QString& path) {
-    const QLatin1String held(kHeld);
-    if (!path.startsWith(held)) return QString();
-    const int slash = path.indexOf(QLatin1Char('/'), held.size());
-    if (slash <= held.size()) return QString();
-    bool number = false;
-    path.mid(held.size(), slash - held.size()).toInt(&number);
-    return number ? path.left(slash + 1) : QString();
+    const QByteArray name = QFile::encodeName(path);
+    const Held h = held(name.constData());
+    if (h.fd < 0 || std::strcmp(h.rest, ".") == 0) return QString();
+    return QFile::decodeName(name.left(int(h.rest - name.constData())));
 }
 
 bool othersWrite(const QString& path) {
-    const QString held = heldFolderPrefix(path);
-    if (!held.isEmpty())
-        return fs::othersMayWrite(held.mid(int(std::strlen(kHeld)), held.size() - int(std::strlen(kHeld)) - 1).toInt());
+    const QByteArray name = QFile::encodeName(path);
+    if (const Held h = held(name.constData()); h.fd >= 0) return fs::othersMayWrite(h.fd);
     // A path named anew: its folder taken as it is found, as every folder is.
     return fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound).kind() != fs::Kind::Own;
 }
