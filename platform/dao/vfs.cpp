@@ -93,6 +93,15 @@ ssize_t heldReadlink(const char* name, char* out, size_t size) {
     return h.fd < 0 ? plainReadlink(name, out, size) : ::readlinkat(h.fd, h.rest, out, size);
 }
 
+// Whether the file open on `fd` has no other name. A network file system's
+// client may show a count of names a moment old (a private name of a birth
+// just removed): a count above one is read again from the file system.
+bool ofOneName(int fd, const struct stat& st) {
+    if (st.st_nlink <= 1) return true;
+    struct statx fresh {};
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &fresh) == 0 && fresh.stx_nlink <= 1;
+}
+
 int refuse(const char* name, int error) {
     refusedName() = QFile::decodeName(name);
     errno = error;
@@ -184,7 +193,7 @@ int guardedOpen(const char* name, int flags, int mode) {
         return -1;
     }
     struct stat st {};
-    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || st.st_nlink <= 1);
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || ofOneName(fd, st));
     const int status = plain ? ::fcntl(fd, F_GETFL) : -1;
     if (!plain || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
@@ -246,7 +255,7 @@ bool emptyInPlace(const char* name) {
     const int fd = heldOpen(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0), 0);
     if (fd < 0) return false;
     struct stat st {};
-    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || st.st_nlink <= 1) &&
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || ofOneName(fd, st)) &&
                       ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return done;

@@ -263,7 +263,8 @@ static void journalsBornFinal(int kMuertes) {
             QProcess writer;
             carpeta.start(writer, kEscritor, {"spillwriter", carpeta.db});
             ASSERT_TRUE(writer.waitForStarted(10000));
-            ASSERT_TRUE(writer.waitForReadyRead(30000)) << "the writer never committed";
+            ASSERT_TRUE(writer.waitForReadyRead(30000))
+                << "the writer never committed: " << writer.readAllStandardError().toStdString();
             QThread::usleep(QRandomGenerator::global()->bounded(50000));
             ::kill(pid_t(writer.processId()), SIGKILL);
             ASSERT_TRUE(writer.waitForFinished(10000));
@@ -308,5 +309,48 @@ TEST(CuentasMuerte, AJournalClosedToThisAccountIsToldByItsNameAndOwner) {
         EXPECT_TRUE(seen.contains("'" + QString::number(kEscritor) + "'")) << seen.toStdString();
         EXPECT_EQ(carpeta.check(kEscritor, false).size(), 12);
         EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
+    }
+}
+
+// On a file system that makes no file without a name and renames only by
+// replacing (a FUSE mount behaving as the network ones do), the journal is
+// born under a private name: a writer killed the moment it has its name
+// leaves it with its final mode and group, no private name beside it, and
+// the other account saves at once (the count of names its client shows a
+// moment old is read again before a second name is refused).
+TEST(CuentasMuerte, AJournalBornOnANetworkLikeFileSystemIsFinalAndOfOneName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    const QString bindfs = QStandardPaths::findExecutable("bindfs");
+    if (QStandardPaths::findExecutable("setpriv").isEmpty() || bindfs.isEmpty())
+        GTEST_SKIP() << "setpriv and bindfs are needed";
+    CarpetaPegajosa carpeta(02770);
+    carpeta.umaskCerrada = true;
+    ASSERT_TRUE(carpeta.make());
+    const QString compartida = QFileInfo(carpeta.db).path();
+    const QString red = carpeta.raiz.filePath("red");
+    ASSERT_TRUE(QDir().mkdir(red));
+    if (QProcess::execute(bindfs, {"-o", "allow_other", compartida, red}) != 0)
+        GTEST_SKIP() << "bindfs could not mount here (no /dev/fuse?)";
+    struct Desmontar {
+        QString red;
+        ~Desmontar() { QProcess::execute("fusermount", {"-u", red}); }
+    } desmontar{red};
+    carpeta.db = red + "/GQ130N14.MDB";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        // The empty journal the last kill left goes: each round makes its own.
+        QFile::remove(compartida + "/GQ130N14.MDB-journal");
+        QProcess writer;
+        carpeta.start(writer, kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardOutput().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(compartida + "/GQ130N14.MDB-journal").constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, kGrupo);
+        EXPECT_EQ(QDir(compartida).entryList({".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        const QStringList seen = carpeta.check(kOtro, false);
+        ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
+        EXPECT_EQ(seen.at(11), "ok");
     }
 }
