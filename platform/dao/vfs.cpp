@@ -149,10 +149,12 @@ int bornFinal(const Held& h) {
 }
 
 // The layer's own file at a name, made as bornFinal makes it where the
-// engine asks for it to be made and nothing is there.
-int openOrMake(const char* name, int flags, int mode) {
+// engine asks for it to be made and nothing is there. A new database in a
+// folder nobody else writes is made as the engine makes it (its files are
+// read as the installer leaves them).
+int openOrMake(const char* name, int flags, int mode, const Opening& o) {
     const Held h = held(name);
-    if (!(flags & O_CREAT) || h.fd < 0) return heldOpen(name, flags, mode);
+    if (!(flags & O_CREAT) || h.fd < 0 || (o.mainDb && !o.hostile)) return heldOpen(name, flags, mode);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = ::openat(h.fd, h.rest, flags & ~(O_CREAT | O_EXCL), mode);
         if (fd >= 0 || errno != ENOENT) return fd;
@@ -177,7 +179,7 @@ int guardedOpen(const char* name, int flags, int mode) {
         errno = EACCES;
         return -1;
     }
-    const int fd = openOrMake(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
+    const int fd = openOrMake(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode, *o);
     if (fd < 0) {
         // A link where none is followed, a pipe without a reader or a socket.
         if (errno == ELOOP || errno == ENXIO) return refuse(name, errno);

@@ -39,7 +39,8 @@
 //   file: the folder's sharing) and only then links it in without replacing
 //   (fs::Folder::createNew). SQLite would make it under the process's umask
 //   and mode it a moment later: a kill in between left a journal closed to
-//   the other accounts. One another account left closed to this one is kept
+//   the other accounts. (A new database in a folder nobody else writes is
+//   made as the engine makes it.) One another account left closed to this one is kept
 //   with its owner for the error that names them (takeClosed).
 // - A journal its maker's account alone may remove (another account's, in a
 //   sticky folder) is, once rolled back or committed, emptied in place where
