@@ -162,7 +162,38 @@ constexpr Entrada kTextos[] = {
      "deshacerla (%3). Arranque el programa una vez en un puesto de esa cuenta y vuelva a intentarlo.",
      "'%2' kontuko lanpostu batek idazketa bat erdizka utzi zuen %1 datu-basean, eta kontu horrek bakarrik desegin "
      "dezake (%3). Abiarazi programa behin kontu horretako lanpostu batean, eta saiatu berriro."},
+    {Id::BDFicheroDeOtraCuenta,
+     "El fichero %1 es de la cuenta '%2' y esta cuenta no puede abrirlo, así que no se puede escribir en la base de "
+     "datos que tiene al lado: arranque el programa una vez en un puesto de esa cuenta, o pida a un administrador que "
+     "borre ese fichero.",
+     "%1 fitxategia '%2' kontuarena da, eta kontu honek ezin du ireki; beraz, ezin da haren ondoko datu-basean idatzi: "
+     "abiarazi programa behin kontu horretako lanpostu batean, edo eskatu administratzaile bati fitxategi hori "
+     "ezabatzeko."},
     {Id::BDFallo, "No se ha podido trabajar con la base de datos %1.", "Ezin izan da %1 datu-basearekin lan egin."},
+    {Id::BDRechazada, "La base de datos %1 no ha admitido el cambio: %2.",
+     "%1 datu-baseak ez du aldaketa onartu: %2."},
+    {Id::BDRechazoDisparador,
+     "una orden guardada en la propia base de datos (un disparador que no es del programa) lo ha rechazado con este "
+     "motivo: \"%1\"",
+     "datu-basean bertan gordetako agindu batek (programarena ez den abiarazle batek) ukatu egin du, arrazoi honekin: "
+     "\"%1\""},
+    {Id::BDRechazoFuncionNoPermitida,
+     "una orden guardada en la propia base de datos (un disparador o una vista que no son del programa) usa la "
+     "función %1, que el programa no permite usar ahí",
+     "datu-basean bertan gordetako agindu batek (programarenak ez diren abiarazle edo ikuspegi batek) %1 funtzioa "
+     "erabiltzen du, eta programak ez du hor erabiltzen uzten"},
+    {Id::BDRechazoFuncionDesconocida,
+     "una orden guardada en la propia base de datos (un disparador o una vista que no son del programa) usa la "
+     "función %1, que el programa no conoce",
+     "datu-basean bertan gordetako agindu batek (programarenak ez diren abiarazle edo ikuspegi batek) %1 funtzioa "
+     "erabiltzen du, eta programak ez du ezagutzen"},
+    {Id::BDRechazoTablaProtegida,
+     "una orden guardada en la propia base de datos (un disparador que no es del programa) intenta cambiar la tabla "
+     "%1, que nadie puede cambiar",
+     "datu-basean bertan gordetako agindu batek (programarena ez den abiarazle batek) %1 taula aldatu nahi du, eta "
+     "inork ezin du aldatu"},
+    {Id::BDRechazoNoAutorizado, "la base de datos no permite esa operación (%1)",
+     "datu-baseak ez du eragiketa hori onartzen (%1)"},
 
     {Id::FicheroNoLegible, "No se puede leer el fichero %1.", "Ezin da fitxategi hau irakurri: %1."},
     {Id::FicheroNoEscribible, "No se puede escribir el fichero %1.", "Ezin da fitxategi hau idatzi: %1."},
@@ -289,6 +320,21 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
     // A write another account's workstation left half done, that only it may undo.
     if (dao::isUnfinishedWrite(e))
         return texto(idioma, Id::BDEscrituraAMedias, {dao::unfinishedWriteDatabase(e), dao::unfinishedWriteAccount(e), fichero});
+    // Refused by the database itself: said with the reason.
+    if (const dao::Refusal motivo = dao::refusalOf(e); motivo != dao::Refusal::None) {
+        Id porque = Id::BDRechazoNoAutorizado;
+        switch (motivo) {
+        case dao::Refusal::TriggerRaise: porque = Id::BDRechazoDisparador; break;
+        case dao::Refusal::UnsafeFunction: porque = Id::BDRechazoFuncionNoPermitida; break;
+        case dao::Refusal::UnknownFunction: porque = Id::BDRechazoFuncionDesconocida; break;
+        case dao::Refusal::ProtectedTable: porque = Id::BDRechazoTablaProtegida; break;
+        case dao::Refusal::NotAuthorized:
+        case dao::Refusal::None: break;
+        }
+        return texto(idioma, Id::BDRechazada, {fichero, texto(idioma, porque, {dao::refusalDetail(e)})});
+    }
+    // A file of the engine's (a journal) another account left closed to this one.
+    if (dao::isForeignFile(e)) return texto(idioma, Id::BDFicheroDeOtraCuenta, {fichero, dao::foreignFileAccount(e)});
     switch (e.number()) {
     case dao::jet::DatabaseInUse:
     case dao::jet::LockedByOther: return texto(idioma, Id::BDEnUso, {fichero});
@@ -307,6 +353,8 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta) {
 }
 
 bool booFalloDeSentencia(const vb::Error& e) {
+    // The database's own refusal is said with its reason, whatever its number.
+    if (dao::refusalOf(e) != dao::Refusal::None) return false;
     switch (e.number()) {
     case dao::jet::DuplicateKey:
     case dao::jet::FieldRequired:

@@ -101,7 +101,15 @@ enum class Id {
     BDDiscoLleno,
     BDErrorDisco,
     BDEscrituraAMedias,
+    BDFicheroDeOtraCuenta,
     BDFallo,
+    // A statement the database itself refused, and why (the second value).
+    BDRechazada,
+    BDRechazoDisparador,
+    BDRechazoFuncionNoPermitida,
+    BDRechazoFuncionDesconocida,
+    BDRechazoTablaProtegida,
+    BDRechazoNoAutorizado,
     // Files of the backup and the restore.
     FicheroNoLegible,
     FicheroNoEscribible,

@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +97,15 @@ void refuseForeign(const Place& place) {
     }
 }
 
+// A file of the engine's that another account left closed to this one,
+// found by the last open of the layer: told by its own name and its owner.
+void throwIfClosed(const Place& place) {
+    QString closed;
+    uid_t owner = 0;
+    if (detail::takeClosed(closed, owner))
+        throw foreignFileError(detail::shownName(closed, place.engine, place.shown), accountName(owner));
+}
+
 // The callers have refused what is foreign at the database's names
 // (refuseForeign), once, before its lock file was taken.
 sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
@@ -111,6 +119,7 @@ sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
         sqlite3_close_v2(db);
         const QString refused = detail::takeRefused();
         if (!refused.isEmpty()) throw notProgramFileError(detail::shownName(refused, place.engine, place.shown));
+        throwIfClosed(place);
         if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(place.shown);
         throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     }
@@ -134,7 +143,7 @@ void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
         writer = openHandle(place, SQLITE_OPEN_READWRITE, busyTimeoutMs);
     } catch (const vb::Error& e) {
         // A pipe or a link at the journal's name is named as such.
-        if (isNotProgramFile(e)) throw;
+        if (isNotProgramFile(e) || isForeignFile(e)) throw;
         // The file or its folder cannot be written: the journal stays until a
         // process that may write opens the database.
         throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
@@ -144,6 +153,7 @@ void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
     if (rc != SQLITE_OK) {
         const QString refused = detail::takeRefused();
         if (!refused.isEmpty()) throw notProgramFileError(detail::shownName(refused, place.engine, place.shown));
+        throwIfClosed(place);
         throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     }
     db = openHandle(place, SQLITE_OPEN_READONLY, busyTimeoutMs);
@@ -159,13 +169,7 @@ void refuseUnfinishedWrite(const Place& place) {
         !S_ISREG(st.st_mode) || st.st_size == 0 || st.st_uid == ::geteuid() ||
         ::faccessat(place.folder.fd(), journal.constData(), R_OK | W_OK, AT_EACCESS) == 0)
         return;
-    QString account = QString::number(st.st_uid);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        account = QString::fromLocal8Bit(found->pw_name);
-    throw unfinishedWriteError(place.shownName(place.name + QStringLiteral("-journal")), account);
+    throw unfinishedWriteError(place.shownName(place.name + QStringLiteral("-journal")), accountName(st.st_uid));
 }
 
 std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, bool readOnly, bool create,
@@ -300,8 +304,9 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
 }
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {
-    if (QFileInfo::exists(path)) throw jetError(jet::DatabaseExists, path);
     const Place place(path);
+    struct stat st {};
+    if (place.look(place.name, st)) throw jetError(jet::DatabaseExists, path);
     refuseForeign(place);
     return std::shared_ptr<Database>(new Database(connect(place, true, false, true, m_busyTimeoutMs)));
 }

@@ -54,7 +54,17 @@ QString afterColon(const QString& message) {
     return colon < 0 ? message : message.mid(colon + 1).trimmed();
 }
 
+// What the engine says when the database's own triggers or views, or its
+// protection of its own tables, refuse a statement.
 vb::Error fromMessage(const QString& message, const QString& sql) {
+    static const QRegularExpression unsafe(QStringLiteral("^unsafe use of (\\w+)\\(\\)"));
+    static const QRegularExpression protectedTable(QStringLiteral("^table (\\S+) may not be modified"));
+    if (const auto m = unsafe.match(message); m.hasMatch())
+        return refusalError(jetError(jet::ReservedError, message), Refusal::UnsafeFunction, m.captured(1));
+    if (message.startsWith(QLatin1String("no such function:")))
+        return refusalError(jetError(jet::ReservedError, message), Refusal::UnknownFunction, afterColon(message));
+    if (const auto m = protectedTable.match(message); m.hasMatch())
+        return refusalError(jetError(jet::ReservedError, message), Refusal::ProtectedTable, m.captured(1));
     if (message.startsWith(QLatin1String("no such table:")))
         return jetError(jet::InputTableNotFound, afterColon(message));
     if (message.startsWith(QLatin1String("no such column:")))
@@ -83,6 +93,9 @@ void Connection::failOn(int rc, const QString& sql) const {
     if ((extended & 0xff) == SQLITE_CANTOPEN || (extended & 0xff) == SQLITE_IOERR) {
         const QString refused = takeRefused();
         if (!refused.isEmpty()) throw notProgramFileError(shownName(refused));
+        QString closed;
+        uid_t owner = 0;
+        if (takeClosed(closed, owner)) throw foreignFileError(shownName(closed), accountName(owner));
     }
     switch (extended) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -93,6 +106,9 @@ void Connection::failOn(int rc, const QString& sql) const {
         throw jetError(number, updatedTable(sql));
     }
     case SQLITE_CONSTRAINT_NOTNULL: throw jetError(jet::FieldRequired, afterColon(message));
+    // A trigger's RAISE: its own words are the reason.
+    case SQLITE_CONSTRAINT_TRIGGER:
+        throw refusalError(jetError(jet::ValidationRule, message), Refusal::TriggerRaise, message);
     case SQLITE_CONSTRAINT_CHECK: throw jetError(jet::ValidationRule, afterColon(message));
     default: break;
     }
@@ -106,6 +122,7 @@ void Connection::failOn(int rc, const QString& sql) const {
     case SQLITE_IOERR: throw jetError(jet::DiskError);
     case SQLITE_CANTOPEN: throw jetError(jet::CannotOpenFile, m_path);
     case SQLITE_CONSTRAINT: throw jetError(jet::ValidationRule, message);
+    case SQLITE_AUTH: throw refusalError(jetError(jet::ReservedError, message), Refusal::NotAuthorized, message);
     default: throw fromMessage(message, sql);
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/dao/jeterror.h"
 
+#include <pwd.h>
+
 namespace dao {
 
 namespace {
@@ -69,7 +71,61 @@ const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
 const QString kOnFile = QStringLiteral("DAO.Database|");
 // The account, then the journal.
 const QString kUnfinished = QStringLiteral("DAO.EscrituraAMedias|");
+// The reason's number, the detail's length, the detail, then the file.
+const QString kRefusal = QStringLiteral("DAO.Rechazo|");
+
+struct RefusalParts {
+    Refusal why = Refusal::None;
+    QString detail;
+    QString file;
+};
+RefusalParts refusalParts(const vb::Error& e) {
+    if (!e.source().startsWith(kRefusal)) return {};
+    const QString rest = e.source().mid(kRefusal.size());
+    const int bar1 = int(rest.indexOf(QLatin1Char('|')));
+    const int bar2 = int(rest.indexOf(QLatin1Char('|'), bar1 + 1));
+    if (bar1 < 0 || bar2 < 0) return {};
+    const int length = rest.mid(bar1 + 1, bar2 - bar1 - 1).toInt();
+    return {Refusal(rest.left(bar1).toInt()), rest.mid(bar2 + 1, length), rest.mid(bar2 + 1 + length)};
+}
+vb::Error withRefusal(const vb::Error& e, Refusal why, const QString& detail, const QString& file) {
+    return vb::Error(e.number(), e.description(),
+                     kRefusal + QString::number(int(why)) + QLatin1Char('|') + QString::number(detail.size()) +
+                         QLatin1Char('|') + detail + file);
+}
+
+// The account, then the file.
+const QString kForeign = QStringLiteral("DAO.DeOtraCuenta|");
+
+// The account and the file of a source that carries both after `mark`.
+std::pair<QString, QString> accountAndFile(const vb::Error& e, const QString& mark) {
+    if (!e.source().startsWith(mark)) return {};
+    const QString rest = e.source().mid(mark.size());
+    const int bar = int(rest.indexOf(QLatin1Char('|')));
+    return {rest.left(bar), rest.mid(bar + 1)};
+}
 }  // namespace
+
+QString accountName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+vb::Error foreignFileError(const QString& file, const QString& account) {
+    return vb::Error(jet::CannotOpenFile,
+                     QStringLiteral("El fichero '") + file + QStringLiteral("' es de la cuenta '") + account +
+                         QStringLiteral("' y esta cuenta no puede abrirlo: un puesto de esa cuenta debe arrancar una "
+                                        "vez el programa, o un administrador puede borrar el fichero."),
+                     kForeign + account + QLatin1Char('|') + file);
+}
+
+bool isForeignFile(const vb::Error& e) { return e.source().startsWith(kForeign); }
+
+QString foreignFileAccount(const vb::Error& e) { return accountAndFile(e, kForeign).first; }
 
 vb::Error jetErrorOnFile(long number, const QString& file, const QString& subject) {
     const vb::Error e = jetError(number, subject);
@@ -78,6 +134,8 @@ vb::Error jetErrorOnFile(long number, const QString& file, const QString& subjec
 
 vb::Error withFile(const vb::Error& e, const QString& file) {
     if (file.isEmpty() || !errorFile(e).isEmpty()) return e;
+    const RefusalParts refusal = refusalParts(e);
+    if (refusal.why != Refusal::None) return withRefusal(e, refusal.why, refusal.detail, file);
     return vb::Error(e.number(), e.description(), kOnFile + file);
 }
 
@@ -105,8 +163,18 @@ QString unfinishedWriteDatabase(const vb::Error& e) {
     return journal.endsWith(suffix) ? journal.chopped(suffix.size()) : journal;
 }
 
+vb::Error refusalError(const vb::Error& e, Refusal why, const QString& detail) {
+    return withRefusal(e, why, detail, errorFile(e));
+}
+
+Refusal refusalOf(const vb::Error& e) { return refusalParts(e).why; }
+
+QString refusalDetail(const vb::Error& e) { return refusalParts(e).detail; }
+
 QString errorFile(const vb::Error& e) {
     if (isNotProgramFile(e)) return notProgramFilePath(e);
+    if (e.source().startsWith(kRefusal)) return refusalParts(e).file;
+    if (isForeignFile(e)) return accountAndFile(e, kForeign).second;
     if (isUnfinishedWrite(e)) {
         const QString rest = e.source().mid(kUnfinished.size());
         return rest.mid(rest.indexOf(QLatin1Char('|')) + 1);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 // The error numbers of the engine that callers test, with the meaning they
 // rely on. Every failure of this layer is a vb::Error carrying one of them.
 namespace dao {
@@ -68,6 +70,31 @@ bool isUnfinishedWrite(const vb::Error& e);
 QString unfinishedWriteAccount(const vb::Error& e);
 // The database whose journal that is.
 QString unfinishedWriteDatabase(const vb::Error& e);
+
+// A file of the engine's beside a database (its journal) that another
+// account made and left closed to this one: no write can be made until that
+// account's workstation starts once, or an administrator removes the file.
+// Number 3051, with a text that names the file and its owner's account (its
+// name, or its number where it has none); errorFile gives the file, never the
+// database beside it.
+vb::Error foreignFileError(const QString& file, const QString& account);
+bool isForeignFile(const vb::Error& e);
+// The account the file belongs to (empty for any other error).
+QString foreignFileAccount(const vb::Error& e);
+// The name of the account `uid` (its number where it has none).
+QString accountName(uid_t uid);
+
+// Why the database itself refused a statement: a trigger or a view kept in
+// it (another program's, in a shared database) that raised its own refusal,
+// used a function the program does not allow there or does not know, or
+// tried to change a table the engine protects; or the engine's
+// authorization. The error keeps its number and the engine's text; the
+// reason and its detail (the function, the table, the trigger's own words)
+// are kept for the caller to say in the user's words.
+enum class Refusal { None, TriggerRaise, UnsafeFunction, UnknownFunction, ProtectedTable, NotAuthorized };
+vb::Error refusalError(const vb::Error& e, Refusal why, const QString& detail);
+Refusal refusalOf(const vb::Error& e);
+QString refusalDetail(const vb::Error& e);
 
 // The file an error of this layer concerns, where it is known (empty otherwise).
 QString errorFile(const vb::Error& e);

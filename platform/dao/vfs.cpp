@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,11 +31,76 @@ struct Opening {
     const char* name;
     bool hostile;  // in a folder others may write
     bool mainDb;
+    mutable bool closedToThis = false;  // found another account's, closed to this one
 };
 thread_local const Opening* opening = nullptr;
 
 using OpenCall = int (*)(const char*, int, int);
+using StatCall = int (*)(const char*, struct stat*);
+using AccessCall = int (*)(const char*, int);
+using UnlinkCall = int (*)(const char*);
+using ReadlinkCall = ssize_t (*)(const char*, char*, size_t);
 OpenCall plainOpen = nullptr;
+StatCall plainStat = nullptr;
+StatCall plainLstat = nullptr;
+AccessCall plainAccess = nullptr;
+UnlinkCall plainUnlink = nullptr;
+ReadlinkCall plainReadlink = nullptr;
+
+// A name through a held folder ("/proc/self/fd/N/rest"): the folder's
+// descriptor and the rest ("." for the folder itself). Such a name is never
+// given to the kernel: it is worked on through the descriptor itself (the
+// *at calls), so that the engine's files are the held folder's whatever
+// /proc is (missing in a container, or another file system mounted there).
+struct Held {
+    int fd = -1;
+    const char* rest = nullptr;
+};
+
+Held held(const char* name) {
+    if (!name || std::strncmp(name, kHeld, sizeof kHeld - 1) != 0) return {};
+    const char* p = name + sizeof kHeld - 1;
+    long fd = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && fd < (1L << 30)) fd = fd * 10 + (*p++ - '0');
+    if (p == digits || (*p != '/' && *p != '\0')) return {};
+    while (*p == '/') ++p;
+    return {int(fd), *p ? p : "."};
+}
+
+int heldOpen(const char* name, int flags, int mode) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainOpen(name, flags, mode) : ::openat(h.fd, h.rest, flags, mode);
+}
+int heldStat(const char* name, struct stat* st) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainStat(name, st) : ::fstatat(h.fd, h.rest, st, 0);
+}
+int heldLstat(const char* name, struct stat* st) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainLstat(name, st) : ::fstatat(h.fd, h.rest, st, AT_SYMLINK_NOFOLLOW);
+}
+int heldAccess(const char* name, int mode) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainAccess(name, mode) : ::faccessat(h.fd, h.rest, mode, 0);
+}
+int heldUnlink(const char* name) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainUnlink(name) : ::unlinkat(h.fd, h.rest, 0);
+}
+ssize_t heldReadlink(const char* name, char* out, size_t size) {
+    const Held h = held(name);
+    return h.fd < 0 ? plainReadlink(name, out, size) : ::readlinkat(h.fd, h.rest, out, size);
+}
+
+// Whether the file open on `fd` has no other name. A network file system's
+// client may show a count of names a moment old (a private name of a birth
+// just removed): a count above one is read again from the file system.
+bool ofOneName(int fd, const struct stat& st) {
+    if (st.st_nlink <= 1) return true;
+    struct statx fresh {};
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &fresh) == 0 && fresh.stx_nlink <= 1;
+}
 
 int refuse(const char* name, int error) {
     refusedName() = QFile::decodeName(name);
@@ -42,21 +108,94 @@ int refuse(const char* name, int error) {
     return -1;
 }
 
+// A file the layer's open found closed to this account and of another
+// account (a journal it left), as the engine was given it, and its owner.
+struct Closed {
+    QString name;
+    uid_t owner = 0;
+};
+Closed& closedFile() {
+    thread_local Closed closed;
+    return closed;
+}
+
+// The engine makes a file (the journal, at a transaction's first write) with
+// O_CREAT under the process's umask and gives it its mode a moment later: a
+// kill in between would leave a file of this account's alone that locks the
+// others out. It is born final instead: made without a name where it can be
+// (else under a private name), given the mode and group of the database it
+// goes with (another file: the folder's sharing), and only then linked in at
+// its name without replacing (fs::Folder::createNew). -1 with errno; EEXIST
+// when another process's file took the name first.
+int bornFinal(const Held& h) {
+    fs::Folder folder = fs::Folder::open(QString::fromLatin1(kHeld) + QString::number(h.fd), fs::Kind::AsFound);
+    if (!folder.valid()) {
+        errno = folder.error() ? folder.error() : EBADF;
+        return -1;
+    }
+    static constexpr char kJournal[] = "-journal";
+    const size_t n = std::strlen(h.rest);
+    fs::Birth birth = fs::Birth::shared();
+    if (n > sizeof kJournal - 1 && std::strcmp(h.rest + n - (sizeof kJournal - 1), kJournal) == 0) {
+        const std::string database(h.rest, n - (sizeof kJournal - 1));
+        struct stat st {};
+        if (::fstatat(h.fd, database.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            birth = fs::Birth::likeFile(st);
+    }
+    const QString name = QFile::decodeName(h.rest);
+    const int fd = folder.createNew(fs::oneName(name), birth);
+    if (fd >= 0) fs::atStep("dao.born", folder.pathOf(name));
+    return fd;
+}
+
+// The layer's own file at a name, made as bornFinal makes it where the
+// engine asks for it to be made and nothing is there. A new database in a
+// folder nobody else writes is made as the engine makes it (its files are
+// read as the installer leaves them).
+int openOrMake(const char* name, int flags, int mode, const Opening& o) {
+    const Held h = held(name);
+    if (!(flags & O_CREAT) || h.fd < 0 || (o.mainDb && !o.hostile)) return heldOpen(name, flags, mode);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::openat(h.fd, h.rest, flags & ~(O_CREAT | O_EXCL), mode);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        const int born = bornFinal(h);
+        if (born >= 0 || errno != EEXIST) return born;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // The unix layer's "open": for the layer's own file, the open itself is the
 // look. Never blocking, never through a link where others write, and what
 // was opened is a plain file (of one name, for a journal where others write),
-// or it is closed at once and refused.
+// or it is closed at once and refused. A file of the engine's beside its
+// database that another account left closed to this one is kept, with its
+// owner, for the error that names them (takeClosed), and not opened
+// read-only in its place: its writer would only fail later.
 int guardedOpen(const char* name, int flags, int mode) {
     const Opening* o = opening;
-    if (!o || std::strcmp(name, o->name) != 0) return plainOpen(name, flags, mode);
-    const int fd = plainOpen(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode);
+    if (!o || std::strcmp(name, o->name) != 0) return heldOpen(name, flags, mode);
+    if (o->closedToThis) {
+        errno = EACCES;
+        return -1;
+    }
+    const int fd = openOrMake(name, flags | O_NONBLOCK | O_CLOEXEC | (o->hostile ? O_NOFOLLOW : 0), mode, *o);
     if (fd < 0) {
         // A link where none is followed, a pipe without a reader or a socket.
         if (errno == ELOOP || errno == ENXIO) return refuse(name, errno);
+        if ((errno == EACCES || errno == EPERM) && !o->mainDb) {
+            const int error = errno;
+            struct stat st {};
+            if (heldLstat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) {
+                closedFile() = {QFile::decodeName(name), st.st_uid};
+                o->closedToThis = true;
+            }
+            errno = error;
+        }
         return -1;
     }
     struct stat st {};
-    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || st.st_nlink <= 1);
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || ofOneName(fd, st));
     const int status = plain ? ::fcntl(fd, F_GETFL) : -1;
     if (!plain || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
@@ -69,6 +208,7 @@ int openChecked(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, in
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
     if (!zName) return base->xOpen(base, zName, file, flags, outFlags);
     refusedName().clear();
+    closedFile() = Closed();
     const QString name = QFile::decodeName(zName);
     const Opening here{zName, othersWrite(name), (flags & SQLITE_OPEN_MAIN_DB) != 0};
     fs::atStep("dao.open", name);
@@ -92,9 +232,9 @@ int fullPathname(sqlite3_vfs* vfs, const char* zPath, int nOut, char* zOut) {
     const QByteArray folder = QFile::encodeName(heldFolderPrefix(QFile::decodeName(path)));
     for (int links = 0; !folder.isEmpty() && links < 40; ++links) {
         struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || othersWrite(QFile::decodeName(path))) break;
+        if (heldLstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || othersWrite(QFile::decodeName(path))) break;
         char target[4096];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        const ssize_t n = heldReadlink(path.constData(), target, sizeof target - 1);
         if (n <= 0) return SQLITE_CANTOPEN;
         const QByteArray to(target, int(n));
         // A link to another folder: the user's own, reached by its name.
@@ -114,10 +254,10 @@ int fullPathname(sqlite3_vfs* vfs, const char* zPath, int nOut, char* zOut) {
 // at the end of a transaction; an empty journal is not hot.
 bool emptyInPlace(const char* name) {
     const bool hostile = othersWrite(QFile::decodeName(name));
-    const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0));
+    const int fd = heldOpen(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0), 0);
     if (fd < 0) return false;
     struct stat st {};
-    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || st.st_nlink <= 1) &&
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || ofOneName(fd, st)) &&
                       ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return done;
@@ -150,8 +290,19 @@ sqlite3_vfs* registered() {
         vfs.xDelete = deleteChecked;
         // The call is the unix layer's for the whole process: it stays as it
         // was for every open but the one this layer is making on its thread.
-        plainOpen = reinterpret_cast<OpenCall>(base->xGetSystemCall(base, "open"));
-        base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(guardedOpen));
+        // The calls that take a name, so that a name through a held folder
+        // is the held folder's: every open of this process's unix layer
+        // (SQLite's own connections alike, where such a name means the same).
+        const auto replace = [base](const char* call, auto& plain, auto ours) {
+            plain = reinterpret_cast<std::remove_reference_t<decltype(plain)>>(base->xGetSystemCall(base, call));
+            if (plain) base->xSetSystemCall(base, call, reinterpret_cast<sqlite3_syscall_ptr>(ours));
+        };
+        replace("open", plainOpen, &guardedOpen);
+        replace("stat", plainStat, &heldStat);
+        replace("lstat", plainLstat, &heldLstat);
+        replace("access", plainAccess, &heldAccess);
+        replace("unlink", plainUnlink, &heldUnlink);
+        replace("readlink", plainReadlink, &heldReadlink);
         sqlite3_vfs_register(&vfs, 0);
     });
     return &vfs;
@@ -163,20 +314,24 @@ const char* vfsName() { return registered()->zName; }
 
 QString takeRefused() { return std::exchange(refusedName(), QString()); }
 
+bool takeClosed(QString& name, uid_t& owner) {
+    Closed closed = std::exchange(closedFile(), Closed());
+    if (closed.name.isEmpty()) return false;
+    name = closed.name;
+    owner = closed.owner;
+    return true;
+}
+
 QString heldFolderPrefix(const QString& path) {
-    const QLatin1String held(kHeld);
-    if (!path.startsWith(held)) return QString();
-    const int slash = path.indexOf(QLatin1Char('/'), held.size());
-    if (slash <= held.size()) return QString();
-    bool number = false;
-    path.mid(held.size(), slash - held.size()).toInt(&number);
-    return number ? path.left(slash + 1) : QString();
+    const QByteArray name = QFile::encodeName(path);
+    const Held h = held(name.constData());
+    if (h.fd < 0 || std::strcmp(h.rest, ".") == 0) return QString();
+    return QFile::decodeName(name.left(int(h.rest - name.constData())));
 }
 
 bool othersWrite(const QString& path) {
-    const QString held = heldFolderPrefix(path);
-    if (!held.isEmpty())
-        return fs::othersMayWrite(held.mid(int(std::strlen(kHeld)), held.size() - int(std::strlen(kHeld)) - 1).toInt());
+    const QByteArray name = QFile::encodeName(path);
+    if (const Held h = held(name.constData()); h.fd >= 0) return fs::othersMayWrite(h.fd);
     // A path named anew: its folder taken as it is found, as every folder is.
     return fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound).kind() != fs::Kind::Own;
 }

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,9 @@ constexpr uid_t kEscritor = 61001, kOtro = 61002;
 // a transaction that sets all of FILAS writes changed pages into the file
 // before its commit.
 struct CarpetaPegajosa {
+    explicit CarpetaPegajosa(mode_t modo = 03770) : modo(modo) {}
+    mode_t modo;  // the shared folder's: sticky (3770) or not (2770)
+    bool umaskCerrada = false;  // the helper runs under umask 077
     QTemporaryDir raiz{QStringLiteral("/tmp/gq130-muerte-XXXXXX")};
     QString db;
     QString ayudante = testsupport::forOtherAccounts(QStringLiteral(GQ_DAO_HELPER));
@@ -114,7 +118,7 @@ struct CarpetaPegajosa {
             return false;
         const QString carpeta = raiz.filePath("compartida");
         if (!QDir().mkdir(carpeta) || ::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo) != 0 ||
-            ::chmod(QFile::encodeName(carpeta).constData(), 03770) != 0)
+            ::chmod(QFile::encodeName(carpeta).constData(), modo) != 0)
             return false;
         db = carpeta + "/GQ130N14.MDB";
         {
@@ -131,6 +135,7 @@ struct CarpetaPegajosa {
     }
     // The helper run as `cuenta`, a member of the group.
     void start(QProcess& p, uid_t cuenta, const QStringList& args) const {
+        if (umaskCerrada) p.setChildProcessModifier([] { ::umask(077); });
         p.start(setpriv, QStringList{QString("--reuid=%1").arg(cuenta), QString("--regid=%1").arg(cuenta),
                                      QString("--groups=%1").arg(kGrupo), "--", ayudante} +
                              args);
@@ -225,4 +230,127 @@ TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) 
     EXPECT_EQ(own.at(9), "0");
     EXPECT_EQ(own.at(11), "ok");
     EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
+}
+
+// The journal is born with its final mode and group: a writer under umask 077
+// killed at random around its transactions, in a sticky and in a plain group
+// folder, never leaves a journal the other account cannot use, and the other
+// account's next save works every time.
+static void journalsBornFinal(int kMuertes) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
+    for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE("folder " + std::to_string(modo));
+        CarpetaPegajosa carpeta(modo);
+        carpeta.umaskCerrada = true;
+        ASSERT_TRUE(carpeta.make());
+        const QByteArray journal = QFile::encodeName(carpeta.db + "-journal");
+        // Killed the moment the journal has its name: it has its final mode already.
+        {
+            QProcess writer;
+            carpeta.start(writer, kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
+            ASSERT_TRUE(writer.waitForFinished(30000));
+            EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit)
+                << "the writer did not die at the journal's birth: " << writer.readAllStandardOutput().toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(journal.constData(), &st), 0) << "no journal was left";
+            EXPECT_EQ(st.st_mode & 07777, 0660u);
+            EXPECT_EQ(st.st_gid, kGrupo);
+            EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
+        }
+        for (int round = 0; round < kMuertes; ++round) {
+            SCOPED_TRACE("kill " + std::to_string(round));
+            QProcess writer;
+            carpeta.start(writer, kEscritor, {"spillwriter", carpeta.db});
+            ASSERT_TRUE(writer.waitForStarted(10000));
+            ASSERT_TRUE(writer.waitForReadyRead(30000))
+                << "the writer never committed: " << writer.readAllStandardError().toStdString();
+            QThread::usleep(QRandomGenerator::global()->bounded(50000));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            ASSERT_TRUE(writer.waitForFinished(10000));
+            struct stat st {};
+            if (::stat(journal.constData(), &st) == 0) {
+                EXPECT_EQ(st.st_mode & 07777, 0660u);
+                EXPECT_EQ(st.st_gid, kGrupo);
+            }
+            const QStringList seen = carpeta.check(kOtro, false);
+            ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
+            EXPECT_EQ(seen.at(11), "ok");
+        }
+    }
+}
+
+TEST(CuentasMuerte, AJournalIsBornWithItsDatabasesModeWhateverTheWritersUmask) { journalsBornFinal(10); }
+// The long count, run by hand (--gtest_also_run_disabled_tests).
+TEST(CuentasMuerte, DISABLED_AJournalIsBornWithItsDatabasesModeUnderFiftyKillsInEachFolder) { journalsBornFinal(50); }
+
+// A journal another account left closed to this one (made under umask 077,
+// empty: nothing to take back) is told by its own name and its owner's
+// account, never as the database beside it; once that account has written
+// (its journal emptied or gone), the other writes again.
+TEST(CuentasMuerte, AJournalClosedToThisAccountIsToldByItsNameAndOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
+    for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE("folder " + std::to_string(modo));
+        CarpetaPegajosa carpeta(modo);
+        ASSERT_TRUE(carpeta.make());
+        const QString journal = carpeta.db + "-journal";
+        const int fd = ::open(QFile::encodeName(journal).constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), kEscritor, kGrupo), 0);
+        QProcess p;
+        carpeta.start(p, kOtro, {"execute", carpeta.db, "UPDATE CONTADOR SET VALOR = VALOR + 1"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString seen = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(seen.startsWith("ERROR 3051 ")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("'" + journal + "'")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("'" + QString::number(kEscritor) + "'")) << seen.toStdString();
+        EXPECT_EQ(carpeta.check(kEscritor, false).size(), 12);
+        EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
+    }
+}
+
+// On a file system that makes no file without a name and renames only by
+// replacing (a FUSE mount behaving as the network ones do), the journal is
+// born under a private name: a writer killed the moment it has its name
+// leaves it with its final mode and group, no private name beside it, and
+// the other account saves at once (the count of names its client shows a
+// moment old is read again before a second name is refused).
+TEST(CuentasMuerte, AJournalBornOnANetworkLikeFileSystemIsFinalAndOfOneName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
+    const QString bindfs = QStandardPaths::findExecutable("bindfs");
+    if (QStandardPaths::findExecutable("setpriv").isEmpty() || bindfs.isEmpty())
+        GTEST_SKIP() << "setpriv and bindfs are needed";
+    CarpetaPegajosa carpeta(02770);
+    carpeta.umaskCerrada = true;
+    ASSERT_TRUE(carpeta.make());
+    const QString compartida = QFileInfo(carpeta.db).path();
+    const QString red = carpeta.raiz.filePath("red");
+    ASSERT_TRUE(QDir().mkdir(red));
+    if (QProcess::execute(bindfs, {"-o", "allow_other", compartida, red}) != 0)
+        GTEST_SKIP() << "bindfs could not mount here (no /dev/fuse?)";
+    struct Desmontar {
+        QString red;
+        ~Desmontar() { QProcess::execute("fusermount", {"-u", red}); }
+    } desmontar{red};
+    carpeta.db = red + "/GQ130N14.MDB";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        // The empty journal the last kill left goes: each round makes its own.
+        QFile::remove(compartida + "/GQ130N14.MDB-journal");
+        QProcess writer;
+        carpeta.start(writer, kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardOutput().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(compartida + "/GQ130N14.MDB-journal").constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, kGrupo);
+        EXPECT_EQ(QDir(compartida).entryList({".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        const QStringList seen = carpeta.check(kOtro, false);
+        ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
+        EXPECT_EQ(seen.at(11), "ok");
+    }
 }

@@ -126,3 +126,43 @@ TEST_F(DaoTest, ALinkAboveTheFolderIsNoRefusal) {
 }
 
 }  // namespace
+
+
+namespace {
+
+// A trigger or a view of another program's kept in the database refuses a
+// save: the error keeps the reason and its detail (its own words, the
+// function, the table) for the caller to say, and names the database.
+TEST_F(DaoTest, ASaveRefusedByTheDatabasesOwnTriggerKeepsTheReason) {
+    const struct Case {
+        const char* body;  // of a trigger before an insert into PERSONAS
+        bool distrusted;   // the shared databases' connections distrust their schema
+        dao::Refusal why;
+        const char* detail;
+    } cases[] = {
+        {"SELECT RAISE(ABORT, 'prohibido por la gestoría')", false, dao::Refusal::TriggerRaise, "prohibido por la gestoría"},
+        {"SELECT ucase(NEW.NOMBRE)", true, dao::Refusal::UnsafeFunction, "ucase"},
+        {"SELECT load_extension('x')", false, dao::Refusal::UnsafeFunction, "load_extension"},
+        {"SELECT ninguna(NEW.NOMBRE)", false, dao::Refusal::UnknownFunction, "ninguna"},
+        {"INSERT INTO sqlite_master VALUES ('x', 'x', 'x', 0, 'x')", false, dao::Refusal::ProtectedTable, "sqlite_master"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ::unlink(enc(path()).constData());
+        makeDatabase()->Execute(QStringLiteral("CREATE TRIGGER AJENO BEFORE INSERT ON PERSONAS BEGIN %1; END").arg(c.body));
+        auto db = engine.OpenDatabase(path());
+        if (c.distrusted) db->DistrustSchema();
+        try {
+            db->Execute("INSERT INTO PERSONAS VALUES ('11111111H', 'NOMBRE')");
+            ADD_FAILURE() << "saved";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(dao::refusalOf(e), c.why) << e.description().toStdString();
+            EXPECT_EQ(dao::refusalDetail(e), QString::fromUtf8(c.detail));
+            EXPECT_EQ(dao::errorFile(e), path());
+        }
+    }
+    // A statement's own fault is no refusal of the database's.
+    EXPECT_EQ(dao::refusalOf(dao::jetError(dao::jet::ValidationRule, "x")), dao::Refusal::None);
+}
+
+}  // namespace

@@ -108,7 +108,9 @@ TEST_F(DaoTest, APipeAtAnEngineFilesNameIsRefusedByNameAndNeverWaitedOn) {
                 if (QFileInfo::exists(tubo)) ::rename(enc(tubo).constData(), enc(tubo + ".apartado").constData());
                 return ::mkfifo(enc(tubo).constData(), 0666) == 0;
             };
-            if (c.cuando == Cuando::AntesDeAbrir) ASSERT_TRUE(plantar());
+            if (c.cuando == Cuando::AntesDeAbrir) {
+                ASSERT_TRUE(plantar());
+            }
             const std::string salida = bounded([&]() -> std::string {
                 std::shared_ptr<dao::Database> abierta;
                 if (c.cuando != Cuando::AntesDeAbrir) {

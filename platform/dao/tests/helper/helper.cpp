@@ -22,12 +22,21 @@
 //     "C <counter> T <transactions> N <rows> MIN <least FILAS> MAX <greatest FILAS> I <integrity>",
 //     then, read-write, writes once more (a change of nothing) and closes;
 //     "ERROR <number> <description>" on a failure.
+//   gq_dao_helper noproc none|forged <decoy folder> <database> <SQL>
+//     In a mount namespace of its own: /proc unmounted (none), or a tmpfs
+//     at /proc whose /proc/self/fd/N links all lead to the decoy folder
+//     (forged); then runs the statement as execute does. Prints
+//     "SKIP <reason>" where no such namespace can be had.
+//   gq_dao_helper dieatbirth <database> <SQL>
+//     Runs the statement and kills itself the moment a file of the engine's
+//     (its journal) has been made, before the engine uses it.
 //   gq_dao_helper dieincommit <database> <SQL>
 //     Runs the statement in one transaction with a page cache too small to
 //     hold it, so that changed pages reach the file before the commit, and
 //     kills itself inside the commit: the journal is left hot.
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/testmain/muerteencommit.h"
 #include "platform/vb/error.h"
 
@@ -35,6 +44,10 @@
 #include <QString>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -139,11 +152,44 @@ int execute(const QString& path, const char* sql) {
         db->Execute(QString::fromUtf8(sql));
         db->Close();
     } catch (const vb::Error& e) {
-        std::printf("ERROR %ld\n", e.number());
+        std::printf("ERROR %ld %s\n", e.number(), e.description().toStdString().c_str());
         return 1;
     }
     std::printf("DONE\n");
     return 0;
+}
+
+int withoutProc(const std::string& mode, const char* decoy, const QString& path, const char* sql) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::printf("SKIP no mount namespace of its own: %s\n", std::strerror(errno));
+        return 0;
+    }
+    if (::umount2("/proc", MNT_DETACH) != 0 && errno != EINVAL) {
+        std::printf("SKIP /proc cannot be unmounted: %s\n", std::strerror(errno));
+        return 0;
+    }
+    if (mode == "forged") {
+        if (::mount("tmpfs", "/proc", "tmpfs", 0, "mode=0755") != 0 || ::mkdir("/proc/self", 0755) != 0 ||
+            ::mkdir("/proc/self/fd", 0755) != 0) {
+            std::printf("SKIP no tmpfs at /proc: %s\n", std::strerror(errno));
+            return 0;
+        }
+        for (int fd = 0; fd < 1024; ++fd) {
+            if (::symlink(decoy, ("/proc/self/fd/" + std::to_string(fd)).c_str()) != 0) return 3;
+        }
+    } else if (::access("/proc/self/fd", F_OK) == 0) {
+        std::printf("SKIP /proc is still there\n");
+        return 0;
+    }
+    std::fflush(stdout);
+    return execute(path, sql);
+}
+
+int dieAtBirth(const QString& path, const char* sql) {
+    fs::setStepHook([](const char* step, const QString&) {
+        if (std::strcmp(step, "dao.born") == 0) ::raise(SIGKILL);
+    });
+    return execute(path, sql);
 }
 
 int dieInCommit(const QString& path, const char* sql) {
@@ -162,6 +208,9 @@ int main(int argc, char** argv) {
         return check(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "ro") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "openloop") == 0) return openLoop(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "execute") == 0) return execute(QString::fromLocal8Bit(argv[2]), argv[3]);
+    if (argc >= 6 && std::strcmp(argv[1], "noproc") == 0)
+        return withoutProc(argv[2], argv[3], QString::fromLocal8Bit(argv[4]), argv[5]);
+    if (argc >= 4 && std::strcmp(argv[1], "dieatbirth") == 0) return dieAtBirth(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "dieincommit") == 0) return dieInCommit(QString::fromLocal8Bit(argv[2]), argv[3]);
     std::fprintf(stderr, "usage: gq_dao_helper hold|writer <database> <mode>\n");
     return 2;
