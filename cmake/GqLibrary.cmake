@@ -70,6 +70,9 @@ function(gq_library target)
 endfunction()
 
 function(gq_tests target)
+  if(NOT GQ_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB tsrcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
