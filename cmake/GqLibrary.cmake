@@ -70,6 +70,9 @@ function(gq_library target)
 endfunction()
 
 function(gq_tests target)
+  if(NOT GQ_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB tsrcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
@@ -86,7 +89,11 @@ function(gq_tests target)
   target_compile_definitions(${target}_tests PRIVATE
       GQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GQ_BINARY_DIR="${CMAKE_BINARY_DIR}"
       GQ_PROGRAM_DIR="${GQ_PROGRAM_DIR}")
+  # A parameterised test is named by its case's own name (the suite's name
+  # generator), never by its parameter's printed value: names stay the same
+  # from build to build, so a failing case can be run again by its name.
   gtest_discover_tests(${target}_tests
+      NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -106,6 +113,7 @@ function(gq_tests_lacking_fs target)
   endif()
   gtest_discover_tests(${target}
       TEST_SUFFIX .sinFunciones
+      NO_PRETTY_VALUES
       ${filtro}
       PROPERTIES ENVIRONMENT "GQ130_FS_LACKS=tmpfile,noreplace" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs the Debian packages the project needs: to build and run the
+# programs, and with --tests also what the tests need (GoogleTest, an
+# independent barcode reader, test servers and tools, the FUSE mount the
+# shared-folder tests use, clang for the fuzz targets).
 # Safe to run more than once.
+#   scripts/install-deps.sh [--tests]
 set -euo pipefail
 
+tests=0
+for a in "$@"; do
+  case "$a" in
+    --tests) tests=1 ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+  esac
+done
+
+# Building and running the programs.
 packages=(
   build-essential cmake ninja-build pkg-config
-  lld                        # links the test programs faster than the default linker
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
   qt6-translations-l10n      # Qt's own texts (file dialog, standard buttons) in Spanish
   libsqlite3-dev
@@ -13,16 +25,23 @@ packages=(
   libzip-dev
   libcurl4-openssl-dev
   zlib1g-dev
+  fonts-dejavu-core fonts-liberation
+  xdg-utils                  # opens the help pages and the settings file in the desktop's programs
+)
+
+# The tests, and the fuzz targets.
+test_packages=(
+  lld                        # links the test programs faster than the default linker
   libgtest-dev libgmock-dev googletest
-  libzxing-dev
+  libzxing-dev               # tests: an independent reader of the printed barcodes
   unzip                      # tests: an independent reader of the ZIP archives
   python3 openssl            # tests: a loopback TLS web server with its own certificate
   python3-pyftpdlib          # tests: a loopback FTP server (run with /usr/bin/python3)
-  fonts-dejavu-core fonts-liberation
-  poppler-utils
-  xdg-utils
+  poppler-utils              # tests: the printed PDF files read back
+  bindfs fuse                # tests: a folder mounted as a network file system behaves
   clang libclang-rt-14-dev   # fuzz/run.sh only: clang with libFuzzer
 )
+if [ "$tests" -eq 1 ]; then packages+=("${test_packages[@]}"); fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

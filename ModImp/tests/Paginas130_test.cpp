@@ -267,6 +267,7 @@ TEST_P(Paginas, OnThePrinterEveryValueInsideItsBox) {
     EXPECT_GT(comprobados, 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Idiomas, Paginas, ::testing::Values("C", "E"));
+INSTANTIATE_TEST_SUITE_P(Idiomas, Paginas, ::testing::Values("C", "E"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -85,7 +85,147 @@ Result extractEntry(zip_t* za, zip_uint64_t index, const QString& target) {
     return r;
 }
 
+// An archive over bytes in memory: read only, or (bytes empty and `write`)
+// a new one whose bytes the buffer keeps after zip_close.
+Result openBuffer(const QByteArray& bytes, bool write, ArchivePtr& out, zip_source_t** kept = nullptr) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(bytes.isEmpty() ? nullptr : bytes.constData(),
+                                                 zip_uint64_t(bytes.size()), 0, &error);
+    if (!src) {
+        const Result r = libzipFailure(&error, QStringLiteral("archive"));
+        zip_error_fini(&error);
+        return r;
+    }
+    zip_t* za = zip_open_from_source(src, write ? (ZIP_CREATE | ZIP_TRUNCATE) : (ZIP_RDONLY | ZIP_CHECKCONS), &error);
+    if (!za) {
+        zip_source_free(src);
+        const Result r = libzipFailure(&error, QStringLiteral("archive"));
+        zip_error_fini(&error);
+        return r;
+    }
+    zip_error_fini(&error);
+    if (kept) {
+        zip_source_keep(src);
+        *kept = src;
+    }
+    out.reset(za);
+    return {};
+}
+
+// All the bytes a buffer source holds.
+bool sourceBytes(zip_source_t* src, QByteArray& out) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(src, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(src) < 0) return false;
+    out.resize(qsizetype(st.size));
+    qint64 done = 0;
+    while (done < out.size()) {
+        const zip_int64_t n = zip_source_read(src, out.data() + done, zip_uint64_t(out.size() - done));
+        if (n <= 0) break;
+        done += n;
+    }
+    zip_source_close(src);
+    return done == out.size();
+}
+
 }  // namespace
+
+Result listEntries(const QByteArray& bytes, QList<EntryInfo>& entries) {
+    entries.clear();
+    ArchivePtr za;
+    if (const Result r = openBuffer(bytes, false, za); !r.ok()) return r;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0)
+            return archiveFailure(za.get(), QStringLiteral("archive"));
+        EntryInfo e;
+        e.name = QString::fromUtf8(st.name);
+        e.size = qint64(st.size);
+        if (st.valid & ZIP_STAT_MTIME) e.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+        entries << e;
+    }
+    return {};
+}
+
+Result rewriteArchive(const QByteArray& from, const QStringList& keep, const QList<NewEntry>& add, QByteArray& out) {
+    out.clear();
+    if (keep.isEmpty() && add.isEmpty()) return failure(NothingToPack, QStringLiteral("archive: no entries"));
+    ArchivePtr source;
+    if (!keep.isEmpty())
+        if (const Result r = openBuffer(from, false, source); !r.ok()) return r;
+    zip_source_t* kept = nullptr;
+    ArchivePtr za;
+    if (const Result r = openBuffer(QByteArray(), true, za, &kept); !r.ok()) return r;
+    struct Freer {
+        zip_source_t* src;
+        ~Freer() { zip_source_free(src); }
+    } freer{kept};
+    for (const QString& name : keep) {
+        const QByteArray n = name.toUtf8();
+        const zip_int64_t i = zip_name_locate(source.get(), n.constData(), ZIP_FL_ENC_UTF_8);
+        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+        // The stored bytes as they are: nothing is packed again.
+        zip_source_t* src = zip_source_zip(za.get(), source.get(), zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
+        if (!src) return archiveFailure(za.get(), name);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(source.get(), zip_uint64_t(i), 0, &st);
+        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            return archiveFailure(za.get(), name);
+        }
+        if ((st.valid & ZIP_STAT_MTIME) && zip_file_set_mtime(za.get(), zip_uint64_t(index), st.mtime, 0) < 0)
+            return archiveFailure(za.get(), name);
+    }
+    for (const NewEntry& e : add) {
+        zip_source_t* src = zip_source_buffer(za.get(), e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        if (!src) return archiveFailure(za.get(), e.name);
+        const QByteArray n = e.name.toUtf8();
+        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            return archiveFailure(za.get(), e.name);
+        }
+        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
+            (e.modified.isValid() &&
+             zip_file_set_mtime(za.get(), zip_uint64_t(index), time_t(e.modified.toSecsSinceEpoch()), 0) < 0))
+            return archiveFailure(za.get(), e.name);
+    }
+    if (zip_close(za.get()) < 0) return archiveFailure(za.get(), QStringLiteral("archive"));
+    za.release();
+    if (!sourceBytes(kept, out)) return failure(ZIP_ER_INTERNAL, QStringLiteral("archive: not written"));
+    return {};
+}
+
+Result readBack(const QByteArray& bytes, const QString& name, QByteArray& data) {
+    data.clear();
+    ArchivePtr za;
+    if (const Result r = openBuffer(bytes, false, za); !r.ok()) return r;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    bool found = name.isEmpty();
+    QByteArray buffer(65536, Qt::Uninitialized);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const bool wanted = !name.isEmpty() && raw && QString::fromUtf8(raw) == name;
+        zip_file_t* zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
+        if (!zf) return archiveFailure(za.get(), raw ? QString::fromUtf8(raw) : QStringLiteral("archive"));
+        zip_int64_t n = 0;
+        // The checksum is compared as the last bytes are read: a mismatch fails that read.
+        while ((n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0)
+            if (wanted) data.append(buffer.constData(), qsizetype(n));
+        Result r;
+        if (n < 0) r = libzipFailure(zip_file_get_error(zf), QString::fromUtf8(raw));
+        zip_fclose(zf);
+        if (!r.ok()) return r;
+        found = found || wanted;
+    }
+    if (!found) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+    return {};
+}
 
 bool isSafeEntryName(const QString& entryName) {
     if (entryName.isEmpty()) return false;

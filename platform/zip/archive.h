@@ -3,6 +3,9 @@
 // name its entries, extract them into a folder. Every call answers a code, 0
 // for success, with a text saying why it failed.
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +42,31 @@ Result entryName(const QString& archive, int index, QString& name);
 // written: one that is absolute, carries a drive letter or a ".." part refuses
 // the whole archive. Reads AES and the traditional encryption.
 Result extractAll(const QString& archive, const QString& folder, const QString& password = QString());
+
+// Archives held whole in memory, for a program that reads an archive through
+// a descriptor it holds and writes the new one through a work file of its own.
+struct EntryInfo {
+    QString name;
+    qint64 size = 0;        // its bytes once extracted
+    QDateTime modified;     // as the archive dates it (to the second)
+};
+struct NewEntry {
+    QString name;
+    QByteArray data;
+    QDateTime modified;
+};
+
+// The entries of the archive `bytes`, in the archive's order. An archive
+// that is not a whole ZIP (its central directory checked) is refused.
+Result listEntries(const QByteArray& bytes, QList<EntryInfo>& entries);
+// A new archive into `out`: the entries of `from` named in `keep`, as they
+// are stored there (not packed again), then each of `add` deflated under its
+// name and date. `from` may be empty (no archive before).
+Result rewriteArchive(const QByteArray& from, const QStringList& keep, const QList<NewEntry>& add, QByteArray& out);
+// Reads every entry of the archive `bytes` whole, each checked against its
+// checksum; the bytes of the entry `name`, when one is named, into `data`.
+// An entry that cannot be read back fails the whole check.
+Result readBack(const QByteArray& bytes, const QString& name, QByteArray& data);
 
 // The plain name an entry is extracted under; empty for a folder entry or an
 // unsafe name.

@@ -120,6 +120,8 @@ struct CargaFallida {
     QStringList objetos;  // objects loaded
 };
 
+void PrintTo(const CargaFallida& c, std::ostream* os) { *os << c.nombre; }
+
 class GestorErroresCarga : public ::testing::TestWithParam<CargaFallida> {};
 
 TEST_P(GestorErroresCarga, FailsWithItsBoxAndKeepsWhatLoadedBefore) {

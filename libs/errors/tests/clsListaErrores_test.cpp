@@ -70,6 +70,8 @@ struct Rechazo {
     QStringList cajas;
 };
 
+void PrintTo(const Rechazo& c, std::ostream* os) { *os << c.nombre; }
+
 class ListaErroresRechazo : public ListaErrores, public ::testing::WithParamInterface<Rechazo> {};
 
 TEST_P(ListaErroresRechazo, IsRefusedWithTheManagersBoxOnly) {

@@ -129,6 +129,8 @@ const std::vector<Case> kCases = {
     {"", false, false, false, false, "", "", 0, {}},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.input << '"'; }
+
 class ValNifCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ValNifCase, AnalysesAsAnyKind) {
@@ -149,6 +151,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = std::to_string(info.index) + "_";
     for (const char* p = info.param.input; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    if (name.back() == '_') name += "empty";
     return name;
 }
 

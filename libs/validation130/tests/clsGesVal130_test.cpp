@@ -106,6 +106,8 @@ struct CasoDeclarante {
     qint16 revision = 0;
 };
 
+void PrintTo(const CasoDeclarante& c, std::ostream* os) { *os << c.nombre; }
+
 class ValidacionDeclarante : public Validacion, public ::testing::WithParamInterface<CasoDeclarante> {};
 
 TEST_P(ValidacionDeclarante, RecordsTheFindingsOnTheirFields) {
@@ -258,6 +260,8 @@ struct CasoDeclaracion {
     std::vector<std::pair<const char*, const char*>> importes;  // property, invariant amount
     QStringList hallazgos;
 };
+
+void PrintTo(const CasoDeclaracion& c, std::ostream* os) { *os << c.nombre; }
 
 class ValidacionDeclaracion : public Validacion, public ::testing::WithParamInterface<CasoDeclaracion> {};
 

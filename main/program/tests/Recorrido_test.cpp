@@ -442,9 +442,13 @@ TEST_F(Recorrido, TwoPrintRunsAtOnceKeepTheirFilesApart) {
 TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
     const auto enlazar = [&](const QString& enlace, const QString& destino) {
         QDir().mkpath(destino);
-        if (::getuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(destino).constData(), kUsuario, kUsuario), 0);
+        if (::getuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(destino).constData(), kUsuario, kUsuario), 0);
+        }
         ASSERT_TRUE(QFile::link(destino, enlace)) << enlace.toStdString();
-        if (::getuid() == 0) ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), kUsuario, kUsuario), 0);
+        if (::getuid() == 0) {
+            ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), kUsuario, kUsuario), 0);
+        }
     };
     const QString disco = casa("disco");  // another disk, mounted in the user's home
     struct Caso {
@@ -466,7 +470,9 @@ TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
         {"GQ130_WORK_DIR an existing folder others may read",
          [&] {
              QDir().mkpath(casa("abierta"));
-             if (::getuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(casa("abierta")).constData(), kUsuario, kUsuario), 0);
+             if (::getuid() == 0) {
+                 ASSERT_EQ(::chown(QFile::encodeName(casa("abierta")).constData(), kUsuario, kUsuario), 0);
+             }
              ASSERT_EQ(::chmod(QFile::encodeName(casa("abierta")).constData(), 0755), 0);
              entornoExtra.insert("GQ130_WORK_DIR", casa("abierta"));
          },
@@ -475,7 +481,9 @@ TEST_F(Recorrido, TheUsersFoldersReachedThroughLinksWork) {
          [&] {
              enlazar(casa("red"), disco + "/red");
              QDir().mkpath(casa("propia"));
-             if (::getuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(casa("propia")).constData(), kUsuario, kUsuario), 0);
+             if (::getuid() == 0) {
+                 ASSERT_EQ(::chown(QFile::encodeName(casa("propia")).constData(), kUsuario, kUsuario), 0);
+             }
              entornoExtra.insert("GQ130_WORK_DIR", casa("propia"));
          },
          casa("propia"), casa("red"), disco + "/red"},

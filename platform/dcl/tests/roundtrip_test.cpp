@@ -98,7 +98,11 @@ TEST_P(RoundTrip, RepetitiveDataShrinks)
 
 INSTANTIATE_TEST_SUITE_P(AllModesAndDictionaries, RoundTrip,
                          testing::Combine(testing::Values(dcl::Mode::Binary, dcl::Mode::Ascii),
-                                          testing::Values(1024u, 2048u, 4096u)));
+                                          testing::Values(1024u, 2048u, 4096u)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == dcl::Mode::Binary ? "Binary" : "Ascii") +
+                                    "_" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(Implode, CodedLiteralsSuitText)
 {

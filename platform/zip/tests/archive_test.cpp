@@ -67,6 +67,72 @@ TEST(ZipArchive, AFailedWriteLeavesTheOldArchive) {
     EXPECT_NE(ziparchive::writeArchive(dir.path("no/such/folder.zip"), {a}).code, 0);
 }
 
+// Archives in memory: a new one made of some entries of an old one, kept as
+// they were stored, and new ones, each read back against its checksum.
+TEST(ZipArchiveInMemory, RewritesKeepsAddsAndReadsBack) {
+    TempFolder dir;
+    const QDateTime t1(QDate(2015, 4, 1), QTime(9, 30, 0));
+    const QDateTime t2 = t1.addDays(1);
+    const QByteArray big(200000, 'q');
+    QByteArray first;
+    ASSERT_TRUE(ziparchive::rewriteArchive({}, {}, {{"a.MDB", big, t1}, {"b.MDB", "bee", t1}}, first).ok());
+    QByteArray second;
+    ASSERT_TRUE(ziparchive::rewriteArchive(first, {"b.MDB"}, {{"c.MDB", "sea", t2}}, second).ok());
+
+    QList<ziparchive::EntryInfo> entries;
+    ASSERT_TRUE(ziparchive::listEntries(second, entries).ok());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].name, "b.MDB");
+    EXPECT_EQ(entries[0].modified, t1);  // kept with its own date
+    EXPECT_EQ(entries[1].name, "c.MDB");
+    EXPECT_EQ(entries[1].modified, t2);
+    EXPECT_EQ(entries[1].size, 3);
+    QByteArray data;
+    ASSERT_TRUE(ziparchive::readBack(second, "c.MDB", data).ok());
+    EXPECT_EQ(data, "sea");
+    ASSERT_TRUE(ziparchive::readBack(first, "a.MDB", data).ok());
+    EXPECT_EQ(data, big);
+    EXPECT_LT(first.size(), 10000);  // deflated
+    EXPECT_EQ(ziparchive::readBack(second, "a.MDB", data).code, ziparchive::EntryOutOfRange);
+    // An independent reader agrees.
+    const QString file = dir.file("second.zip", second);
+    EXPECT_EQ(unzip({"-Z1", file}), "b.MDB\nc.MDB\n");
+    EXPECT_EQ(unzip({"-p", file, "b.MDB"}), "bee");
+    // A name the old archive lacks is refused, and nothing at all to write.
+    EXPECT_EQ(ziparchive::rewriteArchive(first, {"x.MDB"}, {}, data).code, ziparchive::EntryOutOfRange);
+    EXPECT_EQ(ziparchive::rewriteArchive(first, {}, {}, data).code, ziparchive::NothingToPack);
+}
+
+TEST(ZipArchiveInMemory, DamageIsFound) {
+    // Bytes that hardly pack, so that most of the archive is the entry's.
+    QByteArray noise(5000, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+    QByteArray good;
+    ASSERT_TRUE(ziparchive::rewriteArchive({}, {}, {{"a.MDB", noise, {}}}, good).ok());
+    // The stored bytes of the entry changed: its checksum no longer matches.
+    QByteArray flipped = good;
+    const qsizetype at = flipped.indexOf("a.MDB") + 5 + 2000;
+    flipped[at] = char(flipped[at] ^ 0x55);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"not an archive", "PK\x03\x04 and nothing after"},
+        {"cut short", good.left(good.size() - 10)},
+        {"an entry's bytes changed", flipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<ziparchive::EntryInfo> entries;
+        QByteArray data;
+        const bool listed = ziparchive::listEntries(c.bytes, entries).ok();
+        EXPECT_FALSE(listed && ziparchive::readBack(c.bytes, QString(), data).ok());
+    }
+    QByteArray data;
+    EXPECT_TRUE(ziparchive::readBack(good, QString(), data).ok());
+}
+
 TEST(ZipArchive, CountsNamesAndExtracts) {
     TempFolder dir;
     const QString archive = dir.path("three.zip");

@@ -1,0 +1,358 @@
+// The automatic backup: the real CSA run by the start, the archive it keeps,
+// what a run that fails says, and a run killed on its way.
+
+#include "main/program/CopiaAutomatica.h"
+#include "libs/tools/F_APP_PARAM.h"
+#include "libs/tools/clsGesParamApp.h"
+#include "main/shell/GQ130_MAIN.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
+#include "platform/dao/recordset.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
+#include "platform/testmain/testsupport.h"
+#include "platform/ui/scriptedhandler.h"
+#include "platform/win/profile.h"
+#include "platform/zip/archive.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+class VentanaCSA : public VentanaPrincipal {
+public:
+    void Mostrar(GQ130_MAIN&, const QString&, const QString&, bool) override {}
+};
+
+// A database of the program's schema holding `filas` declarants.
+void agregarPersonas(const QString& bd, int desde, int filas) {
+    auto db = dao::DBEngine().OpenDatabase(bd);
+    db->BeginTrans();
+    for (int i = desde; i < desde + filas; ++i)
+        db->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)",
+                    {QString("%1X").arg(i, 8, 10, QChar('0')), QString("Muñoz %1").arg(i)});
+    db->CommitTrans();
+    db->Close();
+}
+
+int contarPersonas(const QString& bd) {
+    auto db = dao::DBEngine().OpenDatabase(bd, false, true);
+    auto rs = db->OpenRecordset("SELECT COUNT(*) FROM PERSONAS", dao::dbOpenSnapshot);
+    const int n = rs->value(0).toInt();
+    rs->Close();
+    db->Close();
+    return n;
+}
+
+// The copies an archive holds: each entry's name and, extracted, whether it
+// opens and passes the engine's integrity check, and its declarants.
+struct CopiaGuardada {
+    QString nombre;
+    bool integra = false;
+    int personas = -1;
+};
+
+QList<CopiaGuardada> copiasDe(const QString& archivo) {
+    QList<CopiaGuardada> out;
+    const QByteArray bytes = readFile(archivo);
+    QList<ziparchive::EntryInfo> entradas;
+    if (!ziparchive::listEntries(bytes, entradas).ok()) return out;
+    TempFolder dir;
+    for (const ziparchive::EntryInfo& e : entradas) {
+        CopiaGuardada c;
+        c.nombre = e.name;
+        QByteArray datos;
+        EXPECT_TRUE(ziparchive::readBack(bytes, e.name, datos).ok()) << e.name.toStdString();
+        const QString ruta = dir.file(e.name, datos);
+        try {
+            auto db = dao::DBEngine().OpenDatabase(ruta, false, true);
+            auto rs = db->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+            c.integra = rs->value(0).toString() == "ok";
+            rs->Close();
+            db->Close();
+            c.personas = contarPersonas(ruta);
+        } catch (const vb::Error& err) {
+            ADD_FAILURE() << e.name.toStdString() << ": " << err.description().toStdString();
+        }
+        out << c;
+    }
+    return out;
+}
+
+// One installation: the program's folder with the real CSA beside the
+// shipped databases, and the user's folder with its settings.
+struct InstalacionConCSA {
+    TempFolder dir;
+    QString programa = dir.path("programa");
+    QString local = dir.path("local");
+    testsupport::ScopedEnv home{"HOME", dir.path("casa")};
+    testsupport::ScopedEnv config{"XDG_CONFIG_HOME", dir.path("casa/.config")};
+    QString ini() const { return local + "/GQ130_2014.ini"; }
+    QString bd() const { return local + "/DA130D14.MDB"; }
+    QString archivo() const { return local + "/GQ130_2014.csa"; }
+
+    InstalacionConCSA() {
+        QDir().mkpath(dir.path("casa/Documents"));
+        QDir().mkpath(programa);
+        QDir().mkpath(local);
+        for (const char* f : {"DU130R14.MDB", "DA130D14.MDB", "DA130D14VB.mdb", "GQ130N14.MDB", "CSA"})
+            EXPECT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/" + f, programa + "/" + f)) << f;
+        for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) {
+            QFile::copy(programa + "/" + f, local + "/" + f);
+            QFile(local + "/" + f).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        testsupport::writeFile(ini(), "[Instalacion]\r\nPrimeraVez=N\r\nTipoInstalacion=LOCAL\r\n[CSA]\r\nActiva=S\r\n");
+    }
+    bool arrancar() {
+        GQ130_MAIN::Servicios servicios;
+        servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+        GQ130_MAIN principal(programa, local, servicios);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        const bool ok = principal.Main();
+        principal.LiberarObjetosGlobales();
+        return ok;
+    }
+};
+
+TEST(CopiaAutomatica, EachStartAddsACheckedCopyUnlessSwitchedOff) {
+    InstalacionConCSA inst;
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        agregarPersonas(inst.bd(), vez * 100, vez);  // each copy tells its moment apart
+        ASSERT_TRUE(inst.arrancar());
+        const QList<CopiaGuardada> c = copiasDe(inst.archivo());
+        ASSERT_EQ(c.size(), vez);
+        EXPECT_TRUE(c.last().nombre.startsWith("DA130D14_")) << c.last().nombre.toStdString();
+        EXPECT_TRUE(c.last().nombre.endsWith(".MDB")) << c.last().nombre.toStdString();
+        int esperadas = 0;
+        for (int i = 0; i < vez; ++i) {
+            esperadas += i + 1;
+            EXPECT_TRUE(c.at(i).integra) << i;
+            EXPECT_EQ(c.at(i).personas, esperadas) << i;
+        }
+    }
+    // Nothing of the runs' own work is left beside the archive.
+    EXPECT_EQ(QDir(inst.local).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+
+    // Switched off, the start adds nothing.
+    win::profile::writeString(inst.ini(), "CSA", "Activa", "N");
+    const QByteArray antes = readFile(inst.archivo());
+    ASSERT_TRUE(inst.arrancar());
+    EXPECT_EQ(readFile(inst.archivo()), antes);
+
+    // The configuration window's delete removes the archive the runs kept,
+    // and the next start begins a new one.
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.answerDialog([](QDialog& d) {
+        auto& v = static_cast<F_APP_PARAM&>(d);
+        v.cmdCSA->click();
+        v.cmd[1]->click();
+        return d.result();
+    });
+    h.answerMessage(ui::Answer::Yes, clsGesParamApp::strTexto(28, false));
+    h.answerMessage(ui::Answer::OK, clsGesParamApp::strTexto(27, false));
+    clsGesParamApp().Gestionar("C", inst.ini(), inst.bd(), inst.programa + "/GQ130N14.MDB",
+                               inst.programa + "/GQ130_2014", 1, 0, 0, true);
+    EXPECT_EQ(h.messages().size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(inst.archivo()));
+    win::profile::writeString(inst.ini(), "CSA", "Activa", "S");
+    ASSERT_TRUE(inst.arrancar());
+    EXPECT_EQ(copiasDe(inst.archivo()).size(), 1);
+}
+
+TEST(CopiaAutomatica, KeepsTheLastCopiesInTheOrderTaken) {
+    TempFolder dir;
+    const QString bd = dir.path("DA130D14.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString archivo = dir.path("copias.csa");
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    QStringList nombres;
+    for (int i = 0; i < CopiaAutomatica::kCopias + 2; ++i) {
+        agregarPersonas(bd, i * 10, 1);
+        // Two runs in the same millisecond keep two copies.
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(i == 3 ? 2 * 60 : i * 60));
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        EXPECT_TRUE(r.mensaje.isEmpty());
+        nombres << r.entrada;
+    }
+    EXPECT_EQ(nombres.at(2), "DA130D14_20150401_093200_000.MDB");
+    EXPECT_EQ(nombres.at(3), "DA130D14_20150401_093200_000_2.MDB");
+    QList<ziparchive::EntryInfo> entradas;
+    ASSERT_TRUE(ziparchive::listEntries(readFile(archivo), entradas).ok());
+    QStringList guardadas;
+    for (const auto& e : entradas) guardadas << e.name;
+    EXPECT_EQ(guardadas, nombres.mid(2));
+    // Each dated when it was taken, the ones kept as they were.
+    EXPECT_EQ(entradas.first().modified, inicio.addSecs(2 * 60));
+    EXPECT_EQ(entradas.last().modified, inicio.addSecs(6 * 60));
+    const QList<CopiaGuardada> c = copiasDe(archivo);
+    ASSERT_EQ(c.size(), CopiaAutomatica::kCopias);
+    for (int i = 0; i < c.size(); ++i) {
+        EXPECT_TRUE(c.at(i).integra);
+        EXPECT_EQ(c.at(i).personas, i + 3);
+    }
+}
+
+TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
+    TempFolder dir;
+    const QString bd = dir.path("DA130D14.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString danado = dir.file("danado.csa", "PK\x03\x04 not an archive");
+    const QString noBD = dir.file("DA130D99.MDB", "not a database, not at all, nothing of it");
+    const QString bueno = dir.path("bueno.csa");
+    const QString carpeta = dir.path("carpeta.csa");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(bueno, bd, QDateTime::currentDateTime()).ok);
+    struct Caso {
+        const char* nombre;
+        QString archivo, bd, idioma;
+        QString mensaje;
+    } casos[] = {
+        {"archive's folder missing", dir.path("falta/copias.csa"), bd, "C",
+         "No se ha podido ejecutar la copia de seguridad automática:\r\nNo se puede escribir el fichero " +
+             dir.path("falta/copias.csa") + "."},
+        {"archive damaged", danado, bd, "C",
+         "No se ha podido ejecutar la copia de seguridad automática:\r\nLa copia de seguridad está dañada: " + danado},
+        {"archive is a folder", carpeta, bd, "E",
+         "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\nEzin da fitxategi hau idatzi: " + carpeta + "."},
+        {"database missing", bueno, dir.path("DA130D14X.MDB"), "C", ""},
+        {"not a database", bueno, noBD, "E", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray antes = readFile(c.archivo);
+        const auto r = CopiaAutomatica::agregarCopia(c.archivo, c.bd, QDateTime::currentDateTime(), c.idioma);
+        EXPECT_FALSE(r.ok);
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(r.mensaje, c.mensaje);
+        }
+        EXPECT_TRUE(r.mensaje.startsWith(c.idioma == "E" ? "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\n"
+                                                          : "No se ha podido ejecutar la copia de seguridad automática:\r\n"))
+            << r.mensaje.toStdString();
+        EXPECT_TRUE(r.mensaje.contains(QFileInfo(c.bd).fileName()) || r.mensaje.contains(c.archivo))
+            << r.mensaje.toStdString();
+        EXPECT_EQ(readFile(c.archivo), antes);
+    }
+    EXPECT_EQ(copiasDe(bueno).size(), 1);
+}
+
+TEST(CopiaAutomatica, AnArchiveHeldByAnotherRunIsLeftAfterTheWait) {
+    TempFolder dir;
+    const QString bd = dir.path("DA130D14.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString archivo = dir.path("copias.csa");
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+    const QByteArray antes = readFile(archivo);
+    const int otra = ::open(QFile::encodeName(archivo).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(otra, 0);
+    ASSERT_EQ(fs::takeLock(otra, fs::LockKind::Exclusive), 0);
+    const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime());
+    ::close(otra);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensaje, "No se ha podido ejecutar la copia de seguridad automática:\r\nNo se puede escribir el fichero " +
+                             archivo + ".");
+    EXPECT_EQ(readFile(archivo), antes);
+}
+
+// The program itself: quiet when all went well, one line in the settings'
+// language and status 1 when not, 2 for a wrong call.
+TEST(CopiaAutomatica, TheProgramSaysOnlyWhatFailed) {
+    TempFolder dir;
+    const QString bd = dir.path("trabajo/DA130D14.MDB");
+    QDir().mkpath(dir.path("trabajo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString bien = dir.file("bien.ini", ("[Opciones]\r\nIdioma=E\r\n[CSA]\r\nArchivoCSA=" + dir.path("trabajo/GQ130_2014.csa") +
+                                               "\r\n[CSA_AGREGAR]\r\nArchivo=" + bd + "\r\n")
+                                                  .toUtf8());
+    const QString mal = dir.file("mal.ini", ("[Opciones]\r\nIdioma=E\r\n[CSA]\r\nArchivoCSA=" + dir.path("falta/GQ130_2014.csa") +
+                                             "\r\n[CSA_AGREGAR]\r\nArchivo=" + bd + "\r\n")
+                                                .toUtf8());
+    struct Caso {
+        QStringList argumentos;
+        int estado;
+        QString error;
+    } casos[] = {
+        {{bien}, 0, ""},
+        {{mal},
+         1,
+         "CSA: Ezin izan da segurtasun-kopia automatikoa exekutatu:\nEzin da fitxategi hau idatzi: " +
+             dir.path("falta/GQ130_2014.csa") + ".\n"},
+        {{}, 2, "usage: CSA <settings file>\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        QProcess p;
+        p.start(QStringLiteral(GQ_PROGRAM_DIR) + "/CSA", c.argumentos);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.estado);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        // The system's own words go to the log before the user's line.
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_TRUE(err.endsWith(c.error)) << err.toStdString();
+        }
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
+    EXPECT_EQ(copiasDe(dir.path("trabajo/GQ130_2014.csa")).size(), 1);
+}
+
+// The child: one run, killed by itself (SIGKILL, as a power cut would end it)
+// when it reaches the step GQ_HIJO_PASO.
+TEST(DISABLED_HijoCSA, CortadaEnUnPaso) {
+    const QByteArray paso = qgetenv("GQ_HIJO_PASO");
+    fs::setStepHook([&](const char* p, const QString&) {
+        if (paso == p) ::kill(::getpid(), SIGKILL);
+    });
+    CopiaAutomatica::agregarCopia(qEnvironmentVariable("GQ_HIJO_ARCHIVO"), qEnvironmentVariable("GQ_HIJO_BD"),
+                                  QDateTime::currentDateTime());
+}
+
+TEST(CopiaAutomatica, ARunKilledOnItsWayLeavesTheArchiveAsItWas) {
+    TempFolder dir;
+    const QString bd = dir.path("DA130D14.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString archivo = dir.path("copias.csa");
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+    for (const char* paso : {"csa.copied", "csa.rename"}) {
+        SCOPED_TRACE(paso);
+        const QByteArray antes = readFile(archivo);
+        QProcess hijo;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("GQ_HIJO_PASO", paso);
+        e.insert("GQ_HIJO_ARCHIVO", archivo);
+        e.insert("GQ_HIJO_BD", bd);
+        hijo.setProcessEnvironment(e);
+        hijo.setProgram(QCoreApplication::applicationFilePath());
+        hijo.setArguments({"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_HijoCSA.CortadaEnUnPaso"});
+        hijo.start();
+        ASSERT_TRUE(hijo.waitForFinished(60000));
+        ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit);  // it was killed where asked
+        EXPECT_EQ(readFile(archivo), antes);
+        // What it left goes with the next run, which adds its copy.
+        EXPECT_GT(QDir(dir.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+        ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+        EXPECT_EQ(QDir(dir.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  (QStringList{"copias.csa", "DA130D14.MDB"}));
+    }
+    EXPECT_EQ(copiasDe(archivo).size(), 3);
+}
+
+}  // namespace
