@@ -62,6 +62,76 @@ int retryClose(int fd) {
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Whether an error of a link or a rename says the file system cannot do it
+// at all (as opposed to this name, this file or this moment).
+bool cannotHere(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// The names in the open folder `fd`, without "." and "..": listed through a
+// second open of the folder itself, with its own place in the listing, so
+// that two listings never share one (nor move the caller's).
+QList<QByteArray> listNames(int fd) {
+    QList<QByteArray> out;
+    if (fd < 0) return out;
+    int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) return out;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        retryClose(copy);
+        return out;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..") out << n;
+    }
+    ::closedir(dir);
+    return out;
+}
+
+// The name a network file system gives a removed name of a file still open
+// through it, kept until the file is closed: FUSE's ".fuse_hidden…", an NFS
+// client's ".nfs…". Never the programs' nor anybody's to tidy.
+bool hiddenTwinName(const QByteArray& name) { return name.startsWith(".fuse_hidden") || name.startsWith(".nfs"); }
+
+// The open file's attributes as the file system has them now: a network
+// file system's client shows what was done through a descriptor (a mode, a
+// link, a removed name) a moment later, even through that descriptor. Read
+// where a plain fstat shows something a check would refuse.
+bool freshStat(int fd, struct stat& st) {
+    if (::fstat(fd, &st) != 0) return false;
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0) return true;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_size = off_t(sx.stx_size);
+    st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+    st.st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    return true;
+}
+
+// Whether the file open on `fd`, found in the open folder `dirfd` (-1: not
+// known), has no name but one: a count over one is read again fresh, and of
+// what stays only the hidden twins the file system keeps in that very folder
+// for a name removed while open are not counted. A name anywhere else (a
+// hard link planted in another folder) counts. `st` is the file as read.
+bool ofOneName(int fd, int dirfd, struct stat& st) {
+    if (st.st_nlink <= 1) return true;
+    if (!freshStat(fd, st)) return false;
+    if (st.st_nlink <= 1) return true;
+    if (dirfd < 0 || !S_ISREG(st.st_mode)) return false;
+    nlink_t twins = 0;
+    for (const QByteArray& n : listNames(dirfd)) {
+        struct stat at {};
+        if (hiddenTwinName(n) && ::fstatat(dirfd, n.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode) &&
+            sameFile(at, st))
+            ++twins;
+    }
+    return st.st_nlink - twins <= 1;
+}
+
 // The error of a failed open of a folder: a link at the name is told as such
 // (O_DIRECTORY|O_NOFOLLOW meets it with ENOTDIR).
 int folderOpenError(int dirfd, const char* name) {
@@ -129,9 +199,39 @@ Names oneName(const QString& name) {
     return [name](int attempt) { return attempt == 0 ? name : QString(); };
 }
 
-bool ownFile(int fd) {
+bool ownFile(int fd, int dirfd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (S_ISDIR(st.st_mode) || st.st_nlink <= 1);
+    if (::fstat(fd, &st) != 0) return false;
+    // A network file system's client may show an owner or a count of names
+    // of a moment ago: read again before refusing.
+    if (st.st_uid != ::geteuid() && !freshStat(fd, st)) return false;
+    return st.st_uid == ::geteuid() && (S_ISDIR(st.st_mode) || ofOneName(fd, dirfd, st));
+}
+
+int heldDescriptor(const QString& path, qsizetype* nameAt) {
+    static const QLatin1String kOwn("/proc/self/fd/");
+    if (!path.startsWith(kOwn)) return -1;
+    qsizetype end = path.indexOf(u'/', kOwn.size());
+    const qsizetype digits = (end < 0 ? path.size() : end) - kOwn.size();
+    if (digits <= 0) return -1;
+    bool ok = false;
+    const int held = path.mid(kOwn.size(), digits).toInt(&ok);
+    if (!ok || held < 0) return -1;
+    if (nameAt) *nameAt = end < 0 ? path.size() : end + 1;
+    return held;
+}
+
+int checkOpened(int fd, int dirfd, const Accept& accept) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return accept.folder ? 0 : EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (!accept.severalNames && !ofOneName(fd, dirfd, st)) return kOtherName;
+    if (!accept.nonBlocking) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    }
+    return 0;
 }
 
 Folder::~Folder() { retryClose(m_fd); }
@@ -164,16 +264,12 @@ bool othersWriteIn(const struct stat& st) {
 }
 
 // A folder the process holds, named by the path throughHandle() gave for it:
-// a new descriptor of it; -1 when `p` is no such path.
-int heldFolder(const QByteArray& p) {
-    static const QByteArray kOwn("/proc/self/fd/");
-    if (!p.startsWith(kOwn)) return -1;
-    QByteArray number = p.mid(kOwn.size());
-    if (number.endsWith('/')) number.chop(1);
-    bool ok = false;
-    const int held = number.toInt(&ok);
+// a new descriptor of it; -1 when `path` is no such path.
+int heldFolder(const QString& path) {
+    qsizetype nameAt = 0;
+    const int held = heldDescriptor(path, &nameAt);
     struct stat st {};
-    if (!ok || held < 0 || ::fstat(held, &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    if (held < 0 || nameAt != path.size() || ::fstat(held, &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
     return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
 }
 
@@ -199,7 +295,7 @@ Folder Folder::open(const QString& path, Kind kind) {
         f.m_error = ENOENT;
         return f;
     }
-    f.m_fd = heldFolder(p);
+    f.m_fd = heldFolder(path);
     if (f.m_fd < 0) {
         if (kind == Kind::AsFound) {
             // Walked from the top: the links of folders nobody else writes are
@@ -324,24 +420,7 @@ bool Folder::look(const QString& name, struct stat& st) const {
 
 QStringList Folder::names() const {
     QStringList out;
-    if (m_fd < 0) return out;
-    // A second open of the folder itself: its own place in the listing, so
-    // that two listings never share one.
-    int copy = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0) copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return out;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        retryClose(copy);
-        return out;
-    }
-    ::rewinddir(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n == "." || n == "..") continue;
-        out << QFile::decodeName(n);
-    }
-    ::closedir(dir);
+    for (const QByteArray& n : listNames(m_fd)) out << QFile::decodeName(n);
     return out;
 }
 
@@ -352,6 +431,28 @@ namespace {
 // young such an entry is.
 constexpr auto kYoungWait = std::chrono::milliseconds(500);
 constexpr time_t kYoungSeconds = 2;
+// What all the waits for young entries of one process may take together: a
+// co-worker who keeps many files young makes a start wait this long at most,
+// not this long a file; once it is spent, such an entry is refused at once.
+constexpr auto kYoungBudget = std::chrono::milliseconds(1000);
+constexpr auto kYoungStep = std::chrono::milliseconds(5);
+
+std::atomic<long long>& youngSpent() {
+    static std::atomic<long long> spent{0};
+    return spent;
+}
+
+// One step of a wait for a young entry, taken from the process's budget:
+// false (and no wait) once the budget is spent.
+bool waitForYoung() {
+    const long long step = kYoungStep.count();
+    if (youngSpent().fetch_add(step) + step > kYoungBudget.count()) {
+        youngSpent().fetch_sub(step);
+        return false;
+    }
+    std::this_thread::sleep_for(kYoungStep);
+    return true;
+}
 
 // Whether the entry `name` is a plain file (or a folder, `folder`) made or
 // given a name a moment ago (of another account, for `ofOther`).
@@ -370,7 +471,7 @@ bool young(int dirfd, const char* name, bool ofOther, bool folder = false) {
 // is not given never through a link and only a file of one name. The
 // descriptor is left blocking only when the caller did not ask otherwise and
 // the file is a plain one.
-int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool follow = false) {
+int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool follow = false, bool severalNames = false) {
     const bool blocking = (flags & O_NONBLOCK) == 0;
     flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
     const int noFollow = follow ? 0 : O_NOFOLLOW;
@@ -378,14 +479,11 @@ int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool 
     if (fd < 0 && errno == EISDIR && folderToo)
         fd = ::openat(dirfd, n.constData(), O_RDONLY | O_DIRECTORY | noFollow | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st {};
-    int refusal = 0;
-    if (::fstat(fd, &st) != 0) refusal = errno;
-    else if (S_ISDIR(st.st_mode)) refusal = folderToo ? 0 : EISDIR;
-    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
-    else if (!follow && st.st_nlink > 1) refusal = EMLINK;
-    else if (blocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
-    if (refusal != 0) {
+    Accept accept;
+    accept.folder = folderToo;
+    accept.severalNames = follow || severalNames;
+    accept.nonBlocking = !blocking;
+    if (const int refusal = checkOpened(fd, dirfd, accept); refusal != 0) {
         retryClose(fd);
         errno = refusal;
         return -1;
@@ -393,11 +491,6 @@ int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool 
     return fd;
 }
 
-// Whether an error of a link or a rename says the file system cannot do it
-// at all (as opposed to this name, this file or this moment).
-bool cannotHere(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
-}
 
 // The private names a birth is made under before it has its own: the
 // owner's alone and held until renamed in, so the tidy (removeLeftovers)
@@ -432,6 +525,11 @@ void dropHeldUnborn(int dirfd, int fd, const QByteArray& name) {
 
 }  // namespace
 
+std::chrono::milliseconds youngWaitLeft() {
+    return std::chrono::milliseconds(std::max(0LL, kYoungBudget.count() - youngSpent().load()));
+}
+void resetYoungWaits() { youngSpent().store(0); }
+
 Folder Folder::child(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
@@ -447,9 +545,8 @@ Folder Folder::child(const QString& name) const {
         // A folder another account is giving its mode to (where the file
         // system cannot make it under a private name first) is waited for.
         if (f.m_error != EACCES || std::chrono::steady_clock::now() >= until ||
-            !young(m_fd, n.constData(), true, true))
+            !young(m_fd, n.constData(), true, true) || !waitForYoung())
             return f;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.m_error = 0;
     return f;
@@ -517,7 +614,7 @@ Folder Folder::makeFolder(const QString& name) const {
     const auto failed = [&](int error) { return refusedAt(f.m_path, m_kind, error); };
     if (!lacking(NoRenameNoReplace)) {
         // What a birth here was cut short in goes first (nobody holds it).
-        removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+        removeUnbornLeftovers();
         bool renames = true;
         for (int attempt = 0; renames; ++attempt) {
             if (attempt == 100) return failed(EEXIST);
@@ -615,6 +712,10 @@ bool unbornOf(const QString& pattern, const QString& name) {
 }
 
 }  // namespace
+
+int Folder::removeUnbornLeftovers() const {
+    return removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+}
 
 void Folder::removeUnborn(const QString& pattern) const {
     // One that its maker holds is on its way to its name.
@@ -726,12 +827,11 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
         // Refused as a file not yet moded, or as one with a second name for
         // the moment a rename by link takes: waited out while it is young.
         const int error = errno;
-        if (follow || (error != EACCES && error != EMLINK) || std::chrono::steady_clock::now() >= until ||
-            !young(m_fd, n.constData(), error == EACCES)) {
+        if (follow || (error != EACCES && error != kOtherName) || std::chrono::steady_clock::now() >= until ||
+            !young(m_fd, n.constData(), error == EACCES) || !waitForYoung()) {
             errno = error;
             return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
@@ -803,6 +903,56 @@ int linkOpenFile(int fd, int todir, const QByteArray& to) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), todir, to.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
     return errno;
+}
+
+}  // namespace
+
+namespace {
+
+// Gives the file open on `fd` under its private name `unborn` in the folder
+// `dirfd` the name `name` by a second name, and lets the private name go.
+// A network file system keeps a name removed while the file is open through
+// it as a hidden twin for as long as it stays open (so the file would show
+// two names to every open): the file is opened again by its new name (the
+// same file, never through a link), the birth's lock taken on that open, the
+// private open closed, and only then the private name removed, while it
+// still leads to the file. The open by the new name, and `fd` closed; -1
+// with errno otherwise (EEXIST: the name is taken; EOPNOTSUPP: no second
+// name can be made here), `fd` left as it was.
+int nameByLink(int dirfd, int fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
+    struct stat own {}, named {};
+    if (::fstat(fd, &own) != 0) return -1;
+    if (::linkat(dirfd, unborn.constData(), dirfd, name.constData(), 0) != 0) {
+        if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
+        return -1;
+    }
+    const auto undo = [&](int at, int error) {
+        retryClose(at);
+        // The new name goes only while it still leads to this file.
+        if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
+        errno = error;
+        return -1;
+    };
+    atStep("create.linked", QFile::decodeName(name));
+    const int at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (at < 0) return undo(at, errno == ELOOP || errno == ENXIO ? EBUSY : errno);
+    if (::fstat(at, &named) != 0 || !sameFile(own, named)) return undo(at, EBUSY);
+    const int flags = ::fcntl(at, F_GETFL);
+    if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(at, errno);
+    if (lock) {
+        int error = takeLock(at, *lock);
+        // Where the two opens' locks are one file's, this birth's own hold is
+        // in the way: let go, and the lock taken on the new open (a tidy
+        // that meets the private name meanwhile holds it only a moment).
+        if (error == EWOULDBLOCK) {
+            dropLock(fd);
+            error = takeLock(at, *lock, std::chrono::milliseconds(500));
+        }
+        if (error != 0) return undo(at, error);
+    }
+    retryClose(fd);
+    if (stillNamed(at, dirfd, unborn.constData())) ::unlinkat(dirfd, unborn.constData(), 0);
+    return at;
 }
 
 }  // namespace
@@ -883,10 +1033,11 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         }
     }
 
-    // Under a private name, held, then renamed in without replacing.
+    // Under a private name, held, then renamed in without replacing, or
+    // given its name by a second name where it cannot be.
     if (!lacking(NoRenameNoReplace) || !lacking(NoHardLinks)) {
         // What a birth cut short left here.
-        removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+        removeUnbornLeftovers();
         QString unborn;
         const int fd = createHeldUnborn(&unborn);
         if (fd < 0) return -1;
@@ -896,31 +1047,46 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
             return -1;
         };
         if (!prepare(fd)) return dropUnborn();
-        bool refused = false;
+        bool renames = !lacking(NoRenameNoReplace);
+        const bool links = !lacking(NoHardLinks);
         for (int attempt = 0;; ++attempt) {
             const QString name = names(attempt);
             if (name.isEmpty()) {
                 errno = EEXIST;
                 return dropUnborn();
             }
-            if (renameFree(unborn, name)) {
-                // Held as asked, or let go: the layer's own hold ends here.
-                if (birth.lock) {
-                    if (*birth.lock == LockKind::Shared) takeLock(fd, LockKind::Shared);
-                } else {
-                    dropLock(fd);
+            const QByteArray n = nameOf(name);
+            if (const int error = refusalOf(m_fd, n)) {
+                errno = error;
+                return dropUnborn();
+            }
+            if (renames) {
+                if (::renameat2(m_fd, u.constData(), m_fd, n.constData(), RENAME_NOREPLACE) == 0) {
+                    // Held as asked, or let go: the layer's own hold ends here.
+                    if (birth.lock) {
+                        if (*birth.lock == LockKind::Shared) takeLock(fd, LockKind::Shared);
+                    } else {
+                        dropLock(fd);
+                    }
+                    if (made) *made = name;
+                    return fd;
                 }
+                if (errno == EEXIST) continue;
+                if (!cannotHere(errno) || errno == EPERM) return dropUnborn();
+                renames = false;
+            }
+            if (!links) break;
+            atStep("rename.linking", pathOf(unborn));
+            const int named = nameByLink(m_fd, fd, u, n, birth.lock);
+            if (named >= 0) {
                 if (made) *made = name;
-                return fd;
+                return named;
             }
             if (errno == EEXIST) continue;
-            if (errno == EOPNOTSUPP) {
-                refused = true;
-                break;
-            }
+            if (errno == EOPNOTSUPP) break;
             return dropUnborn();
         }
-        if (refused) dropUnborn();
+        dropUnborn();
     }
 
     // Neither: made under its name, given its mode at once. Whoever opens it
@@ -1133,22 +1299,8 @@ bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int dep
 }
 
 bool emptyFolder(int fd, const QString& path, int depth) {
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return false;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        retryClose(copy);
-        return false;
-    }
-    ::rewinddir(dir);
-    QList<QByteArray> entries;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..") entries << n;
-    }
-    ::closedir(dir);
     bool all = true;
-    for (const QByteArray& n : std::as_const(entries))
+    for (const QByteArray& n : listNames(fd))
         all = removeEntry(fd, n, path + u'/' + QFile::decodeName(n), depth) && all;
     return all;
 }
@@ -1166,7 +1318,8 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
     QSet<QString> held, takenHere;
     for (const QString& name : names()) {
         struct stat st {};
-        if (!look(name, st)) continue;
+        // A hidden twin of a file open somewhere is the file system's own.
+        if (hiddenTwinName(nameOf(name)) || !look(name, st)) continue;
         const bool unborn = unbornName(name, st);
         const QString group = unborn ? unbornGroup(name) : groupOf(name, st);
         if (group.isEmpty()) continue;
@@ -1194,8 +1347,12 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
             continue;
         }
         const QByteArray n = nameOf(name);
-        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true) ;
-        const int usable = fd >= 0 ? fd : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true) : -1;
+        // A private name may be the second name of a file whose birth was
+        // cut short once it had its own: it goes all the same.
+        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true, false, unborn);
+        const int usable = fd >= 0                                                       ? fd
+                           : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true, false, unborn)
+                                                                                     : -1;
         if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
             retryClose(usable);
             held.insert(group);
@@ -1229,7 +1386,8 @@ bool Folder::share(int fd) const {
     if (m_fd < 0 || ::fstat(fd, &own) != 0 || ::fstat(m_fd, &folder) != 0) return false;
     // Only what this account made, and a file with no other name: never a
     // file of elsewhere reached through a name of ours.
-    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || own.st_nlink > 1))) {
+    if (own.st_uid != ::geteuid() && !freshStat(fd, own)) return false;
+    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || !ofOneName(fd, m_fd, own)))) {
         errno = EPERM;
         return false;
     }

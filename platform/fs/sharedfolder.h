@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -189,7 +191,8 @@ public:
     // The one open of an existing entry: a plain file (with Use::Entry a
     // folder too), never blocking (a pipe or a device is refused at once,
     // EINVAL), EISDIR for a folder unless asked. In a Shared folder never
-    // through a link (ELOOP) and never a file with a second name (EMLINK);
+    // through a link (ELOOP) and never a file with a second name
+    // (kOtherName: someone linked it elsewhere; see checkOpened);
     // a file made a moment ago that this account may not open yet (its
     // maker is giving it its mode, where the file system makes that a step
     // of its own) or that has a second name for the moment a rename by link
@@ -233,6 +236,13 @@ public:
     // file of this run's own put over the file it stands for).
     bool rename(const QString& from, const Folder& to, const QString& toName) const;
     bool rename(const QString& from, const QString& toName) const { return rename(from, *this, toName); }
+
+    // The tidy of what births here were cut short in: the private names a
+    // file or a folder is made under before it has its own (".~XXXXXX~new",
+    // ".~XXXXXX~dir" and its hold) that nobody holds, whatever else is there.
+    // Every birth runs it; a start runs it on the folders where it makes
+    // files. The number of entries removed.
+    int removeUnbornLeftovers() const;
 
     // The one tidy: removes the entries `groupOf` takes for the programs'
     // leftovers that nobody holds, and what a birth here was cut short in
@@ -294,6 +304,34 @@ private:
     QString m_path;
 };
 
+// What an open found refused for having another name: a hard link to it
+// somewhere (another folder, or another name here) that the programs did not
+// make. A link at the name is ELOOP and another kind of file EINVAL, so a
+// caller can say "it has another name in another folder: someone linked it"
+// apart from "a link or another kind of file".
+constexpr int kOtherName = EMLINK;
+
+// What checkOpened accepts besides a plain file of one name.
+struct Accept {
+    bool folder = false;        // a folder too
+    bool severalNames = false;  // a file with other names (the program's folder)
+    bool nonBlocking = false;   // leave the descriptor as opened (else made blocking)
+};
+// The one look at what an open made with O_NONBLOCK (and without following a
+// link) found, on its own descriptor: 0 for a plain file of one name (made
+// blocking then), else EISDIR (a folder not accepted), EINVAL (a pipe, a
+// device, a socket) or kOtherName. `dirfd` is the open folder the file was
+// found in (-1: not known): a network file system keeps a name removed while
+// the file was open through it as a hidden twin there (".fuse_hidden…",
+// ".nfs…"), which is not counted, and a count of names is read again from
+// the file system (not its client's cache) before it refuses.
+int checkOpened(int fd, int dirfd, const Accept& accept = {});
+
+// The descriptor N of a path "/proc/self/fd/N" or "/proc/self/fd/N/name"
+// (what Folder::throughHandle gives), and in `nameAt` where what follows it
+// starts (the path's length when nothing does); -1 for any other path.
+int heldDescriptor(const QString& path, qsizetype* nameAt = nullptr);
+
 // Files the user asked for outside a shared folder, and the user's own
 // folders: an open file is made the owner's alone (0600), or takes `like`'s
 // mode when it replaces that file.
@@ -313,6 +351,15 @@ enum Lack : unsigned {
 };
 unsigned lacks();
 void setLacks(unsigned lacks);
+
+// An entry a moment old that this account may not open yet (its maker, of
+// another account, is giving it its mode) is waited for, within a short
+// bound; all such waits of one process together take at most one budget
+// (about a second), then such an entry is refused at once, so that entries
+// kept young on purpose cannot multiply a start's wait. What is left of it,
+// and (for tests) a fresh budget.
+std::chrono::milliseconds youngWaitLeft();
+void resetYoungWaits();
 
 // Files worked on through their descriptors: `size` bytes from `data` written
 // at the descriptor's place, and all that `from` holds copied into `to` from
@@ -337,9 +384,11 @@ void atStep(const char* step, const QString& path);
 // (Kind::AsFound). True when it cannot be looked at.
 bool othersMayWrite(int fd);
 
-// Whether the open file is a plain file of this account with no other name:
-// one the program made itself (a hard link planted in a shared folder has a
-// second name, and another account's file another owner).
-bool ownFile(int fd);
+// Whether the open file is a plain file (or a folder) of this account with no
+// other name: one the program made itself (a hard link planted in a shared
+// folder has a second name, and another account's file another owner).
+// `dirfd`: the open folder it was found in, for the hidden twins a network
+// file system keeps there (checkOpened).
+bool ownFile(int fd, int dirfd = -1);
 
 }  // namespace fs

@@ -156,7 +156,9 @@ TEST_F(Births, ATidyNeverTakesAFolderBeingBorn) {
         if (c.withHold) {
             hold = ::open(enc(shared(".~abcdef~new")).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             ASSERT_GE(hold, 0);
-            if (c.held) ASSERT_EQ(fs::takeLock(hold, fs::LockKind::Exclusive), 0);
+            if (c.held) {
+                ASSERT_EQ(fs::takeLock(hold, fs::LockKind::Exclusive), 0);
+            }
         }
         EXPECT_EQ(f.removeLeftovers(all), c.removed);
         EXPECT_EQ(entries(), c.stays);

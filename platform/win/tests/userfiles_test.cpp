@@ -160,7 +160,9 @@ TEST(UserFiles, FoldersAreMadeThroughTheUsersLinks) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(funcion) + ": " + c.nombre);
             EXPECT_EQ(hacer(c.carpeta), !c.hecha.isEmpty());
-            if (!c.hecha.isEmpty()) EXPECT_TRUE(QFileInfo(c.hecha).isDir());
+            if (!c.hecha.isEmpty()) {
+                EXPECT_TRUE(QFileInfo(c.hecha).isDir());
+            }
         }
         QDir(dir.filePath("disco/share")).removeRecursively();
         QDir(dir.filePath("disco/datos/a")).removeRecursively();
