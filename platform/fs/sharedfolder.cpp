@@ -237,7 +237,11 @@ int checkOpened(int fd, int dirfd, const Accept& accept) {
 Folder::~Folder() { retryClose(m_fd); }
 
 Folder::Folder(Folder&& other) noexcept
-    : m_fd(other.m_fd), m_error(other.m_error), m_kind(other.m_kind), m_path(std::move(other.m_path)) {
+    : m_fd(other.m_fd),
+      m_error(other.m_error),
+      m_kind(other.m_kind),
+      m_path(std::move(other.m_path)),
+      m_unshared(other.m_unshared) {
     other.m_fd = -1;
 }
 
@@ -248,6 +252,7 @@ Folder& Folder::operator=(Folder&& other) noexcept {
         m_error = other.m_error;
         m_kind = other.m_kind;
         m_path = std::move(other.m_path);
+        m_unshared = other.m_unshared;
         other.m_fd = -1;
     }
     return *this;
@@ -552,6 +557,21 @@ Folder Folder::child(const QString& name) const {
     return f;
 }
 
+namespace {
+
+// Whether the folder `own` in the shared folder `above` has less of the
+// sharing a folder born there is given (Folder::share): a group bit or the
+// set-group-ID bit of `above` missing, or another group than a
+// set-group-ID `above`'s. Where nothing is shared (`above` closed to its
+// group) nothing is missing.
+bool lacksSharing(const struct stat& above, const struct stat& own) {
+    const mode_t wanted = above.st_mode & (S_IRWXG | S_ISGID);
+    if ((wanted & S_IRWXG) == 0) return false;
+    return (wanted & ~own.st_mode) != 0 || ((above.st_mode & S_ISGID) && own.st_gid != above.st_gid);
+}
+
+}  // namespace
+
 Folder Folder::sub(const QString& name, bool make) const {
     Folder f = child(name);
     // Made when missing; one another process made meanwhile is taken as any
@@ -560,32 +580,51 @@ Folder Folder::sub(const QString& name, bool make) const {
         f = makeFolder(name);
         if (!f.valid() && f.error() == EEXIST) f = child(name);
     }
+    struct stat above {};
+    const bool sharing = m_kind == Kind::Shared && !isScratch() && ::fstat(m_fd, &above) == 0;
+    // Another account's folder left without its sharing (its birth cut short
+    // between its making and its sharing) is told as such, with whose it is.
+    const auto leftUnshared = [&](const struct stat& met) {
+        f = refusedAt(pathOf(name), m_kind, kLeftUnshared);
+        f.m_unshared = Unshared{met.st_uid, met.st_gid, mode_t(met.st_mode & 07777), above.st_gid,
+                                mode_t(above.st_mode & kFolderBits), bool(above.st_mode & S_ISGID)};
+        return std::move(f);
+    };
     if (!f.valid()) {
         if (f.m_error == ENOTDIR && !follows()) f.m_error = ELOOP;
+        struct stat met {};
+        if (f.m_error == EACCES && sharing && ::fstatat(m_fd, nameOf(name).constData(), &met, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(met.st_mode) && met.st_uid != ::geteuid() && lacksSharing(above, met))
+            return leftUnshared(met);
         return f;
     }
     if (m_kind != Kind::Shared) return f;
     // In a shared folder, only a folder of the group no wider open than this
     // one: its group this one's when this one is set-group-ID, no bit for
     // others that this one has not.
-    struct stat above {}, own {};
+    struct stat own {};
     if (::fstat(m_fd, &above) != 0 || ::fstat(f.m_fd, &own) != 0) {
         const int error = errno;
-        f = Folder();
-        f.m_path = pathOf(name);
-        f.m_error = error;
+        f = refusedAt(pathOf(name), m_kind, error);
+        return f;
+    }
+    // What a client's cache shows a moment after a change is read again.
+    if (lacksSharing(above, own)) freshStat(f.m_fd, own);
+    const bool closed = (own.st_mode & S_IRWXO & ~above.st_mode) == 0;
+    if (!S_ISDIR(own.st_mode) || !closed) return refusedAt(pathOf(name), m_kind, EPERM);
+    if (sharing && lacksSharing(above, own)) {
+        // This account's own is given its sharing at its next touch: what a
+        // birth cut short left narrower never stays so.
+        if (own.st_uid != ::geteuid()) return leftUnshared(own);
+        if (!share(f.m_fd)) return refusedAt(pathOf(name), m_kind, errno ? errno : EPERM);
         return f;
     }
     const bool group = !(above.st_mode & S_ISGID) || own.st_gid == above.st_gid;
-    const bool closed = (own.st_mode & S_IRWXO & ~above.st_mode) == 0;
-    if (!S_ISDIR(own.st_mode) || !group || !closed) {
-        f = Folder();
-        f.m_path = pathOf(name);
-        f.m_kind = m_kind;
-        f.m_error = EPERM;
-    }
+    if (!group) return refusedAt(pathOf(name), m_kind, EPERM);
     return f;
 }
+
+std::optional<Folder::Unshared> Folder::unshared() const { return m_unshared; }
 
 Folder Folder::refusedAt(const QString& path, Kind kind, int error) {
     Folder f;

@@ -165,8 +165,28 @@ public:
     // never through a link, and only a folder of the group no wider open than
     // this one: EPERM otherwise, ELOOP for a link or another kind of entry).
     // With `make`, made when missing as makeFolder makes it; one another
-    // process made meanwhile is taken as any that was there.
+    // process made meanwhile is taken as any that was there. In a Shared
+    // folder a folder with less than its sharing (a birth cut short between
+    // the folder's making and its sharing, where it is made under its own
+    // name) is given its sharing when it is this account's; another
+    // account's is refused with kLeftUnshared, and unshared() tells whose it
+    // is and what mends it.
     Folder sub(const QString& name, bool make = false) const;
+
+    // A folder refused by sub() with kLeftUnshared: as it was met (its owner,
+    // group and mode), and the sharing it lacks (the mode and, where the
+    // folder above is set-group-ID, the group it must have): the mend is
+    // "chmod <wantedMode>" and "chgrp <wantedGroup>" by its owner or root,
+    // or that owner's next start. Nothing otherwise.
+    struct Unshared {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        gid_t wantedGroup;
+        mode_t wantedMode;
+        bool groupMatters;  // the folder above is set-group-ID
+    };
+    std::optional<Unshared> unshared() const;
     // Makes the folder `name` (EEXIST when there is an entry of that name) and
     // returns it open. It is born as a file is: made under a private name
     // (".~XXXXXX~dir", held), given its final mode and group on its
@@ -302,6 +322,7 @@ private:
     int m_error = 0;
     Kind m_kind = Kind::Shared;
     QString m_path;
+    std::optional<Unshared> m_unshared;
 };
 
 // What an open found refused for having another name: a hard link to it
@@ -310,6 +331,10 @@ private:
 // caller can say "it has another name in another folder: someone linked it"
 // apart from "a link or another kind of file".
 constexpr int kOtherName = EMLINK;
+
+// What Folder::sub() says of another account's folder left with less than
+// its sharing (Folder::unshared() tells whose it is and the mend).
+constexpr int kLeftUnshared = EUCLEAN;
 
 // What checkOpened accepts besides a plain file of one name.
 struct Accept {

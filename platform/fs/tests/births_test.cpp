@@ -193,3 +193,87 @@ TEST_F(Births, BirthsUnderAPrivateNameBesideATidyNeverFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder left with less than its sharing by a birth cut short between its
+// making under its own name and its sharing (where the file system cannot
+// rename without replacing): met by its maker's account, it is given its
+// sharing; met by another account, it is refused as left unshared, saying
+// whose it is and what mends it. Each row is such a folder of the first
+// account as the kill left it.
+TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
+    if (!asRoot()) GTEST_SKIP() << "two accounts are needed: tried only as root";
+    const struct Row {
+        const char* what;
+        mode_t mode;
+        gid_t group;
+    } rows[] = {
+        {"made, not yet moded", 0700, kGroup},
+        {"moded, its group not given", 02770, kFirst.uid - 2},
+        {"without its set-group-ID bit", 0770, kGroup},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(QDir().mkpath(shared("_Usuarios")));
+        ASSERT_EQ(::chown(enc(shared("_Usuarios")).constData(), kFirst.uid, r.group), 0);
+        ASSERT_EQ(::chmod(enc(shared("_Usuarios")).constData(), r.mode), 0);
+        const auto meet = [this] {
+            const fs::Folder users = fs::Folder::open(shared(), fs::Kind::Shared).sub(QStringLiteral("_Usuarios"), true);
+            if (users.valid()) {
+                struct stat st {};
+                ::fstat(users.fd(), &st);
+                return QStringLiteral("opened %1").arg(st.st_mode & 07777, 0, 8);
+            }
+            const auto u = users.unshared();
+            if (users.error() != fs::kLeftUnshared || !u) return QStringLiteral("refused %1").arg(users.error());
+            return QStringLiteral("left unshared: owner %1 mode %2, wanted %3 group %4")
+                .arg(u->owner)
+                .arg(u->mode, 0, 8)
+                .arg(u->wantedMode, 0, 8)
+                .arg(u->groupMatters ? QString::number(u->wantedGroup) : QStringLiteral("any"));
+        };
+        EXPECT_EQ(as(kSecond, meet).said, QStringLiteral("left unshared: owner %1 mode %2, wanted 2770 group %3")
+                                              .arg(kFirst.uid)
+                                              .arg(r.mode, 0, 8)
+                                              .arg(kGroup));
+        EXPECT_EQ(as(kFirst, meet).said, QStringLiteral("opened 2770"));
+        EXPECT_EQ(as(kSecond, meet).said, QStringLiteral("opened 2770"));
+        struct stat st {};
+        ASSERT_EQ(::stat(enc(shared("_Usuarios")).constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, kGroup);
+        ASSERT_TRUE(QDir(shared("_Usuarios")).removeRecursively());
+    }
+}
+
+// Files kept young by a co-worker (of a mode this account may not open, and
+// made a moment ago) cost one budget of waiting for the whole process, not a
+// wait each: once it is spent, each is refused at once.
+TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
+    if (!asRoot()) GTEST_SKIP() << "a file of another account is needed: tried only as root";
+    for (int i = 0; i < 50; ++i) {
+        const QString p = shared(QStringLiteral("young%1").arg(i));
+        testsupport::writeFile(p, "");
+        ASSERT_EQ(::chown(enc(p).constData(), kSecond.uid, kGroup), 0);
+        ASSERT_EQ(::chmod(enc(p).constData(), 0), 0);
+    }
+    const fstest::ChildRun run = as(kFirst, [this] {
+        fs::resetYoungWaits();
+        const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+        QStringList out;
+        int waited = 0;
+        for (int i = 0; i < 50; ++i) {
+            const auto before = fs::youngWaitLeft();
+            const int fd = f.openExisting(QStringLiteral("young%1").arg(i));
+            if (fd >= 0 || errno != EACCES) out << QStringLiteral("young%1 not refused").arg(i);
+            if (fs::youngWaitLeft() != before) ++waited;
+        }
+        // A wait each is bounded too (half the budget): the first few take it all.
+        if (waited > 5) out << QStringLiteral("%1 waited").arg(waited);
+        if (fs::youngWaitLeft().count() != 0) out << QStringLiteral("budget left");
+        return out.join(u' ');
+    });
+    EXPECT_EQ(run.said, QString());
+}
+
+}  // namespace
