@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -14,11 +16,15 @@
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -241,7 +247,8 @@ Folder::Folder(Folder&& other) noexcept
       m_error(other.m_error),
       m_kind(other.m_kind),
       m_path(std::move(other.m_path)),
-      m_unshared(other.m_unshared) {
+      m_unshared(other.m_unshared),
+      m_refusedLink(std::move(other.m_refusedLink)) {
     other.m_fd = -1;
 }
 
@@ -253,6 +260,7 @@ Folder& Folder::operator=(Folder&& other) noexcept {
         m_kind = other.m_kind;
         m_path = std::move(other.m_path);
         m_unshared = other.m_unshared;
+        m_refusedLink = std::move(other.m_refusedLink);
         other.m_fd = -1;
     }
     return *this;
@@ -260,12 +268,158 @@ Folder& Folder::operator=(Folder&& other) noexcept {
 
 namespace {
 
-// Whether accounts other than this one may put or remove names in the open
-// folder: one of another account (root's aside), or one with write bits for
-// its group or for others.
+// Whether the group `gid` has no account but this one: a user-private
+// group (named as this account is, as such groups are made, with no member
+// but this account and no other account's primary group). Unknown groups
+// have others. Read once per account and group.
+bool privateGroup(gid_t gid) {
+    const uid_t me = ::geteuid();
+    static std::mutex guard;
+    static QHash<QPair<uid_t, gid_t>, bool> known;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        const auto at = known.constFind(qMakePair(me, gid));
+        if (at != known.constEnd()) return *at;
+    }
+    const auto judge = [&] {
+        std::vector<char> buffer(1 << 16);
+        struct passwd pw {}, *own = nullptr;
+        if (::getpwuid_r(me, &pw, buffer.data(), buffer.size(), &own) != 0 || !own) return false;
+        const QByteArray name(own->pw_name);
+        std::vector<char> gbuffer(1 << 16);
+        struct group gr {}, *g = nullptr;
+        if (::getgrgid_r(gid, &gr, gbuffer.data(), gbuffer.size(), &g) != 0 || !g) return false;
+        if (name != QByteArray(g->gr_name)) return false;
+        for (char** m = g->gr_mem; m && *m; ++m)
+            if (name != QByteArray(*m)) return false;
+        // Another account whose primary group it is.
+        std::vector<char> each(1 << 16);
+        struct passwd entry {}, *e = nullptr;
+        bool alone = true;
+        ::setpwent();
+        while (::getpwent_r(&entry, each.data(), each.size(), &e) == 0 && e)
+            if (e->pw_gid == gid && e->pw_uid != me) alone = false;
+        ::endpwent();
+        return alone;
+    };
+    const bool alone = judge();
+    std::lock_guard<std::mutex> lock(guard);
+    known.insert(qMakePair(me, gid), alone);
+    return alone;
+}
+
+// Whether accounts other than this one (and root) may put or remove names in
+// the folder: one of another account, one others may write, or one its group
+// may write whose group has another account. A sticky folder keeps each name
+// to its owner, which the rule for links (linkFollowed) takes into account.
 bool othersWriteIn(const struct stat& st) {
     if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (st.st_mode & S_IWOTH) return true;
+    return (st.st_mode & S_IWGRP) && !privateGroup(st.st_gid);
+}
+
+// The one rule for following a link, from who could have put it there: a
+// link in a folder nobody but this account (and root) may change, or a link
+// of this account's or root's own.
+bool linkFollowed(const struct stat& folder, const struct stat& link) {
+    return !othersWriteIn(folder) || link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// A path walked level by level from an open folder, each level opened only
+// to be passed (O_PATH: search permission is enough), links resolved by the
+// rule above: the folder holding the last entry, and the last entry's name.
+struct Walked {
+    int dirfd = -1;
+    QByteArray last;
+    int error = 0;
+    QString refusedLink;  // the link refused, as the path walked named it
+};
+
+Walked walkPath(int from, const QString& path, bool followLast) {
+    Walked w;
+    const auto fail = [&w](int error) {
+        retryClose(w.dirfd);
+        w.dirfd = -1;
+        w.error = error;
+        return std::move(w);
+    };
+    const auto restart = [&w] {
+        retryClose(w.dirfd);
+        w.dirfd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    };
+    if (path.startsWith(u'/') || from < 0) restart();
+    else w.dirfd = ::fcntl(from, F_DUPFD_CLOEXEC, 0);
+    if (w.dirfd < 0) return fail(errno);
+    QList<QByteArray> parts = nameOf(path).split('/');
+    QString where;
+    int links = 0;
+    while (!parts.isEmpty()) {
+        const QByteArray c = parts.takeFirst();
+        if (c.isEmpty() || c == ".") continue;
+        const bool last = std::none_of(parts.cbegin(), parts.cend(), [](const QByteArray& p) { return !p.isEmpty() && p != "."; });
+        if (c == "..") {
+            const int up = ::openat(w.dirfd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (up < 0) return fail(errno);
+            retryClose(w.dirfd);
+            w.dirfd = up;
+            where = QFileInfo(where).path();
+            if (last) {
+                w.last = ".";
+                return w;
+            }
+            continue;
+        }
+        const QString here = (where.endsWith(u'/') ? where : where + u'/') + QFile::decodeName(c);
+        const int entry = ::openat(w.dirfd, c.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (entry < 0) {
+            if (last && errno == ENOENT) {
+                w.last = c;
+                return w;
+            }
+            return fail(errno);
+        }
+        struct stat st {}, folder {};
+        if (::fstat(entry, &st) != 0 || ::fstat(w.dirfd, &folder) != 0) {
+            const int error = errno;
+            retryClose(entry);
+            return fail(error);
+        }
+        if (S_ISLNK(st.st_mode) && (!last || followLast)) {
+            // What is read is the link judged: read through its own open.
+            char target[PATH_MAX + 1];
+            const ssize_t n = linkFollowed(folder, st) && ++links <= 40 ? ::readlinkat(entry, "", target, PATH_MAX) : -1;
+            retryClose(entry);
+            if (n <= 0) {
+                w.refusedLink = here;
+                return fail(ELOOP);
+            }
+            const QByteArray to(target, int(n));
+            QList<QByteArray> more = to.split('/');
+            more.append(parts);
+            parts = more;
+            if (to.startsWith('/')) {
+                restart();
+                if (w.dirfd < 0) return fail(errno);
+                where.clear();
+            }
+            continue;
+        }
+        if (last) {
+            retryClose(entry);
+            w.last = c;
+            return w;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            retryClose(entry);
+            return fail(S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR);
+        }
+        retryClose(w.dirfd);
+        w.dirfd = entry;
+        where = here;
+    }
+    // The root itself.
+    w.last = ".";
+    return w;
 }
 
 // A folder the process holds, named by the path throughHandle() gave for it:
@@ -291,60 +445,51 @@ bool othersMayWrite(int fd) {
     return ::fstat(fd, &st) != 0 || othersWriteIn(st);
 }
 
+bool followsLink(int dirfd, const struct stat& link) {
+    struct stat folder {};
+    return ::fstat(dirfd, &folder) == 0 && linkFollowed(folder, link);
+}
+
 Folder Folder::open(const QString& path, Kind kind) {
     Folder f;
     f.m_path = path;
-    f.m_kind = kind == Kind::AsFound ? Kind::Shared : kind;
+    f.m_kind = kind == Kind::AsFound || kind == Kind::Own ? Kind::Shared : kind;
     const QByteArray p = nameOf(path);
     if (p.isEmpty()) {
         f.m_error = ENOENT;
         return f;
     }
     f.m_fd = heldFolder(path);
+    if (f.m_fd < 0 && kind == Kind::Program) {
+        // The program's folder, as its administrator installed it.
+        f.m_fd = openFolderAt(AT_FDCWD, p, true);
+        if (f.m_fd < 0) f.m_error = errno;
+        return f;
+    }
     if (f.m_fd < 0) {
-        if (kind == Kind::AsFound) {
-            // Walked from the top: the links of folders nobody else writes are
-            // the user's or the administrator's; below one that others may
-            // write, a name is never followed.
-            const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-            int at = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            bool hostile = false;
-            for (const QString& level : clean.split(u'/', Qt::SkipEmptyParts)) {
-                if (at < 0) break;
-                const QByteArray n = nameOf(level);
-                bool follow = !hostile;
-                struct stat st {};
-                if (follow && (::fstat(at, &st) != 0 || othersWriteIn(st))) {
-                    // A sticky folder keeps each name to its owner: a link of
-                    // this account's or the administrator's there is followed.
-                    struct stat entry {};
-                    if (st.st_mode & S_ISVTX)
-                        follow = ::fstatat(at, n.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                 (entry.st_uid == ::geteuid() || entry.st_uid == 0);
-                    else
-                        hostile = true, follow = false;
-                }
-                const int next = openFolderAt(at, n, follow);
-                if (next < 0) {
-                    const int error = folderOpenError(at, n.constData());
-                    retryClose(at);
-                    at = -1;
-                    errno = error;
-                    break;
-                }
-                retryClose(at);
-                at = next;
-            }
-            f.m_fd = at;
-        } else {
-            f.m_fd = openFolderAt(AT_FDCWD, p, kind != Kind::Shared);
-        }
-        if (f.m_fd < 0) {
-            f.m_error = kind == Kind::Shared ? folderOpenError(AT_FDCWD, p.constData()) : errno;
+        // Walked from the top by the one rule for links; a Shared folder is
+        // never reached through a link at its own name.
+        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        Walked w = walkPath(-1, clean, kind != Kind::Shared);
+        if (w.dirfd < 0) {
+            f.m_error = w.error;
+            f.m_refusedLink = w.refusedLink;
             return f;
         }
+        f.m_fd = openFolderAt(w.dirfd, w.last, false);
+        // A level this account may pass but not read is held as passed.
+        if (f.m_fd < 0 && errno == EACCES)
+            f.m_fd = ::openat(w.dirfd, w.last.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (f.m_fd < 0) {
+            f.m_error = folderOpenError(w.dirfd, w.last.constData());
+            if (f.m_error == ELOOP) f.m_refusedLink = clean;
+        }
+        retryClose(w.dirfd);
+        if (f.m_fd < 0) return f;
     }
-    if (kind == Kind::AsFound) f.m_kind = othersMayWrite(f.m_fd) ? Kind::Shared : Kind::Own;
+    // Whose a folder is follows from who may change it, judged on the
+    // folder itself.
+    if (kind == Kind::AsFound || kind == Kind::Own) f.m_kind = othersMayWrite(f.m_fd) ? Kind::Shared : Kind::Own;
     return f;
 }
 
@@ -376,7 +521,8 @@ Folder Folder::make(const QString& path, Kind kind) {
     existing.m_path = path;
     // A folder made as found is of the kind an open of it finds, not of the
     // level it was made from.
-    if (kind == Kind::AsFound && !missing.isEmpty()) existing.m_kind = othersMayWrite(existing.m_fd) ? Kind::Shared : Kind::Own;
+    if ((kind == Kind::AsFound || kind == Kind::Own) && !missing.isEmpty())
+        existing.m_kind = othersMayWrite(existing.m_fd) ? Kind::Shared : Kind::Own;
     return existing;
 }
 
@@ -544,7 +690,9 @@ Folder Folder::child(const QString& name) const {
     if (f.m_error != 0) return f;
     const auto until = std::chrono::steady_clock::now() + kYoungWait;
     for (;;) {
-        f.m_fd = openFolderAt(m_fd, n, follows());
+        f.m_fd = m_kind == Kind::Own ? openByRule(n, [](int dirfd, const QByteArray& last) {
+            return openFolderAt(dirfd, last, false);
+        }) : openFolderAt(m_fd, n, follows());
         if (f.m_fd >= 0) break;
         f.m_error = follows() ? errno : folderOpenError(m_fd, n.constData());
         // A folder another account is giving its mode to (where the file
@@ -625,6 +773,22 @@ Folder Folder::sub(const QString& name, bool make) const {
 }
 
 std::optional<Folder::Unshared> Folder::unshared() const { return m_unshared; }
+
+int Folder::openByRule(const QByteArray& name, const std::function<int(int, const QByteArray&)>& opener) const {
+    struct stat st {};
+    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return opener(m_fd, name);
+    // A link here: where it leads, walked by the one rule.
+    const Walked w = walkPath(m_fd, QFile::decodeName(name), true);
+    if (w.dirfd < 0) {
+        errno = w.error;
+        return -1;
+    }
+    const int fd = opener(w.dirfd, w.last);
+    const int error = errno;
+    retryClose(w.dirfd);
+    errno = error;
+    return fd;
+}
 
 Folder Folder::refusedAt(const QString& path, Kind kind, int error) {
     Folder f;
@@ -850,10 +1014,16 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
                                                                         : O_RDONLY;
     const auto until = std::chrono::steady_clock::now() + kYoungWait;
     for (;;) {
-        int fd = openChecked(m_fd, n, first, folderToo, follow);
+        const auto open = [&](int flags) {
+            if (m_kind != Kind::Own) return openChecked(m_fd, n, flags, folderToo, follow);
+            return openByRule(n, [&](int dirfd, const QByteArray& last) {
+                return openChecked(dirfd, last, flags, folderToo, false, true);
+            });
+        };
+        int fd = open(first);
         bool forWriting = fd >= 0 && first != O_RDONLY;
         if (fd < 0 && first == O_RDWR && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            fd = openChecked(m_fd, n, O_RDONLY, folderToo, follow);
+            fd = open(O_RDONLY);
             // A folder is opened for reading only, as it always is.
         }
         if (fd >= 0) {

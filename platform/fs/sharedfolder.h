@@ -132,6 +132,9 @@ public:
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     int error() const { return m_error; }
+    // A folder refused (ELOOP) for a link the rule for links does not follow:
+    // that link, as the path walked named it, for the caller to name it.
+    const QString& refusedLink() const { return m_refusedLink; }
     // The kind it was opened as (AsFound is never left: it is Own or Shared).
     Kind kind() const { return m_kind; }
     // A second open of the same folder, of the same kind (held as long as
@@ -316,6 +319,9 @@ private:
     int createHeldUnborn(QString* made, bool folderHold = false, bool shared = false) const;
     // Whether links at names here are followed (Own, Program).
     bool follows() const { return m_kind == Kind::Own || m_kind == Kind::Program; }
+    // Opens `name` here with `opener` (given a folder and a name that is no
+    // link); a link at `name` is followed by the one rule for links (Own).
+    int openByRule(const QByteArray& name, const std::function<int(int, const QByteArray&)>& opener) const;
     Folder child(const QString& name) const;
 
     int m_fd = -1;
@@ -323,6 +329,7 @@ private:
     Kind m_kind = Kind::Shared;
     QString m_path;
     std::optional<Unshared> m_unshared;
+    QString m_refusedLink;
 };
 
 // What an open found refused for having another name: a hard link to it
