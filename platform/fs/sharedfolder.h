@@ -14,29 +14,40 @@
 // Every file the programs touch lies in a folder of one of a few kinds, and
 // whose folder it is decides how every verb works there. The kind is decided
 // once, when the folder is opened (Folder::open), and every handle reached
-// below it carries it:
+// below it carries it.
 //
-// - Own: the user's own folders (the user's folder, GQ130_WORK_DIR, the
-//   settings' folder, the print module's working folder) and a folder the
-//   user chose for one output. Links are the user's and are followed; what is
-//   made there is the user's alone (files 0600, folders 0700) whatever the
-//   mode of the folder the user named.
+// One rule for following a link, from who could have put it there, applies
+// at every level of every path the programs are given (every kind but
+// Program), whatever road gave the path (typed, chosen, set, found in a
+// settings file): a link is followed when it lies in a folder nobody but
+// this account (and root) may change, or when the link itself is this
+// account's or root's; any other is refused (ELOOP) and Folder::refusedLink()
+// names it. "Others may change" counts accounts, not bits: a folder of
+// another account, one others may write, or one its group may write unless
+// that group has no account but this one (a user-private group: named as
+// this account, no other member, nobody else's primary group). A level is
+// only passed (search permission is enough: a root-owned 0711 level works).
+// A sticky folder open to all is the kernel's own case of this rule (a link
+// of another account there is refused).
+//
+// - Own: a folder nobody but this account (and root) may change: what is
+//   made there is the user's alone (files 0600, folders 0700), and links at
+//   its names are followed by the rule. Opening a path "as Own" is opening it
+//   AsFound: "the user named it" makes nothing the user's, the folder itself
+//   decides, and a folder of the user's that others may change is Shared.
 // - Shared: a folder other accounts may write (a network installation's
-//   folder and what lies below it). Nothing below its root is followed, only
-//   plain files of one name are met, no open ever blocks, and what is made
-//   there takes the folder's sharing (share()). Between two calls naming a
-//   path there a co-worker can put a link or another file at the name, so it
-//   is worked on through one open handle, never by name.
+//   folder and what lies below it). Nothing below its root is followed (nor
+//   a link at its own name), only plain files of one name are met, no open
+//   ever blocks, and what is made there takes the folder's sharing (share()).
+//   Between two calls naming a path there a co-worker can put a link or
+//   another file at the name, so it is worked on through one open handle,
+//   never by name.
 // - Program: the program's folder, as its administrator installed it: read
 //   only (nothing there is made, written, renamed or removed: EROFS); links
 //   and files with several names (a package's, a deduplicated store's) are
 //   followed and read.
-// - AsFound: a folder that is one or the other by how it was set up (an
-//   installation's work folder, local or on the network): decided when it is
-//   opened, from the folder itself. Its path is walked from the top, and
-//   below the first folder other accounts may write no link is followed; the
-//   folder is Own when it is this account's and nobody else may write it,
-//   Shared otherwise.
+// - AsFound: Own or Shared as the folder is found: Own when nobody but this
+//   account (and root) may change it, Shared otherwise.
 namespace fs {
 
 enum class LockKind;
@@ -117,12 +128,13 @@ public:
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    // Opens the folder at `path` as a folder of `kind` (AsFound: decided
-    // now, see above). Own and Program follow the links of the path, the
-    // folder itself included; Shared follows those above it and refuses a
-    // link at the folder's own name (ELOOP). A path that throughHandle() gave
-    // for an open folder itself opens that folder. Invalid otherwise, with
-    // the failing call's errno in error().
+    // Opens the folder at `path` as a folder of `kind` (Own and AsFound:
+    // decided now from the folder, see above). Every level is walked by the
+    // rule for links, the folder itself included; Shared also refuses a link
+    // at the folder's own name (ELOOP); Program follows every link. A path
+    // that throughHandle() gave for an open folder itself opens that folder.
+    // Invalid otherwise, with the failing call's errno in error() (ELOOP: the
+    // link refused in refusedLink()).
     static Folder open(const QString& path, Kind kind);
     // The same, making each missing level on the way as the kind makes a
     // folder (Own: 0700; below a folder others may write: that folder's
@@ -245,6 +257,9 @@ public:
     // renameat2(RENAME_NOREPLACE); where the file system cannot, a plain file
     // is given its new name with a hard link and loses its old one at once;
     // where neither can be done, refused with EOPNOTSUPP and nothing moved.
+    // By a link, a file still open through `from` would keep that name as a
+    // hidden twin on a network file system until it is closed: close it
+    // first (a file born here is given its name by createNew itself).
     bool renameFree(const QString& from, const Folder& to, const QString& toName) const;
     bool renameFree(const QString& from, const QString& toName) const { return renameFree(from, *this, toName); }
     // The first free name of `names` for `from` (moved as renameFree moves

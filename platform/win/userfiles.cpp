@@ -38,7 +38,7 @@ int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nu
 
 bool makePrivate(const QString& path) {
     QString name;
-    const fs::Folder folder = folderOf(path, name, fs::Kind::Own);
+    const fs::Folder folder = folderOf(path, name, fs::Kind::AsFound);
     const int fd = openEntry(folder, name);
     if (fd < 0) return false;
     const bool done = fs::ownFile(fd) && fs::makePrivate(fd);
@@ -72,7 +72,7 @@ bool makePrivateBelow(const fs::Folder& folder, int depth) {
 
 bool makePrivateTree(const QString& path) {
     QString name;
-    const fs::Folder folder = folderOf(path, name, fs::Kind::Own);
+    const fs::Folder folder = folderOf(path, name, fs::Kind::AsFound);
     bool isFolder = false;
     const int fd = openEntry(folder, name, &isFolder);
     if (fd < 0) return false;
