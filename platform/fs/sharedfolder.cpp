@@ -271,9 +271,11 @@ namespace {
 // Whether the group `gid` has no account but this one: a user-private
 // group (named as this account is, as such groups are made, with no member
 // but this account and no other account's primary group). Unknown groups
-// have others. Read once per account and group.
+// have others, and so does every group to root, whose folders are judged by
+// their bits alone (the stricter reading). Read once per account and group.
 bool privateGroup(gid_t gid) {
     const uid_t me = ::geteuid();
+    if (me == 0) return false;
     static std::mutex guard;
     static QHash<QPair<uid_t, gid_t>, bool> known;
     {

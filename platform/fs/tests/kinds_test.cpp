@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <QHash>
+
 #include <cerrno>
+#include <grp.h>
+#include <iostream>
+#include <optional>
+#include <pwd.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -327,6 +333,29 @@ TEST_F(Kinds, AFolderMadeAsFoundIsOfTheKindItsOpenFinds) {
     }
 }
 
+// An account of the system whose group has no other account (a user-private
+// group: named as the account, no member, nobody else's primary group).
+std::optional<std::pair<uid_t, gid_t>> accountOfAPrivateGroup() {
+    std::optional<std::pair<uid_t, gid_t>> found;
+    QHash<gid_t, int> primaries;
+    QList<std::pair<uid_t, gid_t>> accounts;
+    ::setpwent();
+    while (const passwd* p = ::getpwent()) {
+        primaries[p->pw_gid] += 1;
+        if (p->pw_uid != 0) accounts.append({p->pw_uid, p->pw_gid});
+    }
+    ::endpwent();
+    for (const auto& [uid, gid] : accounts) {
+        const passwd* p = ::getpwuid(uid);
+        const group* g = ::getgrgid(gid);
+        if (!p || !g || QByteArray(g->gr_name) != QByteArray(p->pw_name) || primaries.value(gid) != 1) continue;
+        if (g->gr_mem && *g->gr_mem) continue;
+        found = std::make_pair(uid, gid);
+        break;
+    }
+    return found;
+}
+
 // The one rule for links, at every level of a path, whatever road gave the
 // path: a link is followed where nobody but this account (and root) may
 // change the folder holding it, or when it is this account's or root's own;
@@ -354,18 +383,21 @@ TEST_F(Kinds, ALinkIsFollowedByWhoCouldHavePutItThere) {
     mkdirOf("hard", 0, 0, 0711);
     mkdirOf("hard/user", acting(), actingGroup(), 0700);
     mkdirOf("hard/net", 0, actingGroup(), 02770);
-    mkdirOf("rootgroup", 0, 0, 0775);
-    mkdirOf("rootgroup/real", 0, 0, 0755);
+    const auto alone = accountOfAPrivateGroup();
+    if (alone) {
+        mkdirOf("privategroup", alone->first, alone->second, 0775);
+        mkdirOf("privategroup/real", alone->first, alone->second, 0755);
+    }
     linkOf(path("own/folder"), "office/inst2", kOther);
     linkOf(path("own"), "office/up", kOther);
     linkOf(path("own/folder"), "office/ours", acting());
     linkOf("datos/GQ130", "office/mine/GQ130", acting());
     linkOf("real", "open/theirs", kOther);
-    linkOf("real", "rootgroup/theirs", kOther);
+    if (alone) linkOf("real", "privategroup/theirs", kOther);
     const struct Row {
         const char* what;
         const char* path;
-        bool asRoot;       // tried as root (whose group has no other account)
+        bool alone;        // tried as an account of a group of its own
         const char* said;  // "ok <kind>", or the refusal and the link it names
     } rows[] = {
         {"a co-worker's link at the typed network folder", "office/inst2", false, "ELOOP office/inst2"},
@@ -373,11 +405,15 @@ TEST_F(Kinds, ALinkIsFollowedByWhoCouldHavePutItThere) {
         {"the user's own link in the shared folder", "office/ours", false, "ok Own"},
         {"the user's own link in the user's folder below a shared one", "office/mine/GQ130", false, "ok Own"},
         {"a link in a 0755 folder nobody else may change", "open/theirs", false, "ok Own"},
-        {"a link in a 0775 folder of a group with no other account", "rootgroup/theirs", true, "ok Own"},
+        {"a link in a 0775 folder of a group with no other account", "privategroup/theirs", true, "ok Own"},
         {"the user's folder below a root-owned 0711 level", "hard/user", false, "ok Own"},
         {"a network folder below a root-owned 0711 level", "hard/net", false, "ok Shared"},
     };
     for (const Row& r : rows) {
+        if (r.alone && !alone) {
+            std::cout << "[ SKIPPED ] " << r.what << ": no account of this system has a group of its own\n";
+            continue;
+        }
         const QString full = path(QLatin1String(r.path));
         const auto open = [&] {
             const fs::Folder f = fs::Folder::open(full, fs::Kind::AsFound);
@@ -393,7 +429,11 @@ TEST_F(Kinds, ALinkIsFollowedByWhoCouldHavePutItThere) {
             return QStringLiteral("ok ") + QLatin1String(kindName(f.kind()));
         };
         const QStringList before = ownListing();
-        EXPECT_EQ(r.asRoot ? open() : asActing(open), QLatin1String(r.said)) << r.what;
+        const auto said = [&] {
+            const fstest::ChildRun run = fstest::inChild(open, alone->first, alone->second);
+            return run.status == 0 ? run.said : QStringLiteral("<ended with %1>").arg(run.status);
+        };
+        EXPECT_EQ(r.alone ? said() : asActing(open), QLatin1String(r.said)) << r.what;
         const QString made = asActing([&] {
             return QString::number(fs::Folder::make(full + QStringLiteral("/below"), fs::Kind::AsFound).error());
         });
