@@ -25,8 +25,9 @@
 // names it. "Others may change" counts accounts, not bits: a folder of
 // another account, one others may write, or one its group may write unless
 // that group has no account but this one (a user-private group: named as
-// this account, no other member, nobody else's primary group; to root every group has others). A level is
-// only passed (search permission is enough: a root-owned 0711 level works).
+// this account, no other member, nobody else's primary group; to root every
+// group has others). A level is only passed (search permission is enough: a
+// root-owned 0711 level works).
 // A sticky folder open to all is the kernel's own case of this rule (a link
 // of another account there is refused).
 //

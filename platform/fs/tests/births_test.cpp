@@ -277,3 +277,28 @@ TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// What killed births left under their private names goes with the start's
+// tidy of unborn names, whatever else is in the folder: never a name of
+// anybody else's, one still held by a birth under way, nor a hidden twin a
+// network file system keeps for an open file.
+TEST_F(Births, TheTidyOfUnbornNamesTakesOnlyWhatKilledBirthsLeft) {
+    testsupport::writeFile(shared(".~abcdef~new"), "");
+    ASSERT_TRUE(QDir().mkpath(shared(".~abcdef~dir")));
+    testsupport::writeFile(shared(".~ghijkl~new"), "");
+    testsupport::writeFile(shared(".fuse_hidden0000000100000001"), "");
+    testsupport::writeFile(shared("keep"), "");
+    testsupport::writeFile(shared(".~nopqrs~new.not"), "");
+    const int held = ::open(enc(shared(".~ghijkl~new")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+    EXPECT_EQ(f.removeUnbornLeftovers(), 2);
+    EXPECT_EQ(entries(), QStringList({".fuse_hidden0000000100000001", ".~ghijkl~new", ".~nopqrs~new.not", "keep"}));
+    ::close(held);
+    EXPECT_EQ(f.removeUnbornLeftovers(), 1);
+}
+
+}  // namespace
