@@ -762,10 +762,10 @@ Folder Folder::sub(const QString& name, bool make) const {
     if (lacksSharing(above, own)) freshStat(f.m_fd, own);
     const bool closed = (own.st_mode & S_IRWXO & ~above.st_mode) == 0;
     if (!S_ISDIR(own.st_mode) || !closed) return refusedAt(pathOf(name), m_kind, EPERM);
-    if (sharing && lacksSharing(above, own)) {
+    if (sharing && lacksSharing(above, own) && own.st_uid == ::geteuid()) {
         // This account's own is given its sharing at its next touch: what a
-        // birth cut short left narrower never stays so.
-        if (own.st_uid != ::geteuid()) return leftUnshared(own);
+        // birth cut short left narrower never stays so. Another account's
+        // that this one may open is judged as any folder met here.
         if (!share(f.m_fd)) return refusedAt(pathOf(name), m_kind, errno ? errno : EPERM);
         return f;
     }

@@ -185,8 +185,9 @@ public:
     // folder a folder with less than its sharing (a birth cut short between
     // the folder's making and its sharing, where it is made under its own
     // name) is given its sharing when it is this account's; another
-    // account's is refused with kLeftUnshared, and unshared() tells whose it
-    // is and what mends it.
+    // account's that this one may not open is refused with kLeftUnshared,
+    // and unshared() tells whose it is and what mends it (one it may open is
+    // refused with EPERM when it is not of the group, as above).
     Folder sub(const QString& name, bool make = false) const;
 
     // A folder refused by sub() with kLeftUnshared: as it was met (its owner,

@@ -208,10 +208,12 @@ TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
         const char* what;
         mode_t mode;
         gid_t group;
+        bool closed;  // the second account cannot open it
     } rows[] = {
-        {"made, not yet moded", 0700, kGroup},
-        {"moded, its group not given", 02770, kFirst.uid - 2},
-        {"without its set-group-ID bit", 0770, kGroup},
+        {"made, not yet moded", 0700, kGroup, true},
+        {"moded, its group not given", 02770, kFirst.uid - 2, true},
+        // One the second account may use is used as it is.
+        {"without its set-group-ID bit", 0770, kGroup, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -233,10 +235,11 @@ TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
                 .arg(u->wantedMode, 0, 8)
                 .arg(u->groupMatters ? QString::number(u->wantedGroup) : QStringLiteral("any"));
         };
-        EXPECT_EQ(as(kSecond, meet).said, QStringLiteral("left unshared: owner %1 mode %2, wanted 2770 group %3")
-                                              .arg(kFirst.uid)
-                                              .arg(r.mode, 0, 8)
-                                              .arg(kGroup));
+        EXPECT_EQ(as(kSecond, meet).said, r.closed ? QStringLiteral("left unshared: owner %1 mode %2, wanted 2770 group %3")
+                                                         .arg(kFirst.uid)
+                                                         .arg(r.mode, 0, 8)
+                                                         .arg(kGroup)
+                                                   : QStringLiteral("opened %1").arg(r.mode, 0, 8));
         EXPECT_EQ(as(kFirst, meet).said, QStringLiteral("opened 2770"));
         EXPECT_EQ(as(kSecond, meet).said, QStringLiteral("opened 2770"));
         struct stat st {};
