@@ -185,9 +185,10 @@ public:
     // folder a folder with less than its sharing (a birth cut short between
     // the folder's making and its sharing, where it is made under its own
     // name) is given its sharing when it is this account's; another
-    // account's that this one may not open is refused with kLeftUnshared,
-    // and unshared() tells whose it is and what mends it (one it may open is
-    // refused with EPERM when it is not of the group, as above).
+    // account's that this one may not open is refused with kLeftUnshared
+    // (EPERM), and unshared() tells whose it is and what mends it (one it may
+    // open is refused with EPERM when it is not of the group, as above, and
+    // unshared() is empty).
     Folder sub(const QString& name, bool make = false) const;
 
     // A folder refused by sub() with kLeftUnshared: as it was met (its owner,
@@ -357,8 +358,10 @@ private:
 constexpr int kOtherName = EMLINK;
 
 // What Folder::sub() says of another account's folder left with less than
-// its sharing (Folder::unshared() tells whose it is and the mend).
-constexpr int kLeftUnshared = EUCLEAN;
+// its sharing: EPERM, as of any folder there not shared as its folder is (the
+// mend is the same: its folder's group and mode), and Folder::unshared() is
+// set, telling it apart, whose it is and what it lacks.
+constexpr int kLeftUnshared = EPERM;
 
 // What checkOpened accepts besides a plain file of one name.
 struct Accept {
