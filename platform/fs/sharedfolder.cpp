@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -14,11 +16,15 @@
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -61,6 +67,76 @@ int retryClose(int fd) {
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether an error of a link or a rename says the file system cannot do it
+// at all (as opposed to this name, this file or this moment).
+bool cannotHere(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// The names in the open folder `fd`, without "." and "..": listed through a
+// second open of the folder itself, with its own place in the listing, so
+// that two listings never share one (nor move the caller's).
+QList<QByteArray> listNames(int fd) {
+    QList<QByteArray> out;
+    if (fd < 0) return out;
+    int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) return out;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        retryClose(copy);
+        return out;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..") out << n;
+    }
+    ::closedir(dir);
+    return out;
+}
+
+// The name a network file system gives a removed name of a file still open
+// through it, kept until the file is closed: FUSE's ".fuse_hidden…", an NFS
+// client's ".nfs…". Never the programs' nor anybody's to tidy.
+bool hiddenTwinName(const QByteArray& name) { return name.startsWith(".fuse_hidden") || name.startsWith(".nfs"); }
+
+// The open file's attributes as the file system has them now: a network
+// file system's client shows what was done through a descriptor (a mode, a
+// link, a removed name) a moment later, even through that descriptor. Read
+// where a plain fstat shows something a check would refuse.
+bool freshStat(int fd, struct stat& st) {
+    if (::fstat(fd, &st) != 0) return false;
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0) return true;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_size = off_t(sx.stx_size);
+    st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+    st.st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    return true;
+}
+
+// Whether the file open on `fd`, found in the open folder `dirfd` (-1: not
+// known), has no name but one: a count over one is read again fresh, and of
+// what stays only the hidden twins the file system keeps in that very folder
+// for a name removed while open are not counted. A name anywhere else (a
+// hard link planted in another folder) counts. `st` is the file as read.
+bool ofOneName(int fd, int dirfd, struct stat& st) {
+    if (st.st_nlink <= 1) return true;
+    if (!freshStat(fd, st)) return false;
+    if (st.st_nlink <= 1) return true;
+    if (dirfd < 0 || !S_ISREG(st.st_mode)) return false;
+    nlink_t twins = 0;
+    for (const QByteArray& n : listNames(dirfd)) {
+        struct stat at {};
+        if (hiddenTwinName(n) && ::fstatat(dirfd, n.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode) &&
+            sameFile(at, st))
+            ++twins;
+    }
+    return st.st_nlink - twins <= 1;
+}
 
 // The error of a failed open of a folder: a link at the name is told as such
 // (O_DIRECTORY|O_NOFOLLOW meets it with ENOTDIR).
@@ -129,15 +205,50 @@ Names oneName(const QString& name) {
     return [name](int attempt) { return attempt == 0 ? name : QString(); };
 }
 
-bool ownFile(int fd) {
+bool ownFile(int fd, int dirfd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (S_ISDIR(st.st_mode) || st.st_nlink <= 1);
+    if (::fstat(fd, &st) != 0) return false;
+    // A network file system's client may show an owner or a count of names
+    // of a moment ago: read again before refusing.
+    if (st.st_uid != ::geteuid() && !freshStat(fd, st)) return false;
+    return st.st_uid == ::geteuid() && (S_ISDIR(st.st_mode) || ofOneName(fd, dirfd, st));
+}
+
+int heldDescriptor(const QString& path, qsizetype* nameAt) {
+    static const QLatin1String kOwn("/proc/self/fd/");
+    if (!path.startsWith(kOwn)) return -1;
+    qsizetype end = path.indexOf(u'/', kOwn.size());
+    const qsizetype digits = (end < 0 ? path.size() : end) - kOwn.size();
+    if (digits <= 0) return -1;
+    bool ok = false;
+    const int held = path.mid(kOwn.size(), digits).toInt(&ok);
+    if (!ok || held < 0) return -1;
+    if (nameAt) *nameAt = end < 0 ? path.size() : end + 1;
+    return held;
+}
+
+int checkOpened(int fd, int dirfd, const Accept& accept) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return accept.folder ? 0 : EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (!accept.severalNames && !ofOneName(fd, dirfd, st)) return kOtherName;
+    if (!accept.nonBlocking) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    }
+    return 0;
 }
 
 Folder::~Folder() { retryClose(m_fd); }
 
 Folder::Folder(Folder&& other) noexcept
-    : m_fd(other.m_fd), m_error(other.m_error), m_kind(other.m_kind), m_path(std::move(other.m_path)) {
+    : m_fd(other.m_fd),
+      m_error(other.m_error),
+      m_kind(other.m_kind),
+      m_path(std::move(other.m_path)),
+      m_unshared(other.m_unshared),
+      m_refusedLink(std::move(other.m_refusedLink)) {
     other.m_fd = -1;
 }
 
@@ -148,6 +259,8 @@ Folder& Folder::operator=(Folder&& other) noexcept {
         m_error = other.m_error;
         m_kind = other.m_kind;
         m_path = std::move(other.m_path);
+        m_unshared = other.m_unshared;
+        m_refusedLink = std::move(other.m_refusedLink);
         other.m_fd = -1;
     }
     return *this;
@@ -155,25 +268,169 @@ Folder& Folder::operator=(Folder&& other) noexcept {
 
 namespace {
 
-// Whether accounts other than this one may put or remove names in the open
-// folder: one of another account (root's aside), or one with write bits for
-// its group or for others.
+// Whether the group `gid` has no account but this one: a user-private
+// group (named as this account is, as such groups are made, with no member
+// but this account and no other account's primary group). Unknown groups
+// have others, and so does every group to root, whose folders are judged by
+// their bits alone (the stricter reading). Read once per account and group.
+bool privateGroup(gid_t gid) {
+    const uid_t me = ::geteuid();
+    if (me == 0) return false;
+    static std::mutex guard;
+    static QHash<QPair<uid_t, gid_t>, bool> known;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        const auto at = known.constFind(qMakePair(me, gid));
+        if (at != known.constEnd()) return *at;
+    }
+    const auto judge = [&] {
+        std::vector<char> buffer(1 << 16);
+        struct passwd pw {}, *own = nullptr;
+        if (::getpwuid_r(me, &pw, buffer.data(), buffer.size(), &own) != 0 || !own) return false;
+        const QByteArray name(own->pw_name);
+        std::vector<char> gbuffer(1 << 16);
+        struct group gr {}, *g = nullptr;
+        if (::getgrgid_r(gid, &gr, gbuffer.data(), gbuffer.size(), &g) != 0 || !g) return false;
+        if (name != QByteArray(g->gr_name)) return false;
+        for (char** m = g->gr_mem; m && *m; ++m)
+            if (name != QByteArray(*m)) return false;
+        // Another account whose primary group it is.
+        std::vector<char> each(1 << 16);
+        struct passwd entry {}, *e = nullptr;
+        bool alone = true;
+        ::setpwent();
+        while (::getpwent_r(&entry, each.data(), each.size(), &e) == 0 && e)
+            if (e->pw_gid == gid && e->pw_uid != me) alone = false;
+        ::endpwent();
+        return alone;
+    };
+    const bool alone = judge();
+    std::lock_guard<std::mutex> lock(guard);
+    known.insert(qMakePair(me, gid), alone);
+    return alone;
+}
+
+// Whether accounts other than this one (and root) may put or remove names in
+// the folder: one of another account, one others may write, or one its group
+// may write whose group has another account. A sticky folder keeps each name
+// to its owner, which the rule for links (linkFollowed) takes into account.
 bool othersWriteIn(const struct stat& st) {
     if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (st.st_mode & S_IWOTH) return true;
+    return (st.st_mode & S_IWGRP) && !privateGroup(st.st_gid);
+}
+
+// The one rule for following a link, from who could have put it there: a
+// link in a folder nobody but this account (and root) may change, or a link
+// of this account's or root's own.
+bool linkFollowed(const struct stat& folder, const struct stat& link) {
+    return !othersWriteIn(folder) || link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// A path walked level by level from an open folder, each level opened only
+// to be passed (O_PATH: search permission is enough), links resolved by the
+// rule above: the folder holding the last entry, and the last entry's name.
+struct Walked {
+    int dirfd = -1;
+    QByteArray last;
+    int error = 0;
+    QString refusedLink;  // the link refused, as the path walked named it
+};
+
+Walked walkPath(int from, const QString& path, bool followLast) {
+    Walked w;
+    const auto fail = [&w](int error) {
+        retryClose(w.dirfd);
+        w.dirfd = -1;
+        w.error = error;
+        return std::move(w);
+    };
+    const auto restart = [&w] {
+        retryClose(w.dirfd);
+        w.dirfd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    };
+    if (path.startsWith(u'/') || from < 0) restart();
+    else w.dirfd = ::fcntl(from, F_DUPFD_CLOEXEC, 0);
+    if (w.dirfd < 0) return fail(errno);
+    QList<QByteArray> parts = nameOf(path).split('/');
+    QString where;
+    int links = 0;
+    while (!parts.isEmpty()) {
+        const QByteArray c = parts.takeFirst();
+        if (c.isEmpty() || c == ".") continue;
+        const bool last = std::none_of(parts.cbegin(), parts.cend(), [](const QByteArray& p) { return !p.isEmpty() && p != "."; });
+        if (c == "..") {
+            const int up = ::openat(w.dirfd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (up < 0) return fail(errno);
+            retryClose(w.dirfd);
+            w.dirfd = up;
+            where = QFileInfo(where).path();
+            if (last) {
+                w.last = ".";
+                return w;
+            }
+            continue;
+        }
+        const QString here = (where.endsWith(u'/') ? where : where + u'/') + QFile::decodeName(c);
+        const int entry = ::openat(w.dirfd, c.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (entry < 0) {
+            if (last && errno == ENOENT) {
+                w.last = c;
+                return w;
+            }
+            return fail(errno);
+        }
+        struct stat st {}, folder {};
+        if (::fstat(entry, &st) != 0 || ::fstat(w.dirfd, &folder) != 0) {
+            const int error = errno;
+            retryClose(entry);
+            return fail(error);
+        }
+        if (S_ISLNK(st.st_mode) && (!last || followLast)) {
+            // What is read is the link judged: read through its own open.
+            char target[PATH_MAX + 1];
+            const ssize_t n = linkFollowed(folder, st) && ++links <= 40 ? ::readlinkat(entry, "", target, PATH_MAX) : -1;
+            retryClose(entry);
+            if (n <= 0) {
+                w.refusedLink = here;
+                return fail(ELOOP);
+            }
+            const QByteArray to(target, int(n));
+            QList<QByteArray> more = to.split('/');
+            more.append(parts);
+            parts = more;
+            if (to.startsWith('/')) {
+                restart();
+                if (w.dirfd < 0) return fail(errno);
+                where.clear();
+            }
+            continue;
+        }
+        if (last) {
+            retryClose(entry);
+            w.last = c;
+            return w;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            retryClose(entry);
+            return fail(S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR);
+        }
+        retryClose(w.dirfd);
+        w.dirfd = entry;
+        where = here;
+    }
+    // The root itself.
+    w.last = ".";
+    return w;
 }
 
 // A folder the process holds, named by the path throughHandle() gave for it:
-// a new descriptor of it; -1 when `p` is no such path.
-int heldFolder(const QByteArray& p) {
-    static const QByteArray kOwn("/proc/self/fd/");
-    if (!p.startsWith(kOwn)) return -1;
-    QByteArray number = p.mid(kOwn.size());
-    if (number.endsWith('/')) number.chop(1);
-    bool ok = false;
-    const int held = number.toInt(&ok);
+// a new descriptor of it; -1 when `path` is no such path.
+int heldFolder(const QString& path) {
+    qsizetype nameAt = 0;
+    const int held = heldDescriptor(path, &nameAt);
     struct stat st {};
-    if (!ok || held < 0 || ::fstat(held, &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    if (held < 0 || nameAt != path.size() || ::fstat(held, &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
     return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
 }
 
@@ -190,60 +447,51 @@ bool othersMayWrite(int fd) {
     return ::fstat(fd, &st) != 0 || othersWriteIn(st);
 }
 
+bool followsLink(int dirfd, const struct stat& link) {
+    struct stat folder {};
+    return ::fstat(dirfd, &folder) == 0 && linkFollowed(folder, link);
+}
+
 Folder Folder::open(const QString& path, Kind kind) {
     Folder f;
     f.m_path = path;
-    f.m_kind = kind == Kind::AsFound ? Kind::Shared : kind;
+    f.m_kind = kind == Kind::AsFound || kind == Kind::Own ? Kind::Shared : kind;
     const QByteArray p = nameOf(path);
     if (p.isEmpty()) {
         f.m_error = ENOENT;
         return f;
     }
-    f.m_fd = heldFolder(p);
+    f.m_fd = heldFolder(path);
+    if (f.m_fd < 0 && kind == Kind::Program) {
+        // The program's folder, as its administrator installed it.
+        f.m_fd = openFolderAt(AT_FDCWD, p, true);
+        if (f.m_fd < 0) f.m_error = errno;
+        return f;
+    }
     if (f.m_fd < 0) {
-        if (kind == Kind::AsFound) {
-            // Walked from the top: the links of folders nobody else writes are
-            // the user's or the administrator's; below one that others may
-            // write, a name is never followed.
-            const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-            int at = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            bool hostile = false;
-            for (const QString& level : clean.split(u'/', Qt::SkipEmptyParts)) {
-                if (at < 0) break;
-                const QByteArray n = nameOf(level);
-                bool follow = !hostile;
-                struct stat st {};
-                if (follow && (::fstat(at, &st) != 0 || othersWriteIn(st))) {
-                    // A sticky folder keeps each name to its owner: a link of
-                    // this account's or the administrator's there is followed.
-                    struct stat entry {};
-                    if (st.st_mode & S_ISVTX)
-                        follow = ::fstatat(at, n.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                 (entry.st_uid == ::geteuid() || entry.st_uid == 0);
-                    else
-                        hostile = true, follow = false;
-                }
-                const int next = openFolderAt(at, n, follow);
-                if (next < 0) {
-                    const int error = folderOpenError(at, n.constData());
-                    retryClose(at);
-                    at = -1;
-                    errno = error;
-                    break;
-                }
-                retryClose(at);
-                at = next;
-            }
-            f.m_fd = at;
-        } else {
-            f.m_fd = openFolderAt(AT_FDCWD, p, kind != Kind::Shared);
-        }
-        if (f.m_fd < 0) {
-            f.m_error = kind == Kind::Shared ? folderOpenError(AT_FDCWD, p.constData()) : errno;
+        // Walked from the top by the one rule for links; a Shared folder is
+        // never reached through a link at its own name.
+        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        Walked w = walkPath(-1, clean, kind != Kind::Shared);
+        if (w.dirfd < 0) {
+            f.m_error = w.error;
+            f.m_refusedLink = w.refusedLink;
             return f;
         }
+        f.m_fd = openFolderAt(w.dirfd, w.last, false);
+        // A level this account may pass but not read is held as passed.
+        if (f.m_fd < 0 && errno == EACCES)
+            f.m_fd = ::openat(w.dirfd, w.last.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (f.m_fd < 0) {
+            f.m_error = folderOpenError(w.dirfd, w.last.constData());
+            if (f.m_error == ELOOP) f.m_refusedLink = clean;
+        }
+        retryClose(w.dirfd);
+        if (f.m_fd < 0) return f;
     }
-    if (kind == Kind::AsFound) f.m_kind = othersMayWrite(f.m_fd) ? Kind::Shared : Kind::Own;
+    // Whose a folder is follows from who may change it, judged on the
+    // folder itself.
+    if (kind == Kind::AsFound || kind == Kind::Own) f.m_kind = othersMayWrite(f.m_fd) ? Kind::Shared : Kind::Own;
     return f;
 }
 
@@ -275,7 +523,8 @@ Folder Folder::make(const QString& path, Kind kind) {
     existing.m_path = path;
     // A folder made as found is of the kind an open of it finds, not of the
     // level it was made from.
-    if (kind == Kind::AsFound && !missing.isEmpty()) existing.m_kind = othersMayWrite(existing.m_fd) ? Kind::Shared : Kind::Own;
+    if ((kind == Kind::AsFound || kind == Kind::Own) && !missing.isEmpty())
+        existing.m_kind = othersMayWrite(existing.m_fd) ? Kind::Shared : Kind::Own;
     return existing;
 }
 
@@ -324,24 +573,7 @@ bool Folder::look(const QString& name, struct stat& st) const {
 
 QStringList Folder::names() const {
     QStringList out;
-    if (m_fd < 0) return out;
-    // A second open of the folder itself: its own place in the listing, so
-    // that two listings never share one.
-    int copy = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0) copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return out;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        retryClose(copy);
-        return out;
-    }
-    ::rewinddir(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n == "." || n == "..") continue;
-        out << QFile::decodeName(n);
-    }
-    ::closedir(dir);
+    for (const QByteArray& n : listNames(m_fd)) out << QFile::decodeName(n);
     return out;
 }
 
@@ -352,6 +584,28 @@ namespace {
 // young such an entry is.
 constexpr auto kYoungWait = std::chrono::milliseconds(500);
 constexpr time_t kYoungSeconds = 2;
+// What all the waits for young entries of one process may take together: a
+// co-worker who keeps many files young makes a start wait this long at most,
+// not this long a file; once it is spent, such an entry is refused at once.
+constexpr auto kYoungBudget = std::chrono::milliseconds(1000);
+constexpr auto kYoungStep = std::chrono::milliseconds(5);
+
+std::atomic<long long>& youngSpent() {
+    static std::atomic<long long> spent{0};
+    return spent;
+}
+
+// One step of a wait for a young entry, taken from the process's budget:
+// false (and no wait) once the budget is spent.
+bool waitForYoung() {
+    const long long step = kYoungStep.count();
+    if (youngSpent().fetch_add(step) + step > kYoungBudget.count()) {
+        youngSpent().fetch_sub(step);
+        return false;
+    }
+    std::this_thread::sleep_for(kYoungStep);
+    return true;
+}
 
 // Whether the entry `name` is a plain file (or a folder, `folder`) made or
 // given a name a moment ago (of another account, for `ofOther`).
@@ -370,7 +624,7 @@ bool young(int dirfd, const char* name, bool ofOther, bool folder = false) {
 // is not given never through a link and only a file of one name. The
 // descriptor is left blocking only when the caller did not ask otherwise and
 // the file is a plain one.
-int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool follow = false) {
+int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool follow = false, bool severalNames = false) {
     const bool blocking = (flags & O_NONBLOCK) == 0;
     flags &= ~(O_TRUNC | O_CREAT | O_EXCL);
     const int noFollow = follow ? 0 : O_NOFOLLOW;
@@ -378,14 +632,11 @@ int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool 
     if (fd < 0 && errno == EISDIR && folderToo)
         fd = ::openat(dirfd, n.constData(), O_RDONLY | O_DIRECTORY | noFollow | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st {};
-    int refusal = 0;
-    if (::fstat(fd, &st) != 0) refusal = errno;
-    else if (S_ISDIR(st.st_mode)) refusal = folderToo ? 0 : EISDIR;
-    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
-    else if (!follow && st.st_nlink > 1) refusal = EMLINK;
-    else if (blocking && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
-    if (refusal != 0) {
+    Accept accept;
+    accept.folder = folderToo;
+    accept.severalNames = follow || severalNames;
+    accept.nonBlocking = !blocking;
+    if (const int refusal = checkOpened(fd, dirfd, accept); refusal != 0) {
         retryClose(fd);
         errno = refusal;
         return -1;
@@ -393,11 +644,6 @@ int openChecked(int dirfd, const QByteArray& n, int flags, bool folderToo, bool 
     return fd;
 }
 
-// Whether an error of a link or a rename says the file system cannot do it
-// at all (as opposed to this name, this file or this moment).
-bool cannotHere(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
-}
 
 // The private names a birth is made under before it has its own: the
 // owner's alone and held until renamed in, so the tidy (removeLeftovers)
@@ -432,6 +678,11 @@ void dropHeldUnborn(int dirfd, int fd, const QByteArray& name) {
 
 }  // namespace
 
+std::chrono::milliseconds youngWaitLeft() {
+    return std::chrono::milliseconds(std::max(0LL, kYoungBudget.count() - youngSpent().load()));
+}
+void resetYoungWaits() { youngSpent().store(0); }
+
 Folder Folder::child(const QString& name) const {
     Folder f;
     f.m_path = pathOf(name);
@@ -441,19 +692,35 @@ Folder Folder::child(const QString& name) const {
     if (f.m_error != 0) return f;
     const auto until = std::chrono::steady_clock::now() + kYoungWait;
     for (;;) {
-        f.m_fd = openFolderAt(m_fd, n, follows());
+        f.m_fd = m_kind == Kind::Own ? openByRule(n, [](int dirfd, const QByteArray& last) {
+            return openFolderAt(dirfd, last, false);
+        }) : openFolderAt(m_fd, n, follows());
         if (f.m_fd >= 0) break;
         f.m_error = follows() ? errno : folderOpenError(m_fd, n.constData());
         // A folder another account is giving its mode to (where the file
         // system cannot make it under a private name first) is waited for.
         if (f.m_error != EACCES || std::chrono::steady_clock::now() >= until ||
-            !young(m_fd, n.constData(), true, true))
+            !young(m_fd, n.constData(), true, true) || !waitForYoung())
             return f;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     f.m_error = 0;
     return f;
 }
+
+namespace {
+
+// Whether the folder `own` in the shared folder `above` has less of the
+// sharing a folder born there is given (Folder::share): a group bit or the
+// set-group-ID bit of `above` missing, or another group than a
+// set-group-ID `above`'s. Where nothing is shared (`above` closed to its
+// group) nothing is missing.
+bool lacksSharing(const struct stat& above, const struct stat& own) {
+    const mode_t wanted = above.st_mode & (S_IRWXG | S_ISGID);
+    if ((wanted & S_IRWXG) == 0) return false;
+    return (wanted & ~own.st_mode) != 0 || ((above.st_mode & S_ISGID) && own.st_gid != above.st_gid);
+}
+
+}  // namespace
 
 Folder Folder::sub(const QString& name, bool make) const {
     Folder f = child(name);
@@ -463,31 +730,66 @@ Folder Folder::sub(const QString& name, bool make) const {
         f = makeFolder(name);
         if (!f.valid() && f.error() == EEXIST) f = child(name);
     }
+    struct stat above {};
+    const bool sharing = m_kind == Kind::Shared && !isScratch() && ::fstat(m_fd, &above) == 0;
+    // Another account's folder left without its sharing (its birth cut short
+    // between its making and its sharing) is told as such, with whose it is.
+    const auto leftUnshared = [&](const struct stat& met) {
+        f = refusedAt(pathOf(name), m_kind, kLeftUnshared);
+        f.m_unshared = Unshared{met.st_uid, met.st_gid, mode_t(met.st_mode & 07777), above.st_gid,
+                                mode_t(above.st_mode & kFolderBits), bool(above.st_mode & S_ISGID)};
+        return std::move(f);
+    };
     if (!f.valid()) {
         if (f.m_error == ENOTDIR && !follows()) f.m_error = ELOOP;
+        struct stat met {};
+        if (f.m_error == EACCES && sharing && ::fstatat(m_fd, nameOf(name).constData(), &met, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(met.st_mode) && met.st_uid != ::geteuid() && lacksSharing(above, met))
+            return leftUnshared(met);
         return f;
     }
     if (m_kind != Kind::Shared) return f;
     // In a shared folder, only a folder of the group no wider open than this
     // one: its group this one's when this one is set-group-ID, no bit for
     // others that this one has not.
-    struct stat above {}, own {};
+    struct stat own {};
     if (::fstat(m_fd, &above) != 0 || ::fstat(f.m_fd, &own) != 0) {
         const int error = errno;
-        f = Folder();
-        f.m_path = pathOf(name);
-        f.m_error = error;
+        f = refusedAt(pathOf(name), m_kind, error);
+        return f;
+    }
+    // What a client's cache shows a moment after a change is read again.
+    if (lacksSharing(above, own)) freshStat(f.m_fd, own);
+    const bool closed = (own.st_mode & S_IRWXO & ~above.st_mode) == 0;
+    if (!S_ISDIR(own.st_mode) || !closed) return refusedAt(pathOf(name), m_kind, EPERM);
+    if (sharing && lacksSharing(above, own) && own.st_uid == ::geteuid()) {
+        // This account's own is given its sharing at its next touch: what a
+        // birth cut short left narrower never stays so. Another account's
+        // that this one may open is judged as any folder met here.
+        if (!share(f.m_fd)) return refusedAt(pathOf(name), m_kind, errno ? errno : EPERM);
         return f;
     }
     const bool group = !(above.st_mode & S_ISGID) || own.st_gid == above.st_gid;
-    const bool closed = (own.st_mode & S_IRWXO & ~above.st_mode) == 0;
-    if (!S_ISDIR(own.st_mode) || !group || !closed) {
-        f = Folder();
-        f.m_path = pathOf(name);
-        f.m_kind = m_kind;
-        f.m_error = EPERM;
-    }
+    if (!group) return refusedAt(pathOf(name), m_kind, EPERM);
     return f;
+}
+
+std::optional<Folder::Unshared> Folder::unshared() const { return m_unshared; }
+
+int Folder::openByRule(const QByteArray& name, const std::function<int(int, const QByteArray&)>& opener) const {
+    struct stat st {};
+    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return opener(m_fd, name);
+    // A link here: where it leads, walked by the one rule.
+    const Walked w = walkPath(m_fd, QFile::decodeName(name), true);
+    if (w.dirfd < 0) {
+        errno = w.error;
+        return -1;
+    }
+    const int fd = opener(w.dirfd, w.last);
+    const int error = errno;
+    retryClose(w.dirfd);
+    errno = error;
+    return fd;
 }
 
 Folder Folder::refusedAt(const QString& path, Kind kind, int error) {
@@ -517,7 +819,7 @@ Folder Folder::makeFolder(const QString& name) const {
     const auto failed = [&](int error) { return refusedAt(f.m_path, m_kind, error); };
     if (!lacking(NoRenameNoReplace)) {
         // What a birth here was cut short in goes first (nobody holds it).
-        removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+        removeUnbornLeftovers();
         bool renames = true;
         for (int attempt = 0; renames; ++attempt) {
             if (attempt == 100) return failed(EEXIST);
@@ -616,6 +918,10 @@ bool unbornOf(const QString& pattern, const QString& name) {
 
 }  // namespace
 
+int Folder::removeUnbornLeftovers() const {
+    return removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+}
+
 void Folder::removeUnborn(const QString& pattern) const {
     // One that its maker holds is on its way to its name.
     removeLeftovers([&](const QString& name, const struct stat& st) {
@@ -710,10 +1016,16 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
                                                                         : O_RDONLY;
     const auto until = std::chrono::steady_clock::now() + kYoungWait;
     for (;;) {
-        int fd = openChecked(m_fd, n, first, folderToo, follow);
+        const auto open = [&](int flags) {
+            if (m_kind != Kind::Own) return openChecked(m_fd, n, flags, folderToo, follow);
+            return openByRule(n, [&](int dirfd, const QByteArray& last) {
+                return openChecked(dirfd, last, flags, folderToo, false, true);
+            });
+        };
+        int fd = open(first);
         bool forWriting = fd >= 0 && first != O_RDONLY;
         if (fd < 0 && first == O_RDWR && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            fd = openChecked(m_fd, n, O_RDONLY, folderToo, follow);
+            fd = open(O_RDONLY);
             // A folder is opened for reading only, as it always is.
         }
         if (fd >= 0) {
@@ -726,12 +1038,11 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
         // Refused as a file not yet moded, or as one with a second name for
         // the moment a rename by link takes: waited out while it is young.
         const int error = errno;
-        if (follow || (error != EACCES && error != EMLINK) || std::chrono::steady_clock::now() >= until ||
-            !young(m_fd, n.constData(), error == EACCES)) {
+        if (follow || (error != EACCES && error != kOtherName) || std::chrono::steady_clock::now() >= until ||
+            !young(m_fd, n.constData(), error == EACCES) || !waitForYoung()) {
             errno = error;
             return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
@@ -803,6 +1114,56 @@ int linkOpenFile(int fd, int todir, const QByteArray& to) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), todir, to.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
     return errno;
+}
+
+}  // namespace
+
+namespace {
+
+// Gives the file open on `fd` under its private name `unborn` in the folder
+// `dirfd` the name `name` by a second name, and lets the private name go.
+// A network file system keeps a name removed while the file is open through
+// it as a hidden twin for as long as it stays open (so the file would show
+// two names to every open): the file is opened again by its new name (the
+// same file, never through a link), the birth's lock taken on that open, the
+// private open closed, and only then the private name removed, while it
+// still leads to the file. The open by the new name, and `fd` closed; -1
+// with errno otherwise (EEXIST: the name is taken; EOPNOTSUPP: no second
+// name can be made here), `fd` left as it was.
+int nameByLink(int dirfd, int fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
+    struct stat own {}, named {};
+    if (::fstat(fd, &own) != 0) return -1;
+    if (::linkat(dirfd, unborn.constData(), dirfd, name.constData(), 0) != 0) {
+        if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
+        return -1;
+    }
+    const auto undo = [&](int at, int error) {
+        retryClose(at);
+        // The new name goes only while it still leads to this file.
+        if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
+        errno = error;
+        return -1;
+    };
+    atStep("create.linked", QFile::decodeName(name));
+    const int at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (at < 0) return undo(at, errno == ELOOP || errno == ENXIO ? EBUSY : errno);
+    if (::fstat(at, &named) != 0 || !sameFile(own, named)) return undo(at, EBUSY);
+    const int flags = ::fcntl(at, F_GETFL);
+    if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(at, errno);
+    if (lock) {
+        int error = takeLock(at, *lock);
+        // Where the two opens' locks are one file's, this birth's own hold is
+        // in the way: let go, and the lock taken on the new open (a tidy
+        // that meets the private name meanwhile holds it only a moment).
+        if (error == EWOULDBLOCK) {
+            dropLock(fd);
+            error = takeLock(at, *lock, std::chrono::milliseconds(500));
+        }
+        if (error != 0) return undo(at, error);
+    }
+    retryClose(fd);
+    if (stillNamed(at, dirfd, unborn.constData())) ::unlinkat(dirfd, unborn.constData(), 0);
+    return at;
 }
 
 }  // namespace
@@ -883,10 +1244,11 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         }
     }
 
-    // Under a private name, held, then renamed in without replacing.
+    // Under a private name, held, then renamed in without replacing, or
+    // given its name by a second name where it cannot be.
     if (!lacking(NoRenameNoReplace) || !lacking(NoHardLinks)) {
         // What a birth cut short left here.
-        removeLeftovers([](const QString&, const struct stat&) { return QString(); });
+        removeUnbornLeftovers();
         QString unborn;
         const int fd = createHeldUnborn(&unborn);
         if (fd < 0) return -1;
@@ -896,31 +1258,46 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
             return -1;
         };
         if (!prepare(fd)) return dropUnborn();
-        bool refused = false;
+        bool renames = !lacking(NoRenameNoReplace);
+        const bool links = !lacking(NoHardLinks);
         for (int attempt = 0;; ++attempt) {
             const QString name = names(attempt);
             if (name.isEmpty()) {
                 errno = EEXIST;
                 return dropUnborn();
             }
-            if (renameFree(unborn, name)) {
-                // Held as asked, or let go: the layer's own hold ends here.
-                if (birth.lock) {
-                    if (*birth.lock == LockKind::Shared) takeLock(fd, LockKind::Shared);
-                } else {
-                    dropLock(fd);
+            const QByteArray n = nameOf(name);
+            if (const int error = refusalOf(m_fd, n)) {
+                errno = error;
+                return dropUnborn();
+            }
+            if (renames) {
+                if (::renameat2(m_fd, u.constData(), m_fd, n.constData(), RENAME_NOREPLACE) == 0) {
+                    // Held as asked, or let go: the layer's own hold ends here.
+                    if (birth.lock) {
+                        if (*birth.lock == LockKind::Shared) takeLock(fd, LockKind::Shared);
+                    } else {
+                        dropLock(fd);
+                    }
+                    if (made) *made = name;
+                    return fd;
                 }
+                if (errno == EEXIST) continue;
+                if (!cannotHere(errno) || errno == EPERM) return dropUnborn();
+                renames = false;
+            }
+            if (!links) break;
+            atStep("rename.linking", pathOf(unborn));
+            const int named = nameByLink(m_fd, fd, u, n, birth.lock);
+            if (named >= 0) {
                 if (made) *made = name;
-                return fd;
+                return named;
             }
             if (errno == EEXIST) continue;
-            if (errno == EOPNOTSUPP) {
-                refused = true;
-                break;
-            }
+            if (errno == EOPNOTSUPP) break;
             return dropUnborn();
         }
-        if (refused) dropUnborn();
+        dropUnborn();
     }
 
     // Neither: made under its name, given its mode at once. Whoever opens it
@@ -1133,22 +1510,8 @@ bool removeEntry(int dirfd, const QByteArray& name, const QString& path, int dep
 }
 
 bool emptyFolder(int fd, const QString& path, int depth) {
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return false;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        retryClose(copy);
-        return false;
-    }
-    ::rewinddir(dir);
-    QList<QByteArray> entries;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..") entries << n;
-    }
-    ::closedir(dir);
     bool all = true;
-    for (const QByteArray& n : std::as_const(entries))
+    for (const QByteArray& n : listNames(fd))
         all = removeEntry(fd, n, path + u'/' + QFile::decodeName(n), depth) && all;
     return all;
 }
@@ -1166,7 +1529,8 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
     QSet<QString> held, takenHere;
     for (const QString& name : names()) {
         struct stat st {};
-        if (!look(name, st)) continue;
+        // A hidden twin of a file open somewhere is the file system's own.
+        if (hiddenTwinName(nameOf(name)) || !look(name, st)) continue;
         const bool unborn = unbornName(name, st);
         const QString group = unborn ? unbornGroup(name) : groupOf(name, st);
         if (group.isEmpty()) continue;
@@ -1194,8 +1558,12 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
             continue;
         }
         const QByteArray n = nameOf(name);
-        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true) ;
-        const int usable = fd >= 0 ? fd : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true) : -1;
+        // A private name may be the second name of a file whose birth was
+        // cut short once it had its own: it goes all the same.
+        const int fd = openChecked(m_fd, n, S_ISDIR(st.st_mode) ? O_RDONLY : O_RDWR, true, false, unborn);
+        const int usable = fd >= 0                                                       ? fd
+                           : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true, false, unborn)
+                                                                                     : -1;
         if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
             retryClose(usable);
             held.insert(group);
@@ -1229,7 +1597,8 @@ bool Folder::share(int fd) const {
     if (m_fd < 0 || ::fstat(fd, &own) != 0 || ::fstat(m_fd, &folder) != 0) return false;
     // Only what this account made, and a file with no other name: never a
     // file of elsewhere reached through a name of ours.
-    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || own.st_nlink > 1))) {
+    if (own.st_uid != ::geteuid() && !freshStat(fd, own)) return false;
+    if (own.st_uid != ::geteuid() || (!S_ISDIR(own.st_mode) && (!S_ISREG(own.st_mode) || !ofOneName(fd, m_fd, own)))) {
         errno = EPERM;
         return false;
     }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -12,29 +14,41 @@
 // Every file the programs touch lies in a folder of one of a few kinds, and
 // whose folder it is decides how every verb works there. The kind is decided
 // once, when the folder is opened (Folder::open), and every handle reached
-// below it carries it:
+// below it carries it.
 //
-// - Own: the user's own folders (the user's folder, GQ130_WORK_DIR, the
-//   settings' folder, the print module's working folder) and a folder the
-//   user chose for one output. Links are the user's and are followed; what is
-//   made there is the user's alone (files 0600, folders 0700) whatever the
-//   mode of the folder the user named.
+// One rule for following a link, from who could have put it there, applies
+// at every level of every path the programs are given (every kind but
+// Program), whatever road gave the path (typed, chosen, set, found in a
+// settings file): a link is followed when it lies in a folder nobody but
+// this account (and root) may change, or when the link itself is this
+// account's or root's; any other is refused (ELOOP) and Folder::refusedLink()
+// names it. "Others may change" counts accounts, not bits: a folder of
+// another account, one others may write, or one its group may write unless
+// that group has no account but this one (a user-private group: named as
+// this account, no other member, nobody else's primary group; to root every
+// group has others). A level is only passed (search permission is enough: a
+// root-owned 0711 level works).
+// A sticky folder open to all is the kernel's own case of this rule (a link
+// of another account there is refused).
+//
+// - Own: a folder nobody but this account (and root) may change: what is
+//   made there is the user's alone (files 0600, folders 0700), and links at
+//   its names are followed by the rule. Opening a path "as Own" is opening it
+//   AsFound: "the user named it" makes nothing the user's, the folder itself
+//   decides, and a folder of the user's that others may change is Shared.
 // - Shared: a folder other accounts may write (a network installation's
-//   folder and what lies below it). Nothing below its root is followed, only
-//   plain files of one name are met, no open ever blocks, and what is made
-//   there takes the folder's sharing (share()). Between two calls naming a
-//   path there a co-worker can put a link or another file at the name, so it
-//   is worked on through one open handle, never by name.
+//   folder and what lies below it). Nothing below its root is followed (nor
+//   a link at its own name), only plain files of one name are met, no open
+//   ever blocks, and what is made there takes the folder's sharing (share()).
+//   Between two calls naming a path there a co-worker can put a link or
+//   another file at the name, so it is worked on through one open handle,
+//   never by name.
 // - Program: the program's folder, as its administrator installed it: read
 //   only (nothing there is made, written, renamed or removed: EROFS); links
 //   and files with several names (a package's, a deduplicated store's) are
 //   followed and read.
-// - AsFound: a folder that is one or the other by how it was set up (an
-//   installation's work folder, local or on the network): decided when it is
-//   opened, from the folder itself. Its path is walked from the top, and
-//   below the first folder other accounts may write no link is followed; the
-//   folder is Own when it is this account's and nobody else may write it,
-//   Shared otherwise.
+// - AsFound: Own or Shared as the folder is found: Own when nobody but this
+//   account (and root) may change it, Shared otherwise.
 namespace fs {
 
 enum class LockKind;
@@ -115,12 +129,13 @@ public:
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    // Opens the folder at `path` as a folder of `kind` (AsFound: decided
-    // now, see above). Own and Program follow the links of the path, the
-    // folder itself included; Shared follows those above it and refuses a
-    // link at the folder's own name (ELOOP). A path that throughHandle() gave
-    // for an open folder itself opens that folder. Invalid otherwise, with
-    // the failing call's errno in error().
+    // Opens the folder at `path` as a folder of `kind` (Own and AsFound:
+    // decided now from the folder, see above). Every level is walked by the
+    // rule for links, the folder itself included; Shared also refuses a link
+    // at the folder's own name (ELOOP); Program follows every link. A path
+    // that throughHandle() gave for an open folder itself opens that folder.
+    // Invalid otherwise, with the failing call's errno in error() (ELOOP: the
+    // link refused in refusedLink()).
     static Folder open(const QString& path, Kind kind);
     // The same, making each missing level on the way as the kind makes a
     // folder (Own: 0700; below a folder others may write: that folder's
@@ -130,6 +145,9 @@ public:
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     int error() const { return m_error; }
+    // A folder refused (ELOOP) for a link the rule for links does not follow:
+    // that link, as the path walked named it, for the caller to name it.
+    const QString& refusedLink() const { return m_refusedLink; }
     // The kind it was opened as (AsFound is never left: it is Own or Shared).
     Kind kind() const { return m_kind; }
     // A second open of the same folder, of the same kind (held as long as
@@ -163,8 +181,30 @@ public:
     // never through a link, and only a folder of the group no wider open than
     // this one: EPERM otherwise, ELOOP for a link or another kind of entry).
     // With `make`, made when missing as makeFolder makes it; one another
-    // process made meanwhile is taken as any that was there.
+    // process made meanwhile is taken as any that was there. In a Shared
+    // folder a folder with less than its sharing (a birth cut short between
+    // the folder's making and its sharing, where it is made under its own
+    // name) is given its sharing when it is this account's; another
+    // account's that this one may not open is refused with kLeftUnshared
+    // (EPERM), and unshared() tells whose it is and what mends it (one it may
+    // open is refused with EPERM when it is not of the group, as above, and
+    // unshared() is empty).
     Folder sub(const QString& name, bool make = false) const;
+
+    // A folder refused by sub() with kLeftUnshared: as it was met (its owner,
+    // group and mode), and the sharing it lacks (the mode and, where the
+    // folder above is set-group-ID, the group it must have): the mend is
+    // "chmod <wantedMode>" and "chgrp <wantedGroup>" by its owner or root,
+    // or that owner's next start. Nothing otherwise.
+    struct Unshared {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        gid_t wantedGroup;
+        mode_t wantedMode;
+        bool groupMatters;  // the folder above is set-group-ID
+    };
+    std::optional<Unshared> unshared() const;
     // Makes the folder `name` (EEXIST when there is an entry of that name) and
     // returns it open. It is born as a file is: made under a private name
     // (".~XXXXXX~dir", held), given its final mode and group on its
@@ -189,7 +229,8 @@ public:
     // The one open of an existing entry: a plain file (with Use::Entry a
     // folder too), never blocking (a pipe or a device is refused at once,
     // EINVAL), EISDIR for a folder unless asked. In a Shared folder never
-    // through a link (ELOOP) and never a file with a second name (EMLINK);
+    // through a link (ELOOP) and never a file with a second name
+    // (kOtherName: someone linked it elsewhere; see checkOpened);
     // a file made a moment ago that this account may not open yet (its
     // maker is giving it its mode, where the file system makes that a step
     // of its own) or that has a second name for the moment a rename by link
@@ -219,6 +260,9 @@ public:
     // renameat2(RENAME_NOREPLACE); where the file system cannot, a plain file
     // is given its new name with a hard link and loses its old one at once;
     // where neither can be done, refused with EOPNOTSUPP and nothing moved.
+    // By a link, a file still open through `from` would keep that name as a
+    // hidden twin on a network file system until it is closed: close it
+    // first (a file born here is given its name by createNew itself).
     bool renameFree(const QString& from, const Folder& to, const QString& toName) const;
     bool renameFree(const QString& from, const QString& toName) const { return renameFree(from, *this, toName); }
     // The first free name of `names` for `from` (moved as renameFree moves
@@ -233,6 +277,13 @@ public:
     // file of this run's own put over the file it stands for).
     bool rename(const QString& from, const Folder& to, const QString& toName) const;
     bool rename(const QString& from, const QString& toName) const { return rename(from, *this, toName); }
+
+    // The tidy of what births here were cut short in: the private names a
+    // file or a folder is made under before it has its own (".~XXXXXX~new",
+    // ".~XXXXXX~dir" and its hold) that nobody holds, whatever else is there.
+    // Every birth runs it; a start runs it on the folders where it makes
+    // files. The number of entries removed.
+    int removeUnbornLeftovers() const;
 
     // The one tidy: removes the entries `groupOf` takes for the programs'
     // leftovers that nobody holds, and what a birth here was cut short in
@@ -286,13 +337,52 @@ private:
     int createHeldUnborn(QString* made, bool folderHold = false, bool shared = false) const;
     // Whether links at names here are followed (Own, Program).
     bool follows() const { return m_kind == Kind::Own || m_kind == Kind::Program; }
+    // Opens `name` here with `opener` (given a folder and a name that is no
+    // link); a link at `name` is followed by the one rule for links (Own).
+    int openByRule(const QByteArray& name, const std::function<int(int, const QByteArray&)>& opener) const;
     Folder child(const QString& name) const;
 
     int m_fd = -1;
     int m_error = 0;
     Kind m_kind = Kind::Shared;
     QString m_path;
+    std::optional<Unshared> m_unshared;
+    QString m_refusedLink;
 };
+
+// What an open found refused for having another name: a hard link to it
+// somewhere (another folder, or another name here) that the programs did not
+// make. A link at the name is ELOOP and another kind of file EINVAL, so a
+// caller can say "it has another name in another folder: someone linked it"
+// apart from "a link or another kind of file".
+constexpr int kOtherName = EMLINK;
+
+// What Folder::sub() says of another account's folder left with less than
+// its sharing: EPERM, as of any folder there not shared as its folder is (the
+// mend is the same: its folder's group and mode), and Folder::unshared() is
+// set, telling it apart, whose it is and what it lacks.
+constexpr int kLeftUnshared = EPERM;
+
+// What checkOpened accepts besides a plain file of one name.
+struct Accept {
+    bool folder = false;        // a folder too
+    bool severalNames = false;  // a file with other names (the program's folder)
+    bool nonBlocking = false;   // leave the descriptor as opened (else made blocking)
+};
+// The one look at what an open made with O_NONBLOCK (and without following a
+// link) found, on its own descriptor: 0 for a plain file of one name (made
+// blocking then), else EISDIR (a folder not accepted), EINVAL (a pipe, a
+// device, a socket) or kOtherName. `dirfd` is the open folder the file was
+// found in (-1: not known): a network file system keeps a name removed while
+// the file was open through it as a hidden twin there (".fuse_hidden…",
+// ".nfs…"), which is not counted, and a count of names is read again from
+// the file system (not its client's cache) before it refuses.
+int checkOpened(int fd, int dirfd, const Accept& accept = {});
+
+// The descriptor N of a path "/proc/self/fd/N" or "/proc/self/fd/N/name"
+// (what Folder::throughHandle gives), and in `nameAt` where what follows it
+// starts (the path's length when nothing does); -1 for any other path.
+int heldDescriptor(const QString& path, qsizetype* nameAt = nullptr);
 
 // Files the user asked for outside a shared folder, and the user's own
 // folders: an open file is made the owner's alone (0600), or takes `like`'s
@@ -313,6 +403,15 @@ enum Lack : unsigned {
 };
 unsigned lacks();
 void setLacks(unsigned lacks);
+
+// An entry a moment old that this account may not open yet (its maker, of
+// another account, is giving it its mode) is waited for, within a short
+// bound; all such waits of one process together take at most one budget
+// (about a second), then such an entry is refused at once, so that entries
+// kept young on purpose cannot multiply a start's wait. What is left of it,
+// and (for tests) a fresh budget.
+std::chrono::milliseconds youngWaitLeft();
+void resetYoungWaits();
 
 // Files worked on through their descriptors: `size` bytes from `data` written
 // at the descriptor's place, and all that `from` holds copied into `to` from
@@ -337,9 +436,11 @@ void atStep(const char* step, const QString& path);
 // (Kind::AsFound). True when it cannot be looked at.
 bool othersMayWrite(int fd);
 
-// Whether the open file is a plain file of this account with no other name:
-// one the program made itself (a hard link planted in a shared folder has a
-// second name, and another account's file another owner).
-bool ownFile(int fd);
+// Whether the open file is a plain file (or a folder) of this account with no
+// other name: one the program made itself (a hard link planted in a shared
+// folder has a second name, and another account's file another owner).
+// `dirfd`: the open folder it was found in, for the hidden twins a network
+// file system keeps there (checkOpened).
+bool ownFile(int fd, int dirfd = -1);
 
 }  // namespace fs

@@ -19,18 +19,20 @@ QString fromEnvironment(const char* variable) {
 // A folder of the user's own as the user's desktop reaches it: one that is a
 // link is the folder it leads to, resolved here once, so that what opens the
 // folder (and works relative to it) never meets a link where its name ends.
-// Links above it are followed as every path follows them.
+// The links on the way are followed by the file layer's one rule for links:
+// one that a co-worker could have put there is not, and the path stays as
+// given (its opens are refused naming the link).
 QString reached(const QString& path) {
     const QFileInfo info(path);
     if (!info.isSymLink()) return path;
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? path : target;
+    const fs::Folder folder = fs::Folder::open(path, fs::Kind::AsFound);
+    return folder.valid() ? folder.currentPath() : path;
 }
 
 // A folder the program makes for the user's own use is the user's alone:
 // every missing level is made so; one that exists keeps its mode.
 QString ensured(const QString& path) {
-    if (!path.isEmpty()) fs::Folder::make(path, fs::Kind::Own);
+    if (!path.isEmpty()) fs::Folder::make(path, fs::Kind::AsFound);
     return path;
 }
 
@@ -50,7 +52,7 @@ QString windowsFolder() {
     if (path.isEmpty()) {
         path = reached(QDir::homePath() + QStringLiteral("/.local/share/gq130/windows"));
         // Made, or opened, once: the folder and the settings in it are moded through that open.
-        const fs::Folder folder = fs::Folder::make(path, fs::Kind::Own);
+        const fs::Folder folder = fs::Folder::make(path, fs::Kind::AsFound);
         if (folder.valid() && fs::makePrivate(folder.fd())) {
             const int fd = folder.asShared().openExisting(QStringLiteral("VOV.INI"), fs::Use::Read);
             if (fd >= 0) {

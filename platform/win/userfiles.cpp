@@ -38,10 +38,10 @@ int openEntry(const fs::Folder& folder, const QString& name, bool* isFolder = nu
 
 bool makePrivate(const QString& path) {
     QString name;
-    const fs::Folder folder = folderOf(path, name, fs::Kind::Own);
+    const fs::Folder folder = folderOf(path, name, fs::Kind::AsFound);
     const int fd = openEntry(folder, name);
     if (fd < 0) return false;
-    const bool done = fs::ownFile(fd) && fs::makePrivate(fd);
+    const bool done = fs::ownFile(fd, folder.fd()) && fs::makePrivate(fd);
     ::close(fd);
     return done;
 }
@@ -61,7 +61,7 @@ bool makePrivateBelow(const fs::Folder& folder, int depth) {
             all = sub.valid() && fs::makePrivate(sub.fd()) && makePrivateBelow(sub, depth + 1) && all;
         } else if (S_ISREG(st.st_mode)) {
             const int fd = folder.openExisting(name, fs::Use::Read);
-            all = fd >= 0 && fs::ownFile(fd) && fs::makePrivate(fd) && all;
+            all = fd >= 0 && fs::ownFile(fd, folder.fd()) && fs::makePrivate(fd) && all;
             if (fd >= 0) ::close(fd);
         }
     }
@@ -72,11 +72,11 @@ bool makePrivateBelow(const fs::Folder& folder, int depth) {
 
 bool makePrivateTree(const QString& path) {
     QString name;
-    const fs::Folder folder = folderOf(path, name, fs::Kind::Own);
+    const fs::Folder folder = folderOf(path, name, fs::Kind::AsFound);
     bool isFolder = false;
     const int fd = openEntry(folder, name, &isFolder);
     if (fd < 0) return false;
-    bool all = fs::ownFile(fd) && fs::makePrivate(fd);
+    bool all = fs::ownFile(fd, folder.fd()) && fs::makePrivate(fd);
     ::close(fd);
     if (isFolder) {
         const fs::Folder self = folder.sub(name);

@@ -156,7 +156,9 @@ TEST_F(Births, ATidyNeverTakesAFolderBeingBorn) {
         if (c.withHold) {
             hold = ::open(enc(shared(".~abcdef~new")).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             ASSERT_GE(hold, 0);
-            if (c.held) ASSERT_EQ(fs::takeLock(hold, fs::LockKind::Exclusive), 0);
+            if (c.held) {
+                ASSERT_EQ(fs::takeLock(hold, fs::LockKind::Exclusive), 0);
+            }
         }
         EXPECT_EQ(f.removeLeftovers(all), c.removed);
         EXPECT_EQ(entries(), c.stays);
@@ -188,6 +190,118 @@ TEST_F(Births, BirthsUnderAPrivateNameBesideATidyNeverFail) {
     }
     f.removeLeftovers([](const QString&, const struct stat&) { return QString(); });
     EXPECT_EQ(entries(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// A folder left with less than its sharing by a birth cut short between its
+// making under its own name and its sharing (where the file system cannot
+// rename without replacing): met by its maker's account, it is given its
+// sharing; met by another account, it is refused as left unshared, saying
+// whose it is and what mends it. Each row is such a folder of the first
+// account as the kill left it.
+TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
+    if (!asRoot()) GTEST_SKIP() << "two accounts are needed: tried only as root";
+    const struct Row {
+        const char* what;
+        mode_t mode;
+        gid_t group;
+        bool closed;  // the second account cannot open it
+    } rows[] = {
+        {"made, not yet moded", 0700, kGroup, true},
+        {"moded, its group not given", 02770, kFirst.uid - 2, true},
+        // One the second account may use is used as it is.
+        {"without its set-group-ID bit", 0770, kGroup, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(QDir().mkpath(shared("_Usuarios")));
+        ASSERT_EQ(::chown(enc(shared("_Usuarios")).constData(), kFirst.uid, r.group), 0);
+        ASSERT_EQ(::chmod(enc(shared("_Usuarios")).constData(), r.mode), 0);
+        const auto meet = [this] {
+            const fs::Folder users = fs::Folder::open(shared(), fs::Kind::Shared).sub(QStringLiteral("_Usuarios"), true);
+            if (users.valid()) {
+                struct stat st {};
+                ::fstat(users.fd(), &st);
+                return QStringLiteral("opened %1").arg(st.st_mode & 07777, 0, 8);
+            }
+            const auto u = users.unshared();
+            if (users.error() != fs::kLeftUnshared || !u) return QStringLiteral("refused %1").arg(users.error());
+            return QStringLiteral("left unshared: owner %1 mode %2, wanted %3 group %4")
+                .arg(u->owner)
+                .arg(u->mode, 0, 8)
+                .arg(u->wantedMode, 0, 8)
+                .arg(u->groupMatters ? QString::number(u->wantedGroup) : QStringLiteral("any"));
+        };
+        EXPECT_EQ(as(kSecond, meet).said, r.closed ? QStringLiteral("left unshared: owner %1 mode %2, wanted 2770 group %3")
+                                                         .arg(kFirst.uid)
+                                                         .arg(r.mode, 0, 8)
+                                                         .arg(kGroup)
+                                                   : QStringLiteral("opened %1").arg(r.mode, 0, 8));
+        EXPECT_EQ(as(kFirst, meet).said, QStringLiteral("opened 2770"));
+        EXPECT_EQ(as(kSecond, meet).said, QStringLiteral("opened 2770"));
+        struct stat st {};
+        ASSERT_EQ(::stat(enc(shared("_Usuarios")).constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, kGroup);
+        ASSERT_TRUE(QDir(shared("_Usuarios")).removeRecursively());
+    }
+}
+
+// Files kept young by a co-worker (of a mode this account may not open, and
+// made a moment ago) cost one budget of waiting for the whole process, not a
+// wait each: once it is spent, each is refused at once.
+TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
+    if (!asRoot()) GTEST_SKIP() << "a file of another account is needed: tried only as root";
+    for (int i = 0; i < 50; ++i) {
+        const QString p = shared(QStringLiteral("young%1").arg(i));
+        testsupport::writeFile(p, "");
+        ASSERT_EQ(::chown(enc(p).constData(), kSecond.uid, kGroup), 0);
+        ASSERT_EQ(::chmod(enc(p).constData(), 0), 0);
+    }
+    const fstest::ChildRun run = as(kFirst, [this] {
+        fs::resetYoungWaits();
+        const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+        QStringList out;
+        int waited = 0;
+        for (int i = 0; i < 50; ++i) {
+            const auto before = fs::youngWaitLeft();
+            const int fd = f.openExisting(QStringLiteral("young%1").arg(i));
+            if (fd >= 0 || errno != EACCES) out << QStringLiteral("young%1 not refused").arg(i);
+            if (fs::youngWaitLeft() != before) ++waited;
+        }
+        // A wait each is bounded too (half the budget): the first few take it all.
+        if (waited > 5) out << QStringLiteral("%1 waited").arg(waited);
+        if (fs::youngWaitLeft().count() != 0) out << QStringLiteral("budget left");
+        return out.join(u' ');
+    });
+    EXPECT_EQ(run.said, QString());
+}
+
+}  // namespace
+
+namespace {
+
+// What killed births left under their private names goes with the start's
+// tidy of unborn names, whatever else is in the folder: never a name of
+// anybody else's, one still held by a birth under way, nor a hidden twin a
+// network file system keeps for an open file.
+TEST_F(Births, TheTidyOfUnbornNamesTakesOnlyWhatKilledBirthsLeft) {
+    testsupport::writeFile(shared(".~abcdef~new"), "");
+    ASSERT_TRUE(QDir().mkpath(shared(".~abcdef~dir")));
+    testsupport::writeFile(shared(".~ghijkl~new"), "");
+    testsupport::writeFile(shared(".fuse_hidden0000000100000001"), "");
+    testsupport::writeFile(shared("keep"), "");
+    testsupport::writeFile(shared(".~nopqrs~new.not"), "");
+    const int held = ::open(enc(shared(".~ghijkl~new")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+    EXPECT_EQ(f.removeUnbornLeftovers(), 2);
+    EXPECT_EQ(entries(), QStringList({".fuse_hidden0000000100000001", ".~ghijkl~new", ".~nopqrs~new.not", "keep"}));
+    ::close(held);
+    EXPECT_EQ(f.removeUnbornLeftovers(), 1);
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <QHash>
+
 #include <cerrno>
+#include <grp.h>
+#include <iostream>
+#include <optional>
+#include <pwd.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -249,11 +255,11 @@ TEST_F(Kinds, EachVerbByKindAndWhatIsAtTheName) {
     if (!asRoot()) GTEST_SKIP() << "a file of another account is tried only as root";
 }
 
-// How the folder itself is reached, by the kind it is opened as: the user's
-// and the program's links are followed; a shared folder is never opened
-// through a link at its own name, only through those above it; a folder as
-// found is walked from the top, and below a folder others may write no link
-// is followed (in a sticky one, only a link of this account or root's).
+// How the folder itself is reached, by the kind it is opened as: every path
+// but the program's is walked from the top by one rule for links (followed
+// where nobody but this account and root may change the folder holding it,
+// or when it is this account's or root's own); a shared folder is never
+// opened through a link at its own name; the program's links are followed.
 TEST_F(Kinds, TheFolderItselfByKindAndWhatLeadsToIt) {
     struct Situation {
         const char* what;
@@ -263,11 +269,19 @@ TEST_F(Kinds, TheFolderItselfByKindAndWhatLeadsToIt) {
         const char *own, *shared, *program, *asFound;
     } const situations[] = {
         {"a link at its name, in a folder nobody else writes", 0755, "link", false, "ok", "ELOOP", "ok", "ok"},
-        {"a link at its name, in a folder others write", 0777, "link", false, "ok", "ELOOP", "ok", "ELOOP"},
-        {"a link to a level above it, in a folder others write", 0777, "level/real", false, "ok", "ok", "ok", "ELOOP"},
+        // This account's own links are followed wherever they lie.
+        {"a link at its name of this account, in a folder others write", 0777, "link", false, "ok", "ELOOP", "ok", "ok"},
+        {"a link of this account to a level above it, in a folder others write", 0777, "level/real", false, "ok", "ok",
+         "ok", "ok"},
         {"a link at its name of this account, in a sticky folder", 01777, "link", false, "ok", "ELOOP", "ok", "ok"},
-        {"a link at its name of another account, in a sticky folder", 01777, "link", true, "ok", "ELOOP", "ok",
+        // Another account's never, where others may change the folder,
+        // whatever the kind the folder is asked as (but the program's).
+        {"a link at its name of another account, in a sticky folder", 01777, "link", true, "ELOOP", "ELOOP", "ok",
          "ELOOP"},
+        {"a link at its name of another account, in a folder others write", 0777, "link", true, "ELOOP", "ELOOP", "ok",
+         "ELOOP"},
+        {"a link of another account to a level above it, in a folder others write", 0777, "level/real", true, "ELOOP",
+         "ELOOP", "ok", "ELOOP"},
     };
     int row = 0;
     for (const KindRow& k : kKinds) {
@@ -280,7 +294,7 @@ TEST_F(Kinds, TheFolderItselfByKindAndWhatLeadsToIt) {
             ASSERT_EQ(::symlink("real", enc(above + "/link").constData()), 0);
             ASSERT_EQ(::symlink(".", enc(above + "/level").constData()), 0);
             giveTo(above + "/link", s.linkOfOther ? kOther : acting(), s.linkOfOther ? kOther : actingGroup());
-            giveTo(above + "/level", acting(), actingGroup());
+            giveTo(above + "/level", s.linkOfOther ? kOther : acting(), s.linkOfOther ? kOther : actingGroup());
             ASSERT_EQ(::chmod(enc(above).constData(), s.above), 0);
             const QString target = above + u'/' + QLatin1String(s.path);
             const QString said = asActing([&] {
@@ -317,6 +331,121 @@ TEST_F(Kinds, AFolderMadeAsFoundIsOfTheKindItsOpenFinds) {
         ASSERT_EQ(kinds.size(), 2) << said.toStdString();
         EXPECT_EQ(kinds.at(0), kinds.at(1)) << QString::number(above, 8).toStdString();
     }
+}
+
+// An account of the system whose group has no other account (a user-private
+// group: named as the account, no member, nobody else's primary group).
+std::optional<std::pair<uid_t, gid_t>> accountOfAPrivateGroup() {
+    std::optional<std::pair<uid_t, gid_t>> found;
+    QHash<gid_t, int> primaries;
+    QList<std::pair<uid_t, gid_t>> accounts;
+    ::setpwent();
+    while (const passwd* p = ::getpwent()) {
+        primaries[p->pw_gid] += 1;
+        if (p->pw_uid != 0) accounts.append({p->pw_uid, p->pw_gid});
+    }
+    ::endpwent();
+    for (const auto& [uid, gid] : accounts) {
+        const passwd* p = ::getpwuid(uid);
+        const group* g = ::getgrgid(gid);
+        if (!p || !g || QByteArray(g->gr_name) != QByteArray(p->pw_name) || primaries.value(gid) != 1) continue;
+        if (g->gr_mem && *g->gr_mem) continue;
+        found = std::make_pair(uid, gid);
+        break;
+    }
+    return found;
+}
+
+// The one rule for links, at every level of a path, whatever road gave the
+// path: a link is followed where nobody but this account (and root) may
+// change the folder holding it, or when it is this account's or root's own;
+// else the open is refused naming the link. A level needs only to be passed
+// (a root-owned 0711 level above works). Paths of two accounts of one group:
+// the acting one and a co-worker, who may write the shared folder too.
+TEST_F(Kinds, ALinkIsFollowedByWhoCouldHavePutItThere) {
+    if (!asRoot()) GTEST_SKIP() << "links of another account are tried only as root";
+    const auto mkdirOf = [&](const QString& p, uid_t uid, gid_t gid, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(path(p)));
+        ASSERT_EQ(::chown(enc(path(p)).constData(), uid, gid), 0);
+        ASSERT_EQ(::chmod(enc(path(p)).constData(), mode), 0);
+    };
+    const auto linkOf = [&](const QString& target, const QString& at, uid_t uid) {
+        ASSERT_EQ(::symlink(enc(target).constData(), enc(path(at)).constData()), 0);
+        ASSERT_EQ(::lchown(enc(path(at)).constData(), uid, uid == 0 ? 0 : actingGroup()), 0);
+    };
+    // The office's folder, shared by the group; the user's own below it; a
+    // hardened level that accounts may pass but not list.
+    mkdirOf("office", 0, actingGroup(), 02770);
+    mkdirOf("office/mine", acting(), actingGroup(), 0700);
+    mkdirOf("office/mine/datos/GQ130", acting(), actingGroup(), 0700);
+    mkdirOf("open", acting(), actingGroup(), 0755);
+    mkdirOf("open/real", acting(), actingGroup(), 0700);
+    mkdirOf("hard", 0, 0, 0711);
+    mkdirOf("hard/user", acting(), actingGroup(), 0700);
+    mkdirOf("hard/net", 0, actingGroup(), 02770);
+    const auto alone = accountOfAPrivateGroup();
+    if (alone) {
+        mkdirOf("privategroup", alone->first, alone->second, 0775);
+        mkdirOf("privategroup/real", alone->first, alone->second, 0755);
+    }
+    linkOf(path("own/folder"), "office/inst2", kOther);
+    linkOf(path("own"), "office/up", kOther);
+    linkOf(path("own/folder"), "office/ours", acting());
+    linkOf("datos/GQ130", "office/mine/GQ130", acting());
+    linkOf("real", "open/theirs", kOther);
+    if (alone) linkOf("real", "privategroup/theirs", kOther);
+    const struct Row {
+        const char* what;
+        const char* path;
+        bool alone;        // tried as an account of a group of its own
+        const char* said;  // "ok <kind>", or the refusal and the link it names
+    } rows[] = {
+        {"a co-worker's link at the typed network folder", "office/inst2", false, "ELOOP office/inst2"},
+        {"a co-worker's link at an upper level", "office/up/folder", false, "ELOOP office/up"},
+        {"the user's own link in the shared folder", "office/ours", false, "ok Own"},
+        {"the user's own link in the user's folder below a shared one", "office/mine/GQ130", false, "ok Own"},
+        {"a link in a 0755 folder nobody else may change", "open/theirs", false, "ok Own"},
+        {"a link in a 0775 folder of a group with no other account", "privategroup/theirs", true, "ok Own"},
+        {"the user's folder below a root-owned 0711 level", "hard/user", false, "ok Own"},
+        {"a network folder below a root-owned 0711 level", "hard/net", false, "ok Shared"},
+    };
+    for (const Row& r : rows) {
+        if (r.alone && !alone) {
+            std::cout << "[ SKIPPED ] " << r.what << ": no account of this system has a group of its own\n";
+            continue;
+        }
+        const QString full = path(QLatin1String(r.path));
+        const auto open = [&] {
+            const fs::Folder f = fs::Folder::open(full, fs::Kind::AsFound);
+            if (!f.valid()) {
+                QString link = f.refusedLink();
+                link.remove(0, tmp.path().size() + 1);
+                return QStringLiteral("%1 %2").arg(errorName(f.error()), link);
+            }
+            // A new file there, and one made by the path's own make: where it lands.
+            const int fd = f.createNew(fs::oneName(QStringLiteral("made")), fs::Birth::privateFile());
+            if (fd < 0) return QStringLiteral("not made: ") + errorName(errno);
+            ::close(fd);
+            return QStringLiteral("ok ") + QLatin1String(kindName(f.kind()));
+        };
+        const QStringList before = ownListing();
+        const auto said = [&] {
+            const fstest::ChildRun run = fstest::inChild(open, alone->first, alone->second);
+            return run.status == 0 ? run.said : QStringLiteral("<ended with %1>").arg(run.status);
+        };
+        EXPECT_EQ(r.alone ? said() : asActing(open), QLatin1String(r.said)) << r.what;
+        const QString made = asActing([&] {
+            return QString::number(fs::Folder::make(full + QStringLiteral("/below"), fs::Kind::AsFound).error());
+        });
+        if (QLatin1String(r.said).startsWith(QLatin1String("ELOOP"))) {
+            EXPECT_EQ(made, QString::number(ELOOP)) << r.what;
+            EXPECT_EQ(ownListing(), before) << r.what << ": something landed in the user's own folder";
+        }
+        // What a followed link led to made there, gone for the next row.
+        QFile::remove(path("own/folder/made"));
+        QDir(path("own/folder/below")).removeRecursively();
+    }
+    EXPECT_EQ(testsupport::readFile(path("own/secret.txt")), "the user's own");
 }
 
 }  // namespace

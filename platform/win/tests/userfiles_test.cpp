@@ -71,7 +71,10 @@ TEST(UserFiles, WhatIsMadeInAFolderTakesItsSharing) {
             testsupport::TempFolder t;
             const QString carpeta = t.path("compartida");
             ASSERT_TRUE(QDir().mkdir(carpeta));
-            if (c.grupo && otro != gid_t(-1)) {
+            // A folder its group may write is shared with that group's other
+            // accounts: a group of its own (this account's private group)
+            // would make it the user's own.
+            if ((c.grupo || (c.carpeta & S_IWGRP)) && otro != gid_t(-1)) {
                 ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), -1, otro), 0);
             }
             ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.carpeta), 0);
@@ -160,7 +163,9 @@ TEST(UserFiles, FoldersAreMadeThroughTheUsersLinks) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(funcion) + ": " + c.nombre);
             EXPECT_EQ(hacer(c.carpeta), !c.hecha.isEmpty());
-            if (!c.hecha.isEmpty()) EXPECT_TRUE(QFileInfo(c.hecha).isDir());
+            if (!c.hecha.isEmpty()) {
+                EXPECT_TRUE(QFileInfo(c.hecha).isDir());
+            }
         }
         QDir(dir.filePath("disco/share")).removeRecursively();
         QDir(dir.filePath("disco/datos/a")).removeRecursively();
