@@ -132,6 +132,7 @@ function(gq_tests_on_fuse target)
   endif()
   gtest_discover_tests(${target}
       TEST_SUFFIX .enMontaje
+      NO_PRETTY_VALUES
       ${filtro}
       PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=1" TIMEOUT 300
                  SKIP_REGULAR_EXPRESSION "FUSE cannot be used here"

@@ -107,6 +107,27 @@ inline QStringList titles(const ui::ScriptedHandler& h) {
 // Every entry below `folder`, a line each, sorted: its path in the folder,
 // kind (d or f), mode, group, size (0 for a folder) and modification time, so
 // that two listings differ where anything in the folder changed.
+// Whether the file system of `dir` renames without replacing (a network one,
+// or the tests' FUSE mount, does not): tried on a name of its own there.
+inline bool renamesWithoutReplacing(const QString& dir) {
+    const QByteArray a = QFile::encodeName(dir + QStringLiteral("/.probe-%1-a").arg(::getpid()));
+    const QByteArray b = QFile::encodeName(dir + QStringLiteral("/.probe-%1-b").arg(::getpid()));
+    const int fd = ::open(a.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return true;
+    ::close(fd);
+    const bool renames = ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0;
+    ::unlink(a.constData());
+    ::unlink(b.constData());
+    return renames;
+}
+
+// The names a file system keeps for a removed name of a file still open
+// (FUSE's ".fuse_hidden…", an NFS client's ".nfs…"): its own, gone when the
+// file is closed.
+inline bool hiddenTwin(const QString& name) {
+    return name.startsWith(QLatin1String(".fuse_hidden")) || name.startsWith(QLatin1String(".nfs"));
+}
+
 inline QStringList folderListing(const QString& folder) {
     QStringList l;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,

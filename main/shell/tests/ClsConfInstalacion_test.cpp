@@ -416,7 +416,9 @@ TEST_F(ConfInstalacion, ANetworkFolderThatCannotBeReachedIsNamedByTheEntryThatIs
     };
     const QString enlace = abierta + "/enlace";
     ASSERT_TRUE(QFile::link(real, enlace));
-    if (::geteuid() == 0) ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), 61102, 61102), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), 61102, 61102), 0);
+    }
     for (const Caso& c : casos) {
         if (c.enlace && ::geteuid() != 0) continue;
         for (const bool primeraVez : {false, true}) {

@@ -664,6 +664,10 @@ TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNow
     const QStringList antes = estado();
     ASSERT_EQ(::rename(QFile::encodeName(dentro).constData(), QFile::encodeName(fuera + "/apartada").constData()), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(victima).constData(), QFile::encodeName(dentro).constData()), 0);
+    // The co-worker's link: root's own would be followed as the administrator's.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(QFile::encodeName(dentro).constData(), 61005, 61005), 0);
+    }
 
     // Either the lock is taken in the held folder, or the step ends with a
     // refusal that names the lock database by the path the user knows.

@@ -52,6 +52,7 @@ protected:
     }
     QStringList entries() const {
         QStringList out = QDir(shared()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        out.removeIf(testsupport::hiddenTwin);
         out.sort();
         return out;
     }
@@ -299,7 +300,8 @@ TEST_F(Births, TheTidyOfUnbornNamesTakesOnlyWhatKilledBirthsLeft) {
     ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     EXPECT_EQ(f.removeUnbornLeftovers(), 2);
-    EXPECT_EQ(entries(), QStringList({".fuse_hidden0000000100000001", ".~ghijkl~new", ".~nopqrs~new.not", "keep"}));
+    EXPECT_EQ(entries(), QStringList({".~ghijkl~new", ".~nopqrs~new.not", "keep"}));
+    EXPECT_TRUE(QFileInfo::exists(shared(".fuse_hidden0000000100000001")));
     ::close(held);
     EXPECT_EQ(f.removeUnbornLeftovers(), 1);
 }

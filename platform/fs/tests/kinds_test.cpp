@@ -241,11 +241,15 @@ TEST_F(Kinds, EachVerbByKindAndWhatIsAtTheName) {
                                              : k.resolved == fs::Kind::Shared ? s.shared
                                                                               : s.program);
             // Without renames that do not replace, only a plain file moves
-            // (by a second name), and without hard links nothing does.
+            // (by a second name), and without hard links nothing does; a
+            // file of another account this one may not read is given no
+            // second name either (the kernel's protected hard links).
             const bool plainFile = s.needsRoot;
-            if ((fs::lacks() & fs::NoRenameNoReplace) && (!plainFile || (fs::lacks() & fs::NoHardLinks)))
+            const bool linkable = plainFile && std::string_view(s.what) != "a file of another account";
+            const bool keeps = (fs::lacks() & fs::NoRenameNoReplace) || !testsupport::renamesWithoutReplacing(path("."));
+            if (keeps && (!linkable || (fs::lacks() & fs::NoHardLinks)))
                 expected.replace(QStringLiteral("rename=moved"), QStringLiteral("rename=EOPNOTSUPP"));
-            if ((fs::lacks() & fs::NoRenameNoReplace) && (fs::lacks() & fs::NoHardLinks))
+            if (keeps && (fs::lacks() & fs::NoHardLinks))
                 expected.replace(QStringLiteral("rename=ENOENT"), QStringLiteral("rename=EOPNOTSUPP"));
             EXPECT_EQ(said, expected) << where.toStdString();
             EXPECT_EQ(ownListing(), before) << where.toStdString() << ": the user's own changed";

@@ -193,7 +193,7 @@ TEST_F(NewFiles, ARenameNeverReplaces) {
         writeFile(shared("to"), "old");
         QDir().mkdir(shared("folder"));
         const bool files = (w.lacks & fs::NoRenameNoReplace) == 0 || (w.lacks & fs::NoHardLinks) == 0;
-        const bool folders = (w.lacks & fs::NoRenameNoReplace) == 0;
+        const bool folders = (w.lacks & fs::NoRenameNoReplace) == 0 && testsupport::renamesWithoutReplacing(shared());
         EXPECT_FALSE(f.renameFree("from", "to"));
         EXPECT_EQ(errno, files ? EEXIST : EOPNOTSUPP) << w.what;
         EXPECT_EQ(readFile(shared("to")), "old") << w.what;

@@ -111,7 +111,7 @@ TEST(WorkFiles, AWorkFolderIsHeldBeforeItHasItsWorkName) {
     // Where a folder cannot be renamed without replacing (found at the first
     // rename), it is made under its name and locked at once: one the tidy
     // took in between is left to it, and another name is made.
-    const bool nombrada = (fs::lacks() & fs::NoRenameNoReplace) != 0;
+    const bool nombrada = (fs::lacks() & fs::NoRenameNoReplace) != 0 || !testsupport::renamesWithoutReplacing(t.dir.path());
     EXPECT_EQ(vistos, nombrada ? 3 : 1);
     EXPECT_EQ(quitados, nombrada ? 1 : 0);
     EXPECT_TRUE(win::isWorkFileName(nombre)) << nombre.toStdString();
