@@ -446,11 +446,7 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
                 if (e.number() != dao::jet::DuplicateKey) {
                     // Its own row could not be written (the lock database
                     // held by another, a full disk): said so.
-                    AnotarFalloBD(e);
-                    if (m_falloConexion == FalloConexion::Danada) {
-                        m_falloConexion = FalloConexion::NoAbre;
-                        m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
-                    }
+                    AnotarFalloDeFila(e);
                     return false;
                 }
                 libre = false;
@@ -811,6 +807,17 @@ bool clsGestorRed::booTablaLegible(dao::Database& bd) {
     }
 }
 
+// Why a row could not be written into a lock database already read and
+// found the program's: as AnotarFalloBD, but never "damaged" (the engine's
+// reason is said instead).
+void clsGestorRed::AnotarFalloDeFila(const vb::Error& e) {
+    AnotarFalloBD(e);
+    if (m_falloConexion == FalloConexion::Danada) {
+        m_falloConexion = FalloConexion::NoAbre;
+        m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
+    }
+}
+
 // Why a statement on the lock database failed, as a connect's failure: busy
 // is in use ("try again"), a link or a file of another kind beside it is
 // named, and only a file the engine read and found no lock database of the
@@ -1059,11 +1066,7 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
                 // The lock database would not take the row (held busy, a
                 // file refused beside it, a full disk...): said in the
                 // program's words, naming the file the user knows.
-                AnotarFalloBD(e);
-                if (m_falloConexion == FalloConexion::Danada) {
-                    m_falloConexion = FalloConexion::NoAbre;
-                    m_strFallo = strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED));
-                }
+                AnotarFalloDeFila(e);
                 return false;
             }
         }

@@ -142,6 +142,7 @@ private:
     void BorrarIdos();
     bool booReconectarCompartido();
     void AnotarFalloBD(const vb::Error& e);
+    void AnotarFalloDeFila(const vb::Error& e);
     void AvisarCarpeta(int error) const;
     bool booAsegurarBase();
     bool booHayFilasDe(const QString& usuario);
