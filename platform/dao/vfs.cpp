@@ -58,14 +58,9 @@ struct Held {
 };
 
 Held held(const char* name) {
-    if (!name || std::strncmp(name, kHeld, sizeof kHeld - 1) != 0) return {};
-    const char* p = name + sizeof kHeld - 1;
-    long fd = 0;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9' && fd < (1L << 30)) fd = fd * 10 + (*p++ - '0');
-    if (p == digits || (*p != '/' && *p != '\0')) return {};
-    while (*p == '/') ++p;
-    return {int(fd), *p ? p : "."};
+    Held h;
+    h.fd = fs::heldDescriptor(name, &h.rest);
+    return h;
 }
 
 int heldOpen(const char* name, int flags, int mode) {

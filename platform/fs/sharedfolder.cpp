@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <dirent.h>
 #include <grp.h>
@@ -214,16 +215,26 @@ bool ownFile(int fd, int dirfd) {
     return st.st_uid == ::geteuid() && (S_ISDIR(st.st_mode) || ofOneName(fd, dirfd, st));
 }
 
+int heldDescriptor(const char* path, const char** rest) {
+    static constexpr char kOwn[] = "/proc/self/fd/";
+    if (!path || std::strncmp(path, kOwn, sizeof kOwn - 1) != 0) return -1;
+    const char* p = path + sizeof kOwn - 1;
+    long fd = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && fd < (1L << 30)) fd = fd * 10 + (*p++ - '0');
+    if (p == digits || (*p != '/' && *p != '\0')) return -1;
+    while (*p == '/') ++p;
+    if (rest) *rest = *p ? p : ".";
+    return int(fd);
+}
+
 int heldDescriptor(const QString& path, qsizetype* nameAt) {
-    static const QLatin1String kOwn("/proc/self/fd/");
-    if (!path.startsWith(kOwn)) return -1;
-    qsizetype end = path.indexOf(u'/', kOwn.size());
-    const qsizetype digits = (end < 0 ? path.size() : end) - kOwn.size();
-    if (digits <= 0) return -1;
-    bool ok = false;
-    const int held = path.mid(kOwn.size(), digits).toInt(&ok);
-    if (!ok || held < 0) return -1;
-    if (nameAt) *nameAt = end < 0 ? path.size() : end + 1;
+    const QByteArray bytes = QFile::encodeName(path);
+    const char* rest = nullptr;
+    const int held = heldDescriptor(bytes.constData(), &rest);
+    if (held < 0) return -1;
+    // What comes before the name is of one byte a character.
+    if (nameAt) *nameAt = std::strcmp(rest, ".") == 0 && !bytes.endsWith("/.") ? path.size() : qsizetype(rest - bytes.constData());
     return held;
 }
 

@@ -383,6 +383,10 @@ int checkOpened(int fd, int dirfd, const Accept& accept = {});
 // (what Folder::throughHandle gives), and in `nameAt` where what follows it
 // starts (the path's length when nothing does); -1 for any other path.
 int heldDescriptor(const QString& path, qsizetype* nameAt = nullptr);
+// The same on the path's bytes, for the layers that meet such a path inside a
+// system call: `rest` is what follows it ("." for the folder itself). Nothing
+// is looked at: the path is only read.
+int heldDescriptor(const char* path, const char** rest);
 
 // Files the user asked for outside a shared folder, and the user's own
 // folders: an open file is made the owner's alone (0600), or takes `like`'s
