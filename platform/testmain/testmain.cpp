@@ -2,6 +2,7 @@
 // turns any unexpected message box or dialog (and any asked while a write
 // transaction is open) into a test failure, and special
 // folders in a private temporary folder so that no test touches the user's own.
+#include "platform/fs/sharedfolder.h"
 #include "platform/held/held.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scriptedhandler.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -42,6 +44,24 @@ void useFolder(const char* variable, const QString& path) {
 constexpr long kFuseMagic = 0x65735546;
 const char kFuseBase[] = "/tmp/gq130-fuse-";
 
+// Removes a folder this process (or a killed test process of root's) made in
+// /tmp, through its open and never following a link in it.
+void removeMade(const QString& path) {
+    const QFileInfo info(path);
+    const fs::Folder above = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder held = above.sub(info.fileName());
+    if (held.valid()) above.removeWorkFolder(info.fileName(), held);
+}
+
+// Gives the folder at `path`, just made by this process, `mode` on its open.
+bool giveMode(const QString& path, mode_t mode) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool given = ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return given;
+}
+
 // Mounts left by test processes that were killed before their end.
 void removeDeadMounts() {
     QDirIterator it(QStringLiteral("/tmp"), {QString::fromLatin1(kFuseBase).mid(5) + QLatin1Char('*')}, QDir::Dirs);
@@ -52,7 +72,7 @@ void removeDeadMounts() {
         const pid_t owner = pid_t(pid.toLong(&ok));
         if (!ok || owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
         ::umount2(QFile::encodeName(base + QStringLiteral("/mnt")).constData(), MNT_DETACH);
-        QDir(base).removeRecursively();
+        removeMade(base);
     }
 }
 
@@ -61,7 +81,7 @@ struct FuseMount {
     ~FuseMount() {
         if (mount.isEmpty()) return;
         ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
-        QDir(base).removeRecursively();
+        removeMade(base);
     }
     bool make() {
         if (::geteuid() != 0) return refuse(QStringLiteral("only root mounts the test folder"));
@@ -75,8 +95,7 @@ struct FuseMount {
         base = QFile::decodeName(pattern);
         const QString source = base + QStringLiteral("/src"), point = base + QStringLiteral("/mnt");
         // Every account passes the base; the folder mounted is as open as /tmp.
-        if (::chmod(pattern.constData(), 0755) != 0 || !QDir().mkdir(source) || !QDir().mkdir(point) ||
-            ::chmod(QFile::encodeName(source).constData(), 01777) != 0)
+        if (!QDir().mkdir(source) || !QDir().mkdir(point) || !giveMode(source, 01777) || !giveMode(base, 0755))
             return refuse(QStringLiteral("the mount's folders could not be made"));
         QProcess p;
         p.start(bindfs, {QStringLiteral("-o"), QStringLiteral("allow_other"), source, point});
@@ -84,7 +103,7 @@ struct FuseMount {
             return refuse(QStringLiteral("bindfs failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
         struct statfs sf {};
         if (::statfs(QFile::encodeName(point).constData(), &sf) != 0 || sf.f_type != kFuseMagic) {
-            QDir(base).removeRecursively();
+            removeMade(base);
             return refuse(QStringLiteral("bindfs did not mount a FUSE file system"));
         }
         mount = point;
@@ -92,7 +111,7 @@ struct FuseMount {
     }
     bool refuse(const QString& why) {
         refusal = why;
-        if (!base.isEmpty() && mount.isEmpty()) QDir(base).removeRecursively();
+        if (!base.isEmpty() && mount.isEmpty()) removeMade(base);
         return false;
     }
 };
