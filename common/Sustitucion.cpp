@@ -76,9 +76,11 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
     // (the mode of the file it replaces). The engine names a lock file after
     // the text before the last dot: the unique part goes first so that each
     // private file has its own. The program's work name lets whatever finds
-    // it left behind remove it.
+    // it left behind remove it. Only a file of this account's lends its mode:
+    // another account may have given its own any mode at all.
     struct stat anterior {};
-    const bool sustituye = carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode);
+    const bool sustituye =
+        carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode) && anterior.st_uid == ::geteuid();
     const fs::Birth nacimiento = reparto == Reparto::ComoCarpeta ? fs::Birth::shared()
                                  : sustituye                      ? fs::Birth::likeFile(anterior)
                                                                   : fs::Birth::privateFile();

@@ -218,9 +218,12 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             r = {ziparchive::WriteFailed, QStringLiteral("read back other than written")};
         if (!r.ok()) return noEscribible(r.message);
 
-        // Written beside the archive, then renamed over it.
-        win::WorkFileHold obra = win::WorkFileHold::create(
-            carpeta, nombre, anterior.fd >= 0 ? fs::Birth::likeFile(stAnterior) : fs::Birth::shared());
+        // Written beside the archive, then renamed over it: with the old one's
+        // mode when it was this account's, else the folder's sharing (another
+        // account may have given its archive any mode at all).
+        const bool propio = anterior.fd >= 0 && stAnterior.st_uid == ::geteuid();
+        win::WorkFileHold obra =
+            win::WorkFileHold::create(carpeta, nombre, propio ? fs::Birth::likeFile(stAnterior) : fs::Birth::shared());
         if (!obra.held()) return noEscribible(strSistema(errno));
         if (!fs::writeAll(obra.fd(), nuevo.constData(), nuevo.size()) || ::fsync(obra.fd()) != 0) {
             const int e = errno;

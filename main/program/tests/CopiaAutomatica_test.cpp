@@ -26,6 +26,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::readFile;
@@ -250,6 +251,46 @@ TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
         EXPECT_EQ(readFile(c.archivo), antes);
     }
     EXPECT_EQ(copiasDe(bueno).size(), 1);
+}
+
+// The archive made anew keeps the old one's mode only when the old one was
+// this account's: one another account left at the name (with any mode it
+// chose) lends it nothing, and the new one is born with the folder's sharing
+// (the user's alone, in a folder of the user's).
+TEST(CopiaAutomatica, TheNewArchiveTakesTheOldOnesModeOnlyWhenItWasThisAccounts) {
+    struct Caso {
+        const char* nombre;
+        bool ajeno;
+        mode_t modo;
+        mode_t esperado;
+    } casos[] = {
+        {"this account's archive", false, 0640, 0640},
+        {"another account's archive open to all", true, 0666, 0600},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.ajeno && ::geteuid() != 0) {
+            std::cout << "[ skipped ] " << c.nombre << ": only root can give a file to another account\n";
+            continue;
+        }
+        TempFolder dir;
+        const QString bd = dir.path("DA130D14.MDB");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+        const QString archivo = dir.path("copias.csa");
+        ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+        const QByteArray nombre = QFile::encodeName(archivo);
+        ASSERT_EQ(::chmod(nombre.constData(), c.modo), 0);
+        if (c.ajeno) {
+            ASSERT_EQ(::chown(nombre.constData(), testsupport::kUnprivilegedId, testsupport::kUnprivilegedId), 0);
+        }
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime().addSecs(60));
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(nombre.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.esperado) << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(copiasDe(archivo).size(), 2);
+    }
 }
 
 TEST(CopiaAutomatica, AnArchiveHeldByAnotherRunIsLeftAfterTheWait) {
