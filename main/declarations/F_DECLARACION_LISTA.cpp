@@ -167,6 +167,7 @@ void F_DECLARACION_LISTA::cmd_Click(int indice) {
             if (m_servicios.listaDeclarantes) m_servicios.listaDeclarantes(Declarante());
             return Descargar();
         }
+        if (m_servicios.retenido && !m_servicios.retenido()) return;
         qint32 ejercicio = 0;
         QString periodo;
         QString nif;

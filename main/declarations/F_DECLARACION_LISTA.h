@@ -27,6 +27,10 @@ public:
         std::function<void(const vb::CollectionPtr& declarante)> listaDeclarantes;
         // The presentation of a declaration saved by the form-130 window.
         std::function<void(const vb::CollectionPtr& datos, const QString& tipo)> presentar;
+        // Whether this workstation still holds the declarant's lock; when it
+        // does not, the list has been closed (the user told) and no command
+        // writes anything.
+        std::function<bool()> retenido;
     };
 
     F_DECLARACION_LISTA(GQ130_MAIN& principal, clsGestorPantallas* pantallas, Servicios servicios,

@@ -208,7 +208,10 @@ void F_DECLARANTE_LISTA::cmd_Click(int indice) {
                 m_lista->CargarDatos(true);
                 return;
             }
-            if (red && !red->booBloquear(kDeclarante, nif)) {
+            const bool bloqueado = !red || red->booBloquear(kDeclarante, nif);
+            // A workstation out of the lock database gets back in at a lock.
+            if (red && m_servicios.revisarBloqueos) m_servicios.revisarBloqueos();
+            if (!bloqueado) {
                 // "In use" only when another workstation holds it; a lock
                 // database gone or damaged under this one is said as such.
                 if (red->falloConexion() == clsGestorRed::FalloConexion::Ninguno)
@@ -290,6 +293,7 @@ void F_DECLARANTE_LISTA::CambiarNif(const QString& nif) {
         if (cambiado) seleccion = Seleccion(ventana.strNif);
         if (red) red->booConectarAccesoCompartido();
     }
+    if (red && m_servicios.revisarBloqueos) m_servicios.revisarBloqueos();
     QApplication::processEvents();
     if (cambiado) Recargar(seleccion);
 }

@@ -32,6 +32,10 @@ public:
             listaDeclaraciones;
         // Writ 1 rectification, 2 requirement answer, 3 appeal, for the NIF and name.
         std::function<void(int entrada, const QString& nif, const QString& nombre)> escrito;
+        // After each connect to the lock database this window makes: closes
+        // the declaration lists whose declarant this workstation no longer
+        // holds (it could not get back in, or found one under another's name).
+        std::function<void()> revisarBloqueos;
     };
 
     F_DECLARANTE_LISTA(GQ130_MAIN& principal, clsGestorPantallas* pantallas, Servicios servicios,

@@ -41,11 +41,20 @@ void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<Pant
         s.escrito = [&principal, idioma](int entrada, const QString& nif, const QString& nombre) {
             if (principal) MostrarEscritoDeclarante(*principal, entrada, nif, nombre, *idioma);
         };
+        s.revisarBloqueos = [] {
+            if (Mdi* mdi = ventanaPrincipal()) mdi->RevisarBloqueos();
+        };
         s.listaDeclaraciones = [pantallas, &principal, pendiente](const vb::CollectionPtr& declarante,
                                                                   const vb::CollectionPtr& declaracion) {
             Mdi* mdi = ventanaPrincipal();
             if (!mdi || !principal) return;
+            const QString nif = nifDe(declarante->collection(QStringLiteral("DECLARANTE")));
             F_DECLARACION_LISTA::Servicios d;
+            // Each command first asks whether the declarant is still this workstation's.
+            d.retenido = [nif] {
+                Mdi* m = ventanaPrincipal();
+                return !m || !m->RevisarBloqueos().contains(nif, Qt::CaseInsensitive);
+            };
             d.listaDeclarantes = [pendiente](const vb::CollectionPtr& elegido) {
                 *pendiente = nifDe(elegido);
                 if (Mdi* m = ventanaPrincipal()) m->ListaDeclarantes();
@@ -60,7 +69,7 @@ void conectarVentanasDeclarantes(Mdi::Servicios& servicios, std::shared_ptr<Pant
             lista->Datos->Add(declarante->collection(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
             lista->Datos->Add(declaracion, QStringLiteral("DEC130"));
             lista->Cargar();
-            mdi->ListaDeclaraciones(lista, nifDe(declarante->collection(QStringLiteral("DECLARANTE"))));
+            mdi->ListaDeclaraciones(lista, nif);
         };
         auto* lista = new F_DECLARANTE_LISTA(*principal, pantallas->gestor().get(), std::move(s));
         lista->setAttribute(Qt::WA_DeleteOnClose);

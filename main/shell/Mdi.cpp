@@ -24,6 +24,9 @@
 
 namespace {
 
+// The declarant whose lock a declaration list's window stands on.
+const char* const kNifRetenido = "NifRetenido";
+
 // Design captions serve as the Spanish ones when screen "MDI" gives none.
 QString sinGuion(QString caption) {
     if (caption.endsWith(QLatin1Char('_'))) caption.chop(1);
@@ -210,6 +213,7 @@ void Mdi::ListaDeclaraciones(QWidget* lista, const QString& nif) {
         QMdiSubWindow* hijo = m_area->addSubWindow(lista);
         if (const std::shared_ptr<clsGestorRed> red = m_principal.objGestorRed) {
             red->MarcarEnUso(QStringLiteral("DECLARANTE"), nif);
+            hijo->setProperty(kNifRetenido, nif);
             std::weak_ptr<clsGestorRed> debil = red;
             connect(hijo, &QObject::destroyed, [debil, nif] {
                 if (auto r = debil.lock()) r->DesmarcarEnUso(QStringLiteral("DECLARANTE"), nif);
@@ -217,6 +221,45 @@ void Mdi::ListaDeclaraciones(QWidget* lista, const QString& nif) {
         }
         hijo->show();
     });
+}
+
+QStringList Mdi::RevisarBloqueos() {
+    const std::shared_ptr<clsGestorRed> red = m_principal.objGestorRed;
+    if (!red) return {};
+    // Not connected after a connect: its rows still stand under its slot, but
+    // nothing proves them its own any longer, and a save would go on as if
+    // they were.
+    const bool conectado = red->booConectado();
+    QList<QMdiSubWindow*> perdidas;
+    QStringList nifs;
+    for (QMdiSubWindow* hijo : m_area->subWindowList()) {
+        const QString nif = hijo->property(kNifRetenido).toString();
+        if (nif.isEmpty() || (conectado && red->booRetiene(QStringLiteral("DECLARANTE"), nif))) continue;
+        perdidas << hijo;
+        nifs << nif;
+    }
+    if (perdidas.isEmpty()) return {};
+    // A declarant found under another's name has been said by the lock manager.
+    if (!conectado) {
+        const QString lista = nifs.join(QStringLiteral(", "));
+        ui::msgBox(m_strIdioma == QLatin1String("E")
+                       ? QStringLiteral("Postu hau ezin izan da berriro blokeoen datu-basera konektatu, eta ezin du "
+                                        "ziurtatu deklaratzaile hauek oraindik berak dituela: %1. Haien aitorpenen "
+                                        "zerrendak ixten dira, ezer gorde gabe. Ireki itzazu berriro postua "
+                                        "konektatzen denean.")
+                             .arg(lista)
+                       : QStringLiteral("Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y "
+                                        "no puede asegurar que sigue teniendo los declarantes %1. Se cierran sus "
+                                        "listas de declaraciones sin guardar nada; ábralas de nuevo cuando el puesto "
+                                        "vuelva a conectarse.")
+                             .arg(lista),
+                   ui::Icon::Exclamation, ui::Buttons::OK, windowTitle());
+    }
+    for (QMdiSubWindow* hijo : std::as_const(perdidas)) {
+        hijo->setProperty(kNifRetenido, QVariant());
+        hijo->close();
+    }
+    return nifs;
 }
 
 void Mdi::CambiarIdioma(const QString& idioma) {
@@ -258,11 +301,14 @@ bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscri
         case clsGestorRed::FalloConexion::SinRuta: break;  // said already
         default: Informar(strMensaje(6)); break;
         }
+        // Refused once its connection was let go, it may not have got back in.
+        RevisarBloqueos();
         return false;
     }
     m_area->closeAllSubWindows();
     if (!m_area->subWindowList().isEmpty()) {
         if (red) red->booConectarAccesoCompartido();
+        RevisarBloqueos();
         return false;
     }
     if (!cerrarEscritura) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -48,6 +49,12 @@ public:
     // Shows a declaration list as a child window; its declarant stays locked
     // for this workstation until the list closes.
     void ListaDeclaraciones(QWidget* lista, const QString& nif);
+    // Closes, without saving, the declaration lists whose declarant this
+    // workstation no longer holds: it could not get back into the lock
+    // database after letting go of its connection, or it found the declarant
+    // under another workstation's name (said by the lock manager). The user
+    // is told once. Returns the NIFs of the lists closed.
+    QStringList RevisarBloqueos();
     // Runs a menu command as its item would.
     void Ejecutar(const QString& nombre, int indice = 0);
 

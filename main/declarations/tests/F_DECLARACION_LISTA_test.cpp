@@ -36,6 +36,7 @@ protected:
         s.listaDeclarantes = [this](const vb::CollectionPtr& d) {
             llamadas << "declarantes " + d->find("NIF").value_or(QVariant()).toString();
         };
+        s.retenido = retenido;
         ventana = std::make_unique<F_DECLARACION_LISTA>(*principal, &pantallas, s);
         ventana->strIdioma = idioma;
         ventana->Datos->Add(declarante, "DECLARANTE");
@@ -58,6 +59,7 @@ protected:
     clsGestorPantallas pantallas;
     std::unique_ptr<F_DECLARACION_LISTA> ventana;
     QStringList llamadas;
+    std::function<bool()> retenido;
 };
 
 TEST_F(ListaDeclaraciones, OnlyTheDeclarantsRowsAndTheColumnOfTheLanguage) {
@@ -144,6 +146,36 @@ TEST_F(ListaDeclaraciones, DeleteAnsweredNoKeepsTheRowAndAMoveOfPeriodKeepsItsCo
     ventana->cmd(4)->click();
     EXPECT_EQ(llamadas, QStringList{"declarantes 12345678Z"});
     EXPECT_FALSE(ventana->booActivo);
+}
+
+// Once the workstation no longer holds the declarant, no command of its list
+// writes anything nor opens a window to write through: each asks first. The
+// way back to the declarant list still goes.
+TEST_F(ListaDeclaraciones, NoCommandWorksOnADeclarantNoLongerHeld) {
+    int preguntas = 0;
+    retenido = [&] {
+        ++preguntas;
+        return false;
+    };
+    abrir("C", 1);
+    elegirFila(1);
+    const auto filas = [&] {
+        return texto("SELECT GROUP_CONCAT(CONTADOR || ' ' || PERIODO || ' ' || GP10_TOTAL, ';') FROM "
+                     "(SELECT * FROM [DECLARACION 130] ORDER BY CONTADOR)");
+    };
+    const QString antes = filas();
+    ASSERT_EQ(antes.count(';'), 2);
+    // New, open, delete, move of period: with the declarant held, each would
+    // open a window or ask (the strict handler fails on any).
+    for (int indice : {0, 1, 2, 3}) {
+        SCOPED_TRACE(indice);
+        ventana->cmd(indice)->click();
+    }
+    EXPECT_EQ(preguntas, 4);
+    EXPECT_TRUE(avisos.messages().empty());
+    EXPECT_EQ(filas(), antes);
+    ventana->cmd(4)->click();
+    EXPECT_EQ(llamadas, QStringList{"declarantes 12345678Z"});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/screens/clsGestorPantallas.h"
+#include "platform/dao/database.h"
+#include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
 #include "platform/ui/buttoncaptions.h"
 #include "platform/win/profile.h"
@@ -20,6 +22,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 using shelltest::Puesto;
 using testsupport::TempFolder;
@@ -491,5 +494,103 @@ TEST_F(MdiPrueba, ExclusiveUseRefusedIsSaidForItsReason) {
         QFile::remove(bloqueo);
         if (!QFileInfo::exists(bdRed)) QFile::copy(programa() + "/GQ130N14.MDB", bdRed);
         ASSERT_TRUE(principal->objGestorRed->booConectarAccesoCompartido());
+    }
+}
+
+// A declaration list stands on its declarant's lock. When the workstation
+// learns that it no longer holds it (it could not get back into the lock
+// database after letting its connection go, or found the declarant under
+// another workstation's name), the list is closed without saving and the user
+// is told once; a refusal that let nothing go keeps it open.
+TEST_F(MdiPrueba, DeclarationListsWhoseDeclarantIsNoLongerHeldCloseWithoutSaving) {
+    enum class Prep { OtroPuesto, RedBorrada, RedDanada, OtroTitular };
+    const QString bdRed = local() + "/GQ130N14.MDB";
+    struct Caso {
+        const char* nombre;
+        Prep prep;
+        bool cierra;
+        QStringList textos;  // every box, in order, by its start
+    } casos[] = {
+        {"another workstation working: refused before letting go", Prep::OtroPuesto, false,
+         {"Otro puesto está trabajando con los datos del programa."}},
+        {"lock database removed: no way back in", Prep::RedBorrada, true,
+         {"No se encuentra la base de datos de bloqueos " + bdRed,
+          "Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y no puede asegurar que "
+          "sigue teniendo los declarantes 11111111H."}},
+        {"lock database spoiled: no way back in", Prep::RedDanada, true,
+         {"La base de datos de bloqueos",
+          "Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y no puede asegurar que "
+          "sigue teniendo los declarantes 11111111H."}},
+        {"declarant found under another's name at a connect", Prep::OtroTitular, true,
+         {"Este puesto ha perdido el bloqueo de DECLARANTE 11111111H: ahora lo tiene el puesto Usuario_0099.TXT."}},
+    };
+    int copias = 0;
+    Mdi::Servicios s;
+    s.hacerCopia = [&](QString&, bool&) {
+        ++copias;
+        return true;
+    };
+    Mdi mdi(*principal, s);
+    auto& red = *principal->objGestorRed;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(red.booBloquear("DECLARANTE", "11111111H"));
+        // A declarant held without a list of its own is not this window's concern.
+        ASSERT_TRUE(red.booBloquear("DECLARANTE", "22222222J"));
+        QPointer<QWidget> lista = new QWidget;
+        lista->setAttribute(Qt::WA_DeleteOnClose);
+        mdi.ListaDeclaraciones(lista, "11111111H");
+        std::unique_ptr<Puesto> otro;
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        switch (c.prep) {
+        case Prep::OtroPuesto:
+            otro = std::make_unique<Puesto>(programa(), local() + "/_Usuarios", bdRed);
+            ASSERT_TRUE(otro->linea().startsWith("SLOT "));
+            mdi.Ejecutar("MnuHacerCopia");
+            break;
+        case Prep::RedBorrada:
+            ASSERT_TRUE(QFile::remove(bdRed));
+            mdi.Ejecutar("MnuHacerCopia");
+            break;
+        case Prep::RedDanada:
+            testsupport::writeFile(bdRed, QByteArray(8192, 'x'));
+            mdi.Ejecutar("MnuHacerCopia");
+            break;
+        case Prep::OtroTitular:
+            // Its row given to another workstation behind its back; a connect
+            // (the one a NIF change makes after its work) finds it so.
+            ASSERT_EQ(shelltest::filas(bdRed, "SELECT COUNT(*) FROM BLOQUEOS WHERE VALOR='11111111H'"),
+                      QStringList{"1"});
+            {
+                auto bd = dao::DBEngine().OpenDatabase(bdRed);
+                bd->Execute("UPDATE BLOQUEOS SET USUARIO='Usuario_0099.TXT' WHERE VALOR='11111111H'");
+                bd->Close();
+            }
+            ASSERT_TRUE(red.booConectarAccesoCompartido());
+            EXPECT_EQ(mdi.RevisarBloqueos(), QStringList{"11111111H"});
+            break;
+        }
+        EXPECT_EQ(copias, 0);
+        ASSERT_EQ(h.messages().size(), size_t(c.textos.size()));
+        for (int i = 0; i < c.textos.size(); ++i)
+            EXPECT_TRUE(h.messages().at(i).text.startsWith(c.textos.at(i))) << h.messages().at(i).text.toStdString();
+        // Told once: looked at again, nothing more is said or closed.
+        EXPECT_TRUE(mdi.RevisarBloqueos().isEmpty());
+        EXPECT_EQ(h.messages().size(), size_t(c.textos.size()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(lista.isNull(), c.cierra);
+        EXPECT_EQ(mdi.area()->subWindowList().size(), c.cierra ? 0 : 1);
+        if (otro) otro->terminar();
+        // Put back for the next case.
+        if (lista) delete lista->parentWidget();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.prep == Prep::RedBorrada || c.prep == Prep::RedDanada) {
+            QFile::remove(bdRed);
+            ASSERT_TRUE(QFile::copy(programa() + "/GQ130N14.MDB", bdRed));
+        }
+        ASSERT_TRUE(red.booConectarAccesoCompartido());
+        red.Desbloquear("DECLARANTE", QString());
     }
 }
