@@ -6,6 +6,7 @@
 // measured as it stands: fill its boxes with their longest values and set its
 // language before asking.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,6 +293,26 @@ inline QList<QWidget*> inTabOrder(const QList<QWidget*>& controls) {
     for (int step = 0; w && reached.size() < controls.size() && step < 10000; ++step, w = w->nextInFocusChain())
         if (controls.contains(w) && !reached.contains(w)) reached << w;
     return reached;
+}
+
+// The controls Tab reaches in a shown, active window, once round from `from`
+// (else from the one that has the focus), as a user pressing Tab meets them
+// (hidden, disabled and unchecked exclusive options passed by), each named
+// as objectName and Index, if it has one ("cmd1").
+inline QStringList tabStops(QWidget* from = nullptr, int most = 100) {
+    if (from) from->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int i = 0; i < most; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) break;
+        const QVariant index = focus->property("Index");
+        const QString name = focus->objectName() + (index.isValid() ? QString::number(index.toInt()) : QString());
+        if (stops.contains(name)) break;
+        stops << name;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focus, &tab);
+    }
+    return stops;
 }
 
 // Grabs the window into "<folder>/<name>.png" for a look, and returns the path.

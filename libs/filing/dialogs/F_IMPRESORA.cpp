@@ -183,10 +183,13 @@ void F_IMPRESORA::CrearControles() {
     m_chk[2] = Control<QCheckBox>(m_fra[3], "chk", 2);
     m_chk[4] = Control<QCheckBox>(m_fra[6], "chk", 4);
     for (int i = 0; i < 5; ++i) connect(m_chk[i], &QCheckBox::clicked, this, [this, i] { chk_Click(i); });
-    // The output's controls go as they stand, from the printer down to the PDF's.
-    ui::setTabOrder({m_txt[3], m_txt[0], m_txt[1], m_txt[2], m_txtFichero, m_cmd[0], m_cmd[1], m_chk[0], m_chk[1],
-                     m_chk[2], m_chk[3], m_chk[4], m_opt[0], m_cboImpresoras, m_chkPreVi, m_opt[1], m_txtFicPDF,
-                     m_chkPDF});
+    // Tab goes as the window reads, top to bottom and left to right: the
+    // date, place and copies (or the filing file), the output's controls from
+    // the printer down to the PDF's, the buttons, then the marks' frames that
+    // stand below them, in the order they are placed (see Disposicion).
+    ui::setTabOrder({m_txt[3], m_txt[0], m_txt[1], m_txt[2], m_txtFichero, m_opt[0], m_cboImpresoras, m_chkPreVi,
+                     m_opt[1], m_txtFicPDF, m_chkPDF, m_cmd[0], m_cmd[1], m_chk[3], m_chk[2], m_chk[0], m_chk[1],
+                     m_chk[4]});
     // Style sheets stop the window's font from reaching the frames' controls.
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(letra);
     ColocarDiseno();

@@ -5,6 +5,7 @@
 #include "common/clsMD5.h"
 #include "platform/net/fetch.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QCryptographicHash>
@@ -179,12 +180,17 @@ TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
         const QString t61 = idioma == "C" ? "varios minutos" : "hainbat minutu";
         e.gestionar(h, [&](F_VOV_FTP& v) {
             EXPECT_EQ(v.intPaso(), 1);
+            // Each step's controls, then the buttons below them, as Tab meets them.
+            v.show();
+            QApplication::setActiveWindow(&v);
+            EXPECT_EQ(testsupport::tabStops(v.cmd[2]), QStringList({"cmd2", "cmd1", "cmdSalir"}));
             grabar(v, "F_VOV_FTP_" + idioma + "_1");
             v.cmd[1]->click();
             ASSERT_EQ(v.intPaso(), 2);
             EXPECT_TRUE(v.txtVersion->toPlainText().startsWith(idioma == "C" ? "Cambios de la 2.1\n\nfin"
                                                                              : "Aldaketak 2.1"))
                 << v.txtVersion->toPlainText().toStdString();
+            EXPECT_EQ(testsupport::tabStops(v.txtVersion), QStringList({"txtVersion", "cmd0", "cmd1", "cmdSalir"}));
             grabar(v, "F_VOV_FTP_" + idioma + "_2");
             h.answerMessage(ui::Answer::OK, t61);
             v.cmd[1]->click();
@@ -195,6 +201,7 @@ TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
             EXPECT_EQ(v.lvDetalles->topLevelItem(0)->text(2), "2.1");
             EXPECT_EQ(v.lvDetalles->topLevelItem(2)->text(2), "GQ130V21.SH");
             EXPECT_EQ(v.lvDetalles->topLevelItem(5)->text(2), Entorno::md5(e.guardado()));
+            EXPECT_EQ(testsupport::tabStops(v.lvDetalles), QStringList({"lvDetalles", "cmd0", "cmd1", "cmdSalir"}));
             grabar(v, "F_VOV_FTP_" + idioma + "_3");
             v.cmd[1]->click();
             EXPECT_EQ(v.result(), QDialog::Accepted);

@@ -444,6 +444,41 @@ TEST_F(Impresora, TabWalksTheOutputFromTopToBottom) {
     });
 }
 
+// Tab goes through the window as it reads, top to bottom and left to right,
+// in each mode: the buttons after the output's controls, and the marks'
+// frames, which stand below the buttons, last. (The printer's option, being
+// checked, stands for both options; a disabled control is passed by.)
+TEST_F(Impresora, TabGoesInReadingOrderInEachMode) {
+    struct Caso {
+        const char* nombre;
+        bool impresion;
+        bool marcas;
+        QStringList orden;
+    } casos[] = {
+        {"print, every mark", true, true,
+         {"Txt3", "Txt0", "Txt1", "Txt2", "optOpcionImp0", "cboImpresoras", "ChkPreVi0", "txtFicPDF", "cmd0", "cmd1",
+          "chk3", "chk2", "chk0", "chk1", "chk4"}},
+        {"print, no mark", true, false,
+         {"Txt3", "Txt0", "Txt1", "Txt2", "optOpcionImp0", "cboImpresoras", "ChkPreVi0", "txtFicPDF", "cmd0", "cmd1"}},
+        {"filing file, inner pages", false, true,
+         {"txtFichero", "optOpcionImp0", "cboImpresoras", "ChkPreVi0", "txtFicPDF", "chkPDF", "cmd0", "cmd1",
+          "chk4"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto d = Dialogo();
+        d->booImpresion(c.impresion);
+        d->booHabilDeudaAplaza(c.marcas);
+        d->booHabilCompleSustit(c.marcas);
+        d->booHabilImpHojasInternas(c.marcas);
+        Mostrar(*d, [&](F_IMPRESORA& v) {
+            EXPECT_EQ(testsupport::tabStops(), c.orden);
+            testsupport::grabWindow(v, QStringLiteral("F_IMPRESORA_tab_") + QString::number(&c - casos));
+            v.reject();
+        });
+    }
+}
+
 TEST_F(Impresora, LayoutByPreviewDeferralAndLanguage) {
     struct Caso {
         bool previsualizacion;

@@ -407,6 +407,18 @@ TEST_F(Seleccion, TheBottomButtonsTabInTheOrderTheyStand) {
     EXPECT_EQ(testsupport::inTabOrder(botones), botones);
 }
 
+// Tab reads the screen: the filter boxes (those made for the query after the
+// first included), the two buttons at the top right, the list, then the
+// bottom buttons from left to right.
+TEST_F(Seleccion, TabGoesInReadingOrder) {
+    Cargar();
+    v->show();
+    QApplication::setActiveWindow(v.get());
+    EXPECT_EQ(testsupport::tabStops(Ctl<QComboBox>(*v, "cboSeleccion", 0)),
+              QStringList({"cboSeleccion0", "cboSeleccion1", "cboSeleccion2", "cmdSelAll", "cmdImprimirLista",
+                           "lstPresentacion", "cmd0", "cmd3", "cmd1", "cmd2", "cmd4"}));
+}
+
 TEST_F(Seleccion, WithNoVisibleFieldTheHeaderIsTenBlanks) {
     Cargar();
     for (const QVariant& c : *g->colCampos()) CampoDe(c)->booVisible = false;
