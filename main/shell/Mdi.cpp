@@ -241,19 +241,26 @@ QStringList Mdi::RevisarBloqueos() {
     if (perdidas.isEmpty()) return {};
     // A declarant found under another's name has been said by the lock manager.
     if (!conectado) {
+        const bool uno = nifs.size() == 1;
         const QString lista = nifs.join(QStringLiteral(", "));
-        ui::msgBox(m_strIdioma == QLatin1String("E")
-                       ? QStringLiteral("Postu hau ezin izan da berriro blokeoen datu-basera konektatu, eta ezin du "
+        const QString texto =
+            m_strIdioma == QLatin1String("E")
+                ? (uno ? QStringLiteral("Postu hau ezin izan da berriro blokeoen datu-basera konektatu, eta ezin du "
+                                        "ziurtatu %1 deklaratzailea oraindik berak duela. Haren aitorpenen zerrenda "
+                                        "ixten da, ezer gorde gabe; ireki ezazu berriro postua konektatzen denean.")
+                       : QStringLiteral("Postu hau ezin izan da berriro blokeoen datu-basera konektatu, eta ezin du "
                                         "ziurtatu deklaratzaile hauek oraindik berak dituela: %1. Haien aitorpenen "
-                                        "zerrendak ixten dira, ezer gorde gabe. Ireki itzazu berriro postua "
-                                        "konektatzen denean.")
-                             .arg(lista)
+                                        "zerrendak ixten dira, ezer gorde gabe; ireki itzazu berriro postua "
+                                        "konektatzen denean."))
+                : (uno ? QStringLiteral("Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y "
+                                        "no puede asegurar que sigue teniendo el declarante %1. Se cierra su lista de "
+                                        "declaraciones sin guardar nada; ábrala de nuevo cuando el puesto vuelva a "
+                                        "conectarse.")
                        : QStringLiteral("Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y "
-                                        "no puede asegurar que sigue teniendo los declarantes %1. Se cierran sus "
-                                        "listas de declaraciones sin guardar nada; ábralas de nuevo cuando el puesto "
-                                        "vuelva a conectarse.")
-                             .arg(lista),
-                   ui::Icon::Exclamation, ui::Buttons::OK, windowTitle());
+                                        "no puede asegurar que sigue teniendo los declarantes %1. Se cierran sus listas "
+                                        "de declaraciones sin guardar nada; ábralas de nuevo cuando el puesto vuelva a "
+                                        "conectarse."));
+        ui::msgBox(texto.arg(lista), ui::Icon::Exclamation, ui::Buttons::OK, windowTitle());
     }
     for (QMdiSubWindow* hijo : std::as_const(perdidas)) {
         hijo->setProperty(kNifRetenido, QVariant());

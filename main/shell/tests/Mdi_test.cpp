@@ -516,11 +516,11 @@ TEST_F(MdiPrueba, DeclarationListsWhoseDeclarantIsNoLongerHeldCloseWithoutSaving
         {"lock database removed: no way back in", Prep::RedBorrada, true,
          {"No se encuentra la base de datos de bloqueos " + bdRed,
           "Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y no puede asegurar que "
-          "sigue teniendo los declarantes 11111111H."}},
+          "sigue teniendo el declarante 11111111H."}},
         {"lock database spoiled: no way back in", Prep::RedDanada, true,
          {"La base de datos de bloqueos",
           "Este puesto no ha podido volver a conectarse a la base de datos de bloqueos y no puede asegurar que "
-          "sigue teniendo los declarantes 11111111H."}},
+          "sigue teniendo el declarante 11111111H."}},
         {"declarant found under another's name at a connect", Prep::OtroTitular, true,
          {"Este puesto ha perdido el bloqueo de DECLARANTE 11111111H: ahora lo tiene el puesto Usuario_0099.TXT."}},
     };
