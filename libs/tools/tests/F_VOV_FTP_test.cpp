@@ -428,6 +428,7 @@ TEST(F_VOV_FTP, CloseRefusedDuringTransferAndCancelling) {
         ui::ScopedHandler sh(h);
         Asistente v;
         v.strArchivoINI = e.ini;
+        v.strCarpetaTrabajo = e.dir.path("trabajo");
         v.strArchivoActualizaciones = kDescriptor;
         v.strArchivoLog = e.dir.path("DO14_GDLL.LOG");
         v.lngAppMajor = 2;
