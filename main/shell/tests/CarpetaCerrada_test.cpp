@@ -124,4 +124,32 @@ TEST(CarpetaCerrada, AFirstStartKilledAtTheUsersFolderLeavesEveryLaterStartWorki
     }
 }
 
+// The mend named: the group only where the folder above hands its group down
+// (set-group-ID), the mode always, in the language asked for.
+TEST(CarpetaCerrada, TheMendNamesTheGroupOnlyWhereTheFolderAboveHandsItDown) {
+    const QString ruta = QStringLiteral("/srv/gq 130/_Usuarios");
+    const struct {
+        const char* idioma;
+        bool grupoCuenta;
+        mode_t modo;
+        QString dice;  // what the text says of whose it is
+        QString final;
+    } casos[] = {
+        {"C", true, 02770, "es del usuario " + CarpetaCerrada::strCuenta(kAna),
+         ": chgrp " + CarpetaCerrada::strGrupo(kGrupo) + " " + ruta + "; chmod 2770 " + ruta},
+        {"C", false, 0770, "es del usuario " + CarpetaCerrada::strCuenta(kAna), ": chmod 770 " + ruta},
+        {"E", true, 03770, CarpetaCerrada::strCuenta(kAna) + " erabiltzailearena da",
+         ": chgrp " + CarpetaCerrada::strGrupo(kGrupo) + " " + ruta + "; chmod 3770 " + ruta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.idioma), QString::number(c.modo, 8)).toStdString());
+        const QString texto = CarpetaCerrada::strAviso(ruta, {kAna, kAna, 02700, kGrupo, c.modo, c.grupoCuenta},
+                                                       QString::fromLatin1(c.idioma));
+        EXPECT_TRUE(texto.startsWith(ruta) || texto.startsWith("La carpeta " + ruta)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.dice)) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(c.final)) << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("chgrp")), c.grupoCuenta ? 1 : 0);
+    }
+}
+
 }  // namespace
