@@ -1,4 +1,5 @@
 #include "main/shell/clsGestorRed.h"
+#include "main/shell/CarpetaCerrada.h"
 
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
@@ -312,6 +313,9 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
             error = m_carpeta.error();
             struct stat st {};
             if (m_carpeta.valid()) falta = strCarpetaSinGrupo(m_carpeta, m_strCarpetaUsuarios);
+            // Another account's, left closed to the group by a start cut short.
+            else if (const auto cerrada = m_carpeta.unshared())
+                falta = CarpetaCerrada::strAviso(m_strCarpetaUsuarios, *cerrada);
             // A folder there of another sharing (made before the folder above
             // was mended), taken or not even opened by this account.
             else if ((error == EPERM || error == EACCES) && arriba.look(carpeta.fileName(), st) &&

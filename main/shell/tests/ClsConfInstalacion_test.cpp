@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,6 +332,68 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
         EXPECT_EQ(readFile(escritura()), antes);
         EXPECT_TRUE(restos().isEmpty()) << restos().join(", ").toStdString();
         EXPECT_FALSE(QFileInfo::exists(local() + "/DA130D14_V1.MDB"));
+    }
+}
+
+// A network installation in a shared folder (2770, and sticky 3770) upgraded
+// by the first start of a newer program: the converted database takes the
+// live name with the folder's sharing and the old one is kept beside it, each
+// a plain file of one name that the next start opens; nothing else is left in
+// the folder (no work file, no second name of a file that was open), and the
+// next start converts nothing.
+TEST_F(VersionBD, ANetworkInstallationIsUpgradedAndTheOldKeptWithTheFoldersSharing) {
+    const gid_t grupo = ::geteuid() == 0 ? gid_t(61000) : ::getegid();
+    const auto nombres = [](const QString& c) {
+        return QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(modo, 8).toStdString());
+        TempFolder red;
+        const QString comun = red.path("comun");
+        const QString bd = comun + "/DA130D14.MDB";
+        ASSERT_TRUE(QDir().mkpath(comun));
+        ASSERT_EQ(::chown(QFile::encodeName(comun).constData(), ::geteuid(), grupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(comun).constData(), modo), 0);
+        shelltest::crearBDEscritura(bd, 1, "INSERT INTO PERSONAS VALUES ('11111111H', 'ANA');");
+        shelltest::crearBDBloqueos(comun + "/GQ130N14.MDB");
+        for (const QString& f : {bd, comun + "/GQ130N14.MDB"}) {
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), ::geteuid(), grupo), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0660), 0);
+        }
+        win::profile::writeString(ini(), "Instalacion", "TipoInstalacion", "RED");
+        win::profile::writeString(ini(), "Instalacion", "CarpetaRed", comun);
+        const QByteArray antes = readFile(bd);
+        conversor.llamadas.clear();
+
+        EXPECT_TRUE(crear()->booCompletarInstalacion());
+        EXPECT_EQ(conversor.llamadas.size(), 2);
+        EXPECT_EQ(lngLeerVersionBD(bd), 2);
+        EXPECT_EQ(filas(bd, "SELECT NIF, NOMBRE FROM PERSONAS"), QStringList{"11111111H|ANA"});
+        EXPECT_EQ(readFile(comun + "/DA130D14_V1.MDB"), antes);
+        EXPECT_EQ(nombres(comun), (QStringList{"DA130D14.MDB", "DA130D14_V1.MDB", "GQ130N14.MDB"}));
+        for (const char* f : {"DA130D14.MDB", "DA130D14_V1.MDB"}) {
+            SCOPED_TRACE(f);
+            // As the file system has it now, not as a client's cache had it a moment ago.
+            struct statx st {};
+            ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(comun + "/" + f).constData(),
+                              AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st),
+                      0);
+            EXPECT_TRUE(S_ISREG(st.stx_mode));
+            EXPECT_EQ(st.stx_nlink, 1u);
+            EXPECT_EQ(int(st.stx_mode & 07777), 0660);
+            EXPECT_EQ(st.stx_gid, grupo);
+            const fs::Folder carpeta = fs::Folder::open(comun, fs::Kind::AsFound);
+            const int fd = carpeta.openExisting(f);
+            EXPECT_GE(fd, 0) << std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+        }
+
+        // Equal now: untouched, nothing converted.
+        const QByteArray actual = readFile(bd);
+        conversor.llamadas.clear();
+        EXPECT_TRUE(crear()->booCompletarInstalacion());
+        EXPECT_TRUE(conversor.llamadas.isEmpty());
+        EXPECT_EQ(readFile(bd), actual);
     }
 }
 

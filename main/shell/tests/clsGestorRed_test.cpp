@@ -1,4 +1,5 @@
 #include "main/shell/clsGestorRed.h"
+#include "main/shell/CarpetaCerrada.h"
 #include "common/ErrorFichero.h"
 #include "common/MensajesPrograma.h"
 #include "main/shell/tests/shelltestsupport.h"
@@ -1009,8 +1010,9 @@ TEST_F(GestorRed, AGroupFolderWithoutSetGroupIdIsSaidAtEveryStartWithItsMend) {
         EXPECT_EQ(dichas, anaTrabaja ? pares + 1 : 2 * (pares + 1));
         // Mended as the box says; a users folder an earlier start made is
         // told the same way (of the folder's group without set-group-ID), or
-        // (of the account's own group, as a start before this check made it)
-        // with the commands that make it like its folder.
+        // (of the account's own group, as a start before this check made it,
+        // closed to the other) as Ana's, with the commands that give it the
+        // folder's group and mode.
         ASSERT_EQ(::chmod(QFile::encodeName(d.compartida).constData(), 02770), 0);
         if (!anaTrabaja) {
             ASSERT_TRUE(QDir().mkdir(d.usuarios));
@@ -1018,10 +1020,10 @@ TEST_F(GestorRed, AGroupFolderWithoutSetGroupIdIsSaidAtEveryStartWithItsMend) {
             ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 0770), 0);
         }
         ben.enviar("RESTART");
-        EXPECT_EQ(respuesta(ben), (anaTrabaja ? faltaUsuarios
-                                              : MensajesPrograma::texto(MensajesPrograma::Id::CarpetaRedOtroReparto,
-                                                                        {d.usuarios, d.compartida})) +
-                                      " / FAILED NO-SLOT");
+        EXPECT_EQ(respuesta(ben),
+                  (anaTrabaja ? faltaUsuarios
+                              : CarpetaCerrada::strAviso(d.usuarios, {61001, 61001, 0770, DosCuentas::kGrupo, 02770, true})) +
+                      " / FAILED NO-SLOT");
         ASSERT_EQ(::chown(QFile::encodeName(d.usuarios).constData(), 61001, DosCuentas::kGrupo), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(d.usuarios).constData(), 02770), 0);
         ben.enviar("RESTART");

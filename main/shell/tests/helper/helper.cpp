@@ -22,20 +22,30 @@
 //   gq_shell_helper <program folder> <users folder> <lock database>
 //   gq_shell_helper --hold <database> [exclusive]   holds the database open (shared unless asked),
 //                                        prints "HELD" and waits for its input to end
+//
+// GQ_HELPER_KILLED_AT=<step> in its environment cuts a start short the first
+// time the file layer reaches that step (fs::atStep) in the users folder: it
+// kills itself there, printing nothing.
 
 #include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
+
+#include <csignal>
 
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +116,16 @@ int main(int argc, char** argv) {
         std::cout << "SLOT " << nuevo->strFicheroUsuario().toStdString() << std::endl;
         return nuevo;
     };
+    // GQ_HELPER_KILLED_AT=<step>: the start is cut short there (SIGKILL, by
+    // itself) the first time the file layer reaches that step in the users
+    // folder or on its way.
+    const QByteArray cortarEn = qgetenv("GQ_HELPER_KILLED_AT");
+    if (!cortarEn.isEmpty()) {
+        const QString usuarios = QFileInfo(QString::fromLocal8Bit(argv[2])).fileName();
+        fs::setStepHook([cortarEn, usuarios](const char* paso, const QString& ruta) {
+            if (cortarEn == paso && ruta.contains(usuarios)) ::kill(::getpid(), SIGKILL);
+        });
+    }
     std::unique_ptr<clsGestorRed> puesto = arrancar();
 
     std::string line;
