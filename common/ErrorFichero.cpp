@@ -62,6 +62,20 @@ QString strNoEsDelPrograma(const QString& ruta, const QString& idioma) {
                           "No se ha abierto ni modificado.");
 }
 
+QString strOtroNombre(const QString& ruta, const QString& idioma) {
+    if (idioma.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("'") + ruta +
+               QStringLiteral("' fitxategiak beste izen bat du beste karpeta batean: norbaitek estekatu du. "
+                              "Ez da ireki, ezta aldatu ere.");
+    return QStringLiteral("El fichero '") + ruta +
+           QStringLiteral("' tiene otro nombre en otra carpeta: alguien lo ha enlazado. "
+                          "No se ha abierto ni modificado.");
+}
+
+QString strRechazado(int numero, const QString& ruta, const QString& idioma) {
+    return numero == EMLINK ? strOtroNombre(ruta, idioma) : strNoEsDelPrograma(ruta, idioma);
+}
+
 namespace {
 
 bool euskera(const QString& idioma) { return idioma.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0; }
@@ -100,7 +114,7 @@ QString motivo(int numero, bool eu) {
 QString strNoSePudo(Accion accion, int numero, const QString& ruta, const QString& idioma) {
     qWarning().noquote() << ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(numero));
     if (numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK || numero == ENOTDIR || numero == ENXIO)
-        return strNoEsDelPrograma(ruta, idioma);
+        return strRechazado(numero, ruta, idioma);
     const bool eu = euskera(idioma);
     if (eu) return QStringLiteral("Ezin da '%1' fitxategia %2: %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));
     return QStringLiteral("No se puede %2 el fichero '%1': %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));

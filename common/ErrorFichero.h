@@ -19,6 +19,13 @@ vb::Error desdeFichero(const QFileDevice& fichero);
 // program expects one of its own (dao::isNotProgramFile), in the language
 // "C" (Spanish) or "E" (Basque).
 QString strNoEsDelPrograma(const QString& ruta, const QString& idioma);
+// What the user is told of a file of the program's that has another name in
+// another folder (someone made a hard link to it: dao::hasOtherName, EMLINK
+// from the file layer), so that an administrator knows what to look for.
+QString strOtroNombre(const QString& ruta, const QString& idioma);
+// The one of the two above for a file refused by the layers with `numero`
+// (EMLINK: another name; any other: a link or a file of another kind).
+QString strRechazado(int numero, const QString& ruta, const QString& idioma);
 
 // What the program could not do with a file of its own.
 enum class Accion { Leer, Escribir, Crear, Copiar, Sustituir, Conservar, Compartir };

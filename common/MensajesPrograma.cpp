@@ -316,6 +316,7 @@ QString strIdiomaSistema() {
 QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idioma) {
     const QString fichero = dao::errorFile(e).isEmpty() ? ruta : dao::errorFile(e);
     qWarning().noquote() << QStringLiteral("%1: %2 (%3)").arg(fichero, e.description()).arg(e.number());
+    if (dao::hasOtherName(e)) return ErrorFichero::strOtroNombre(fichero, idioma);
     if (dao::isNotProgramFile(e)) return ErrorFichero::strNoEsDelPrograma(fichero, idioma);
     // A write another account's workstation left half done, that only it may undo.
     if (dao::isUnfinishedWrite(e))

@@ -9,7 +9,8 @@ namespace {
 
 // A failed call on a file is told in the chosen language, naming the file and
 // why in the program's words: never the system's own (English) text, and a
-// link or a file of another kind as none of the program's.
+// link or a file of another kind as none of the program's, a file with a
+// second name as one someone linked.
 TEST(ErrorFichero, AFailureIsSaidInTheProgramsWordsNamingTheFile) {
     const QString ruta = QStringLiteral("/srv/gq130/DA130D14.MDB");
     const struct {
@@ -24,7 +25,7 @@ TEST(ErrorFichero, AFailureIsSaidInTheProgramsWordsNamingTheFile) {
         {EIO, "entrada o salida", "sarrera edo irteera"},
         {ELOOP, "no es un fichero del programa", "ez da programarena"},
         {EINVAL, "no es un fichero del programa", "ez da programarena"},
-        {EMLINK, "no es un fichero del programa", "ez da programarena"},
+        {EMLINK, "tiene otro nombre en otra carpeta: alguien lo ha enlazado", "beste izen bat du beste karpeta batean"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::strerror(c.numero));

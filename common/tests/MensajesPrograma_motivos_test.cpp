@@ -24,6 +24,7 @@ TEST(MotivosBD, TheDatabasesOwnRefusalAndAnotherAccountsJournalAreSaidWithWhatTh
         {"a protected table", rechazo(dao::jet::ReservedError, dao::Refusal::ProtectedTable, "sqlite_master"), {bd, "sqlite_master"}},
         {"not authorized", rechazo(dao::jet::ReservedError, dao::Refusal::NotAuthorized, "not authorized"), {bd}},
         {"another account's journal", dao::foreignFileError(diario, QStringLiteral("ana")), {diario, "'ana'"}},
+        {"a file linked into another folder", dao::otherNameError(bd), {bd}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -37,6 +38,13 @@ TEST(MotivosBD, TheDatabasesOwnRefusalAndAnotherAccountsJournalAreSaidWithWhatTh
     }
     // The journal is named, never the database beside it.
     EXPECT_EQ(dao::errorFile(casos[5].error), diario);
+    // A file with a second name elsewhere is said as such, not as a link or a
+    // file of another kind.
+    EXPECT_TRUE(MensajesPrograma::strMotivoBD(casos[6].error, QString(), "C")
+                    .contains(QStringLiteral("tiene otro nombre en otra carpeta: alguien lo ha enlazado")));
+    EXPECT_TRUE(MensajesPrograma::strMotivoBD(casos[6].error, QString(), "E").contains(QStringLiteral("beste izen bat du")));
+    EXPECT_NE(MensajesPrograma::strMotivoBD(casos[6].error, QString(), "C"),
+              MensajesPrograma::strMotivoBD(dao::notProgramFileError(bd), QString(), "C"));
 }
 
 }  // namespace

@@ -198,7 +198,9 @@ std::optional<qint32> ClsConversionBD::optVersionBD(const QString& p_strBD) {
         // A link or a foreign file at the database's names is said as such:
         // it is not a database that is missing or in use.
         if (dao::isNotProgramFile(e))
-            caja(ErrorFichero::strNoEsDelPrograma(dao::notProgramFilePath(e), BotonesEstandar::strIdiomaInstalado()),
+            caja(dao::hasOtherName(e)
+                     ? ErrorFichero::strOtroNombre(dao::notProgramFilePath(e), BotonesEstandar::strIdiomaInstalado())
+                     : ErrorFichero::strNoEsDelPrograma(dao::notProgramFilePath(e), BotonesEstandar::strIdiomaInstalado()),
                  tituloVersion());
         return std::nullopt;
     }

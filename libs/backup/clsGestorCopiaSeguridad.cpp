@@ -212,7 +212,7 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
         const int fd = origen.openExisting(info.fileName(), fs::Use::Read);
         if (fd < 0) {
             const int numero = errno;
-            caja(booAjeno(numero) ? ErrorFichero::strNoEsDelPrograma(ruta, strIdioma)
+            caja(booAjeno(numero) ? ErrorFichero::strRechazado(numero, ruta, strIdioma)
                                   : MensajesPrograma::strFicheroNoLegible(
                                         ruta, QString::fromLocal8Bit(std::strerror(numero)), strIdioma),
                  strTitulo());
@@ -393,7 +393,7 @@ bool clsGestorCopiaSeguridad::booAbrirCopia(const QString& fichero, QFile& entra
     const int fd = carpeta.openExisting(info.fileName(), fs::Use::Read);
     if (fd < 0) {
         const int numero = carpeta.valid() ? errno : carpeta.error();
-        caja(booAjeno(numero) ? ErrorFichero::strNoEsDelPrograma(fichero, strIdioma)
+        caja(booAjeno(numero) ? ErrorFichero::strRechazado(numero, fichero, strIdioma)
                               : MensajesPrograma::strFicheroNoLegible(fichero, QString::fromLocal8Bit(std::strerror(numero)),
                                                                       strIdioma),
              strTitulo());

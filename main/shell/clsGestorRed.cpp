@@ -829,8 +829,10 @@ void clsGestorRed::AnotarFalloDeFila(const vb::Error& e) {
 void clsGestorRed::AnotarFalloBD(const vb::Error& e) {
     m_strFallo.clear();
     if (dao::isNotProgramFile(e)) {
-        m_falloConexion = FalloConexion::Ajeno;
-        m_strFallo = strParaUsuario(dao::notProgramFilePath(e));
+        // A file with another name elsewhere is said as such, in its own words.
+        m_falloConexion = dao::hasOtherName(e) ? FalloConexion::NoAbre : FalloConexion::Ajeno;
+        m_strFallo = strParaUsuario(dao::hasOtherName(e) ? MensajesPrograma::strMotivoBD(e, m_strBD_RED)
+                                                         : dao::notProgramFilePath(e));
         return;
     }
     switch (e.number()) {

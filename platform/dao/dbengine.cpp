@@ -117,8 +117,9 @@ sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
-        const QString refused = detail::takeRefused();
-        if (!refused.isEmpty()) throw notProgramFileError(detail::shownName(refused, place.engine, place.shown));
+        int why = 0;
+        const QString refused = detail::takeRefused(&why);
+        if (!refused.isEmpty()) throw refusedFileError(detail::shownName(refused, place.engine, place.shown), why);
         throwIfClosed(place);
         if (extended == SQLITE_CANTOPEN_SYMLINK) throw notProgramFileError(place.shown);
         throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
@@ -151,8 +152,9 @@ void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
     const int rc = sqlite3_exec(writer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_close_v2(writer);
     if (rc != SQLITE_OK) {
-        const QString refused = detail::takeRefused();
-        if (!refused.isEmpty()) throw notProgramFileError(detail::shownName(refused, place.engine, place.shown));
+        int why = 0;
+        const QString refused = detail::takeRefused(&why);
+        if (!refused.isEmpty()) throw refusedFileError(detail::shownName(refused, place.engine, place.shown), why);
         throwIfClosed(place);
         throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     }
@@ -251,7 +253,7 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     int out = folder.createNew(fs::oneName(info.fileName()), fs::Birth::privateFile());
     if (out < 0 && errno == EEXIST) out = folder.openExisting(info.fileName(), fs::Use::Write);
     if (out < 0) {
-        if (notOursAt(folder, info.fileName(), errno)) throw notProgramFileError(target);
+        if (const int error = errno; notOursAt(folder, info.fileName(), error)) throw refusedFileError(target, error);
         throw jetErrorOnFile(jet::CannotOpenFile, target, target);
     }
     try {
@@ -277,7 +279,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     const int in = folder.openExisting(place.name, fs::Use::Read);
     if (in < 0) {
         if (errno == ENOENT) throw jetErrorOnFile(jet::FileNotFound, source, source);
-        if (notOursAt(folder, place.name, errno)) throw notProgramFileError(source);
+        if (const int error = errno; notOursAt(folder, place.name, error)) throw refusedFileError(source, error);
         throw jetErrorOnFile(jet::CannotOpenFile, source, source);
     }
     // Closing any descriptor of the file drops the process's locks on it,

@@ -91,8 +91,9 @@ void Connection::failOn(int rc, const QString& sql) const {
     // The engine's open of one of its files refused what was at its name (a
     // journal turned into a pipe or a link while the database is open).
     if ((extended & 0xff) == SQLITE_CANTOPEN || (extended & 0xff) == SQLITE_IOERR) {
-        const QString refused = takeRefused();
-        if (!refused.isEmpty()) throw notProgramFileError(shownName(refused));
+        int why = 0;
+        const QString refused = takeRefused(&why);
+        if (!refused.isEmpty()) throw refusedFileError(shownName(refused), why);
         QString closed;
         uid_t owner = 0;
         if (takeClosed(closed, owner)) throw foreignFileError(shownName(closed), accountName(owner));

@@ -1,5 +1,6 @@
 #include "platform/dao/jeterror.h"
 
+#include <cerrno>
 #include <pwd.h>
 
 namespace dao {
@@ -68,6 +69,8 @@ vb::Error jetError(long number, const QString& subject) {
 namespace {
 // The error's source carries the file after these marks.
 const QString kNotProgramFile = QStringLiteral("DAO.NoEsDelPrograma|");
+// A file of the program's with another name elsewhere: a kind of the above.
+const QString kOtherName = QStringLiteral("DAO.NoEsDelPrograma.OtroNombre|");
 const QString kOnFile = QStringLiteral("DAO.Database|");
 // The account, then the journal.
 const QString kUnfinished = QStringLiteral("DAO.EscrituraAMedias|");
@@ -190,10 +193,27 @@ vb::Error notProgramFileError(const QString& path) {
                      kNotProgramFile + path);
 }
 
-bool isNotProgramFile(const vb::Error& e) { return e.source().startsWith(kNotProgramFile); }
+vb::Error otherNameError(const QString& path) {
+    return vb::Error(jet::CannotOpenFile,
+                     QStringLiteral("El fichero '") + path +
+                         QStringLiteral("' tiene otro nombre en otra carpeta: alguien lo ha enlazado. "
+                                        "No se ha abierto ni modificado."),
+                     kOtherName + path);
+}
+
+bool isNotProgramFile(const vb::Error& e) {
+    return e.source().startsWith(kNotProgramFile) || e.source().startsWith(kOtherName);
+}
+
+bool hasOtherName(const vb::Error& e) { return e.source().startsWith(kOtherName); }
 
 QString notProgramFilePath(const vb::Error& e) {
+    if (hasOtherName(e)) return e.source().mid(kOtherName.size());
     return isNotProgramFile(e) ? e.source().mid(kNotProgramFile.size()) : QString();
+}
+
+vb::Error refusedFileError(const QString& path, int error) {
+    return error == EMLINK ? otherNameError(path) : notProgramFileError(path);
 }
 
 }  // namespace dao

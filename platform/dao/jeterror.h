@@ -58,6 +58,17 @@ bool isNotProgramFile(const vb::Error& e);
 // The file such an error names (empty for any other error), for a caller that
 // says it in the user's language.
 QString notProgramFilePath(const vb::Error& e);
+// A plain file of the program's at its name that has another name elsewhere
+// (someone made a hard link to it, in another folder): refused as none of
+// the program's (isNotProgramFile holds, and notProgramFilePath names it),
+// told apart by `hasOtherName`, with a text that says so, so that whoever
+// looks for it knows what to look for.
+vb::Error otherNameError(const QString& path);
+bool hasOtherName(const vb::Error& e);
+// The refusal of the file at `path` for the errno an open found it with:
+// EMLINK (fs::kOtherName) another name elsewhere, any other a link or a file
+// of another kind.
+vb::Error refusedFileError(const QString& path, int error);
 // A write of a workstation of another account, cut short, left its journal
 // where this account can neither take it back nor empty it (the journal is
 // that account's alone): only a workstation of that account can, by starting

@@ -40,7 +40,8 @@ constexpr int kNotOurs = -2;
 // this account may (byte-range emulations of flock on network file systems
 // lock exclusively only through a descriptor open for writing). -1 with
 // errno when there is none and none can be made; kNotOurs for a link, a file
-// of another kind or a file with a second name at its name.
+// of another kind or a file with a second name at its name (errno telling
+// which: kOtherName for the last).
 int openLockFile(const fs::Folder& folder, const QString& name, const QString& databaseName, fs::LockKind kind) {
     if (!folder.valid()) {
         const int error = folder.error();
@@ -104,7 +105,7 @@ LockFile LockFile::acquire(const fs::Folder& databaseFolder, const QString& data
     const fs::LockKind kind = exclusive ? fs::LockKind::Exclusive : fs::LockKind::Shared;
     for (int attempt = 0;; ++attempt) {
         const int fd = openLockFile(folder, name, database.fileName(), kind);
-        if (fd == kNotOurs) throw notProgramFileError(named);
+        if (fd == kNotOurs) throw refusedFileError(named, errno);
         if (fd < 0) {
             // A reader in a folder it may only read (the program folder's
             // definitions) goes without: nobody can write there either.

@@ -20,9 +20,15 @@ namespace {
 
 constexpr char kHeld[] = "/proc/self/fd/";
 
-QString& refusedName() {
-    thread_local QString name;
-    return name;
+// The file the layer refused last on this thread, and why: kOtherName for a
+// file with a name elsewhere, EINVAL or ELOOP for any other.
+struct Refused {
+    QString name;
+    int error = 0;
+};
+Refused& refused() {
+    thread_local Refused last;
+    return last;
 }
 
 // The file the layer is opening on this thread, while SQLite's open of it
@@ -88,18 +94,20 @@ ssize_t heldReadlink(const char* name, char* out, size_t size) {
     return h.fd < 0 ? plainReadlink(name, out, size) : ::readlinkat(h.fd, h.rest, out, size);
 }
 
-// Whether the file open on `fd` has no other name. A network file system's
-// client may show a count of names a moment old (a private name of a birth
-// just removed): a count above one is read again from the file system.
-bool ofOneName(int fd, const struct stat& st) {
-    if (st.st_nlink <= 1) return true;
-    struct statx fresh {};
-    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &fresh) == 0 && fresh.stx_nlink <= 1;
+// What the file layer's one look (fs::checkOpened) finds of the file open
+// on `fd` at `name`: 0 for a plain file (of one name, where `oneName`), made
+// blocking; else kOtherName or EINVAL. The names the file system or a birth
+// keep beside it in its held folder are not counted as a second name.
+int lookAtOpened(int fd, const char* name, bool oneName) {
+    fs::Accept accept;
+    accept.severalNames = !oneName;
+    const int refusal = fs::checkOpened(fd, held(name).fd, accept);
+    return refusal == 0 || refusal == fs::kOtherName ? refusal : EINVAL;
 }
 
 int refuse(const char* name, int error) {
-    refusedName() = QFile::decodeName(name);
-    errno = error;
+    refused() = {QFile::decodeName(name), error};
+    errno = error == fs::kOtherName ? EINVAL : error;
     return -1;
 }
 
@@ -189,12 +197,9 @@ int guardedOpen(const char* name, int flags, int mode) {
         }
         return -1;
     }
-    struct stat st {};
-    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || ofOneName(fd, st));
-    const int status = plain ? ::fcntl(fd, F_GETFL) : -1;
-    if (!plain || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    if (const int refusal = lookAtOpened(fd, name, o->hostile && !o->mainDb); refusal != 0) {
         ::close(fd);
-        return refuse(name, EINVAL);
+        return refuse(name, refusal);
     }
     return fd;
 }
@@ -202,7 +207,7 @@ int guardedOpen(const char* name, int flags, int mode) {
 int openChecked(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, int flags, int* outFlags) {
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
     if (!zName) return base->xOpen(base, zName, file, flags, outFlags);
-    refusedName().clear();
+    refused() = Refused();
     closedFile() = Closed();
     const QString name = QFile::decodeName(zName);
     const Opening here{zName, othersWrite(name), (flags & SQLITE_OPEN_MAIN_DB) != 0};
@@ -210,7 +215,7 @@ int openChecked(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, in
     const Opening* outer = std::exchange(opening, &here);
     const int rc = base->xOpen(base, zName, file, flags, outFlags);
     opening = outer;
-    if (rc != SQLITE_OK && !refusedName().isEmpty()) file->pMethods = nullptr;
+    if (rc != SQLITE_OK && !refused().name.isEmpty()) file->pMethods = nullptr;
     return rc;
 }
 
@@ -251,9 +256,7 @@ bool emptyInPlace(const char* name) {
     const bool hostile = othersWrite(QFile::decodeName(name));
     const int fd = heldOpen(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0), 0);
     if (fd < 0) return false;
-    struct stat st {};
-    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || ofOneName(fd, st)) &&
-                      ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    const bool done = lookAtOpened(fd, name, hostile) == 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return done;
 }
@@ -307,7 +310,11 @@ sqlite3_vfs* registered() {
 
 const char* vfsName() { return registered()->zName; }
 
-QString takeRefused() { return std::exchange(refusedName(), QString()); }
+QString takeRefused(int* error) {
+    const Refused last = std::exchange(refused(), Refused());
+    if (error) *error = last.error;
+    return last.name;
+}
 
 bool takeClosed(QString& name, uid_t& owner) {
     Closed closed = std::exchange(closedFile(), Closed());

@@ -53,8 +53,10 @@ namespace dao::detail {
 const char* vfsName();
 
 // The file that layer refused last on this thread, taken once (empty when it
-// refused nothing since it was last taken), as the engine was given it.
-QString takeRefused();
+// refused nothing since it was last taken), as the engine was given it; in
+// `error`, why: fs::kOtherName for a file with another name elsewhere (a hard
+// link someone made to it), else a link or a file of another kind.
+QString takeRefused(int* error = nullptr);
 
 // The file of the engine's that the layer found closed to this account and
 // of another account last on this thread (a journal another account left

@@ -101,6 +101,19 @@ QList<QByteArray> listNames(int fd) {
 // client's ".nfs…". Never the programs' nor anybody's to tidy.
 bool hiddenTwinName(const QByteArray& name) { return name.startsWith(".fuse_hidden") || name.startsWith(".nfs"); }
 
+// The private name a file is born under where it is given its own by a
+// second name (".~XXXXXX~new"): for the moment between the link and the
+// private name's removal (or after a birth killed in it, until the next tidy)
+// the file has both, in one folder. Not a name of anybody else's making.
+bool birthNameOf(const QByteArray& name) {
+    if (name.size() != 11 || !name.startsWith(".~") || !name.endsWith("~new")) return false;
+    for (int i = 2; i < 8; ++i) {
+        const char c = name.at(i);
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
 // The open file's attributes as the file system has them now: a network
 // file system's client shows what was done through a descriptor (a mode, a
 // link, a removed name) a moment later, even through that descriptor. Read
@@ -120,23 +133,36 @@ bool freshStat(int fd, struct stat& st) {
 }
 
 // Whether the file open on `fd`, found in the open folder `dirfd` (-1: not
-// known), has no name but one: a count over one is read again fresh, and of
-// what stays only the hidden twins the file system keeps in that very folder
-// for a name removed while open are not counted. A name anywhere else (a
-// hard link planted in another folder) counts. `st` is the file as read.
+// known), has no name but one: the count is read fresh, and of
+// what stays the names in that very folder that are the file system's or the
+// birth's own are not counted: the hidden twins kept for a name removed while
+// open, and the private name of a birth that gives the file its name by a
+// second one (met in that moment by any other open, which must not take it
+// for a foreign file). A name anywhere else (a hard link planted in another
+// folder) counts. `st` is the file as read.
 bool ofOneName(int fd, int dirfd, struct stat& st) {
-    if (st.st_nlink <= 1) return true;
+    // A network file system's client may show a count of a moment ago either
+    // way (a name linked elsewhere a moment ago through another of its
+    // names is not counted yet): read from the file system itself.
     if (!freshStat(fd, st)) return false;
     if (st.st_nlink <= 1) return true;
     if (dirfd < 0 || !S_ISREG(st.st_mode)) return false;
-    nlink_t twins = 0;
-    for (const QByteArray& n : listNames(dirfd)) {
-        struct stat at {};
-        if (hiddenTwinName(n) && ::fstatat(dirfd, n.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode) &&
-            sameFile(at, st))
-            ++twins;
+    // The names are counted against a count that stayed the same while the
+    // folder was read: a birth's private name removed meanwhile is read again.
+    for (int round = 0; round < 8; ++round) {
+        nlink_t twins = 0;
+        for (const QByteArray& n : listNames(dirfd)) {
+            struct stat at {};
+            if ((hiddenTwinName(n) || birthNameOf(n)) && ::fstatat(dirfd, n.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(at.st_mode) && sameFile(at, st))
+                ++twins;
+        }
+        const nlink_t counted = st.st_nlink;
+        if (!freshStat(fd, st)) return false;
+        if (st.st_nlink <= 1) return true;
+        if (st.st_nlink == counted) return st.st_nlink - twins <= 1;
     }
-    return st.st_nlink - twins <= 1;
+    return false;
 }
 
 // The error of a failed open of a folder: a link at the name is told as such

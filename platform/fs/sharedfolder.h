@@ -375,8 +375,10 @@ struct Accept {
 // device, a socket) or kOtherName. `dirfd` is the open folder the file was
 // found in (-1: not known): a network file system keeps a name removed while
 // the file was open through it as a hidden twin there (".fuse_hidden…",
-// ".nfs…"), which is not counted, and a count of names is read again from
-// the file system (not its client's cache) before it refuses.
+// ".nfs…"), nor is the private name of a birth giving the file its name by a
+// second one (".~XXXXXX~new" there, for that moment), and the count of names
+// is read from the file system itself (not its client's cache, which may be
+// a moment old either way).
 int checkOpened(int fd, int dirfd, const Accept& accept = {});
 
 // The descriptor N of a path "/proc/self/fd/N" or "/proc/self/fd/N/name"

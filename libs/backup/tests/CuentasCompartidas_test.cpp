@@ -294,6 +294,25 @@ void victima(const Raiz& r, const QString& caso) {
         if (plantado) {
             EXPECT_FALSE(QFileInfo::exists(r.propia("copias/copia.VOV")));
         }
+    } else if (caso == u"base de datos con otro nombre en una carpeta del compañero") {
+        // A second name nobody sees from the shared folder: the backup is
+        // refused naming the database and saying it has another name.
+        const bool plantado =
+            canal.pedir({"duro", r.raiz + "/companero/DA130D14.MDB", r.compartida("DA130D14.MDB")}) == u"si";
+        auto g = gestor(r);
+        guardarCon(h, nullptr);
+        if (plantado) h.answerMessage(ui::Answer::OK, "tiene otro nombre en otra carpeta: alguien lo ha enlazado");
+        QString copia;
+        bool cancelado = false;
+        const bool hecho = g.booSalvar(copia, cancelado);
+        if (plantado) {
+            EXPECT_FALSE(hecho) << cajas(h).toStdString();
+            EXPECT_TRUE(cajas(h).contains(r.compartida("DA130D14.MDB"))) << cajas(h).toStdString();
+            EXPECT_TRUE(cajas(h).contains("tiene otro nombre en otra carpeta: alguien lo ha enlazado")) << cajas(h).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(r.propia("copias/copia.VOV")));
+        } else {
+            EXPECT_TRUE(hecho) << cajas(h).toStdString();
+        }
     } else if (caso == u"enlaces colgantes en los ficheros de bloqueo") {
         const bool a = canal.pedir({"enlazar", r.compartida("GQ130N14.ldb"), r.propia(".bash_profile")}) == u"si";
         const bool b = canal.pedir({"enlazar", r.compartida("DA130D14.ldb"), r.propia("creado")}) == u"si";
@@ -535,6 +554,7 @@ const char* const kCasos[] = {
     "base restaurada enlazada con el diálogo abierto",
     "carpeta de trabajo cambiada durante la limpieza",
     "base de datos enlazada a un fichero privado",
+    "base de datos con otro nombre en una carpeta del compañero",
     "enlaces colgantes en los ficheros de bloqueo",
     "ranura cambiada antes de darle el modo",
     "enlace duro bajo un nombre de bloqueo",

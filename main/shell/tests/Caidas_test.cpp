@@ -317,11 +317,13 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
         }
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
-        // The tidy names the file; the start then cannot open the database and stops.
-        h.answerMessage(ui::Answer::OK, dao::notProgramFileError(lock).description()).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        // The tidy names the file (a second name as such); the start then
+        // cannot open the database and stops.
+        const QString dicho = c.duro ? dao::otherNameError(lock).description() : dao::notProgramFileError(lock).description();
+        h.answerMessage(ui::Answer::OK, dicho).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
         EXPECT_FALSE(arrancar());
         ASSERT_FALSE(h.messages().empty());
-        EXPECT_EQ(h.messages().at(0).text, dao::notProgramFileError(lock).description());
+        EXPECT_EQ(h.messages().at(0).text, dicho);
         if (c.duro) {
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(victima).constData(), &st), 0);

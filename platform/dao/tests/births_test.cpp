@@ -7,6 +7,7 @@
 #include "platform/fs/sharedfolder.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -24,22 +25,25 @@ TEST_F(DaoTest, TwoThreadsOpeningOneDatabaseWithoutUnnamedFilesNeverFail) {
     const LacksScope lacks(fs::lacks() | fs::NoUnnamedFiles);
     constexpr int kOpens = 3000;
     std::atomic<int> failures{0};
-    std::atomic<long> firstError{0};
+    std::mutex firstLock;
+    QString firstError;
     const auto opener = [&] {
         dao::DBEngine own;
         for (int i = 0; i < kOpens; ++i) {
-            const long error = testsupport::errorOf([&] { own.OpenDatabase(path()).reset(); });
-            if (error != 0) {
-                long none = 0;
-                firstError.compare_exchange_strong(none, error);
-                ++failures;
+            try {
+                own.OpenDatabase(path()).reset();
+            } catch (const vb::Error& e) {
+                if (++failures == 1) {
+                    const std::lock_guard<std::mutex> hold(firstLock);
+                    firstError = QString::number(e.number()) + QStringLiteral(": ") + e.description();
+                }
             }
         }
     };
     std::thread a(opener), b(opener);
     a.join();
     b.join();
-    EXPECT_EQ(failures.load(), 0) << "first error " << firstError.load();
+    EXPECT_EQ(failures.load(), 0) << "first error " << firstError.toStdString();
     // Nothing of the births is left beside the database.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"DA130D14.MDB"});

@@ -2,6 +2,7 @@
 // the database must be sound, hold every committed transaction whole and
 // nothing of the one that was cut short.
 #include "daofixture.h"
+#include "cuentasmuerte.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,62 +96,6 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
     }
 }
 
-namespace {
-
-constexpr gid_t kGrupo = 61000;
-constexpr uid_t kEscritor = 61001, kOtro = 61002;
-
-// A sticky folder of the group (3770) holding a database of the writer's
-// account that the group may write, with a table larger than the page cache:
-// a transaction that sets all of FILAS writes changed pages into the file
-// before its commit.
-struct CarpetaPegajosa {
-    explicit CarpetaPegajosa(mode_t modo = 03770) : modo(modo) {}
-    mode_t modo;  // the shared folder's: sticky (3770) or not (2770)
-    bool umaskCerrada = false;  // the helper runs under umask 077
-    QTemporaryDir raiz{QStringLiteral("/tmp/gq130-muerte-XXXXXX")};
-    QString db;
-    QString ayudante = testsupport::forOtherAccounts(QStringLiteral(GQ_DAO_HELPER));
-    QString setpriv = QStandardPaths::findExecutable("setpriv");
-
-    bool make() {
-        if (!raiz.isValid() || ayudante.isEmpty() || ::chmod(QFile::encodeName(raiz.path()).constData(), 0755) != 0)
-            return false;
-        const QString carpeta = raiz.filePath("compartida");
-        if (!QDir().mkdir(carpeta) || ::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo) != 0 ||
-            ::chmod(QFile::encodeName(carpeta).constData(), modo) != 0)
-            return false;
-        db = carpeta + "/GQ130N14.MDB";
-        {
-            auto hecha = dao::DBEngine().CreateDatabase(db);
-            hecha->ExecuteScript(QStringLiteral(
-                "CREATE TABLE MOVIMIENTOS (TRANSACCION INTEGER, LINEA INTEGER, TEXTO TEXT, PRIMARY KEY (TRANSACCION, LINEA));"
-                "CREATE TABLE CONTADOR (VALOR INTEGER); INSERT INTO CONTADOR VALUES (0);"
-                "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                "INSERT INTO FILAS SELECT i, 0, hex(randomblob(400)) FROM n;"));
-        }
-        return ::chown(QFile::encodeName(db).constData(), kEscritor, kGrupo) == 0 &&
-               ::chmod(QFile::encodeName(db).constData(), 0660) == 0;
-    }
-    // The helper run as `cuenta`, a member of the group.
-    void start(QProcess& p, uid_t cuenta, const QStringList& args) const {
-        if (umaskCerrada) p.setChildProcessModifier([] { ::umask(077); });
-        p.start(setpriv, QStringList{QString("--reuid=%1").arg(cuenta), QString("--regid=%1").arg(cuenta),
-                                     QString("--groups=%1").arg(kGrupo), "--", ayudante} +
-                             args);
-    }
-    // What the helper's check prints, run as `cuenta`, split in words.
-    QStringList check(uid_t cuenta, bool readOnly) const {
-        QProcess p;
-        start(p, cuenta, {"check", db, readOnly ? "ro" : "rw"});
-        if (!p.waitForFinished(60000)) return {"TIMEOUT"};
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
-    }
-};
-
-}  // namespace
-
 // A workstation of one account killed at random moments of its writes in a
 // sticky shared folder, where the journal it leaves is its own and no other
 // account may remove it: every time, a workstation of another account of the
@@ -161,7 +106,7 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
     if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
     if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
     constexpr int kMuertes = 50;
-    CarpetaPegajosa carpeta;
+    muerte::CarpetaPegajosa carpeta;
     ASSERT_TRUE(carpeta.make());
     const QString& db = carpeta.db;
     long long committed = 0;
@@ -169,7 +114,7 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
     for (int round = 0; round < kMuertes; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
         QProcess writer;
-        carpeta.start(writer, kEscritor, {"spillwriter", db});
+        carpeta.start(writer, muerte::kEscritor, {"spillwriter", db});
         ASSERT_TRUE(writer.waitForStarted(10000));
         ASSERT_TRUE(writer.waitForReadyRead(30000)) << "the writer never committed";
         QThread::usleep(QRandomGenerator::global()->bounded(120000));
@@ -179,11 +124,11 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
         ASSERT_GE(reported, committed);
         struct stat journal {};
         if (::stat(QFile::encodeName(db + "-journal").constData(), &journal) == 0 && journal.st_size > 0) {
-            EXPECT_EQ(journal.st_uid, kEscritor);
+            EXPECT_EQ(journal.st_uid, muerte::kEscritor);
             ++journalsLeft;
         }
 
-        const QStringList seen = carpeta.check(kOtro, round % 2 == 1);
+        const QStringList seen = carpeta.check(muerte::kOtro, round % 2 == 1);
         ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
         const long long counter = seen.at(1).toLongLong();
         // A commit may have landed just before the kill without being reported.
@@ -207,10 +152,10 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
 TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) {
     if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
     if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
-    CarpetaPegajosa carpeta;
+    muerte::CarpetaPegajosa carpeta;
     ASSERT_TRUE(carpeta.make());
     QProcess writer;
-    carpeta.start(writer, kEscritor, {"dieincommit", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 100000"});
+    carpeta.start(writer, muerte::kEscritor, {"dieincommit", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 100000"});
     ASSERT_TRUE(writer.waitForFinished(30000));
     ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer did not die inside its commit";
     const QString journal = carpeta.db + "-journal";
@@ -218,71 +163,23 @@ TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) 
     ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0600), 0);
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only" : "read-write");
-        const QString seen = carpeta.check(kOtro, readOnly).join(u' ');
+        const QString seen = carpeta.check(muerte::kOtro, readOnly).join(u' ');
         EXPECT_TRUE(seen.startsWith("ERROR 3051 ")) << seen.toStdString();
-        EXPECT_TRUE(seen.contains("'" + QString::number(kEscritor) + "'")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("'" + QString::number(muerte::kEscritor) + "'")) << seen.toStdString();
         EXPECT_TRUE(seen.contains(journal)) << seen.toStdString();
         EXPECT_FALSE(seen.contains("disco")) << seen.toStdString();
     }
-    const QStringList own = carpeta.check(kEscritor, false);
+    const QStringList own = carpeta.check(muerte::kEscritor, false);
     ASSERT_EQ(own.size(), 12) << own.join(u' ').toStdString();
     EXPECT_EQ(own.at(7), "0");
     EXPECT_EQ(own.at(9), "0");
     EXPECT_EQ(own.at(11), "ok");
-    EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
+    EXPECT_EQ(carpeta.check(muerte::kOtro, false).size(), 12);
 }
 
-// The journal is born with its final mode and group: a writer under umask 077
-// killed at random around its transactions, in a sticky and in a plain group
-// folder, never leaves a journal the other account cannot use, and the other
-// account's next save works every time.
-static void journalsBornFinal(int kMuertes) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a second account is needed: the test runs two through setpriv when run as root";
-    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
-    for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
-        SCOPED_TRACE("folder " + std::to_string(modo));
-        CarpetaPegajosa carpeta(modo);
-        carpeta.umaskCerrada = true;
-        ASSERT_TRUE(carpeta.make());
-        const QByteArray journal = QFile::encodeName(carpeta.db + "-journal");
-        // Killed the moment the journal has its name: it has its final mode already.
-        {
-            QProcess writer;
-            carpeta.start(writer, kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
-            ASSERT_TRUE(writer.waitForFinished(30000));
-            EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit)
-                << "the writer did not die at the journal's birth: " << writer.readAllStandardOutput().toStdString();
-            struct stat st {};
-            ASSERT_EQ(::stat(journal.constData(), &st), 0) << "no journal was left";
-            EXPECT_EQ(st.st_mode & 07777, 0660u);
-            EXPECT_EQ(st.st_gid, kGrupo);
-            EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
-        }
-        for (int round = 0; round < kMuertes; ++round) {
-            SCOPED_TRACE("kill " + std::to_string(round));
-            QProcess writer;
-            carpeta.start(writer, kEscritor, {"spillwriter", carpeta.db});
-            ASSERT_TRUE(writer.waitForStarted(10000));
-            ASSERT_TRUE(writer.waitForReadyRead(30000))
-                << "the writer never committed: " << writer.readAllStandardError().toStdString();
-            QThread::usleep(QRandomGenerator::global()->bounded(50000));
-            ::kill(pid_t(writer.processId()), SIGKILL);
-            ASSERT_TRUE(writer.waitForFinished(10000));
-            struct stat st {};
-            if (::stat(journal.constData(), &st) == 0) {
-                EXPECT_EQ(st.st_mode & 07777, 0660u);
-                EXPECT_EQ(st.st_gid, kGrupo);
-            }
-            const QStringList seen = carpeta.check(kOtro, false);
-            ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
-            EXPECT_EQ(seen.at(11), "ok");
-        }
-    }
-}
-
-TEST(CuentasMuerte, AJournalIsBornWithItsDatabasesModeWhateverTheWritersUmask) { journalsBornFinal(10); }
-// The long count, run by hand (--gtest_also_run_disabled_tests).
-TEST(CuentasMuerte, DISABLED_AJournalIsBornWithItsDatabasesModeUnderFiftyKillsInEachFolder) { journalsBornFinal(50); }
+// The journal is born with its final mode and group (muerte::journalsBornFinal):
+// ten kills a folder here; fifty, by hand, in bench/dao (gq_dao_kills).
+TEST(CuentasMuerte, AJournalIsBornWithItsDatabasesModeWhateverTheWritersUmask) { muerte::journalsBornFinal(10); }
 
 // A journal another account left closed to this one (made under umask 077,
 // empty: nothing to take back) is told by its own name and its owner's
@@ -293,22 +190,22 @@ TEST(CuentasMuerte, AJournalClosedToThisAccountIsToldByItsNameAndOwner) {
     if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is needed to run the two accounts";
     for (const mode_t modo : {mode_t(02770), mode_t(03770)}) {
         SCOPED_TRACE("folder " + std::to_string(modo));
-        CarpetaPegajosa carpeta(modo);
+        muerte::CarpetaPegajosa carpeta(modo);
         ASSERT_TRUE(carpeta.make());
         const QString journal = carpeta.db + "-journal";
         const int fd = ::open(QFile::encodeName(journal).constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
         ::close(fd);
-        ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), kEscritor, kGrupo), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), muerte::kEscritor, muerte::kGrupo), 0);
         QProcess p;
-        carpeta.start(p, kOtro, {"execute", carpeta.db, "UPDATE CONTADOR SET VALOR = VALOR + 1"});
+        carpeta.start(p, muerte::kOtro, {"execute", carpeta.db, "UPDATE CONTADOR SET VALOR = VALOR + 1"});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString seen = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         EXPECT_TRUE(seen.startsWith("ERROR 3051 ")) << seen.toStdString();
         EXPECT_TRUE(seen.contains("'" + journal + "'")) << seen.toStdString();
-        EXPECT_TRUE(seen.contains("'" + QString::number(kEscritor) + "'")) << seen.toStdString();
-        EXPECT_EQ(carpeta.check(kEscritor, false).size(), 12);
-        EXPECT_EQ(carpeta.check(kOtro, false).size(), 12);
+        EXPECT_TRUE(seen.contains("'" + QString::number(muerte::kEscritor) + "'")) << seen.toStdString();
+        EXPECT_EQ(carpeta.check(muerte::kEscritor, false).size(), 12);
+        EXPECT_EQ(carpeta.check(muerte::kOtro, false).size(), 12);
     }
 }
 
@@ -323,7 +220,7 @@ TEST(CuentasMuerte, AJournalBornOnANetworkLikeFileSystemIsFinalAndOfOneName) {
     const QString bindfs = QStandardPaths::findExecutable("bindfs");
     if (QStandardPaths::findExecutable("setpriv").isEmpty() || bindfs.isEmpty())
         GTEST_SKIP() << "setpriv and bindfs are needed";
-    CarpetaPegajosa carpeta(02770);
+    muerte::CarpetaPegajosa carpeta(02770);
     carpeta.umaskCerrada = true;
     ASSERT_TRUE(carpeta.make());
     const QString compartida = QFileInfo(carpeta.db).path();
@@ -341,15 +238,15 @@ TEST(CuentasMuerte, AJournalBornOnANetworkLikeFileSystemIsFinalAndOfOneName) {
         // The empty journal the last kill left goes: each round makes its own.
         QFile::remove(compartida + "/GQ130N14.MDB-journal");
         QProcess writer;
-        carpeta.start(writer, kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
+        carpeta.start(writer, muerte::kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
         ASSERT_TRUE(writer.waitForFinished(30000));
         EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardOutput().toStdString();
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(compartida + "/GQ130N14.MDB-journal").constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0660u);
-        EXPECT_EQ(st.st_gid, kGrupo);
+        EXPECT_EQ(st.st_gid, muerte::kGrupo);
         EXPECT_EQ(QDir(compartida).entryList({".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
-        const QStringList seen = carpeta.check(kOtro, false);
+        const QStringList seen = carpeta.check(muerte::kOtro, false);
         ASSERT_EQ(seen.size(), 12) << seen.join(u' ').toStdString();
         EXPECT_EQ(seen.at(11), "ok");
     }

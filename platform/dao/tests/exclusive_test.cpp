@@ -213,7 +213,10 @@ TEST_F(DaoTest, ALockFileThatIsNotTheProgramsIsNeitherFollowedNorChanged) {
             } catch (const vb::Error& e) {
                 EXPECT_EQ(e.number(), jet::CannotOpenFile);
                 EXPECT_TRUE(dao::isNotProgramFile(e));
-                EXPECT_EQ(e.description(), dao::notProgramFileError(lock).description());
+                // A second name is told as such; anything else as none of the program's.
+                EXPECT_EQ(dao::hasOtherName(e), c.tipo == Tipo::EnlaceDuro);
+                EXPECT_EQ(e.description(), c.tipo == Tipo::EnlaceDuro ? dao::otherNameError(lock).description()
+                                                                      : dao::notProgramFileError(lock).description());
             }
         }
         if (c.tipo == Tipo::EnlaceColgante) {

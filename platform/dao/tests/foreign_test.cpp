@@ -76,6 +76,62 @@ TEST_F(DaoTest, ALinkOrAnotherKindOfFileAtADatabasesNamesIsRefusedByName) {
     }
 }
 
+// A file of the program's that a member of the group linked into a folder of
+// his own has a second name nobody sees from the shared folder: the refusal
+// names the file and says that it has another name elsewhere (not "a link or
+// a file of another kind"), so that whoever reads it knows what to look for.
+TEST_F(DaoTest, AProgramFileLinkedIntoAnotherFolderIsToldAsHavingAnotherName) {
+    makeDatabase()->Close();
+    ASSERT_TRUE(QDir().mkpath(path("fuera")));
+    struct Case {
+        const char* what;
+        const char* linked;  // the file given a second name in the other folder
+        bool held;           // another workstation has the database open meanwhile
+        std::function<void(const QString& db)> use;
+    } const cases[] = {
+        {"the live lock file, at an open", "DA130D14.ldb", true, [](const QString& db) { dao::DBEngine().OpenDatabase(db); }},
+        {"the live lock file, at a read-only open", "DA130D14.ldb", true,
+         [](const QString& db) { dao::DBEngine().OpenDatabase(db, false, true); }},
+        {"the database, at a copy", "DA130D14.MDB", false,
+         [](const QString& db) { dao::DBEngine().SnapshotDatabase(db, QFileInfo(db).path() + "/copia.MDB"); }},
+        {"the journal, at a write", "DA130D14.MDB-journal", false,
+         [](const QString& db) {
+             const auto opened = dao::DBEngine().OpenDatabase(db);
+             opened->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('1', 'A')");
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString carpeta = path(QStringLiteral("compartida%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chmod(enc(carpeta).constData(), 02770), 0);  // a folder the group writes
+        const QString db = carpeta + "/DA130D14.MDB";
+        ASSERT_TRUE(QFile::copy(path(), db));
+        std::shared_ptr<dao::Database> holder;
+        if (c.held) holder = dao::DBEngine().OpenDatabase(db);
+        const QString linked = carpeta + u'/' + QString::fromLatin1(c.linked);
+        if (!QFileInfo::exists(linked)) testsupport::writeFile(linked, "");
+        const QString elsewhere = path(QStringLiteral("fuera/%1").arg(n));
+        ASSERT_EQ(::link(enc(linked).constData(), enc(elsewhere).constData()), 0);
+        try {
+            c.use(db);
+            ADD_FAILURE() << "not refused";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), dao::jet::CannotOpenFile);
+            EXPECT_TRUE(dao::isNotProgramFile(e));
+            EXPECT_TRUE(dao::hasOtherName(e));
+            EXPECT_EQ(dao::notProgramFilePath(e), linked);
+            EXPECT_EQ(e.description(), dao::otherNameError(linked).description());
+            EXPECT_TRUE(e.description().contains(QStringLiteral("tiene otro nombre en otra carpeta: alguien lo ha enlazado")))
+                << e.description().toStdString();
+        }
+        // Once the other name is gone, the file is the program's again.
+        ASSERT_EQ(::unlink(enc(elsewhere).constData()), 0);
+        EXPECT_NO_THROW(c.use(db));
+    }
+}
+
 // A snapshot's target is the caller's own file: a link, a pipe or a folder
 // at its name, in the user's own folder or in one the group writes, is told
 // as none of the program's, by its name, and left as it was.
