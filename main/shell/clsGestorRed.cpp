@@ -403,8 +403,10 @@ bool clsGestorRed::booCrearUsuario(int desde) {
 bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     int fd = crearSlot(m_carpeta, nombre);
     // A slot that could not be made, shared or marked: no other number
-    // would fare better.
-    m_booSinPreparar = fd < 0 && errno != EEXIST;
+    // would fare better. One whose lock another start took in the moment of
+    // its birth (where the file system makes its name by a second one) is
+    // that start's: the next number.
+    m_booSinPreparar = fd < 0 && errno != EEXIST && errno != EWOULDBLOCK;
     if (m_booSinPreparar) return false;
     const bool nuevo = fd >= 0;
     // A slot there is taken only from a holder proved gone (its rows go when

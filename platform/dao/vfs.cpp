@@ -88,13 +88,15 @@ ssize_t heldReadlink(const char* name, char* out, size_t size) {
     return h.fd < 0 ? plainReadlink(name, out, size) : ::readlinkat(h.fd, h.rest, out, size);
 }
 
-// Whether the file open on `fd` has no other name. A network file system's
-// client may show a count of names a moment old (a private name of a birth
-// just removed): a count above one is read again from the file system.
-bool ofOneName(int fd, const struct stat& st) {
-    if (st.st_nlink <= 1) return true;
-    struct statx fresh {};
-    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &fresh) == 0 && fresh.stx_nlink <= 1;
+// Whether the file open on `fd`, met at `name`, has no other name, as the
+// file layer judges it: a count a network file system's client shows a
+// moment old is read again, and what such a file system keeps in the folder
+// the name is in (a hidden twin of a name removed while the file was open,
+// the private name of a birth still under way) is not another name.
+bool ofOneName(int fd, const char* name) {
+    const Held h = held(name);
+    const int dirfd = h.fd >= 0 && !std::strchr(h.rest, '/') ? h.fd : -1;
+    return fs::checkOpened(fd, dirfd, fs::Accept{.nonBlocking = true}) == 0;
 }
 
 int refuse(const char* name, int error) {
@@ -190,7 +192,7 @@ int guardedOpen(const char* name, int flags, int mode) {
         return -1;
     }
     struct stat st {};
-    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || ofOneName(fd, st));
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!o->hostile || o->mainDb || ofOneName(fd, name));
     const int status = plain ? ::fcntl(fd, F_GETFL) : -1;
     if (!plain || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
@@ -252,7 +254,7 @@ bool emptyInPlace(const char* name) {
     const int fd = heldOpen(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0), 0);
     if (fd < 0) return false;
     struct stat st {};
-    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || ofOneName(fd, st)) &&
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!hostile || ofOneName(fd, name)) &&
                       ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return done;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -101,6 +102,16 @@ QList<QByteArray> listNames(int fd) {
 // client's ".nfs…". Never the programs' nor anybody's to tidy.
 bool hiddenTwinName(const QByteArray& name) { return name.startsWith(".fuse_hidden") || name.startsWith(".nfs"); }
 
+// The private name a file is born under where it cannot be born without one
+// (".~XXXXXX~new"): where it is given its final name by a second name, both
+// lead to it until the private one goes a moment later.
+bool birthName(const QByteArray& name) {
+    if (name.size() != 12 || !name.startsWith(".~") || !name.endsWith("~new")) return false;
+    for (int i = 2; i < 8; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 // The open file's attributes as the file system has them now: a network
 // file system's client shows what was done through a descriptor (a mode, a
 // link, a removed name) a moment later, even through that descriptor. Read
@@ -121,22 +132,29 @@ bool freshStat(int fd, struct stat& st) {
 
 // Whether the file open on `fd`, found in the open folder `dirfd` (-1: not
 // known), has no name but one: a count over one is read again fresh, and of
-// what stays only the hidden twins the file system keeps in that very folder
-// for a name removed while open are not counted. A name anywhere else (a
-// hard link planted in another folder) counts. `st` is the file as read.
+// what stays the hidden twins the file system keeps in that very folder for
+// a name removed while open, and the private name of its birth there (its
+// maker, giving it its name by a second one, removes the private one a
+// moment later), are not counted. A name anywhere else (a hard link planted
+// in another folder) counts. `st` is the file as read.
 bool ofOneName(int fd, int dirfd, struct stat& st) {
     if (st.st_nlink <= 1) return true;
-    if (!freshStat(fd, st)) return false;
-    if (st.st_nlink <= 1) return true;
-    if (dirfd < 0 || !S_ISREG(st.st_mode)) return false;
-    nlink_t twins = 0;
-    for (const QByteArray& n : listNames(dirfd)) {
-        struct stat at {};
-        if (hiddenTwinName(n) && ::fstatat(dirfd, n.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode) &&
-            sameFile(at, st))
-            ++twins;
+    // A birth's private name may go between the count and the look at the
+    // folder: the count is read again after each look, a few times.
+    for (int round = 0; round < 3; ++round) {
+        if (!freshStat(fd, st)) return false;
+        if (st.st_nlink <= 1) return true;
+        if (dirfd < 0 || !S_ISREG(st.st_mode)) return false;
+        nlink_t twins = 0;
+        for (const QByteArray& n : listNames(dirfd)) {
+            struct stat at {};
+            if ((hiddenTwinName(n) || birthName(n)) && ::fstatat(dirfd, n.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(at.st_mode) && sameFile(at, st))
+                ++twins;
+        }
+        if (st.st_nlink - twins <= 1) return true;
     }
-    return st.st_nlink - twins <= 1;
+    return false;
 }
 
 // The error of a failed open of a folder: a link at the name is told as such
