@@ -667,7 +667,12 @@ bool clsGestorRed::booReconectarCompartido() {
 
 // Whether another workstation lives: a slot of the users folder, other than
 // this one's, whose lock another open holds. A file this account cannot
-// open, or one of another kind, is nobody's slot.
+// open, or one of another kind, is nobody's slot. A slot's name proves
+// nothing: a co-worker may have removed the name of a live holder's slot
+// (which it makes again at its next lock), so every workstation whose own row
+// stands in the lock database and whose file is not at its name as that row
+// names it is looked for by its file among the locks this machine's
+// processes hold.
 bool clsGestorRed::booOtroVivo() const {
     if (!m_carpeta.valid()) return false;
     for (const QString& nombre : m_carpeta.names()) {
@@ -677,6 +682,26 @@ bool clsGestorRed::booOtroVivo() const {
         const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
         ::close(fd);
         if (error == EWOULDBLOCK || error == EAGAIN) return true;
+    }
+    struct stat carpeta {};
+    if (!m_dtbRed || ::fstat(m_carpeta.fd(), &carpeta) != 0) return false;
+    QList<Par> puestos;
+    try {
+        auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
+                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) puestos << Par{rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString()};
+    } catch (const vb::Error&) {
+        return false;
+    }
+    for (const auto& [nombre, marcaFila] : std::as_const(puestos)) {
+        if (nombre == m_strFicheroUsuario) continue;
+        bool numero = false;
+        const qulonglong ino = marcaFila.toULongLong(&numero);
+        if (!numero) continue;
+        // Its file at its name, as its row names it, was looked at above.
+        struct stat st {};
+        if (m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) && st.st_ino == ino) continue;
+        if (fs::heldOnThisMachine(carpeta.st_dev, ino_t(ino))) return true;
     }
     return false;
 }

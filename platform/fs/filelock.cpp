@@ -1,10 +1,14 @@
 #include "platform/fs/filelock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <thread>
 
 namespace fs {
@@ -45,6 +49,27 @@ bool stillNamed(int fd, int dirfd, const char* name) {
     struct stat open {}, named {};
     return ::fstat(fd, &open) == 0 && ::fstatat(dirfd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool heldOnThisMachine(dev_t dev, ino_t ino) {
+    std::FILE* table = std::fopen("/proc/locks", "re");
+    if (!table) return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:02:56789 0 EOF"; a waiter's line
+    // ("1: -> FLOCK ...") holds nothing.
+    char line[512];
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(dev), minor(dev), static_cast<unsigned long long>(ino));
+    const pid_t self = ::getpid();
+    bool held = false;
+    while (!held && std::fgets(line, sizeof line, table)) {
+        if (std::strstr(line, "->")) continue;
+        char kind[16], mode[16], access[16], file[64];
+        long pid = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %63s", kind, mode, access, &pid, file) != 5) continue;
+        held = pid != self && std::strcmp(file, wanted) == 0;
+    }
+    std::fclose(table);
+    return held;
 }
 
 }  // namespace fs

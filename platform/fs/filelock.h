@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <sys/types.h>
+
 // Every lock the programs take on a file between processes goes through here:
 // a database's lock file, a workstation's slot, a work file or folder held
 // while in use, a print run's folder. Locks are flock() locks: they belong to
@@ -31,5 +33,12 @@ void dropLock(int fd);
 // Whether `name` (relative to the folder `dirfd`, or a path with AT_FDCWD)
 // still leads to the file open on `fd`, without following a link at the name.
 bool stillNamed(int fd, int dirfd, const char* name);
+
+// Whether another process of this machine holds a lock on the file `ino` of
+// the file system `dev`, whatever name leads to it now, or none (its name
+// removed while it was held): read from the kernel's table of locks. A lock
+// taken through another machine's client of a network file system is not in
+// that table; false where the table cannot be read.
+bool heldOnThisMachine(dev_t dev, ino_t ino);
 
 }  // namespace fs

@@ -412,6 +412,44 @@ TEST_F(GestorRed, WithoutADecidingFileNetworkUseIsOnWithTheDefaultUsersFolder) {
 }
 
 
+// A co-worker removes the slot file of a live workstation that holds a
+// declarant, while it is not connected (it could not get back in after a
+// connect): another's exclusive use is refused all the same (the holder
+// still holds its file, under no name), nothing of the holder's goes, and it
+// makes its slot again at its next lock. Removed again and its holder killed,
+// the holder is gone: exclusive use is granted and empties the table.
+TEST_F(GestorRed, ExclusiveUseIsRefusedWhileAWorkstationWhoseSlotWasRemovedLives) {
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+    const QString rutaA = usuarios() + "/" + slotA;
+    const auto desconectar = [&] {
+        const QString aparte = carpeta.path("aparte.MDB");
+        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+        EXPECT_EQ(a->orden("SHARED"), "NO");
+        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+        ASSERT_TRUE(QFile::remove(rutaA));
+    };
+    ASSERT_NO_FATAL_FAILURE(desconectar());
+    auto red = arrancar();
+    EXPECT_FALSE(red->booConectarAccesoExclusivo());
+    EXPECT_EQ(red->falloConexion(), clsGestorRed::FalloConexion::EnUso);
+    EXPECT_TRUE(red->booConectado());
+    EXPECT_FALSE(red->booBloquear("DECLARANTE", "11111111H"));
+    EXPECT_EQ(red->strUsuarioenLinea(), slotA);
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+    EXPECT_EQ(a->orden("LOCK DECLARANTE OTRO"), "OK");
+    EXPECT_TRUE(QFileInfo::exists(rutaA));
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|11111111H|" + slotA, "DECLARANTE|OTRO|" + slotA}));
+
+    ASSERT_NO_FATAL_FAILURE(desconectar());
+    a->matar();
+    EXPECT_TRUE(red->booConectarAccesoExclusivo());
+    EXPECT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+}
+
 // A workstation's slot file removed or swapped under it while it holds a
 // declarant: the name proves nothing, so the other workstation is still
 // refused, the holder's lock stands and its slot is made again, a new start is
