@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <optional>
+#include <unordered_set>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -693,6 +695,7 @@ bool clsGestorRed::booOtroVivo() const {
     } catch (const vb::Error&) {
         return false;
     }
+    std::optional<std::unordered_set<ino_t>> retenidos;  // read once, at the first row that needs it
     for (const auto& [nombre, marcaFila] : std::as_const(puestos)) {
         if (nombre == m_strFicheroUsuario) continue;
         bool numero = false;
@@ -701,7 +704,8 @@ bool clsGestorRed::booOtroVivo() const {
         // Its file at its name, as its row names it, was looked at above.
         struct stat st {};
         if (m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) && st.st_ino == ino) continue;
-        if (fs::heldOnThisMachine(carpeta.st_dev, ino_t(ino))) return true;
+        if (!retenidos) retenidos = fs::heldOnThisMachine(carpeta.st_dev);
+        if (retenidos->count(ino_t(ino))) return true;
     }
     return false;
 }

@@ -51,22 +51,23 @@ bool stillNamed(int fd, int dirfd, const char* name) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool heldOnThisMachine(dev_t dev, ino_t ino) {
+std::unordered_set<ino_t> heldOnThisMachine(dev_t dev) {
+    std::unordered_set<ino_t> held;
     std::FILE* table = std::fopen("/proc/locks", "re");
-    if (!table) return false;
+    if (!table) return held;
     // "1: FLOCK  ADVISORY  WRITE 1234 08:02:56789 0 EOF"; a waiter's line
     // ("1: -> FLOCK ...") holds nothing.
-    char line[512];
-    char wanted[64];
-    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(dev), minor(dev), static_cast<unsigned long long>(ino));
     const pid_t self = ::getpid();
-    bool held = false;
-    while (!held && std::fgets(line, sizeof line, table)) {
+    char line[512];
+    while (std::fgets(line, sizeof line, table)) {
         if (std::strstr(line, "->")) continue;
-        char kind[16], mode[16], access[16], file[64];
+        char kind[16], mode[16], access[16];
         long pid = 0;
-        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %63s", kind, mode, access, &pid, file) != 5) continue;
-        held = pid != self && std::strcmp(file, wanted) == 0;
+        unsigned int major_ = 0, minor_ = 0;
+        unsigned long long ino = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major_, &minor_, &ino) != 7)
+            continue;
+        if (pid != self && major_ == major(dev) && minor_ == minor(dev)) held.insert(ino_t(ino));
     }
     std::fclose(table);
     return held;

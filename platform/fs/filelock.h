@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <unordered_set>
+
 #include <sys/types.h>
 
 // Every lock the programs take on a file between processes goes through here:
@@ -34,11 +36,11 @@ void dropLock(int fd);
 // still leads to the file open on `fd`, without following a link at the name.
 bool stillNamed(int fd, int dirfd, const char* name);
 
-// Whether another process of this machine holds a lock on the file `ino` of
-// the file system `dev`, whatever name leads to it now, or none (its name
-// removed while it was held): read from the kernel's table of locks. A lock
-// taken through another machine's client of a network file system is not in
-// that table; false where the table cannot be read.
-bool heldOnThisMachine(dev_t dev, ino_t ino);
+// The files of the file system `dev` on which another process of this
+// machine holds a lock, whatever name leads to each now, or none (its name
+// removed while it was held), by their numbers: read once from the kernel's
+// table of locks. A lock taken through another machine's client of a network
+// file system is not in that table; empty where the table cannot be read.
+std::unordered_set<ino_t> heldOnThisMachine(dev_t dev);
 
 }  // namespace fs
