@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <optional>
+#include <unordered_set>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -407,8 +409,10 @@ bool clsGestorRed::booCrearUsuario(int desde) {
 bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     int fd = crearSlot(m_carpeta, nombre);
     // A slot that could not be made, shared or marked: no other number
-    // would fare better.
-    m_booSinPreparar = fd < 0 && errno != EEXIST;
+    // would fare better. One whose lock another start took in the moment of
+    // its birth (where the file system makes its name by a second one) is
+    // that start's: the next number.
+    m_booSinPreparar = fd < 0 && errno != EEXIST && errno != EWOULDBLOCK;
     if (m_booSinPreparar) return false;
     const bool nuevo = fd >= 0;
     // A slot there is taken only from a holder proved gone (its rows go when
@@ -669,7 +673,12 @@ bool clsGestorRed::booReconectarCompartido() {
 
 // Whether another workstation lives: a slot of the users folder, other than
 // this one's, whose lock another open holds. A file this account cannot
-// open, or one of another kind, is nobody's slot.
+// open, or one of another kind, is nobody's slot. A slot's name proves
+// nothing: a co-worker may have removed the name of a live holder's slot
+// (which it makes again at its next lock), so every workstation whose own row
+// stands in the lock database and whose file is not at its name as that row
+// names it is looked for by its file among the locks this machine's
+// processes hold.
 bool clsGestorRed::booOtroVivo() const {
     if (!m_carpeta.valid()) return false;
     for (const QString& nombre : m_carpeta.names()) {
@@ -679,6 +688,28 @@ bool clsGestorRed::booOtroVivo() const {
         const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
         ::close(fd);
         if (error == EWOULDBLOCK || error == EAGAIN) return true;
+    }
+    struct stat carpeta {};
+    if (!m_dtbRed || ::fstat(m_carpeta.fd(), &carpeta) != 0) return false;
+    QList<Par> puestos;
+    try {
+        auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
+                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) puestos << Par{rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString()};
+    } catch (const vb::Error&) {
+        return false;
+    }
+    std::optional<std::unordered_set<ino_t>> retenidos;  // read once, at the first row that needs it
+    for (const auto& [nombre, marcaFila] : std::as_const(puestos)) {
+        if (nombre == m_strFicheroUsuario) continue;
+        bool numero = false;
+        const qulonglong ino = marcaFila.toULongLong(&numero);
+        if (!numero) continue;
+        // Its file at its name, as its row names it, was looked at above.
+        struct stat st {};
+        if (m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) && st.st_ino == ino) continue;
+        if (!retenidos) retenidos = fs::heldOnThisMachine(carpeta.st_dev);
+        if (retenidos->count(ino_t(ino))) return true;
     }
     return false;
 }

@@ -101,7 +101,10 @@ ssize_t heldReadlink(const char* name, char* out, size_t size) {
 int lookAtOpened(int fd, const char* name, bool oneName) {
     fs::Accept accept;
     accept.severalNames = !oneName;
-    const int refusal = fs::checkOpened(fd, held(name).fd, accept);
+    // Only the folder the name is directly in holds such names.
+    const Held h = held(name);
+    const int dirfd = h.fd >= 0 && !std::strchr(h.rest, '/') ? h.fd : -1;
+    const int refusal = fs::checkOpened(fd, dirfd, accept);
     return refusal == 0 || refusal == fs::kOtherName ? refusal : EINVAL;
 }
 

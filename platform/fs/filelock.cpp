@@ -1,10 +1,14 @@
 #include "platform/fs/filelock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <thread>
 
 namespace fs {
@@ -45,6 +49,28 @@ bool stillNamed(int fd, int dirfd, const char* name) {
     struct stat open {}, named {};
     return ::fstat(fd, &open) == 0 && ::fstatat(dirfd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+std::unordered_set<ino_t> heldOnThisMachine(dev_t dev) {
+    std::unordered_set<ino_t> held;
+    std::FILE* table = std::fopen("/proc/locks", "re");
+    if (!table) return held;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:02:56789 0 EOF"; a waiter's line
+    // ("1: -> FLOCK ...") holds nothing.
+    const pid_t self = ::getpid();
+    char line[512];
+    while (std::fgets(line, sizeof line, table)) {
+        if (std::strstr(line, "->")) continue;
+        char kind[16], mode[16], access[16];
+        long pid = 0;
+        unsigned int major_ = 0, minor_ = 0;
+        unsigned long long ino = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major_, &minor_, &ino) != 7)
+            continue;
+        if (pid != self && major_ == major(dev) && minor_ == minor(dev)) held.insert(ino_t(ino));
+    }
+    std::fclose(table);
+    return held;
 }
 
 }  // namespace fs

@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#include <unordered_set>
+
+#include <sys/types.h>
+
 // Every lock the programs take on a file between processes goes through here:
 // a database's lock file, a workstation's slot, a work file or folder held
 // while in use, a print run's folder. Locks are flock() locks: they belong to
@@ -31,5 +35,12 @@ void dropLock(int fd);
 // Whether `name` (relative to the folder `dirfd`, or a path with AT_FDCWD)
 // still leads to the file open on `fd`, without following a link at the name.
 bool stillNamed(int fd, int dirfd, const char* name);
+
+// The files of the file system `dev` on which another process of this
+// machine holds a lock, whatever name leads to each now, or none (its name
+// removed while it was held), by their numbers: read once from the kernel's
+// table of locks. A lock taken through another machine's client of a network
+// file system is not in that table; empty where the table cannot be read.
+std::unordered_set<ino_t> heldOnThisMachine(dev_t dev);
 
 }  // namespace fs

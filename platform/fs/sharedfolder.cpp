@@ -106,7 +106,7 @@ bool hiddenTwinName(const QByteArray& name) { return name.startsWith(".fuse_hidd
 // private name's removal (or after a birth killed in it, until the next tidy)
 // the file has both, in one folder. Not a name of anybody else's making.
 bool birthNameOf(const QByteArray& name) {
-    if (name.size() != 11 || !name.startsWith(".~") || !name.endsWith("~new")) return false;
+    if (name.size() != 12 || !name.startsWith(".~") || !name.endsWith("~new")) return false;
     for (int i = 2; i < 8; ++i) {
         const char c = name.at(i);
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;

@@ -15,10 +15,13 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <sqlite3.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -412,6 +415,44 @@ TEST_F(GestorRed, WithoutADecidingFileNetworkUseIsOnWithTheDefaultUsersFolder) {
     EXPECT_FALSE(red.booConectado());
 }
 
+
+// A co-worker removes the slot file of a live workstation that holds a
+// declarant, while it is not connected (it could not get back in after a
+// connect): another's exclusive use is refused all the same (the holder
+// still holds its file, under no name), nothing of the holder's goes, and it
+// makes its slot again at its next lock. Removed again and its holder killed,
+// the holder is gone: exclusive use is granted and empties the table.
+TEST_F(GestorRed, ExclusiveUseIsRefusedWhileAWorkstationWhoseSlotWasRemovedLives) {
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+    const QString rutaA = usuarios() + "/" + slotA;
+    const auto desconectar = [&] {
+        const QString aparte = carpeta.path("aparte.MDB");
+        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+        EXPECT_EQ(a->orden("SHARED"), "NO");
+        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+        ASSERT_TRUE(QFile::remove(rutaA));
+    };
+    ASSERT_NO_FATAL_FAILURE(desconectar());
+    auto red = arrancar();
+    EXPECT_FALSE(red->booConectarAccesoExclusivo());
+    EXPECT_EQ(red->falloConexion(), clsGestorRed::FalloConexion::EnUso);
+    EXPECT_TRUE(red->booConectado());
+    EXPECT_FALSE(red->booBloquear("DECLARANTE", "11111111H"));
+    EXPECT_EQ(red->strUsuarioenLinea(), slotA);
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+    EXPECT_EQ(a->orden("LOCK DECLARANTE OTRO"), "OK");
+    EXPECT_TRUE(QFileInfo::exists(rutaA));
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|11111111H|" + slotA, "DECLARANTE|OTRO|" + slotA}));
+
+    ASSERT_NO_FATAL_FAILURE(desconectar());
+    a->matar();
+    EXPECT_TRUE(red->booConectarAccesoExclusivo());
+    EXPECT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+}
 
 // A workstation's slot file removed or swapped under it while it holds a
 // declarant: the name proves nothing, so the other workstation is still
@@ -913,6 +954,111 @@ TEST_F(GestorRed, TwoAccountsStartingAtTheSameMomentAreNeverRefused) {
     });
 }
 
+// The network trial, run by hand on the mount that behaves as a network file
+// system (GQ130_TEST_FUSE=1 --gtest_also_run_disabled_tests), in a 2770 and a
+// 3770 folder: two accounts starting together (GQ130_PARES times, 300 unless
+// set), three at once (GQ130_TRIOS, 30), a second workstation started at
+// delays from 0 to 2 s after the first, and opens and writes (GQ130_ESCRITURAS,
+// 1,000 of each) by one account while a workstation of another holds the
+// lock database and writes too. No start, open or write is ever refused; the
+// figures are printed.
+TEST_F(GestorRed, DISABLED_SeveralAccountsAtOnceAreNeverRefused) {
+    const auto veces = [](const char* variable, int porDefecto) {
+        return qEnvironmentVariableIsSet(variable) ? qEnvironmentVariableIntValue(variable) : porDefecto;
+    };
+    const int pares = veces("GQ130_PARES", 300), trios = veces("GQ130_TRIOS", 30);
+    const int escrituras = veces("GQ130_ESCRITURAS", 1000);
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t modo) {
+        const QString carpetaModo = QString::number(modo, 8);
+        struct Cuenta {
+            int intentos = 0, rechazos = 0;
+            QString primero;
+            void anotar(const QString& linea, bool bien, int vuelta) {
+                ++intentos;
+                if (bien) return;
+                ++rechazos;
+                if (primero.isEmpty()) primero = QStringLiteral("%1: %2").arg(vuelta).arg(linea);
+            }
+        };
+        const auto informe = [&](const char* que, const Cuenta& c) {
+            std::cout << carpetaModo.toStdString() << " " << que << ": " << c.rechazos << " of " << c.intentos
+                      << " refused" << std::endl;
+            EXPECT_EQ(c.rechazos, 0) << que << " " << c.primero.toStdString();
+        };
+        const auto arranca = [](Puesto& p, Cuenta& c, int vuelta) {
+            const QString linea = p.linea();
+            c.anotar(linea, linea.startsWith("SLOT "), vuelta);
+        };
+
+        Cuenta enPares;
+        for (int i = 0; i < pares; ++i) {
+            Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+            Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
+            arranca(a, enPares, i);
+            arranca(b, enPares, i);
+            a.terminar();
+            b.terminar();
+        }
+        informe("two accounts starting together", enPares);
+
+        Cuenta enTrios;
+        for (int i = 0; i < trios; ++i) {
+            Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+            Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
+            Puesto c(programa(), d.usuarios, d.bd, d.como(61003));
+            for (Puesto* p : {&a, &b, &c}) arranca(*p, enTrios, i);
+            for (Puesto* p : {&a, &b, &c}) p->terminar();
+        }
+        informe("three accounts starting together", enTrios);
+
+        // The second started 0, 1/17, ..., 2 s after the first was.
+        Cuenta segundos;
+        for (int i = 0; i < 18; ++i) {
+            Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+            ::usleep(useconds_t(i * 2000000 / 17));
+            Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
+            arranca(a, segundos, i);
+            arranca(b, segundos, i);
+            const QString bloqueo = b.orden("LOCK DECLARANTE SEGUNDO");
+            segundos.anotar(bloqueo, bloqueo == "OK", i);
+            a.terminar();
+            b.terminar();
+        }
+        informe("starts 0-2 s after another", segundos);
+
+        // A holds the lock database (connected, a declarant locked) and
+        // writes; B connects again (an open) and writes, each in turn at the
+        // same moment as A.
+        Cuenta abiertas, escritas;
+        Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+        Puesto b(programa(), d.usuarios, d.bd, d.como(61002));
+        ASSERT_TRUE(a.linea().startsWith("SLOT "));
+        ASSERT_TRUE(b.linea().startsWith("SLOT "));
+        ASSERT_EQ(a.orden("LOCK DECLARANTE TITULAR"), "OK");
+        for (int i = 0; i < escrituras; ++i) {
+            const QString valor = QString::number(i);
+            a.enviar("LOCK DECLARANTE A" + valor);
+            b.enviar("SHARED");
+            const QString deA = a.linea();
+            escritas.anotar(deA, deA == "OK", i);
+            const QString abierta = b.linea();
+            abiertas.anotar(abierta, abierta == "OK", i);
+            a.enviar("UNLOCK DECLARANTE A" + valor);
+            b.enviar("LOCK DECLARANTE B" + valor);
+            const QString soltadaA = a.linea();
+            escritas.anotar(soltadaA, soltadaA == "OK", i);
+            const QString escrita = b.linea();
+            escritas.anotar(escrita, escrita == "OK", i);
+            const QString soltada = b.orden("UNLOCK DECLARANTE B" + valor);
+            escritas.anotar(soltada, soltada == "OK", i);
+        }
+        informe("opens while another holds the lock database", abiertas);
+        informe("writes while another holds the lock database", escritas);
+        a.terminar();
+        b.terminar();
+    });
+}
+
 // Slot files removed under their live holders in a shared folder (by root,
 // who may, in a sticky folder as in any other), while workstations of two
 // accounts start and ask for the declarant the first one holds: no other is
@@ -1075,6 +1221,40 @@ struct Transaccion {
     bool tomada = false;
 };
 
+// A small file system of its own (a tmpfs, mounted as root), unmounted at the
+// end; `error` says why there is none.
+struct DiscoPequeno {
+    QTemporaryDir punto;
+    QString error;
+    bool montado = false;
+    DiscoPequeno() {
+        if (::geteuid() != 0) {
+            error = QStringLiteral("only root may mount a file system");
+            return;
+        }
+        if (::mount("tmpfs", QFile::encodeName(punto.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=256k,mode=0755") != 0) {
+            error = QStringLiteral("tmpfs cannot be mounted here: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        montado = true;
+    }
+    ~DiscoPequeno() {
+        if (montado) ::umount2(QFile::encodeName(punto.path()).constData(), MNT_DETACH);
+    }
+    QString ruta(const QString& nombre) const { return punto.filePath(nombre); }
+    // Written full, to the last byte it takes.
+    bool llenar() const {
+        QFile relleno(ruta(QStringLiteral("relleno")));
+        if (!relleno.open(QIODevice::WriteOnly)) return false;
+        const QByteArray trozo(512, 'x');
+        while (relleno.write(trozo) == trozo.size() && relleno.flush()) {
+        }
+        relleno.close();
+        return relleno.size() > 0;
+    }
+};
+
 }  // namespace
 
 // Two live workstations asking for exclusive use at one moment, again and
@@ -1205,23 +1385,41 @@ TEST_F(GestorRed, ALockDatabaseHeldBusyOrMetWithAPipeIsNeverSaidDamaged) {
     }
 }
 
-// A start whose own row cannot be written, a co-worker holding the lock
-// database's write (BEGIN IMMEDIATE), says so: the database in use, to be
-// tried again.
-TEST_F(GestorRed, AStartThatCannotWriteItsOwnRowSaysTheLockDatabaseIsInUse) {
-    Transaccion otro(bdRed(), "BEGIN IMMEDIATE");
-    ASSERT_TRUE(otro.tomada);
-    ui::ScriptedHandler h;
-    ui::ScopedHandler scope(h);
-    clsGestorRed red(programa());
-    QString u = usuarios();
-    ASSERT_TRUE(red.booInicializar(u));
-    red.strBD_RED(bdRed());
-    EXPECT_FALSE(red.booConectarAccesoCompartido());
-    EXPECT_EQ(red.falloConexion(), clsGestorRed::FalloConexion::EnUso);
-    h.answerMessage(ui::Answer::OK, MensajesPrograma::texto(MensajesPrograma::Id::BDEnUso, {bdRed()}));
-    red.AvisarFallo();
-    EXPECT_EQ(h.messages().size(), 1u);
+// A start whose own row cannot be written says why: a co-worker holding the
+// lock database's write (BEGIN IMMEDIATE), the database in use, to be tried
+// again; the lock database's disk full (a small file system mounted for the
+// test and filled), that disk full.
+TEST_F(GestorRed, AStartThatCannotWriteItsOwnRowSaysWhy) {
+    enum class Caso { Ocupada, DiscoLleno };
+    for (const Caso caso : {Caso::Ocupada, Caso::DiscoLleno}) {
+        SCOPED_TRACE(caso == Caso::Ocupada ? "busy" : "disk full");
+        QString bd = bdRed();
+        std::unique_ptr<Transaccion> otro;
+        std::unique_ptr<DiscoPequeno> disco;
+        if (caso == Caso::Ocupada) {
+            otro = std::make_unique<Transaccion>(bd, "BEGIN IMMEDIATE");
+            ASSERT_TRUE(otro->tomada);
+        } else {
+            disco = std::make_unique<DiscoPequeno>();
+            if (!disco->error.isEmpty()) GTEST_SKIP() << "a full disk is not tried: " << disco->error.toStdString();
+            bd = disco->ruta("GQ130N14.MDB");
+            shelltest::crearBDBloqueos(bd);
+            ASSERT_TRUE(disco->llenar());
+        }
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        clsGestorRed red(programa());
+        QString u = usuarios();
+        ASSERT_TRUE(red.booInicializar(u));
+        red.strBD_RED(bd);
+        EXPECT_FALSE(red.booConectarAccesoCompartido());
+        EXPECT_EQ(red.falloConexion(), caso == Caso::Ocupada ? clsGestorRed::FalloConexion::EnUso
+                                                             : clsGestorRed::FalloConexion::NoAbre);
+        const auto id = caso == Caso::Ocupada ? MensajesPrograma::Id::BDEnUso : MensajesPrograma::Id::BDDiscoLleno;
+        h.answerMessage(ui::Answer::OK, MensajesPrograma::texto(id, {bd}));
+        red.AvisarFallo();
+        EXPECT_EQ(h.messages().size(), 1u);
+    }
 }
 
 // 200,000 rows a co-worker filed under the first 5,000 slot names (no slot

@@ -136,6 +136,48 @@ TEST_F(NetworkFolder, AHiddenTwinIsNoSecondNameAndALinkElsewhereIs) {
     ::close(twin);
 }
 
+// A file another account's process holds locked while its name is removed
+// (a co-worker removing a workstation's slot) is found among this machine's
+// locks by its number, on the mount and on the local folder beneath it,
+// until that process lets go; this process's own locks are not counted.
+TEST_F(NetworkFolder, ALockHeldUnderARemovedNameIsFoundAmongThisMachinesLocks) {
+    for (const bool onMount : {true, false}) {
+        SCOPED_TRACE(onMount ? "on the mount" : "on the local folder");
+        const QString name = onMount ? mounted("held") : under("held");
+        const QString own = onMount ? mounted("own") : under("own");
+        fstest::Alive holder(
+            [&] {
+                const int fd = ::open(enc(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+                if (fd < 0 || fs::takeLock(fd, fs::LockKind::Exclusive) != 0) return errorName(errno);
+                struct stat st {};
+                ::fstat(fd, &st);
+                return QString::number(qulonglong(st.st_ino));  // held open for the child's life
+            },
+            kAccountA, kOffice);
+        bool number = false;
+        const ino_t held = ino_t(holder.said().toULongLong(&number));
+        ASSERT_TRUE(number) << holder.said().toStdString();
+        const int mine = ::open(enc(own).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+        ASSERT_GE(mine, 0);
+        ASSERT_EQ(fs::takeLock(mine, fs::LockKind::Exclusive), 0);
+        struct stat folder {}, ownFile {};
+        ASSERT_EQ(::stat(enc(onMount ? mounted() : under()).constData(), &folder), 0);
+        ASSERT_EQ(::fstat(mine, &ownFile), 0);
+        // Kept open here, unlocked, so that its number is nobody else's meanwhile.
+        const int kept = ::open(enc(name).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(kept, 0);
+        ASSERT_EQ(::unlink(enc(name).constData()), 0);
+        const auto found = fs::heldOnThisMachine(folder.st_dev);
+        EXPECT_EQ(found.count(held), 1u);
+        EXPECT_EQ(found.count(ownFile.st_ino), 0u);
+        holder.letGo();
+        EXPECT_EQ(fs::heldOnThisMachine(folder.st_dev).count(held), 0u);
+        ::close(kept);
+        ::close(mine);
+        ASSERT_EQ(::unlink(enc(own).constData()), 0);
+    }
+}
+
 // Folders born on the mount by one account are the group's at once, and
 // leave no private name; the other account reaches them and makes files there.
 TEST_F(NetworkFolder, AFolderBornByOneAccountIsTheGroupsAtOnce) {

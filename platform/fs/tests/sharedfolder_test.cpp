@@ -57,6 +57,13 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
     ASSERT_EQ(::mkfifo(enc(shared("pipe")).constData(), 0600), 0);
     writeFile(shared("lonely"), "x");
     ASSERT_EQ(::link(enc(shared("lonely")).constData(), enc(shared("hard")).constData()), 0);
+    // Met between its maker's link to its name and the removal of its
+    // private name beside it; and one whose second name, of that form, is
+    // in another folder.
+    writeFile(shared("in-birth"), "x");
+    ASSERT_EQ(::link(enc(shared("in-birth")).constData(), enc(shared(".~Ab12Cd~new")).constData()), 0);
+    writeFile(shared("born-elsewhere"), "x");
+    ASSERT_EQ(::link(enc(shared("born-elsewhere")).constData(), enc(own(".~Ef34Gh~new")).constData()), 0);
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     struct Case {
         const char* name;
@@ -71,6 +78,8 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
         {"pipe", fs::Use::Read, EINVAL},
         {"pipe", fs::Use::Write, ENXIO},  // no reader: a non-blocking open fails at once
         {"hard", fs::Use::Update, EMLINK},
+        {"in-birth", fs::Use::Update, 0},
+        {"born-elsewhere", fs::Use::Update, EMLINK},
         {"missing", fs::Use::Read, ENOENT},
         {"../own/secret.txt", fs::Use::Read, EINVAL},
     };
