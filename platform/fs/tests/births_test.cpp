@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 
@@ -261,6 +263,13 @@ TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
         ASSERT_EQ(::chown(enc(p).constData(), kSecond.uid, kGroup), 0);
         ASSERT_EQ(::chmod(enc(p).constData(), 0), 0);
     }
+    // The co-worker keeps them young while this account opens them, however
+    // slow the machine is.
+    std::atomic<bool> done{false};
+    std::thread coworker([&] {
+        while (!done)
+            for (int i = 0; i < 50 && !done; ++i) ::chmod(enc(shared(QStringLiteral("young%1").arg(i))).constData(), 0);
+    });
     const fstest::ChildRun run = as(kFirst, [this] {
         fs::resetYoungWaits();
         const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
@@ -277,6 +286,8 @@ TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
         if (fs::youngWaitLeft().count() != 0) out << QStringLiteral("budget left");
         return out.join(u' ');
     });
+    done = true;
+    coworker.join();
     EXPECT_EQ(run.said, QString());
 }
 
