@@ -112,11 +112,16 @@ enum class Titular { Vivo, Ido, Dudoso };
 // the file is there, marked as its holder's own, its lock is free and the
 // name leads to the file locked. Held by someone: alive. Anything else (no
 // file, a file nobody marked, a link) proves nothing.
-Titular mirarSlot(const fs::Folder& carpeta, const QString& nombre, int& fd) {
+// `refusal`, when given, is why the slot could not be opened (0 otherwise).
+Titular mirarSlot(const fs::Folder& carpeta, const QString& nombre, int& fd, int* refusal = nullptr) {
     fd = -1;
+    if (refusal) *refusal = 0;
     for (int intento = 0; intento < 3; ++intento) {
         const int abierto = abrirSlot(carpeta, nombre);
-        if (abierto < 0) return Titular::Dudoso;
+        if (abierto < 0) {
+            if (refusal) *refusal = errno;
+            return Titular::Dudoso;
+        }
         const int error = fs::takeLock(abierto, fs::LockKind::Exclusive);
         if (error != 0) {
             ::close(abierto);
@@ -1139,8 +1144,16 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
         return true;
     }
     int fd = -1;
-    if (nombre == m_strFicheroUsuario || mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) {
+    int rechazo = 0;
+    if (nombre == m_strFicheroUsuario || mirarSlot(m_carpeta, nombre, fd, &rechazo) != Titular::Ido) {
         m_strUsuarioenLinea = nombre;
+        // A holder's slot someone gave another name elsewhere proves nothing
+        // of its holder, so its locks stand: said, with the slot's name, so
+        // that whoever looks after the folder can find the link.
+        if (rechazo == fs::kOtherName) {
+            m_falloConexion = FalloConexion::NoAbre;
+            m_strFallo = ErrorFichero::strOtroNombre(strRutaUsuario(nombre), BotonesEstandar::strIdiomaInstalado());
+        }
         return true;
     }
     // A file at the name that is not the one its row names proves nothing

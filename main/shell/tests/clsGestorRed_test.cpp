@@ -156,6 +156,38 @@ TEST_F(GestorRed, ALockOfAKilledWorkstationIsTakenOverByTheHolderCheck) {
     EXPECT_TRUE(red->booBloquear("DECLARANTE", "C"));
 }
 
+// A dead holder's slot that someone linked into another folder proves
+// nothing of its holder: its locks stand, and the refusal names the slot and
+// says it has another name, until the link goes.
+TEST_F(GestorRed, ADeadHoldersSlotLinkedElsewhereKeepsItsLocksAndIsSaidSo) {
+    auto red = arrancar();
+    QString slotMuerto;
+    auto muerto = otroPuesto(&slotMuerto);
+    EXPECT_EQ(muerto->orden("LOCK DECLARANTE A"), "OK");
+    muerto->matar();
+    const QString privada = usuarios() + "/../privada";
+    ASSERT_TRUE(QDir().mkpath(privada));
+    const QString enlace = privada + "/copia.txt";
+    ASSERT_EQ(::link(QFile::encodeName(usuarios() + "/" + slotMuerto).constData(), QFile::encodeName(enlace).constData()), 0);
+
+    EXPECT_FALSE(red->booBloquear("DECLARANTE", "A"));
+    EXPECT_EQ(red->strUsuarioenLinea(), slotMuerto);
+    EXPECT_EQ(red->falloConexion(), clsGestorRed::FalloConexion::NoAbre);
+    {
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, "tiene otro nombre en otra carpeta: alguien lo ha enlazado");
+        red->AvisarFallo();
+        ASSERT_EQ(h.messages().size(), 1);
+        EXPECT_TRUE(h.messages().at(0).text.contains(usuarios() + "/" + slotMuerto)) << h.messages().at(0).text.toStdString();
+    }
+    EXPECT_TRUE(bloqueos().contains("DECLARANTE|A|" + slotMuerto));
+
+    ASSERT_TRUE(QFile::remove(enlace));
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "A"));
+    EXPECT_EQ(red->falloConexion(), clsGestorRed::FalloConexion::Ninguno);
+}
+
 TEST_F(GestorRed, EightWorkstationsRacingForOneDeclarantOneWins) {
     std::vector<std::unique_ptr<Puesto>> puestos;
     for (int i = 0; i < 8; ++i) puestos.push_back(otroPuesto());
