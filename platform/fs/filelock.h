@@ -19,7 +19,10 @@
 //
 // On a network file system flock() may be carried out with byte-range locks,
 // which lock exclusively only through a descriptor open for writing: holds are
-// opened for reading and writing wherever the folder lets them be.
+// opened for reading and writing wherever the folder lets them be. Some keep
+// a lock with the name it was taken through (a FUSE file system's nodes are
+// its names): opens of one file through two of its names do not exclude each
+// other there, so a file is held through the name others open it by.
 namespace fs {
 
 enum class LockKind { Shared, Exclusive };

@@ -1157,6 +1157,12 @@ int linkOpenFile(int fd, int todir, const QByteArray& to) {
 
 namespace {
 
+// How many times a birth by a second name links its file in again after a
+// co-worker took the new name away in the moment before the birth held the
+// file there (see nameByLink): each time is a co-worker's whole open and
+// release, not a measure of time.
+constexpr int kRelinks = 100;
+
 // Gives the file open on `fd` under its private name `unborn` in the folder
 // `dirfd` the name `name` by a second name, and lets the private name go.
 // A network file system keeps a name removed while the file is open through
@@ -1164,43 +1170,74 @@ namespace {
 // two names to every open): the file is opened again by its new name (the
 // same file, never through a link), the birth's lock taken on that open, the
 // private open closed, and only then the private name removed, while it
-// still leads to the file. The open by the new name, and `fd` closed; -1
-// with errno otherwise (EEXIST: the name is taken; EOPNOTSUPP: no second
-// name can be made here), `fd` left as it was.
+// still leads to the file.
+// Some file systems keep a lock with the name it was taken through (a FUSE
+// file system's nodes are its names: a lock through one name of a file does
+// not exclude one through its other): from the link until the lock on the
+// new open, the file may be met at its new name unheld. A co-worker that
+// opened it there and let it go as its last holder removes the name: the
+// file is linked in again. A name that leads to another file by then, or a
+// file held at its new name by another open, is taken (EEXIST): the name is
+// left to it.
+// The open by the new name, and `fd` closed; -1 with errno otherwise
+// (EEXIST: the name is taken; EOPNOTSUPP: no second name can be made here),
+// `fd` left as it was.
 int nameByLink(int dirfd, int fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
     struct stat own {}, named {};
     if (::fstat(fd, &own) != 0) return -1;
-    if (::linkat(dirfd, unborn.constData(), dirfd, name.constData(), 0) != 0) {
-        if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
-        return -1;
-    }
-    const auto undo = [&](int at, int error) {
-        retryClose(at);
-        // The new name goes only while it still leads to this file.
-        if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
-        errno = error;
-        return -1;
-    };
-    atStep("create.linked", QFile::decodeName(name));
-    const int at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (at < 0) return undo(at, errno == ELOOP || errno == ENXIO ? EBUSY : errno);
-    if (::fstat(at, &named) != 0 || !sameFile(own, named)) return undo(at, EBUSY);
-    const int flags = ::fcntl(at, F_GETFL);
-    if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(at, errno);
-    if (lock) {
-        int error = takeLock(at, *lock);
-        // Where the two opens' locks are one file's, this birth's own hold is
-        // in the way: let go, and the lock taken on the new open (a tidy
-        // that meets the private name meanwhile holds it only a moment).
-        if (error == EWOULDBLOCK) {
-            dropLock(fd);
-            error = takeLock(at, *lock, std::chrono::milliseconds(500));
+    for (int round = 0; round < kRelinks; ++round) {
+        // The birth's own hold again, let go in an earlier round where it
+        // stood in the way of the new open's, and its private name still its.
+        if (round > 0 && ((lock && takeLock(fd, *lock) != 0) || !stillNamed(fd, dirfd, unborn.constData()))) break;
+        if (::linkat(dirfd, unborn.constData(), dirfd, name.constData(), 0) != 0) {
+            if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
+            return -1;
         }
-        if (error != 0) return undo(at, error);
+        const auto undo = [&](int at, int error) {
+            retryClose(at);
+            // The new name goes only while it still leads to this file.
+            if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
+            errno = error;
+            return -1;
+        };
+        const auto taken = [](int at) {
+            retryClose(at);
+            errno = EEXIST;
+            return -1;
+        };
+        atStep("create.linked", QFile::decodeName(name));
+        const int at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (at < 0 && errno == ENOENT) continue;
+        if (at < 0 && (errno == ELOOP || errno == ENXIO)) return taken(at);
+        if (at < 0) return undo(at, errno);
+        if (::fstat(at, &named) != 0) return undo(at, errno);
+        if (!sameFile(own, named)) return taken(at);
+        const int flags = ::fcntl(at, F_GETFL);
+        if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(at, errno);
+        if (lock) {
+            int error = takeLock(at, *lock);
+            // Where the two opens' locks are one file's, this birth's own hold is
+            // in the way: let go, and the lock taken on the new open (a tidy
+            // that meets the private name meanwhile holds it only a moment).
+            if (error == EWOULDBLOCK) {
+                dropLock(fd);
+                error = takeLock(at, *lock, std::chrono::milliseconds(500));
+            }
+            // Another open holds the file at its new name: the name is its.
+            if (error == EWOULDBLOCK) return taken(at);
+            if (error != 0) return undo(at, error);
+            // Removed by its last holder before this lock: linked in again.
+            if (!stillNamed(at, dirfd, name.constData())) {
+                retryClose(at);
+                continue;
+            }
+        }
+        retryClose(fd);
+        if (stillNamed(at, dirfd, unborn.constData())) ::unlinkat(dirfd, unborn.constData(), 0);
+        return at;
     }
-    retryClose(fd);
-    if (stillNamed(at, dirfd, unborn.constData())) ::unlinkat(dirfd, unborn.constData(), 0);
-    return at;
+    errno = EBUSY;
+    return -1;
 }
 
 }  // namespace

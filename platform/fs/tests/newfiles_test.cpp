@@ -182,6 +182,98 @@ TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
     ownUntouched();
 }
 
+// A birth by a second name meets co-workers at the new name before it holds
+// the file there (on a file system whose locks keep to the name they were
+// taken through, the birth's hold on its private name does not keep them
+// off): one that opened it and let it go as its last holder removes the name,
+// and the file is linked in again, as many times as co-workers do so, within
+// a bound; a name that another file or a link has by then is left to it.
+// Nothing of the birth is left beside what is at the name.
+TEST_F(NewFiles, ABirthByLinkOutlivesCoWorkersAtItsNewName) {
+    ScopedLacks lacks(fs::NoUnnamedFiles | fs::NoRenameNoReplace);
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+    enum class Then { Nothing, AFile, ALink };
+    const struct Case {
+        const char* what;
+        int takenAway;  // links whose name a co-worker removes
+        Then then;      // what it puts at the name after the first
+        int error;      // 0: born
+    } cases[] = {
+        {"the name removed once", 1, Then::Nothing, 0},
+        {"the name removed three times", 3, Then::Nothing, 0},
+        {"another file born at the name", 1, Then::AFile, EEXIST},
+        {"a link put at the name", 1, Then::ALink, EEXIST},
+        {"the name removed at every link", 1 << 20, Then::Nothing, EBUSY},
+    };
+    const QString name = shared("GQ.ldb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int links = 0;
+        ScopedHook hook([&](const char* step, const QString&) {
+            if (QByteArray(step) != "create.linked" || links++ >= c.takenAway) return;
+            ASSERT_EQ(::unlink(enc(name).constData()), 0);
+            if (links > 1) return;
+            if (c.then == Then::AFile) writeFile(name, "another");
+            if (c.then == Then::ALink) {
+                ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(name).constData()), 0);
+            }
+        });
+        errno = 0;
+        const int fd = f.createNew(fs::oneName("GQ.ldb"), fs::Birth::shared().held(fs::LockKind::Exclusive).filledBy([](int fd) {
+            return fs::writeAll(fd, "born", 4);
+        }));
+        if (c.error == 0) {
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            EXPECT_EQ(links, c.takenAway + 1);
+            EXPECT_TRUE(fs::stillNamed(fd, f.fd(), "GQ.ldb"));
+            EXPECT_EQ(readFile(name), "born");
+            // Held at its name: another open there cannot lock it.
+            const int other = f.openExisting("GQ.ldb");
+            ASSERT_GE(other, 0);
+            EXPECT_EQ(fs::takeLock(other, fs::LockKind::Shared), EWOULDBLOCK);
+            ::close(other);
+            ::close(fd);
+        } else {
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(errno, c.error);
+            EXPECT_EQ(c.then == Then::AFile ? readFile(name) : QString(), c.then == Then::AFile ? "another" : QString());
+            EXPECT_EQ(QFileInfo(name).isSymLink(), c.then == Then::ALink);
+            EXPECT_EQ(exists(name), c.then != Then::Nothing);
+        }
+        QStringList left = others({"GQ.ldb"});
+        left.removeIf(testsupport::hiddenTwin);
+        EXPECT_EQ(left, QStringList());
+        ::unlink(enc(name).constData());
+        ownUntouched();
+    }
+
+    // Where locks keep to the name they were taken through, a co-worker may
+    // hold the file at its new name before the birth does: the name is its.
+    int holder = -1;
+    bool perName = false;
+    ScopedHook hook([&](const char* step, const QString&) {
+        if (QByteArray(step) != "create.linked" || holder >= 0) return;
+        holder = ::open(enc(name).constData(), O_RDWR | O_CLOEXEC);
+        perName = holder >= 0 && fs::takeLock(holder, fs::LockKind::Exclusive) == 0;
+    });
+    errno = 0;
+    const int fd = f.createNew(fs::oneName("GQ.ldb"), fs::Birth::shared().held(fs::LockKind::Shared));
+    ASSERT_GE(holder, 0);
+    if (perName) {
+        EXPECT_EQ(fd, -1);
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_TRUE(fs::stillNamed(holder, f.fd(), "GQ.ldb"));
+    } else {
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_TRUE(fs::stillNamed(fd, f.fd(), "GQ.ldb"));
+    }
+    ::close(fd);
+    ::close(holder);
+    QStringList left = others({"GQ.ldb"});
+    left.removeIf(testsupport::hiddenTwin);
+    EXPECT_EQ(left, QStringList());
+}
+
 // A rename never replaces: renameat2 where the system has it, else a link
 // and the old name's removal at once (a plain file only), else refused and
 // nothing moved.
