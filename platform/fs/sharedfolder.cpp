@@ -973,17 +973,21 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
             if (f.m_error != EEXIST || name == pattern) break;
             continue;
         }
+        // Held before anything else is done to it: a tidy that took it first
+        // holds it (the lock is refused) or has removed it (the name no
+        // longer leads to it; where the file system works on names, as a FUSE
+        // mount does, not even its mode could be given then). A folder that
+        // cannot be locked at all (where locks are byte ranges, which a
+        // folder's open cannot take) is left alone by every tidy too.
+        const int taken = takeLock(f.m_fd, LockKind::Exclusive);
+        bool ours = taken != EWOULDBLOCK && stillNamed(f.m_fd, m_fd, first.constData());
         // Ours, and it cannot be given its mode: it goes, and so does the birth.
-        if (::fchmod(f.m_fd, kOwnFolder) != 0) {
+        if (ours && ::fchmod(f.m_fd, kOwnFolder) != 0) {
             const int error = errno;
             if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
             f = refused(error);
             break;
         }
-        // A folder that cannot be locked at all (where locks are byte ranges,
-        // which a folder's open cannot take) is left alone by every tidy too.
-        const int taken = takeLock(f.m_fd, LockKind::Exclusive);
-        bool ours = taken != EWOULDBLOCK;
         if (ours && unbornFirst && !renameFree(QFile::decodeName(first), name)) {
             const int error = errno;
             if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
@@ -1136,44 +1140,69 @@ namespace {
 // A network file system keeps a name removed while the file is open through
 // it as a hidden twin for as long as it stays open (so the file would show
 // two names to every open): the file is opened again by its new name (the
-// same file, never through a link), the birth's lock taken on that open, the
+// same file, never through a link), the birth's lock passed to that open, the
 // private open closed, and only then the private name removed, while it
-// still leads to the file. The open by the new name, and `fd` closed; -1
-// with errno otherwise (EEXIST: the name is taken; EOPNOTSUPP: no second
-// name can be made here), `fd` left as it was.
-int nameByLink(int dirfd, int fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
+// still leads to the file.
+//
+// The lock passes without a moment unheld. Where a lock holds the file by
+// whichever name it was opened (a local disk, NFS), two opens cannot both
+// hold it exclusively: the private open's lock becomes shared (a change the
+// system makes at once when nothing stands in its way), the new open takes a
+// shared lock beside it, the private open goes, and the new open's lock
+// becomes the one the birth asked for. Where a lock holds only what was
+// opened through one name (a FUSE mount), the new name has no lock of its
+// own from its link to the new open's lock: a tidy that meets it then finds
+// its private name held (removeLeftovers judges a file by all its names), and
+// a name that was taken all the same no longer leads to the file: it is left
+// to whoever took it, and the next name tried.
+//
+// The open by the new name, `fd` closed (-1); -1 with errno otherwise
+// (EEXIST: the name is taken, or was taken from under it; EOPNOTSUPP: no
+// second name can be made here), `fd` left open and held as it was unless it
+// was closed already (-1 then).
+int nameByLink(int dirfd, int& fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
     struct stat own {}, named {};
     if (::fstat(fd, &own) != 0) return -1;
     if (::linkat(dirfd, unborn.constData(), dirfd, name.constData(), 0) != 0) {
         if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
         return -1;
     }
-    const auto undo = [&](int at, int error) {
+    int at = -1;
+    const auto undo = [&](int error) {
         retryClose(at);
         // The new name goes only while it still leads to this file.
-        if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
+        struct stat there {};
+        if (::fstatat(dirfd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, own))
+            ::unlinkat(dirfd, name.constData(), 0);
+        if (fd >= 0 && lock) takeLock(fd, *lock);
         errno = error;
         return -1;
     };
     atStep("create.linked", QFile::decodeName(name));
-    const int at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (at < 0) return undo(at, errno == ELOOP || errno == ENXIO ? EBUSY : errno);
-    if (::fstat(at, &named) != 0 || !sameFile(own, named)) return undo(at, EBUSY);
+    at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (at < 0) return undo(errno == ELOOP || errno == ENXIO ? EBUSY : errno);
+    if (::fstat(at, &named) != 0 || !sameFile(own, named)) return undo(EBUSY);
     const int flags = ::fcntl(at, F_GETFL);
-    if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(at, errno);
+    if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(errno);
     if (lock) {
-        int error = takeLock(at, *lock);
-        // Where the two opens' locks are one file's, this birth's own hold is
-        // in the way: let go, and the lock taken on the new open (a tidy
-        // that meets the private name meanwhile holds it only a moment).
-        if (error == EWOULDBLOCK) {
-            dropLock(fd);
-            error = takeLock(at, *lock, std::chrono::milliseconds(500));
-        }
-        if (error != 0) return undo(at, error);
+        int error = takeLock(fd, LockKind::Shared);
+        // Held by another open for longer than a tidy holds what it takes,
+        // or taken and removed by a tidy: that name is left, and the next tried.
+        if (error == 0) error = takeLock(at, LockKind::Shared, std::chrono::milliseconds(500));
+        if (error == EWOULDBLOCK) error = EEXIST;
+        if (error == 0 && !stillNamed(at, dirfd, name.constData())) error = EEXIST;
+        if (error != 0) return undo(error);
+        atStep("create.handover", QFile::decodeName(name));
     }
     retryClose(fd);
+    fd = -1;
+    atStep("create.closed", QFile::decodeName(name));
     if (stillNamed(at, dirfd, unborn.constData())) ::unlinkat(dirfd, unborn.constData(), 0);
+    atStep("create.unlinked", QFile::decodeName(name));
+    if (lock && *lock == LockKind::Exclusive) {
+        if (const int error = takeLock(at, LockKind::Exclusive, std::chrono::milliseconds(500)); error != 0)
+            return undo(error);
+    }
     return at;
 }
 
@@ -1261,7 +1290,8 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         // What a birth cut short left here.
         removeUnbornLeftovers();
         QString unborn;
-        const int fd = createHeldUnborn(&unborn);
+        // Closed (-1) once the file is given its name by a second name.
+        int fd = createHeldUnborn(&unborn);
         if (fd < 0) return -1;
         const QByteArray u = nameOf(unborn);
         const auto dropUnborn = [&] {
@@ -1535,9 +1565,16 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         QString name, group;
         int fd;  // -1 for a link: removed as a link, never opened
         bool folder;
+        struct stat st;  // the file taken, as its open has it
     };
     std::vector<Taken> taken;
     QSet<QString> held, takenHere;
+    // The files one name of which is held. A file is held by whichever name:
+    // where a lock holds only what was opened through one name (a FUSE
+    // mount), a file being given its name by a second name is held through
+    // its private name until its new name has a lock of its own.
+    QSet<QPair<quint64, quint64>> heldFiles;
+    const auto fileOf = [](const struct stat& st) { return qMakePair(quint64(st.st_dev), quint64(st.st_ino)); };
     for (const QString& name : names()) {
         struct stat st {};
         // A hidden twin of a file open somewhere is the file system's own.
@@ -1575,14 +1612,19 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         const int usable = fd >= 0                                                       ? fd
                            : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true, false, unborn)
                                                                                      : -1;
-        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
+        struct stat own {};
+        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData()) ||
+            ::fstat(usable, &own) != 0) {
             retryClose(usable);
             held.insert(group);
+            if (S_ISREG(st.st_mode)) heldFiles.insert(fileOf(st));
             continue;
         }
-        taken.push_back({name, group, usable, S_ISDIR(st.st_mode)});
+        taken.push_back({name, group, usable, S_ISDIR(st.st_mode), own});
         takenHere.insert(name);
     }
+    for (const Taken& t : taken)
+        if (t.fd >= 0 && !t.folder && heldFiles.contains(fileOf(t.st))) held.insert(t.group);
     // A group's folders first: a lock file without its folder is harmless,
     // a folder without its lock file goes with the next tidy.
     std::stable_sort(taken.begin(), taken.end(), [](const Taken& x, const Taken& y) { return x.folder && !y.folder; });
