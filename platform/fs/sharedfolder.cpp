@@ -1053,8 +1053,21 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
         // Refused as a file not yet moded, or as one with a second name for
         // the moment a rename by link takes: waited out while it is young.
         const int error = errno;
-        if (follow || (error != EACCES && error != kOtherName) || std::chrono::steady_clock::now() >= until ||
-            !young(m_fd, n.constData(), error == EACCES) || !waitForYoung()) {
+        if (follow || (error != EACCES && error != kOtherName) || std::chrono::steady_clock::now() >= until) {
+            errno = error;
+            return -1;
+        }
+        atStep("open.refused", pathOf(name));
+        if (!young(m_fd, n.constData(), error == EACCES)) {
+            // Gone from its name meanwhile (a second name of a moment, and
+            // the file's last holder removed it since): opened again, to be
+            // told as gone or as the file there now, never as one linked.
+            struct stat since {};
+            if (::fstatat(m_fd, n.constData(), &since, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) continue;
+            errno = error;
+            return -1;
+        }
+        if (!waitForYoung()) {
             errno = error;
             return -1;
         }
