@@ -999,17 +999,21 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
             if (f.m_error != EEXIST || name == pattern) break;
             continue;
         }
+        // Held before anything else is done to it: a tidy that took it first
+        // holds it (the lock is refused) or has removed it (the name no
+        // longer leads to it; where the file system works on names, as a FUSE
+        // mount does, not even its mode could be given then). A folder that
+        // cannot be locked at all (where locks are byte ranges, which a
+        // folder's open cannot take) is left alone by every tidy too.
+        const int taken = takeLock(f.m_fd, LockKind::Exclusive);
+        bool ours = taken != EWOULDBLOCK && stillNamed(f.m_fd, m_fd, first.constData());
         // Ours, and it cannot be given its mode: it goes, and so does the birth.
-        if (::fchmod(f.m_fd, kOwnFolder) != 0) {
+        if (ours && ::fchmod(f.m_fd, kOwnFolder) != 0) {
             const int error = errno;
             if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
             f = refused(error);
             break;
         }
-        // A folder that cannot be locked at all (where locks are byte ranges,
-        // which a folder's open cannot take) is left alone by every tidy too.
-        const int taken = takeLock(f.m_fd, LockKind::Exclusive);
-        bool ours = taken != EWOULDBLOCK;
         if (ours && unbornFirst && !renameFree(QFile::decodeName(first), name)) {
             const int error = errno;
             if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
@@ -1075,8 +1079,21 @@ int Folder::openExisting(const QString& name, Use use, bool* writable) const {
         // Refused as a file not yet moded, or as one with a second name for
         // the moment a rename by link takes: waited out while it is young.
         const int error = errno;
-        if (follow || (error != EACCES && error != kOtherName) || std::chrono::steady_clock::now() >= until ||
-            !young(m_fd, n.constData(), error == EACCES) || !waitForYoung()) {
+        if (follow || (error != EACCES && error != kOtherName) || std::chrono::steady_clock::now() >= until) {
+            errno = error;
+            return -1;
+        }
+        atStep("open.refused", pathOf(name));
+        if (!young(m_fd, n.constData(), error == EACCES)) {
+            // Gone from its name meanwhile (a second name of a moment, and
+            // the file's last holder removed it since): opened again, to be
+            // told as gone or as the file there now, never as one linked.
+            struct stat since {};
+            if (::fstatat(m_fd, n.constData(), &since, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) continue;
+            errno = error;
+            return -1;
+        }
+        if (!waitForYoung()) {
             errno = error;
             return -1;
         }
@@ -1168,72 +1185,93 @@ constexpr int kRelinks = 100;
 // A network file system keeps a name removed while the file is open through
 // it as a hidden twin for as long as it stays open (so the file would show
 // two names to every open): the file is opened again by its new name (the
-// same file, never through a link), the birth's lock taken on that open, the
+// same file, never through a link), the birth's lock passed to that open, the
 // private open closed, and only then the private name removed, while it
 // still leads to the file.
-// Some file systems keep a lock with the name it was taken through (a FUSE
-// file system's nodes are its names: a lock through one name of a file does
-// not exclude one through its other): from the link until the lock on the
-// new open, the file may be met at its new name unheld. A co-worker that
-// opened it there and let it go as its last holder removes the name: the
-// file is linked in again. A name that leads to another file by then, or a
-// file held at its new name by another open, is taken (EEXIST): the name is
-// left to it.
-// The open by the new name, and `fd` closed; -1 with errno otherwise
-// (EEXIST: the name is taken; EOPNOTSUPP: no second name can be made here),
-// `fd` left as it was.
-int nameByLink(int dirfd, int fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
+//
+// The lock passes without a moment unheld. Where a lock holds the file by
+// whichever name it was opened (a local disk, NFS), two opens cannot both
+// hold it exclusively: the private open's lock becomes shared (a change the
+// system makes at once when nothing stands in its way), the new open takes a
+// shared lock beside it, the private open goes, and the new open's lock
+// becomes the one the birth asked for. Where a lock holds only what was
+// opened through one name (a FUSE mount: its nodes are its names), the new
+// name has no lock of its own from its link to the new open's lock: a tidy
+// that meets it then finds its private name held (removeLeftovers judges a
+// file by all its names), and a co-worker that opened it there and let it go
+// as its last holder removes the name: the file is linked in again. A name
+// that leads to another file by then, or a file held at its new name by
+// another open, is taken: the name is left to it (EEXIST).
+//
+// The open by the new name, `fd` closed (-1); -1 with errno otherwise
+// (EEXIST: the name is taken, or was taken from under it; EOPNOTSUPP: no
+// second name can be made here; EBUSY: taken away too many times), `fd` left
+// open and held as it was unless it was closed already (-1 then).
+int nameByLink(int dirfd, int& fd, const QByteArray& unborn, const QByteArray& name, const std::optional<LockKind>& lock) {
     struct stat own {}, named {};
     if (::fstat(fd, &own) != 0) return -1;
     for (int round = 0; round < kRelinks; ++round) {
-        // The birth's own hold again, let go in an earlier round where it
-        // stood in the way of the new open's, and its private name still its.
-        if (round > 0 && ((lock && takeLock(fd, *lock) != 0) || !stillNamed(fd, dirfd, unborn.constData()))) break;
+        // Its private name must still be its own to be linked in again.
+        if (round > 0 && !stillNamed(fd, dirfd, unborn.constData())) break;
         if (::linkat(dirfd, unborn.constData(), dirfd, name.constData(), 0) != 0) {
             if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
             return -1;
         }
-        const auto undo = [&](int at, int error) {
+        int at = -1;
+        // The birth's own hold as it was, where it still has its open.
+        const auto holdAgain = [&] {
+            if (fd >= 0 && lock) takeLock(fd, *lock);
+        };
+        const auto undo = [&](int error) {
             retryClose(at);
             // The new name goes only while it still leads to this file.
-            if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);
+            struct stat there {};
+            if (::fstatat(dirfd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, own))
+                ::unlinkat(dirfd, name.constData(), 0);
+            holdAgain();
             errno = error;
             return -1;
         };
-        const auto taken = [](int at) {
+        const auto taken = [&] {
             retryClose(at);
+            holdAgain();
             errno = EEXIST;
             return -1;
         };
         atStep("create.linked", QFile::decodeName(name));
-        const int at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        at = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (at < 0 && errno == ENOENT) continue;
-        if (at < 0 && (errno == ELOOP || errno == ENXIO)) return taken(at);
-        if (at < 0) return undo(at, errno);
-        if (::fstat(at, &named) != 0) return undo(at, errno);
-        if (!sameFile(own, named)) return taken(at);
+        if (at < 0 && (errno == ELOOP || errno == ENXIO)) return taken();
+        if (at < 0) return undo(errno);
+        if (::fstat(at, &named) != 0) return undo(errno);
+        if (!sameFile(own, named)) return taken();
         const int flags = ::fcntl(at, F_GETFL);
-        if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(at, errno);
+        if (flags < 0 || ::fcntl(at, F_SETFL, flags & ~O_NONBLOCK) != 0) return undo(errno);
         if (lock) {
-            int error = takeLock(at, *lock);
-            // Where the two opens' locks are one file's, this birth's own hold is
-            // in the way: let go, and the lock taken on the new open (a tidy
-            // that meets the private name meanwhile holds it only a moment).
-            if (error == EWOULDBLOCK) {
-                dropLock(fd);
-                error = takeLock(at, *lock, std::chrono::milliseconds(500));
-            }
-            // Another open holds the file at its new name: the name is its.
-            if (error == EWOULDBLOCK) return taken(at);
-            if (error != 0) return undo(at, error);
+            int error = takeLock(fd, LockKind::Shared);
+            // Held by another open at its new name for longer than a tidy
+            // holds what it takes: the name is its.
+            if (error == 0) error = takeLock(at, LockKind::Shared, std::chrono::milliseconds(500));
+            if (error == EWOULDBLOCK) return taken();
+            if (error != 0) return undo(error);
             // Removed by its last holder before this lock: linked in again.
             if (!stillNamed(at, dirfd, name.constData())) {
                 retryClose(at);
+                holdAgain();
                 continue;
             }
+            atStep("create.handover", QFile::decodeName(name));
         }
         retryClose(fd);
+        fd = -1;
+        atStep("create.closed", QFile::decodeName(name));
         if (stillNamed(at, dirfd, unborn.constData())) ::unlinkat(dirfd, unborn.constData(), 0);
+        atStep("create.unlinked", QFile::decodeName(name));
+        if (lock && *lock == LockKind::Exclusive) {
+            // Held at its new name by another open meanwhile: the name is its.
+            if (const int error = takeLock(at, LockKind::Exclusive, std::chrono::milliseconds(500)); error != 0)
+                return error == EWOULDBLOCK ? taken() : undo(error);
+        }
         return at;
     }
     errno = EBUSY;
@@ -1324,7 +1362,8 @@ int Folder::createNew(const Names& names, const Birth& birth, QString* made) con
         // What a birth cut short left here.
         removeUnbornLeftovers();
         QString unborn;
-        const int fd = createHeldUnborn(&unborn);
+        // Closed (-1) once the file is given its name by a second name.
+        int fd = createHeldUnborn(&unborn);
         if (fd < 0) return -1;
         const QByteArray u = nameOf(unborn);
         const auto dropUnborn = [&] {
@@ -1598,9 +1637,16 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         QString name, group;
         int fd;  // -1 for a link: removed as a link, never opened
         bool folder;
+        struct stat st {};  // the file taken, as its open has it
     };
     std::vector<Taken> taken;
     QSet<QString> held, takenHere;
+    // The files one name of which is held. A file is held by whichever name:
+    // where a lock holds only what was opened through one name (a FUSE
+    // mount), a file being given its name by a second name is held through
+    // its private name until its new name has a lock of its own.
+    QSet<QPair<quint64, quint64>> heldFiles;
+    const auto fileOf = [](const struct stat& st) { return qMakePair(quint64(st.st_dev), quint64(st.st_ino)); };
     for (const QString& name : names()) {
         struct stat st {};
         // A hidden twin of a file open somewhere is the file system's own.
@@ -1638,14 +1684,19 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         const int usable = fd >= 0                                                       ? fd
                            : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true, false, unborn)
                                                                                      : -1;
-        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData())) {
+        struct stat own {};
+        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData()) ||
+            ::fstat(usable, &own) != 0) {
             retryClose(usable);
             held.insert(group);
+            if (S_ISREG(st.st_mode)) heldFiles.insert(fileOf(st));
             continue;
         }
-        taken.push_back({name, group, usable, S_ISDIR(st.st_mode)});
+        taken.push_back({name, group, usable, S_ISDIR(st.st_mode), own});
         takenHere.insert(name);
     }
+    for (const Taken& t : taken)
+        if (t.fd >= 0 && !t.folder && heldFiles.contains(fileOf(t.st))) held.insert(t.group);
     // A group's folders first: a lock file without its folder is harmless,
     // a folder without its lock file goes with the next tidy.
     std::stable_sort(taken.begin(), taken.end(), [](const Taken& x, const Taken& y) { return x.folder && !y.folder; });

@@ -243,10 +243,12 @@ public:
     // it stays: made without a name (O_TMPFILE), moded on its descriptor as
     // `birth` says, locked and filled, and only then linked in without
     // replacing. Where the file system cannot make a file without a name,
-    // made under a private name (".~XXXXXX~new", the owner's alone, held
-    // before any tidy can take it) and renamed in without replacing; where it
-    // can do neither, made under its name with O_CREAT|O_EXCL and given its
-    // mode at once (an open meeting it in that moment waits: openExisting).
+    // made under a private name (".~XXXXXX~new", the owner's alone, held at
+    // once: one a tidy took first is left to it and another made) and renamed
+    // in without replacing, or given its name by a second name, its hold
+    // passed to an open by that name without a moment unheld; where it can
+    // do neither, made under its name with O_CREAT|O_EXCL and given its mode
+    // at once (an open meeting it in that moment waits: openExisting).
     // The descriptor (open for reading and writing), its name in `made`; -1
     // with errno (EEXIST when every name was taken, EROFS in the program's
     // folder).
@@ -289,8 +291,9 @@ public:
     // leftovers that nobody holds, and what a birth here was cut short in
     // (its private names). Held: an entry this account cannot open (another
     // account's file it may not read), whose exclusive lock another open
-    // holds, or whose name no longer leads to what was locked; a group stays
-    // whole while one of its entries is held. A link is unlinked, never
+    // holds, or whose name no longer leads to what was locked, and a file
+    // one of whose names here is held (a lock may hold only the name it was
+    // taken through); a group stays whole while one of its entries is held. A link is unlinked, never
     // followed, and so is a pipe, socket or device (nobody holds one: it is
     // never opened); a group's folders go before its files (a lock file outlives
     // the folder it holds), and what stays of a folder keeps the rest. Each

@@ -121,6 +121,15 @@ inline bool renamesWithoutReplacing(const QString& dir) {
     return renames;
 }
 
+// Whether the file system of `dir` makes a file without a name (O_TMPFILE):
+// a network one, or the tests' FUSE mount, does not.
+inline bool makesUnnamedFiles(const QString& dir) {
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 // The names a file system keeps for a removed name of a file still open
 // (FUSE's ".fuse_hidden…", an NFS client's ".nfs…"): its own, gone when the
 // file is closed.

@@ -368,11 +368,13 @@ TEST(Interrupciones, ATidyInALoopRemovesNoWorkFileInUse) {
     EXPECT_EQ(restauraciones, 20);
     EXPECT_EQ(conversiones, 20);
     // Where the file system cannot make a file without a name and link it
-    // in, a file (a work file, or the hold of a folder's birth) is made under
-    // a name first and locked a moment later: a tidy may take one in that
-    // moment (its maker then makes another), and every operation still ends
-    // whole. Elsewhere everything is held before a tidy can meet it.
-    if ((fs::lacks() & (fs::NoUnnamedFiles | fs::NoHardLinks)) == 0) {
+    // in, or rename a folder without replacing, a file (a work file, or the
+    // hold of a folder's birth) or a work folder is made under a name first
+    // and locked a moment later: a tidy may take one in that moment (its
+    // maker then makes another), and every operation still ends whole.
+    // Elsewhere everything is held before a tidy can meet it.
+    if ((fs::lacks() & (fs::NoUnnamedFiles | fs::NoHardLinks | fs::NoRenameNoReplace)) == 0 &&
+        testsupport::makesUnnamedFiles(trabajo) && testsupport::renamesWithoutReplacing(trabajo)) {
         EXPECT_EQ(quitados.load(), 0);
     }
     EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());

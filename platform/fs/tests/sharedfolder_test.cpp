@@ -105,6 +105,44 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
     EXPECT_EQ(readFile(shared("plain")), "");
 }
 
+// A file met with a second name a moment old (a birth giving it its name by
+// a link) is waited for; what happens to it in that moment decides what the
+// open says: its second name gone, it opens; the file gone from its name
+// altogether (its last holder removed it), it is gone (for the caller to make
+// it again), never a file someone linked.
+TEST_F(SharedFolder, AFileMetWithASecondNameOfAMomentIsWaitedFor) {
+    const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
+    struct Case {
+        const char* what;
+        QStringList removed;  // at the first refusal
+        int error;            // 0: opens
+    } const cases[] = {
+        {"its second name goes", {"twin"}, 0},
+        {"the file goes from its name", {"twin", "file"}, ENOENT},
+        {"nothing changes", {}, EMLINK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::resetYoungWaits();
+        writeFile(shared("file"), "x");
+        ASSERT_EQ(::link(enc(shared("file")).constData(), enc(shared("twin")).constData()), 0);
+        int refusals = 0;
+        {
+            const ScopedHook hook([&](const char* step, const QString& path) {
+                if (QByteArray(step) != "open.refused" || path != shared("file") || refusals++ > 0) return;
+                for (const QString& n : c.removed) QFile::remove(shared(n));
+            });
+            errno = 0;
+            const int fd = f.openExisting("file", fs::Use::Read);
+            EXPECT_EQ(fd >= 0 ? 0 : errno, c.error);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_GE(refusals, 1);
+        QFile::remove(shared("file"));
+        QFile::remove(shared("twin"));
+    }
+}
+
 TEST_F(SharedFolder, MakesOnlyNewFilesTheOwnersAlone) {
     writeFile(shared("taken"), "old");
     link(own("created-by-link"), shared("dangling"));

@@ -88,6 +88,46 @@ TEST(WorkFiles, AWorkFileMadeHeldIsNeverTakenForLeft) {
     EXPECT_FALSE(QFileInfo::exists(t.path(nombre)));
 }
 
+// Where a work file is given its name by a second name (no file without a
+// name, no rename that refuses to replace: a network file system), its hold
+// passes from the open of its private name to an open by its work name. A
+// tidy run at each moment of that passage takes neither name, and the file
+// comes held under its work name alone. (Where a lock holds only what was
+// opened through one name, as on the tests' FUSE mount, the private name has
+// no lock of its own once its open is closed: the tidy keeps it for the held
+// work name.)
+TEST(WorkFiles, AWorkFileGivenItsNameByASecondNameIsHeldAtEveryMoment) {
+    testsupport::TempFolder t;
+    struct Lacks {
+        unsigned before = fs::lacks();
+        Lacks() { fs::setLacks(fs::NoUnnamedFiles | fs::NoRenameNoReplace); }
+        ~Lacks() { fs::setLacks(before); }
+    } lacks;
+    const fs::Folder carpeta = fs::Folder::open(t.dir.path(), fs::Kind::AsFound);
+    for (const char* paso : {"create.linked", "create.handover", "create.closed", "create.unlinked"}) {
+        SCOPED_TRACE(paso);
+        int vistos = 0, quitados = 0;
+        fs::setStepHook([&](const char* step, const QString&) {
+            if (std::string_view(step) != paso) return;
+            ++vistos;
+            quitados += win::removeStaleWorkFiles(carpeta);
+        });
+        win::WorkFileHold h = win::WorkFileHold::create(carpeta, "copia.VOV");
+        fs::setStepHook({});
+        ASSERT_TRUE(h.held());
+        EXPECT_EQ(vistos, 1);
+        EXPECT_EQ(quitados, 0);
+        EXPECT_TRUE(fs::stillNamed(h.fd(), carpeta.fd(), QFile::encodeName(h.name()).constData()));
+        EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 0);
+        QStringList quedan;
+        for (const QString& n : QDir(t.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (!testsupport::hiddenTwin(n)) quedan << n;
+        EXPECT_EQ(quedan, QStringList{h.name()});
+        h.release();
+        EXPECT_EQ(win::removeStaleWorkFiles(carpeta), 1);
+    }
+}
+
 // A work folder is never found under its work name unheld: a tidy run at the
 // moment it has just been made (not yet locked) finds nothing to remove, and
 // it comes held under a name that leads to it.
