@@ -162,11 +162,7 @@ void esperarHijos(pid_t salvo) {
     }
 }
 
-void grabar(QWidget& w, const QString& nombre) {
-    const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(carpeta);
-    w.grab().save(carpeta + "/" + nombre + ".png");
-}
+void grabar(QWidget& w, const QString& nombre) { testsupport::grabWindow(w, nombre); }
 
 }  // namespace
 

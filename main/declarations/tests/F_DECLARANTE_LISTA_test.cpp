@@ -4,6 +4,7 @@
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_DECLARANTE.h"
 #include "main/declarations/F_DECLARANTE_LISTA.h"
+#include "platform/testmain/textfit.h"
 #include "main/declarations/tests/declarantesfixture.h"
 #include "main/list/ctrlLista.h"
 #include "main/shell/clsGestorRed.h"
@@ -339,7 +340,7 @@ TEST_F(ListaDeclarantes, CaptionsInBothLanguagesAndFirstActivationPositions) {
         for (QPushButton* b : ventana->findChildren<QPushButton*>("cmd")) EXPECT_FALSE(b->text().endsWith('_'));
         for (QAction* a : ventana->mnuOtrasOpciones()->actions()) EXPECT_FALSE(a->text().endsWith('_'));
         EXPECT_FALSE(ventana->windowTitle().endsWith('_'));
-        ventana->grab().save(QStringLiteral(GQ_BINARY_DIR) + "/F_DECLARANTE_LISTA_" + idioma + ".png");
+        testsupport::grabWindow(*ventana, "F_DECLARANTE_LISTA_" + idioma);
     }
 }
 
