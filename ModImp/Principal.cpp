@@ -89,11 +89,12 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
         nombrada = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
                                              QStringLiteral("CarpetaTrabajo"), QString())
                        .trimmed();
-    // The folder the parameters name lies in the user's own folders: each
-    // level it makes is the user's alone. One that cannot be had (a file in
+    // The folder the parameters name is taken as found: whose it is, is read
+    // from who may change it, never from the road that named it. One that
+    // cannot be had (a file in
     // the way, a link that leads nowhere) leaves the run a folder of its own.
     if (!nombrada.isEmpty()) {
-        fs::Folder carpeta = fs::Folder::make(BFG_FIC::strRutaSistema(nombrada), fs::Kind::Own);
+        fs::Folder carpeta = fs::Folder::make(BFG_FIC::strRutaSistema(nombrada), fs::Kind::AsFound);
         if (carpeta.valid()) {
             booTomarNombrada(std::move(carpeta), nombrada);
             return;

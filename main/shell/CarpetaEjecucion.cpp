@@ -33,7 +33,7 @@ CarpetaEjecucion::CarpetaEjecucion(const QString& base) : m_base(base) {
     if (!RutasPrograma::booCrearCarpeta(base, &m_motivo)) return;
     // The base, opened once: the tidy, the run's folder and its lock file,
     // and the copies all go through this open.
-    m_padre = fs::Folder::open(base, fs::Kind::Own);
+    m_padre = fs::Folder::open(base, fs::Kind::AsFound);
     if (!m_padre.valid()) {
         m_motivo = QStringLiteral("No se pudo abrir la carpeta '") + base + QStringLiteral("': ") + strError(m_padre.error());
         return;

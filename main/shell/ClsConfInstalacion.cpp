@@ -246,7 +246,7 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
             red = false;
-            if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::Own).valid()) {
+            if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::AsFound).valid()) {
                 cajaInformacion(texto(Msg::CarpetaNoCreada, {m_carpetaLocal}), tituloInstalacion());
                 return false;
             }
@@ -317,12 +317,11 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool mar
     for (const ArchivoRed* a : std::as_const(orden))
         piezas.append({BFG_FIC::strRutaSistema(a->ruta), BFG_FIC::strExtraerNombreFichero(a->ruta)});
     QString error;
-    // A network folder is shared as who may change it says: one other
-    // accounts may write is the workstations' (what goes in takes its
+    // Whose the folder is, is read from who may change it, on either road:
+    // one other accounts may write is shared (what goes in takes its
     // sharing), one only this account may change is its own (what goes in is
-    // its alone). A local installation's is the user's own, whatever its mode.
-    const fs::Folder destino =
-        fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), marcarPuesto ? fs::Kind::AsFound : fs::Kind::Own);
+    // its alone).
+    const fs::Folder destino = fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), fs::Kind::AsFound);
     const QList<CopiaArchivos::Resultado> resultados = CopiaArchivos::colocar(destino, piezas, &error);
     QApplication::restoreOverrideCursor();
     for (int i = 0; i < orden.size(); ++i) {

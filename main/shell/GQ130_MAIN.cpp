@@ -90,7 +90,7 @@ bool GQ130_MAIN::Main() {
     paso([&] {
         // The user's own folder: for the user alone.
         // Said in the system's language: no settings file is read yet.
-        if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::Own).valid()) {
+        if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::AsFound).valid()) {
             const QString idioma = MensajesPrograma::strIdiomaSistema();
             BotonesEstandar::Instalar(idioma);
             ui::msgBox(MensajesPrograma::texto(idioma, Msg::CarpetaNoCreada, {m_carpetaLocal}), ui::Icon::Information,

@@ -35,7 +35,7 @@ bool booCrearCarpeta(const QString& carpeta, QString* motivo) {
     }
     if (QFileInfo(carpeta).isDir()) return true;
     // The folders of the user's own folder are the user's alone.
-    if (fs::Folder::make(carpeta, fs::Kind::Own).valid()) return true;
+    if (fs::Folder::make(carpeta, fs::Kind::AsFound).valid()) return true;
     // mkpath says only yes or no: the nearest level that exists tells why.
     if (motivo) {
         QString existente = carpeta;
