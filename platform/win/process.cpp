@@ -10,6 +10,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -96,6 +97,10 @@ std::optional<int> waitChild(pid_t pid, int timeoutMs, bool& timedOut, QString* 
 }  // namespace
 
 qint64 startProgram(const QString& program, const QStringList& arguments, QString* error) {
+    return startProgram(program, arguments, -1, error);
+}
+
+qint64 startProgram(const QString& program, const QStringList& arguments, int standardError, QString* error) {
     if (program.trimmed().isEmpty()) {
         setError(error, QStringLiteral("No program to start"));
         return 0;
@@ -111,7 +116,11 @@ qint64 startProgram(const QString& program, const QStringList& arguments, QStrin
     Children& c = children();
     std::lock_guard lock(c.mutex);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (standardError >= 0) posix_spawn_file_actions_adddup2(&actions, standardError, STDERR_FILENO);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         setError(error, QStringLiteral("%1: %2").arg(program, QString::fromLocal8Bit(std::strerror(rc))));
         return 0;

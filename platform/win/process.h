@@ -15,6 +15,10 @@ namespace win {
 // and returns its process id, or 0 when it could not be started (error says why).
 // The program stays this process's child until waitForProgram collects it.
 qint64 startProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
+// The same with the program's standard error going to the open file
+// `standardError` (a file the caller made and reads once the program ends).
+qint64 startProgram(const QString& program, const QStringList& arguments, int standardError,
+                    QString* error = nullptr);
 
 // Waits for the end of a program that startProgram started. True when it ended
 // (exitCode gets its exit code; 128 + signal number when a signal ended it);
