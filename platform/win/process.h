@@ -7,8 +7,9 @@
 
 // Starting other programs. A program always starts from an argument vector,
 // never through a shell, so no text of a file name or setting can turn into a
-// command. Waiting blocks the calling thread with no time limit, as the callers
-// expect (the print module, the automatic backup).
+// command. waitForProgram blocks the calling thread with no time limit;
+// waitForProgramFor waits in slices, for a caller that shows its wait (the
+// start waiting for the automatic backup).
 namespace win {
 
 // Starts the program (a path, or a name looked up in PATH) with its arguments
