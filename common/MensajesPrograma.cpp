@@ -72,8 +72,8 @@ constexpr Entrada kTextos[] = {
     {Id::CsaTerminadaSinCopia,
      "La copia de seguridad automática (%1) ha terminado sin hacer la copia (estado %2).",
      "Segurtasun-kopia automatikoa (%1) kopia egin gabe amaitu da (%2 egoera)."},
-    {Id::CsaEnCurso, "Haciendo la copia de seguridad automática de %1 (%2 s).",
-     "%1 datu-basearen segurtasun-kopia automatikoa egiten (%2 s)."},
+    {Id::CsaEnCurso, "Haciendo la copia de seguridad automática de %1: %2 % (%3 s).",
+     "%1 datu-basearen segurtasun-kopia automatikoa egiten: % %2 (%3 s)."},
     {Id::CsaSeguirSinEsperar, "&Continuar sin esperar", "&Itxaron gabe jarraitu"},
 
     {Id::InstalacionBanda, "Instalación en Red", "Sareko instalazioa"},

@@ -142,7 +142,7 @@ QString strIdioma(const QString& ini) {
     return idioma == u"E" ? QStringLiteral("E") : QStringLiteral("C");
 }
 
-Resultado agregarCopia(const QString& ini) {
+Resultado agregarCopia(const QString& ini, const Avance& avance) {
     const QString idioma = strIdioma(ini);
     if (!QFileInfo(ini).isFile())
         return fallo(idioma, MensajesPrograma::strFicheroNoLegible(ini, strSistema(ENOENT), idioma));
@@ -152,12 +152,17 @@ Resultado agregarCopia(const QString& ini) {
     if (archivo.isEmpty() || baseDatos.isEmpty())
         return fallo(idioma, MensajesPrograma::strFicheroNoLegible(ini, QStringLiteral("no archive or database named"),
                                                                   idioma));
-    return agregarCopia(archivo, baseDatos, QDateTime::currentDateTime(), idioma);
+    return agregarCopia(archivo, baseDatos, QDateTime::currentDateTime(), idioma, kCopias, avance);
 }
 
 Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada, const QDateTime& momento,
-                       const QString& idioma, int copias) {
+                       const QString& idioma, int copias, const Avance& avance) {
     const QString baseDatos = BFG_FIC::strRutaSistema(baseDatosDada);
+    // Told only when it moves: the copy up to half, the archive's writing up to nine tenths.
+    int dicho = -1;
+    auto decirAvance = [&](int porcentaje) {
+        if (avance && porcentaje != dicho) avance(dicho = porcentaje);
+    };
     auto decir = [&](Msg id, const QStringList& valores) {
         return fallo(idioma, MensajesPrograma::texto(idioma, id, valores));
     };
@@ -242,7 +247,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             return fallo(idioma, MensajesPrograma::texto(idioma, Msg::TemporalNoCreado, {carpeta.path()}));
         try {
             auto origen = motor.OpenDatabase(baseDatos, false, true);
-            origen->BackupTo(propia.carpeta.throughHandle(nombreBD), propia.carpeta.pathOf(nombreBD));
+            origen->BackupTo(propia.carpeta.throughHandle(nombreBD), propia.carpeta.pathOf(nombreBD),
+                             [&](qint64 hecho, qint64 total) { decirAvance(int(50 * hecho / std::max<qint64>(total, 1))); });
             origen->Close();
             fs::atStep("csa.copied", propia.carpeta.pathOf(nombreBD));
             QString estado;
@@ -278,8 +284,9 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             obra.folder().remove(obra.name());
             errno = e;
         };
-        ziparchive::Result r = ziparchive::writeArchive(anterior.fd, guardadas, {{hecho.entrada, copia.fd, momento}},
-                                                        obra.fd());
+        ziparchive::Result r =
+            ziparchive::writeArchive(anterior.fd, guardadas, {{hecho.entrada, copia.fd, momento}}, obra.fd(),
+                                     [&](double parte) { decirAvance(50 + int(40 * parte)); });
         if (!r.ok()) {
             dejarObra();
             return noEscribible(r.systemError, r.message);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The automatic backup that the start runs (the program CSA): one more copy
 // of the write database added to an archive of the last few copies.
 //
@@ -48,13 +50,17 @@ struct Resultado {
     QStringList descartadas;
 };
 
+// How far a run is, in percent, told as it goes (the copy of the database
+// and the writing of the archive take the time).
+using Avance = std::function<void(int porcentaje)>;
+
 // One run with the settings file `ini`, in the language it names
 // (section "Opciones", key "Idioma": "E" Basque, else Spanish; none named,
 // the system's, as the start speaks it).
-Resultado agregarCopia(const QString& ini);
+Resultado agregarCopia(const QString& ini, const Avance& avance = {});
 // One run: a copy of `baseDatos` taken at `momento` added to `archivo`.
 Resultado agregarCopia(const QString& archivo, const QString& baseDatos, const QDateTime& momento,
-                       const QString& idioma = QStringLiteral("C"), int copias = kCopias);
+                       const QString& idioma = QStringLiteral("C"), int copias = kCopias, const Avance& avance = {});
 
 // The language a settings file names, as agregarCopia(ini) reads it.
 QString strIdioma(const QString& ini);

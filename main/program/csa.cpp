@@ -4,7 +4,8 @@
 // (CopiaAutomatica) and ends. What it has to tell the user goes on standard
 // error, which the start reads when the run has ended: the system's own words
 // first, for the log, then, as its last lines, the user's message, in the
-// language of the settings, its first line begun "CSA: ". Exit status 0 when
+// language of the settings, its first line begun "CSA: "; with GQ130_CSA_AVANCE
+// set, how far it is, as it goes, in lines "CSA %: <percent>". Exit status 0 when
 // the copy went in (a message then tells of damaged copies dropped), 1 when
 // it did not, 2 for a wrong call. Nothing bounds a run by the clock: its
 // waits for another run and for a writer are bounded, and the work is the
@@ -31,7 +32,14 @@ int main(int argc, char** argv) {
         std::fputs("usage: CSA <settings file>\n", stderr);
         return 2;
     }
-    const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(QFile::decodeName(argv[1]));
+    // How far it is, for a caller that shows it (the start sets GQ130_CSA_AVANCE).
+    CopiaAutomatica::Avance avance;
+    if (qEnvironmentVariableIsSet("GQ130_CSA_AVANCE"))
+        avance = [](int porcentaje) {
+            std::fprintf(stderr, "CSA %%: %d\n", porcentaje);
+            std::fflush(stderr);
+        };
+    const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(QFile::decodeName(argv[1]), avance);
     if (!r.mensaje.isEmpty()) {
         const QByteArray m = paraConsola(r.mensaje);
         std::fwrite(m.constData(), 1, size_t(m.size()), stderr);

@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -59,11 +60,9 @@ const std::pair<const char*, bool> kTablasEscritura[] = {
     {"MARCAS_IMPORTACION", false}, {"EJERCICIO", false},       {"LISTA PERIODOS", false},
 };
 
-// What a run of the automatic backup said on its standard error (the open
-// file `fd`): the system's words before its message go to the log; its
-// message, the last lines from the one begun "CSA: ", is the user's, in the
-// program's own line ends. Empty when it said nothing for the user.
-QString mensajeCSA(int fd) {
+// All that a run of the automatic backup has said so far on its standard
+// error (the open file `fd`).
+QByteArray dichoCSA(int fd) {
     QByteArray todo;
     char buffer[4096];
     for (off_t en = 0;;) {
@@ -73,7 +72,28 @@ QString mensajeCSA(int fd) {
         todo.append(buffer, n);
         en += n;
     }
-    const QString texto = QString::fromLocal8Bit(todo);
+    return todo;
+}
+
+// How far the run says it is, in percent (its last line "CSA %: <n>").
+int avanceCSA(int fd) {
+    const QByteArray todo = dichoCSA(fd);
+    const qsizetype en = todo.lastIndexOf("CSA %: ");
+    if (en < 0) return 0;
+    const qsizetype fin = todo.indexOf('\n', en);
+    if (fin < 0) return 0;
+    return std::clamp(todo.mid(en + 7, fin - en - 7).toInt(), 0, 100);
+}
+
+// What the run said (the open file `fd`) once it has ended: the system's
+// words before its message go to the log; its message, the last lines from
+// the one begun "CSA: ", is the user's, in the program's own line ends. Empty
+// when it said nothing for the user. How far it was is not kept.
+QString mensajeCSA(int fd) {
+    QStringList lineas;
+    for (const QString& l : QString::fromLocal8Bit(dichoCSA(fd)).split(QLatin1Char('\n')))
+        if (!l.startsWith(QLatin1String("CSA %: "))) lineas << l;
+    const QString texto = lineas.join(QLatin1Char('\n'));
     const qsizetype marca = texto.startsWith(QLatin1String("CSA: ")) ? 0 : texto.lastIndexOf(QLatin1String("\nCSA: "));
     const QString registro = marca < 0 ? texto : texto.left(marca);
     if (!registro.trimmed().isEmpty()) qWarning().noquote() << QStringLiteral("CSA: %1").arg(registro.trimmed());
@@ -253,7 +273,7 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     } cierre{salida};
     // Program and argument apart: a folder with blanks stays one argument.
     QString error;
-    const qint64 pid = win::startProgram(programa, {csaINI}, salida, &error);
+    const qint64 pid = win::startProgram(programa, {csaINI}, salida, {QStringLiteral("GQ130_CSA_AVANCE=1")}, &error);
     if (pid == 0) return noEjecutada(error);
     // A large database takes a while: the wait is shown, and the user may go
     // on without it (the run goes on by itself, and what it says is lost).
@@ -267,7 +287,8 @@ bool GQ130_MAIN::booCopiaAutomatica() {
         ui::WaitRequest espera;
         espera.title = MensajesPrograma::texto(Msg::TituloCopia);
         espera.waitedMs = int(reloj.elapsed());
-        espera.text = MensajesPrograma::texto(Msg::CsaEnCurso, {baseDatos, QString::number(espera.waitedMs / 1000)});
+        espera.text = MensajesPrograma::texto(
+            Msg::CsaEnCurso, {baseDatos, QString::number(avanceCSA(salida)), QString::number(espera.waitedMs / 1000)});
         espera.stopCaption = MensajesPrograma::texto(Msg::CsaSeguirSinEsperar);
         if (!ui::keepWaiting(espera)) return true;
     }

@@ -17,9 +17,10 @@ namespace win {
 // The program stays this process's child until waitForProgram collects it.
 qint64 startProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
 // The same with the program's standard error going to the open file
-// `standardError` (a file the caller made and reads once the program ends).
+// `standardError` (a file the caller made and reads as the program goes),
+// and `environment` ("NAME=value") added to this process's for it alone.
 qint64 startProgram(const QString& program, const QStringList& arguments, int standardError,
-                    QString* error = nullptr);
+                    const QStringList& environment, QString* error = nullptr);
 
 // Waits for the end of a program that startProgram started. True when it ended
 // (exitCode gets its exit code; 128 + signal number when a signal ended it);

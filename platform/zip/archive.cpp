@@ -454,7 +454,8 @@ Result checkArchive(int fd, QList<EntryCheck>& entries, const QString& compareNa
     return {};
 }
 
-Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to) {
+Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to,
+                    const std::function<void(double)>& progress) {
     if (keep.isEmpty() && add.isEmpty()) return failure(NothingToPack, QStringLiteral("archive: no entries"));
     ArchivePtr source;
     if (!keep.isEmpty())
@@ -500,6 +501,10 @@ Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>
              zip_file_set_mtime(za.get(), zip_uint64_t(index), time_t(e.modified.toSecsSinceEpoch()), 0) < 0))
             return archiveFailure(za.get(), e.name);
     }
+    if (progress)
+        zip_register_progress_callback_with_state(
+            za.get(), 0.01, [](zip_t*, double done, void* state) { (*static_cast<const std::function<void(double)>*>(state))(done); },
+            nullptr, const_cast<std::function<void(double)>*>(&progress));
     if (zip_close(za.get()) < 0) return archiveFailure(za.get(), QStringLiteral("archive"));
     za.release();
     return {};

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ziparchive {
 
 enum Code : int {
@@ -102,8 +104,10 @@ struct NewFileEntry {
 // the archive on `from` named in `keep`, as they are stored there (their
 // compressed bytes copied, not packed again, dated as there), then each of
 // `add` deflated under its name and date. `from` is -1 when there is no
-// archive before.
-Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to);
+// archive before. `progress`, when given, is told how much of the writing
+// is done (0 to 1) as it goes.
+Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to,
+                    const std::function<void(double done)>& progress = {});
 
 // The plain name an entry is extracted under; empty for a folder entry or an
 // unsafe name.

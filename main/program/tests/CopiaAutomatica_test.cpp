@@ -367,6 +367,27 @@ TEST(CopiaAutomatica, TheProgramSaysOnlyWhatFailed) {
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     }
     EXPECT_EQ(copiasDe(dir.path("trabajo/GQ130_2014.csa")).size(), 1);
+
+    // Asked how far it is (as the start asks), it tells it as it goes, and nothing else.
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ130_CSA_AVANCE", "1");
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(GQ_PROGRAM_DIR) + "/CSA", {bien});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QStringList lineas = QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lineas.isEmpty());
+    int antes = -1;
+    for (const QString& l : lineas) {
+        ASSERT_TRUE(l.startsWith("CSA %: ")) << l.toStdString();
+        const int n = l.mid(7).toInt();
+        EXPECT_GT(n, antes) << l.toStdString();
+        antes = n;
+    }
+    EXPECT_GE(antes, 90);
+    EXPECT_LE(antes, 100);
+    EXPECT_EQ(copiasDe(dir.path("trabajo/GQ130_2014.csa")).size(), 2);
 }
 
 // The child: one run, killed by itself (SIGKILL, as a power cut would end it)

@@ -170,7 +170,7 @@ TEST_F(Arranque, HowTheAutomaticBackupEndedIsToldOnceAndTheStartGoesOn) {
         ui::Icon icono = ui::Icon::None;
     } casos[] = {
         {"quiet success", "echo 'a note for the log' >&2\nexit 0\n", ""},
-        {"success with a notice", "echo 'x: CRC error' >&2\nprintf 'CSA: primera\\nsegunda\\n' >&2\nexit 0\n",
+        {"success with a notice", "echo 'x: CRC error' >&2\necho 'CSA %: 50' >&2\nprintf 'CSA: primera\\nsegunda\\n' >&2\nexit 0\n",
          "primera\r\nsegunda", ui::Icon::Information},
         {"failure with its message", "echo 'x: Is a directory' >&2\necho 'CSA: no se ha hecho' >&2\nexit 1\n",
          "no se ha hecho", ui::Icon::Exclamation},
@@ -202,7 +202,7 @@ TEST_F(Arranque, HowTheAutomaticBackupEndedIsToldOnceAndTheStartGoesOn) {
 TEST_F(Arranque, TheWaitForTheAutomaticBackupIsShownAndTheUserMayGoOnWithoutIt) {
     // The stand-in ends only once the test lets it (or after a long while).
     const QString suelta = carpeta.path("suelta"), hecho = carpeta.path("hecho");
-    testsupport::writeFile(programa() + "/CSA", ("#!/bin/sh\ni=0\nwhile [ ! -e '" + suelta +
+    testsupport::writeFile(programa() + "/CSA", ("#!/bin/sh\n[ -n \"$GQ130_CSA_AVANCE\" ] && echo 'CSA %: 40' >&2\ni=0\nwhile [ ! -e '" + suelta +
                                                  "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\ntouch '" +
                                                  hecho + "'\n")
                                                     .toLocal8Bit());
@@ -222,7 +222,7 @@ TEST_F(Arranque, TheWaitForTheAutomaticBackupIsShownAndTheUserMayGoOnWithoutIt) 
     ASSERT_EQ(h.waits().size(), 1u);
     const ui::WaitRequest& espera = h.waits().front();
     EXPECT_EQ(espera.title, "Segurtasun-kopia");
-    EXPECT_TRUE(espera.text.startsWith(local() + "/DA130D14.MDB datu-basearen segurtasun-kopia automatikoa egiten ("))
+    EXPECT_TRUE(espera.text.startsWith(local() + "/DA130D14.MDB datu-basearen segurtasun-kopia automatikoa egiten: % 40 ("))
         << espera.text.toStdString();
     EXPECT_EQ(espera.stopCaption, "&Itxaron gabe jarraitu");
     EXPECT_GE(espera.waitedMs, 300);

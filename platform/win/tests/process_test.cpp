@@ -22,11 +22,13 @@ TEST(ProcessTest, StartedProgramIsWaitedForAndItsExitCodeSeen) {
     EXPECT_FALSE(win::waitForProgram(pid, &code));
 }
 
+// Its standard error to the file given (and nothing else), its own environment added.
 TEST(ProcessTest, StandardErrorGoesToTheFileGivenAndNothingElseDoes) {
     QTemporaryDir dir;
     QFile salida(dir.filePath("err"));
     ASSERT_TRUE(salida.open(QIODevice::ReadWrite));
-    const qint64 pid = win::startProgram("sh", {"-c", "echo dicho >&2; echo fuera; exit 4"}, salida.handle());
+    const qint64 pid = win::startProgram("sh", {"-c", "echo $GQ_PRUEBA >&2; echo fuera; exit 4"}, salida.handle(),
+                                         {"GQ_PRUEBA=dicho"});
     ASSERT_NE(pid, 0);
     int code = -1;
     EXPECT_TRUE(win::waitForProgram(pid, &code));
