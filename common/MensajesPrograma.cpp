@@ -39,6 +39,42 @@ constexpr Entrada kTextos[] = {
     {Id::CargandoValidaciones, "Cargando el gestor de validaciones", "Balidazioen kudeatzailea kargatzen"},
     {Id::CargandoConexiones, "Cargando el gestor de conexiones SQL", "SQL konexioen kudeatzailea kargatzen"},
     {Id::CargandoFicheros, "Cargando el gestor de ficheros", "Fitxategien kudeatzailea kargatzen"},
+    {Id::CsaArchivoNoEscribible,
+     "No se puede escribir el archivo de copias %1. Compruebe que su carpeta existe y que puede escribir en ella; "
+     "mientras tanto no se guardan copias nuevas.",
+     "Ezin da kopien fitxategi hau idatzi: %1. Egiaztatu bere karpeta badagoela eta bertan idatz dezakezula; "
+     "bitartean ez da kopia berririk gordetzen."},
+    {Id::CsaArchivoNoLegible,
+     "No se puede leer el archivo de copias %1. Compruebe que puede leerlo; mientras tanto no se guardan copias "
+     "nuevas.",
+     "Ezin da kopien fitxategi hau irakurri: %1. Egiaztatu irakur dezakezula; bitartean ez da kopia berririk "
+     "gordetzen."},
+    {Id::CsaArchivoDanado,
+     "El archivo de copias %1 está dañado y no se le puede añadir la copia. Bórrelo con el botón de la copia "
+     "automática de la ventana de configuración, o llévelo a otra carpeta: la próxima copia empezará un archivo "
+     "nuevo.",
+     "Kopien %1 fitxategia hondatuta dago, eta ezin zaio kopia gehitu. Ezabatu konfigurazio-leihoko kopia "
+     "automatikoaren botoiarekin, edo eraman beste karpeta batera: hurrengo kopiak fitxategi berri bat hasiko du."},
+    {Id::CsaArchivoRetenido,
+     "El archivo de copias %1 lo está usando otro puesto que hace su propia copia. La copia se hará en el próximo "
+     "inicio.",
+     "Beste lanpostu bat %1 kopien fitxategia erabiltzen ari da bere kopia egiteko. Hurrengo abiaraztean egingo da "
+     "kopia."},
+    {Id::CsaDiscoLleno,
+     "No queda espacio en el disco del archivo de copias %1. Libere espacio en él; la copia se hará en el próximo "
+     "inicio.",
+     "Ez dago lekurik %1 kopien fitxategiaren diskoan. Egin lekua bertan; hurrengo abiaraztean egingo da kopia."},
+    {Id::CsaCopiaDescartada,
+     "La copia %1 del archivo de copias %2 estaba dañada y no se podría recuperar: se ha descartado y se ha "
+     "añadido la copia nueva.",
+     "%2 kopien fitxategiko %1 kopia hondatuta zegoen, eta ezingo litzateke berreskuratu: baztertu egin da, eta "
+     "kopia berria gehitu da."},
+    {Id::CsaTerminadaSinCopia,
+     "La copia de seguridad automática (%1) ha terminado sin hacer la copia (estado %2).",
+     "Segurtasun-kopia automatikoa (%1) kopia egin gabe amaitu da (%2 egoera)."},
+    {Id::CsaEnCurso, "Haciendo la copia de seguridad automática de %1: %2 % (%3 s).",
+     "%1 datu-basearen segurtasun-kopia automatikoa egiten: % %2 (%3 s)."},
+    {Id::CsaSeguirSinEsperar, "&Continuar sin esperar", "&Itxaron gabe jarraitu"},
 
     {Id::InstalacionBanda, "Instalación en Red", "Sareko instalazioa"},
     {Id::InstalacionPregunta, "Seleccione el tipo de Instalación", "Aukeratu instalazio mota"},

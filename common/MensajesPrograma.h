@@ -41,6 +41,16 @@ enum class Id {
     CargandoValidaciones,
     CargandoConexiones,
     CargandoFicheros,
+    // The automatic backup: what a run says, and the start's wait for it.
+    CsaArchivoNoEscribible,
+    CsaArchivoNoLegible,
+    CsaArchivoDanado,
+    CsaArchivoRetenido,
+    CsaDiscoLleno,
+    CsaCopiaDescartada,
+    CsaTerminadaSinCopia,
+    CsaEnCurso,
+    CsaSeguirSinEsperar,
     // The installation window and the network folder's window.
     InstalacionBanda,
     InstalacionPregunta,

@@ -2,7 +2,9 @@
 
 #include "common/BFG_FIC.h"
 #include "common/MensajesPrograma.h"
+#include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
@@ -12,14 +14,19 @@
 #include "platform/zip/archive.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <zip.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include <cerrno>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,19 +45,45 @@ Resultado fallo(const QString& idioma, const QString& motivo) {
 
 QString strSistema(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// All that the open file holds, from its start.
-bool leerTodo(int fd, QByteArray& out) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    out.resize(qsizetype(st.st_size));
-    qsizetype hecho = 0;
-    while (hecho < out.size()) {
-        const ssize_t n = ::pread(fd, out.data() + hecho, size_t(out.size() - hecho), off_t(hecho));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        hecho += n;
+// The archive's place: its folder, held, and its name there.
+struct Lugar {
+    fs::Folder carpeta;
+    QString nombre;
+    QString ruta() const { return carpeta.pathOf(nombre); }
+};
+
+// Where the archive's name leads: a link at it (and at each name it leads
+// to) followed by the file layer's one rule, so that the user's own link
+// takes the copies where it points, an existing file or a name not yet made.
+// A link a co-worker could have put is refused: `refusado` names it.
+// Nothing when a folder on the way cannot be opened (`error` says why).
+std::optional<Lugar> lugarDelArchivo(const QString& archivo, int& error, QString& refusado) {
+    Lugar l{fs::Folder::open(QFileInfo(archivo).absolutePath(), fs::Kind::AsFound), QFileInfo(archivo).fileName()};
+    for (int saltos = 0;; ++saltos) {
+        if (!l.carpeta.valid()) {
+            error = l.carpeta.error();
+            refusado = l.carpeta.refusedLink();
+            return std::nullopt;
+        }
+        struct stat st {};
+        if (!l.carpeta.look(l.nombre, st) || !S_ISLNK(st.st_mode)) return l;
+        if (!fs::followsLink(l.carpeta.fd(), st) || saltos >= 40) {
+            error = ELOOP;
+            refusado = l.ruta();
+            return std::nullopt;
+        }
+        char destino[PATH_MAX + 1];
+        const ssize_t n =
+            ::readlinkat(l.carpeta.fd(), QFile::encodeName(l.nombre).constData(), destino, sizeof destino - 1);
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOENT;
+            return std::nullopt;
+        }
+        QString ruta = QFile::decodeName(QByteArray(destino, int(n)));
+        if (QFileInfo(ruta).isRelative()) ruta = l.carpeta.currentPath() + QLatin1Char('/') + ruta;
+        const QFileInfo info(QDir::cleanPath(ruta));
+        l = Lugar{fs::Folder::open(info.absolutePath(), fs::Kind::AsFound), info.fileName()};
     }
-    return true;
 }
 
 struct Descriptor {
@@ -102,13 +135,14 @@ bool booCopiaIntegra(const dao::DBEngine& motor, const QString& ruta, QString& e
 }  // namespace
 
 QString strIdioma(const QString& ini) {
-    return win::profile::readString(ini, QStringLiteral("Opciones"), QStringLiteral("Idioma")).trimmed().toUpper() ==
-                   u"E"
-               ? QStringLiteral("E")
-               : QStringLiteral("C");
+    // As the start reads it: a settings file that names none speaks the system's.
+    const QString idioma =
+        win::profile::readString(ini, QStringLiteral("Opciones"), QStringLiteral("Idioma")).trimmed().toUpper();
+    if (idioma.isEmpty()) return MensajesPrograma::strIdiomaSistema();
+    return idioma == u"E" ? QStringLiteral("E") : QStringLiteral("C");
 }
 
-Resultado agregarCopia(const QString& ini) {
+Resultado agregarCopia(const QString& ini, const Avance& avance) {
     const QString idioma = strIdioma(ini);
     if (!QFileInfo(ini).isFile())
         return fallo(idioma, MensajesPrograma::strFicheroNoLegible(ini, strSistema(ENOENT), idioma));
@@ -118,23 +152,41 @@ Resultado agregarCopia(const QString& ini) {
     if (archivo.isEmpty() || baseDatos.isEmpty())
         return fallo(idioma, MensajesPrograma::strFicheroNoLegible(ini, QStringLiteral("no archive or database named"),
                                                                   idioma));
-    return agregarCopia(archivo, baseDatos, QDateTime::currentDateTime(), idioma);
+    return agregarCopia(archivo, baseDatos, QDateTime::currentDateTime(), idioma, kCopias, avance);
 }
 
 Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada, const QDateTime& momento,
-                       const QString& idioma, int copias) {
-    const QString archivo = BFG_FIC::strRutaSistema(archivoDado);
+                       const QString& idioma, int copias, const Avance& avance) {
     const QString baseDatos = BFG_FIC::strRutaSistema(baseDatosDada);
-    const QFileInfo info(archivo);
-    const QString nombre = info.fileName();
-    const QByteArray nombreLocal = QFile::encodeName(nombre);
-    auto noEscribible = [&](const QString& motivo) {
-        return fallo(idioma, MensajesPrograma::strFicheroNoEscribible(archivo, motivo, idioma));
+    // Told only when it moves: the copy up to half, the archive's writing up to nine tenths.
+    int dicho = -1;
+    auto decirAvance = [&](int porcentaje) {
+        if (avance && porcentaje != dicho) avance(dicho = porcentaje);
+    };
+    auto decir = [&](Msg id, const QStringList& valores) {
+        return fallo(idioma, MensajesPrograma::texto(idioma, id, valores));
     };
 
-    // The archive's folder, opened once: every step below works through it.
-    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
-    if (!carpeta.valid()) return noEscribible(strSistema(carpeta.error()));
+    // The archive's place, a link of the user's followed.
+    int errorLugar = 0;
+    QString refusado;
+    const std::optional<Lugar> lugar = lugarDelArchivo(BFG_FIC::strRutaSistema(archivoDado), errorLugar, refusado);
+    if (!lugar) {
+        if (errorLugar == ELOOP && !refusado.isEmpty()) return decir(Msg::EnlaceNoSeguido, {refusado});
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(archivoDado, strSistema(errorLugar));
+        return decir(Msg::CsaArchivoNoEscribible, {archivoDado});
+    }
+    const fs::Folder& carpeta = lugar->carpeta;
+    const QString& nombre = lugar->nombre;
+    const QString archivo = lugar->ruta();
+    const QByteArray nombreLocal = QFile::encodeName(nombre);
+    // Why the archive could not be written, by the system's error.
+    auto noEscribible = [&](int e, const QString& detalle) {
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(archivo, detalle.isEmpty() ? strSistema(e) : detalle);
+        if (e == ENOSPC || e == EDQUOT) return decir(Msg::CsaDiscoLleno, {archivo});
+        return decir(Msg::CsaArchivoNoEscribible, {archivo});
+    };
+
     // What a run killed before its end left here goes now, unless held.
     win::removeStaleWorkFiles(carpeta);
 
@@ -147,30 +199,40 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         // The archive before, held: a second run waits here for this one.
         Descriptor anterior;
         struct stat stAnterior {};
-        QByteArray bytesAnteriores;
         for (;;) {
             anterior.fd = carpeta.openExisting(nombre, fs::Use::Update);
             if (anterior.fd < 0) {
                 if (errno == ENOENT) break;
-                return noEscribible(strSistema(errno));
+                return noEscribible(errno, QString());
             }
             const auto queda = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Reloj::now());
             const int e = fs::takeLock(anterior.fd, fs::LockKind::Exclusive,
                                        std::max(queda, std::chrono::milliseconds(0)));
-            if (e != 0) return noEscribible(e == EWOULDBLOCK ? QStringLiteral("held by another run") : strSistema(e));
+            if (e == EWOULDBLOCK) return decir(Msg::CsaArchivoRetenido, {archivo});
+            if (e != 0) return noEscribible(e, QString());
             if (fs::stillNamed(anterior.fd, carpeta.fd(), nombreLocal.constData())) break;
             // Replaced by the run this one waited for: the new one is the one to add to.
             ::close(anterior.fd);
             anterior.fd = -1;
         }
-        QList<ziparchive::EntryInfo> entradas;
+        // Every copy it holds read back: a damaged one is dropped, not kept.
+        QList<ziparchive::EntryCheck> entradas;
         if (anterior.fd >= 0) {
-            if (::fstat(anterior.fd, &stAnterior) != 0 || !leerTodo(anterior.fd, bytesAnteriores))
-                return fallo(idioma, MensajesPrograma::strFicheroNoLegible(archivo, strSistema(errno), idioma));
-            const ziparchive::Result r = ziparchive::listEntries(bytesAnteriores, entradas);
+            if (::fstat(anterior.fd, &stAnterior) != 0) return noEscribible(errno, QString());
+            const ziparchive::Result r = ziparchive::checkArchive(anterior.fd, entradas);
             if (!r.ok()) {
                 qWarning().noquote() << QStringLiteral("%1: %2").arg(archivo, r.message);
-                return fallo(idioma, MensajesPrograma::texto(idioma, Msg::CopiaDanada, {archivo}));
+                return decir(r.code == ZIP_ER_READ ? Msg::CsaArchivoNoLegible : Msg::CsaArchivoDanado, {archivo});
+            }
+        }
+        QStringList nombres, intactas, descartadas;
+        for (const ziparchive::EntryCheck& e : std::as_const(entradas)) {
+            nombres << e.info.name;
+            if (e.intact) {
+                intactas << e.info.name;
+            } else {
+                descartadas << e.info.name;
+                qWarning().noquote() << QStringLiteral("%1: %2: %3").arg(archivo, e.info.name, e.fault);
             }
         }
 
@@ -183,9 +245,11 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         copia.fd = propia.carpeta.createNew(fs::oneName(nombreBD), fs::Birth::privateFile());
         if (copia.fd < 0)
             return fallo(idioma, MensajesPrograma::texto(idioma, Msg::TemporalNoCreado, {carpeta.path()}));
-        QByteArray datos;
         try {
-            motor.SnapshotDatabase(baseDatos, copia.fd);
+            auto origen = motor.OpenDatabase(baseDatos, false, true);
+            origen->BackupTo(propia.carpeta.throughHandle(nombreBD), propia.carpeta.pathOf(nombreBD),
+                             [&](qint64 hecho, qint64 total) { decirAvance(int(50 * hecho / std::max<qint64>(total, 1))); });
+            origen->Close();
             fs::atStep("csa.copied", propia.carpeta.pathOf(nombreBD));
             QString estado;
             if (!booCopiaIntegra(motor, propia.carpeta.throughHandle(nombreBD), estado)) {
@@ -193,30 +257,20 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
                 return fallo(idioma, baseDatos + QLatin1Char(' ') + MensajesPrograma::texto(idioma, Msg::BDIntegridadFallida));
             }
         } catch (const vb::Error& e) {
+            // The copy's own file is beside the archive: its disk is the archive's.
+            if (e.number() == dao::jet::DiskFull && dao::errorFile(e) == propia.carpeta.pathOf(nombreBD))
+                return noEscribible(ENOSPC, e.description());
             return fallo(idioma, MensajesPrograma::strMotivoBD(e, baseDatos, idioma));
         }
-        if (!leerTodo(copia.fd, datos))
-            return fallo(idioma, MensajesPrograma::texto(idioma, Msg::TemporalNoCreado, {carpeta.path()}));
 
-        // The new archive: the latest copies before, then this one.
-        QStringList nombres;
-        for (const ziparchive::EntryInfo& e : std::as_const(entradas)) nombres << e.name;
-        QStringList guardadas = nombres;
+        // The new archive: the latest sound copies before, then this one.
+        QStringList guardadas = intactas;
         std::sort(guardadas.begin(), guardadas.end());
         if (guardadas.size() > copias - 1) guardadas = guardadas.mid(guardadas.size() - std::max(copias - 1, 0));
         Resultado hecho;
         hecho.ok = true;
         hecho.entrada = strNombreCopia(baseDatos, momento, nombres);
-        QByteArray nuevo;
-        ziparchive::Result r = ziparchive::rewriteArchive(bytesAnteriores, guardadas, {{hecho.entrada, datos, momento}}, nuevo);
-        // Read back: every entry whole, the new one as taken.
-        QByteArray leida;
-        QList<ziparchive::EntryInfo> nuevas;
-        if (r.ok()) r = ziparchive::readBack(nuevo, hecho.entrada, leida);
-        if (r.ok()) r = ziparchive::listEntries(nuevo, nuevas);
-        if (r.ok() && (leida != datos || nuevas.size() != guardadas.size() + 1))
-            r = {ziparchive::WriteFailed, QStringLiteral("read back other than written")};
-        if (!r.ok()) return noEscribible(r.message);
+        hecho.descartadas = descartadas;
 
         // Written beside the archive, then renamed over it: with the old one's
         // mode when it was this account's, else the folder's sharing (another
@@ -224,22 +278,46 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         const bool propio = anterior.fd >= 0 && stAnterior.st_uid == ::geteuid();
         win::WorkFileHold obra =
             win::WorkFileHold::create(carpeta, nombre, propio ? fs::Birth::likeFile(stAnterior) : fs::Birth::shared());
-        if (!obra.held()) return noEscribible(strSistema(errno));
-        if (!fs::writeAll(obra.fd(), nuevo.constData(), nuevo.size()) || ::fsync(obra.fd()) != 0) {
+        if (!obra.held()) return noEscribible(errno, QString());
+        auto dejarObra = [&] {
             const int e = errno;
             obra.folder().remove(obra.name());
-            return noEscribible(strSistema(e));
+            errno = e;
+        };
+        ziparchive::Result r =
+            ziparchive::writeArchive(anterior.fd, guardadas, {{hecho.entrada, copia.fd, momento}}, obra.fd(),
+                                     [&](double parte) { decirAvance(50 + int(40 * parte)); });
+        if (!r.ok()) {
+            dejarObra();
+            return noEscribible(r.systemError, r.message);
+        }
+        if (::fsync(obra.fd()) != 0) {
+            dejarObra();
+            return noEscribible(errno, QString());
+        }
+        // Read back: every entry whole, the new one as taken.
+        QList<ziparchive::EntryCheck> nuevas;
+        r = ziparchive::checkArchive(obra.fd(), nuevas, hecho.entrada, copia.fd);
+        const bool sana = r.ok() && nuevas.size() == guardadas.size() + 1 &&
+                          std::all_of(nuevas.cbegin(), nuevas.cend(), [](const auto& e) { return e.intact; });
+        if (!sana) {
+            dejarObra();
+            return noEscribible(r.systemError, r.ok() ? QStringLiteral("read back other than written") : r.message);
         }
         fs::atStep("csa.rename", archivo);
         const bool puesto = anterior.fd >= 0 ? obra.folder().rename(obra.name(), carpeta, nombre)
                                              : obra.folder().renameFree(obra.name(), carpeta, nombre);
         if (!puesto) {
             const int e = errno;
-            obra.folder().remove(obra.name());
+            dejarObra();
             if (e == EEXIST && vuelta < 2) continue;
-            return noEscribible(strSistema(e));
+            return noEscribible(e, QString());
         }
         carpeta.sync();
+        for (const QString& d : std::as_const(descartadas)) {
+            if (!hecho.mensaje.isEmpty()) hecho.mensaje += QStringLiteral("\r\n");
+            hecho.mensaje += MensajesPrograma::texto(idioma, Msg::CsaCopiaDescartada, {d, archivo});
+        }
         return hecho;
     }
 }

@@ -2,23 +2,34 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The automatic backup that the start runs (the program CSA): one more copy
 // of the write database added to an archive of the last few copies.
 //
 // The settings file the start hands over names the archive (section "CSA",
 // key "ArchivoCSA") and the database (section "CSA_AGREGAR", key "Archivo").
-// The database is read as one committed moment of it, through the database
-// layer's snapshot, while other workstations may be using it, and is never
-// changed. The copy must pass the engine's integrity check before it goes in.
+// The archive's name is met by the file layer's rule for links: a link the
+// user could have put there (in a folder nobody else may change, or the
+// user's own) is followed, and the copies go where it leads; one a co-worker
+// could have put is refused and named. The database is read as one committed
+// moment of it, through the engine's online backup whatever its journal
+// mode, while other workstations may be using it, and is never changed. The
+// copy must pass the engine's integrity check before it goes in.
 // The archive is a ZIP: each copy an entry named after the database and the
 // moment it was taken ("DA130D14_20150401_093000_123.MDB"), dated so, the
-// oldest ones let go beyond `kCopias`. The new archive is written whole into
-// a work file beside the old one, read back and checked, and only then
-// renamed over it: whatever way a run ends, the archive is the one before it
-// or the one after. Two runs on one archive (two workstations starting at the
-// same time) take turns on the archive's lock; one that waits too long gives
-// up and says so.
+// oldest ones let go beyond `kCopias`. Every copy the archive holds is read
+// back before a new one goes in: one that no longer matches its checksum
+// could not be restored, so it is dropped, said by its name, and not
+// counted among the copies kept. The new archive is written into a work
+// file beside the old one (the copies kept carried over as they are stored,
+// the new one packed from its file: nothing is held whole in memory), read
+// back and checked, and only then renamed over it: whatever way a run ends,
+// the archive is the one before it or the one after. Two runs on one archive
+// (two workstations starting at the same time) take turns on the archive's
+// lock; one that waits too long gives up and says so.
 namespace CopiaAutomatica {
 
 // How many copies the archive keeps.
@@ -29,18 +40,27 @@ inline constexpr int kEsperaMs = 3000;
 
 struct Resultado {
     bool ok = false;
-    // For the user, in the program's words and language ("" when ok).
+    // For the user, in the program's words and language: why no copy was
+    // added, or, with ok, the damaged copies that were dropped; "" when all
+    // went well and there is nothing to tell.
     QString mensaje;
     // The name of the copy added.
     QString entrada;
+    // The copies found damaged and dropped, by their names.
+    QStringList descartadas;
 };
 
+// How far a run is, in percent, told as it goes (the copy of the database
+// and the writing of the archive take the time).
+using Avance = std::function<void(int porcentaje)>;
+
 // One run with the settings file `ini`, in the language it names
-// (section "Opciones", key "Idioma": "E" Basque, else Spanish).
-Resultado agregarCopia(const QString& ini);
+// (section "Opciones", key "Idioma": "E" Basque, else Spanish; none named,
+// the system's, as the start speaks it).
+Resultado agregarCopia(const QString& ini, const Avance& avance = {});
 // One run: a copy of `baseDatos` taken at `momento` added to `archivo`.
 Resultado agregarCopia(const QString& archivo, const QString& baseDatos, const QDateTime& momento,
-                       const QString& idioma = QStringLiteral("C"), int copias = kCopias);
+                       const QString& idioma = QStringLiteral("C"), int copias = kCopias, const Avance& avance = {});
 
 // The language a settings file names, as agregarCopia(ini) reads it.
 QString strIdioma(const QString& ini);

@@ -1,35 +1,24 @@
 // CSA: the automatic-backup program. The main program writes its settings and
 // runs it at every start with the settings file's path as its one argument;
 // it adds a copy of the write database to the archive of the last copies
-// (CopiaAutomatica) and ends. It says nothing when all went well; otherwise
-// one message on standard error, in the language of the settings, and exit
-// status 1 (2 for a wrong call). The start waits for it, so a run that takes
-// longer than a bound gives up: its archive stays as it was.
+// (CopiaAutomatica) and ends. What it has to tell the user goes on standard
+// error, which the start reads when the run has ended: the system's own words
+// first, for the log, then, as its last lines, the user's message, in the
+// language of the settings, its first line begun "CSA: "; with GQ130_CSA_AVANCE
+// set, how far it is, as it goes, in lines "CSA %: <percent>". Exit status 0 when
+// the copy went in (a message then tells of damaged copies dropped), 1 when
+// it did not, 2 for a wrong call. Nothing bounds a run by the clock: its
+// waits for another run and for a writer are bounded, and the work is the
+// size of the database; the start shows that it waits.
 
 #include "main/program/CopiaAutomatica.h"
-
-#include "common/MensajesPrograma.h"
-#include "platform/win/profile.h"
 
 #include <QFile>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 
-#include <unistd.h>
-
 namespace {
-
-// Beyond what its own waits take (the archive held, a write under way).
-constexpr unsigned kLimiteSegundos = 20;
-
-QByteArray g_mensajeLimite;
-
-void alLimite(int) {
-    (void)!::write(STDERR_FILENO, g_mensajeLimite.constData(), size_t(g_mensajeLimite.size()));
-    ::_exit(1);
-}
 
 QByteArray paraConsola(QString texto) {
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -43,17 +32,17 @@ int main(int argc, char** argv) {
         std::fputs("usage: CSA <settings file>\n", stderr);
         return 2;
     }
-    const QString ini = QFile::decodeName(argv[1]);
-    const QString idioma = CopiaAutomatica::strIdioma(ini);
-    g_mensajeLimite = paraConsola(MensajesPrograma::texto(
-        idioma, MensajesPrograma::Id::CopiaAutomaticaNoEjecutada,
-        {MensajesPrograma::texto(idioma, MensajesPrograma::Id::FicheroNoEscribible,
-                                 {win::profile::readString(ini, QStringLiteral("CSA"), QStringLiteral("ArchivoCSA"))})}));
-    std::signal(SIGALRM, alLimite);
-    ::alarm(kLimiteSegundos);
-    const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(ini);
-    if (r.ok) return 0;
-    const QByteArray m = paraConsola(r.mensaje);
-    std::fwrite(m.constData(), 1, size_t(m.size()), stderr);
-    return 1;
+    // How far it is, for a caller that shows it (the start sets GQ130_CSA_AVANCE).
+    CopiaAutomatica::Avance avance;
+    if (qEnvironmentVariableIsSet("GQ130_CSA_AVANCE"))
+        avance = [](int porcentaje) {
+            std::fprintf(stderr, "CSA %%: %d\n", porcentaje);
+            std::fflush(stderr);
+        };
+    const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(QFile::decodeName(argv[1]), avance);
+    if (!r.mensaje.isEmpty()) {
+        const QByteArray m = paraConsola(r.mensaje);
+        std::fwrite(m.constData(), 1, size_t(m.size()), stderr);
+    }
+    return r.ok ? 0 : 1;
 }

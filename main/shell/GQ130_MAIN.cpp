@@ -32,7 +32,13 @@
 #include "platform/win/version.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/mman.h>
+#include <unistd.h>
 
 const QString GQ130_MAIN::APLICACION = QStringLiteral("Pago Fraccionado");
 const QString GQ130_MAIN::MODELO = QStringLiteral("Modelo 130");
@@ -53,6 +59,49 @@ const std::pair<const char*, bool> kTablasEscritura[] = {
     {"DA_RECURSO", true},         {"DA_REQUERIMIENTO", true},  {"DA_LISTA_PERIODOS", false},
     {"MARCAS_IMPORTACION", false}, {"EJERCICIO", false},       {"LISTA PERIODOS", false},
 };
+
+// All that a run of the automatic backup has said so far on its standard
+// error (the open file `fd`).
+QByteArray dichoCSA(int fd) {
+    QByteArray todo;
+    char buffer[4096];
+    for (off_t en = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, en);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        todo.append(buffer, n);
+        en += n;
+    }
+    return todo;
+}
+
+// How far the run says it is, in percent (its last line "CSA %: <n>").
+int avanceCSA(int fd) {
+    const QByteArray todo = dichoCSA(fd);
+    const qsizetype en = todo.lastIndexOf("CSA %: ");
+    if (en < 0) return 0;
+    const qsizetype fin = todo.indexOf('\n', en);
+    if (fin < 0) return 0;
+    return std::clamp(todo.mid(en + 7, fin - en - 7).toInt(), 0, 100);
+}
+
+// What the run said (the open file `fd`) once it has ended: the system's
+// words before its message go to the log; its message, the last lines from
+// the one begun "CSA: ", is the user's, in the program's own line ends. Empty
+// when it said nothing for the user. How far it was is not kept.
+QString mensajeCSA(int fd) {
+    QStringList lineas;
+    for (const QString& l : QString::fromLocal8Bit(dichoCSA(fd)).split(QLatin1Char('\n')))
+        if (!l.startsWith(QLatin1String("CSA %: "))) lineas << l;
+    const QString texto = lineas.join(QLatin1Char('\n'));
+    const qsizetype marca = texto.startsWith(QLatin1String("CSA: ")) ? 0 : texto.lastIndexOf(QLatin1String("\nCSA: "));
+    const QString registro = marca < 0 ? texto : texto.left(marca);
+    if (!registro.trimmed().isEmpty()) qWarning().noquote() << QStringLiteral("CSA: %1").arg(registro.trimmed());
+    if (marca < 0) return QString();
+    QString mensaje = texto.mid(marca + (marca == 0 ? 5 : 6)).trimmed();
+    mensaje.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return mensaje;
+}
 
 }  // namespace
 
@@ -198,25 +247,61 @@ void GQ130_MAIN::CompletarInstalacion() {
 
 bool GQ130_MAIN::booCopiaAutomatica() {
     const QString csaINI = ruta(m_carpetaLocal, RutasPrograma::NOMBRE_INI);
+    const QString baseDatos = ruta(m_strCarpetaTrabajo, kBDEscritura);
     win::profile::writeString(csaINI, QStringLiteral("CSA"), QStringLiteral("ArchivoCSA"),
                               ruta(m_strCarpetaTrabajo, QStringLiteral("GQ130_2014.csa")));
-    win::profile::writeString(csaINI, QStringLiteral("CSA_AGREGAR"), QStringLiteral("Archivo"),
-                              ruta(m_strCarpetaTrabajo, kBDEscritura));
+    win::profile::writeString(csaINI, QStringLiteral("CSA_AGREGAR"), QStringLiteral("Archivo"), baseDatos);
     if (BFG_FINI::strLeerValorINI(csaINI, QStringLiteral("CSA"), QStringLiteral("Activa"), QStringLiteral("S")) ==
         QLatin1String("N"))
         return true;
-    // Program and argument apart: a folder with blanks stays one argument.
-    QString error;
-    const qint64 pid =
-        win::startProgram(RutasPrograma::strRutaPrograma(m_carpetaPrograma, QStringLiteral("CSA.exe")), {csaINI}, &error);
-    if (pid == 0 || !win::waitForProgram(pid, nullptr, &error)) {
+    const QString programa = RutasPrograma::strRutaPrograma(m_carpetaPrograma, QStringLiteral("CSA.exe"));
+    auto noEjecutada = [&](const QString& error) {
         // The system's words are for the log.
         qWarning().noquote() << QStringLiteral("CSA: %1").arg(error);
-        ui::msgBox(MensajesPrograma::texto(Msg::CopiaAutomaticaNoEjecutada,
-                                           {RutasPrograma::strRutaPrograma(m_carpetaPrograma, QStringLiteral("CSA.exe"))}),
-                   ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloCopia));
+        ui::msgBox(MensajesPrograma::texto(Msg::CopiaAutomaticaNoEjecutada, {programa}), ui::Icon::Information,
+                   ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloCopia));
         return false;
+    };
+    // What the run says on its standard error is read once it has ended: an
+    // unnamed file of this process's own.
+    const int salida = ::memfd_create("CSA", MFD_CLOEXEC);
+    const struct Cierre {
+        int fd;
+        ~Cierre() {
+            if (fd >= 0) ::close(fd);
+        }
+    } cierre{salida};
+    // Program and argument apart: a folder with blanks stays one argument.
+    QString error;
+    const qint64 pid = win::startProgram(programa, {csaINI}, salida, {QStringLiteral("GQ130_CSA_AVANCE=1")}, &error);
+    if (pid == 0) return noEjecutada(error);
+    // A large database takes a while: the wait is shown, and the user may go
+    // on without it (the run goes on by itself, and what it says is lost).
+    QElapsedTimer reloj;
+    reloj.start();
+    int estado = 0;
+    for (;;) {
+        const win::WaitResult fin = win::waitForProgramFor(pid, 100, &estado, &error);
+        if (fin == win::WaitResult::Ended) break;
+        if (fin == win::WaitResult::Failed) return noEjecutada(error);
+        ui::WaitRequest espera;
+        espera.title = MensajesPrograma::texto(Msg::TituloCopia);
+        espera.waitedMs = int(reloj.elapsed());
+        espera.text = MensajesPrograma::texto(
+            Msg::CsaEnCurso, {baseDatos, QString::number(avanceCSA(salida)), QString::number(espera.waitedMs / 1000)});
+        espera.stopCaption = MensajesPrograma::texto(Msg::CsaSeguirSinEsperar);
+        if (!ui::keepWaiting(espera)) return true;
     }
+    // Its message, told once: why no copy went in, or what was dropped.
+    QString mensaje = mensajeCSA(salida);
+    if (mensaje.isEmpty() && estado != 0)
+        mensaje = MensajesPrograma::texto(
+            Msg::CopiaAutomaticaNoEjecutada,
+            {MensajesPrograma::texto(Msg::CsaTerminadaSinCopia, {programa, QString::number(estado)})});
+    if (!mensaje.isEmpty())
+        ui::msgBox(mensaje, estado == 0 ? ui::Icon::Information : ui::Icon::Exclamation, ui::Buttons::OK,
+                   MensajesPrograma::texto(Msg::TituloCopia));
+    // A backup that did not happen does not stop the start.
     return true;
 }
 

@@ -109,6 +109,9 @@ private:
 
     void CrearConversor();
     void CompletarInstalacion();
+    // Runs the automatic backup and waits for it, showing the wait; what it
+    // could not do is told once and the start goes on. False only when it
+    // could not be started.
     bool booCopiaAutomatica();
     void MostrarInicio();
     bool booConectarRed();

@@ -5,7 +5,9 @@
 #include "platform/dao/names.h"
 #include "platform/dao/textcollation.h"
 #include "platform/dao/transactions.h"
+#include "platform/dao/vfs.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -295,6 +297,77 @@ std::shared_ptr<QueryDef> Database::CreateQueryDef(const QString& name, const QS
     connection();
     if (!name.isEmpty()) Execute(QStringLiteral("CREATE VIEW ") + bracketed(unbracketed(name)) + QStringLiteral(" AS ") + sql);
     return std::shared_ptr<QueryDef>(new QueryDef(m_connection, unbracketed(name), sql));
+}
+
+// ---- the online backup
+
+namespace {
+
+// The target's failure, by what the engine said of it.
+vb::Error targetFailure(int rc, const QString& shown) {
+    return jetErrorOnFile((rc & 0xff) == SQLITE_FULL ? jet::DiskFull : jet::CannotOpenFile, shown, shown);
+}
+
+}  // namespace
+
+void Database::BackupTo(const QString& target, const QString& shownTarget,
+                        const std::function<void(qint64, qint64)>& progress) {
+    detail::Connection& from = connection();
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, detail::vfsName());
+    struct Closer {
+        sqlite3*& db;
+        ~Closer() { sqlite3_close_v2(db); }
+    } closer{to};
+    if (rc != SQLITE_OK) throw targetFailure(rc, shownTarget);
+    sqlite3_extended_result_codes(to, 1);
+    // The moment copied: a read of the source held across every step, so
+    // that no step sees another commit (the engine would start the copy
+    // again at each one, and a busy writer would keep it from ending).
+    const bool ownRead = sqlite3_get_autocommit(from.handle()) != 0;
+    if (ownRead) {
+        if ((rc = sqlite3_exec(from.handle(), "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            from.fail(rc, QStringLiteral("BEGIN"));
+        // Reads the header only: a damaged schema is copied too (and found
+        // by the copy's own check).
+        rc = sqlite3_exec(from.handle(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(from.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            from.fail(rc, QStringLiteral("PRAGMA schema_version"));
+        }
+    }
+    struct EndRead {
+        sqlite3* db;
+        bool own;
+        ~EndRead() {
+            if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } endRead{from.handle(), ownRead};
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from.handle(), "main");
+    if (!backup) throw targetFailure(sqlite3_extended_errcode(to), shownTarget);
+    // A step of a few megabytes: the progress is told often, the calls stay few.
+    constexpr int kPages = 1024;
+    do {
+        rc = sqlite3_backup_step(backup, kPages);
+        if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+            const qint64 total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
+    } while (rc == SQLITE_OK);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        // Held beyond the wait or damaged is the source's; the rest (a full
+        // disk, a write that failed) the target's.
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            from.fail(rc, QStringLiteral("BACKUP"));
+        throw targetFailure(rc, shownTarget);
+    }
+    if (finished != SQLITE_OK) throw targetFailure(finished, shownTarget);
+    // The copy is one whole file whatever the source's mode was.
+    rc = sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw targetFailure(rc, shownTarget);
 }
 
 }  // namespace dao

@@ -112,6 +112,20 @@ public:
     // behind the engine's back. Covers every database attached afterwards too.
     void DistrustSchema();
 
+    // Writes a copy of the database into `target`, a file of the caller's
+    // own that is empty or that the copy may replace (a path through a
+    // folder the caller holds, fs::Folder::throughHandle), through the
+    // engine's online backup, as one committed moment of it whatever its
+    // journal mode: the copy's read is held from its first page to its last
+    // (with a rollback journal no writer commits meanwhile; in WAL mode the
+    // pages committed only to the log are read with the rest), and the copy
+    // is left one whole file in the rollback-journal mode. `progress`, when
+    // given, is told the pages copied of all after each step. Failures: the
+    // source's as a statement's (3218 held beyond the wait...), the target's
+    // as 3051 (cannot be written) or 3026 (disk full) naming `shownTarget`.
+    void BackupTo(const QString& target, const QString& shownTarget,
+                  const std::function<void(qint64 copied, qint64 total)>& progress = {});
+
     // Closes the database and lets go of its use (others may then open it
     // exclusively). Recordsets and query definitions on it stop working (3420).
     void Close();

@@ -444,6 +444,9 @@ void atStep(const char* step, const QString& path);
 // may write it): the one rule that tells a Shared folder from an Own one
 // (Kind::AsFound). True when it cannot be looked at.
 bool othersMayWrite(int fd);
+// Whether the link `link` (as it is, not followed) at a name in the open
+// folder `dirfd` is followed by the one rule for links.
+bool followsLink(int dirfd, const struct stat& link);
 
 // Whether the open file is a plain file (or a folder) of this account with no
 // other name: one the program made itself (a hard link planted in a shared

@@ -10,6 +10,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -96,6 +97,11 @@ std::optional<int> waitChild(pid_t pid, int timeoutMs, bool& timedOut, QString* 
 }  // namespace
 
 qint64 startProgram(const QString& program, const QStringList& arguments, QString* error) {
+    return startProgram(program, arguments, -1, {}, error);
+}
+
+qint64 startProgram(const QString& program, const QStringList& arguments, int standardError,
+                    const QStringList& environment, QString* error) {
     if (program.trimmed().isEmpty()) {
         setError(error, QStringLiteral("No program to start"));
         return 0;
@@ -107,11 +113,21 @@ qint64 startProgram(const QString& program, const QStringList& arguments, QStrin
     std::vector<char*> argv;
     for (QByteArray& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> added;
+    for (const QString& e : environment) added.push_back(e.toLocal8Bit());
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (QByteArray& e : added) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     Children& c = children();
     std::lock_guard lock(c.mutex);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (standardError >= 0) posix_spawn_file_actions_adddup2(&actions, standardError, STDERR_FILENO);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         setError(error, QStringLiteral("%1: %2").arg(program, QString::fromLocal8Bit(std::strerror(rc))));
         return 0;

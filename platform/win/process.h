@@ -7,14 +7,20 @@
 
 // Starting other programs. A program always starts from an argument vector,
 // never through a shell, so no text of a file name or setting can turn into a
-// command. Waiting blocks the calling thread with no time limit, as the callers
-// expect (the print module, the automatic backup).
+// command. waitForProgram blocks the calling thread with no time limit;
+// waitForProgramFor waits in slices, for a caller that shows its wait (the
+// start waiting for the automatic backup).
 namespace win {
 
 // Starts the program (a path, or a name looked up in PATH) with its arguments
 // and returns its process id, or 0 when it could not be started (error says why).
 // The program stays this process's child until waitForProgram collects it.
 qint64 startProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
+// The same with the program's standard error going to the open file
+// `standardError` (a file the caller made and reads as the program goes),
+// and `environment` ("NAME=value") added to this process's for it alone.
+qint64 startProgram(const QString& program, const QStringList& arguments, int standardError,
+                    const QStringList& environment, QString* error = nullptr);
 
 // Waits for the end of a program that startProgram started. True when it ended
 // (exitCode gets its exit code; 128 + signal number when a signal ended it);

@@ -7,7 +7,13 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ziparchive {
 
@@ -17,8 +23,10 @@ Result failure(int code, const QString& message) { return Result{code, message};
 
 Result libzipFailure(zip_error_t* error, const QString& what) {
     const int code = zip_error_code_zip(error);
-    return failure(code == 0 ? ZIP_ER_INTERNAL : code,
-                   what + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(error)));
+    Result r = failure(code == 0 ? ZIP_ER_INTERNAL : code,
+                       what + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(error)));
+    if (zip_error_system_type(error) == ZIP_ET_SYS) r.systemError = zip_error_code_system(error);
+    return r;
 }
 
 Result archiveFailure(zip_t* za, const QString& what) { return libzipFailure(zip_get_error(za), what); }
@@ -129,6 +137,169 @@ bool sourceBytes(zip_source_t* src, QByteArray& out) {
     return done == out.size();
 }
 
+// A source over a descriptor the caller holds: read with pread and, for a
+// new archive, written with pwrite, so that the descriptor's own place never
+// moves and nothing is opened again by a name. The descriptor is never closed
+// here.
+struct DescriptorSource {
+    int fd = -1;
+    zip_uint64_t readAt = 0;
+    zip_uint64_t writeAt = 0;
+    zip_uint64_t written = 0;  // the end of what this write put in
+    zip_error_t error{};
+
+    static zip_int64_t call(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<DescriptorSource*>(state)->run(data, len, cmd);
+    }
+
+    zip_int64_t fail(int ze) {
+        zip_error_set(&error, ze, errno);
+        return -1;
+    }
+
+    zip_int64_t size() {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return fail(ZIP_ER_READ);
+        return zip_int64_t(st.st_size);
+    }
+
+    zip_int64_t run(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            readAt = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            for (;;) {
+                const ssize_t n = ::pread(fd, data, size_t(len), off_t(readAt));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return fail(ZIP_ER_READ);
+                readAt += zip_uint64_t(n);
+                return n;
+            }
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &error);
+            if (!st) return -1;
+            const zip_int64_t n = size();
+            if (n < 0) return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(n);
+            st->valid = ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t n = size();
+            if (n < 0) return -1;
+            const zip_int64_t at = zip_source_seek_compute_offset(readAt, zip_uint64_t(n), data, len, &error);
+            if (at < 0) return -1;
+            readAt = zip_uint64_t(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return zip_int64_t(readAt);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            if (::ftruncate(fd, 0) != 0) return fail(ZIP_ER_WRITE);
+            writeAt = written = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            zip_uint64_t done = 0;
+            while (done < len) {
+                const ssize_t n = ::pwrite(fd, static_cast<const char*>(data) + done, size_t(len - done),
+                                           off_t(writeAt + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return fail(ZIP_ER_WRITE);
+                done += zip_uint64_t(n);
+            }
+            writeAt += done;
+            written = std::max(written, writeAt);
+            return zip_int64_t(done);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t at = zip_source_seek_compute_offset(writeAt, written, data, len, &error);
+            if (at < 0) return -1;
+            writeAt = zip_uint64_t(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return zip_int64_t(writeAt);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            // Whatever an earlier content left beyond this one's end goes.
+            if (::ftruncate(fd, off_t(written)) != 0) return fail(ZIP_ER_WRITE);
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            if (::ftruncate(fd, 0) != 0) return fail(ZIP_ER_WRITE);
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error, data, len);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&error);
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+                ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE,
+                ZIP_SOURCE_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        default:
+            zip_error_set(&error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+// A source (freed by libzip, or by the caller when libzip never took it) over `fd`.
+zip_source_t* descriptorSource(int fd, zip_error_t* error) {
+    auto* state = new DescriptorSource;
+    state->fd = fd;
+    zip_error_init(&state->error);
+    zip_source_t* src = zip_source_function_create(&DescriptorSource::call, state, error);
+    if (!src) {
+        zip_error_fini(&state->error);
+        delete state;
+    }
+    return src;
+}
+
+// The archive on `fd`: read only (checked whole), or a new one written there.
+Result openDescriptor(int fd, bool write, ArchivePtr& out) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = descriptorSource(fd, &error);
+    if (!src) {
+        const Result r = libzipFailure(&error, QStringLiteral("archive"));
+        zip_error_fini(&error);
+        return r;
+    }
+    zip_t* za = zip_open_from_source(src, write ? (ZIP_CREATE | ZIP_TRUNCATE) : (ZIP_RDONLY | ZIP_CHECKCONS), &error);
+    if (!za) {
+        zip_source_free(src);
+        const Result r = libzipFailure(&error, QStringLiteral("archive"));
+        zip_error_fini(&error);
+        return r;
+    }
+    zip_error_fini(&error);
+    out.reset(za);
+    return {};
+}
+
+// Reads the bytes of `fd` from `at`, as many as fit (fewer only at its end).
+qint64 readAt(int fd, char* into, qint64 size, qint64 at) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
 }  // namespace
 
 Result listEntries(const QByteArray& bytes, QList<EntryInfo>& entries) {
@@ -224,6 +395,118 @@ Result readBack(const QByteArray& bytes, const QString& name, QByteArray& data) 
         found = found || wanted;
     }
     if (!found) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+    return {};
+}
+
+Result checkArchive(int fd, QList<EntryCheck>& entries, const QString& compareName, int compareFd) {
+    entries.clear();
+    ArchivePtr za;
+    if (const Result r = openDescriptor(fd, false, za); !r.ok()) return r;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    QByteArray other(1 << 16, Qt::Uninitialized);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        EntryCheck e;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0)
+            return archiveFailure(za.get(), QStringLiteral("archive"));
+        e.info.name = QString::fromUtf8(st.name);
+        e.info.size = qint64(st.size);
+        if (st.valid & ZIP_STAT_MTIME) e.info.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+        const bool compared = compareFd >= 0 && !compareName.isEmpty() && e.info.name == compareName;
+        zip_file_t* zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
+        if (!zf) {
+            zip_error_t* error = zip_get_error(za.get());
+            if (zip_error_code_zip(error) == ZIP_ER_READ) return archiveFailure(za.get(), e.info.name);
+            e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
+            zip_error_clear(za.get());
+            entries << e;
+            continue;
+        }
+        qint64 at = 0;
+        bool same = true;
+        zip_int64_t n = 0;
+        // The checksum is compared as the last bytes are read: a mismatch fails that read.
+        while ((n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+            if (compared && same) {
+                const qint64 m = readAt(compareFd, other.data(), n, at);
+                same = m == n && std::memcmp(buffer.constData(), other.constData(), size_t(n)) == 0;
+            }
+            at += n;
+        }
+        if (n < 0) {
+            zip_error_t* error = zip_file_get_error(zf);
+            if (zip_error_code_zip(error) == ZIP_ER_READ) {
+                const Result r = libzipFailure(error, e.info.name);
+                zip_fclose(zf);
+                return r;
+            }
+            e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
+        } else if (compared && (!same || readAt(compareFd, other.data(), 1, at) != 0)) {
+            e.fault = QStringLiteral("read back other than written");
+        } else {
+            e.intact = true;
+        }
+        zip_fclose(zf);
+        entries << e;
+    }
+    return {};
+}
+
+Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to,
+                    const std::function<void(double)>& progress) {
+    if (keep.isEmpty() && add.isEmpty()) return failure(NothingToPack, QStringLiteral("archive: no entries"));
+    ArchivePtr source;
+    if (!keep.isEmpty())
+        if (const Result r = openDescriptor(from, false, source); !r.ok()) return r;
+    ArchivePtr za;
+    if (const Result r = openDescriptor(to, true, za); !r.ok()) return r;
+    for (const QString& name : keep) {
+        const QByteArray n = name.toUtf8();
+        const zip_int64_t i = zip_name_locate(source.get(), n.constData(), ZIP_FL_ENC_UTF_8);
+        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+        // The stored bytes as they are: nothing is packed again.
+        zip_source_t* src = zip_source_zip(za.get(), source.get(), zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
+        if (!src) return archiveFailure(za.get(), name);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(source.get(), zip_uint64_t(i), 0, &st);
+        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            return archiveFailure(za.get(), name);
+        }
+        if ((st.valid & ZIP_STAT_MTIME) && zip_file_set_mtime(za.get(), zip_uint64_t(index), st.mtime, 0) < 0)
+            return archiveFailure(za.get(), name);
+    }
+    for (const NewFileEntry& e : add) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* src = descriptorSource(e.fd, &error);
+        if (!src) {
+            const Result r = libzipFailure(&error, e.name);
+            zip_error_fini(&error);
+            return r;
+        }
+        zip_error_fini(&error);
+        const QByteArray n = e.name.toUtf8();
+        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            return archiveFailure(za.get(), e.name);
+        }
+        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
+            (e.modified.isValid() &&
+             zip_file_set_mtime(za.get(), zip_uint64_t(index), time_t(e.modified.toSecsSinceEpoch()), 0) < 0))
+            return archiveFailure(za.get(), e.name);
+    }
+    if (progress)
+        zip_register_progress_callback_with_state(
+            za.get(), 0.01, [](zip_t*, double done, void* state) { (*static_cast<const std::function<void(double)>*>(state))(done); },
+            nullptr, const_cast<std::function<void(double)>*>(&progress));
+    if (zip_close(za.get()) < 0) return archiveFailure(za.get(), QStringLiteral("archive"));
+    za.release();
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ziparchive {
 
 enum Code : int {
@@ -24,6 +26,8 @@ enum Code : int {
 struct Result {
     int code = Ok;
     QString message;
+    // The system's error behind a read or write that failed (ENOSPC...), else 0.
+    int systemError = 0;
     bool ok() const { return code == Ok; }
 };
 
@@ -67,6 +71,43 @@ Result rewriteArchive(const QByteArray& from, const QStringList& keep, const QLi
 // checksum; the bytes of the entry `name`, when one is named, into `data`.
 // An entry that cannot be read back fails the whole check.
 Result readBack(const QByteArray& bytes, const QString& name, QByteArray& data);
+
+// Archives worked on through descriptors the caller holds (an archive it
+// has locked, a work file it renames in afterwards): read and written a
+// buffer at a time, never held whole, whatever their size. The descriptors
+// stay the caller's: nothing here closes them, and nothing opens the files
+// again by a name.
+
+// An entry of an archive, read whole: `intact` when every byte came back and
+// its checksum matched; otherwise `fault` says why (for the log).
+struct EntryCheck {
+    EntryInfo info;
+    bool intact = false;
+    QString fault;
+};
+// Every entry of the archive on `fd`, in the archive's order, each read
+// whole and checked against its checksum; the entry `compareName`, when one
+// is named, is also compared byte for byte with all that the file on
+// `compareFd` holds (intact only when the same). An archive that is not a
+// whole ZIP fails with libzip's code (ZIP_ER_NOZIP, ZIP_ER_INCONS...); a
+// damaged entry is listed as not intact; a read of the file itself that
+// fails (the disk) fails the call with ZIP_ER_READ.
+Result checkArchive(int fd, QList<EntryCheck>& entries, const QString& compareName = QString(), int compareFd = -1);
+
+// A new entry read from its start from the open file `fd`.
+struct NewFileEntry {
+    QString name;
+    int fd = -1;
+    QDateTime modified;
+};
+// Writes a new archive into the file on `to` (emptied first): the entries of
+// the archive on `from` named in `keep`, as they are stored there (their
+// compressed bytes copied, not packed again, dated as there), then each of
+// `add` deflated under its name and date. `from` is -1 when there is no
+// archive before. `progress`, when given, is told how much of the writing
+// is done (0 to 1) as it goes.
+Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to,
+                    const std::function<void(double done)>& progress = {});
 
 // The plain name an entry is extracted under; empty for a folder entry or an
 // unsafe name.

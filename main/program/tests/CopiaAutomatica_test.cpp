@@ -4,6 +4,7 @@
 #include "main/program/CopiaAutomatica.h"
 #include "libs/tools/F_APP_PARAM.h"
 #include "libs/tools/clsGesParamApp.h"
+#include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -24,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -226,12 +231,18 @@ TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
         QString mensaje;
     } casos[] = {
         {"archive's folder missing", dir.path("falta/copias.csa"), bd, "C",
-         "No se ha podido ejecutar la copia de seguridad automática:\r\nNo se puede escribir el fichero " +
-             dir.path("falta/copias.csa") + "."},
+         "No se ha podido ejecutar la copia de seguridad automática:\r\nNo se puede escribir el archivo de copias " +
+             dir.path("falta/copias.csa") +
+             ". Compruebe que su carpeta existe y que puede escribir en ella; mientras tanto no se guardan copias "
+             "nuevas."},
         {"archive damaged", danado, bd, "C",
-         "No se ha podido ejecutar la copia de seguridad automática:\r\nLa copia de seguridad está dañada: " + danado},
+         "No se ha podido ejecutar la copia de seguridad automática:\r\nEl archivo de copias " + danado +
+             " está dañado y no se le puede añadir la copia. Bórrelo con el botón de la copia automática de la "
+             "ventana de configuración, o llévelo a otra carpeta: la próxima copia empezará un archivo nuevo."},
         {"archive is a folder", carpeta, bd, "E",
-         "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\nEzin da fitxategi hau idatzi: " + carpeta + "."},
+         "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\nEzin da kopien fitxategi hau idatzi: " + carpeta +
+             ". Egiaztatu bere karpeta badagoela eta bertan idatz dezakezula; bitartean ez da kopia berririk "
+             "gordetzen."},
         {"database missing", bueno, dir.path("DA130D14X.MDB"), "C", ""},
         {"not a database", bueno, noBD, "E", ""},
     };
@@ -306,8 +317,9 @@ TEST(CopiaAutomatica, AnArchiveHeldByAnotherRunIsLeftAfterTheWait) {
     const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime());
     ::close(otra);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.mensaje, "No se ha podido ejecutar la copia de seguridad automática:\r\nNo se puede escribir el fichero " +
-                             archivo + ".");
+    EXPECT_EQ(r.mensaje, "No se ha podido ejecutar la copia de seguridad automática:\r\nEl archivo de copias " +
+                             archivo + " lo está usando otro puesto que hace su propia copia. La copia se hará en el "
+                                       "próximo inicio.");
     EXPECT_EQ(readFile(archivo), antes);
 }
 
@@ -332,8 +344,10 @@ TEST(CopiaAutomatica, TheProgramSaysOnlyWhatFailed) {
         {{bien}, 0, ""},
         {{mal},
          1,
-         "CSA: Ezin izan da segurtasun-kopia automatikoa exekutatu:\nEzin da fitxategi hau idatzi: " +
-             dir.path("falta/GQ130_2014.csa") + ".\n"},
+         "CSA: Ezin izan da segurtasun-kopia automatikoa exekutatu:\nEzin da kopien fitxategi hau idatzi: " +
+             dir.path("falta/GQ130_2014.csa") +
+             ". Egiaztatu bere karpeta badagoela eta bertan idatz dezakezula; bitartean ez da kopia berririk "
+             "gordetzen.\n"},
         {{}, 2, "usage: CSA <settings file>\n"},
     };
     for (const Caso& c : casos) {
@@ -353,6 +367,27 @@ TEST(CopiaAutomatica, TheProgramSaysOnlyWhatFailed) {
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     }
     EXPECT_EQ(copiasDe(dir.path("trabajo/GQ130_2014.csa")).size(), 1);
+
+    // Asked how far it is (as the start asks), it tells it as it goes, and nothing else.
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ130_CSA_AVANCE", "1");
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(GQ_PROGRAM_DIR) + "/CSA", {bien});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QStringList lineas = QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lineas.isEmpty());
+    int antes = -1;
+    for (const QString& l : lineas) {
+        ASSERT_TRUE(l.startsWith("CSA %: ")) << l.toStdString();
+        const int n = l.mid(7).toInt();
+        EXPECT_GT(n, antes) << l.toStdString();
+        antes = n;
+    }
+    EXPECT_GE(antes, 90);
+    EXPECT_LE(antes, 100);
+    EXPECT_EQ(copiasDe(dir.path("trabajo/GQ130_2014.csa")).size(), 2);
 }
 
 // The child: one run, killed by itself (SIGKILL, as a power cut would end it)
@@ -394,6 +429,245 @@ TEST(CopiaAutomatica, ARunKilledOnItsWayLeavesTheArchiveAsItWas) {
                   (QStringList{"copias.csa", "DA130D14.MDB"}));
     }
     EXPECT_EQ(copiasDe(archivo).size(), 3);
+}
+
+// One byte flipped in the middle of the stored bytes of the entry `nombre`
+// (its checksum no longer matches what comes out).
+void danarEntrada(const QString& archivo, const QString& nombre) {
+    QByteArray bytes = readFile(archivo);
+    auto num = [&](qsizetype at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | quint8(bytes.at(at + i));
+        return qsizetype(v);
+    };
+    for (qsizetype at = 0; bytes.mid(at, 4) == QByteArray("PK\x03\x04", 4);) {
+        const qsizetype largo = num(at + 18, 4), nombreLargo = num(at + 26, 2), extra = num(at + 28, 2);
+        const qsizetype datos = at + 30 + nombreLargo + extra;
+        if (bytes.mid(at + 30, nombreLargo) == nombre.toUtf8()) {
+            bytes[datos + largo / 2] = char(bytes.at(datos + largo / 2) ^ 0x5a);
+            testsupport::writeFile(archivo, bytes);
+            return;
+        }
+        at = datos + largo;
+    }
+    ADD_FAILURE() << "no entry " << nombre.toStdString();
+}
+
+// A copy that no longer reads back (its stored bytes changed) is dropped and
+// said by its name; the run still adds its own, and the archive keeps the
+// five latest copies that can be restored.
+TEST(CopiaAutomatica, ADamagedCopyIsDroppedSaidAndNeverBlocksTheNextOne) {
+    for (int danada : {4, 2, 0}) {
+        SCOPED_TRACE(danada);
+        TempFolder dir;
+        const QString bd = dir.path("DA130D14.MDB");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+        const QString archivo = dir.path("copias.csa");
+        const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+        QStringList nombres;
+        for (int i = 0; i < CopiaAutomatica::kCopias; ++i) {
+            agregarPersonas(bd, i * 10, 1);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(i * 60));
+            ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+            nombres << r.entrada;
+        }
+        const QString mala = nombres.at(danada);
+        danarEntrada(archivo, mala);
+        for (const char* idioma : {"C", "E"}) {
+            SCOPED_TRACE(idioma);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime(), idioma);
+            ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+            const QString aviso =
+                *idioma == 'E' ? archivo + " kopien fitxategiko " + mala +
+                                     " kopia hondatuta zegoen, eta ezingo litzateke berreskuratu: baztertu egin da, "
+                                     "eta kopia berria gehitu da."
+                               : "La copia " + mala + " del archivo de copias " + archivo +
+                                     " estaba dañada y no se podría recuperar: se ha descartado y se ha añadido la "
+                                     "copia nueva.";
+            if (*idioma == 'C') {
+                EXPECT_EQ(r.descartadas, QStringList{mala});
+                EXPECT_EQ(r.mensaje, aviso);
+            } else {
+                EXPECT_TRUE(r.descartadas.isEmpty());  // said once: it is gone
+                EXPECT_EQ(r.mensaje, "");
+            }
+            nombres.removeAll(mala);
+            nombres << r.entrada;
+        }
+        const QList<CopiaGuardada> c = copiasDe(archivo);
+        QStringList guardadas;
+        for (const CopiaGuardada& g : c) {
+            EXPECT_TRUE(g.integra) << g.nombre.toStdString();
+            guardadas << g.nombre;
+        }
+        EXPECT_EQ(guardadas, nombres.mid(nombres.size() - CopiaAutomatica::kCopias));
+    }
+}
+
+// The archive's name as the user's own link: the copies go where it leads,
+// to a file there or to a name not made yet, and the link stays. A link a
+// co-worker could have put (in a folder others write, not this account's)
+// is refused and named, and nothing is made where it leads.
+TEST(CopiaAutomatica, TheUsersOwnLinkAtTheArchivesNameIsFollowedAndAStrangersRefused) {
+    struct Caso {
+        const char* nombre;
+        bool existe;        // the file it leads to is there before
+        bool relativo;      // the link's text is relative to its folder
+        bool ajeno;         // put by another account in a folder others write
+    } casos[] = {
+        {"to an existing archive", true, false, false},
+        {"to a name not made yet", false, false, false},
+        {"relative, to a name not made yet", false, true, false},
+        {"another account's link in a shared folder", true, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.ajeno && ::geteuid() != 0) {
+            std::cout << "[ skipped ] " << c.nombre << ": only root can give a link to another account\n";
+            continue;
+        }
+        TempFolder dir;
+        const QString bd = dir.path("DA130D14.MDB");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+        ASSERT_TRUE(QDir().mkpath(dir.path("otro/disco")));
+        ASSERT_TRUE(QDir().mkpath(dir.path("trabajo")));
+        if (c.ajeno) ASSERT_EQ(::chmod(QFile::encodeName(dir.path("trabajo")).constData(), 0777), 0);
+        const QString destino = dir.path("otro/disco/copias.csa");
+        if (c.existe) ASSERT_TRUE(CopiaAutomatica::agregarCopia(destino, bd, QDateTime::currentDateTime()).ok);
+        const QByteArray antes = readFile(destino);
+        const QString enlace = dir.path("trabajo/GQ130_2014.csa");
+        ASSERT_EQ(::symlink(QFile::encodeName(c.relativo ? "../otro/disco/copias.csa" : destino).constData(),
+                            QFile::encodeName(enlace).constData()),
+                  0);
+        if (c.ajeno) {
+            ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), testsupport::kUnprivilegedId,
+                               testsupport::kUnprivilegedId),
+                      0);
+        }
+        const auto r = CopiaAutomatica::agregarCopia(enlace, bd, QDateTime::currentDateTime().addSecs(60));
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        EXPECT_EQ(QDir(dir.path("trabajo")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{"GQ130_2014.csa"});
+        if (c.ajeno) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.mensaje.contains("No se ha seguido el enlace " + enlace)) << r.mensaje.toStdString();
+            EXPECT_EQ(readFile(destino), antes);
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        const QList<CopiaGuardada> copias = copiasDe(destino);
+        ASSERT_EQ(copias.size(), c.existe ? 2 : 1);
+        EXPECT_EQ(copias.last().nombre, r.entrada);
+        EXPECT_EQ(QDir(dir.path("otro/disco")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"copias.csa"});
+    }
+}
+
+// A database another tool put in WAL mode, its last commits only in its log:
+// the copy holds them, and is one whole file that opens by itself.
+TEST(CopiaAutomatica, ADatabaseInWalModeIsCopiedWithWhatOnlyItsLogHolds) {
+    TempFolder dir;
+    const QString bd = dir.path("DA130D14.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    agregarPersonas(bd, 0, 3);
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(bd).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otra, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otra,
+                           "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('90000001W', 'En el registro'), "
+                           "('90000002W', 'También')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_GT(QFileInfo(bd + "-wal").size(), 0);
+    const auto r = CopiaAutomatica::agregarCopia(dir.path("copias.csa"), bd, QDateTime::currentDateTime());
+    sqlite3_close(otra);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    const QList<CopiaGuardada> c = copiasDe(dir.path("copias.csa"));
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_TRUE(c.first().integra);
+    EXPECT_EQ(c.first().personas, 5);
+    QByteArray datos;
+    ASSERT_TRUE(ziparchive::readBack(readFile(dir.path("copias.csa")), r.entrada, datos).ok());
+    EXPECT_EQ(datos.at(18), 1) << "the copy is in the rollback-journal mode";
+}
+
+// A run that fails, through the start: its box, once, in the user's
+// language, naming the file; the start goes on.
+class ManejadorAlAviso : public ui::ScriptedHandler {
+public:
+    std::function<void()> alPrimero;
+    ui::Answer messageBox(const ui::MessageRequest& r) override {
+        if (alPrimero) std::exchange(alPrimero, nullptr)();
+        return ScriptedHandler::messageBox(r);
+    }
+};
+
+class ConversorQueDaPaso : public ConversorBDProvisional {
+public:
+    std::function<void()> tras;
+    std::optional<long> lngVersionBD(const QString& rutaBD) override {
+        const std::optional<long> v = ConversorBDProvisional::lngVersionBD(rutaBD);
+        if (tras && rutaBD.endsWith("DA130D14.MDB")) std::exchange(tras, nullptr)();
+        return v;
+    }
+};
+
+TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoesOn) {
+    enum class Prep { BDRetenida, ArchivoDanado, ArchivoNoEscribible };
+    struct Caso {
+        const char* nombre;
+        Prep prep;
+        const char* castellano;
+        const char* euskera;
+    } casos[] = {
+        {"database held by another workstation", Prep::BDRetenida, "está en uso en otro puesto",
+         "beste lanpostu batean erabiltzen ari dira"},
+        {"archive damaged", Prep::ArchivoDanado, "está dañado y no se le puede añadir la copia. Bórrelo",
+         "hondatuta dago, eta ezin zaio kopia gehitu. Ezabatu"},
+        {"archive unwritable", Prep::ArchivoNoEscribible, "No se puede escribir el archivo de copias",
+         "Ezin da kopien fitxategi hau idatzi"},
+    };
+    for (const Caso& c : casos) {
+        for (const char* idioma : {"C", "E"}) {
+            SCOPED_TRACE(std::string(c.nombre) + " " + idioma);
+            InstalacionConCSA inst;
+            win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
+            std::shared_ptr<dao::Database> retenida;
+            const QString fichero = c.prep == Prep::BDRetenida ? inst.bd() : inst.archivo();
+            if (c.prep == Prep::ArchivoDanado) testsupport::writeFile(inst.archivo(), QByteArray(4096, '\x17'));
+            if (c.prep == Prep::ArchivoNoEscribible) ASSERT_TRUE(QDir().mkpath(inst.archivo()));
+            const QByteArray antes = readFile(inst.archivo());
+
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            // Another workstation takes the database once the start has read its version.
+            if (c.prep == Prep::BDRetenida)
+                servicios.crearConversor = [&] {
+                    auto conversor = std::make_unique<ConversorQueDaPaso>();
+                    conversor->tras = [&] { retenida = dao::DBEngine().OpenDatabase(inst.bd(), true); };
+                    return std::unique_ptr<ConversorBD>(std::move(conversor));
+                };
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ManejadorAlAviso h;
+            ui::ScopedHandler scope(h);
+            // The other workstation lets the database go while the user reads.
+            h.alPrimero = [&] { retenida.reset(); };
+            h.answerMessage(ui::Answer::OK, fichero);
+            EXPECT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            ASSERT_EQ(h.messages().size(), 1u);
+            const ui::MessageRequest& m = h.messages().front();
+            EXPECT_EQ(m.title, *idioma == 'E' ? "Segurtasun-kopia" : "Copia de seguridad");
+            EXPECT_TRUE(m.text.startsWith(*idioma == 'E' ? "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\n"
+                                                         : "No se ha podido ejecutar la copia de seguridad automática:\r\n"))
+                << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromUtf8(*idioma == 'E' ? c.euskera : c.castellano)))
+                << m.text.toStdString();
+            EXPECT_EQ(readFile(inst.archivo()), antes);
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 
 #include <utility>
 #include <vector>
@@ -156,6 +157,75 @@ TEST_F(Arranque, TheAutomaticBackupRunsUnlessActivaIsExactlyN) {
         EXPECT_TRUE(crear()->Main());
         EXPECT_EQ(QFileInfo::exists(programa() + "/csa.txt"), c.corre);
     }
+}
+
+// What the start makes of how the automatic backup ended: its message (the
+// last lines from the one begun "CSA: ") told once, in a box; an end without
+// one told by its status; its other lines only logged; and the start goes on.
+TEST_F(Arranque, HowTheAutomaticBackupEndedIsToldOnceAndTheStartGoesOn) {
+    struct Caso {
+        const char* nombre;
+        QByteArray guion;  // the stand-in's body
+        QString caja;      // the box's text, or none
+        ui::Icon icono = ui::Icon::None;
+    } casos[] = {
+        {"quiet success", "echo 'a note for the log' >&2\nexit 0\n", ""},
+        {"success with a notice", "echo 'x: CRC error' >&2\necho 'CSA %: 50' >&2\nprintf 'CSA: primera\\nsegunda\\n' >&2\nexit 0\n",
+         "primera\r\nsegunda", ui::Icon::Information},
+        {"failure with its message", "echo 'x: Is a directory' >&2\necho 'CSA: no se ha hecho' >&2\nexit 1\n",
+         "no se ha hecho", ui::Icon::Exclamation},
+        {"killed without a word", "kill -9 $$\n",
+         "No se ha podido ejecutar la copia de seguridad automática:\r\nLa copia de seguridad automática (" +
+             programa() + "/CSA) ha terminado sin hacer la copia (estado 137).",
+         ui::Icon::Exclamation},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::writeFile(programa() + "/CSA", "#!/bin/sh\n" + c.guion);
+        QDir(local()).removeRecursively();
+        instalado();
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        if (!c.caja.isEmpty()) h.answerMessage(ui::Answer::OK, c.caja);
+        EXPECT_TRUE(crear()->Main());
+        ASSERT_EQ(h.messages().size(), c.caja.isEmpty() ? 0u : 1u);
+        if (!c.caja.isEmpty()) {
+            EXPECT_EQ(h.messages().front().text, c.caja);
+            EXPECT_EQ(h.messages().front().title, "Copia de seguridad");
+            EXPECT_EQ(h.messages().front().icon, c.icono);
+        }
+    }
+}
+
+// A run that takes a while is shown as a wait, in the user's language; the
+// user may go on without it, and the run goes on by itself.
+TEST_F(Arranque, TheWaitForTheAutomaticBackupIsShownAndTheUserMayGoOnWithoutIt) {
+    // The stand-in ends only once the test lets it (or after a long while).
+    const QString suelta = carpeta.path("suelta"), hecho = carpeta.path("hecho");
+    testsupport::writeFile(programa() + "/CSA", ("#!/bin/sh\n[ -n \"$GQ130_CSA_AVANCE\" ] && echo 'CSA %: 40' >&2\ni=0\nwhile [ ! -e '" + suelta +
+                                                 "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\ntouch '" +
+                                                 hecho + "'\n")
+                                                    .toLocal8Bit());
+    instalado();
+    win::profile::writeString(ini(), "Opciones", "Idioma", "E");
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    h.stopWaitingAt(300);
+    EXPECT_TRUE(crear()->Main());
+    // The start went on while the run was still under way.
+    EXPECT_FALSE(QFileInfo::exists(hecho));
+    // Let go, the run ends by itself (before its folder goes).
+    testsupport::writeFile(suelta, "");
+    for (int i = 0; i < 2000 && !QFileInfo::exists(hecho); ++i) QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(hecho));
+    EXPECT_TRUE(h.messages().empty());
+    ASSERT_EQ(h.waits().size(), 1u);
+    const ui::WaitRequest& espera = h.waits().front();
+    EXPECT_EQ(espera.title, "Segurtasun-kopia");
+    EXPECT_TRUE(espera.text.startsWith(local() + "/DA130D14.MDB datu-basearen segurtasun-kopia automatikoa egiten: % 40 ("))
+        << espera.text.toStdString();
+    EXPECT_EQ(espera.stopCaption, "&Itxaron gabe jarraitu");
+    EXPECT_GE(espera.waitedMs, 300);
 }
 
 TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothingBehind) {

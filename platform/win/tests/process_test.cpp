@@ -22,6 +22,21 @@ TEST(ProcessTest, StartedProgramIsWaitedForAndItsExitCodeSeen) {
     EXPECT_FALSE(win::waitForProgram(pid, &code));
 }
 
+// Its standard error to the file given (and nothing else), its own environment added.
+TEST(ProcessTest, StandardErrorGoesToTheFileGivenAndNothingElseDoes) {
+    QTemporaryDir dir;
+    QFile salida(dir.filePath("err"));
+    ASSERT_TRUE(salida.open(QIODevice::ReadWrite));
+    const qint64 pid = win::startProgram("sh", {"-c", "echo $GQ_PRUEBA >&2; echo fuera; exit 4"}, salida.handle(),
+                                         {"GQ_PRUEBA=dicho"});
+    ASSERT_NE(pid, 0);
+    int code = -1;
+    EXPECT_TRUE(win::waitForProgram(pid, &code));
+    EXPECT_EQ(code, 4);
+    salida.seek(0);
+    EXPECT_EQ(salida.readAll(), "dicho\n");
+}
+
 TEST(ProcessTest, ArgumentsArePassedWithoutAShell) {
     QTemporaryDir dir;
     const QString out = dir.filePath("out");

@@ -2,6 +2,7 @@
 #include "platform/testmain/testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <zip.h>
@@ -131,6 +132,55 @@ TEST(ZipArchiveInMemory, DamageIsFound) {
     }
     QByteArray data;
     EXPECT_TRUE(ziparchive::readBack(good, QString(), data).ok());
+}
+
+// Archives through descriptors held open: kept entries carried over as
+// stored, files packed, each entry read back and checked, a damaged one told
+// apart from the sound ones, a file written over wholly replaced.
+TEST(ZipArchiveOnDescriptors, KeepsPacksChecksAndTellsTheDamagedEntry) {
+    TempFolder dir;
+    const QDateTime t1(QDate(2015, 4, 1), QTime(9, 30, 0));
+    const QDateTime t2 = t1.addDays(1);
+    QByteArray noise(50000, Qt::Uninitialized);
+    quint32 x = 777;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+    QFile a(dir.file("a", noise)), b(dir.file("b", "bee")), c(dir.file("c", QByteArray(300000, 's')));
+    // A file whose old bytes outlast the new archive's.
+    QFile primero(dir.file("primero.zip", QByteArray(400000, 'j'))), segundo(dir.file("segundo.zip", ""));
+    for (QFile* f : {&a, &b, &c, &primero, &segundo}) ASSERT_TRUE(f->open(QIODevice::ReadWrite)) << f->fileName().toStdString();
+    ASSERT_TRUE(ziparchive::writeArchive(-1, {}, {{"a", a.handle(), t1}, {"b", b.handle(), t1}}, primero.handle()).ok());
+    ASSERT_TRUE(ziparchive::writeArchive(primero.handle(), {"b"}, {{"c", c.handle(), t2}}, segundo.handle()).ok());
+    EXPECT_EQ(unzip({"-Z1", primero.fileName()}), "a\nb\n");
+    EXPECT_EQ(unzip({"-p", primero.fileName(), "a"}), noise);
+    EXPECT_EQ(unzip({"-Z1", segundo.fileName()}), "b\nc\n");
+    EXPECT_EQ(unzip({"-p", segundo.fileName(), "c"}), QByteArray(300000, 's'));
+    EXPECT_LT(QFileInfo(segundo.fileName()).size(), 10000);  // deflated
+
+    QList<ziparchive::EntryCheck> entries;
+    ASSERT_TRUE(ziparchive::checkArchive(segundo.handle(), entries, "c", c.handle()).ok());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].info.name, "b");
+    EXPECT_EQ(entries[0].info.modified, t1);  // kept with its own date
+    EXPECT_EQ(entries[1].info.modified, t2);
+    EXPECT_EQ(entries[1].info.size, 300000);
+    EXPECT_TRUE(entries[0].intact && entries[1].intact);
+    // Compared with another file, the entry is not the one written.
+    ASSERT_TRUE(ziparchive::checkArchive(segundo.handle(), entries, "c", a.handle()).ok());
+    EXPECT_FALSE(entries[1].intact);
+    EXPECT_FALSE(entries[1].fault.isEmpty());
+
+    // One byte of the first entry's stored bytes changed: that entry alone is damaged.
+    QByteArray bytes = readFile(primero.fileName());
+    bytes[bytes.indexOf("a") + 30000] = char(bytes[bytes.indexOf("a") + 30000] ^ 0x55);
+    QFile danado(dir.file("danado.zip", bytes)), basura(dir.file("basura.zip", QByteArray(4096, '\x17')));
+    ASSERT_TRUE(danado.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(basura.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ziparchive::checkArchive(danado.handle(), entries).ok());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_FALSE(entries[0].intact);
+    EXPECT_TRUE(entries[1].intact);
+    // Not an archive at all: the whole archive is refused.
+    EXPECT_FALSE(ziparchive::checkArchive(basura.handle(), entries).ok());
 }
 
 TEST(ZipArchive, CountsNamesAndExtracts) {
