@@ -268,6 +268,21 @@ constexpr Entrada kTextos[] = {
     {Id::EsperaBD, "La base de datos %1 está en uso en otro puesto. Esperando a que quede libre: %2 s de %3 s.",
      "%1 datu-basea beste lanpostu batean erabiltzen ari dira. Libre geratu arte itxaroten: %2 s / %3 s."},
     {Id::DejarDeEsperar, "&Dejar de esperar", "&Utzi itxaroteari"},
+    {Id::CerrojosNoLlegan,
+     "Este puesto no puede trabajar en la carpeta compartida %1: su sistema de ficheros no lleva los bloqueos de "
+     "un puesto a otro. %2 sigue trabajando, pero su bloqueo no se ve desde este puesto; si los dos siguieran, "
+     "tomarían el mismo puesto y los mismos declarantes y dañarían la base de datos. Monte la carpeta en cada "
+     "puesto de modo que los bloqueos lleguen a todos (en NFS sin la opción nolock, en SMB sin nobrl), como "
+     "explica el apartado de la instalación en red del fichero README.",
+     "Lanpostu honek ezin du lan egin %1 karpeta partekatuan: bere fitxategi-sistemak ez ditu blokeoak lanpostu "
+     "batetik bestera eramaten. %2 lanean ari da oraindik, baina bere blokeoa ez da lanpostu honetatik ikusten; "
+     "biek jarraituko balute, lanpostu bera eta aitortzaile berak hartuko lituzkete eta datu-basea hondatuko "
+     "lukete. Muntatu karpeta lanpostu bakoitzean blokeoak guztietara irits daitezen (NFSn nolock aukerarik gabe, "
+     "SMBn nobrl gabe), README fitxategiko sareko instalazioaren atalak azaltzen duen bezala."},
+    {Id::PuestoQueTiene, "El puesto %1", "%1 lanpostua"},
+    {Id::PuestoDeCuenta, "cuenta %1", "%1 kontua"},
+    {Id::PuestoEnMaquina, "máquina %1", "%1 makina"},
+    {Id::PuestoDesde, "en marcha desde %1", "%1etik martxan"},
 };
 // clang-format on
 

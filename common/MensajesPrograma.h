@@ -156,6 +156,12 @@ enum class Id {
     TituloEsperaBD,
     EsperaBD,
     DejarDeEsperar,
+    // Workstations whose locks do not reach one another.
+    CerrojosNoLlegan,
+    PuestoQueTiene,
+    PuestoDeCuenta,
+    PuestoEnMaquina,
+    PuestoDesde,
 };
 
 struct Entrada {

@@ -1553,3 +1553,166 @@ TEST_F(GestorRed, AValueInUseFoundUnderAnothersNameAtAConnectIsSaidLost) {
     red.reset();
     EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|Usuario_0099.TXT"});
 }
+
+// Two mounts of one shared folder (bindfs twice, as two machines' clients of
+// a network file system that does not carry locks between them): a
+// workstation through each. The second meets the first's slot with its lock
+// free, and is refused with the box that names the folder and what it lacks,
+// by one account (the first's process seen holding its slot) or two (its
+// lease seen in its row): nothing of it is left, and the first keeps its
+// slot and its declarant.
+TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test mounts a folder twice and acts as two accounts: root is needed";
+    const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (bindfs.isEmpty() || setpriv.isEmpty()) GTEST_SKIP() << "bindfs and setpriv are needed";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/fuse cannot be used: " << std::strerror(errno);
+    constexpr gid_t kGrupo = 61000;
+    const auto como = [&](int uid) {
+        return QStringList{setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(kGrupo),
+                           QStringLiteral("--groups=%1").arg(kGrupo), QStringLiteral("--")};
+    };
+    const auto enc = [](const QString& s) { return QFile::encodeName(s); };
+    ASSERT_EQ(::chmod(enc(carpeta.path("")).constData(), 0755), 0);
+    const QString fuente = carpeta.path("fuente");
+    const QString montajes[2] = {carpeta.path("montaje1"), carpeta.path("montaje2")};
+    ASSERT_TRUE(QDir().mkpath(fuente));
+    ASSERT_EQ(::chown(enc(fuente).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(enc(fuente).constData(), 02770), 0);
+    struct Desmontar {
+        QStringList puntos;
+        ~Desmontar() {
+            for (const QString& p : puntos)
+                if (QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), p}) != 0)
+                    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), p});
+        }
+    } desmontar;
+    for (const QString& m : montajes) {
+        ASSERT_TRUE(QDir().mkpath(m));
+        QProcess montar;
+        montar.start(bindfs, {QStringLiteral("-o"), QStringLiteral("allow_other"), fuente, m});
+        if (!montar.waitForFinished(20000) || montar.exitCode() != 0)
+            GTEST_SKIP() << "bindfs could not mount: " << montar.readAllStandardError().toStdString();
+        desmontar.puntos << m;
+    }
+    const struct {
+        const char* nombre;
+        int cuentas;
+    } casos[] = {{"one account", 1}, {"two accounts", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // A shared folder of its own for each case, in the folder both mounts show.
+        const QString sub = QStringLiteral("/oficina%1").arg(c.cuentas);
+        const QString compartida = fuente + sub;
+        ASSERT_TRUE(QDir().mkpath(compartida));
+        ASSERT_EQ(::chown(enc(compartida).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(enc(compartida).constData(), 02770), 0);
+        const QString bdFuente = compartida + "/GQ130N14.MDB";
+        shelltest::crearBDBloqueos(bdFuente);
+        ASSERT_EQ(::chown(enc(bdFuente).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(enc(bdFuente).constData(), 0660), 0);
+        const auto por = [&](int i) {
+            return std::make_unique<Puesto>(programa(), montajes[i] + sub + "/_Usuarios",
+                                            montajes[i] + sub + "/GQ130N14.MDB",
+                                            c.cuentas == 1 ? como(61001) : como(61001 + i));
+        };
+        auto primero = por(0);
+        ASSERT_EQ(primero->linea(), "SLOT Usuario_0001.TXT");
+        ASSERT_EQ(primero->orden("LOCK DECLARANTE 11111111H"), "OK");
+        const QStringList antes = filas(bdFuente, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+        auto segundo = por(1);
+        const QString caja = segundo->linea();
+        EXPECT_TRUE(caja.startsWith("BOX Este puesto no puede trabajar en la carpeta compartida " + montajes[1] +
+                                    sub + ": su sistema de ficheros no lleva los bloqueos de un puesto a otro."))
+            << caja.toStdString();
+        EXPECT_TRUE(caja.contains("El puesto Usuario_0001.TXT (cuenta ")) << caja.toStdString();
+        EXPECT_TRUE(caja.contains("README")) << caja.toStdString();
+        EXPECT_EQ(segundo->linea(), "FAILED NO-SLOT");
+        segundo->terminar();
+        EXPECT_EQ(QDir(compartida + "/_Usuarios").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{"Usuario_0001.TXT"});
+        EXPECT_EQ(filas(bdFuente, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"), antes);
+        EXPECT_EQ(primero->orden("LOCK DECLARANTE 22222222J"), "OK");
+        EXPECT_EQ(primero->orden("SLOT"), "SLOT Usuario_0001.TXT");
+        primero->terminar();
+    }
+}
+
+// A holder this machine cannot look at (the one asking has no /proc, as
+// another machine would not see it) whose way back into the lock database
+// failed for a moment and whose slot's name a co-worker removed: it counts as
+// alive while it renews its lease, however long that is (exclusive use
+// refused, its declarant kept); killed, its lease lapses and exclusive use is
+// granted, its rows cleared.
+TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
+    // A lease renewed every 100 ms lapses 600 ms after its last renewal.
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+    const QString aparte = carpeta.path("aparte.MDB");
+    ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+    EXPECT_EQ(a->orden("SHARED"), "NO");
+    ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+
+    const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
+                              "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
+    Puesto c(programa(), usuarios(), bdRed(), sinProc);
+    const QString linea = c.linea();
+    ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
+    ASSERT_NE(linea.mid(5), slotA);
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        SCOPED_TRACE(ronda);
+        EXPECT_EQ(c.orden("EXCL"), "NO");
+        EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        ::usleep(300 * 1000);  // the rounds outlast the lease: it is renewed meanwhile
+    }
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+
+    a->matar();
+    QString respuesta;
+    for (int intento = 0; intento < 200 && (respuesta = c.orden("EXCL")) != "OK"; ++intento) ::usleep(50 * 1000);
+    EXPECT_EQ(respuesta, "OK");
+    EXPECT_EQ(c.orden("SHARED"), "OK");
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
+}
+
+// A row under a slot's name that no workstation wrote (no lease), naming the
+// number of a file another process holds locked, proves nothing: exclusive
+// use is granted and the row and its locks go.
+TEST_F(GestorRed, ARowNoWorkstationWroteKeepsNothingLocked) {
+    const QString retenido = carpeta.path("trabajo/retenido");
+    testsupport::writeFile(retenido, "x");
+    QProcess flock;
+    flock.start(QStringLiteral("flock"), {QStringLiteral("-x"), retenido, QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(flock.waitForStarted(10000)) << "flock (util-linux) is needed";
+    const int fd = ::open(QFile::encodeName(retenido).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int error = 0;
+    for (int intento = 0; intento < 400 && (error = fs::takeLock(fd, fs::LockKind::Exclusive)) == 0; ++intento) {
+        fs::dropLock(fd);
+        ::usleep(10 * 1000);
+    }
+    ASSERT_EQ(error, EWOULDBLOCK);
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    ::close(fd);
+    auto red = arrancar();
+    {
+        auto bd = dao::DBEngine().OpenDatabase(bdRed());
+        bd->Execute("INSERT INTO BLOQUEOS VALUES ('PUESTO', 'Usuario_0042.TXT', ?)", {QString::number(qulonglong(st.st_ino))});
+        bd->Execute("INSERT INTO BLOQUEOS VALUES ('DECLARANTE', '11111111H', 'Usuario_0042.TXT')");
+        bd->Close();
+    }
+    EXPECT_TRUE(red->booConectarAccesoExclusivo());
+    EXPECT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+    flock.kill();
+    flock.waitForFinished(10000);
+}
