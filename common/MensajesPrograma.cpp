@@ -283,6 +283,13 @@ constexpr Entrada kTextos[] = {
     {Id::PuestoDeCuenta, "cuenta %1", "%1 kontua"},
     {Id::PuestoEnMaquina, "máquina %1", "%1 makina"},
     {Id::PuestoDesde, "en marcha desde %1", "%1etik martxan"},
+    {Id::QuienImpidePuesto, "%1 sigue en marcha: ciérrelo e inténtelo de nuevo.",
+     "%1 martxan dago oraindik: itxi ezazu eta saiatu berriro."},
+    {Id::QuienImpideFichero,
+     "Un proceso que no es un puesto del programa tiene bloqueado el fichero %1%2: termine ese proceso, o pida "
+     "al administrador del equipo que lo haga, e inténtelo de nuevo.",
+     "Programaren lanpostua ez den prozesu batek %1 fitxategia blokeatuta dauka%2: amaitu prozesu hori, edo "
+     "eskatu ekipoko administratzaileari egin dezala, eta saiatu berriro."},
 };
 // clang-format on
 

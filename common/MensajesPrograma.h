@@ -162,6 +162,8 @@ enum class Id {
     PuestoDeCuenta,
     PuestoEnMaquina,
     PuestoDesde,
+    QuienImpidePuesto,
+    QuienImpideFichero,
 };
 
 struct Entrada {

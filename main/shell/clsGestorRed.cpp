@@ -912,6 +912,7 @@ bool clsGestorRed::booConectarAccesoCompartido() { return booConectar(false); }
 // use go. Taken, it is looked at again (a start may have come meanwhile).
 bool clsGestorRed::booConectarAccesoExclusivo() {
     Dentro dentro(m_dentro);
+    m_strQuienImpide.clear();
     if (m_booGestionRed && booActivo() && booOtroVivo()) {
         if (m_dtbRed) {
             booAsegurarBase();
@@ -924,11 +925,17 @@ bool clsGestorRed::booConectarAccesoExclusivo() {
     if (booConectar(true)) return true;
     const FalloConexion motivo = m_falloConexion;
     const QString fallo = m_strFallo;
+    // No workstation lives, but the lock database is held: by whom.
+    if (motivo == FalloConexion::EnUso && m_strQuienImpide.isEmpty() && m_raiz.valid())
+        m_strQuienImpide = strQuienTieneFichero(m_raiz.fd(), QFileInfo(dao::DBEngine::lockFilePath(m_strBD_RED)).fileName(),
+                                                dao::DBEngine::lockFilePath(m_strBD_RED));
+    const QString quien = m_strQuienImpide;
     booReconectarCompartido();
     // The caller wants to know why exclusive use was refused, not how the way
     // back went (booConectado() says whether it is back).
     m_falloConexion = motivo;
     m_strFallo = fallo;
+    m_strQuienImpide = quien;
     return false;
 }
 
@@ -966,15 +973,32 @@ bool clsGestorRed::booOtroVivo() {
         } catch (const vb::Error&) {
         }
     }
+    using MensajesPrograma::Id;
     for (const QString& nombre : m_carpeta.names()) {
         if (!esNombreUsuario(nombre) || nombre == m_strFicheroUsuario) continue;
         const int fd = abrirSlot(m_carpeta, nombre);
         if (fd < 0) continue;
         const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
-        bool vivo = error == EWOULDBLOCK || error == EAGAIN;
-        if (error == 0 && booMarcado(fd)) vivo = booSigueVivo(nombre, fd);
+        if (error == EWOULDBLOCK || error == EAGAIN) {
+            // Held: by its workstation, or by a process that is none (a file
+            // nobody marked, or a slot whose maker is gone).
+            Testigo t = testigoDeSlot(fd);
+            const bool marcado = booMarcado(fd);
+            ::close(fd);
+            const auto fila = puestos.constFind(nombre);
+            if (fila != puestos.cend() && testigoDeFila(*fila).marca == t.marca) t = testigoDeFila(*fila);
+            m_strQuienImpide = marcado && procesoDe(t) != Proceso::Muerto
+                                   ? MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)})
+                                   : strQuienTieneFichero(m_carpeta.fd(), nombre, strRutaUsuario(nombre));
+            return true;
+        }
+        QString quien;
+        const bool vivo = error == 0 && booMarcado(fd) && booSigueVivo(nombre, fd, &quien);
         ::close(fd);
-        if (vivo) return true;
+        if (vivo) {
+            m_strQuienImpide = MensajesPrograma::texto(Id::QuienImpidePuesto, {quien});
+            return true;
+        }
     }
     for (auto it = puestos.cbegin(); it != puestos.cend(); ++it) {
         const QString& nombre = it.key();
@@ -985,9 +1009,44 @@ bool clsGestorRed::booOtroVivo() {
         if (esNombreUsuario(nombre) && m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) &&
             QString::number(qulonglong(st.st_ino)) == t.marca)
             continue;
-        if (booVive(t)) return true;
+        if (booVive(t)) {
+            m_strQuienImpide = MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)});
+            return true;
+        }
     }
     return false;
+}
+
+// Who holds the file `nombre` of the folder `dirfd` locked (`ruta` as the
+// user knows it), as a refusal says it: a workstation of this folder (a slot
+// whose file names that very process), else a process that is no
+// workstation, with its account where this machine can tell.
+QString clsGestorRed::strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const {
+    using MensajesPrograma::Id;
+    struct stat st {};
+    if (::fstatat(dirfd, enc(nombre).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return QString();
+    const auto titular = fs::lockHolder(st.st_dev, st.st_ino);
+    if (titular && m_carpeta.valid() && !arranqueMaquina().isEmpty()) {
+        const auto inicio = inicioProceso(titular->pid);
+        for (const QString& slot : m_carpeta.names()) {
+            if (!esNombreUsuario(slot)) continue;
+            const int fd = abrirSlot(m_carpeta, slot);
+            if (fd < 0) continue;
+            const Testigo t = testigoDeSlot(fd);
+            ::close(fd);
+            if (t.arranque == arranqueMaquina() && t.pid == titular->pid && inicio && *inicio == t.inicio)
+                return MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(slot, t)});
+        }
+    }
+    QString cuenta;
+    if (titular) {
+        const passwd* pw = ::getpwuid(titular->uid);
+        cuenta = QStringLiteral(" (") +
+                 MensajesPrograma::texto(Id::PuestoDeCuenta,
+                                         {pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(titular->uid)}) +
+                 u')';
+    }
+    return MensajesPrograma::texto(Id::QuienImpideFichero, {ruta, cuenta});
 }
 
 // Whether the holder of the slot open on `fd` (at its name, marked, its lock
@@ -1049,6 +1108,7 @@ bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const
 
 bool clsGestorRed::booConectar(bool exclusivo) {
     Dentro dentro(m_dentro);
+    m_strQuienImpide.clear();
     m_falloConexion = FalloConexion::Ninguno;
     m_strFallo.clear();
     if (!m_booGestionRed) return true;
@@ -1280,6 +1340,14 @@ void clsGestorRed::AvisarFallo() const {
         texto = !m_strFallo.isEmpty() ? m_strFallo
                 : euskera             ? QStringLiteral("Programa beste erabiltzaile batek blokeatuta dauka.")
                                       : QStringLiteral("El programa está bloqueado por otro usuario.");
+        {
+            // Who holds it, as far as this machine can tell.
+            QString quien = m_strQuienImpide;
+            if (quien.isEmpty() && m_raiz.valid())
+                quien = strQuienTieneFichero(m_raiz.fd(), QFileInfo(dao::DBEngine::lockFilePath(m_strBD_RED)).fileName(),
+                                             dao::DBEngine::lockFilePath(m_strBD_RED));
+            if (!quien.isEmpty()) texto += QStringLiteral("\r\n") + quien;
+        }
         break;
     case FalloConexion::NoExiste:
         texto = (euskera ? QStringLiteral("Ez da aurkitzen blokeoen datu-basea: ")

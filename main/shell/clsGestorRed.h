@@ -111,6 +111,13 @@ public:
     void DesmarcarEnUso(const QString& objeto, const QString& valor);
 
     FalloConexion falloConexion() const { return m_falloConexion; }
+    // Who stood in the way of the last exclusive connect refused, or of a
+    // connect refused as in use: the workstation still running (its slot,
+    // account, machine and since when, as far as known), or the file a
+    // process that is no workstation holds locked (with its account where
+    // this machine can tell), with what the office can do. Empty when not
+    // known.
+    QString strQuienImpide() const { return m_strQuienImpide; }
     // Whether this workstation still holds its lock on the value (made by
     // it and not found under another's name since).
     bool booRetiene(const QString& objeto, const QString& valor) const;
@@ -147,6 +154,7 @@ private:
     bool booSigueVivo(const QString& nombre, int fd, QString* quien = nullptr);
     void AvisarSinCerrojos() const;
     void Renovar();
+    QString strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const;
     void BorrarIdos();
     bool booReconectarCompartido();
     void AnotarFalloBD(const vb::Error& e);
@@ -187,6 +195,7 @@ private:
     std::unique_ptr<QTimer> m_renovacion;  // renews the lease in that row while it runs
     int m_dentro = 0;                // an operation is under way: no renewal in its boxes
     QString m_strSinCerrojos;        // the live holder a slot's free lock did not show
+    QString m_strQuienImpide;
     bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;

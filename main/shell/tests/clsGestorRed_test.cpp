@@ -21,8 +21,11 @@
 #include <iostream>
 #include <sqlite3.h>
 
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using shelltest::filas;
@@ -1554,6 +1557,46 @@ TEST_F(GestorRed, AValueInUseFoundUnderAnothersNameAtAConnectIsSaidLost) {
     EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|Usuario_0099.TXT"});
 }
 
+// A process that is no workstation holding `fichero` locked (flock, `modo`
+// LOCK_EX or LOCK_SH) until it is let go: a child of this process that keeps
+// nothing else of it open.
+class Retencion {
+public:
+    Retencion(const QString& fichero, int modo) {
+        const QByteArray nombre = QFile::encodeName(fichero);
+        int listo[2];
+        if (::pipe(listo) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != listo[1]) ::close(fd);
+            const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT, 0660);
+            if (fd < 0 || ::flock(fd, modo | LOCK_NB) != 0) ::_exit(1);
+            (void)!::write(listo[1], "x", 1);
+            for (;;) ::pause();
+        }
+        ::close(listo[1]);
+        char c = 0;
+        m_retenido = ::read(listo[0], &c, 1) == 1;
+        ::close(listo[0]);
+    }
+    ~Retencion() { soltar(); }
+    Retencion(const Retencion&) = delete;
+    Retencion& operator=(const Retencion&) = delete;
+    bool retenido() const { return m_retenido; }
+    void soltar() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_retenido = false;
+};
+
 // Two mounts of one shared folder (bindfs twice, as two machines' clients of
 // a network file system that does not carry locks between them): a
 // workstation through each. The second meets the first's slot with its lock
@@ -1687,21 +1730,10 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
 // use is granted and the row and its locks go.
 TEST_F(GestorRed, ARowNoWorkstationWroteKeepsNothingLocked) {
     const QString retenido = carpeta.path("trabajo/retenido");
-    testsupport::writeFile(retenido, "x");
-    QProcess flock;
-    flock.start(QStringLiteral("flock"), {QStringLiteral("-x"), retenido, QStringLiteral("sleep"), QStringLiteral("60")});
-    ASSERT_TRUE(flock.waitForStarted(10000)) << "flock (util-linux) is needed";
-    const int fd = ::open(QFile::encodeName(retenido).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    int error = 0;
-    for (int intento = 0; intento < 400 && (error = fs::takeLock(fd, fs::LockKind::Exclusive)) == 0; ++intento) {
-        fs::dropLock(fd);
-        ::usleep(10 * 1000);
-    }
-    ASSERT_EQ(error, EWOULDBLOCK);
+    Retencion retencion(retenido, LOCK_EX);
+    ASSERT_TRUE(retencion.retenido());
     struct stat st {};
-    ASSERT_EQ(::fstat(fd, &st), 0);
-    ::close(fd);
+    ASSERT_EQ(::stat(QFile::encodeName(retenido).constData(), &st), 0);
     auto red = arrancar();
     {
         auto bd = dao::DBEngine().OpenDatabase(bdRed());
@@ -1713,6 +1745,92 @@ TEST_F(GestorRed, ARowNoWorkstationWroteKeepsNothingLocked) {
     EXPECT_TRUE(red->booConectarAccesoCompartido());
     EXPECT_TRUE(bloqueos().isEmpty());
     EXPECT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
-    flock.kill();
-    flock.waitForFinished(10000);
+}
+
+// What stands in the way of exclusive use, or of a start, is named: a
+// process that is no workstation holding a lock (on the lock database's lock
+// file, on a file at a slot's name, on a killed workstation's slot) by the
+// file and its account; a live workstation by its slot, account, machine and
+// since when. Let go, the next request is granted.
+TEST_F(GestorRed, ARefusalNamesWhoStandsInTheWay) {
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    const QString cuenta = QStringLiteral("cuenta ") + QString::fromLocal8Bit(pw->pw_name);
+    const QString bloqueo = dao::DBEngine::lockFilePath(bdRed());
+    enum class Caso { BloqueoCompartido, SlotAjeno, SlotDeUnMuerto, PuestoVivo, ArranqueBloqueado };
+    const struct {
+        const char* nombre;
+        Caso caso;
+    } casos[] = {
+        {"a shared flock on the lock database's lock file", Caso::BloqueoCompartido},
+        {"a flock on a file at a slot's name", Caso::SlotAjeno},
+        {"a flock on a killed workstation's slot", Caso::SlotDeUnMuerto},
+        {"a live workstation", Caso::PuestoVivo},
+        {"an exclusive flock on the lock file met by a start", Caso::ArranqueBloqueado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        std::unique_ptr<Puesto> otro;
+        QString retenido;  // the file a process that is no workstation holds
+        std::unique_ptr<Retencion> retencion;
+        const auto retener = [&](const QString& fichero, int modo) {
+            retenido = fichero;
+            retencion = std::make_unique<Retencion>(fichero, modo);
+            ASSERT_TRUE(retencion->retenido());
+        };
+        if (c.caso == Caso::ArranqueBloqueado) {
+            ASSERT_NO_FATAL_FAILURE(retener(bloqueo, LOCK_EX));
+            Puesto p(programa(), usuarios(), bdRed());
+            // The box's lines, up to the start's answer.
+            QString caja;
+            for (QString l = p.linea(); !l.isEmpty() && !l.startsWith("FAILED") && !l.startsWith("SLOT"); l = p.linea())
+                caja += l + u'\n';
+            EXPECT_TRUE(caja.startsWith("BOX El programa está bloqueado por otro usuario.")) << caja.toStdString();
+            EXPECT_TRUE(caja.contains("Un proceso que no es un puesto del programa tiene bloqueado el fichero " +
+                                      bloqueo + " (" + cuenta + ")"))
+                << caja.toStdString();
+            retencion->soltar();
+            Puesto despues(programa(), usuarios(), bdRed());
+            EXPECT_TRUE(despues.linea().startsWith("SLOT "));
+            despues.terminar();
+            continue;
+        }
+        auto red = arrancar();
+        QString esperado;
+        switch (c.caso) {
+        case Caso::BloqueoCompartido: ASSERT_NO_FATAL_FAILURE(retener(bloqueo, LOCK_SH)); break;
+        case Caso::SlotAjeno: ASSERT_NO_FATAL_FAILURE(retener(usuarios() + "/Usuario_0005.TXT", LOCK_EX)); break;
+        case Caso::SlotDeUnMuerto: {
+            QString slot;
+            otro = otroPuesto(&slot);
+            ASSERT_EQ(otro->orden("LOCK DECLARANTE 11111111H"), "OK");
+            otro->matar();
+            ASSERT_NO_FATAL_FAILURE(retener(usuarios() + "/" + slot, LOCK_EX));
+            break;
+        }
+        case Caso::PuestoVivo: {
+            QString slot;
+            otro = otroPuesto(&slot);
+            esperado = "El puesto " + slot + " (" + cuenta + ", máquina ";
+            break;
+        }
+        case Caso::ArranqueBloqueado: break;
+        }
+        if (esperado.isEmpty())
+            esperado = "Un proceso que no es un puesto del programa tiene bloqueado el fichero " + retenido + " (" +
+                       cuenta + "): ";
+        EXPECT_FALSE(red->booConectarAccesoExclusivo());
+        EXPECT_TRUE(red->strQuienImpide().startsWith(esperado)) << red->strQuienImpide().toStdString();
+        if (c.caso == Caso::PuestoVivo) {
+            EXPECT_TRUE(red->strQuienImpide().contains("en marcha desde ")) << red->strQuienImpide().toStdString();
+            otro->terminar();
+        } else {
+            retencion->soltar();
+        }
+        EXPECT_TRUE(red->booConectarAccesoExclusivo()) << int(red->falloConexion()) << " "
+                                                       << red->strQuienImpide().toStdString();
+        EXPECT_TRUE(red->booConectarAccesoCompartido());
+    }
 }

@@ -12,6 +12,8 @@
 //                           whether it is connected: "<reason> CONNECTED" or
 //                           "<reason> DISCONNECTED" (reason "NONE" when none)
 //   SHARED                  prints "OK" or "NO"
+//   WHO                     prints "WHO <text>": who stood in the way of the last
+//                           exclusive connect refused (empty when not known)
 //   RESTART                 lets its slot go and starts again (a slot, a shared
 //                           connect): prints "SLOT <name>" or "FAILED <reason>";
 //                           after a failed one every command but RESTART and
@@ -168,6 +170,8 @@ int main(int argc, char** argv) {
                       << std::endl;
         } else if (command == "SHARED") {
             std::cout << (red.booConectarAccesoCompartido() ? "OK" : "NO") << std::endl;
+        } else if (command == "WHO") {
+            std::cout << "WHO " << red.strQuienImpide().toStdString() << std::endl;
         }
         return true;
     };
