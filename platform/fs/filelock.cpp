@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace fs {
@@ -53,11 +54,15 @@ bool stillNamed(int fd, int dirfd, const char* name) {
 }
 
 std::optional<LockHolder> lockHolder(dev_t dev, ino_t ino) {
+    constexpr int kBound = 4096;
     std::FILE* table = std::fopen("/proc/locks", "re");
     if (!table) return std::nullopt;
+    // Read in pieces about as large as the entries looked at: the kernel
+    // walks the table from its start again at every read.
+    std::vector<char> buffer(size_t(kBound) * 64);
+    std::setvbuf(table, buffer.data(), _IOFBF, buffer.size());
     // "1: FLOCK  ADVISORY  WRITE 1234 08:02:56789 0 EOF"; a waiter's line
     // ("1: -> FLOCK ...") holds nothing.
-    constexpr int kBound = 4096;
     const pid_t self = ::getpid();
     std::optional<LockHolder> found;
     char line[512];
