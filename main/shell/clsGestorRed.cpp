@@ -610,6 +610,11 @@ bool clsGestorRed::booCrearUsuario(int desde) {
         AvisarCarpeta(errno);
         return false;
     }
+    // Births lost one after another to a lock another open took at once are
+    // not other starts racing for the same numbers but a file system that
+    // does not keep a file's lock across its names: bounded, not 9999 files.
+    constexpr int kNacimientosPerdidos = 16;
+    int perdidos = 0;
     for (int numero = desde; numero <= 9999; ++numero) {
         const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(numero, 4, 10, QLatin1Char('0'));
         if (booAbrirUsuario(nombre)) return true;
@@ -617,7 +622,9 @@ bool clsGestorRed::booCrearUsuario(int desde) {
             AvisarSinCerrojos();
             return false;
         }
-        if (m_booSinPreparar || !esOcupado(errno)) {
+        perdidos = m_booNacimientoPerdido ? perdidos + 1 : 0;
+        if (perdidos >= kNacimientosPerdidos) errno = EBUSY;
+        if (m_booSinPreparar || perdidos >= kNacimientosPerdidos || !esOcupado(errno)) {
             const QString ruta = strRutaUsuario(nombre);
             ui::msgBox((euskera() ? QStringLiteral("Ezin da sareko postu honen fitxategia sortu.\r\n")
                                   : QStringLiteral("No se puede crear el fichero de este puesto de red.\r\n")) +
@@ -645,7 +652,8 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     // its birth (where the file system makes its name by a second one) is
     // that start's: the next number.
     m_booSinPreparar = fd < 0 && errno != EEXIST && errno != EWOULDBLOCK;
-    if (m_booSinPreparar) return false;
+    m_booNacimientoPerdido = fd < 0 && errno == EWOULDBLOCK;
+    if (m_booSinPreparar || m_booNacimientoPerdido) return false;
     const bool nuevo = fd >= 0;
     // A slot there is taken only from a holder proved gone (its rows go when
     // this workstation takes its name); one held, missing its mark or not a
@@ -1340,8 +1348,10 @@ void clsGestorRed::AvisarFallo() const {
         texto = !m_strFallo.isEmpty() ? m_strFallo
                 : euskera             ? QStringLiteral("Programa beste erabiltzaile batek blokeatuta dauka.")
                                       : QStringLiteral("El programa está bloqueado por otro usuario.");
-        {
-            // Who holds it, as far as this machine can tell.
+        if (m_strFallo.isEmpty()) {
+            // Its lock file held against every open: who holds it, as far as
+            // this machine can tell (a write of another's held for a moment
+            // is said as the database in use alone).
             QString quien = m_strQuienImpide;
             if (quien.isEmpty() && m_raiz.valid())
                 quien = strQuienTieneFichero(m_raiz.fd(), QFileInfo(dao::DBEngine::lockFilePath(m_strBD_RED)).fileName(),

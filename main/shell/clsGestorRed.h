@@ -197,6 +197,7 @@ private:
     QString m_strSinCerrojos;        // the live holder a slot's free lock did not show
     QString m_strQuienImpide;
     bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked
+    bool m_booNacimientoPerdido = false;  // the last slot made was locked by another open at once
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;
     fs::Folder m_raiz;  // the folder of the lock database, held from the first connect
