@@ -1617,8 +1617,13 @@ TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
     };
     const auto enc = [](const QString& s) { return QFile::encodeName(s); };
     ASSERT_EQ(::chmod(enc(carpeta.path("")).constData(), 0755), 0);
-    const QString fuente = carpeta.path("fuente");
-    const QString montajes[2] = {carpeta.path("montaje1"), carpeta.path("montaje2")};
+    // On the local file system even where the tests' folder is itself on a
+    // FUSE mount: the two mounts made here are the trial.
+    QTemporaryDir local(QStringLiteral("/tmp/gq130-dos-montajes-XXXXXX"));
+    ASSERT_TRUE(local.isValid());
+    ASSERT_EQ(::chmod(enc(local.path()).constData(), 0755), 0);
+    const QString fuente = local.path() + "/fuente";
+    const QString montajes[2] = {local.path() + "/montaje1", local.path() + "/montaje2"};
     ASSERT_TRUE(QDir().mkpath(fuente));
     ASSERT_EQ(::chown(enc(fuente).constData(), 0, kGrupo), 0);
     ASSERT_EQ(::chmod(enc(fuente).constData(), 02770), 0);
