@@ -304,6 +304,28 @@ constexpr Entrada kTextos[] = {
     {Id::EsperaBD, "La base de datos %1 está en uso en otro puesto. Esperando a que quede libre: %2 s de %3 s.",
      "%1 datu-basea beste lanpostu batean erabiltzen ari dira. Libre geratu arte itxaroten: %2 s / %3 s."},
     {Id::DejarDeEsperar, "&Dejar de esperar", "&Utzi itxaroteari"},
+    {Id::CerrojosNoLlegan,
+     "Este puesto no puede trabajar en la carpeta compartida %1: su sistema de ficheros no lleva los bloqueos de "
+     "un puesto a otro. %2 sigue trabajando, pero su bloqueo no se ve desde este puesto; si los dos siguieran, "
+     "tomarían el mismo puesto y los mismos declarantes y dañarían la base de datos. Monte la carpeta en cada "
+     "puesto de modo que los bloqueos lleguen a todos (en NFS sin la opción nolock, en SMB sin nobrl), como "
+     "explica el apartado de la instalación en red del fichero README.",
+     "Lanpostu honek ezin du lan egin %1 karpeta partekatuan: bere fitxategi-sistemak ez ditu blokeoak lanpostu "
+     "batetik bestera eramaten. %2 lanean ari da oraindik, baina bere blokeoa ez da lanpostu honetatik ikusten; "
+     "biek jarraituko balute, lanpostu bera eta aitortzaile berak hartuko lituzkete eta datu-basea hondatuko "
+     "lukete. Muntatu karpeta lanpostu bakoitzean blokeoak guztietara irits daitezen (NFSn nolock aukerarik gabe, "
+     "SMBn nobrl gabe), README fitxategiko sareko instalazioaren atalak azaltzen duen bezala."},
+    {Id::PuestoQueTiene, "El puesto %1", "%1 lanpostua"},
+    {Id::PuestoDeCuenta, "cuenta %1", "%1 kontua"},
+    {Id::PuestoEnMaquina, "máquina %1", "%1 makina"},
+    {Id::PuestoDesde, "en marcha desde %1", "%1etik martxan"},
+    {Id::QuienImpidePuesto, "%1 sigue en marcha: ciérrelo e inténtelo de nuevo.",
+     "%1 martxan dago oraindik: itxi ezazu eta saiatu berriro."},
+    {Id::QuienImpideFichero,
+     "Un proceso que no es un puesto del programa tiene bloqueado el fichero %1%2: termine ese proceso, o pida "
+     "al administrador del equipo que lo haga, e inténtelo de nuevo.",
+     "Programaren lanpostua ez den prozesu batek %1 fitxategia blokeatuta dauka%2: amaitu prozesu hori, edo "
+     "eskatu ekipoko administratzaileari egin dezala, eta saiatu berriro."},
 };
 // clang-format on
 

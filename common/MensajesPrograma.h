@@ -166,6 +166,14 @@ enum class Id {
     TituloEsperaBD,
     EsperaBD,
     DejarDeEsperar,
+    // Workstations whose locks do not reach one another.
+    CerrojosNoLlegan,
+    PuestoQueTiene,
+    PuestoDeCuenta,
+    PuestoEnMaquina,
+    PuestoDesde,
+    QuienImpidePuesto,
+    QuienImpideFichero,
 };
 
 struct Entrada {

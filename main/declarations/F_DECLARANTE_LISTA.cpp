@@ -275,7 +275,9 @@ void F_DECLARANTE_LISTA::CambiarNif(const QString& nif) {
     vb::CollectionPtr seleccion;
     bool cambiado = true;
     if (red && !red->booConectarAccesoExclusivo()) {
-        ui::msgBox(strMensaje(QStringLiteral("PAN"), 6), ui::Icon::Information, ui::Buttons::OK, strTitulo());
+        const QString quien = red->strQuienImpide();
+        ui::msgBox(strMensaje(QStringLiteral("PAN"), 6) + (quien.isEmpty() ? QString() : QStringLiteral("\r\n") + quien),
+                   ui::Icon::Information, ui::Buttons::OK, strTitulo());
     } else {
         clsModNifPrivada cambio(m_principal, m_pantallas, win::isTestBuild());
         F_NIF& ventana = *cambio.frmNif;

@@ -306,7 +306,11 @@ bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscri
         case clsGestorRed::FalloConexion::Ajeno:
         case clsGestorRed::FalloConexion::NoAbre: red->AvisarFallo(); break;
         case clsGestorRed::FalloConexion::SinRuta: break;  // said already
-        default: Informar(strMensaje(6)); break;
+        default:
+            // Naming who stands in the way, where it is known.
+            Informar(red->strQuienImpide().isEmpty() ? strMensaje(6)
+                                                     : strMensaje(6) + QStringLiteral("\r\n") + red->strQuienImpide());
+            break;
         }
         // Refused once its connection was let go, it may not have got back in.
         RevisarBloqueos();

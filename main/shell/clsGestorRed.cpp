@@ -16,12 +16,20 @@
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
+#include <QTimer>
 
 #include <cerrno>
+#include <chrono>
+#include <dirent.h>
 #include <optional>
+#include <pwd.h>
 #include <unordered_set>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +43,15 @@ const QString kTituloAviso = QStringLiteral("Korvanko Foru Aldundia");
 
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
+
+// Marks an operation under way for its whole length.
+struct Dentro {
+    explicit Dentro(int& n) : cuenta(n) { ++cuenta; }
+    ~Dentro() { --cuenta; }
+    Dentro(const Dentro&) = delete;
+    Dentro& operator=(const Dentro&) = delete;
+    int& cuenta;
+};
 
 // The row each workstation keeps in the lock database under its own slot's
 // name, for as long as it runs (object "PUESTO", the name as its value, the
@@ -63,10 +80,12 @@ void avisarSinPuesto() {
 // has just made is written.
 QByteArray marca(const struct stat& st) { return QByteArray::number(qulonglong(st.st_ino)) + '\n'; }
 
+QString identidad();
+
 bool booMarcar(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    const QByteArray texto = marca(st);
+    const QByteArray texto = marca(st) + identidad().toUtf8() + '\n';
     const ssize_t n = ::pwrite(fd, texto.constData(), size_t(texto.size()), 0);
     if (n == texto.size()) return true;
     if (n >= 0) errno = ENOSPC;
@@ -79,12 +98,213 @@ QString marcaDe(int fd) {
     return ::fstat(fd, &st) == 0 ? QString::number(qulonglong(st.st_ino)) : QString();
 }
 
+// What the slot file says: its mark, then who made it (see identidad()).
+QByteArray leerSlot(int fd) {
+    char leido[512];
+    const ssize_t n = ::pread(fd, leido, sizeof leido, 0);
+    return n > 0 ? QByteArray(leido, int(n)) : QByteArray();
+}
+
 bool booMarcado(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    char leido[64];
-    const ssize_t n = ::pread(fd, leido, sizeof leido, 0);
-    return n > 0 && QByteArray(leido, int(n)) == marca(st);
+    const QByteArray texto = leerSlot(fd);
+    const qsizetype fin = texto.indexOf('\n');
+    return fin > 0 && texto.left(fin + 1) == marca(st);
+}
+
+// A workstation's life as shown beyond its slot's lock. The lock tells only
+// where it reaches: not to another machine's client of a network file system
+// that does not carry locks, not to a second mount that does not, not where
+// the slot's name was removed. So each workstation also says who it is (its
+// account, its machine's boot, its process and that process's start, its
+// machine's name) in its slot file under the mark, and the same with a lease
+// in its own row under its slot's name ("<mark> <renewed> <since> <who>"),
+// renewed every period while it runs. A holder is alive while its lock is
+// held; with its lock free (or no file at its name), while its process runs
+// on this machine holding that slot, or, where this machine cannot look at
+// that process (another machine, another account's process, no /proc), while
+// its lease is renewed. The lease is read with this machine's clock: a lease
+// lapses three periods after its last renewal, plus three more for the
+// clocks of the machines, which must agree within that margin (one minute by
+// default); a lease more than that margin ahead of this clock is not believed.
+// A row without a lease (a workstation of an earlier version, a row someone
+// wrote) proves nothing.
+std::chrono::milliseconds periodoVigencia() {
+    static const std::chrono::milliseconds periodo = [] {
+        bool ok = false;
+        const qint64 ms = qEnvironmentVariable("GQ130_VIGENCIA_PUESTO_MS").toLongLong(&ok);
+        return std::chrono::milliseconds(ok && ms > 0 ? ms : 20000);
+    }();
+    return periodo;
+}
+
+qint64 ahora() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// This boot of this machine; empty where /proc cannot be read.
+QString arranqueMaquina() {
+    static const QString id = [] {
+        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    }();
+    return id;
+}
+
+// When the process `pid` started (in clock ticks since the boot), or nothing
+// (errno says why: ENOENT for no such process).
+std::optional<qulonglong> inicioProceso(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (errno == 0) errno = ENOENT;
+        return std::nullopt;
+    }
+    const QByteArray texto = f.read(4096);
+    const qsizetype cierre = texto.lastIndexOf(')');
+    if (cierre < 0) return std::nullopt;
+    // After the name come the state (field 3) and the rest; the start is field 22.
+    const QList<QByteArray> campos = texto.mid(cierre + 2).split(' ');
+    if (campos.size() < 20) return std::nullopt;
+    bool ok = false;
+    const qulonglong inicio = campos.at(19).toULongLong(&ok);
+    return ok ? std::optional<qulonglong>(inicio) : std::nullopt;
+}
+
+// Who this workstation is: "<account> <boot> <process> <its start> <machine>"
+// ("-" for what cannot be read).
+QString identidad() {
+    static const QString texto = [] {
+        const QString arranque = arranqueMaquina();
+        const auto inicio = inicioProceso(::getpid());
+        QString maquina = QSysInfo::machineHostName().simplified().replace(u' ', u'_');
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(qulonglong(::geteuid()))
+            .arg(arranque.isEmpty() ? QStringLiteral("-") : arranque)
+            .arg(qint64(::getpid()))
+            .arg(inicio ? *inicio : 0ULL)
+            .arg(maquina.isEmpty() ? QStringLiteral("-") : maquina);
+    }();
+    return texto;
+}
+
+struct Testigo {
+    QString marca;
+    qint64 renovada = 0;  // the lease's last renewal (ms since the epoch, by the holder's clock); 0: none
+    qint64 desde = 0;     // since when the workstation holds its name
+    qint64 cuenta = -1;
+    QString arranque;
+    qint64 pid = 0;
+    qulonglong inicio = 0;
+    QString maquina;
+};
+
+void leerIdentidad(const QStringList& campos, qsizetype i, Testigo& t) {
+    if (campos.size() < i + 5) return;
+    bool ok = false;
+    const qint64 cuenta = campos.at(i).toLongLong(&ok);
+    t.cuenta = ok ? cuenta : -1;
+    t.arranque = campos.at(i + 1) == QLatin1String("-") ? QString() : campos.at(i + 1);
+    t.pid = campos.at(i + 2).toLongLong();
+    t.inicio = campos.at(i + 3).toULongLong();
+    t.maquina = campos.at(i + 4) == QLatin1String("-") ? QString() : campos.at(i + 4);
+}
+
+// A slot's row as written: "<mark> <renewed> <since> <who>", or the mark alone.
+Testigo testigoDeFila(const QString& fila) {
+    Testigo t;
+    const QStringList campos = fila.split(u' ', Qt::SkipEmptyParts);
+    if (campos.isEmpty()) return t;
+    t.marca = campos.first();
+    if (campos.size() >= 8) {
+        t.renovada = campos.at(1).toLongLong();
+        t.desde = campos.at(2).toLongLong();
+        leerIdentidad(campos, 3, t);
+    }
+    return t;
+}
+
+QString marcaDeFila(const QString& fila) { return fila.section(u' ', 0, 0, QString::SectionSkipEmpty); }
+
+QString filaPuesto(const QString& marca, qint64 desde) {
+    return QStringLiteral("%1 %2 %3 %4").arg(marca).arg(ahora()).arg(desde).arg(identidad());
+}
+
+Testigo testigoDeSlot(int fd) {
+    Testigo t;
+    const QList<QByteArray> lineas = leerSlot(fd).split('\n');
+    if (lineas.isEmpty()) return t;
+    t.marca = QString::fromLatin1(lineas.first());
+    if (lineas.size() > 1) leerIdentidad(QString::fromUtf8(lineas.at(1)).split(u' ', Qt::SkipEmptyParts), 0, t);
+    return t;
+}
+
+enum class Proceso { Vivo, Muerto, Desconocido };
+
+// Whether the holder's process runs on this machine holding its slot open:
+// looked at in /proc, by its process and that process's start (a number
+// given again to another process says nothing of it), then by the files it
+// has open. Unknown for another machine, where /proc cannot be read, or for
+// another account's process whose open files this one may not see.
+Proceso procesoDe(const Testigo& t) {
+    const QString aqui = arranqueMaquina();
+    if (aqui.isEmpty() || t.arranque != aqui || t.pid <= 0) return Proceso::Desconocido;
+    bool numero = false;
+    const qulonglong ino = t.marca.toULongLong(&numero);
+    if (!numero) return Proceso::Desconocido;
+    errno = 0;
+    const auto inicio = inicioProceso(t.pid);
+    if (!inicio) {
+        // Gone, where this machine shows every account's processes.
+        struct stat primero {};
+        const bool todos = ::geteuid() == 0 || t.cuenta == qint64(::geteuid()) || ::stat("/proc/1", &primero) == 0;
+        return errno == ENOENT && todos ? Proceso::Muerto : Proceso::Desconocido;
+    }
+    if (*inicio != t.inicio) return Proceso::Muerto;
+    const QByteArray carpeta = QStringLiteral("/proc/%1/fd").arg(t.pid).toLatin1();
+    DIR* d = ::opendir(carpeta.constData());
+    if (!d) return Proceso::Desconocido;
+    bool tiene = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) && qulonglong(st.st_ino) == ino) {
+            tiene = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return tiene ? Proceso::Vivo : Proceso::Muerto;
+}
+
+// Whether the holder shows itself alive beyond its slot's lock.
+bool booVive(const Testigo& t) {
+    switch (procesoDe(t)) {
+    case Proceso::Vivo: return true;
+    case Proceso::Muerto: return false;
+    case Proceso::Desconocido: break;
+    }
+    if (t.renovada <= 0) return false;
+    const qint64 periodo = periodoVigencia().count();
+    const qint64 ahoraMismo = ahora();
+    return ahoraMismo - t.renovada <= 6 * periodo && t.renovada - ahoraMismo <= 3 * periodo;
+}
+
+// The holder as a refusal names it: its slot, then its account, machine and
+// since when, as far as they are known.
+QString strQuien(const QString& nombre, const Testigo& t) {
+    using MensajesPrograma::Id;
+    QStringList datos;
+    if (t.cuenta >= 0) {
+        const passwd* pw = ::getpwuid(uid_t(t.cuenta));
+        datos << MensajesPrograma::texto(Id::PuestoDeCuenta,
+                                         {pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(t.cuenta)});
+    }
+    if (!t.maquina.isEmpty()) datos << MensajesPrograma::texto(Id::PuestoEnMaquina, {t.maquina});
+    if (t.desde > 0)
+        datos << MensajesPrograma::texto(Id::PuestoDesde,
+                                         {QDateTime::fromMSecsSinceEpoch(t.desde).toString(QStringLiteral("dd/MM/yyyy HH:mm"))});
+    QString texto = MensajesPrograma::texto(Id::PuestoQueTiene, {nombre});
+    if (!datos.isEmpty()) texto += QStringLiteral(" (") + datos.join(QStringLiteral(", ")) + u')';
+    return texto;
 }
 
 // Opens an existing slot file of the users folder (the layer's one open of a
@@ -185,6 +405,7 @@ clsGestorRed::~clsGestorRed() { Terminar(); }
 // marked and no longer locked: the proof by which the next start, or the
 // next workstation that meets one of its rows, clears them.
 void clsGestorRed::Terminar() {
+    Dentro dentro(m_dentro);
     m_enUso.clear();
     // A slot taken from a holder proved gone, whose rows this start has not
     // cleared yet (its own row not yet under the name), still stands for them.
@@ -292,6 +513,7 @@ QString clsGestorRed::strRutaUsuario(const QString& nombre) const {
 }
 
 bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
+    Dentro dentro(m_dentro);
     carpetaUsuarios = carpetaUsuarios.trimmed();
     if (!carpetaUsuarios.isEmpty()) m_strCarpetaUsuarios = carpetaUsuarios;
     if (m_booGestionRed) {
@@ -382,15 +604,27 @@ bool clsGestorRed::booCrearUsuario(int desde) {
                    ui::Icon::Exclamation, ui::Buttons::OK, kTituloAviso);
         return true;
     }
+    m_strSinCerrojos.clear();
     // A folder where no slot can ever be made is said at once, not after 9999 tries.
     if (::faccessat(m_carpeta.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
         AvisarCarpeta(errno);
         return false;
     }
+    // Births lost one after another to a lock another open took at once are
+    // not other starts racing for the same numbers but a file system that
+    // does not keep a file's lock across its names: bounded, not 9999 files.
+    constexpr int kNacimientosPerdidos = 16;
+    int perdidos = 0;
     for (int numero = desde; numero <= 9999; ++numero) {
         const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(numero, 4, 10, QLatin1Char('0'));
         if (booAbrirUsuario(nombre)) return true;
-        if (m_booSinPreparar || !esOcupado(errno)) {
+        if (!m_strSinCerrojos.isEmpty()) {
+            AvisarSinCerrojos();
+            return false;
+        }
+        perdidos = m_booNacimientoPerdido ? perdidos + 1 : 0;
+        if (perdidos >= kNacimientosPerdidos) errno = EBUSY;
+        if (m_booSinPreparar || perdidos >= kNacimientosPerdidos || !esOcupado(errno)) {
             const QString ruta = strRutaUsuario(nombre);
             ui::msgBox((euskera() ? QStringLiteral("Ezin da sareko postu honen fitxategia sortu.\r\n")
                                   : QStringLiteral("No se puede crear el fichero de este puesto de red.\r\n")) +
@@ -418,12 +652,23 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     // its birth (where the file system makes its name by a second one) is
     // that start's: the next number.
     m_booSinPreparar = fd < 0 && errno != EEXIST && errno != EWOULDBLOCK;
-    if (m_booSinPreparar) return false;
+    m_booNacimientoPerdido = fd < 0 && errno == EWOULDBLOCK;
+    if (m_booSinPreparar || m_booNacimientoPerdido) return false;
     const bool nuevo = fd >= 0;
     // A slot there is taken only from a holder proved gone (its rows go when
     // this workstation takes its name); one held, missing its mark or not a
     // file is passed over.
-    if (fd < 0 && errno == EEXIST && mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) errno = EWOULDBLOCK;
+    if (fd < 0 && errno == EEXIST) {
+        if (mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) {
+            errno = EWOULDBLOCK;
+        } else if (booSigueVivo(nombre, fd, &m_strSinCerrojos)) {
+            // Its lock is free here while its holder lives: the locks of this
+            // folder do not reach from one workstation to another.
+            ::close(fd);
+            fd = -1;
+            errno = EWOULDBLOCK;
+        }
+    }
     if (fd < 0) return false;
     m_fdUsuario = fd;
     m_strFicheroUsuario = nombre;
@@ -443,17 +688,34 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
     while (!m_booNombreTomado) {
         const QString mia = marcaDe(m_fdUsuario);
         const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
+        // A slot taken from a holder whose lock was free, while that holder
+        // still renews its lease: the locks do not reach between the
+        // workstations. Refused before anything is written.
+        if (!m_booUsuarioNuevo && !suya.isEmpty() && marcaDeFila(suya) == mia && booVive(testigoDeFila(suya))) {
+            m_strSinCerrojos = strQuien(m_strFicheroUsuario, testigoDeFila(suya));
+            AvisarSinCerrojos();
+            return false;
+        }
         // A slot taken from a holder proved gone is that holder's name only
         // when the name's row (if any) names this very file.
         bool libre = m_booUsuarioNuevo ? suya.isEmpty() && !booHayFilasDe(m_strFicheroUsuario)
-                                       : suya.isEmpty() || suya == mia;
+                                       : suya.isEmpty() || marcaDeFila(suya) == mia;
         if (libre && !m_booUsuarioNuevo) BorrarFilasDe(m_strFicheroUsuario);
         if (libre) {
             try {
+                const qint64 desde = ahora();
+                const QString fila = filaPuesto(mia, desde);
                 m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
-                                  {kPuesto, m_strFicheroUsuario, mia}, dao::dbFailOnError);
+                                  {kPuesto, m_strFicheroUsuario, fila}, dao::dbFailOnError);
                 m_booNombreTomado = true;
                 m_strMarca = mia;
+                m_strFila = fila;
+                m_desde = desde;
+                if (!m_renovacion && QCoreApplication::instance()) {
+                    m_renovacion = std::make_unique<QTimer>();
+                    QObject::connect(m_renovacion.get(), &QTimer::timeout, [this] { Renovar(); });
+                }
+                if (m_renovacion) m_renovacion->start(int(periodoVigencia().count()));
                 break;
             } catch (const vb::Error& e) {
                 if (e.number() != dao::jet::DuplicateKey) {
@@ -486,15 +748,23 @@ bool clsGestorRed::booRenovarNombre() {
     const QString mia = marcaDe(m_fdUsuario);
     try {
         if (mia != m_strMarca) {
+            const QString fila = filaPuesto(mia, m_desde);
             m_dtbRed->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                              {mia, kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+                              {fila, kPuesto, m_strFicheroUsuario, m_strFila}, dao::dbFailOnError);
             m_strMarca = mia;
+            m_strFila = fila;
         }
+        const QString fila = filaPuesto(m_strMarca, m_desde);
         m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
-                          {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+                          {kPuesto, m_strFicheroUsuario, fila}, dao::dbFailOnError);
+        m_strFila = fila;
         return true;
     } catch (const vb::Error& e) {
-        return e.number() == dao::jet::DuplicateKey && strUsuarioBloqueo(kPuesto, m_strFicheroUsuario) == m_strMarca;
+        if (e.number() != dao::jet::DuplicateKey) return false;
+        const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
+        if (marcaDeFila(suya) != m_strMarca) return false;
+        m_strFila = suya;
+        return true;
     }
 }
 
@@ -506,7 +776,7 @@ bool clsGestorRed::SoltarNombre() {
     bool borrada = true;
     try {
         m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                          {kPuesto, m_strFicheroUsuario, m_strMarca}, dao::dbFailOnError);
+                          {kPuesto, m_strFicheroUsuario, m_strFila}, dao::dbFailOnError);
     } catch (const vb::Error&) {
         borrada = false;
     }
@@ -560,6 +830,8 @@ bool clsGestorRed::booMudarUsuario() {
     const int fdViejo = m_fdUsuario;
     const bool tomado = m_booNombreTomado;
     const QString marcaVieja = m_strMarca;
+    const QString filaVieja = m_strFila;
+    const qint64 desdeViejo = m_desde;
     m_fdUsuario = -1;
     m_strFicheroUsuario.clear();
     m_booNombreTomado = false;
@@ -569,6 +841,8 @@ bool clsGestorRed::booMudarUsuario() {
         m_strFicheroUsuario = viejo;
         m_booNombreTomado = tomado;
         m_strMarca = marcaVieja;
+        m_strFila = filaVieja;
+        m_desde = desdeViejo;
         return false;
     }
     ::close(fdViejo);  // its name is another workstation's now
@@ -583,7 +857,7 @@ bool clsGestorRed::booMudarUsuario() {
     if (tomado) {
         try {
             m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                              {kPuesto, viejo, marcaVieja}, dao::dbFailOnError);
+                              {kPuesto, viejo, filaVieja}, dao::dbFailOnError);
         } catch (const vb::Error&) {
         }
     }
@@ -630,7 +904,7 @@ void clsGestorRed::BorrarIdos() {
         int fd = -1;
         if (mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) continue;
         const QString suya = strUsuarioBloqueo(kPuesto, nombre);
-        if (suya.isEmpty() || suya == marcaDe(fd)) {
+        if ((suya.isEmpty() || marcaDeFila(suya) == marcaDe(fd)) && !booSigueVivo(nombre, fd)) {
             BorrarFilasDe(nombre);
             quitarSlot(m_carpeta, nombre, fd);
         }
@@ -645,6 +919,8 @@ bool clsGestorRed::booConectarAccesoCompartido() { return booConectar(false); }
 // this one lets its connection go; as any connect, its rows but the ones in
 // use go. Taken, it is looked at again (a start may have come meanwhile).
 bool clsGestorRed::booConectarAccesoExclusivo() {
+    Dentro dentro(m_dentro);
+    m_strQuienImpide.clear();
     if (m_booGestionRed && booActivo() && booOtroVivo()) {
         if (m_dtbRed) {
             booAsegurarBase();
@@ -657,11 +933,17 @@ bool clsGestorRed::booConectarAccesoExclusivo() {
     if (booConectar(true)) return true;
     const FalloConexion motivo = m_falloConexion;
     const QString fallo = m_strFallo;
+    // No workstation lives, but the lock database is held: by whom.
+    if (motivo == FalloConexion::EnUso && m_strQuienImpide.isEmpty() && m_raiz.valid())
+        m_strQuienImpide = strQuienTieneFichero(m_raiz.fd(), QFileInfo(dao::DBEngine::lockFilePath(m_strBD_RED)).fileName(),
+                                                dao::DBEngine::lockFilePath(m_strBD_RED));
+    const QString quien = m_strQuienImpide;
     booReconectarCompartido();
     // The caller wants to know why exclusive use was refused, not how the way
     // back went (booConectado() says whether it is back).
     m_falloConexion = motivo;
     m_strFallo = fallo;
+    m_strQuienImpide = quien;
     return false;
 }
 
@@ -677,46 +959,153 @@ bool clsGestorRed::booReconectarCompartido() {
 }
 
 // Whether another workstation lives: a slot of the users folder, other than
-// this one's, whose lock another open holds. A file this account cannot
-// open, or one of another kind, is nobody's slot. A slot's name proves
-// nothing: a co-worker may have removed the name of a live holder's slot
-// (which it makes again at its next lock), so every workstation whose own row
-// stands in the lock database and whose file is not at its name as that row
-// names it is looked for by its file among the locks this machine's
-// processes hold.
-bool clsGestorRed::booOtroVivo() const {
+// this one's, whose lock another open holds, or whose lock is free while its
+// holder still shows itself alive (its process on this machine, or its
+// lease: the locks do not reach it). A file this account cannot open, or
+// one of another kind, is nobody's slot. A slot's name proves nothing: a
+// co-worker may have removed the name of a live holder's slot (which it
+// makes again at its next lock), so every workstation whose own row stands
+// in the lock database and whose file is not at its name as that row names
+// it lives while it shows itself alive. Each slot is looked at by its own
+// file and each row by its own process or lease: nothing here reads the
+// machine's table of every lock.
+bool clsGestorRed::booOtroVivo() {
     if (!m_carpeta.valid()) return false;
+    QHash<QString, QString> puestos;  // each name's row
+    if (m_dtbRed) {
+        try {
+            auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"),
+                                              {kPuesto}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+            for (; !rs->Eof(); rs->MoveNext())
+                puestos.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString());
+        } catch (const vb::Error&) {
+        }
+    }
+    using MensajesPrograma::Id;
     for (const QString& nombre : m_carpeta.names()) {
         if (!esNombreUsuario(nombre) || nombre == m_strFicheroUsuario) continue;
         const int fd = abrirSlot(m_carpeta, nombre);
         if (fd < 0) continue;
         const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
+        if (error == EWOULDBLOCK || error == EAGAIN) {
+            // Held: by its workstation, or by a process that is none (a file
+            // nobody marked, or a slot whose maker is gone).
+            Testigo t = testigoDeSlot(fd);
+            const bool marcado = booMarcado(fd);
+            ::close(fd);
+            const auto fila = puestos.constFind(nombre);
+            if (fila != puestos.cend() && testigoDeFila(*fila).marca == t.marca) t = testigoDeFila(*fila);
+            m_strQuienImpide = marcado && procesoDe(t) != Proceso::Muerto
+                                   ? MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)})
+                                   : strQuienTieneFichero(m_carpeta.fd(), nombre, strRutaUsuario(nombre));
+            return true;
+        }
+        QString quien;
+        const bool vivo = error == 0 && booMarcado(fd) && booSigueVivo(nombre, fd, &quien);
         ::close(fd);
-        if (error == EWOULDBLOCK || error == EAGAIN) return true;
+        if (vivo) {
+            m_strQuienImpide = MensajesPrograma::texto(Id::QuienImpidePuesto, {quien});
+            return true;
+        }
     }
-    struct stat carpeta {};
-    if (!m_dtbRed || ::fstat(m_carpeta.fd(), &carpeta) != 0) return false;
-    QList<Par> puestos;
-    try {
-        auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
-                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        for (; !rs->Eof(); rs->MoveNext()) puestos << Par{rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString()};
-    } catch (const vb::Error&) {
-        return false;
-    }
-    std::optional<std::unordered_set<ino_t>> retenidos;  // read once, at the first row that needs it
-    for (const auto& [nombre, marcaFila] : std::as_const(puestos)) {
+    for (auto it = puestos.cbegin(); it != puestos.cend(); ++it) {
+        const QString& nombre = it.key();
         if (nombre == m_strFicheroUsuario) continue;
-        bool numero = false;
-        const qulonglong ino = marcaFila.toULongLong(&numero);
-        if (!numero) continue;
+        const Testigo t = testigoDeFila(it.value());
         // Its file at its name, as its row names it, was looked at above.
         struct stat st {};
-        if (m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) && st.st_ino == ino) continue;
-        if (!retenidos) retenidos = fs::heldOnThisMachine(carpeta.st_dev);
-        if (retenidos->count(ino_t(ino))) return true;
+        if (esNombreUsuario(nombre) && m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) &&
+            QString::number(qulonglong(st.st_ino)) == t.marca)
+            continue;
+        if (booVive(t)) {
+            m_strQuienImpide = MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)});
+            return true;
+        }
     }
     return false;
+}
+
+// Who holds the file `nombre` of the folder `dirfd` locked (`ruta` as the
+// user knows it), as a refusal says it: a workstation of this folder (a slot
+// whose file names that very process), else a process that is no
+// workstation, with its account where this machine can tell.
+QString clsGestorRed::strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const {
+    using MensajesPrograma::Id;
+    struct stat st {};
+    if (::fstatat(dirfd, enc(nombre).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return QString();
+    const auto titular = fs::lockHolder(st.st_dev, st.st_ino);
+    if (titular && m_carpeta.valid() && !arranqueMaquina().isEmpty()) {
+        const auto inicio = inicioProceso(titular->pid);
+        for (const QString& slot : m_carpeta.names()) {
+            if (!esNombreUsuario(slot)) continue;
+            const int fd = abrirSlot(m_carpeta, slot);
+            if (fd < 0) continue;
+            const Testigo t = testigoDeSlot(fd);
+            ::close(fd);
+            if (t.arranque == arranqueMaquina() && t.pid == titular->pid && inicio && *inicio == t.inicio)
+                return MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(slot, t)});
+        }
+    }
+    QString cuenta;
+    if (titular) {
+        const passwd* pw = ::getpwuid(titular->uid);
+        cuenta = QStringLiteral(" (") +
+                 MensajesPrograma::texto(Id::PuestoDeCuenta,
+                                         {pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(titular->uid)}) +
+                 u')';
+    }
+    return MensajesPrograma::texto(Id::QuienImpideFichero, {ruta, cuenta});
+}
+
+// Whether the holder of the slot open on `fd` (at its name, marked, its lock
+// free here) still shows itself alive: by its row under that name where the
+// row names this file (the lease), else by what the file says of it. `quien`
+// names it for a refusal.
+bool clsGestorRed::booSigueVivo(const QString& nombre, int fd, QString* quien) {
+    Testigo t = testigoDeSlot(fd);
+    if (m_dtbRed) {
+        const QString fila = strUsuarioBloqueo(kPuesto, nombre);
+        if (!fila.isEmpty() && marcaDeFila(fila) == t.marca) t = testigoDeFila(fila);
+    }
+    const bool vivo = booVive(t);
+    if (vivo && quien) *quien = strQuien(nombre, t);
+    return vivo;
+}
+
+// A start that met a live holder's slot unlocked: this folder's locks do not
+// reach between the workstations. Said once, naming the shared folder.
+void clsGestorRed::AvisarSinCerrojos() const {
+    const QString carpeta = QFileInfo(QDir::cleanPath(BFG_FIC::strRutaSistema(m_strCarpetaUsuarios))).absolutePath();
+    ui::msgBox(MensajesPrograma::texto(MensajesPrograma::Id::CerrojosNoLlegan, {carpeta, m_strSinCerrojos}),
+               ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
+}
+
+// The lease in this workstation's own row, renewed every period while it
+// runs (through its connection, or one opened for the moment where it has
+// none). Not in the middle of another operation (a box it shows runs the
+// event loop); a renewal that fails (the lock database busy) is tried again
+// at the next period, well within the lease.
+void clsGestorRed::Renovar() {
+    if (m_dentro > 0 || !m_booGestionRed || !m_booNombreTomado || m_fdUsuario < 0 || !m_raiz.valid()) return;
+    const FalloConexion motivo = m_falloConexion;
+    const QString fallo = m_strFallo;
+    std::shared_ptr<dao::Database> bd = m_dtbRed ? m_dtbRed : abrirBaseRed(false);
+    m_falloConexion = motivo;
+    m_strFallo = fallo;
+    if (!bd) return;
+    const QString fila = filaPuesto(m_strMarca, m_desde);
+    try {
+        bd->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
+                    {fila, kPuesto, m_strFicheroUsuario, m_strFila}, dao::dbFailOnError);
+        if (bd->RecordsAffected() == 1) m_strFila = fila;
+    } catch (const vb::Error&) {
+    }
+    if (bd != m_dtbRed) {
+        try {
+            bd->Close();
+        } catch (const vb::Error&) {
+        }
+    }
 }
 
 bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const {
@@ -726,6 +1115,8 @@ bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const
 }
 
 bool clsGestorRed::booConectar(bool exclusivo) {
+    Dentro dentro(m_dentro);
+    m_strQuienImpide.clear();
     m_falloConexion = FalloConexion::Ninguno;
     m_strFallo.clear();
     if (!m_booGestionRed) return true;
@@ -957,6 +1348,16 @@ void clsGestorRed::AvisarFallo() const {
         texto = !m_strFallo.isEmpty() ? m_strFallo
                 : euskera             ? QStringLiteral("Programa beste erabiltzaile batek blokeatuta dauka.")
                                       : QStringLiteral("El programa está bloqueado por otro usuario.");
+        if (m_strFallo.isEmpty()) {
+            // Its lock file held against every open: who holds it, as far as
+            // this machine can tell (a write of another's held for a moment
+            // is said as the database in use alone).
+            QString quien = m_strQuienImpide;
+            if (quien.isEmpty() && m_raiz.valid())
+                quien = strQuienTieneFichero(m_raiz.fd(), QFileInfo(dao::DBEngine::lockFilePath(m_strBD_RED)).fileName(),
+                                             dao::DBEngine::lockFilePath(m_strBD_RED));
+            if (!quien.isEmpty()) texto += QStringLiteral("\r\n") + quien;
+        }
         break;
     case FalloConexion::NoExiste:
         texto = (euskera ? QStringLiteral("Ez da aurkitzen blokeoen datu-basea: ")
@@ -1010,6 +1411,9 @@ void clsGestorRed::LiberarUsuario(bool quitar) {
     m_booUsuarioNuevo = false;
     m_booNombreTomado = false;
     m_strMarca.clear();
+    m_strFila.clear();
+    m_desde = 0;
+    if (m_renovacion) m_renovacion->stop();
 }
 
 bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
@@ -1023,7 +1427,7 @@ bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
         }
         if (m_booNombreTomado) {
             sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
-            parametros << kPuesto << m_strFicheroUsuario << m_strMarca;
+            parametros << kPuesto << m_strFicheroUsuario << m_strFila;
         }
     }
     try {
@@ -1078,6 +1482,7 @@ bool clsGestorRed::booInsertar(const QString& objeto, const QString& valor) {
 }
 
 bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDado) {
+    Dentro dentro(m_dentro);
     if (!m_booGestionRed) return true;
     const QString objeto = normalizar(objetoDado);
     QString valor = normalizar(valorDado);
@@ -1159,7 +1564,14 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
     // A file at the name that is not the one its row names proves nothing
     // of the name's holder.
     const QString suya = strUsuarioBloqueo(kPuesto, nombre);
-    if (!suya.isEmpty() && suya != marcaDe(fd)) {
+    if (!suya.isEmpty() && marcaDeFila(suya) != marcaDe(fd)) {
+        ::close(fd);
+        m_strUsuarioenLinea = nombre;
+        return true;
+    }
+    // Its lock is free here, but its holder still shows itself alive (the
+    // locks do not reach it): it keeps what it holds.
+    if (booSigueVivo(nombre, fd)) {
         ::close(fd);
         m_strUsuarioenLinea = nombre;
         return true;
@@ -1175,6 +1587,7 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
 
 // Only this workstation's own rows go: another's lock on the same value stays.
 void clsGestorRed::Desbloquear(const QString& objetoDado, const QString& valorDado) {
+    Dentro dentro(m_dentro);
     if (!m_booGestionRed || !m_dtbRed) return;
     // Rows follow a slot that had to move, and a lock database replaced
     // meanwhile is the one they are deleted from.

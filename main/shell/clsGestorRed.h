@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+class QTimer;
+
 namespace dao {
 class Database;
 }
@@ -32,10 +34,13 @@ class Error;
 //   to its slot, and makes it again when it does not (or moves its rows to a
 //   new slot when a live workstation holds the name meanwhile);
 // - a holder is gone only when its slot file is there, marked as its holder's
-//   own, its lock can be taken and its name leads to it: then its rows are
-//   deleted, then its file. A slot that is missing or not marked proves
-//   nothing: its rows stand (an exclusive connect, taken only while no other
-//   slot is held, clears them);
+//   own, its lock can be taken and its name leads to it, and the holder no
+//   longer shows itself alive beyond its lock (its process on this machine
+//   holding that slot, else the lease it renews in its own row): then its
+//   rows are deleted, then its file. A slot that is missing or not marked
+//   proves nothing: its rows stand while its holder shows itself alive. A
+//   lock that is free while its holder shows itself alive did not reach: a
+//   start that meets one is refused, naming the shared folder;
 // - exclusive use (backup, restore, the selection) is granted only while no
 //   other workstation lives, connected or not; one asked while another lives
 //   is refused before this one lets its connection go;
@@ -106,6 +111,13 @@ public:
     void DesmarcarEnUso(const QString& objeto, const QString& valor);
 
     FalloConexion falloConexion() const { return m_falloConexion; }
+    // Who stood in the way of the last exclusive connect refused, or of a
+    // connect refused as in use: the workstation still running (its slot,
+    // account, machine and since when, as far as known), or the file a
+    // process that is no workstation holds locked (with its account where
+    // this machine can tell), with what the office can do. Empty when not
+    // known.
+    QString strQuienImpide() const { return m_strQuienImpide; }
     // Whether this workstation still holds its lock on the value (made by
     // it and not found under another's name since).
     bool booRetiene(const QString& objeto, const QString& valor) const;
@@ -138,7 +150,11 @@ private:
     bool SoltarNombre();
     void Terminar();
     void BorrarFilasDe(const QString& nombre);
-    bool booOtroVivo() const;
+    bool booOtroVivo();
+    bool booSigueVivo(const QString& nombre, int fd, QString* quien = nullptr);
+    void AvisarSinCerrojos() const;
+    void Renovar();
+    QString strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const;
     void BorrarIdos();
     bool booReconectarCompartido();
     void AnotarFalloBD(const vb::Error& e);
@@ -174,7 +190,14 @@ private:
     bool m_booUsuarioNuevo = false;  // made by this start, not yet checked against the rows
     bool m_booNombreTomado = false;  // its own row stands under the slot's name
     QString m_strMarca;              // the slot file's mark that row names
+    QString m_strFila;               // that row as last written (the mark and the lease)
+    qint64 m_desde = 0;              // since when this workstation holds its name
+    std::unique_ptr<QTimer> m_renovacion;  // renews the lease in that row while it runs
+    int m_dentro = 0;                // an operation is under way: no renewal in its boxes
+    QString m_strSinCerrojos;        // the live holder a slot's free lock did not show
+    QString m_strQuienImpide;
     bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked
+    bool m_booNacimientoPerdido = false;  // the last slot made was locked by another open at once
     std::shared_ptr<dao::Database> m_dtbRed;
     QString m_strBD_RED;
     fs::Folder m_raiz;  // the folder of the lock database, held from the first connect

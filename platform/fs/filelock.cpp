@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace fs {
@@ -51,26 +53,36 @@ bool stillNamed(int fd, int dirfd, const char* name) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-std::unordered_set<ino_t> heldOnThisMachine(dev_t dev) {
-    std::unordered_set<ino_t> held;
+std::optional<LockHolder> lockHolder(dev_t dev, ino_t ino) {
+    constexpr int kBound = 4096;
     std::FILE* table = std::fopen("/proc/locks", "re");
-    if (!table) return held;
+    if (!table) return std::nullopt;
+    // Read in pieces about as large as the entries looked at: the kernel
+    // walks the table from its start again at every read.
+    std::vector<char> buffer(size_t(kBound) * 64);
+    std::setvbuf(table, buffer.data(), _IOFBF, buffer.size());
     // "1: FLOCK  ADVISORY  WRITE 1234 08:02:56789 0 EOF"; a waiter's line
     // ("1: -> FLOCK ...") holds nothing.
     const pid_t self = ::getpid();
+    std::optional<LockHolder> found;
     char line[512];
-    while (std::fgets(line, sizeof line, table)) {
+    for (int n = 0; n < kBound && !found && std::fgets(line, sizeof line, table); ++n) {
         if (std::strstr(line, "->")) continue;
         char kind[16], mode[16], access[16];
         long pid = 0;
         unsigned int major_ = 0, minor_ = 0;
-        unsigned long long ino = 0;
-        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major_, &minor_, &ino) != 7)
+        unsigned long long number = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major_, &minor_,
+                        &number) != 7)
             continue;
-        if (pid != self && major_ == major(dev) && minor_ == minor(dev)) held.insert(ino_t(ino));
+        if (pid <= 0 || pid == self || major_ != major(dev) || minor_ != minor(dev) || number != ino) continue;
+        struct stat process {};
+        const std::string where = "/proc/" + std::to_string(pid);
+        if (::stat(where.c_str(), &process) != 0) continue;
+        found = LockHolder{pid_t(pid), process.st_uid};
     }
     std::fclose(table);
-    return held;
+    return found;
 }
 
 }  // namespace fs

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include <unordered_set>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -39,11 +39,19 @@ void dropLock(int fd);
 // still leads to the file open on `fd`, without following a link at the name.
 bool stillNamed(int fd, int dirfd, const char* name);
 
-// The files of the file system `dev` on which another process of this
-// machine holds a lock, whatever name leads to each now, or none (its name
-// removed while it was held), by their numbers: read once from the kernel's
-// table of locks. A lock taken through another machine's client of a network
-// file system is not in that table; empty where the table cannot be read.
-std::unordered_set<ino_t> heldOnThisMachine(dev_t dev);
+// A process of this machine, other than this one, that holds a lock on the
+// file `ino` of the file system `dev`, and its account: looked for in the
+// kernel's table of locks, for naming whoever stands in the way of a refusal
+// (never to decide who is alive). The table holds every process's locks and
+// reading it grows with the square of its length, so it is read line by line
+// and no further than its first few thousand entries. Nothing where the table
+// cannot be read, where the holder is not among those entries, or where the
+// lock was taken through another machine's client of a network file system:
+// "nothing" says "not known", never "nobody".
+struct LockHolder {
+    pid_t pid = 0;
+    uid_t uid = 0;
+};
+std::optional<LockHolder> lockHolder(dev_t dev, ino_t ino);
 
 }  // namespace fs

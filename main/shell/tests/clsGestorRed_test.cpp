@@ -21,8 +21,11 @@
 #include <iostream>
 #include <sqlite3.h>
 
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using shelltest::filas;
@@ -1552,4 +1555,287 @@ TEST_F(GestorRed, AValueInUseFoundUnderAnothersNameAtAConnectIsSaidLost) {
     // Its end leaves the other's row alone.
     red.reset();
     EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|Usuario_0099.TXT"});
+}
+
+// A process that is no workstation holding `fichero` locked (flock, `modo`
+// LOCK_EX or LOCK_SH) until it is let go: a child of this process that keeps
+// nothing else of it open.
+class Retencion {
+public:
+    Retencion(const QString& fichero, int modo) {
+        const QByteArray nombre = QFile::encodeName(fichero);
+        int listo[2];
+        if (::pipe(listo) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != listo[1]) ::close(fd);
+            const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT, 0660);
+            if (fd < 0 || ::flock(fd, modo | LOCK_NB) != 0) ::_exit(1);
+            (void)!::write(listo[1], "x", 1);
+            for (;;) ::pause();
+        }
+        ::close(listo[1]);
+        char c = 0;
+        m_retenido = ::read(listo[0], &c, 1) == 1;
+        ::close(listo[0]);
+    }
+    ~Retencion() { soltar(); }
+    Retencion(const Retencion&) = delete;
+    Retencion& operator=(const Retencion&) = delete;
+    bool retenido() const { return m_retenido; }
+    void soltar() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_retenido = false;
+};
+
+// Two mounts of one shared folder (bindfs twice, as two machines' clients of
+// a network file system that does not carry locks between them): a
+// workstation through each. The second meets the first's slot with its lock
+// free, and is refused with the box that names the folder and what it lacks,
+// by one account (the first's process seen holding its slot) or two (its
+// lease seen in its row): nothing of it is left, and the first keeps its
+// slot and its declarant.
+TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test mounts a folder twice and acts as two accounts: root is needed";
+    const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (bindfs.isEmpty() || setpriv.isEmpty()) GTEST_SKIP() << "bindfs and setpriv are needed";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/fuse cannot be used: " << std::strerror(errno);
+    constexpr gid_t kGrupo = 61000;
+    const auto como = [&](int uid) {
+        return QStringList{setpriv, QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(kGrupo),
+                           QStringLiteral("--groups=%1").arg(kGrupo), QStringLiteral("--")};
+    };
+    const auto enc = [](const QString& s) { return QFile::encodeName(s); };
+    ASSERT_EQ(::chmod(enc(carpeta.path("")).constData(), 0755), 0);
+    // On the local file system even where the tests' folder is itself on a
+    // FUSE mount: the two mounts made here are the trial.
+    QTemporaryDir local(QStringLiteral("/tmp/gq130-dos-montajes-XXXXXX"));
+    ASSERT_TRUE(local.isValid());
+    ASSERT_EQ(::chmod(enc(local.path()).constData(), 0755), 0);
+    const QString fuente = local.path() + "/fuente";
+    const QString montajes[2] = {local.path() + "/montaje1", local.path() + "/montaje2"};
+    ASSERT_TRUE(QDir().mkpath(fuente));
+    ASSERT_EQ(::chown(enc(fuente).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(enc(fuente).constData(), 02770), 0);
+    struct Desmontar {
+        QStringList puntos;
+        ~Desmontar() {
+            for (const QString& p : puntos)
+                if (QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), p}) != 0)
+                    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), p});
+        }
+    } desmontar;
+    for (const QString& m : montajes) {
+        ASSERT_TRUE(QDir().mkpath(m));
+        QProcess montar;
+        montar.start(bindfs, {QStringLiteral("-o"), QStringLiteral("allow_other"), fuente, m});
+        if (!montar.waitForFinished(20000) || montar.exitCode() != 0)
+            GTEST_SKIP() << "bindfs could not mount: " << montar.readAllStandardError().toStdString();
+        desmontar.puntos << m;
+    }
+    const struct {
+        const char* nombre;
+        int cuentas;
+    } casos[] = {{"one account", 1}, {"two accounts", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // A shared folder of its own for each case, in the folder both mounts show.
+        const QString sub = QStringLiteral("/oficina%1").arg(c.cuentas);
+        const QString compartida = fuente + sub;
+        ASSERT_TRUE(QDir().mkpath(compartida));
+        ASSERT_EQ(::chown(enc(compartida).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(enc(compartida).constData(), 02770), 0);
+        const QString bdFuente = compartida + "/GQ130N14.MDB";
+        shelltest::crearBDBloqueos(bdFuente);
+        ASSERT_EQ(::chown(enc(bdFuente).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(enc(bdFuente).constData(), 0660), 0);
+        const auto por = [&](int i) {
+            return std::make_unique<Puesto>(programa(), montajes[i] + sub + "/_Usuarios",
+                                            montajes[i] + sub + "/GQ130N14.MDB",
+                                            c.cuentas == 1 ? como(61001) : como(61001 + i));
+        };
+        auto primero = por(0);
+        ASSERT_EQ(primero->linea(), "SLOT Usuario_0001.TXT");
+        ASSERT_EQ(primero->orden("LOCK DECLARANTE 11111111H"), "OK");
+        const QStringList antes = filas(bdFuente, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+        auto segundo = por(1);
+        const QString caja = segundo->linea();
+        EXPECT_TRUE(caja.startsWith("BOX Este puesto no puede trabajar en la carpeta compartida " + montajes[1] +
+                                    sub + ": su sistema de ficheros no lleva los bloqueos de un puesto a otro."))
+            << caja.toStdString();
+        EXPECT_TRUE(caja.contains("El puesto Usuario_0001.TXT (cuenta ")) << caja.toStdString();
+        EXPECT_TRUE(caja.contains("README")) << caja.toStdString();
+        EXPECT_EQ(segundo->linea(), "FAILED NO-SLOT");
+        segundo->terminar();
+        EXPECT_EQ(QDir(compartida + "/_Usuarios").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{"Usuario_0001.TXT"});
+        EXPECT_EQ(filas(bdFuente, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"), antes);
+        EXPECT_EQ(primero->orden("LOCK DECLARANTE 22222222J"), "OK");
+        EXPECT_EQ(primero->orden("SLOT"), "SLOT Usuario_0001.TXT");
+        primero->terminar();
+    }
+}
+
+// A holder this machine cannot look at (the one asking has no /proc, as
+// another machine would not see it) whose way back into the lock database
+// failed for a moment and whose slot's name a co-worker removed: it counts as
+// alive while it renews its lease, however long that is (exclusive use
+// refused, its declarant kept); killed, its lease lapses and exclusive use is
+// granted, its rows cleared.
+TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
+    // A lease renewed every 100 ms lapses 600 ms after its last renewal.
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+    const QString aparte = carpeta.path("aparte.MDB");
+    ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+    EXPECT_EQ(a->orden("SHARED"), "NO");
+    ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+
+    const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
+                              "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
+    Puesto c(programa(), usuarios(), bdRed(), sinProc);
+    const QString linea = c.linea();
+    ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
+    ASSERT_NE(linea.mid(5), slotA);
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        SCOPED_TRACE(ronda);
+        EXPECT_EQ(c.orden("EXCL"), "NO");
+        EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        ::usleep(300 * 1000);  // the rounds outlast the lease: it is renewed meanwhile
+    }
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+
+    a->matar();
+    QString respuesta;
+    for (int intento = 0; intento < 200 && (respuesta = c.orden("EXCL")) != "OK"; ++intento) ::usleep(50 * 1000);
+    EXPECT_EQ(respuesta, "OK");
+    EXPECT_EQ(c.orden("SHARED"), "OK");
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
+}
+
+// A row under a slot's name that no workstation wrote (no lease), naming the
+// number of a file another process holds locked, proves nothing: exclusive
+// use is granted and the row and its locks go.
+TEST_F(GestorRed, ARowNoWorkstationWroteKeepsNothingLocked) {
+    const QString retenido = carpeta.path("trabajo/retenido");
+    Retencion retencion(retenido, LOCK_EX);
+    ASSERT_TRUE(retencion.retenido());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(retenido).constData(), &st), 0);
+    auto red = arrancar();
+    {
+        auto bd = dao::DBEngine().OpenDatabase(bdRed());
+        bd->Execute("INSERT INTO BLOQUEOS VALUES ('PUESTO', 'Usuario_0042.TXT', ?)", {QString::number(qulonglong(st.st_ino))});
+        bd->Execute("INSERT INTO BLOQUEOS VALUES ('DECLARANTE', '11111111H', 'Usuario_0042.TXT')");
+        bd->Close();
+    }
+    EXPECT_TRUE(red->booConectarAccesoExclusivo());
+    EXPECT_TRUE(red->booConectarAccesoCompartido());
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+}
+
+// What stands in the way of exclusive use, or of a start, is named: a
+// process that is no workstation holding a lock (on the lock database's lock
+// file, on a file at a slot's name, on a killed workstation's slot) by the
+// file and its account; a live workstation by its slot, account, machine and
+// since when. Let go, the next request is granted.
+TEST_F(GestorRed, ARefusalNamesWhoStandsInTheWay) {
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    const QString cuenta = QStringLiteral("cuenta ") + QString::fromLocal8Bit(pw->pw_name);
+    const QString bloqueo = dao::DBEngine::lockFilePath(bdRed());
+    enum class Caso { BloqueoCompartido, SlotAjeno, SlotDeUnMuerto, PuestoVivo, ArranqueBloqueado };
+    const struct {
+        const char* nombre;
+        Caso caso;
+    } casos[] = {
+        {"a shared flock on the lock database's lock file", Caso::BloqueoCompartido},
+        {"a flock on a file at a slot's name", Caso::SlotAjeno},
+        {"a flock on a killed workstation's slot", Caso::SlotDeUnMuerto},
+        {"a live workstation", Caso::PuestoVivo},
+        {"an exclusive flock on the lock file met by a start", Caso::ArranqueBloqueado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        std::unique_ptr<Puesto> otro;
+        QString retenido;  // the file a process that is no workstation holds
+        std::unique_ptr<Retencion> retencion;
+        const auto retener = [&](const QString& fichero, int modo) {
+            retenido = fichero;
+            retencion = std::make_unique<Retencion>(fichero, modo);
+            ASSERT_TRUE(retencion->retenido());
+        };
+        if (c.caso == Caso::ArranqueBloqueado) {
+            ASSERT_NO_FATAL_FAILURE(retener(bloqueo, LOCK_EX));
+            Puesto p(programa(), usuarios(), bdRed());
+            // The box's lines, up to the start's answer.
+            QString caja;
+            for (QString l = p.linea(); !l.isEmpty() && !l.startsWith("FAILED") && !l.startsWith("SLOT"); l = p.linea())
+                caja += l + u'\n';
+            EXPECT_TRUE(caja.startsWith("BOX El programa está bloqueado por otro usuario.")) << caja.toStdString();
+            EXPECT_TRUE(caja.contains("Un proceso que no es un puesto del programa tiene bloqueado el fichero " +
+                                      bloqueo + " (" + cuenta + ")"))
+                << caja.toStdString();
+            retencion->soltar();
+            Puesto despues(programa(), usuarios(), bdRed());
+            EXPECT_TRUE(despues.linea().startsWith("SLOT "));
+            despues.terminar();
+            continue;
+        }
+        auto red = arrancar();
+        QString esperado;
+        switch (c.caso) {
+        case Caso::BloqueoCompartido: ASSERT_NO_FATAL_FAILURE(retener(bloqueo, LOCK_SH)); break;
+        case Caso::SlotAjeno: ASSERT_NO_FATAL_FAILURE(retener(usuarios() + "/Usuario_0005.TXT", LOCK_EX)); break;
+        case Caso::SlotDeUnMuerto: {
+            QString slot;
+            otro = otroPuesto(&slot);
+            ASSERT_EQ(otro->orden("LOCK DECLARANTE 11111111H"), "OK");
+            otro->matar();
+            ASSERT_NO_FATAL_FAILURE(retener(usuarios() + "/" + slot, LOCK_EX));
+            break;
+        }
+        case Caso::PuestoVivo: {
+            QString slot;
+            otro = otroPuesto(&slot);
+            esperado = "El puesto " + slot + " (" + cuenta + ", máquina ";
+            break;
+        }
+        case Caso::ArranqueBloqueado: break;
+        }
+        if (esperado.isEmpty())
+            esperado = "Un proceso que no es un puesto del programa tiene bloqueado el fichero " + retenido + " (" +
+                       cuenta + "): ";
+        EXPECT_FALSE(red->booConectarAccesoExclusivo());
+        EXPECT_TRUE(red->strQuienImpide().startsWith(esperado)) << red->strQuienImpide().toStdString();
+        if (c.caso == Caso::PuestoVivo) {
+            EXPECT_TRUE(red->strQuienImpide().contains("en marcha desde ")) << red->strQuienImpide().toStdString();
+            otro->terminar();
+        } else {
+            retencion->soltar();
+        }
+        EXPECT_TRUE(red->booConectarAccesoExclusivo()) << int(red->falloConexion()) << " "
+                                                       << red->strQuienImpide().toStdString();
+        EXPECT_TRUE(red->booConectarAccesoCompartido());
+    }
 }

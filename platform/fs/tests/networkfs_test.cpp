@@ -138,8 +138,9 @@ TEST_F(NetworkFolder, AHiddenTwinIsNoSecondNameAndALinkElsewhereIs) {
 
 // A file another account's process holds locked while its name is removed
 // (a co-worker removing a workstation's slot) is found among this machine's
-// locks by its number, on the mount and on the local folder beneath it,
-// until that process lets go; this process's own locks are not counted.
+// locks by its number, with that process and its account, on the mount and
+// on the local folder beneath it, until that process lets go; this process's
+// own locks are not counted.
 TEST_F(NetworkFolder, ALockHeldUnderARemovedNameIsFoundAmongThisMachinesLocks) {
     for (const bool onMount : {true, false}) {
         SCOPED_TRACE(onMount ? "on the mount" : "on the local folder");
@@ -167,11 +168,13 @@ TEST_F(NetworkFolder, ALockHeldUnderARemovedNameIsFoundAmongThisMachinesLocks) {
         const int kept = ::open(enc(name).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(kept, 0);
         ASSERT_EQ(::unlink(enc(name).constData()), 0);
-        const auto found = fs::heldOnThisMachine(folder.st_dev);
-        EXPECT_EQ(found.count(held), 1u);
-        EXPECT_EQ(found.count(ownFile.st_ino), 0u);
+        const auto found = fs::lockHolder(folder.st_dev, held);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->uid, kAccountA);
+        EXPECT_GT(found->pid, 0);
+        EXPECT_FALSE(fs::lockHolder(folder.st_dev, ownFile.st_ino).has_value());
         holder.letGo();
-        EXPECT_EQ(fs::heldOnThisMachine(folder.st_dev).count(held), 0u);
+        EXPECT_FALSE(fs::lockHolder(folder.st_dev, held).has_value());
         ::close(kept);
         ::close(mine);
         ASSERT_EQ(::unlink(enc(own).constData()), 0);

@@ -12,6 +12,8 @@
 //                           whether it is connected: "<reason> CONNECTED" or
 //                           "<reason> DISCONNECTED" (reason "NONE" when none)
 //   SHARED                  prints "OK" or "NO"
+//   WHO                     prints "WHO <text>": who stood in the way of the last
+//                           exclusive connect refused (empty when not known)
 //   RESTART                 lets its slot go and starts again (a slot, a shared
 //                           connect): prints "SLOT <name>" or "FAILED <reason>";
 //                           after a failed one every command but RESTART and
@@ -26,6 +28,8 @@
 // GQ_HELPER_KILLED_AT=<step> in its environment cuts a start short the first
 // time the file layer reaches that step (fs::atStep) in the users folder: it
 // kills itself there, printing nothing.
+// Between commands it runs its event loop, as the program does: its
+// workstation renews its lease meanwhile.
 
 #include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
@@ -37,6 +41,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <csignal>
 
@@ -128,20 +133,20 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<clsGestorRed> puesto = arrancar();
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    // One command a line, read as it comes while the event loop runs.
+    const auto obedecer = [&](const std::string& line) -> bool {
         std::istringstream in(line);
         std::string command, object, value;
         in >> command >> object >> value;
         if (command == "RESTART") {
             puesto.reset();
             puesto = arrancar();
-            continue;
+            return true;
         }
-        if (command == "QUIT") break;
+        if (command == "QUIT") return false;
         if (!puesto) {
             std::cout << "FAILED NO-SLOT" << std::endl;
-            continue;
+            return true;
         }
         clsGestorRed& red = *puesto;
         if (command == "LOCK") {
@@ -165,9 +170,33 @@ int main(int argc, char** argv) {
                       << std::endl;
         } else if (command == "SHARED") {
             std::cout << (red.booConectarAccesoCompartido() ? "OK" : "NO") << std::endl;
-        } else if (command == "QUIT") {
-            break;
+        } else if (command == "WHO") {
+            std::cout << "WHO " << red.strQuienImpide().toStdString() << std::endl;
         }
-    }
+        return true;
+    };
+    std::string pendiente;
+    QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&entrada, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            entrada.setEnabled(false);
+            app.quit();
+            return;
+        }
+        pendiente.append(buffer, size_t(n));
+        for (std::size_t fin; (fin = pendiente.find('\n')) != std::string::npos;) {
+            const std::string line = pendiente.substr(0, fin);
+            pendiente.erase(0, fin + 1);
+            if (!obedecer(line)) {
+                entrada.setEnabled(false);
+                app.quit();
+                return;
+            }
+        }
+    });
+    app.exec();
+    puesto.reset();
     return 0;
 }
