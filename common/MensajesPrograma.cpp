@@ -268,6 +268,8 @@ constexpr Entrada kTextos[] = {
     {Id::EsperaBD, "La base de datos %1 está en uso en otro puesto. Esperando a que quede libre: %2 s de %3 s.",
      "%1 datu-basea beste lanpostu batean erabiltzen ari dira. Libre geratu arte itxaroten: %2 s / %3 s."},
     {Id::DejarDeEsperar, "&Dejar de esperar", "&Utzi itxaroteari"},
+
+    {Id::CopiaNoRealizada, "No se ha podido realizar la copia de seguridad.", "Ezin izan da segurtasun-kopia egin."},
 };
 // clang-format on
 
@@ -313,9 +315,27 @@ QString strIdiomaSistema() {
     return QStringLiteral("C");
 }
 
+namespace {
+
+QString motivoBD(const vb::Error& e, const QString& fichero, const QString& idioma);
+
+}  // namespace
+
+// The log says first what the user reads, then the engine's own words.
 QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idioma) {
     const QString fichero = dao::errorFile(e).isEmpty() ? ruta : dao::errorFile(e);
-    qWarning().noquote() << QStringLiteral("%1: %2 (%3)").arg(fichero, e.description()).arg(e.number());
+    const QString dicho = motivoBD(e, fichero, idioma);
+    // (An error of the layer's own, already in these words, is not said twice.)
+    if (e.description() == dicho)
+        qWarning().noquote() << QStringLiteral("%1 (%2)").arg(dicho).arg(e.number());
+    else
+        qWarning().noquote() << QStringLiteral("%1 [%2 (%3)]").arg(dicho, e.description()).arg(e.number());
+    return dicho;
+}
+
+namespace {
+
+QString motivoBD(const vb::Error& e, const QString& fichero, const QString& idioma) {
     if (dao::hasOtherName(e)) return ErrorFichero::strOtroNombre(fichero, idioma);
     if (dao::isNotProgramFile(e)) return ErrorFichero::strNoEsDelPrograma(fichero, idioma);
     // A write another account's workstation left half done, that only it may undo.
@@ -349,6 +369,8 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
     }
 }
 
+}  // namespace
+
 QString strMotivoBD(const vb::Error& e, const QString& ruta) {
     return strMotivoBD(e, ruta, BotonesEstandar::strIdiomaInstalado());
 }
@@ -367,13 +389,15 @@ bool booFalloDeSentencia(const vb::Error& e) {
 }
 
 QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma) {
-    qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, motivo);
-    return texto(idioma, Id::FicheroNoLegible, {ruta});
+    const QString dicho = texto(idioma, Id::FicheroNoLegible, {ruta});
+    qWarning().noquote() << QStringLiteral("%1 [%2]").arg(dicho, motivo);
+    return dicho;
 }
 
 QString strFicheroNoEscribible(const QString& ruta, const QString& motivo, const QString& idioma) {
-    qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, motivo);
-    return texto(idioma, Id::FicheroNoEscribible, {ruta});
+    const QString dicho = texto(idioma, Id::FicheroNoEscribible, {ruta});
+    qWarning().noquote() << QStringLiteral("%1 [%2]").arg(dicho, motivo);
+    return dicho;
 }
 
 }  // namespace MensajesPrograma

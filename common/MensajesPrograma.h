@@ -156,6 +156,8 @@ enum class Id {
     TituloEsperaBD,
     EsperaBD,
     DejarDeEsperar,
+    // A backup that failed before the user named its file.
+    CopiaNoRealizada,
 };
 
 struct Entrada {
