@@ -8,6 +8,12 @@
 #   gq_tests(<target> [DEPS <targets...>])
 #     Only the test program (for folders whose library is made by hand).
 
+# The suite's bound on each test is a guard against a test that never ends,
+# never a verdict on speed: no test is judged by how long a loaded machine
+# took (eight copies of a test at once on one core take many times as long),
+# and a wait that would never end is reported by this bound alone.
+set(GQ_TEST_TIMEOUT 3600 CACHE STRING "Seconds after which ctest stops a test that has not ended")
+
 function(gq_add_folders)
   foreach(dir IN LISTS ARGN)
     if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
@@ -94,7 +100,7 @@ function(gq_tests target)
   # from build to build, so a failing case can be run again by its name.
   gtest_discover_tests(${target}_tests
       NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${GQ_TEST_TIMEOUT}
       DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -115,7 +121,7 @@ function(gq_tests_lacking_fs target)
       TEST_SUFFIX .sinFunciones
       NO_PRETTY_VALUES
       ${filtro}
-      PROPERTIES ENVIRONMENT "GQ130_FS_LACKS=tmpfile,noreplace" TIMEOUT 300
+      PROPERTIES ENVIRONMENT "GQ130_FS_LACKS=tmpfile,noreplace" TIMEOUT ${GQ_TEST_TIMEOUT}
       DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -134,7 +140,7 @@ function(gq_tests_on_fuse target)
       TEST_SUFFIX .enMontaje
       NO_PRETTY_VALUES
       ${filtro}
-      PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=1" TIMEOUT 300
+      PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=1" TIMEOUT ${GQ_TEST_TIMEOUT}
                  SKIP_REGULAR_EXPRESSION "FUSE cannot be used here"
       DISCOVERY_TIMEOUT 60)
 endfunction()

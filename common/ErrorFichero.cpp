@@ -1,5 +1,8 @@
 #include "common/ErrorFichero.h"
 
+#include "common/MensajesPrograma.h"
+#include "platform/fs/sharedfolder.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -103,8 +106,13 @@ QString motivo(int numero, bool eu) {
     case ENOENT: return eu ? QStringLiteral("ez dago") : QStringLiteral("no existe");
     case EEXIST: return eu ? QStringLiteral("badago jada") : QStringLiteral("ya existe");
     case EROFS: return eu ? QStringLiteral("diskoa irakurtzeko bakarrik da") : QStringLiteral("el disco es solo de lectura");
-    case EBUSY:
     case EWOULDBLOCK: return eu ? QStringLiteral("beste programa bat erabiltzen ari da") : QStringLiteral("otro programa lo está usando");
+    // The file layer's word for a name taken away or changed under it (a
+    // birth's name removed again and again, a name changed between a link
+    // and its check): said as what happened.
+    case EBUSY:
+        return eu ? QStringLiteral("norbaitek haren izena kendu edo aldatu du egiten ari zen bitartean")
+                  : QStringLiteral("alguien ha quitado o cambiado su nombre mientras se hacía");
     default: return eu ? QStringLiteral("sarrera edo irteera errorea gertatu da") : QStringLiteral("ha habido un error de entrada o salida");
     }
 }
@@ -112,12 +120,22 @@ QString motivo(int numero, bool eu) {
 }  // namespace
 
 QString strNoSePudo(Accion accion, int numero, const QString& ruta, const QString& idioma) {
-    qWarning().noquote() << ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(numero));
-    if (numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK || numero == ENOTDIR || numero == ENXIO)
-        return strRechazado(numero, ruta, idioma);
     const bool eu = euskera(idioma);
-    if (eu) return QStringLiteral("Ezin da '%1' fitxategia %2: %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));
-    return QStringLiteral("No se puede %2 el fichero '%1': %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));
+    const QString dicho =
+        numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK || numero == ENOTDIR || numero == ENXIO
+            ? strRechazado(numero, ruta, idioma)
+        : eu ? QStringLiteral("Ezin da '%1' fitxategia %2: %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu))
+             : QStringLiteral("No se puede %2 el fichero '%1': %3.").arg(ruta, verbo(accion, eu), motivo(numero, eu));
+    // The log says first what the user reads, then the system's own words.
+    qWarning().noquote() << dicho + QStringLiteral(" [") + QString::fromLocal8Bit(std::strerror(numero)) + u']';
+    return dicho;
+}
+
+QString strNoSePudoEn(Accion accion, const fs::Folder& carpeta, int numero, const QString& ruta, const QString& idioma) {
+    if (carpeta.valid()) return strNoSePudo(accion, numero, ruta, idioma);
+    if (carpeta.error() == ELOOP && !carpeta.refusedLink().isEmpty())
+        return MensajesPrograma::texto(idioma, MensajesPrograma::Id::EnlaceNoSeguido, {carpeta.refusedLink()});
+    return strNoSePudo(accion, carpeta.error(), ruta, idioma);
 }
 
 QString strDeOtraCuenta(const QString& ruta, const QString& idioma) {

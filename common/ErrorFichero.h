@@ -6,6 +6,10 @@
 
 class QFileDevice;
 
+namespace fs {
+class Folder;
+}
+
 // The run-time errors that the file procedures raise, with the numbers and the
 // Spanish descriptions that the rest of the system shows for them.
 namespace ErrorFichero {
@@ -34,6 +38,14 @@ enum class Accion { Leer, Escribir, Crear, Copiar, Sustituir, Conservar, Compart
 // language "C" or "E", naming the file and why (no permission, disk full, a
 // link or a file of another kind...); the system's own text goes to the log.
 QString strNoSePudo(Accion accion, int numeroErrno, const QString& ruta, const QString& idioma);
+
+// The same for the file `ruta` to be made or written in `carpeta`, the
+// folder opened for it: a folder that could not be opened is told by its own
+// cause, a link on its way that was not followed named as that link (as the
+// user's path met it); else as above, `numeroErrno` the failing call's.
+// `ruta` is the file as the user named it, never a work name of the program.
+QString strNoSePudoEn(Accion accion, const fs::Folder& carpeta, int numeroErrno, const QString& ruta,
+                      const QString& idioma);
 
 // A file another account made, which a sticky shared folder lets only that
 // account replace or remove.

@@ -326,6 +326,7 @@ constexpr Entrada kTextos[] = {
      "al administrador del equipo que lo haga, e inténtelo de nuevo.",
      "Programaren lanpostua ez den prozesu batek %1 fitxategia blokeatuta dauka%2: amaitu prozesu hori, edo "
      "eskatu ekipoko administratzaileari egin dezala, eta saiatu berriro."},
+    {Id::CopiaNoRealizada, "No se ha podido realizar la copia de seguridad.", "Ezin izan da segurtasun-kopia egin."},
 };
 // clang-format on
 
@@ -371,9 +372,27 @@ QString strIdiomaSistema() {
     return QStringLiteral("C");
 }
 
+namespace {
+
+QString motivoBD(const vb::Error& e, const QString& fichero, const QString& idioma);
+
+}  // namespace
+
+// The log says first what the user reads, then the engine's own words.
 QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idioma) {
     const QString fichero = dao::errorFile(e).isEmpty() ? ruta : dao::errorFile(e);
-    qWarning().noquote() << QStringLiteral("%1: %2 (%3)").arg(fichero, e.description()).arg(e.number());
+    const QString dicho = motivoBD(e, fichero, idioma);
+    // (An error of the layer's own, already in these words, is not said twice.)
+    if (e.description() == dicho)
+        qWarning().noquote() << QStringLiteral("%1 (%2)").arg(dicho).arg(e.number());
+    else
+        qWarning().noquote() << QStringLiteral("%1 [%2 (%3)]").arg(dicho, e.description()).arg(e.number());
+    return dicho;
+}
+
+namespace {
+
+QString motivoBD(const vb::Error& e, const QString& fichero, const QString& idioma) {
     if (dao::hasOtherName(e)) return ErrorFichero::strOtroNombre(fichero, idioma);
     if (dao::isNotProgramFile(e)) return ErrorFichero::strNoEsDelPrograma(fichero, idioma);
     // A write another account's workstation left half done, that only it may undo.
@@ -407,6 +426,8 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
     }
 }
 
+}  // namespace
+
 QString strMotivoBD(const vb::Error& e, const QString& ruta) {
     return strMotivoBD(e, ruta, BotonesEstandar::strIdiomaInstalado());
 }
@@ -425,13 +446,15 @@ bool booFalloDeSentencia(const vb::Error& e) {
 }
 
 QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma) {
-    qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, motivo);
-    return texto(idioma, Id::FicheroNoLegible, {ruta});
+    const QString dicho = texto(idioma, Id::FicheroNoLegible, {ruta});
+    qWarning().noquote() << QStringLiteral("%1 [%2]").arg(dicho, motivo);
+    return dicho;
 }
 
 QString strFicheroNoEscribible(const QString& ruta, const QString& motivo, const QString& idioma) {
-    qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, motivo);
-    return texto(idioma, Id::FicheroNoEscribible, {ruta});
+    const QString dicho = texto(idioma, Id::FicheroNoEscribible, {ruta});
+    qWarning().noquote() << QStringLiteral("%1 [%2]").arg(dicho, motivo);
+    return dicho;
 }
 
 }  // namespace MensajesPrograma

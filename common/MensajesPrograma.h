@@ -174,6 +174,8 @@ enum class Id {
     PuestoDesde,
     QuienImpidePuesto,
     QuienImpideFichero,
+    // A backup that failed before the user named its file.
+    CopiaNoRealizada,
 };
 
 struct Entrada {

@@ -26,9 +26,9 @@ QString idioma() { return BotonesEstandar::strIdiomaInstalado(); }
 QByteArray enc(const QString& nombre) { return QFile::encodeName(nombre); }
 
 // The copy's failure told in the program's words, naming the file that failed.
-void avisar(ErrorFichero::Accion accion, const QString& ruta, int numero) {
+void avisar(const QString& texto) {
     const bool eu = idioma() == QLatin1String("E");
-    ui::msgBox(ErrorFichero::strNoSePudo(accion, numero, ruta, idioma()), ui::Icon::Information, ui::Buttons::OK,
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK,
                eu ? QStringLiteral("Fitxategia kopiatu") : QStringLiteral("Copiar fichero"));
 }
 
@@ -86,9 +86,9 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
                                                                   : fs::Birth::privateFile();
     win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName(), nacimiento);
     if (!hecho.held()) {
-        if (error)
-            *error = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, carpeta.valid() ? errno : carpeta.error(),
-                                               carpeta.pathOf(win::workNameTemplate(info.fileName())), idioma());
+        // Told of the file the user named (the work name is the program's own).
+        const int numero = errno;
+        if (error) *error = ErrorFichero::strNoSePudoEn(ErrorFichero::Accion::Crear, carpeta, numero, junto, idioma());
         return QString();
     }
     const QString ruta = carpeta.pathOf(hecho.name());
@@ -103,7 +103,8 @@ QString strCopiaJunto(const QString& origen, const QString& junto, QString* erro
     const fs::Folder carpetaOrigen = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
     const int entrada = carpetaOrigen.openExisting(info.fileName(), fs::Use::Read);
     if (entrada < 0) {
-        avisar(ErrorFichero::Accion::Leer, origen, carpetaOrigen.valid() ? errno : carpetaOrigen.error());
+        const int numero = errno;
+        avisar(ErrorFichero::strNoSePudoEn(ErrorFichero::Accion::Leer, carpetaOrigen, numero, origen, idioma()));
         return QString();
     }
     const QFileInfo destino(BFG_FIC::strRutaSistema(junto));
@@ -113,7 +114,10 @@ QString strCopiaJunto(const QString& origen, const QString& junto, QString* erro
     ::close(entrada);
     (void)error;  // every failure has had its box
     if (!hecho.held()) {
-        avisar(ErrorFichero::Accion::Copiar, origen, carpeta.valid() ? numero : carpeta.error());
+        // The copy is what could not be made or written (its folder refused,
+        // a full disk): told of the file it was to replace, where the user
+        // finds it.
+        avisar(ErrorFichero::strNoSePudoEn(ErrorFichero::Accion::Escribir, carpeta, numero, junto, idioma()));
         return QString();
     }
     const QString ruta = carpeta.pathOf(hecho.name());

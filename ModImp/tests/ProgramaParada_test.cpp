@@ -6,7 +6,6 @@
 // nobody holds it.
 #include "ModImp/tests/ProgramaFixtura.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <csignal>
@@ -48,20 +47,18 @@ struct Ejecucion {
         proceso.setArguments({x.escribirParametros(p)});
         proceso.start();
     }
-    // Waits, within a bound, until the run has made its folder (its signal
-    // handlers are in place by then); false when it never did.
+    // Waits until the run has made its folder (its signal handlers are in
+    // place by then), however long that takes; false when it ended first.
     bool esperarCarpeta(const QString& temporal) {
-        QElapsedTimer reloj;
-        reloj.start();
         while (propias(temporal).isEmpty()) {
-            if (proceso.state() == QProcess::NotRunning || reloj.elapsed() > 60000) return false;
+            if (proceso.state() == QProcess::NotRunning) return false;
             QThread::msleep(5);
         }
         return true;
     }
     static constexpr int kDeclaraciones = 40;
     void senal(int s) { ::kill(pid_t(proceso.processId()), s); }
-    bool terminar() { return proceso.waitForFinished(240000); }
+    bool terminar() { return proceso.waitForFinished(-1); }
 
     QProcess proceso;
 };

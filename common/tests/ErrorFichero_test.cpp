@@ -1,4 +1,8 @@
 #include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
+#include "platform/dao/jeterror.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,10 @@ TEST(ErrorFichero, AFailureIsSaidInTheProgramsWordsNamingTheFile) {
         {ELOOP, "no es un fichero del programa", "ez da programarena"},
         {EINVAL, "no es un fichero del programa", "ez da programarena"},
         {EMLINK, "tiene otro nombre en otra carpeta: alguien lo ha enlazado", "beste izen bat du beste karpeta batean"},
+        // A lock another holds is a use; a name taken away under the file
+        // layer (EBUSY) is no use of anybody's.
+        {EWOULDBLOCK, "otro programa lo está usando", "beste programa bat erabiltzen ari da"},
+        {EBUSY, "alguien ha quitado o cambiado su nombre", "norbaitek haren izena kendu edo aldatu du"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::strerror(c.numero));
@@ -44,6 +52,42 @@ TEST(ErrorFichero, AFailureIsSaidInTheProgramsWordsNamingTheFile) {
         EXPECT_TRUE(texto.contains(ruta)) << texto.toStdString();
     EXPECT_NE(ErrorFichero::strDeOtraCuenta(ruta, "C"), ErrorFichero::strDeOtraCuenta(ruta, "E"));
     EXPECT_NE(ErrorFichero::strYaNoEsElEscrito(ruta, "C"), ErrorFichero::strYaNoEsElEscrito(ruta, "E"));
+}
+
+QStringList& registrado() {
+    static QStringList lineas;
+    return lineas;
+}
+
+// What reaches the log (the terminal) starts with the user's words, in the
+// user's language; the system's or the engine's own (English) words come
+// after them, never first.
+TEST(ErrorFichero, TheLogSaysTheUsersWordsBeforeTheSystems) {
+    const QString ruta = QStringLiteral("/srv/gq130/DA130D14.MDB");
+    const QtMessageHandler antes = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        registrado() << m;
+    });
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        struct Caso {
+            QString dicho;
+            QString ingles;
+        } casos[] = {
+            {ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, ENOSPC, ruta, idioma),
+             QString::fromLocal8Bit(std::strerror(ENOSPC))},
+            {MensajesPrograma::strMotivoBD(dao::jetErrorOnFile(dao::jet::DatabaseInUse, ruta, ruta), ruta, idioma),
+             QStringLiteral("Could not use")},
+            {MensajesPrograma::strFicheroNoEscribible(ruta, QStringLiteral("No space left on device"), idioma),
+             QStringLiteral("No space left on device")},
+        };
+        ASSERT_EQ(registrado().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(registrado().at(i).startsWith(casos[i].dicho)) << registrado().at(i).toStdString();
+            EXPECT_GT(registrado().at(i).indexOf(casos[i].ingles), 0) << registrado().at(i).toStdString();
+        }
+        registrado().clear();
+    }
+    qInstallMessageHandler(antes);
 }
 
 }  // namespace

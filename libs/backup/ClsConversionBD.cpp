@@ -158,8 +158,8 @@ bool ClsConversionBD::booEsBaseDelPrograma(const QString& p_strBD, dao::Database
         bd->Close();
     } catch (const vb::Error& e) {
         // The engine's words, with its paths, are for the log; the user reads ours.
-        qWarning().noquote() << QStringLiteral("ClsConversionBD: %1: %2").arg(p_strBD, e.description());
         motivo = MensajesPrograma::texto(Msg::EstructuraIlegible);
+        qWarning().noquote() << QStringLiteral("%1 [%2: %3]").arg(motivo, p_strBD, e.description());
     }
     return motivo.isEmpty();
 }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <algorithm>
+
 F_GUARDAR::F_GUARDAR(QWidget* padre) : DialogoCarpetas(padre, "F_GUARDAR", 5565, 3720) {
     CrearBoton(0, 4080, 150);
     CrearBoton(1, 4080, 630);
@@ -32,11 +34,15 @@ F_GUARDAR::F_GUARDAR(QWidget* padre) : DialogoCarpetas(padre, "F_GUARDAR", 5565,
 
 QString F_GUARDAR::NombreFichero(const QString& carpeta, const QString& nombre) {
     return ui::trapErrors(QStringLiteral("Nombre fichero"), QString(), [&] {
+        // What the user typed is kept as typed: a full path names its own
+        // folder, and only the file's own name takes the backup's extension.
         QString fichero = nombre;
         if (!fichero.isEmpty()) {
-            const qsizetype punto = fichero.indexOf(u'.');
+            const qsizetype barra = std::max(fichero.lastIndexOf(u'/'), fichero.lastIndexOf(u'\\'));
+            const qsizetype punto = fichero.indexOf(u'.', barra + 1);
             fichero = (punto < 0 ? fichero : fichero.left(punto)) + QStringLiteral(".VOV");
         }
+        if (fichero.startsWith(u'/')) return fichero;
         return strConSeparador(carpeta) + fichero;
     });
 }

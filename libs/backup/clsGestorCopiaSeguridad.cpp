@@ -57,6 +57,13 @@ using Msg = MensajesPrograma::Id;
 // going to the log.
 bool booAjeno(int numero) { return numero == ELOOP || numero == EINVAL || numero == EISDIR || numero == EMLINK; }
 
+// A write through `salida` into the file `ruta` that failed, told with why
+// (Qt says a full disk apart; else the failing call's errno).
+QString noEscrito(const QFileDevice& salida, const QString& ruta, const QString& idioma) {
+    const int numero = salida.error() == QFileDevice::ResourceError ? ENOSPC : errno ? errno : EIO;
+    return ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, numero, ruta, idioma);
+}
+
 }  // namespace
 
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo) {
@@ -138,10 +145,9 @@ bool clsGestorCopiaSeguridad::booEscribirCopia(const copias::Temporal& cuerpo, Q
     const QString nuevo = Sustitucion::strNuevoJunto(p_strFichero, &error, &sujeto, Sustitucion::Reparto::Privado);
     if (nuevo.isEmpty()) {
         caja(error, strTitulo());
-        p_strFichero.clear();
         return false;
     }
-    const bool bien = booCrearFicheroCopia(cuerpo, sujeto.fd(), nuevo) &&
+    const bool bien = booCrearFicheroCopia(cuerpo, sujeto.fd(), p_strFichero) &&
                       booComprobarCopiaSeguridad(sujeto.fd(), nuevo) &&
                       Sustitucion::booSustituir(nuevo, p_strFichero, &error, &sujeto);
     if (!bien) {
@@ -232,14 +238,16 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
                 dao::DBEngine().SnapshotDatabase(sistema, tomada->fd);
                 m_usos.append(uso);
             } catch (const vb::Error& e) {
-                caja(MensajesPrograma::strMotivoBD(e, ruta, strIdioma), strTitulo());
+                // No room for the copy is told of the copy, where it was written.
+                const bool sinSitio = e.number() == dao::jet::DiskFull && dao::errorFile(e).isEmpty();
+                caja(MensajesPrograma::strMotivoBD(e, sinSitio ? vistaDe(tomada->ruta) : ruta, strIdioma), strTitulo());
                 bien = false;
             }
             // What is written is what a restore will take: the copy taken
             // is checked as the restore checks it, before anything is written.
             if (bien) bien = booRestauraria(tomada->ruta, info.fileName(), ruta);
         } else {
-            bien = booCopiarDescriptor(fd, tomada->fd, ruta);
+            bien = booCopiarDescriptor(fd, tomada->fd, ruta, vistaDe(tomada->ruta));
         }
         ::close(fd);
         if (!bien) return false;
@@ -255,18 +263,25 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
 bool clsGestorCopiaSeguridad::booRestauraria(const QString& base, const QString& nombre, const QString& ruta) {
     const Reparo r = reparoDeBase(base, nombre, ruta);
     if (!r.vale()) {
-        if (r.danada) qWarning().noquote() << QStringLiteral("%1: %2").arg(ruta, r.motor);
-        caja(texto(Msg::CopiaNoRestaurable, {ruta, r.motivo}), strTitulo());
+        const QString dicho = texto(Msg::CopiaNoRestaurable, {ruta, r.motivo});
+        if (r.danada) qWarning().noquote() << QStringLiteral("%1 [%2]").arg(dicho, r.motor);
+        caja(dicho, strTitulo());
         return false;
     }
     return !comprobarValores || comprobarValores(base, Uso::Copia);
 }
 
-// A copy of a file read through its descriptor into a work file's.
-bool clsGestorCopiaSeguridad::booCopiarDescriptor(int origen, int destino, const QString& ruta) {
+// A copy of a file read through its descriptor into a work file's: a
+// failure is told of the copy (`copia`) when it could not be written, else of
+// the file read.
+bool clsGestorCopiaSeguridad::booCopiarDescriptor(int origen, int destino, const QString& ruta, const QString& copia) {
     if (fs::copyContents(origen, destino)) return true;
-    caja(MensajesPrograma::strFicheroNoLegible(ruta, QString::fromLocal8Bit(std::strerror(errno)), strIdioma),
-         strTitulo());
+    const int numero = errno;
+    if (numero == ENOSPC || numero == EDQUOT || numero == EFBIG)
+        caja(ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, numero, copia, strIdioma), strTitulo());
+    else
+        caja(MensajesPrograma::strFicheroNoLegible(ruta, QString::fromLocal8Bit(std::strerror(numero)), strIdioma),
+             strTitulo());
     return false;
 }
 
@@ -276,7 +291,7 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const copias::Temporal& cuerp
     QFile salida;
     if (::ftruncate(cuerpo.fd, 0) != 0 || ::lseek(cuerpo.fd, 0, SEEK_SET) != 0 ||
         !salida.open(cuerpo.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        caja(MensajesPrograma::strFicheroNoEscribible(strCarpetaTemporal(), salida.errorString(), strIdioma), strTitulo());
+        caja(noEscrito(salida, vistaDe(cuerpo.ruta), strIdioma), strTitulo());
         return false;
     }
     for (const Fichero& f : std::as_const(m_ficheros)) {
@@ -298,14 +313,13 @@ bool clsGestorCopiaSeguridad::booComprimirFicheros(const copias::Temporal& cuerp
         while (!entrada.atEnd()) {
             const QByteArray bloque = entrada.read(1 << 16);
             if (bloque.isEmpty() || salida.write(bloque) != bloque.size()) {
-                caja(MensajesPrograma::strFicheroNoEscribible(strCarpetaTemporal(), salida.errorString(), strIdioma),
-                     strTitulo());
+                caja(noEscrito(salida, vistaDe(cuerpo.ruta), strIdioma), strTitulo());
                 return false;
             }
         }
     }
     if (!salida.flush()) {
-        caja(MensajesPrograma::strFicheroNoEscribible(strCarpetaTemporal(), salida.errorString(), strIdioma), strTitulo());
+        caja(noEscrito(salida, vistaDe(cuerpo.ruta), strIdioma), strTitulo());
         return false;
     }
     return true;
@@ -318,7 +332,7 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerp
     QFile entrada;
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
         !salida.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
+        caja(noEscrito(salida, destino, strIdioma), strTitulo());
         return false;
     }
     const QDateTime ahora = QDateTime::currentDateTime();
@@ -328,7 +342,7 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerp
         texto += FicheroCopia::LineaEntrada(e.subRuta, e.nombre, e.tamComp.toLongLong(), e.tamOrig.toLongLong());
     texto.replace(0, 10, FicheroCopia::CampoLongitud(texto.size()));
     if (salida.write(texto) != texto.size()) {
-        caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
+        caja(noEscrito(salida, destino, strIdioma), strTitulo());
         return false;
     }
     if (::lseek(cuerpo.fd, 0, SEEK_SET) != 0 || !entrada.open(cuerpo.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
@@ -338,13 +352,13 @@ bool clsGestorCopiaSeguridad::booCrearFicheroCopia(const copias::Temporal& cuerp
     while (!entrada.atEnd()) {
         const QByteArray bloque = entrada.read(1 << 16);
         if (bloque.isEmpty() || salida.write(bloque) != bloque.size()) {
-            caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
+            caja(noEscrito(salida, destino, strIdioma), strTitulo());
             return false;
         }
     }
     // The file is renamed over an earlier backup next: its bytes must be on disk first.
     if (!salida.flush() || ::fsync(salida.handle()) != 0) {
-        caja(MensajesPrograma::strFicheroNoEscribible(destino, salida.errorString(), strIdioma), strTitulo());
+        caja(noEscrito(salida, destino, strIdioma), strTitulo());
         return false;
     }
     return true;

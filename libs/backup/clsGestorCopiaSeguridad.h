@@ -74,7 +74,7 @@ private:
     QString strCarpetaTemporal() const;
     bool booEscribirCopia(const copias::Temporal& cuerpo, QString& p_strFichero);
     bool booTomarFicheros();
-    bool booCopiarDescriptor(int origen, int destino, const QString& ruta);
+    bool booCopiarDescriptor(int origen, int destino, const QString& ruta, const QString& copia);
     QString strRutaTomada(const QString& ruta) const;
     bool booComprimirFicheros(const copias::Temporal& cuerpo);
     bool booCrearFicheroCopia(const copias::Temporal& cuerpo, int fd, const QString& destino);

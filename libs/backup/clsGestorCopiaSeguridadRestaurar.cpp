@@ -203,14 +203,17 @@ clsGestorCopiaSeguridad::Aceptacion clsGestorCopiaSeguridad::AceptarContenido(co
 }
 
 void clsGestorCopiaSeguridad::AvisarBaseDanada(const QString& detalle) const {
-    qWarning().noquote() << QStringLiteral("%1: %2: %3").arg(kTituloLibreria, m_strCopiaElegida, detalle);
     const QString copia = m_strCopiaElegida.isEmpty() ? QString() : QStringLiteral("\r\n") + m_strCopiaElegida;
-    caja((booEuskera() ? QStringLiteral("Segurtasun kopiako datu-basea hondatuta dago: ez da programa honen "
-                                        "datu-basea, edo ezin da irakurri. Ez da ezer berreskuratu.")
-                       : QStringLiteral("La base de datos de la copia de seguridad está dañada: no es una base de "
-                                        "datos de este programa o no se puede leer. No se ha restaurado nada.")) +
-             copia,
-         texto(Msg::TituloRecuperarCopia));
+    const QString dicho = (booEuskera() ? QStringLiteral("Segurtasun kopiako datu-basea hondatuta dago: ez da programa "
+                                                         "honen datu-basea, edo ezin da irakurri. Ez da ezer berreskuratu.")
+                                        : QStringLiteral("La base de datos de la copia de seguridad está dañada: no es "
+                                                         "una base de datos de este programa o no se puede leer. No se "
+                                                         "ha restaurado nada.")) +
+                          copia;
+    // The log says first what the user reads, then the engine's words.
+    qWarning().noquote() << QStringLiteral("%1 [%2: %3]").arg(QString(dicho).replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
+                                                              kTituloLibreria, detalle);
+    caja(dicho, texto(Msg::TituloRecuperarCopia));
 }
 
 // Besides being whole, a database the restore takes must be one of the

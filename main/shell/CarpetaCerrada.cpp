@@ -1,6 +1,10 @@
 #include "main/shell/CarpetaCerrada.h"
 
+#include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <grp.h>
 #include <pwd.h>
@@ -44,6 +48,15 @@ QString strAviso(const QString& ruta, const fs::Folder::Unshared& cerrada, const
                           "usarla. El puesto de ese usuario debe arrancar el programa una vez, o el dueño de la "
                           "carpeta o un administrador puede arreglarlo con: %3")
         .arg(ruta, cuenta, orden);
+}
+
+QString strAvisoSiCerrada(const QString& ruta, const QString& idioma) {
+    const QFileInfo carpeta(QDir::cleanPath(BFG_FIC::strRutaSistema(ruta)));
+    const fs::Folder arriba = fs::Folder::open(carpeta.absolutePath(), fs::Kind::AsFound);
+    if (!arriba.valid()) return QString();
+    const fs::Folder usuarios = arriba.sub(carpeta.fileName());
+    const auto cerrada = usuarios.unshared();
+    return cerrada ? strAviso(ruta, *cerrada, idioma) : QString();
 }
 
 }  // namespace CarpetaCerrada

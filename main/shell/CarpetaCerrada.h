@@ -17,6 +17,12 @@ namespace CarpetaCerrada {
 // (Spanish) or "E" (Basque); without one, the language the boxes speak now.
 QString strAviso(const QString& ruta, const fs::Folder::Unshared& cerrada, const QString& idioma = QString());
 
+// What a running workstation is told when its users folder at `ruta` can no
+// longer be used: the folder as a start would meet it now (opened from the
+// folder above, never through a link), told as strAviso tells it when its
+// owner left it closed to the group; empty when it is not so.
+QString strAvisoSiCerrada(const QString& ruta, const QString& idioma = QString());
+
 // The name of an account or a group, or its number when the system knows none.
 QString strCuenta(uid_t cuenta);
 QString strGrupo(gid_t grupo);

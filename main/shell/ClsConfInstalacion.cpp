@@ -5,6 +5,8 @@
 
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
+#include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "common/MensajesPrograma.h"
 #include "libs/backup/RestauracionInterrumpida.h"
 #include "main/shell/ConversorBD.h"
@@ -185,6 +187,22 @@ bool ClsConfInstalacion::booCompletarInstalacion() {
     });
 }
 
+namespace {
+
+// Whether the file at `ruta` has a name in another folder (someone linked
+// it), looked at through an open that reads nothing of it and follows no link.
+bool booOtroNombre(const QString& ruta) {
+    const QFileInfo info(ruta);
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    if (!carpeta.valid()) return false;
+    const int fd = ::openat(carpeta.fd(), QFile::encodeName(info.fileName()).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const bool otro = fd >= 0 && fs::checkOpened(fd, carpeta.fd(), {.nonBlocking = true}) == fs::kOtherName;
+    if (fd >= 0) ::close(fd);
+    return otro;
+}
+
+}  // namespace
+
 // What this account may not do with the work folder's files: each one must
 // be read and written, and the folder written (the engine makes its journals
 // and lock files there). The first file or folder found wanting is said by
@@ -203,6 +221,7 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
     const QString sistema = BFG_FIC::strRutaSistema(carpeta);
     const bool red = QDir::cleanPath(sistema) != QDir::cleanPath(BFG_FIC::strRutaSistema(m_carpetaLocal));
     QString aviso;
+    bool conGrupo = red;
     const QString deCarpeta = falta(sistema, R_OK | X_OK, W_OK | X_OK);
     if (!deCarpeta.isEmpty())
         aviso = texto(red ? Msg::SinPermisoCarpetaRed : Msg::SinPermisoCarpeta, {deCarpeta, carpeta});
@@ -211,6 +230,13 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
         const QString fichero = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
         for (const QString& ruta : {fichero, dao::DBEngine::lockFilePath(BFG_FIC::strRutaSistema(fichero))}) {
             if (!QFileInfo::exists(BFG_FIC::strRutaSistema(ruta))) continue;
+            // A file with a name elsewhere is refused for that, whatever its
+            // mode says of this account: said as such, not as a permission.
+            if (booOtroNombre(BFG_FIC::strRutaSistema(ruta))) {
+                aviso = ErrorFichero::strOtroNombre(ruta, BotonesEstandar::strIdiomaInstalado());
+                conGrupo = false;  // nothing the group's membership mends
+                break;
+            }
             const QString deFichero = falta(BFG_FIC::strRutaSistema(ruta), R_OK, W_OK);
             if (deFichero.isEmpty()) continue;
             aviso = texto(red ? Msg::SinPermisoFicheroRed : Msg::SinPermisoFichero, {deFichero, ruta});
@@ -218,7 +244,7 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
         }
     }
     if (!aviso.isEmpty()) {
-        cajaInformacion(red ? aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed) : aviso, titulo);
+        cajaInformacion(conGrupo ? aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed) : aviso, titulo);
         return false;
     }
     // A folder where what this account makes would not be the group's: said

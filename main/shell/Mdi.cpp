@@ -350,7 +350,10 @@ void Mdi::HacerCopia() {
     booUsoExclusivo([&] {
         QString ruta;
         bool cancelado = false;
-        if (!m_servicios.hacerCopia(ruta, cancelado)) Informar(strMensaje(17) + QLatin1Char(' ') + ruta);
+        // A backup that failed before the user named its file names none.
+        if (!m_servicios.hacerCopia(ruta, cancelado))
+            Informar(ruta.isEmpty() ? MensajesPrograma::texto(MensajesPrograma::Id::CopiaNoRealizada)
+                                    : strMensaje(17) + QLatin1Char(' ') + ruta);
         else if (!cancelado) Informar(strMensaje(15) + QLatin1Char(' ') + ruta);
     });
 }

@@ -583,10 +583,11 @@ QString clsGestorRed::strCarpetaSinGrupo(const fs::Folder& carpeta, const QStrin
 // The users folder cannot be used: the box names it and says why.
 void clsGestorRed::AvisarCarpeta(int error) const {
     const QString idioma = BotonesEstandar::strIdiomaInstalado();
-    QString texto;
-    if (error == ELOOP || error == EPERM)
+    // Closed to the group by its owner: whose it is and the mend, as a start tells it.
+    QString texto = error == EACCES ? CarpetaCerrada::strAvisoSiCerrada(m_strCarpetaUsuarios, idioma) : QString();
+    if (texto.isEmpty() && (error == ELOOP || error == EPERM))
         texto = ErrorFichero::strNoEsDelPrograma(m_strCarpetaUsuarios, idioma);
-    else
+    else if (texto.isEmpty())
         texto = (euskera() ? QStringLiteral("Ezin da erabiltzaileen karpetan idatzi: %1\r\n%2")
                            : QStringLiteral("No se puede escribir en la carpeta de usuarios: %1\r\n%2"))
                     .arg(m_strCarpetaUsuarios, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, error,

@@ -258,6 +258,10 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     }
     try {
         SnapshotDatabase(source, out);
+    } catch (const vb::Error& e) {
+        ::close(out);
+        if (e.number() == jet::DiskFull && errorFile(e).isEmpty()) throw jetErrorOnFile(jet::DiskFull, target, target);
+        throw;
     } catch (...) {
         ::close(out);
         throw;
@@ -301,7 +305,11 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     run(*from, "PRAGMA schema_version");  // reads the header only: a damaged schema is copied too
     const bool copied = fs::stillNamed(in, folder.fd(), QFile::encodeName(place.name).constData()) &&
                         ::ftruncate(target, 0) == 0 && fs::copyContents(in, target);
+    const int error = copied ? 0 : errno;
     sqlite3_exec(from->handle(), "COMMIT", nullptr, nullptr, nullptr);
+    // No room for the copy is the target's failure, not the source's: thrown
+    // without a file, for the caller that knows the target to name it.
+    if (!copied && (error == ENOSPC || error == EDQUOT || error == EFBIG)) throw jetError(jet::DiskFull);
     if (!copied) throw jetErrorOnFile(jet::CannotOpenFile, source, source);
 }
 

@@ -55,12 +55,15 @@ public:
     // read-only (a journal left hot by a writer that died is settled first)
     // and its bytes are copied inside a read transaction, so the copy holds
     // every committed transaction whole and nothing of one under way.
-    // Failures as OpenDatabase; 3051 when the target cannot be written.
+    // Failures as OpenDatabase; 3051 when the target cannot be written, 3026
+    // (naming the target) when its disk has no room for the copy.
     // The source is read through a descriptor opened without following a
     // link: a link, another kind of file or a file with a second name at its
     // name is refused as none of the program's.
     void SnapshotDatabase(const QString& source, const QString& target) const;
-    // The same into a file the caller made and holds open (written from its start).
+    // The same into a file the caller made and holds open (written from its
+    // start); no room for the copy is 3026 naming no file, for the caller to
+    // name its target.
     void SnapshotDatabase(const QString& source, int target) const;
     // Makes a new empty database (it must not exist) and opens it exclusively.
     std::shared_ptr<Database> CreateDatabase(const QString& path) const;

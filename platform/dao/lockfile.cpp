@@ -35,6 +35,17 @@ fs::Birth birthBeside(const fs::Folder& folder, const QString& databaseName, fs:
 
 constexpr int kNotOurs = -2;
 
+// Whether the file at `name` has a name elsewhere, looked at through an open
+// that reads nothing of it (O_PATH) and never follows a link; errno kept.
+bool secondNamed(const fs::Folder& folder, const QString& name) {
+    const int error = errno;
+    const int fd = ::openat(folder.fd(), QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const bool linked = fd >= 0 && fs::checkOpened(fd, folder.fd(), {.nonBlocking = true}) == fs::kOtherName;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return linked;
+}
+
 // Opens the lock file without ever following a link: made new (born with its
 // mode and held), or the one that is there, for reading and writing where
 // this account may (byte-range emulations of flock on network file systems
@@ -55,6 +66,13 @@ int openLockFile(const fs::Folder& folder, const QString& name, const QString& d
         if (madeError == EWOULDBLOCK) continue;
         fd = folder.openExisting(name);
         if (fd >= 0) return fd;
+        // A file this account may not open at all is looked at without
+        // opening it: one with a second name is refused as such, whatever
+        // its mode says of this account (a co-worker's own file linked here).
+        if ((errno == EACCES || errno == EPERM) && secondNamed(folder, name)) {
+            errno = fs::kOtherName;
+            return kNotOurs;
+        }
         if (errno == ELOOP || errno == EISDIR || errno == EINVAL || errno == ENXIO || errno == EMLINK) return kNotOurs;
         // Gone between the two opens (its last holder let go): made again.
         if (errno == ENOENT && madeError == EEXIST) continue;

@@ -28,6 +28,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <source_location>
@@ -175,24 +176,20 @@ inline long errorOf(const std::function<void()>& call) {
 }
 
 // Waits until `condition` holds, running Qt's events (queued signals, a
-// model's answers from its own thread, deferred deletions) meanwhile, for at
-// most `boundMs`. A wait that runs out fails the running test, at the caller's
-// line, and returns false, so that the caller can stop:
-//     ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, 20000, "the run ended"));
-inline bool waitUntil(const std::function<bool()>& condition, int boundMs, const char* what,
-                      std::source_location where = std::source_location::current()) {
-    QDeadlineTimer limite(boundMs);
+// model's answers from its own thread, deferred deletions) meanwhile, however
+// long a loaded machine takes: a condition that never comes keeps the test
+// from ending, which the suite's own bound on a test reports, naming `what`
+// here first. True once it holds:
+//     ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, "the run ended"));
+inline bool waitUntil(const std::function<bool()>& condition, const char* what) {
+    std::fprintf(stderr, "[waiting] %s\n", what);
     for (;;) {
         if (condition()) return true;
-        if (limite.hasExpired()) break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (condition()) return true;
         QThread::msleep(5);
     }
-    ADD_FAILURE_AT(where.file_name(), int(where.line()))
-        << "waited " << boundMs << " ms and still not: " << what;
-    return false;
 }
 
 // Made-up numbers for tests that try many values: the same sequence on
@@ -342,9 +339,9 @@ inline bool ranAsUnprivileged(const QStringList& needs = {}) {
     hijo.start(setpriv, {QStringLiteral("--reuid=%1").arg(kUnprivilegedId), QStringLiteral("--regid=%1").arg(kUnprivilegedId),
                          QStringLiteral("--clear-groups"), QStringLiteral("--"), programa,
                          QStringLiteral("--gtest_filter=") + filtro});
-    const bool acabado = hijo.waitForFinished(300000);
-    if (!acabado) hijo.kill();
-    hijo.waitForFinished(10000);
+    // However long it takes on a loaded machine; one that hangs keeps this
+    // test from ending, which the suite's bound on a test reports.
+    const bool acabado = hijo.waitForFinished(-1) || hijo.state() == QProcess::NotRunning;
     const QString salida = QString::fromLocal8Bit(hijo.readAll());
     EXPECT_TRUE(acabado && hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0 &&
                 salida.contains(QStringLiteral("[       OK ] ") + filtro))

@@ -230,7 +230,8 @@ TEST(ClsConversionBD, RefusedWhileAnotherProcessHoldsTheDestination) {
     const QString destino = copiasupport::crearBD(dir.path("nuevo.mdb"), kDestinoV2);
     const QByteArray antes = readFile(destino);
     QProcess otro;
-    otro.start("flock", {"-s", dao::DBEngine::lockFilePath(destino), "sleep", "30"});
+    // Held until its input ends, however long the case takes.
+    otro.start("flock", {"-s", dao::DBEngine::lockFilePath(destino), "cat"});
     ASSERT_TRUE(otro.waitForStarted());
     ASSERT_TRUE(copiasupport::esperarBloqueo(dao::DBEngine::lockFilePath(destino)));
     ClsConversionBD c;
@@ -239,8 +240,8 @@ TEST(ClsConversionBD, RefusedWhileAnotherProcessHoldsTheDestination) {
     ui::ScopedHandler scope(h);
     h.answerMessage(ui::Answer::OK, destino);
     EXPECT_FALSE(c.booTranspasarDatos(origen, destino));
-    otro.kill();
-    otro.waitForFinished();
+    otro.closeWriteChannel();
+    otro.waitForFinished(-1);
     EXPECT_EQ(readFile(destino), antes);
 }
 

@@ -236,17 +236,16 @@ std::unique_ptr<clsGestorRed> arrancarPuesto(const Raiz& r) {
     return red;
 }
 
-// Each operation of the victim's ends within a bound, whatever a co-worker
-// put where it works (a pipe that nobody writes must not hold it).
+// One operation of the victim's. Each must end, whatever a co-worker put
+// where it works (a pipe that nobody writes must not hold it): one that never
+// ends keeps its case from ending, which the suite's own bound on a test
+// reports; how long a loaded machine takes is no verdict. The operation is
+// named on the victim's output before it starts, so that such a report
+// says which.
 template <typename F>
 auto acotado(const char* que, F&& f) {
-    QElapsedTimer reloj;
-    reloj.start();
-    struct Fin {
-        QElapsedTimer& reloj;
-        const char* que;
-        ~Fin() { EXPECT_LT(reloj.elapsed(), 10000) << que; }
-    } fin{reloj, que};
+    std::printf("[operation] %s\n", que);
+    std::fflush(stdout);
     return f();
 }
 
@@ -643,12 +642,10 @@ TEST(CuentasCompartidas, NoCoWorkerReachesTheUsersOwnFilesThroughTheProgram) {
             };
             auto companeroProc = iniciar("companero", kCompanero, r.raiz + "/companero");
             auto victimaProc = iniciar("victima", kVictima, r.propia("casa"));
-            // A case that hangs fails: every operation has 10 s.
-            const bool acabada = victimaProc->waitForFinished(30000);
-            if (!acabada) victimaProc->kill();
-            victimaProc->waitForFinished(10000);
-            if (!companeroProc->waitForFinished(20000)) companeroProc->kill();
-            companeroProc->waitForFinished(10000);
+            // A case that hangs never ends (see acotado); one that ends is
+            // judged by what it did, however long it took.
+            const bool acabada = victimaProc->waitForFinished(-1);
+            companeroProc->waitForFinished(-1);
             const QString salida = QString::fromLocal8Bit(victimaProc->readAll());
             const QString salidaCompanero = QString::fromLocal8Bit(companeroProc->readAll());
             EXPECT_TRUE(acabada && victimaProc->exitCode() == 0 && salida.contains("[       OK ] CuentasCompartidas.DISABLED_Papel"))

@@ -40,6 +40,10 @@ TEST(F_GUARDAR, FileNamesTakeTheBackupExtension) {
         {"/", "copia", "/copia.VOV"},
         {"/home/u", "", "/home/u/"},
         {"", "copia", "copia.VOV"},
+        // A full path typed is the file, whatever folder is shown.
+        {"/home/u", "/srv/copias/copia", "/srv/copias/copia.VOV"},
+        {"/home/u", "/srv/a.b/copia.2015", "/srv/a.b/copia.VOV"},
+        {"/home/u", "sub.d/copia", "/home/u/sub.d/copia.VOV"},
     };
     for (const auto& c : casos) EXPECT_EQ(F_GUARDAR::NombreFichero(c.carpeta, c.nombre), c.esperado) << c.nombre;
 }

@@ -635,7 +635,8 @@ TEST(Restaurar, EveryFailureOfABackupOrARestoreSpeaksTheProgramsLanguage) {
         {
             // Held by another process: the restore is refused naming the database.
             QProcess otro;
-            otro.start("flock", {"-s", dao::DBEngine::lockFilePath(bd), "sleep", "30"});
+            // Held until its input ends, however long the case takes.
+            otro.start("flock", {"-s", dao::DBEngine::lockFilePath(bd), "cat"});
             ASSERT_TRUE(otro.waitForStarted());
             ASSERT_TRUE(copiasupport::esperarBloqueo(dao::DBEngine::lockFilePath(bd)));
             auto g = gestor(trabajo);
@@ -655,8 +656,8 @@ TEST(Restaurar, EveryFailureOfABackupOrARestoreSpeaksTheProgramsLanguage) {
             ASSERT_EQ(h.messages().size(), 2u);
             EXPECT_TRUE(h.messages().back().text.contains(bd)) << h.messages().back().text.toStdString();
             cajas.insert(cajas.end(), h.messages().begin(), h.messages().end());
-            otro.kill();
-            otro.waitForFinished();
+            otro.closeWriteChannel();
+            otro.waitForFinished(-1);
         }
         {
             auto g = gestor(trabajo);

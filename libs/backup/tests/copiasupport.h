@@ -106,11 +106,10 @@ inline QString integridad(const QString& ruta) {
     }
 }
 
-// True once another process holds a lock on the file (an exclusive try fails).
+// True once another process holds a lock on the file (an exclusive try
+// fails), however long it takes that process to start and take it.
 inline bool esperarBloqueo(const QString& ruta) {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 10000) {
+    for (;;) {
         const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
         if (fd >= 0) {
             const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -119,7 +118,6 @@ inline bool esperarBloqueo(const QString& ruta) {
         }
         QThread::msleep(20);
     }
-    return false;
 }
 
 }  // namespace copiasupport

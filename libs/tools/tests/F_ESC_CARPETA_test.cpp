@@ -29,7 +29,7 @@ TEST(F_ESC_CARPETA, OpensOnTheFolderAndAcceptsTheChosenOne) {
         // The chosen folder opens with its subfolders listed.
         const QModelIndex red = m->index(dir.path("red"));
         EXPECT_TRUE(f.Folder->isExpanded(red));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return m->rowCount(red) == 2; }, 5000,
+        ASSERT_TRUE(testsupport::waitUntil([&] { return m->rowCount(red) == 2; },
                                            "the chosen folder's two subfolders listed"));
         QStringList listadas;
         for (int r = 0; r < m->rowCount(red); ++r) listadas << m->fileName(m->index(r, 0, red));
@@ -37,8 +37,7 @@ TEST(F_ESC_CARPETA, OpensOnTheFolderAndAcceptsTheChosenOne) {
         EXPECT_EQ(listadas, (QStringList{"datos", "otros"}));
         // and in view once the folders above it are read.
         EXPECT_TRUE(testsupport::waitUntil(
-            [&] { return f.Folder->viewport()->rect().contains(f.Folder->visualRect(red)); }, 5000,
-            "the chosen folder in view"));
+            [&] { return f.Folder->viewport()->rect().contains(f.Folder->visualRect(red)); }, "the chosen folder in view"));
         const QString carpeta = QStringLiteral(GQ_BINARY_DIR) + "/screenshots";
         QDir().mkpath(carpeta);
         f.grab().save(carpeta + "/F_ESC_CARPETA_" + idioma + ".png");

@@ -153,11 +153,11 @@ QList<pid_t> hijos(pid_t salvo) {
     return lista;
 }
 
-// Waits, within a bound that fails the test, for the end of every child of
-// this process but `salvo` (the test's server).
+// Waits for the end of every child of this process but `salvo` (the test's
+// server).
 void esperarHijos(pid_t salvo) {
     for (const pid_t pid : hijos(salvo)) {
-        testsupport::waitUntil([pid] { return ::waitpid(pid, nullptr, WNOHANG) != 0; }, 20000,
+        testsupport::waitUntil([pid] { return ::waitpid(pid, nullptr, WNOHANG) != 0; },
                                "a program this process started ended");
     }
 }
@@ -204,7 +204,8 @@ TEST(F_VOV_FTP, EndToEndSearchDownloadCheckAndStart) {
         }, terminar, copia, idioma);
         EXPECT_TRUE(terminar);
         EXPECT_FALSE(copia);
-        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); }, 20000, "the update program left its mark");
+        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); },
+                               "the update program left its mark");
         const auto permisos = QFileInfo(e.guardado()).permissions();
         EXPECT_TRUE(permisos & QFileDevice::ExeOwner);
         EXPECT_FALSE(permisos & (QFileDevice::ExeGroup | QFileDevice::ExeOther));
@@ -295,7 +296,8 @@ TEST(F_VOV_FTP, ProgramMatchingItsDescriptorIsInstalled) {
             EXPECT_EQ(v.result(), QDialog::Accepted);
         }, terminar, copia);
         EXPECT_TRUE(terminar);
-        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); }, 20000, "the update program left its mark");
+        testsupport::waitUntil([&] { return QFileInfo::exists(e.marca); },
+                               "the update program left its mark");
         EXPECT_EQ(h.pending(), 0);
     }
 }

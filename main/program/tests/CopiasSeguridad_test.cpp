@@ -1,6 +1,8 @@
 #include "main/program/CopiasSeguridad.h"
 #include "main/program/tests/instalacionprueba.h"
 #include "common/BFG_FINI.h"
+#include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
 
 #include "libs/backup/F_ELEGIR.h"
 #include "libs/backup/F_GUARDAR.h"
@@ -21,6 +23,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using copiasupport::elegir;
 using copiasupport::guardarComo;
@@ -165,6 +173,70 @@ TEST(CopiasSeguridad, DamagedBackupFailsThroughTheMainWindowLeavingTheDatabase) 
     EXPECT_TRUE(inst.principal().objBDEscritura->Dtb()->isOpen());
     EXPECT_FALSE(QFileInfo::exists(inst.trabajo() + "/_bak"));
     EXPECT_EQ(copiasupport::restosDeTrabajo(inst.trabajo()), QStringList());
+}
+
+// Every box of a backup names what the user knows: a full path typed is the
+// file, as typed; a co-worker's link on the way to the folder typed is named
+// as that link (never the program's work name beside the backup), and the
+// main window's failure then names the file typed; a full disk names the
+// backup that could not be written, and says so.
+TEST(CopiasSeguridad, TheBoxesOfABackupNameWhatTheUserTypedOrMet) {
+    TempFolder dir;
+    Instalacion inst(dir.path("inst"), 3);
+    const bool raiz = ::geteuid() == 0;
+    // A folder others may write, with a co-worker's link in it to a folder.
+    const QString abierta = dir.path("abierta");
+    QDir().mkpath(abierta);
+    QDir().mkpath(dir.path("destino"));
+    ASSERT_EQ(::chmod(QFile::encodeName(abierta).constData(), 0777), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.path("destino")).constData(),
+                        QFile::encodeName(abierta + "/bkdir").constData()), 0);
+    const bool enlaceAjeno = raiz && ::lchown(QFile::encodeName(abierta + "/bkdir").constData(), 61001, 61001) == 0;
+    // A disk with no room for a backup.
+    QTemporaryDir lleno;
+    const bool hayLleno = raiz && ::mount("tmpfs", QFile::encodeName(lleno.path()).constData(), "tmpfs", 0,
+                                          "size=4k,mode=0777") == 0;
+    QDir().mkpath(dir.path("otra"));
+    const struct Caso {
+        const char* nombre;
+        bool puede;
+        QString tecleado;
+        QStringList cajas;
+        QString hecha;  // the backup made, if any
+    } casos[] = {
+        {"a full path typed", true, dir.path("otra/copia.2015"),
+         {inst.mensaje(15) + " " + dir.path("otra/copia.VOV")}, dir.path("otra/copia.VOV")},
+        {"a co-worker's link on the way", enlaceAjeno, abierta + "/bkdir/bk3",
+         {MensajesPrograma::texto("C", MensajesPrograma::Id::EnlaceNoSeguido, {abierta + "/bkdir"}),
+          inst.mensaje(17) + " " + abierta + "/bkdir/bk3.VOV"},
+         QString()},
+        {"a full disk", hayLleno, lleno.path() + "/copia",
+         {ErrorFichero::strNoSePudo(ErrorFichero::Accion::Escribir, ENOSPC, lleno.path() + "/copia.VOV", "C"),
+          inst.mensaje(17) + " " + lleno.path() + "/copia.VOV"},
+         QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.puede) continue;  // a second account's link and a small disk are had only as root
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        guardarComo(h, c.tecleado);
+        for (int i = 0; i < c.cajas.size(); ++i) h.answerMessage(ui::Answer::OK);
+        inst.mdi().Ejecutar("MnuHacerCopia");
+        QStringList dichas;
+        for (const auto& m : h.messages()) dichas << m.text;
+        EXPECT_EQ(dichas, c.cajas);
+        for (const QString& caja : dichas) EXPECT_FALSE(caja.contains("~GQ130-")) << caja.toStdString();
+        if (!c.hecha.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.hecha).isFile());
+        }
+        EXPECT_EQ(QDir(dir.path("destino")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+    if (hayLleno) {
+        EXPECT_EQ(QDir(lleno.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        ::umount2(QFile::encodeName(lleno.path()).constData(), MNT_DETACH);
+    }
 }
 
 // The backup's file dialogs open on the user's documents, never on the

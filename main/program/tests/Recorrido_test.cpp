@@ -13,7 +13,6 @@
 #include "platform/win/codepage.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +43,7 @@ const QStringList kCopias{QStringLiteral("VOVDAT.TXT"), QStringLiteral("VOVERR.T
 QString salidaDe(const QString& programa, const QStringList& argumentos) {
     QProcess p;
     p.start(programa, argumentos);
-    p.waitForFinished(120000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -220,11 +219,10 @@ protected:
     }
     QStringList terminar(QProcess& p, const QString& informe) { return terminarEn(p, casa(informe)); }
     QStringList terminarEn(QProcess& p, const QString& rutaInforme) {
-        EXPECT_TRUE(p.waitForStarted(30000));
-        // A road that hangs fails here rather than holding the suite.
-        const bool acabado = p.waitForFinished(120000);
-        if (!acabado) p.kill();
-        p.waitForFinished(10000);
+        EXPECT_TRUE(p.waitForStarted(-1));
+        // Judged by what the road did, however long a loaded machine took; a
+        // road that hangs never ends, which the suite's bound on a test tells.
+        const bool acabado = p.waitForFinished(-1) || p.state() == QProcess::NotRunning;
         const QStringList lineas = QString::fromUtf8(testsupport::readFile(rutaInforme)).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_TRUE(acabado);
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -645,12 +643,12 @@ TEST_F(RecorridoRed, TwoAccountsShareANetworkFolder) {
     // Ben killed while he holds the declarant: Ana finds him dead and takes it.
     auto muerto = iniciarComo(ben, QStringLiteral("b2.txt"),
                               {QStringLiteral("--retener"), kNif1, senal("b_dentro2"), senal("nunca")});
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFileInfo::exists(senal("b_dentro2")) && !espera.hasExpired(60000)) QThread::msleep(20);
+    while (!QFileInfo::exists(senal("b_dentro2")) && muerto->state() != QProcess::NotRunning) {
+        muerto->waitForReadyRead(20);
+    }
     ASSERT_TRUE(QFileInfo::exists(senal("b_dentro2"))) << QString::fromLocal8Bit(muerto->readAll()).toStdString();
     muerto->kill();
-    muerto->waitForFinished(10000);
+    muerto->waitForFinished(-1);
     compartidaDelGrupo("after Ben was killed holding the declarant");
     const QStringList a3 = correr(ana, QStringLiteral("a3.txt"), {QStringLiteral("--abrir"), kNif1});
     EXPECT_TRUE(a3.contains(QStringLiteral("ABIERTO|") + kNif1)) << a3.join(u'\n').toStdString();

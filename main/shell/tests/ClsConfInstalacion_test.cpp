@@ -1,5 +1,6 @@
 #include "main/shell/ClsConfInstalacion.h"
 #include "common/BotonesEstandar.h"
+#include "common/ErrorFichero.h"
 #include "common/MensajesPrograma.h"
 #include "main/shell/ConversorBDProvisional.h"
 #include "main/shell/F_RED.h"
@@ -551,6 +552,35 @@ TEST_F(ConfInstalacion, ALocalFileThisAccountMayNotUseIsNamedWithoutSpeakingOfAN
         QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ASSERT_EQ(h.messages().size(), 1u);
         EXPECT_EQ(h.messages().at(0).text, c.texto);
+    }
+    BotonesEstandar::Instalar(QStringLiteral("C"));
+}
+
+// A lock file with a name in another folder (someone linked a file there
+// at its name) is told as that, in either language, at every start, even
+// where its mode leaves this account out: no permission would mend it.
+TEST_F(ConfInstalacion, ALockFileWithANameElsewhereIsToldAsSuchNotAsAPermission) {
+    if (testsupport::ranAsUnprivileged()) return;
+    shelltest::crearBDEscritura(local() + "/DA130D14.MDB", 2);
+    shelltest::crearBDBloqueos(local() + "/GQ130N14.MDB");
+    win::profile::writeStrings(ini(), "Instalacion", {{"PrimeraVez", "N"}, {"TipoInstalacion", "LOCAL"}});
+    const QString otra = carpeta.path("otra/privado");
+    QDir().mkpath(carpeta.path("otra"));
+    testsupport::writeFile(otra, "");
+    const QString ldb = local() + "/GQ130N14.ldb";
+    ASSERT_EQ(::link(QFile::encodeName(otra).constData(), QFile::encodeName(ldb).constData()), 0);
+    for (const QFileDevice::Permissions permisos : {QFileDevice::Permissions{}, QFileDevice::ReadOwner | QFileDevice::WriteOwner}) {
+        QFile::setPermissions(otra, permisos);
+        for (const char* idioma : {"C", "E"}) {
+            SCOPED_TRACE(std::string(idioma) + (permisos ? " readable" : " closed"));
+            BotonesEstandar::Instalar(QString::fromLatin1(idioma));
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.answerMessage(ui::Answer::OK);
+            EXPECT_FALSE(crear()->booCompletarInstalacion());
+            ASSERT_EQ(h.messages().size(), 1u);
+            EXPECT_EQ(h.messages().at(0).text, ErrorFichero::strOtroNombre(ldb, QString::fromLatin1(idioma)));
+        }
     }
     BotonesEstandar::Instalar(QStringLiteral("C"));
 }

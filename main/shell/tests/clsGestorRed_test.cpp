@@ -1236,6 +1236,68 @@ TEST_F(GestorRed, ALockFileOfAnotherAccountIsNamedInTheProgramsWords) {
     });
 }
 
+// A running workstation whose users folder its owner closed to the group is
+// told at its next lock whose the folder is and what mends it, as a start is
+// told; mended, it locks again.
+TEST_F(GestorRed, ARunningWorkstationWhoseUsersFolderItsOwnerClosedIsToldTheMend) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t modo) {
+        Puesto ana(programa(), d.usuarios, d.bd, d.como(61001));
+        ASSERT_TRUE(ana.linea().startsWith("SLOT "));
+        Puesto ben(programa(), d.usuarios, d.bd, d.como(61002));
+        ASSERT_TRUE(ben.linea().startsWith("SLOT "));
+        const QByteArray usuarios = QFile::encodeName(d.usuarios);
+        struct stat st {};
+        ASSERT_EQ(::stat(usuarios.constData(), &st), 0);
+        ASSERT_EQ(st.st_uid, 61001u);
+        ASSERT_EQ(::chmod(usuarios.constData(), 0700), 0);
+        ben.enviar("LOCK DECLARANTE 1");
+        QStringList cajas;
+        QString fin;
+        for (QString l = ben.linea(); !l.isEmpty(); l = ben.linea()) {
+            if (!l.startsWith("BOX ")) {
+                fin = l;
+                break;
+            }
+            cajas << l.mid(4);
+        }
+        EXPECT_EQ(cajas.value(0), CarpetaCerrada::strAviso(d.usuarios, {61001, st.st_gid, 0700, DosCuentas::kGrupo,
+                                                                        modo, true}))
+            << cajas.join(" | ").toStdString();
+        EXPECT_TRUE(fin.startsWith("FAILED ")) << fin.toStdString();
+        ASSERT_EQ(::chmod(usuarios.constData(), modo), 0);
+        EXPECT_EQ(ben.orden("LOCK DECLARANTE 2"), "OK");
+        ana.terminar();
+        ben.terminar();
+    });
+}
+
+// A co-worker's own file, closed to others, linked at the lock database's
+// lock file name before any start: every start is told the file has a name
+// elsewhere (what an administrator looks for), never that it lacks a
+// permission the group's membership would give.
+TEST_F(GestorRed, ACoWorkersFileLinkedAtTheLockFileIsToldAsASecondName) {
+    enDosCuentas(carpeta.path(""), [&](const DosCuentas& d, mode_t) {
+        const QString ldb = dao::DBEngine::lockFilePath(d.bd);
+        TempFolder suya;
+        const QString privado = suya.path("privado");
+        testsupport::writeFile(privado, "");
+        ASSERT_EQ(::chown(QFile::encodeName(privado).constData(), 61002, 61002), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(privado).constData(), 0600), 0);
+        ASSERT_EQ(::link(QFile::encodeName(privado).constData(), QFile::encodeName(ldb).constData()), 0);
+        for (int vez = 0; vez < 2; ++vez) {
+            Puesto a(programa(), d.usuarios, d.bd, d.como(61001));
+            EXPECT_EQ(a.linea(), "BOX " + ErrorFichero::strOtroNombre(ldb, QStringLiteral("C")));
+            EXPECT_EQ(a.linea(), "FAILED NOT-OPENED");
+            a.terminar();
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(privado).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, 61002u);
+        QFile::remove(ldb);
+    });
+}
+
 }  // namespace
 
 namespace {

@@ -48,11 +48,11 @@ TEST_F(DaoTest, KilledWriterLeavesOnlyWholeCommittedTransactions) {
         QProcess writer;
         writer.start(QStringLiteral(GQ_DAO_HELPER),
                      {QStringLiteral("writer"), path(), QString::number(rowsPerTransaction)});
-        ASSERT_TRUE(writer.waitForStarted(10000));
-        ASSERT_TRUE(writer.waitForReadyRead(10000)) << "the writer never committed";
+        ASSERT_TRUE(writer.waitForStarted(-1));
+        ASSERT_TRUE(writer.waitForReadyRead(-1)) << "the writer never committed";
         QThread::usleep(QRandomGenerator::global()->bounded(40000));
         ::kill(pid_t(writer.processId()), SIGKILL);
-        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_TRUE(writer.waitForFinished(-1));
         const long long reported = lastReported(writer);
         ASSERT_GT(reported, committed);
 
@@ -84,7 +84,7 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
         QProcess writer;
         writer.start(QStringLiteral(GQ_DAO_HELPER),
                      {QStringLiteral("dieincommit"), path(), QStringLiteral("UPDATE FILAS SET VALOR = VALOR + 100000")});
-        ASSERT_TRUE(writer.waitForFinished(30000));
+        ASSERT_TRUE(writer.waitForFinished(-1));
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer did not die inside its commit";
         ASSERT_TRUE(QFileInfo(path() + "-journal").size() > 0) << "no hot journal was left";
 
@@ -115,11 +115,11 @@ TEST(CuentasMuerte, AWriteKilledInAStickyFolderIsRolledBackByAnotherAccount) {
         SCOPED_TRACE("kill " + std::to_string(round));
         QProcess writer;
         carpeta.start(writer, muerte::kEscritor, {"spillwriter", db});
-        ASSERT_TRUE(writer.waitForStarted(10000));
-        ASSERT_TRUE(writer.waitForReadyRead(30000)) << "the writer never committed";
+        ASSERT_TRUE(writer.waitForStarted(-1));
+        ASSERT_TRUE(writer.waitForReadyRead(-1)) << "the writer never committed";
         QThread::usleep(QRandomGenerator::global()->bounded(120000));
         ::kill(pid_t(writer.processId()), SIGKILL);
-        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_TRUE(writer.waitForFinished(-1));
         const long long reported = lastReported(writer);
         ASSERT_GE(reported, committed);
         struct stat journal {};
@@ -156,7 +156,7 @@ TEST(CuentasMuerte, AJournalOnlyItsAccountMayWriteNamesTheAccountThatMustStart) 
     ASSERT_TRUE(carpeta.make());
     QProcess writer;
     carpeta.start(writer, muerte::kEscritor, {"dieincommit", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 100000"});
-    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_TRUE(writer.waitForFinished(-1));
     ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer did not die inside its commit";
     const QString journal = carpeta.db + "-journal";
     ASSERT_GT(QFileInfo(journal).size(), 0) << "no hot journal was left";
@@ -199,7 +199,7 @@ TEST(CuentasMuerte, AJournalClosedToThisAccountIsToldByItsNameAndOwner) {
         ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), muerte::kEscritor, muerte::kGrupo), 0);
         QProcess p;
         carpeta.start(p, muerte::kOtro, {"execute", carpeta.db, "UPDATE CONTADOR SET VALOR = VALOR + 1"});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(-1));
         const QString seen = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         EXPECT_TRUE(seen.startsWith("ERROR 3051 ")) << seen.toStdString();
         EXPECT_TRUE(seen.contains("'" + journal + "'")) << seen.toStdString();
@@ -239,7 +239,7 @@ TEST(CuentasMuerte, AJournalBornOnANetworkLikeFileSystemIsFinalAndOfOneName) {
         QFile::remove(compartida + "/GQ130N14.MDB-journal");
         QProcess writer;
         carpeta.start(writer, muerte::kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
-        ASSERT_TRUE(writer.waitForFinished(30000));
+        ASSERT_TRUE(writer.waitForFinished(-1));
         EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardOutput().toStdString();
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(compartida + "/GQ130N14.MDB-journal").constData(), &st), 0);

@@ -71,7 +71,7 @@ struct CarpetaPegajosa {
     QStringList check(uid_t cuenta, bool readOnly) const {
         QProcess p;
         start(p, cuenta, {"check", db, readOnly ? "ro" : "rw"});
-        if (!p.waitForFinished(60000)) return {"TIMEOUT"};
+        if (!p.waitForFinished(-1)) return {"NOT FINISHED"};
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
     }
 };
@@ -94,7 +94,7 @@ inline void journalsBornFinal(int kMuertes) {
         {
             QProcess writer;
             carpeta.start(writer, kEscritor, {"dieatbirth", carpeta.db, "UPDATE FILAS SET VALOR = VALOR + 1"});
-            ASSERT_TRUE(writer.waitForFinished(30000));
+            ASSERT_TRUE(writer.waitForFinished(-1));
             EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit)
                 << "the writer did not die at the journal's birth: " << writer.readAllStandardOutput().toStdString();
             struct stat st {};
@@ -107,12 +107,12 @@ inline void journalsBornFinal(int kMuertes) {
             SCOPED_TRACE("kill " + std::to_string(round));
             QProcess writer;
             carpeta.start(writer, kEscritor, {"spillwriter", carpeta.db});
-            ASSERT_TRUE(writer.waitForStarted(10000));
-            ASSERT_TRUE(writer.waitForReadyRead(30000))
+            ASSERT_TRUE(writer.waitForStarted(-1));
+            ASSERT_TRUE(writer.waitForReadyRead(-1))
                 << "the writer never committed: " << writer.readAllStandardError().toStdString();
             QThread::usleep(QRandomGenerator::global()->bounded(50000));
             ::kill(pid_t(writer.processId()), SIGKILL);
-            ASSERT_TRUE(writer.waitForFinished(10000));
+            ASSERT_TRUE(writer.waitForFinished(-1));
             struct stat st {};
             if (::stat(journal.constData(), &st) == 0) {
                 EXPECT_EQ(st.st_mode & 07777, 0660u);

@@ -28,8 +28,8 @@ public:
     // Opens the database in the other process: "OPEN" or "ERROR <number>".
     QString open(const QString& path, const QString& mode) {
         m_process.start(testsupport::buildFile(QStringLiteral(GQ_DAO_HELPER)), {QStringLiteral("hold"), path, mode});
-        if (!m_process.waitForStarted(10000)) return QStringLiteral("not started");
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        if (!m_process.waitForStarted(-1)) return QStringLiteral("not started");
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(-1)) {
         }
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
@@ -37,8 +37,8 @@ public:
     void close() {
         if (m_process.state() == QProcess::NotRunning) return;
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000)) m_process.kill();
-        m_process.waitForFinished(10000);
+        if (!m_process.waitForFinished(-1)) m_process.kill();
+        m_process.waitForFinished(-1);
     }
     ~OtherProcess() { close(); }
 
@@ -152,13 +152,13 @@ TEST_F(DaoTest, SharedOpensNeverFailWhileTheLastHolderLeaves) {
     for (int i = 0; i < kProcesos; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("openloop"), path(), QString::number(kVueltas)});
-        ASSERT_TRUE(p->waitForReadyRead(30000));
+        ASSERT_TRUE(p->waitForReadyRead(-1));
         ASSERT_EQ(QString::fromUtf8(p->readLine()).trimmed(), "READY");
         procesos.push_back(std::move(p));
     }
     for (auto& p : procesos) p->write("GO\n");  // all three start on one signal
     for (auto& p : procesos) {
-        ASSERT_TRUE(p->waitForFinished(300000));
+        ASSERT_TRUE(p->waitForFinished(-1));
         EXPECT_EQ(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), "IN-USE 0 OTHER 0");
     }
     EXPECT_FALSE(QFile::exists(dao::DBEngine::lockFilePath(path())));

@@ -40,7 +40,7 @@ TEST_F(DaoTest, ADatabaseIsOpenedAndWrittenInItsOwnFolderWhateverProcIs) {
         QProcess p;
         p.start(QStringLiteral(GQ_DAO_HELPER), {"noproc", c.proc, decoy, real + "/DA130D14.MDB",
                                                 "INSERT INTO PERSONAS VALUES ('11111111H', 'ESCRITO')"});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(-1));
         const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         if (out.startsWith("SKIP ")) GTEST_SKIP() << out.toStdString();
         EXPECT_EQ(out, "DONE") << QString::fromUtf8(p.readAllStandardError()).toStdString();

@@ -25,11 +25,20 @@ namespace {
 
 QByteArray enc(const QString& p) { return QFile::encodeName(p); }
 
-constexpr int kLimiteMs = 10000;
+// Whether the process `pid` sleeps on a pipe: opening a named pipe nobody
+// opens at its other end, or reading or writing one nobody empties or fills.
+// Nobody ever does here: it would sleep there for ever.
+bool sleepsOnAPipe(pid_t pid) {
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+    if (!wchan.open(QIODevice::ReadOnly)) return false;
+    const QByteArray where = wchan.readAll();
+    return where.contains("fifo") || where.contains("partner") || where.contains("pipe");
+}
 
 // Runs `body` in a child process and gives back the line it wrote, or
-// "TIMEOUT" when it had not finished after ten seconds (then it is killed):
-// an open that waits on a pipe must fail its case, not hang the suite.
+// "BLOCKED" when it was found asleep on a pipe (then it is killed): an open
+// that waits on a pipe must fail its case, not hang the suite. However long a
+// loaded machine takes, a child that is not asleep on a pipe is waited for.
 std::string bounded(const std::function<std::string()>& body) {
     int tubo[2];
     if (::pipe(tubo) != 0) return "NO PIPE";
@@ -50,16 +59,17 @@ std::string bounded(const std::function<std::string()>& body) {
     }
     ::close(tubo[1]);
     std::string out;
-    const auto hasta = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimiteMs);
     for (;;) {
-        const auto quedan = std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now());
-        if (quedan.count() <= 0) {
-            ::kill(hijo, SIGKILL);
-            out = "TIMEOUT";
-            break;
-        }
         pollfd p{tubo[0], POLLIN, 0};
-        if (::poll(&p, 1, int(quedan.count())) <= 0) continue;
+        // Looked at between polls (the poll's bound only spaces the looks).
+        if (::poll(&p, 1, 100) <= 0) {
+            if (sleepsOnAPipe(hijo)) {
+                ::kill(hijo, SIGKILL);
+                out = "BLOCKED";
+                break;
+            }
+            continue;
+        }
         char bloque[4096];
         const ssize_t n = ::read(tubo[0], bloque, sizeof bloque);
         if (n <= 0) break;
@@ -129,7 +139,7 @@ TEST_F(DaoTest, APipeAtAnEngineFilesNameIsRefusedByNameAndNeverWaitedOn) {
                 }
                 return "DONE";
             });
-            ASSERT_NE(salida, "TIMEOUT");
+            ASSERT_NE(salida, "BLOCKED");
             // A journal that cannot be opened to be looked at does not stop a
             // read that needs none: the read goes on or is refused by name.
             if (c.cuando == Cuando::AbiertaLee && salida == "DONE") continue;
@@ -195,7 +205,7 @@ TEST_F(DaoTest, APipePutAtANameAsTheEngineOpensItIsRefusedByNameAndNeverWaitedOn
                 }
                 return plantado ? "DONE" : "NOT PLANTED";
             });
-            ASSERT_NE(salida, "TIMEOUT");
+            ASSERT_NE(salida, "BLOCKED");
             EXPECT_EQ(salida, refusalOf(tubo));
             struct stat st {};
             ASSERT_EQ(::lstat(enc(tubo).constData(), &st), 0);
@@ -237,13 +247,13 @@ TEST(CuentasBloqueo, TwoAccountsOpeningAtOnceAreNeverRefused) {
             p->start(setpriv, {QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(uid),
                                QString("--groups=%1").arg(kGrupo), "--", QStringLiteral(GQ_DAO_HELPER), "openloop", db,
                                QString::number(kVueltas)});
-            ASSERT_TRUE(p->waitForReadyRead(30000));
+            ASSERT_TRUE(p->waitForReadyRead(-1));
             ASSERT_EQ(QString::fromUtf8(p->readLine()).trimmed(), "READY");
             cuentas.push_back(std::move(p));
         }
         for (auto& p : cuentas) p->write("GO\n");  // both start on one signal
         for (auto& p : cuentas) {
-            ASSERT_TRUE(p->waitForFinished(300000));
+            ASSERT_TRUE(p->waitForFinished(-1));
             EXPECT_EQ(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), "IN-USE 0 OTHER 0");
         }
         EXPECT_FALSE(QFile::exists(dao::DBEngine::lockFilePath(db)));

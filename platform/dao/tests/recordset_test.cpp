@@ -347,7 +347,7 @@ TEST_F(DaoTest, AWalkIsOneReadWhateverAnotherProcessCommitsDuringIt) {
         if (!*sql) return;
         QProcess p;
         p.start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("execute"), path(), QString::fromUtf8(sql)});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(-1));
         ASSERT_EQ(p.readAllStandardOutput().trimmed(), "DONE") << sql;
     };
     const QStringList originales{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"};

@@ -274,15 +274,21 @@ TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
         fs::resetYoungWaits();
         const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
         QStringList out;
+        const auto budget = fs::youngWaitLeft();
         int waited = 0;
         for (int i = 0; i < 50; ++i) {
             const auto before = fs::youngWaitLeft();
             const int fd = f.openExisting(QStringLiteral("young%1").arg(i));
             if (fd >= 0 || errno != EACCES) out << QStringLiteral("young%1 not refused").arg(i);
-            if (fs::youngWaitLeft() != before) ++waited;
+            const auto took = before - fs::youngWaitLeft();
+            if (took.count() > 0) ++waited;
+            // A wait each is bounded too: at most half the budget, counted in
+            // the budget's own steps however slowly the machine slept them.
+            if (took > budget / 2) out << QStringLiteral("young%1 took %2 ms of it").arg(i).arg(took.count());
         }
-        // A wait each is bounded too (half the budget): the first few take it all.
-        if (waited > 5) out << QStringLiteral("%1 waited").arg(waited);
+        // The waits share the one budget: several took part in it, and
+        // together they spent it all.
+        if (waited < 2) out << QStringLiteral("%1 waited").arg(waited);
         if (fs::youngWaitLeft().count() != 0) out << QStringLiteral("budget left");
         return out.join(u' ');
     });
