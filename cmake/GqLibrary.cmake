@@ -12,7 +12,7 @@
 # never a verdict on speed: no test is judged by how long a loaded machine
 # took (eight copies of a test at once on one core take many times as long),
 # and a wait that would never end is reported by this bound alone.
-set(GQ_TEST_TIMEOUT 3600 CACHE STRING "Seconds after which ctest stops a test that has not ended")
+set(GQ_TEST_TIMEOUT 1200 CACHE STRING "Seconds after which ctest stops a test that has not ended")
 
 function(gq_add_folders)
   foreach(dir IN LISTS ARGN)
