@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     // telling the installed busy observer (busywait.h) as they wait.
     void waitWhileBusy(int limitMs);
     int busyLimitMs() const { return m_busyLimitMs; }
+    // The engine's busy call for this connection (`count` the calls of this
+    // wait before): 1 to wait on, 0 to give up.
+    int onBusy(int count);
 
     const QString& path() const { return m_path; }
     // A file the engine named beside its database, as the caller knows it.
@@ -130,6 +134,13 @@ private:
     bool m_readOnly;
     LockFile m_lock;
     int m_busyLimitMs = 0;
+    // The wait under way: its start, the moment up to which an operation
+    // has counted it, and how it was given up (by the user, and what that
+    // leaves undone), for the statement's error.
+    std::chrono::steady_clock::time_point m_waitStart;
+    std::chrono::steady_clock::time_point m_waitCounted;
+    mutable bool m_waitStopped = false;
+    mutable QString m_waitUndone;
     bool m_inTransaction = false;
     bool m_writeLockHeld = false;  // counted in openWriteTransactions()
     QHash<QString, CachedStatement*> m_cache;
