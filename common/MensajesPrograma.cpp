@@ -268,6 +268,13 @@ constexpr Entrada kTextos[] = {
     {Id::EsperaBD, "La base de datos %1 está en uso en otro puesto. Esperando a que quede libre: %2 s de %3 s.",
      "%1 datu-basea beste lanpostu batean erabiltzen ari dira. Libre geratu arte itxaroten: %2 s / %3 s."},
     {Id::DejarDeEsperar, "&Dejar de esperar", "&Utzi itxaroteari"},
+    {Id::BDEsperaDetenida, "Se ha dejado de esperar a la base de datos %1, que está en uso en otro puesto. %2",
+     "%1 datu-basearen zain egoteari utzi zaio; beste lanpostu batean erabiltzen ari dira. %2"},
+    {Id::EsperaDetenidaNadaCambiado, "No se ha cambiado nada.", "Ez da ezer aldatu."},
+    {Id::EsperaDetenidaListaSinLeer, "La lista no se ha leído y sigue como estaba: no se ha cambiado nada.",
+     "Zerrenda ez da irakurri eta lehen zegoen bezala dago: ez da ezer aldatu."},
+    {Id::EsperaDetenidaDeclaranteSinGrabar, "El declarante no se ha grabado: no se ha cambiado nada.",
+     "Aitortzailea ez da grabatu: ez da ezer aldatu."},
 };
 // clang-format on
 
@@ -333,6 +340,12 @@ QString strMotivoBD(const vb::Error& e, const QString& ruta, const QString& idio
         case dao::Refusal::None: break;
         }
         return texto(idioma, Id::BDRechazada, {fichero, texto(idioma, porque, {dao::refusalDetail(e)})});
+    }
+    // A wait the user stopped: said so, with what it left undone.
+    if (dao::isWaitStopped(e)) {
+        const QString undone = dao::waitStoppedUndone(e);
+        return texto(idioma, Id::BDEsperaDetenida,
+                     {fichero, undone.isEmpty() ? texto(idioma, Id::EsperaDetenidaNadaCambiado) : undone});
     }
     // A file of the engine's (a journal) another account left closed to this one.
     if (dao::isForeignFile(e)) return texto(idioma, Id::BDFicheroDeOtraCuenta, {fichero, dao::foreignFileAccount(e)});

@@ -156,6 +156,11 @@ enum class Id {
     TituloEsperaBD,
     EsperaBD,
     DejarDeEsperar,
+    // After the user stopped such a wait: the database, then what was left undone.
+    BDEsperaDetenida,
+    EsperaDetenidaNadaCambiado,
+    EsperaDetenidaListaSinLeer,
+    EsperaDetenidaDeclaranteSinGrabar,
 };
 
 struct Entrada {
