@@ -344,3 +344,48 @@ TEST_F(VentanaDeclarante, ATimerThatComesDueWhileASaveWaitsRunsItsStatementOnlyA
 }
 
 }  // namespace
+
+namespace {
+
+// A co-worker's trigger, made and removed through a connection of its own
+// (as another process would), refuses the window's saves while it is there;
+// once it is removed, the same window's next save is made: nothing of the
+// refusals is kept as the answer to a later try.
+TEST_F(VentanaDeclarante, TheSameWindowSavesOnceTheTriggerThatRefusedItIsRemoved) {
+    declarante("87654321X", "ZUBIRI ARANA MIREN");
+    sqlite3* otroProceso = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(rutaUsuario()).constData(), &otroProceso, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    struct Caso {
+        const char* que;
+        const char* nif;  // empty: a new declarant
+        const char* disparador;
+        const char* comprobar;
+        const char* esperado;
+    };
+    for (const Caso& c :
+         {Caso{"alta", "", "CREATE TRIGGER FALLO BEFORE INSERT ON DECLARANTES BEGIN SELECT RAISE(ABORT, 'motivo viejo'); END",
+               "SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'", "GARCIA PEREZ JUAN"},
+          Caso{"modificación", "87654321X",
+               "CREATE TRIGGER FALLO BEFORE UPDATE ON PERSONAS BEGIN SELECT RAISE(ABORT, 'motivo viejo'); END",
+               "SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'", "ZUBIRI ARANA NUEVA"}}) {
+        SCOPED_TRACE(c.que);
+        auto v = abrir(QString::fromLatin1(c.nif));
+        if (*c.nif) teclear(*v, 1, "ZUBIRI ARANA NUEVA");
+        else teclearNuevo(*v);
+        ASSERT_EQ(sqlite3_exec(otroProceso, c.disparador, nullptr, nullptr, nullptr), SQLITE_OK);
+        for (int intento = 0; intento < 3; ++intento) {
+            avisos.answerMessage(ui::Answer::OK, "motivo viejo");
+            v->cmd(0)->click();
+            ASSERT_TRUE(v->isVisible());
+        }
+        ASSERT_EQ(sqlite3_exec(otroProceso, "DROP TRIGGER FALLO", nullptr, nullptr, nullptr), SQLITE_OK);
+        v->cmd(0)->click();
+        EXPECT_FALSE(v->isVisible());
+        EXPECT_TRUE(v->booAceptar);
+        EXPECT_EQ(texto(QString::fromLatin1(c.comprobar)), QString::fromUtf8(c.esperado));
+    }
+    sqlite3_close(otroProceso);
+}
+
+}  // namespace
