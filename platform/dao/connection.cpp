@@ -6,6 +6,7 @@
 #include "platform/held/held.h"
 #include "platform/vb/strings.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -64,6 +65,7 @@ std::atomic<int> writeTransactions{0};
 int openWriteTransactions() { return writeTransactions.load(std::memory_order_acquire); }
 
 bool Lease::step() {
+    m_connection->requireNotWaiting();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -132,7 +134,14 @@ int Connection::onBusy(int count) {
     };
     const int waited = waitedNow();
     if (waited >= limit) return giveUp(false);
-    if (!keepWaiting(BusyWait{m_path, waited, limit})) return giveUp(true);
+    bool goOn = true;
+    {
+        // Whatever the observer runs meanwhile may not use this connection.
+        m_telling = true;
+        const auto told = qScopeGuard([this] { m_telling = false; });
+        goOn = keepWaiting(BusyWait{m_path, waited, limit});
+    }
+    if (!goOn) return giveUp(true);
     static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
     const int step = count < int(std::size(steps)) ? steps[count] : 100;
     const int left = limit - waitedNow();
@@ -197,6 +206,8 @@ void Connection::writeLockLetGo() {
 void Connection::requireOpen() const {
     if (!m_db) throw jetError(jet::ObjectClosed);
 }
+
+void Connection::refuseWhileWaiting() const { throw jetErrorOnFile(jet::LockedByOther, m_path); }
 
 CachedStatement* Connection::lookup(const QString& sql) {
     Hint& hint = m_hints[(quintptr(sql.constData()) >> 4) % m_hints.size()];
@@ -271,6 +282,7 @@ sqlite3_stmt* Connection::compileOne(const QString& sql) {
 
 Lease Connection::compile(const QString& sql) {
     requireOpen();
+    requireNotWaiting();
     CachedStatement* entry = lookup(sql);
     if (entry) {
         entry->lent = true;
@@ -305,6 +317,7 @@ Lease Connection::prepare(const QString& sql, const QVariantList& values) {
 
 sqlite3_stmt* Connection::hold(const QString& sql) {
     requireOpen();
+    requireNotWaiting();
     sqlite3_stmt* stmt = compileOne(sql);
     m_held.push_back(stmt);
     return stmt;

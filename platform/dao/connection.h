@@ -86,6 +86,12 @@ public:
     sqlite3* handle() const { return m_db; }
     void close();
     void requireOpen() const;  // raises 3420 once closed
+    // Raises 3218 while this connection's busy observer is being told: a
+    // statement of its own from there would enter the engine in the middle
+    // of the statement that waits.
+    void requireNotWaiting() const {
+        if (m_telling) refuseWhileWaiting();
+    }
 
     // The statement for this text, compiled once and kept while it is used,
     // with one value bound to each of its parameters, in order.
@@ -116,6 +122,7 @@ private:
     // destruction), and the engine's rolling it back by itself on a failure
     // (a full disk, an input/output error: the connection is lost to it).
     void writeLockLetGo();
+    [[noreturn]] void refuseWhileWaiting() const;
     friend class Lease;
 
     void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
@@ -140,6 +147,7 @@ private:
     std::chrono::steady_clock::time_point m_waitStart;
     std::chrono::steady_clock::time_point m_waitCounted;
     mutable bool m_waitStopped = false;
+    bool m_telling = false;  // the busy observer is being told of a wait of this connection
     mutable QString m_waitUndone;
     bool m_inTransaction = false;
     bool m_writeLockHeld = false;  // counted in openWriteTransactions()

@@ -233,3 +233,32 @@ TEST_F(DaoTest, EachConnectionsWaitKeepsItsOwnStart) {
     for (size_t k = 1; k < firstTold.size(); ++k) EXPECT_GE(firstTold[k], firstTold[k - 1]);
 
 }
+
+// Whatever the observer runs while it is told of a wait may not use the
+// connection that waits: a statement of its own there fails as held at once,
+// without entering the engine in the middle of the one that waits (no wait
+// of it is told); another connection may be used.
+TEST_F(DaoTest, TheObserverCannotRunAStatementOnTheConnectionThatWaits) {
+    makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
+    dao::DBEngine patient;
+    patient.setBusyTimeoutMs(60000);
+    auto db = patient.OpenDatabase(path());
+    Hold other(path());
+    ASSERT_TRUE(other.take());
+    int told = 0;
+    long nested = -1;
+    ScopedObserver observer([&](const dao::BusyWait&) {
+        ++told;
+        if (told == 3) {
+            const int before = told;
+            nested = failure([&] { db->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Eva'")); });
+            EXPECT_EQ(told, before);
+            other.letGo();
+        }
+        return true;
+    });
+    EXPECT_EQ(failure([&] { db->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Bea'")); }), 0);
+    EXPECT_EQ(nested, dao::jet::LockedByOther);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT NOMBRE FROM PERSONAS"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Bea"));
+}
