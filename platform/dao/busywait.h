@@ -33,7 +33,8 @@ void setBusyObserver(BusyObserver observer);
 // connection that waits first), the time waited adding up from one to the
 // next, and once one is given up (stopped by the user or its time over) every
 // later wait of the operation fails at once, untold, as that one did.
-// Operations opened within one join the outermost. `undone` says, in the
+// Operations opened within one join the outermost; work that an event loop
+// entered meanwhile runs (a box's) is none of it. `undone` says, in the
 // user's words, what a stop leaves undone ("the declarant was not saved");
 // a stopped statement's error carries it (`waitStoppedUndone`).
 class WaitOperation {

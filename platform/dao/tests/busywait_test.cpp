@@ -5,7 +5,9 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -261,4 +263,37 @@ TEST_F(DaoTest, TheObserverCannotRunAStatementOnTheConnectionThatWaits) {
     EXPECT_EQ(nested, dao::jet::LockedByOther);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT NOMBRE FROM PERSONAS"), dao::dbOpenSnapshot);
     EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Bea"));
+}
+
+// Work that an event loop entered within an operation runs (a box the
+// operation shows after its stop) is none of the operation's: its wait is
+// told and waited for, not failed at once as the stopped one.
+TEST_F(DaoTest, AnEventLoopEnteredWithinAStoppedOperationWaitsAfresh) {
+    makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
+    dao::DBEngine patient;
+    patient.setBusyTimeoutMs(60000);
+    auto db = patient.OpenDatabase(path());
+    Hold other(path());
+    ASSERT_TRUE(other.take());
+    int told = 0;
+    ScopedObserver observer([&](const dao::BusyWait& w) {
+        ++told;
+        return w.waitedMs < 30;
+    });
+    const auto read = [&] { db->OpenRecordset(QStringLiteral("SELECT * FROM PERSONAS"), dao::dbOpenSnapshot); };
+    const dao::WaitOperation operation;
+    EXPECT_EQ(failure(read), dao::jet::LockedByOther);
+    ASSERT_TRUE(operation.stopped());
+    told = 0;
+    EXPECT_EQ(failure(read), dao::jet::LockedByOther);
+    EXPECT_EQ(told, 0);
+    QEventLoop box;
+    long inBox = 0;
+    QTimer::singleShot(0, &box, [&] {
+        inBox = failure(read);
+        box.quit();
+    });
+    box.exec();
+    EXPECT_EQ(inBox, dao::jet::LockedByOther);
+    EXPECT_GE(told, 2);
 }
