@@ -327,6 +327,13 @@ constexpr Entrada kTextos[] = {
      "Programaren lanpostua ez den prozesu batek %1 fitxategia blokeatuta dauka%2: amaitu prozesu hori, edo "
      "eskatu ekipoko administratzaileari egin dezala, eta saiatu berriro."},
     {Id::CopiaNoRealizada, "No se ha podido realizar la copia de seguridad.", "Ezin izan da segurtasun-kopia egin."},
+    {Id::BDEsperaDetenida, "Se ha dejado de esperar a la base de datos %1, que está en uso en otro puesto. %2",
+     "%1 datu-basearen zain egoteari utzi zaio; beste lanpostu batean erabiltzen ari dira. %2"},
+    {Id::EsperaDetenidaNadaCambiado, "No se ha cambiado nada.", "Ez da ezer aldatu."},
+    {Id::EsperaDetenidaListaSinLeer, "La lista no se ha leído y sigue como estaba: no se ha cambiado nada.",
+     "Zerrenda ez da irakurri eta lehen zegoen bezala dago: ez da ezer aldatu."},
+    {Id::EsperaDetenidaDeclaranteSinGrabar, "El declarante no se ha grabado: no se ha cambiado nada.",
+     "Aitortzailea ez da grabatu: ez da ezer aldatu."},
 };
 // clang-format on
 
@@ -410,6 +417,12 @@ QString motivoBD(const vb::Error& e, const QString& fichero, const QString& idio
         case dao::Refusal::None: break;
         }
         return texto(idioma, Id::BDRechazada, {fichero, texto(idioma, porque, {dao::refusalDetail(e)})});
+    }
+    // A wait the user stopped: said so, with what it left undone.
+    if (dao::isWaitStopped(e)) {
+        const QString undone = dao::waitStoppedUndone(e);
+        return texto(idioma, Id::BDEsperaDetenida,
+                     {fichero, undone.isEmpty() ? texto(idioma, Id::EsperaDetenidaNadaCambiado) : undone});
     }
     // A file of the engine's (a journal) another account left closed to this one.
     if (dao::isForeignFile(e)) return texto(idioma, Id::BDFicheroDeOtraCuenta, {fichero, dao::foreignFileAccount(e)});

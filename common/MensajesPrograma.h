@@ -176,6 +176,11 @@ enum class Id {
     QuienImpideFichero,
     // A backup that failed before the user named its file.
     CopiaNoRealizada,
+    // After the user stopped such a wait: the database, then what was left undone.
+    BDEsperaDetenida,
+    EsperaDetenidaNadaCambiado,
+    EsperaDetenidaListaSinLeer,
+    EsperaDetenidaDeclaranteSinGrabar,
 };
 
 struct Entrada {

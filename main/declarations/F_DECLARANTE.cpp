@@ -1,5 +1,6 @@
 #include "main/declarations/F_DECLARANTE.h"
 
+#include "common/MensajesPrograma.h"
 #include "common/ctlTextBox.h"
 #include "libs/database/storage/SentenciaSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
@@ -11,6 +12,7 @@
 #include "main/declarations/clsDeclarante.h"
 #include "main/shell/Emblema.h"
 #include "main/shell/GQ130_MAIN.h"
+#include "platform/dao/busywait.h"
 #include "main/shell/LongitudesDeclarantes.h"
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
@@ -356,6 +358,8 @@ void F_DECLARANTE::cmd_Click(int indice) {
         QDialog::reject();
         return;
     }
+    // The save's reads and writes meet a database held elsewhere as one wait.
+    const dao::WaitOperation espera(MensajesPrograma::texto(MensajesPrograma::Id::EsperaDetenidaDeclaranteSinGrabar));
     ui::trapErrorsVoid(QStringLiteral("Acción"), [&] {
         auto datos = vb::Collection::create();
         booPAN_MEM(datos);

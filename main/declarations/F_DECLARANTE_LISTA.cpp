@@ -12,6 +12,8 @@
 #include "main/shell/Emblema.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
+#include "common/MensajesPrograma.h"
+#include "platform/dao/busywait.h"
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/version.h"
@@ -127,6 +129,8 @@ void F_DECLARANTE_LISTA::Cargar() {
         if (m_pantallas) m_pantallas->Definicion(QStringLiteral("F_DECLARANTE_LISTA"))->booInicializarPantalla(this, strIdioma, false);
     });
     booActivo = true;
+    // The list's definition and its rows are read as one wait.
+    const dao::WaitOperation espera(MensajesPrograma::texto(MensajesPrograma::Id::EsperaDetenidaListaSinLeer));
     ui::trapErrorsVoid(QStringLiteral("Carga Formulario"), [&] {
         m_lista->BDRead(m_principal.objBDLectura->Dtb());
         m_lista->BDWrite(m_principal.objBDEscritura->Dtb());

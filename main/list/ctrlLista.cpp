@@ -2,10 +2,12 @@
 
 #include "common/BFG_FIC.h"
 #include "common/ControlesFormulario.h"
+#include "common/MensajesPrograma.h"
 #include "common/Twips.h"
 #include "main/list/ImagenesLista.h"
 #include "main/list/TextosLista.h"
 #include "main/list/basLista.h"
+#include "platform/dao/busywait.h"
 #include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/options.h"
@@ -254,6 +256,9 @@ void ctrlLista::PunteroEspera(bool espera) {
 }
 
 void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarContador) {
+    // Every read of the list meets a database held elsewhere as one wait: a
+    // stop, or its time over, ends them all.
+    const dao::WaitOperation espera(MensajesPrograma::texto(MensajesPrograma::Id::EsperaDetenidaListaSinLeer));
     // A failing step puts the pointer back, shows the list and goes on.
     auto paso = [&](auto&& f) {
         try {

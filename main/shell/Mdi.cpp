@@ -120,7 +120,15 @@ void Mdi::showEvent(QShowEvent* e) {
     if (m_activada) return;
     Cargar();
     m_activada = true;
-    QTimer::singleShot(0, this, [this] { PrimeraActivacion(); });
+    // A timer of its own, not a queued call: a wait for a database under way
+    // when it comes due holds it back until the wait is over.
+    auto* primera = new QTimer(this);
+    primera->setSingleShot(true);
+    connect(primera, &QTimer::timeout, this, [this, primera] {
+        primera->deleteLater();
+        PrimeraActivacion();
+    });
+    primera->start(0);
 }
 
 void Mdi::Cargar() {

@@ -6,6 +6,7 @@
 #include "platform/held/held.h"
 #include "platform/vb/strings.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -64,6 +65,7 @@ std::atomic<int> writeTransactions{0};
 int openWriteTransactions() { return writeTransactions.load(std::memory_order_acquire); }
 
 bool Lease::step() {
+    m_connection->requireNotWaiting();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -84,27 +86,71 @@ namespace {
 
 // The engine's busy handler for a connection: waits as its own timeout would
 // (a few milliseconds at first, then 100 at a time), telling the observer.
+// Each connection's wait has its own start; within an operation open on the
+// thread, the waits add up to its one limit and end together.
 int busyHandler(void* connection, int count) {
-    using Clock = std::chrono::steady_clock;
-    // The start of this thread's wait: a connection's statements run one at
-    // a time on the thread that runs them, and each wait begins at count 0.
-    thread_local Clock::time_point start;
-    const Clock::time_point now = Clock::now();
-    if (count == 0) start = now;
-    const auto* c = static_cast<const Connection*>(connection);
-    const int limit = c->busyLimitMs();
-    const int waited = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
-    if (waited >= limit) return 0;
-    if (!keepWaiting(BusyWait{c->path(), waited, limit})) return 0;
-    static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
-    const int step = count < int(std::size(steps)) ? steps[count] : 100;
-    const int left = limit - int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-    if (left <= 0) return 0;
-    sqlite3_sleep(std::min(step, left));
-    return 1;
+    return static_cast<Connection*>(connection)->onBusy(count);
 }
 
 }  // namespace
+
+int Connection::onBusy(int count) {
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point from, Clock::time_point to) {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+    };
+    WaitOperation::State* operation = currentOperation();
+    if (count == 0) {
+        m_waitStart = m_waitCounted = Clock::now();
+        m_waitStopped = false;
+        m_waitUndone.clear();
+        // An operation whose wait was given up waits no more: this statement
+        // fails as the one given up did.
+        if (operation && operation->gaveUp) {
+            m_waitStopped = operation->stopped;
+            m_waitUndone = operation->undone;
+            return 0;
+        }
+        if (operation && operation->limitMs < 0) operation->limitMs = m_busyLimitMs;
+    }
+    // The operation's time waited grows by what this wait has waited since
+    // it was last counted; without one, the wait is its own.
+    const auto waitedNow = [&] {
+        const Clock::time_point now = Clock::now();
+        if (!operation) return since(m_waitStart, now);
+        operation->waitedMs += since(m_waitCounted, now);
+        m_waitCounted = now;
+        return operation->waitedMs;
+    };
+    const int limit = operation ? operation->limitMs : m_busyLimitMs;
+    const auto giveUp = [&](bool stopped) {
+        m_waitStopped = stopped;
+        if (operation) {
+            m_waitUndone = operation->undone;
+            operation->gaveUp = true;
+            operation->stopped = stopped;
+        }
+        return 0;
+    };
+    const int waited = waitedNow();
+    if (waited >= limit) return giveUp(false);
+    bool goOn = true;
+    {
+        // Whatever the observer runs meanwhile may not use this connection.
+        m_telling = true;
+        const auto told = qScopeGuard([this] { m_telling = false; });
+        goOn = keepWaiting(BusyWait{m_path, waited, limit});
+    }
+    if (!goOn) return giveUp(true);
+    static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int step = count < int(std::size(steps)) ? steps[count] : 100;
+    const int left = limit - waitedNow();
+    if (left <= 0) return giveUp(false);
+    sqlite3_sleep(std::min(step, left));
+    // Counted now: the engine may go on without calling again.
+    waitedNow();
+    return 1;
+}
 
 void Connection::waitWhileBusy(int limitMs) {
     m_busyLimitMs = limitMs;
@@ -160,6 +206,8 @@ void Connection::writeLockLetGo() {
 void Connection::requireOpen() const {
     if (!m_db) throw jetError(jet::ObjectClosed);
 }
+
+void Connection::refuseWhileWaiting() const { throw jetErrorOnFile(jet::LockedByOther, m_path); }
 
 CachedStatement* Connection::lookup(const QString& sql) {
     Hint& hint = m_hints[(quintptr(sql.constData()) >> 4) % m_hints.size()];
@@ -234,6 +282,7 @@ sqlite3_stmt* Connection::compileOne(const QString& sql) {
 
 Lease Connection::compile(const QString& sql) {
     requireOpen();
+    requireNotWaiting();
     CachedStatement* entry = lookup(sql);
     if (entry) {
         entry->lent = true;
@@ -268,6 +317,7 @@ Lease Connection::prepare(const QString& sql, const QVariantList& values) {
 
 sqlite3_stmt* Connection::hold(const QString& sql) {
     requireOpen();
+    requireNotWaiting();
     sqlite3_stmt* stmt = compileOne(sql);
     m_held.push_back(stmt);
     return stmt;

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     // telling the installed busy observer (busywait.h) as they wait.
     void waitWhileBusy(int limitMs);
     int busyLimitMs() const { return m_busyLimitMs; }
+    // The engine's busy call for this connection (`count` the calls of this
+    // wait before): 1 to wait on, 0 to give up.
+    int onBusy(int count);
 
     const QString& path() const { return m_path; }
     // A file the engine named beside its database, as the caller knows it.
@@ -82,6 +86,12 @@ public:
     sqlite3* handle() const { return m_db; }
     void close();
     void requireOpen() const;  // raises 3420 once closed
+    // Raises 3218 while this connection's busy observer is being told: a
+    // statement of its own from there would enter the engine in the middle
+    // of the statement that waits.
+    void requireNotWaiting() const {
+        if (m_telling) refuseWhileWaiting();
+    }
 
     // The statement for this text, compiled once and kept while it is used,
     // with one value bound to each of its parameters, in order.
@@ -112,6 +122,7 @@ private:
     // destruction), and the engine's rolling it back by itself on a failure
     // (a full disk, an input/output error: the connection is lost to it).
     void writeLockLetGo();
+    [[noreturn]] void refuseWhileWaiting() const;
     friend class Lease;
 
     void giveBack(sqlite3_stmt* stmt, CachedStatement* entry);
@@ -130,6 +141,14 @@ private:
     bool m_readOnly;
     LockFile m_lock;
     int m_busyLimitMs = 0;
+    // The wait under way: its start, the moment up to which an operation
+    // has counted it, and how it was given up (by the user, and what that
+    // leaves undone), for the statement's error.
+    std::chrono::steady_clock::time_point m_waitStart;
+    std::chrono::steady_clock::time_point m_waitCounted;
+    mutable bool m_waitStopped = false;
+    bool m_telling = false;  // the busy observer is being told of a wait of this connection
+    mutable QString m_waitUndone;
     bool m_inTransaction = false;
     bool m_writeLockHeld = false;  // counted in openWriteTransactions()
     QHash<QString, CachedStatement*> m_cache;

@@ -212,7 +212,9 @@ std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, 
         // one whole file once no journal is hot, which copies and backups rely on.
         if (!readOnly) run(*c, "PRAGMA journal_mode = DELETE");
     } catch (const vb::Error& e) {
-        if (e.number() == jet::LockedByOther) throw jetErrorOnFile(jet::DatabaseInUse, path, path);
+        if (e.number() == jet::LockedByOther)
+            throw isWaitStopped(e) ? waitStoppedError(jet::DatabaseInUse, path, waitStoppedUndone(e))
+                                   : jetErrorOnFile(jet::DatabaseInUse, path, path);
         if (!isNotProgramFile(e) && (e.number() == jet::CannotOpenFile || e.number() == jet::DiskError)) {
             c->close();
             refuseUnfinishedWrite(place);

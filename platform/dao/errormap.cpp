@@ -5,6 +5,7 @@
 #include "platform/dao/vfs.h"
 
 #include <QRegularExpression>
+#include <utility>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -116,6 +117,9 @@ void Connection::failOn(int rc, const QString& sql) const {
     switch (extended & 0xff) {
     case SQLITE_READONLY: throw jetError(jet::ReadOnlyDatabase);
     case SQLITE_BUSY:
+        // The user stopped this wait, or its operation's: said apart.
+        if (std::exchange(m_waitStopped, false)) throw waitStoppedError(jet::LockedByOther, m_path, m_waitUndone);
+        throw jetError(jet::LockedByOther);
     case SQLITE_LOCKED: throw jetError(jet::LockedByOther);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: throw jetError(jet::UnrecognizedFormat, m_path);

@@ -97,6 +97,16 @@ vb::Error withRefusal(const vb::Error& e, Refusal why, const QString& detail, co
                          QLatin1Char('|') + detail + file);
 }
 
+// The length of what a stop leaves undone, that text, then the file.
+const QString kStopped = QStringLiteral("DAO.EsperaDetenida|");
+std::pair<QString, QString> undoneAndFile(const vb::Error& e) {
+    if (!e.source().startsWith(kStopped)) return {};
+    const QString rest = e.source().mid(kStopped.size());
+    const int bar = int(rest.indexOf(QLatin1Char('|')));
+    const int length = rest.left(bar).toInt();
+    return {rest.mid(bar + 1, length), rest.mid(bar + 1 + length)};
+}
+
 // The account, then the file.
 const QString kForeign = QStringLiteral("DAO.DeOtraCuenta|");
 
@@ -137,6 +147,7 @@ vb::Error jetErrorOnFile(long number, const QString& file, const QString& subjec
 
 vb::Error withFile(const vb::Error& e, const QString& file) {
     if (file.isEmpty() || !errorFile(e).isEmpty()) return e;
+    if (isWaitStopped(e)) return waitStoppedError(e.number(), file, waitStoppedUndone(e));
     const RefusalParts refusal = refusalParts(e);
     if (refusal.why != Refusal::None) return withRefusal(e, refusal.why, refusal.detail, file);
     return vb::Error(e.number(), e.description(), kOnFile + file);
@@ -174,7 +185,19 @@ Refusal refusalOf(const vb::Error& e) { return refusalParts(e).why; }
 
 QString refusalDetail(const vb::Error& e) { return refusalParts(e).detail; }
 
+vb::Error waitStoppedError(long number, const QString& file, const QString& undone) {
+    return vb::Error(number,
+                     QStringLiteral("Se ha dejado de esperar a la base de datos '") + file +
+                         QStringLiteral("', en uso en otro puesto."),
+                     kStopped + QString::number(undone.size()) + QLatin1Char('|') + undone + file);
+}
+
+bool isWaitStopped(const vb::Error& e) { return e.source().startsWith(kStopped); }
+
+QString waitStoppedUndone(const vb::Error& e) { return undoneAndFile(e).first; }
+
 QString errorFile(const vb::Error& e) {
+    if (isWaitStopped(e)) return undoneAndFile(e).second;
     if (isNotProgramFile(e)) return notProgramFilePath(e);
     if (e.source().startsWith(kRefusal)) return refusalParts(e).file;
     if (isForeignFile(e)) return accountAndFile(e, kForeign).second;

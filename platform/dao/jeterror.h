@@ -107,6 +107,16 @@ vb::Error refusalError(const vb::Error& e, Refusal why, const QString& detail);
 Refusal refusalOf(const vb::Error& e);
 QString refusalDetail(const vb::Error& e);
 
+// A statement whose wait for a database another process holds was stopped
+// by the user (the busy observer said no), or that failed at once because its
+// operation's wait was stopped before (busywait.h): number 3218 on a
+// statement, 3356 on an open, as a wait out of time; `isWaitStopped` tells it
+// apart, and `waitStoppedUndone` gives what the operation said a stop leaves
+// undone (empty when it said nothing).
+vb::Error waitStoppedError(long number, const QString& file, const QString& undone);
+bool isWaitStopped(const vb::Error& e);
+QString waitStoppedUndone(const vb::Error& e);
+
 // The file an error of this layer concerns, where it is known (empty otherwise).
 QString errorFile(const vb::Error& e);
 

@@ -1,5 +1,6 @@
 #include "platform/dao/recordset.h"
 
+#include "platform/dao/busywait.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/names.h"
@@ -253,6 +254,9 @@ bool sameValue(const QVariant& stored, const QVariant& wanted) {
 }  // namespace
 
 void Recordset::load() {
+    // The version asked first and the rows read after are one read: a
+    // database held elsewhere is waited for once.
+    const WaitOperation operation;
     auto rows = std::make_unique<Rows>();
     // Taken before the query runs: a commit in between only makes a row read
     // again. Only a dynaset reads its rows again.

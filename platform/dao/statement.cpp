@@ -55,6 +55,7 @@ void Statement::BindNull(int index) { sqlite3_bind_null(bound(index), index); }
 void Statement::Execute() {
     detail::Connection& c = *m_connection;
     c.requireOpen();
+    c.requireNotWaiting();
     if (m_missing > 0) throw jetError(jet::TooFewParameters, QString::fromUtf8(sqlite3_sql(m_stmt)));
     // Whatever the run's end, the next one binds every value again.
     const auto fin = qScopeGuard([this] {

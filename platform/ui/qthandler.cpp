@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -132,6 +134,65 @@ std::optional<int> QtHandler::popupMenu(const MenuRequest& request) {
     return std::nullopt;
 }
 
+namespace {
+
+// What the event loop may serve while a wait window is kept alive from within
+// a wait (the caller is inside the database engine, which must not be entered
+// again): the window itself, its painting, its button and its keys, and Qt's
+// own housekeeping. Timers of everything else are held back (each comes again
+// once the wait is over, as a timer does whose time has passed), and so are
+// input, closing and network notices meant for other windows (which the
+// modal wait window blocks anyway).
+class WaitGate : public QObject {
+public:
+    explicit WaitGate(QWidget* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~WaitGate() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (ofWindow(receiver)) return false;
+        switch (event->type()) {
+        case QEvent::Timer:
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::Close:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+        case QEvent::DragMove: return true;
+        default: return false;
+        }
+    }
+
+private:
+    bool ofWindow(QObject* o) const {
+        if (!m_window) return false;
+        if (o == static_cast<QObject*>(m_window->windowHandle())) return true;
+        for (; o; o = o->parent())
+            if (o == m_window) return true;
+        return false;
+    }
+
+    QPointer<QWidget> m_window;
+};
+
+}  // namespace
+
 bool QtHandler::keepWaiting(const WaitRequest& request) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread()) return true;
@@ -171,7 +232,11 @@ bool QtHandler::keepWaiting(const WaitRequest& request) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
     m_waitEnd->start();
-    QApplication::processEvents();
+    {
+        // The window painted and its button heard; nothing else runs.
+        const WaitGate gate(m_wait);
+        QApplication::processEvents();
+    }
     if (!m_waitStopped) return true;
     endWait();
     return false;

@@ -27,6 +27,8 @@ public:
     // After kShowWaitAfterMs of a wait, on the program's main thread, a small
     // window ("ui.espera", modal to the program) with the wait's text and a
     // button that stops it; it closes once no call has come for a moment.
+    // While it is kept alive only the window itself is served: the timers,
+    // input and closing of the rest of the program wait for the wait's end.
     bool keepWaiting(const WaitRequest& request) override;
 
     static constexpr int kShowWaitAfterMs = 400;

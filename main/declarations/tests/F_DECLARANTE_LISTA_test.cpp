@@ -7,6 +7,7 @@
 #include "platform/testmain/textfit.h"
 #include "main/declarations/tests/declarantesfixture.h"
 #include "main/list/ctrlLista.h"
+#include "main/shell/EsperaBaseDatos.h"
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
 
@@ -342,6 +343,43 @@ TEST_F(ListaDeclarantes, CaptionsInBothLanguagesAndFirstActivationPositions) {
         EXPECT_FALSE(ventana->windowTitle().endsWith('_'));
         testsupport::grabWindow(*ventana, "F_DECLARANTE_LISTA_" + idioma);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The declarant list opened while another workstation writes to the user
+// database: however many reads its opening makes, one press of the wait's
+// button ends them all (one wait told), and the one box that follows says the
+// wait was stopped and the list left as it was, in the user's language.
+TEST_F(ListaDeclarantes, OnePressStopsTheWholeOpeningAndTheBoxSaysSo) {
+    sqlite3* otroPuesto = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(rutaUsuario()).constData(), &otroPuesto, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EsperaBaseDatos::Instalar();
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        BotonesEstandar::Instalar(QString::fromLatin1(idioma));
+        ventana.reset();
+        ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        avisos.clear();
+        avisos.stopWaitingAt(100);
+        const QString detenida = MensajesPrograma::texto(
+            QString::fromLatin1(idioma), MensajesPrograma::Id::BDEsperaDetenida,
+            {rutaUsuario(), MensajesPrograma::texto(QString::fromLatin1(idioma),
+                                                    MensajesPrograma::Id::EsperaDetenidaListaSinLeer)});
+        avisos.answerMessage(ui::Answer::OK, detenida);
+        abrir(idioma);
+        EXPECT_EQ(avisos.waits().size(), 1u);
+        EXPECT_EQ(avisos.messages().size(), 1u);
+        EXPECT_EQ(lista().lngNumRegistros(), 0);
+        EXPECT_TRUE(lista().booLecturaFallida());
+        sqlite3_exec(otroPuesto, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    dao::setBusyObserver(nullptr);
+    sqlite3_close(otroPuesto);
+    BotonesEstandar::Instalar(QStringLiteral("C"));
 }
 
 }  // namespace

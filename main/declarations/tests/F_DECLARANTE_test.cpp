@@ -1,9 +1,15 @@
+#include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "common/ctlTextBox.h"
+#include "libs/database/storage/SentenciaSQL.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_DECLARANTE.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/tests/declarantesfixture.h"
+#include "main/shell/EsperaBaseDatos.h"
+#include "platform/dao/busywait.h"
 #include "platform/testmain/textfit.h"
+#include "platform/ui/qthandler.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,7 +17,14 @@
 #include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWindow>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -214,6 +227,163 @@ TEST_F(VentanaDeclarante, EveryTextFitsInBothLanguages) {
         testsupport::grabWindow(*v, "F_DECLARANTE_" + idioma);
         v->reject();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Another workstation writing to the user database: its own connection,
+// BEGIN EXCLUSIVE, which keeps this one out until it ends.
+struct OtroPuestoEscribe {
+    sqlite3* db = nullptr;
+    explicit OtroPuestoEscribe(const QString& ruta) {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    ~OtroPuestoEscribe() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+// The tests' handler for boxes, the desktop's for the wait window.
+class EsperaDeEscritorio : public ui::ScriptedHandler {
+public:
+    bool keepWaiting(const ui::WaitRequest& r) override {
+        if (alEmpezar) std::exchange(alEmpezar, nullptr)();
+        const bool sigue = ScriptedHandler::keepWaiting(r);
+        return qt.keepWaiting(r) && sigue;
+    }
+    ui::QtHandler qt;
+    // Run once, at the wait's first call.
+    std::function<void()> alEmpezar;
+};
+
+// A new declarant typed in as the user would.
+void teclearNuevo(F_DECLARANTE& v) {
+    const auto teclear = [&](int i, const QString& texto) {
+        QLineEdit* e = v.txt(i)->txt();
+        e->selectAll();
+        e->insert(texto);
+        QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &fuera);
+    };
+    teclear(0, "12345678Z");
+    teclear(1, "GARCIA PEREZ JUAN");
+    for (int i = 7; i >= 2; --i) teclear(i, QStringList{"76", "2077", "0024", "0031", "0257", "5766"}.at(i - 2));
+}
+
+// A save that meets the hold: one press of the wait's button ends it, nothing
+// is written, the window stays open, and the one box says the wait was
+// stopped and the declarant not saved, in the user's language.
+TEST_F(VentanaDeclarante, AStoppedWaitSavesNothingAndTheBoxSaysTheDeclarantWasNotSaved) {
+    EsperaBaseDatos::Instalar();
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        BotonesEstandar::Instalar(QString::fromLatin1(idioma));
+        auto v = abrir(QString(), QString::fromLatin1(idioma));
+        teclearNuevo(*v);
+        avisos.clear();
+        OtroPuestoEscribe otroPuesto(rutaUsuario());
+        avisos.stopWaitingAt(100);
+        avisos.answerMessage(
+            ui::Answer::OK,
+            MensajesPrograma::texto(
+                QString::fromLatin1(idioma), MensajesPrograma::Id::BDEsperaDetenida,
+                {rutaUsuario(), MensajesPrograma::texto(QString::fromLatin1(idioma),
+                                                        MensajesPrograma::Id::EsperaDetenidaDeclaranteSinGrabar)}));
+        v->cmd(0)->click();
+        EXPECT_EQ(avisos.waits().size(), 1u);
+        EXPECT_EQ(avisos.messages().size(), 1u);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_FALSE(v->booAceptar);
+    }
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PERSONAS"), 0);
+    dao::setBusyObserver(nullptr);
+    BotonesEstandar::Instalar(QStringLiteral("C"));
+}
+
+// While a save waits, with the desktop's wait window up, a timer of the
+// program that comes due (its statement on the same database) waits for the
+// save's end: no statement runs in the middle of the one that waits.
+TEST_F(VentanaDeclarante, ATimerThatComesDueWhileASaveWaitsRunsItsStatementOnlyAfterTheWait) {
+    EsperaBaseDatos::Instalar();
+    EsperaDeEscritorio escritorio;
+    const ui::ScopedHandler ambitoEscritorio(escritorio);
+    auto v = abrir();
+    teclearNuevo(*v);
+    bool guardando = false;
+    QStringList lecturas;
+    QTimer temporizador;
+    temporizador.setSingleShot(true);
+    temporizador.setInterval(0);
+    QObject::connect(&temporizador, &QTimer::timeout, v.get(), [&] {
+        auto filas = vb::Collection::create();
+        principal->objBDEscritura->booRecuperarDatosSQL(SentenciaSQL(QStringLiteral("SELECT NIF FROM PERSONAS")), filas);
+        lecturas << (guardando ? QStringLiteral("durante") : QStringLiteral("despues"));
+    });
+    {
+        OtroPuestoEscribe otroPuesto(rutaUsuario());
+        escritorio.stopWaitingAt(ui::QtHandler::kShowWaitAfterMs + 300);
+        escritorio.setLenient();
+        escritorio.alEmpezar = [&] { temporizador.start(); };
+        guardando = true;
+        v->cmd(0)->click();
+        guardando = false;
+    }
+    ASSERT_EQ(escritorio.waits().size(), 1u);
+    EXPECT_GE(escritorio.waits().front().waitedMs, ui::QtHandler::kShowWaitAfterMs + 300);
+    EXPECT_EQ(lecturas, QStringList());
+    for (int vez = 0; vez < 20 && lecturas.isEmpty(); ++vez) QApplication::processEvents();
+    EXPECT_EQ(lecturas, QStringList({"despues"}));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM PERSONAS"), 0);
+    dao::setBusyObserver(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A co-worker's trigger, made and removed through a connection of its own
+// (as another process would), refuses the window's saves while it is there;
+// once it is removed, the same window's next save is made: nothing of the
+// refusals is kept as the answer to a later try.
+TEST_F(VentanaDeclarante, TheSameWindowSavesOnceTheTriggerThatRefusedItIsRemoved) {
+    declarante("87654321X", "ZUBIRI ARANA MIREN");
+    sqlite3* otroProceso = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(rutaUsuario()).constData(), &otroProceso, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    struct Caso {
+        const char* que;
+        const char* nif;  // empty: a new declarant
+        const char* disparador;
+        const char* comprobar;
+        const char* esperado;
+    };
+    for (const Caso& c :
+         {Caso{"alta", "", "CREATE TRIGGER FALLO BEFORE INSERT ON DECLARANTES BEGIN SELECT RAISE(ABORT, 'motivo viejo'); END",
+               "SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'", "GARCIA PEREZ JUAN"},
+          Caso{"modificación", "87654321X",
+               "CREATE TRIGGER FALLO BEFORE UPDATE ON PERSONAS BEGIN SELECT RAISE(ABORT, 'motivo viejo'); END",
+               "SELECT NOMBRE FROM PERSONAS WHERE NIF = '87654321X'", "ZUBIRI ARANA NUEVA"}}) {
+        SCOPED_TRACE(c.que);
+        auto v = abrir(QString::fromLatin1(c.nif));
+        if (*c.nif) teclear(*v, 1, "ZUBIRI ARANA NUEVA");
+        else teclearNuevo(*v);
+        ASSERT_EQ(sqlite3_exec(otroProceso, c.disparador, nullptr, nullptr, nullptr), SQLITE_OK);
+        for (int intento = 0; intento < 3; ++intento) {
+            avisos.answerMessage(ui::Answer::OK, "motivo viejo");
+            v->cmd(0)->click();
+            ASSERT_TRUE(v->isVisible());
+        }
+        ASSERT_EQ(sqlite3_exec(otroProceso, "DROP TRIGGER FALLO", nullptr, nullptr, nullptr), SQLITE_OK);
+        v->cmd(0)->click();
+        EXPECT_FALSE(v->isVisible());
+        EXPECT_TRUE(v->booAceptar);
+        EXPECT_EQ(texto(QString::fromLatin1(c.comprobar)), QString::fromUtf8(c.esperado));
+    }
+    sqlite3_close(otroProceso);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -175,4 +178,56 @@ TEST(QtHandler, AWaitShowsAfterAMomentAndItsButtonEndsIt) {
         EXPECT_FALSE(handler.keepWaiting(r));
         EXPECT_EQ(ventana(), nullptr);
     }
+}
+
+// The wait window is kept alive from within the engine's wait: its button is
+// heard, while the program's timers that came due meanwhile wait for the
+// wait's end (each then runs once), so that nothing else runs a statement in
+// the middle of the one that waits.
+TEST(QtHandler, DuringAWaitOnlyTheWaitWindowIsServedAndTimersRunAfterIt) {
+    ui::QtHandler handler;
+    ui::WaitRequest r{QStringLiteral("Esperando"), QStringLiteral("En uso."), QStringLiteral("&Dejar de esperar"),
+                      ui::QtHandler::kShowWaitAfterMs};
+    bool esperando = true;
+    int durante = 0;
+    int despues = 0;
+    QObject programa;
+    const auto anotar = [&] { ++(esperando ? durante : despues); };
+    QTimer enseguida;
+    enseguida.setSingleShot(true);
+    enseguida.setInterval(0);
+    QObject::connect(&enseguida, &QTimer::timeout, &programa, anotar);
+    QTimer pronto;
+    pronto.setSingleShot(true);
+    pronto.setInterval(5);
+    QObject::connect(&pronto, &QTimer::timeout, &programa, anotar);
+    enseguida.start();
+    pronto.start();
+    QPushButton* parar = nullptr;
+    bool sigue = true;
+    for (int vez = 0; vez < 20 && sigue; ++vez, r.waitedMs += 50) {
+        sigue = handler.keepWaiting(r);
+        QThread::msleep(10);
+        if (!parar) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"ui.espera") parar = w->findChild<QPushButton*>(QStringLiteral("parar"));
+            ASSERT_NE(parar, nullptr);
+        }
+        // The user's press, as the window system delivers it, halfway through.
+        if (vez == 10) {
+            const QPointF centro = QRectF(parar->rect()).center();
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QApplication::postEvent(parar, new QMouseEvent(t, centro, parar->mapToGlobal(centro), Qt::LeftButton,
+                                                               t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                               Qt::NoModifier));
+        }
+    }
+    EXPECT_FALSE(sigue);
+    EXPECT_EQ(durante, 0);
+    esperando = false;
+    for (int vez = 0; vez < 10 && despues < 2; ++vez) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(despues, 2);
 }
