@@ -143,8 +143,8 @@ endfunction()
 # an SFTP mount (sshfs, served through a pipe by this machine's SFTP server:
 # no network, no daemon; made by the test main), where each name of a file is
 # shown as a file of its own: once with the server's account shown as every
-# file's owner (".enSftp"), once with every file shown as one mapped
-# account's (uid=/gid=, ".enSftpUnaCuenta"). A network installation there is
+# file's owner (".enSftp"), once with every file shown as the tester's
+# own (uid=/gid=, ".enSftpUnaCuenta"). A network installation there is
 # refused at the start, so these runs prove the refusal and what still holds
 # on such a mount; a test that cannot hold there skips itself saying why
 # (testsupport::onSftpMount). Skipped with the reason where FUSE cannot be

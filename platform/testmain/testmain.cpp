@@ -83,9 +83,9 @@ void removeDeadMounts() {
 // The file system the temporary folder is mounted with: bindfs over a folder
 // (GQ130_TEST_FUSE=1), or an SFTP mount (sshfs) served by the SFTP server of
 // this machine through a pipe, without network or daemon, whose files show
-// the server account as their owner ("sshfs") or one account mapped for
-// every file ("sshfs-uid": uid= and gid=, as SMB mounts often map one
-// credential). An SFTP mount shows each name of a file as a file of its own.
+// the server account as their owner ("sshfs") or the tester's own account
+// mapped for every file ("sshfs-uid": uid= and gid=, as SMB mounts often map
+// one credential: the tester owns every file there, whoever made it). An SFTP mount shows each name of a file as a file of its own.
 enum class Mounted { Bindfs, Sshfs, SshfsMapped };
 
 const char kSftpServer[] = "/usr/lib/openssh/sftp-server";
@@ -167,8 +167,7 @@ struct FuseMount {
         int pair[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
         QByteArray options = "passive,allow_other";
-        if (mapped) options += ",uid=" + QByteArray::number(testsupport::kUnprivilegedId) +
-                               ",gid=" + QByteArray::number(testsupport::kUnprivilegedId);
+        if (mapped) options += ",uid=" + QByteArray::number(::geteuid()) + ",gid=" + QByteArray::number(::getegid());
         const bool started =
             startDetached({QByteArray(kSftpServer)}, pair[0]) &&
             startDetached({QFile::encodeName(sshfs), "-f", "-o", options, "localhost:" + QFile::encodeName(source),

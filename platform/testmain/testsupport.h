@@ -216,7 +216,7 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 // The file system the test main mounted the tests' temporary folder with
 // (GQ130_TEST_FUSE): unset on the machine's own, else "bindfs", "sshfs" (an
 // SFTP mount whose files show the server's account) or "sshfs-uid" (every
-// file shown as one account's, kUnprivilegedId's).
+// file shown as the tester's own account, whoever made it).
 inline constexpr char kMountVariable[] = "GQ130_TEST_MOUNT";
 inline QByteArray mountedWith() { return qgetenv(kMountVariable); }
 // An SFTP mount: each name of a file is shown as a file of its own, so a file

@@ -47,13 +47,13 @@ TEST(FileSystemCheck, SaysWhatTheMountLacksAndLeavesNothing) {
         QString folder;
         QString expected;
     };
-    // An SFTP mount shows each name as a file of its own; its owners are the
-    // server's (root here) or, mapped, the one account's (the account of its
-    // own here: to it every file shows as its own, and with no other group
-    // it has nothing to tell that by).
+    // An SFTP mount shows each name as a file of its own, and every file as
+    // the server's (root here) or, mapped, the tester's (root too): to root a
+    // file made is its own, but a group or owner given to it does not show
+    // when mapped; to the account of its own every file is root's.
     const QString identity = sftp ? QStringLiteral("-") : QStringLiteral("identity");
     const QString ownersToRoot = mount == "sshfs-uid" ? QStringLiteral("-") : QStringLiteral("owners");
-    const QString ownersToAccount = mount == "sshfs" ? QStringLiteral("-") : QStringLiteral("owners");
+    const QString ownersToAccount = sftp ? QStringLiteral("-") : QStringLiteral("owners");
     // As root to SFTP's server (root), nothing is closed.
     const QString closedToAccount = sftp ? identity + QStringLiteral(" ") + ownersToAccount + QStringLiteral(" modes")
                                          : QStringLiteral("error");
