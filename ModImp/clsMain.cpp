@@ -52,10 +52,15 @@ const QString kReferenciaRun = QStringLiteral("----------");
 const QString kEjercicio = QStringLiteral("2015");
 
 // A working copy: nothing to do when both name the same text; a failed copy
-// has shown its own box.
+// has shown its own box. Written without waiting for the disk: the copies
+// (parameters, data, log) live in the run's working folder, which goes with
+// the run (its own folder, or the main program's run folder; one named in
+// the parameters keeps the last run's copies, a courtesy), and the files they
+// copy stay where they were. The outputs that must outlive a crash (the PDF,
+// the filing file) are synced by their writers.
 bool booCopia(const QString& p_strOrigen, const QString& p_strDestino) {
     if (p_strOrigen == p_strDestino) return true;
-    return BFG_FIC::booCopiarFichero(p_strOrigen, p_strDestino);
+    return BFG_FIC::booCopiarFicheroTrabajo(p_strOrigen, p_strDestino);
 }
 
 // Why a file cannot be written there, as the system tells it; empty when it can.

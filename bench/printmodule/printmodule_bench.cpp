@@ -448,7 +448,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the print module %s failed\n", qPrintable(programa));
                 return 1;
             }
-            sincronizar(pdfPrograma);
+            // Nothing synced here: the module syncs its PDF before giving it
+            // its name, inside its run, as the direct side syncs its own.
             modulos[size_t(k)].pared.agregar(e.segundos * 1e3);
             modulos[size_t(k)].proceso.agregar(e.cpu * 1e3);
             picos[size_t(k)].agregar(e.picoKiB / 1024.0);

@@ -132,7 +132,10 @@ Closed& closedFile() {
 // (else under a private name), given the mode and group of the database it
 // goes with (another file: the folder's sharing), and only then linked in at
 // its name without replacing (fs::Folder::createNew). -1 with errno; EEXIST
-// when another process's file took the name first.
+// when another process's file took the name first. Nothing is synced here:
+// the engine syncs the journal and then the folder at the journal's first
+// sync, after this birth, as it does for a journal it made itself, so the
+// name given here reaches the disk before the database is written.
 int bornFinal(const Held& h) {
     fs::Folder folder = fs::Folder::open(QString::fromLatin1(kHeld) + QString::number(h.fd), fs::Kind::AsFound);
     if (!folder.valid()) {
@@ -259,6 +262,13 @@ bool emptyInPlace(const char* name) {
     const bool hostile = othersWrite(QFile::decodeName(name));
     const int fd = heldOpen(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | (hostile ? O_NOFOLLOW : 0), 0);
     if (fd < 0) return false;
+    // The sync stands where the engine's removal of the journal would have
+    // stood, as the engine's truncating mode syncs its emptied journal: the
+    // database's pages are on the disk by now, and a journal whose emptying
+    // a power cut lost would be found hot at the next open and played back
+    // over the committed transaction. The one sync this layer adds to a
+    // transaction, and only where the journal is another account's that
+    // cannot be removed.
     const bool done = lookAtOpened(fd, name, hostile) == 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return done;
