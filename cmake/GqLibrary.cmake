@@ -144,3 +144,32 @@ function(gq_tests_on_fuse target)
                  SKIP_REGULAR_EXPRESSION "FUSE cannot be used here"
       DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Registers the tests of `target` twice more with their temporary folders on
+# an SFTP mount (sshfs, served through a pipe by this machine's SFTP server:
+# no network, no daemon; made by the test main), where each name of a file is
+# shown as a file of its own: once with the server's account shown as every
+# file's owner (".enSftp"), once with every file shown as the tester's
+# own (uid=/gid=, ".enSftpUnaCuenta"). A network installation there is
+# refused at the start, so these runs prove the refusal and what still holds
+# on such a mount; a test that cannot hold there skips itself saying why
+# (testsupport::onSftpMount). Skipped with the reason where FUSE cannot be
+# used. An optional second argument, a gtest filter, keeps them to the tests
+# that matter there (every run costs CI time).
+function(gq_tests_on_sshfs target)
+  set(filtro "")
+  if(ARGC GREATER 1)
+    set(filtro TEST_FILTER "${ARGV1}")
+  endif()
+  foreach(montaje IN ITEMS "sshfs;.enSftp" "sshfs-uid;.enSftpUnaCuenta")
+    list(GET montaje 0 valor)
+    list(GET montaje 1 sufijo)
+    gtest_discover_tests(${target}
+        TEST_SUFFIX ${sufijo}
+        NO_PRETTY_VALUES
+        ${filtro}
+        PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=${valor}" TIMEOUT 300
+                   SKIP_REGULAR_EXPRESSION "FUSE cannot be used here"
+        DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()

@@ -334,6 +334,25 @@ constexpr Entrada kTextos[] = {
      "Zerrenda ez da irakurri eta lehen zegoen bezala dago: ez da ezer aldatu."},
     {Id::EsperaDetenidaDeclaranteSinGrabar, "El declarante no se ha grabado: no se ha cambiado nada.",
      "Aitortzailea ez da grabatu: ez da ezer aldatu."},
+    {Id::SistemaFicherosNoValido,
+     "La carpeta de red %1 está en un sistema de ficheros que no sirve para que los puestos compartan los datos "
+     "del programa:%2\r\nNo se ha hecho nada en ella. El administrador debe ofrecer la carpeta en un sistema de "
+     "ficheros que lo haga (por ejemplo NFS o un disco local compartido por las cuentas del grupo).",
+     "%1 sareko karpeta lanpostuek programaren datuak partekatzeko balio ez duen fitxategi-sistema batean dago:%2"
+     "\r\nEz da ezer egin bertan. Administratzaileak karpeta hori egiten duen fitxategi-sistema batean eskaini "
+     "behar du (adibidez NFS, edo taldeko kontuek partekatzen duten disko lokal bat)."},
+    {Id::SistemaSinIdentidad,
+     "no mantiene un fichero como uno solo bajo sus dos nombres (un segundo nombre aparece como otro fichero)",
+     "ez du fitxategi bat bakar gisa gordetzen bere bi izenen azpian (bigarren izen bat beste fitxategi bat "
+     "bezala agertzen da)"},
+    {Id::SistemaSinPropietarios,
+     "muestra todos los ficheros como de una sola cuenta, no de quien los creó ni con su grupo",
+     "fitxategi guztiak kontu bakar batenak balira bezala erakusten ditu, ez sortu zituenarenak ezta haien "
+     "taldearekin ere"},
+    {Id::SistemaSinPermisos, "no conserva los permisos que el programa da a sus ficheros",
+     "ez ditu gordetzen programak bere fitxategiei ematen dizkien baimenak"},
+    {Id::CarpetaTrabajoInstalacion, "No se puede crear una carpeta de trabajo del programa en la carpeta %1.",
+     "Ezin da programaren lan-karpeta bat sortu %1 karpetan."},
 };
 // clang-format on
 

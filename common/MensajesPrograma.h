@@ -181,6 +181,14 @@ enum class Id {
     EsperaDetenidaNadaCambiado,
     EsperaDetenidaListaSinLeer,
     EsperaDetenidaDeclaranteSinGrabar,
+    // A network folder's file system that does not keep what the
+    // workstations rely on, and each thing it lacks.
+    SistemaFicherosNoValido,
+    SistemaSinIdentidad,
+    SistemaSinPropietarios,
+    SistemaSinPermisos,
+    // The installation's copies, said by the file or folder they concern.
+    CarpetaTrabajoInstalacion,
 };
 
 struct Entrada {

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs: to build and run the
 # programs, and with --tests also what the tests need (GoogleTest, an
 # independent barcode reader, test servers and tools, the FUSE mount the
-# shared-folder tests use, clang for the fuzz targets).
+# shared-folder tests use (bindfs, sshfs), clang for the fuzz targets).
 # Safe to run more than once.
 #   scripts/install-deps.sh [--tests]
 set -euo pipefail
@@ -39,6 +39,7 @@ test_packages=(
   python3-pyftpdlib          # tests: a loopback FTP server (run with /usr/bin/python3)
   poppler-utils              # tests: the printed PDF files read back
   bindfs fuse                # tests: a folder mounted as a network file system behaves
+  sshfs openssh-sftp-server  # tests: an SFTP mount served through a pipe (no network, no daemon)
   clang libclang-rt-14-dev   # fuzz/run.sh only: clang with libFuzzer
 )
 if [ "$tests" -eq 1 ]; then packages+=("${test_packages[@]}"); fi

@@ -19,6 +19,7 @@
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/lockfile.h"
+#include "platform/fs/filesystemcheck.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
@@ -112,6 +113,35 @@ QString ClsConfInstalacion::strCarpetaRedRehusada(const QString& carpeta) {
     const QString falta = nivelQueFalla(sistema, ENOENT);
     if (falta == QDir::cleanPath(QFileInfo(sistema).absoluteFilePath())) return texto(Msg::CarpetaRedNoEncontrada, {carpeta});
     return texto(Msg::CarpetaRedFaltaNivel, {carpeta, falta});
+}
+
+QString ClsConfInstalacion::strSistemaFicherosRehusado(const QString& carpeta) {
+    const fs::Folder abierta = fs::Folder::open(BFG_FIC::strRutaSistema(carpeta), fs::Kind::AsFound);
+    if (!abierta.valid()) return QString();
+    const fs::FileSystemCheck visto = fs::checkFileSystem(abierta);
+    if (visto.error != 0 || visto.sound()) return QString();
+    QString falta;
+    const auto decir = [&](bool tiene, Msg id) {
+        if (!tiene) falta += QStringLiteral("\r\n- ") + texto(id);
+    };
+    decir(visto.oneIdentity, Msg::SistemaSinIdentidad);
+    decir(visto.ownersShown, Msg::SistemaSinPropietarios);
+    decir(visto.modesKept, Msg::SistemaSinPermisos);
+    return texto(Msg::SistemaFicherosNoValido, {carpeta, falta});
+}
+
+// The network folder's file system is looked at once a start, before the
+// first step that relies on it (a copy into it, the version check, the
+// workstation): a refusal is said once and nothing is made there.
+bool ClsConfInstalacion::booSistemaFicherosValido(const QString& carpeta, const QString& titulo) {
+    if (!m_carpetaSistemaValido.isEmpty() && m_carpetaSistemaValido == carpeta) return true;
+    const QString rehusado = strSistemaFicherosRehusado(carpeta);
+    if (!rehusado.isEmpty()) {
+        cajaInformacion(rehusado, titulo);
+        return false;
+    }
+    m_carpetaSistemaValido = carpeta;
+    return true;
 }
 
 ClsConfInstalacion::ClsConfInstalacion(const QString& carpetaPrograma, const QString& carpetaLocal)
@@ -247,6 +277,7 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
         cajaInformacion(conGrupo ? aviso + QStringLiteral("\r\n") + texto(Msg::GrupoCarpetaRed) : aviso, titulo);
         return false;
     }
+    if (red && !booSistemaFicherosValido(carpeta, titulo)) return false;
     // A folder where what this account makes would not be the group's: said
     // with its mend at the first start, before anything is copied, and at
     // every start after.
@@ -385,6 +416,10 @@ bool ClsConfInstalacion::booActualizarVersion(const QString& carpetaTrabajo) {
             cajaInformacion(rehusada, texto(Msg::TituloCarpetaRed));
             return false;
         }
+        if (QDir::cleanPath(BFG_FIC::strRutaSistema(carpetaTrabajo)) !=
+                QDir::cleanPath(BFG_FIC::strRutaSistema(m_carpetaLocal)) &&
+            !booSistemaFicherosValido(carpetaTrabajo, texto(Msg::TituloCarpetaRed)))
+            return false;
         const QString rutaBD =
             BFG_FIC::strComponerRuta(carpetaTrabajo, BFG_FIC::strExtraerNombreFichero(escritura->ruta));
         RecuperarInterrupciones(rutaBD);

@@ -50,6 +50,12 @@ public:
     // that is wrong (a link on its way that is not followed, or the first
     // level that is missing); empty when it opens or fails otherwise.
     static QString strCarpetaRedRehusada(const QString& carpeta);
+    // What the file system of the network folder `carpeta` lacks of what the
+    // workstations rely on there (one identity for a file's two names, owners
+    // shown as they are, the modes given kept), said once with the folder;
+    // empty when it lacks nothing, or when no file can be made there to see
+    // (the access checks say why).
+    static QString strSistemaFicherosRehusado(const QString& carpeta);
 
 private:
     struct ArchivoRed {
@@ -63,6 +69,7 @@ private:
     std::optional<QString> pedirCarpetaRed();
     bool booInstalarArchivosRed(const QString& carpeta, bool marcarPuesto);
     bool booAccesoArchivosRed(const QString& carpeta, const QString& titulo);
+    bool booSistemaFicherosValido(const QString& carpeta, const QString& titulo);
     bool booActualizarVersion(const QString& carpetaTrabajo);
     bool booComprobarVersion(const QString& rutaBD, bool& actualizar);
     bool booAsignarValoresBD(const QString& nombre);
@@ -89,4 +96,5 @@ private:
     bool m_booPrimerPuesto = true;
     bool m_booCancelada = false;
     QList<ArchivoRed> m_archivosRed;
+    QString m_carpetaSistemaValido;  // the network folder whose file system this start found sound
 };

@@ -2,6 +2,7 @@
 
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
 #include "platform/dao/dbengine.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
@@ -69,10 +70,13 @@ int ponerSiLibre(const fs::Folder& desde, const fs::Folder& hacia, const QString
 // A work folder of this process's own in `carpeta`, held (locked) from the
 // start: a tidy that took it before the lock removed it, and another is made.
 fs::Folder carpetaDeTrabajo(const fs::Folder& carpeta, QString& nombre, QString* error) {
+    // Said by the folder it was to be made in: its own name is the
+    // program's, never one the user knows.
+    const auto noCreada = [&] { decir(error, MensajesPrograma::texto(MensajesPrograma::Id::CarpetaTrabajoInstalacion, {carpeta.path()})); };
     for (int intento = 0; intento < 20; ++intento) {
         fs::Folder trabajo = carpeta.makeWorkFolder(win::workNameTemplate(QStringLiteral("Instalar")), &nombre);
         if (!trabajo.valid()) {
-            decir(error, textoDe(trabajo.error(), trabajo.path()));
+            noCreada();
             return trabajo;
         }
         const int tomado = fs::takeLock(trabajo.fd(), fs::LockKind::Exclusive);
@@ -81,8 +85,11 @@ fs::Folder carpetaDeTrabajo(const fs::Folder& carpeta, QString& nombre, QString*
         if (tomado != 0 && tomado != EWOULDBLOCK) return trabajo;
         if (tomado == 0 && fs::stillNamed(trabajo.fd(), carpeta.fd(), QFile::encodeName(nombre).constData()))
             return trabajo;
+        // Not held under its name: removed while its name still leads to it
+        // (a tidy's taking it leaves nothing to remove), never left behind.
+        carpeta.removeWorkFolder(nombre, trabajo);
     }
-    decir(error, textoDe(EBUSY, carpeta.pathOf(win::workNameTemplate(QStringLiteral("Instalar")))));
+    noCreada();
     return fs::Folder();
 }
 
@@ -125,7 +132,9 @@ QList<Resultado> colocar(const fs::Folder& carpeta, const QList<Pieza>& piezas, 
         const int numero = errno;
         ::close(entrada);
         if (fd < 0) {
-            decir(error, ErrorFichero::strNoSePudo(ErrorFichero::Accion::Copiar, numero, piezas[i].origen, idioma()));
+            // What could not be made is the copy, at the name it goes to; the
+            // origin was read.
+            decir(error, textoDe(numero, carpeta.pathOf(piezas[i].nombre)));
             return fallar(0);
         }
         const bool bien = compartir(fd, carpeta, trabajo.pathOf(piezas[i].nombre), error);

@@ -80,6 +80,15 @@ int nameByLink(int dirfd, int& fd, const QByteArray& unborn, const QByteArray& n
             if (errno != EEXIST && (cannotHere(errno) || errno == EMLINK)) errno = EOPNOTSUPP;
             return -1;
         }
+        // A file system that shows a second name as another file (an SFTP
+        // mount: the birth's file still counts one name) gives no file its
+        // name this way: the name just made goes, and the birth takes the
+        // road of a file system without links.
+        if (struct stat counted {}; freshStat(fd, counted) && counted.st_nlink < 2) {
+            ::unlinkat(dirfd, name.constData(), 0);
+            errno = EOPNOTSUPP;
+            return -1;
+        }
         int at = -1;
         // The birth's own hold as it was, where it still has its open.
         const auto holdAgain = [&] {

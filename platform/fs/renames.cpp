@@ -119,7 +119,14 @@ QString Folder::linkToFree(const QString& from, const Folder& to, const Names& n
         struct stat linked {};
         if (::fstatat(to.m_fd, b.constData(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(linked, kept)) {
             ::unlinkat(to.m_fd, b.constData(), 0);
-            errno = EBUSY;
+            // Shown as another file while the file still counts one name (an
+            // SFTP mount): no second name can be had here, and the copy verb
+            // stands in; else someone changed the name meanwhile.
+            struct statx counted {};
+            const bool oneName = ::statx(m_fd, a.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+                                         STATX_BASIC_STATS, &counted) == 0 &&
+                                 counted.stx_nlink < 2;
+            errno = oneName ? EOPNOTSUPP : EBUSY;
             return {};
         }
         return name;

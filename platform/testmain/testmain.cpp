@@ -6,6 +6,7 @@
 #include "platform/held/held.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scriptedhandler.h"
+#include "platform/testmain/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,10 +21,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +80,42 @@ void removeDeadMounts() {
     }
 }
 
+// The file system the temporary folder is mounted with: bindfs over a folder
+// (GQ130_TEST_FUSE=1), or an SFTP mount (sshfs) served by the SFTP server of
+// this machine through a pipe, without network or daemon, whose files show
+// the server account as their owner ("sshfs") or the tester's own account
+// mapped for every file ("sshfs-uid": uid= and gid=, as SMB mounts often map
+// one credential: the tester owns every file there, whoever made it). An SFTP mount shows each name of a file as a file of its own.
+enum class Mounted { Bindfs, Sshfs, SshfsMapped };
+
+const char kSftpServer[] = "/usr/lib/openssh/sftp-server";
+
+// Starts `argv` with its standard input and output on `io`, as a child of
+// nobody here: the mount's processes are not this process's children, so no
+// test that waits for its own children ever reaps them. They end when the
+// mount is taken down.
+bool startDetached(const std::vector<QByteArray>& argv, int io) {
+    const pid_t first = ::fork();
+    if (first < 0) return false;
+    if (first == 0) {
+        if (::fork() != 0) ::_exit(0);
+        ::setsid();
+        ::dup2(io, 0);
+        ::dup2(io, 1);
+        const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devnull >= 0) ::dup2(devnull, 2);
+        std::vector<char*> args;
+        for (const QByteArray& a : argv) args.push_back(const_cast<char*>(a.constData()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct FuseMount {
     QString base, mount, refusal;
     ~FuseMount() {
@@ -83,10 +123,16 @@ struct FuseMount {
         ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
         removeMade(base);
     }
-    bool make() {
+    bool make(Mounted how) {
         if (::geteuid() != 0) return refuse(QStringLiteral("only root mounts the test folder"));
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty()) return refuse(QStringLiteral("bindfs is not installed (scripts/install-deps.sh installs it)"));
+        const QString tool = QStandardPaths::findExecutable(how == Mounted::Bindfs ? QStringLiteral("bindfs")
+                                                                                   : QStringLiteral("sshfs"));
+        if (tool.isEmpty())
+            return refuse(QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)")
+                              .arg(how == Mounted::Bindfs ? "bindfs" : "sshfs"));
+        if (how != Mounted::Bindfs && ::access(kSftpServer, X_OK) != 0)
+            return refuse(QStringLiteral("%1 is not installed (openssh-sftp-server; scripts/install-deps.sh installs it)")
+                              .arg(QString::fromLatin1(kSftpServer)));
         if (::access("/dev/fuse", R_OK | W_OK) != 0)
             return refuse(QStringLiteral("/dev/fuse is not usable: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         removeDeadMounts();
@@ -97,17 +143,46 @@ struct FuseMount {
         // Every account passes the base; the folder mounted is as open as /tmp.
         if (!QDir().mkdir(source) || !QDir().mkdir(point) || !giveMode(source, 01777) || !giveMode(base, 0755))
             return refuse(QStringLiteral("the mount's folders could not be made"));
-        QProcess p;
-        p.start(bindfs, {QStringLiteral("-o"), QStringLiteral("allow_other"), source, point});
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return refuse(QStringLiteral("bindfs failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+        if (how == Mounted::Bindfs) {
+            QProcess p;
+            p.start(tool, {QStringLiteral("-o"), QStringLiteral("allow_other"), source, point});
+            if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                return refuse(QStringLiteral("bindfs failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+        } else if (!mountSftp(tool, source, point, how == Mounted::SshfsMapped)) {
+            return refuse(QStringLiteral("sshfs did not mount the folder through the SFTP server"));
+        }
         struct statfs sf {};
         if (::statfs(QFile::encodeName(point).constData(), &sf) != 0 || sf.f_type != kFuseMagic) {
             removeMade(base);
-            return refuse(QStringLiteral("bindfs did not mount a FUSE file system"));
+            return refuse(QStringLiteral("%1 did not mount a FUSE file system").arg(how == Mounted::Bindfs ? "bindfs" : "sshfs"));
         }
         mount = point;
         return true;
+    }
+    // sshfs speaking SFTP on its standard input and output (passive) with
+    // the SFTP server at the other end of a socket pair; it stays in the
+    // foreground until the mount is taken down. Waited for until the mount
+    // is there, within a bound.
+    static bool mountSftp(const QString& sshfs, const QString& source, const QString& point, bool mapped) {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+        QByteArray options = "passive,allow_other";
+        if (mapped) options += ",uid=" + QByteArray::number(::geteuid()) + ",gid=" + QByteArray::number(::getegid());
+        const bool started =
+            startDetached({QByteArray(kSftpServer)}, pair[0]) &&
+            startDetached({QFile::encodeName(sshfs), "-f", "-o", options, "localhost:" + QFile::encodeName(source),
+                           QFile::encodeName(point)},
+                          pair[1]);
+        ::close(pair[0]);
+        ::close(pair[1]);
+        if (!started) return false;
+        const QByteArray at = QFile::encodeName(point);
+        for (int tries = 0; tries < 300; ++tries) {
+            struct statfs sf {};
+            if (::statfs(at.constData(), &sf) == 0 && sf.f_type == kFuseMagic) return true;
+            ::usleep(100 * 1000);
+        }
+        return false;
     }
     bool refuse(const QString& why) {
         refusal = why;
@@ -135,10 +210,13 @@ int main(int argc, char** argv) {
     // "1" asks for the mount; the process that made it leaves "mounted" to the
     // programs it starts (a test run again as another account, a second
     // workstation), which work in the folders it gives them.
-    if (qgetenv("GQ130_TEST_FUSE") == "1") {
-        if (fuse.make()) {
+    const QByteArray asked = qgetenv("GQ130_TEST_FUSE");
+    if (asked == "1" || asked == "sshfs" || asked == "sshfs-uid") {
+        const Mounted how = asked == "1" ? Mounted::Bindfs : asked == "sshfs" ? Mounted::Sshfs : Mounted::SshfsMapped;
+        if (fuse.make(how)) {
             qputenv("TMPDIR", QFile::encodeName(fuse.mount));
             qputenv("GQ130_TEST_FUSE", "mounted");
+            qputenv(testsupport::kMountVariable, asked == "1" ? "bindfs" : asked);
         } else {
             std::fprintf(stderr, "FUSE cannot be used here: %s\n", qPrintable(fuse.refusal));
             ::testing::AddGlobalTestEnvironment(new FuseUnusable(fuse.refusal));

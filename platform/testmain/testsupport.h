@@ -210,6 +210,17 @@ private:
 // runs as root, which reads and writes everything: one that owns nothing here.
 inline constexpr uid_t kUnprivilegedId = 65534;
 
+// The file system the test main mounted the tests' temporary folder with
+// (GQ130_TEST_FUSE): unset on the machine's own, else "bindfs", "sshfs" (an
+// SFTP mount whose files show the server's account) or "sshfs-uid" (every
+// file shown as the tester's own account, whoever made it).
+inline constexpr char kMountVariable[] = "GQ130_TEST_MOUNT";
+inline QByteArray mountedWith() { return qgetenv(kMountVariable); }
+// An SFTP mount: each name of a file is shown as a file of its own, so a file
+// given a second name is two files there, and owners are the server's or the
+// mapping's. What cannot hold there is skipped, saying so.
+inline bool onSftpMount() { return mountedWith().startsWith("sshfs"); }
+
 // Every folder above `path` lets everyone pass (an account of its own reaches
 // what lies there, as far as the folders go).
 inline bool othersPassAbove(const QString& path) {

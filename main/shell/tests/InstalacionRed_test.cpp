@@ -552,3 +552,45 @@ TEST_F(InstalacionRed, AFolderOthersMayOnlyReadGivesTheirDataToTheGroupAlone) {
 }
 
 }  // namespace instalacion_red
+
+namespace instalacion_red {
+
+// A network folder on a file system that does not keep what the
+// workstations rely on (here an SFTP mount, where a file's second name shows
+// as another file, and owners as the server's or one mapped account's): the
+// first start of each account, and a start of an installation made there by
+// hand, say so once, naming the folder and what it lacks, and leave nothing
+// in it: no work folder, no copied file, no users folder, no slot.
+TEST_F(InstalacionRed, AFileSystemThatLacksWhatWorkstationsRelyOnIsSaidOnceAndNothingIsLeft) {
+    if (!testsupport::onSftpMount())
+        GTEST_SKIP() << "tried where the temporary folder is an SFTP mount (the .enSftp registrations)";
+    const QString prefijo = MensajesPrograma::texto(QStringLiteral("C"), MensajesPrograma::Id::SistemaFicherosNoValido,
+                                                    {red(), QString()})
+                                .section(u':', 0, 0);
+    const QString sinIdentidad = MensajesPrograma::texto(QStringLiteral("C"), MensajesPrograma::Id::SistemaSinIdentidad);
+    const auto comprobar = [&](const Salida& s, const QStringList& antes) {
+        EXPECT_FALSE(s.fin) << s.todo.toStdString();
+        ASSERT_FALSE(s.cajas.isEmpty()) << s.todo.toStdString();
+        EXPECT_TRUE(s.cajas.at(0).section(u'|', 1).startsWith(prefijo)) << s.cajas.at(0).toStdString();
+        EXPECT_TRUE(s.cajas.at(0).contains(sinIdentidad)) << s.cajas.at(0).toStdString();
+        EXPECT_EQ(s.cajas.filter(prefijo).size(), 1) << s.todo.toStdString();
+        for (const QString& caja : s.cajas) EXPECT_FALSE(caja.contains("Origen: ")) << caja.toStdString();
+        EXPECT_EQ(testsupport::folderListing(red()), antes);
+    };
+    limpiar();
+    for (const Cuenta* c : {&kAna, &kBen}) {
+        SCOPED_TRACE(c->nombre);
+        const QByteArray iniAntes = testsupport::readFile(ini(*c));
+        comprobar(arrancar(*c), QStringList());
+        EXPECT_EQ(testsupport::readFile(ini(*c)), iniAntes);
+    }
+    // An installation put there by other means: every start looks again.
+    for (const char* f : {"GQ130N14.MDB", "DA130D14.MDB"})
+        ASSERT_TRUE(QFile::copy(programa() + "/" + f, red() + "/" + f)) << f;
+    testsupport::writeFile(ini(kAna), QStringLiteral("[CSA]\r\nActiva=N\r\n[Instalacion]\r\nPrimeraVez=N\r\nTipoInstalacion=RED\r\n"
+                                                     "CarpetaRed=%1\r\n").arg(red()).toLocal8Bit());
+    if (root()) ::chown(QFile::encodeName(ini(kAna)).constData(), kAna.usuario, kAna.usuario);
+    comprobar(arrancar(kAna), testsupport::folderListing(red()));
+}
+
+}  // namespace instalacion_red

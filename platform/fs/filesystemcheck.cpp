@@ -1,0 +1,124 @@
+#include "platform/fs/filesystemcheck.h"
+
+#include "platform/fs/filelock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs {
+
+namespace {
+
+// The private name a birth's file has before its own: what a start's tidy
+// removes when nobody holds it.
+const QString kCheckName = QStringLiteral(".~XXXXXX~new");
+
+// An entry as the file system itself shows it now (not its client's cache).
+bool fresh(int dirfd, const QByteArray& name, struct statx& sx) {
+    return ::statx(dirfd, name.isEmpty() ? "" : name.constData(),
+                   (name.isEmpty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS,
+                   &sx) == 0;
+}
+
+bool sameFile(const struct statx& a, const struct statx& b) {
+    return a.stx_dev_major == b.stx_dev_major && a.stx_dev_minor == b.stx_dev_minor && a.stx_ino == b.stx_ino;
+}
+
+// A group other than `shown` that this process may give its files: root any,
+// another account one of its own groups; none when it has no other.
+std::optional<gid_t> otherGroup(gid_t shown) {
+    if (::geteuid() == 0) return shown == 0 ? gid_t(1) : gid_t(0);
+    if (::getegid() != shown) return ::getegid();
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return std::nullopt;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[size_t(i)] != shown) return groups[size_t(i)];
+    return std::nullopt;
+}
+
+// Whether a mode given to the open file `fd` is shown back as given.
+bool keepsMode(int fd, mode_t mode) {
+    struct statx sx {};
+    return ::fchmod(fd, mode) == 0 && fresh(fd, {}, sx) && (sx.stx_mode & 07777) == mode;
+}
+
+}  // namespace
+
+FileSystemCheck checkFileSystem(const Folder& folder) {
+    FileSystemCheck check;
+    if (!folder.valid()) {
+        check.error = folder.error() ? folder.error() : EBADF;
+        return check;
+    }
+    const int dirfd = folder.fd();
+    const Names names = randomNames(kCheckName);
+    QByteArray first;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        const QString name = names(attempt);
+        if (name.isEmpty()) break;
+        first = QFile::encodeName(name);
+        fd = ::openat(dirfd, first.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        check.error = errno ? errno : EEXIST;
+        return check;
+    }
+    // Held from the start, as a birth's private name is: a tidy leaves it.
+    takeLock(fd, LockKind::Exclusive);
+
+    struct statx made {};
+    if (fresh(fd, {}, made)) {
+        // What this account makes is shown as its own, and a group given
+        // to it as given.
+        if (made.stx_uid != ::geteuid()) check.ownersShown = false;
+        if (const std::optional<gid_t> group = otherGroup(made.stx_gid); group && ::fchown(fd, uid_t(-1), *group) == 0) {
+            struct statx given {};
+            if (fresh(fd, {}, given) && given.stx_gid != *group) check.ownersShown = false;
+        }
+        // Root may give the file another owner: shown, where owners are.
+        if (check.ownersShown && ::geteuid() == 0 && ::fchown(fd, 1, uid_t(-1)) == 0) {
+            struct statx given {};
+            if (fresh(fd, {}, given) && given.stx_uid != 1) check.ownersShown = false;
+        }
+        check.modesKept = keepsMode(fd, 0600) && keepsMode(fd, 0660) && keepsMode(fd, 0640);
+    }
+
+    // A second name: the same file, counted twice, under both names.
+    QByteArray second;
+    if (!(lacks() & NoHardLinks)) {
+        for (int attempt = 0;; ++attempt) {
+            const QString name = names(attempt);
+            if (name.isEmpty()) break;
+            second = QFile::encodeName(name);
+            if (::linkat(dirfd, first.constData(), dirfd, second.constData(), 0) == 0) break;
+            const bool taken = errno == EEXIST;
+            second.clear();
+            if (!taken) break;  // no hard links here: the file layer does without them
+        }
+    }
+    if (!second.isEmpty()) {
+        struct statx open {}, byFirst {}, bySecond {};
+        if (fresh(fd, {}, open) && fresh(dirfd, first, byFirst) && fresh(dirfd, second, bySecond))
+            check.oneIdentity = sameFile(open, byFirst) && sameFile(byFirst, bySecond) && byFirst.stx_nlink == 2 &&
+                                bySecond.stx_nlink == 2;
+        // Not open through this name: removed at once, leaving no hidden twin.
+        ::unlinkat(dirfd, second.constData(), 0);
+    }
+    // Closed before its name goes, so that a network file system keeps no
+    // hidden twin of it.
+    ::close(fd);
+    ::unlinkat(dirfd, first.constData(), 0);
+    return check;
+}
+
+}  // namespace fs
