@@ -168,7 +168,7 @@ function(gq_tests_on_sshfs target)
         TEST_SUFFIX ${sufijo}
         NO_PRETTY_VALUES
         ${filtro}
-        PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=${valor}" TIMEOUT 300
+        PROPERTIES ENVIRONMENT "GQ130_TEST_FUSE=${valor}" TIMEOUT ${GQ_TEST_TIMEOUT}
                    SKIP_REGULAR_EXPRESSION "FUSE cannot be used here"
         DISCOVERY_TIMEOUT 60)
   endforeach()
