@@ -352,7 +352,7 @@ clsMain::EstadoPrevio::Salida clsMain::EstadoPrevio::salidaDe(const QString& rut
     struct stat st {};
     if (!s.carpeta.look(s.nombre, st)) return s;
     s.previa = identidad(s.carpeta.fd(), QFile::encodeName(s.nombre));
-    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) s.modo = st.st_mode;
+    if (fs::lendsMode(st)) s.modo = st.st_mode;
     return s;
 }
 

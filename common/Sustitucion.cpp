@@ -79,11 +79,9 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
     // it left behind remove it. Only a file of this account's lends its mode:
     // another account may have given its own any mode at all.
     struct stat anterior {};
-    const bool sustituye =
-        carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode) && anterior.st_uid == ::geteuid();
+    const bool hallado = carpeta.look(info.fileName(), anterior);
     const fs::Birth nacimiento = reparto == Reparto::ComoCarpeta ? fs::Birth::shared()
-                                 : sustituye                      ? fs::Birth::likeFile(anterior)
-                                                                  : fs::Birth::privateFile();
+                                                                 : fs::Birth::replacing(hallado ? &anterior : nullptr);
     win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName(), nacimiento);
     if (!hecho.held()) {
         if (error)
