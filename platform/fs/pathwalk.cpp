@@ -24,6 +24,14 @@ QString absoluteAsWritten(const QString& path) {
     return u'/' + levels.join(u'/');
 }
 
+PathParts splitPath(const QString& path) {
+    const QString whole = absoluteAsWritten(path);
+    const qsizetype cut = whole.lastIndexOf(u'/');
+    PathParts parts{cut == 0 ? QStringLiteral("/") : whole.left(cut), whole.mid(cut + 1)};
+    if (parts.name == QLatin1String("..")) parts = {whole, QString()};
+    return parts;
+}
+
 int folderOpenError(int dirfd, const char* name) {
     const int error = errno;
     struct stat st {};

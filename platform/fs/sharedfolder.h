@@ -61,6 +61,16 @@ bool lendsMode(const struct stat& earlier);
 // The name of the account `uid`, or its number when the system knows none.
 QString accountName(uid_t uid);
 
+// A path's folder and last name as the system reads them: made absolute from
+// the current folder, never cleaned as text first (a ".." after a link leads
+// above the link's target, as the kernel leads it). The name is empty for a
+// path whose last level is "..".
+struct PathParts {
+    QString folder;
+    QString name;
+};
+PathParts splitPath(const QString& path);
+
 // The names a new entry may take, tried in turn until one is free (attempt 0,
 // 1, ...): a name is never chosen first and used after, it is made, linked or
 // renamed in without replacing, and a name taken (EEXIST) passes to the next.

@@ -254,15 +254,16 @@ bool ComponentePDF::Guardar(const QString& ruta) {
     // the mode of the user's own document it replaces from the moment it has
     // a name, then renamed over the old one in one step. Another account's
     // file at the name lends it nothing.
-    const QFileInfo destino(ruta);
+    // The folder as the system reads the path (a ".." after a link is a step).
+    const fs::PathParts destino = fs::splitPath(ruta);
     const QString idioma = BotonesEstandar::strIdiomaInstalado();
-    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::AsFound);
+    const fs::Folder carpeta = fs::Folder::open(destino.folder, fs::Kind::AsFound);
     if (!carpeta.valid()) {
-        m_motivo = MensajesPrograma::strCausaCarpeta(carpeta, destino.absolutePath(), idioma);
+        m_motivo = MensajesPrograma::strCausaCarpeta(carpeta, destino.folder, idioma);
         return false;
     }
     struct stat previo {};
-    const bool hallado = carpeta.look(destino.fileName(), previo);
+    const bool hallado = carpeta.look(destino.name, previo);
     const int origen = ::open(QFile::encodeName(documento).constData(), O_RDONLY | O_CLOEXEC);
     if (origen < 0) {
         m_motivo = QString::fromLocal8Bit(std::strerror(errno));
@@ -271,18 +272,18 @@ bool ComponentePDF::Guardar(const QString& ruta) {
     QString parte;
     fs::Birth nacimiento = fs::Birth::replacing(hallado ? &previo : nullptr);
     const int hecho =
-        carpeta.createCopy(origen, win::workNames(destino.fileName()), nacimiento.held(fs::LockKind::Exclusive), &parte);
+        carpeta.createCopy(origen, win::workNames(destino.name), nacimiento.held(fs::LockKind::Exclusive), &parte);
     const int error = errno;
     ::close(origen);
     if (hecho < 0) {
         m_motivo = error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT || error == EROFS
-                       ? MensajesPrograma::strCausa(error, destino.filePath(), destino.absolutePath(), idioma)
+                       ? MensajesPrograma::strCausa(error, carpeta.pathOf(destino.name), destino.folder, idioma)
                        : QString::fromLocal8Bit(std::strerror(error));
         return false;
     }
     // Held until it has its name: a failure removes it only while the work
     // name still leads to what this run made.
-    const bool puesto = carpeta.rename(parte, destino.fileName());
+    const bool puesto = carpeta.rename(parte, destino.name);
     if (!puesto && fs::stillNamed(hecho, carpeta.fd(), QFile::encodeName(parte).constData())) carpeta.remove(parte);
     ::close(hecho);
     return puesto;

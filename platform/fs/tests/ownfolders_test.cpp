@@ -151,6 +151,13 @@ TEST(PathsAsTheSystemReadsThem, DotDotAfterALinkLeadsWhereTheKernelLeads) {
             ASSERT_EQ(::fstat(f.fd(), &opened), 0);
             EXPECT_EQ(identity(opened), identity(kernel)) << r.path;
         }
+        // A file's folder, as the system reads its path.
+        const fs::PathParts parts = fs::splitPath(p + QStringLiteral("/file"));
+        EXPECT_EQ(parts.name, QStringLiteral("file")) << r.path;
+        const fs::Folder folder = fs::Folder::open(parts.folder, fs::Kind::AsFound);
+        ASSERT_TRUE(folder.valid()) << r.path;
+        ASSERT_EQ(::fstat(folder.fd(), &opened), 0);
+        EXPECT_EQ(identity(opened), identity(kernel)) << r.path;
     }
     // Made through such a path: where the system makes it.
     const fs::Folder made = fs::Folder::make(t.path(QStringLiteral("A/l/../y/new/deeper")), fs::Kind::AsFound);

@@ -136,6 +136,22 @@ TEST(GestorImpresionPDF, UnaCarpetaRechazadaDiceSuMotivo) {
     EXPECT_EQ(QDir(casa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A document named through a ".." after a link lands where the system puts
+// it: above the link's target, not back beside the link.
+TEST(GestorImpresionPDF, UnPuntoPuntoTrasUnEnlaceLlevaDondeLlevaElSistema) {
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    for (const char* p : {"A/y", "B/sub", "B/y"}) QDir().mkpath(def.tmp.path(QLatin1String(p)));
+    ASSERT_EQ(::symlink("../B/sub", QFile::encodeName(def.tmp.path("A/l")).constData()), 0);
+    clsDocPDF doc;
+    ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(def.tmp.path("A/l/../y/x.pdf"), false));
+    EXPECT_EQ(paginasPdf(def.tmp.path("B/y/x.pdf")), 1);
+    EXPECT_FALSE(QFileInfo::exists(def.tmp.path("A/y/x.pdf")));
+}
+
 }  // namespace
 
 TEST(DocumentoImpresion, MarcasRegistradas) {
