@@ -5,6 +5,7 @@
 #include "common/BFG_ConfigRegional.h"
 #include "common/BFG_FIC.h"
 #include "common/BFG_FINI.h"
+#include "common/MensajesPrograma.h"
 #include "libs/printsupport/clsGestorProgreso.h"
 #include "libs/tools/clsGestorMarImpMI.h"
 #include "platform/dao/database.h"
@@ -79,26 +80,62 @@ void BorrarPropiasAbandonadas(const fs::Folder& p_Temporal) {
     });
 }
 
+// Whether another account may rename or replace a level of `ruta` (an
+// absolute path), the folder's own name included: a level in a folder others
+// may write, unless that folder is sticky and the level is this account's
+// (the system keeps each name of a sticky folder to its owner). There a
+// co-worker may make the folder's name lead elsewhere.
+bool booNombreCambiable(const QString& ruta) {
+    for (QString nivel = ruta;;) {
+        const QString arriba = QFileInfo(nivel).path();
+        if (arriba == nivel) return false;
+        const fs::Folder carpeta = fs::Folder::open(arriba, fs::Kind::AsFound);
+        struct stat st {}, suyo {};
+        if (!carpeta.valid() || ::fstat(carpeta.fd(), &st) != 0) return true;
+        if (carpeta.kind() != fs::Kind::Own) {
+            const bool guardado = (st.st_mode & S_ISVTX) && carpeta.look(QFileInfo(nivel).fileName(), suyo) &&
+                                  suyo.st_uid == ::geteuid();
+            if (!guardado) return true;
+        }
+        nivel = arriba;
+    }
+}
+
+// A held folder's path for the run's work: its name where nobody else may
+// change the levels above it, else a path through its open.
+QString strRutaDeTrabajo(const fs::Folder& p_Carpeta, const QString& p_strRuta) {
+    if (!booNombreCambiable(p_strRuta)) return p_strRuta;
+    QString ruta = p_Carpeta.throughHandle(QString());
+    if (ruta.endsWith(u'/')) ruta.chop(1);
+    return ruta;
+}
+
 }  // namespace
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
 
 CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
     QString nombrada;
-    if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros))
+    if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros)) {
         nombrada = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
                                              QStringLiteral("CarpetaTrabajo"), QString())
                        .trimmed();
-    // The folder the parameters name is taken as found: whose it is, is read
-    // from who may change it, never from the road that named it. One that
-    // cannot be had (a file in
-    // the way, a link that leads nowhere) leaves the run a folder of its own.
+        if (BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("Parametros"), QStringLiteral("IDIOMA"),
+                                      QString())
+                .trimmed()
+                .compare(QLatin1String("E"), Qt::CaseInsensitive) == 0)
+            m_strIdioma = QStringLiteral("E");
+    }
+    // The folder the parameters name is the user's alone: made so, or taken
+    // only when nobody else may change it. One that cannot be had so is not
+    // used (the run is told why) and leaves the run a folder of its own.
     if (!nombrada.isEmpty()) {
-        fs::Folder carpeta = fs::Folder::make(BFG_FIC::strRutaSistema(nombrada), fs::Kind::AsFound);
+        fs::Folder carpeta = fs::Folder::makeOwn(BFG_FIC::strRutaSistema(nombrada));
         if (carpeta.valid()) {
             booTomarNombrada(std::move(carpeta), nombrada);
             return;
         }
+        m_strAviso = MensajesPrograma::strCarpetaPropiaRechazada(carpeta, nombrada, m_strIdioma);
     }
     // A folder of the run's own in the temporary folder, held from before it
     // has its name (a later run removes it only once nobody holds it); a run
@@ -121,6 +158,7 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
     m_carpeta = std::move(propia);
     m_strPropia = nombre;
     m_strRuta = m_temporal.pathOf(nombre);
+    m_strRutaTrabajo = strRutaDeTrabajo(m_carpeta, m_strRuta);
 }
 
 // The named folder, opened once: that open holds it for this run alone,
@@ -131,6 +169,7 @@ bool CarpetaTrabajo::booTomarNombrada(fs::Folder p_Carpeta, const QString& p_str
     if (rc == 0) {
         m_carpeta = std::move(carpeta);
         m_strRuta = p_strCarpeta;
+        m_strRutaTrabajo = strRutaDeTrabajo(m_carpeta, BFG_FIC::strRutaSistema(p_strCarpeta));
         return true;
     }
     m_strMotivo = rc == EWOULDBLOCK
@@ -169,9 +208,13 @@ Resultado Main(const Arranque& p_Arranque) {
     if (p_Arranque.strCarpetaTrabajo.isEmpty()) {
         propia.emplace(p_Arranque.strLineaOrdenes);
         if (!propia->booTomada()) return {1, propia->strMotivo()};
+        // The named working folder that was not used, and why.
+        if (!propia->strAviso().isEmpty())
+            ui::msgBox(propia->strAviso(), ui::Icon::Exclamation, ui::Buttons::OK,
+                       MensajesPrograma::texto(propia->strIdioma(), MensajesPrograma::Id::TituloCarpetaTrabajo));
     }
     auto driver = std::make_unique<clsMain>(p_Arranque.strLineaOrdenes, p_Arranque.strCarpetaModulo);
-    driver->strCarpetaTrabajo(propia ? propia->strRuta() : p_Arranque.strCarpetaTrabajo,
+    driver->strCarpetaTrabajo(propia ? propia->strRutaTrabajo() : p_Arranque.strCarpetaTrabajo,
                               propia ? &propia->carpeta() : p_Arranque.carpetaTrabajo);
     auto progreso = std::make_unique<clsGestorProgreso>();
     auto marcas = std::make_unique<clsGestorMarImpMI>();

@@ -40,12 +40,18 @@ QString strRutaDefiniciones(const QString& p_strCarpetaModulo, const QString& p_
 // data and log files, the barcode records, the PDF417 text, the filing file's
 // working copy), held for as long as this object lives: the one the parameters
 // file names in section "VOV", key "CarpetaTrabajo", made when missing; without
-// one, or when it cannot be made, a new folder in the temporary folder, held
+// one, or when it cannot be had, a new folder in the temporary folder, held
 // from before it has its name and removed with everything in it when the
 // object goes, however the run ended (those copies hold the user's data). A
 // run that cannot have such a folder is refused (booTomada false, strMotivo
 // says why): it never works in the temporary folder itself. Never the module's own folder, which may be
 // read-only and would be shared by every run.
+//
+// The named folder is the user's alone (fs::Folder::makeOwn): made 0700 even
+// in a shared folder, taken as found only when it is the user's and nobody
+// else may change it. One that cannot be had so (a co-worker's link or folder
+// at its name, a file in the way, no permission above) is not used, and
+// strAviso says which and why, in the language of the parameters file.
 //
 // A named folder is held with a lock on the folder itself: a second run on the
 // same parameters file would mix its working copies with the first one's, so
@@ -59,7 +65,15 @@ public:
 
     bool booTomada() const { return !m_strRuta.isEmpty(); }
     QString strRuta() const { return m_strRuta; }
+    // The path the run works through: the folder's name, or, where a level
+    // above it is one others may change (and so may make the name lead
+    // elsewhere), a path through the folder's held open.
+    QString strRutaTrabajo() const { return m_strRutaTrabajo; }
     QString strMotivo() const { return m_strMotivo; }
+    // The named folder that was not used, and why; empty when none was refused.
+    QString strAviso() const { return m_strAviso; }
+    // The language of the parameters file ("C" Spanish, "E" Basque).
+    QString strIdioma() const { return m_strIdioma; }
     // The folder as it is held: every later step works through this open.
     const fs::Folder& carpeta() const { return m_carpeta; }
 
@@ -67,7 +81,10 @@ private:
     bool booTomarNombrada(fs::Folder p_Carpeta, const QString& p_strCarpeta);
 
     QString m_strRuta;
+    QString m_strRutaTrabajo;
     QString m_strMotivo;
+    QString m_strAviso;
+    QString m_strIdioma = QStringLiteral("C");
     // The working folder, open and locked for the run's whole life.
     fs::Folder m_carpeta;
     // A folder of the run's own: the temporary folder it lies in, and its

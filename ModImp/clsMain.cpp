@@ -350,14 +350,14 @@ clsMain::EstadoPrevio::Salida::~Salida() {
 // file at the name lends the output its mode: another account's lends it
 // nothing, and the output is born the user's alone.
 clsMain::EstadoPrevio::Salida clsMain::EstadoPrevio::salidaDe(const QString& ruta) {
-    const QFileInfo info(BFG_FIC::strRutaSistema(ruta));
+    const fs::PathParts partes = fs::splitPath(BFG_FIC::strRutaSistema(ruta));
     Salida s;
-    s.carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
-    s.nombre = info.fileName();
+    s.carpeta = fs::Folder::open(partes.folder, fs::Kind::AsFound);
+    s.nombre = partes.name;
     struct stat st {};
     if (!s.carpeta.look(s.nombre, st)) return s;
     s.previa = identidad(s.carpeta.fd(), QFile::encodeName(s.nombre));
-    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) s.modo = st.st_mode;
+    if (fs::lendsMode(st)) s.modo = st.st_mode;
     return s;
 }
 

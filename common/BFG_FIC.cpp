@@ -265,8 +265,11 @@ void CrearCarpeta(const QString& carpeta) { booCrearCarpeta(carpeta); }
 // the moment it has its name.
 bool booCrearCarpeta(const QString& carpeta) {
     if (carpeta.isEmpty()) return false;
-    const QFileInfo ruta(QDir::cleanPath(strRutaSistema(carpeta)));
-    return fs::Folder::open(ruta.absolutePath(), fs::Kind::AsFound).makeFolder(ruta.fileName()).valid();
+    // As the system reads the path: a ".." after a link is a step, not text.
+    QString r = strRutaSistema(carpeta);
+    while (r.size() > 1 && r.endsWith(u'/')) r.chop(1);
+    const fs::PathParts ruta = fs::splitPath(r);
+    return fs::Folder::open(ruta.folder, fs::Kind::AsFound).makeFolder(ruta.name).valid();
 }
 
 // Every missing level is made through the one above it, from one open of the

@@ -5,6 +5,13 @@
 #include "platform/dao/jeterror.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -353,6 +360,36 @@ constexpr Entrada kTextos[] = {
      "ez ditu gordetzen programak bere fitxategiei ematen dizkien baimenak"},
     {Id::CarpetaTrabajoInstalacion, "No se puede crear una carpeta de trabajo del programa en la carpeta %1.",
      "Ezin da programaren lan-karpeta bat sortu %1 karpetan."},
+    // A folder of the user's own work refused, and why.
+    {Id::TituloCarpetaTrabajo, "Carpeta de trabajo", "Lan-karpeta"},
+    {Id::TituloDocumentoPDF, "Documento PDF", "PDF dokumentua"},
+    {Id::CarpetaPropiaRechazada, "No se puede usar la carpeta %1: %2.", "Ezin da %1 karpeta erabili: %2."},
+    {Id::CausaEnlaceAjeno,
+     "%1 es un enlace de la cuenta '%2' en una carpeta que otras cuentas pueden cambiar, y no se sigue; indique una "
+     "carpeta que no pase por ese enlace",
+     "%1 '%2' kontuaren esteka da, beste kontu batzuek alda dezaketen karpeta batean, eta ez zaio jarraitzen; "
+     "adierazi esteka horretatik igarotzen ez den karpeta bat"},
+    {Id::CausaCarpetaAjena,
+     "la carpeta %1 es de la cuenta '%2', y lo que el programa guarda para usted va en una carpeta solo suya; indique "
+     "otra carpeta, o una que aún no exista y el programa la creará solo para usted",
+     "%1 karpeta '%2' kontuarena da, eta programak zuretzat gordetzen duena zurea bakarrik den karpeta batean doa; "
+     "adierazi beste karpeta bat, edo oraindik ez dagoen bat, eta programak zuretzat bakarrik sortuko du"},
+    {Id::CausaCarpetaAbierta,
+     "otras cuentas pueden cambiar la carpeta %1 (permisos %2), y lo que el programa guarda para usted va en una "
+     "carpeta solo suya; bórrela, o indique otra que aún no exista, y el programa la creará solo para usted",
+     "beste kontu batzuek alda dezakete %1 karpeta (%2 baimenak), eta programak zuretzat gordetzen duena zurea bakarrik "
+     "den karpeta batean doa; ezabatu, edo adierazi oraindik ez dagoen beste bat, eta programak zuretzat bakarrik "
+     "sortuko du"},
+    {Id::CausaNoEsCarpeta, "%1 no es una carpeta", "%1 ez da karpeta bat"},
+    {Id::CausaSinPermiso, "no tiene permiso para escribir en la carpeta %1",
+     "ez duzu %1 karpetan idazteko baimenik"},
+    {Id::CausaDiscoLleno, "no queda espacio en el disco de la carpeta %1", "ez dago lekurik %1 karpetaren diskoan"},
+    {Id::CausaSoloLectura, "el disco de la carpeta %1 solo se puede leer",
+     "%1 karpetaren diskoa irakurri bakarrik egin daiteke"},
+    {Id::CausaNoExiste, "la carpeta %1 no existe", "%1 karpeta ez dago"},
+    {Id::CausaSubeTrasNueva, "la ruta %1 sube con '..' desde una carpeta que aún no existe",
+     "%1 bideak '..' erabiliz igotzen du oraindik ez dagoen karpeta batetik"},
+    {Id::PDFNoEscrito, "No se puede escribir el documento PDF %1: %2.", "Ezin da %1 PDF dokumentua idatzi: %2."},
 };
 // clang-format on
 
@@ -475,6 +512,70 @@ bool booFalloDeSentencia(const vb::Error& e) {
     case dao::jet::RelatedRecordRequired: return true;
     default: return false;
     }
+}
+
+namespace {
+
+// The nearest level of `ruta` that is there (as the system reads the path),
+// for a cause that names the folder at fault.
+QString existente(const QString& ruta) {
+    QString nivel = ruta;
+    struct stat st {};
+    while (!nivel.isEmpty() && ::lstat(QFile::encodeName(nivel).constData(), &st) != 0) {
+        const QString arriba = QFileInfo(nivel).path();
+        if (arriba == nivel) break;
+        nivel = arriba;
+    }
+    return nivel;
+}
+
+}  // namespace
+
+QString strCausaCarpeta(const fs::Folder& carpeta, const QString& ruta, const QString& idioma) {
+    const int error = carpeta.error();
+    if (error == ELOOP && !carpeta.refusedLink().isEmpty()) {
+        struct stat st {};
+        const QString enlace = carpeta.refusedLink();
+        const QString cuenta = ::lstat(QFile::encodeName(enlace).constData(), &st) == 0 ? fs::accountName(st.st_uid)
+                                                                                          : QStringLiteral("?");
+        return texto(idioma, Id::CausaEnlaceAjeno, {enlace, cuenta});
+    }
+    if (error == fs::kNotOwn && carpeta.foreignOwner()) {
+        if (*carpeta.foreignOwner() != ::geteuid())
+            return texto(idioma, Id::CausaCarpetaAjena, {ruta, fs::accountName(*carpeta.foreignOwner())});
+        struct stat st {};
+        const QString modo = ::stat(QFile::encodeName(ruta).constData(), &st) == 0
+                                 ? QString::number(st.st_mode & 07777, 8)
+                                 : QStringLiteral("?");
+        return texto(idioma, Id::CausaCarpetaAbierta, {ruta, modo});
+    }
+    // The level the system stopped at: the folder the failing open or birth named.
+    return strCausa(error, carpeta.path().isEmpty() ? ruta : carpeta.path(), ruta, idioma);
+}
+
+QString strCausa(int error, const QString& nivel, const QString& ruta, const QString& idioma) {
+    switch (error) {
+    case ENOTDIR:
+    case EEXIST: {
+        // The first level that is there and is no folder.
+        return texto(idioma, Id::CausaNoEsCarpeta, {existente(nivel)});
+    }
+    case EACCES:
+    case EPERM: {
+        const QString arriba = existente(QFileInfo(nivel).path());
+        return texto(idioma, Id::CausaSinPermiso, {arriba.isEmpty() ? nivel : arriba});
+    }
+    case ENOSPC:
+    case EDQUOT: return texto(idioma, Id::CausaDiscoLleno, {existente(nivel)});
+    case EROFS: return texto(idioma, Id::CausaSoloLectura, {existente(nivel)});
+    case ENOENT: return texto(idioma, Id::CausaNoExiste, {nivel});
+    case EINVAL: return texto(idioma, Id::CausaSubeTrasNueva, {ruta});
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString strCarpetaPropiaRechazada(const fs::Folder& carpeta, const QString& ruta, const QString& idioma) {
+    return texto(idioma, Id::CarpetaPropiaRechazada, {ruta, strCausaCarpeta(carpeta, ruta, idioma)});
 }
 
 QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma) {

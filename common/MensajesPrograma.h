@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/sharedfolder.h"
 #include "platform/vb/error.h"
 
 #include <QString>
@@ -189,6 +190,20 @@ enum class Id {
     SistemaSinPermisos,
     // The installation's copies, said by the file or folder they concern.
     CarpetaTrabajoInstalacion,
+    // A folder of the user's own work refused, and why.
+    TituloCarpetaTrabajo,
+    TituloDocumentoPDF,
+    CarpetaPropiaRechazada,
+    CausaEnlaceAjeno,
+    CausaCarpetaAjena,
+    CausaCarpetaAbierta,
+    CausaNoEsCarpeta,
+    CausaSinPermiso,
+    CausaDiscoLleno,
+    CausaSoloLectura,
+    CausaNoExiste,
+    CausaSubeTrasNueva,
+    PDFNoEscrito,
 };
 
 struct Entrada {
@@ -224,5 +239,18 @@ bool booFalloDeSentencia(const vb::Error& e);
 // program's words naming it; the system's text (`motivo`) goes to the log.
 QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma);
 QString strFicheroNoEscribible(const QString& ruta, const QString& motivo, const QString& idioma);
+
+// Why the folder `ruta` was refused, as `carpeta` (an open that failed,
+// fs::Folder::open, make or makeOwn) tells it: a co-worker's link on its way
+// and whose it is, a folder of another account or one others may change, a
+// file where a folder is wanted, no permission to write the folder above, a
+// full or read-only disk. One clause, in the language given.
+QString strCausaCarpeta(const fs::Folder& carpeta, const QString& ruta, const QString& idioma);
+// The same for the system's error `error` met at `nivel`, a level of `ruta`
+// (or a file in it).
+QString strCausa(int error, const QString& nivel, const QString& ruta, const QString& idioma);
+// The user's own folder `ruta` refused: "No se puede usar la carpeta ...: "
+// and its cause.
+QString strCarpetaPropiaRechazada(const fs::Folder& carpeta, const QString& ruta, const QString& idioma);
 
 }  // namespace MensajesPrograma

@@ -70,8 +70,8 @@ bool booConservarEn(const fs::Folder& carpeta, const QString& nombre, int fd, co
 }  // namespace
 
 QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* sujeto, Reparto reparto) {
-    const QFileInfo info(BFG_FIC::strRutaSistema(junto));
-    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    const fs::PathParts info = fs::splitPath(BFG_FIC::strRutaSistema(junto));
+    const fs::Folder carpeta = fs::Folder::open(info.folder, fs::Kind::AsFound);
     // Born with the mode it keeps: the folder's sharing, or the user's alone
     // (the mode of the file it replaces). The engine names a lock file after
     // the text before the last dot: the unique part goes first so that each
@@ -79,12 +79,10 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
     // it left behind remove it. Only a file of this account's lends its mode:
     // another account may have given its own any mode at all.
     struct stat anterior {};
-    const bool sustituye =
-        carpeta.look(info.fileName(), anterior) && S_ISREG(anterior.st_mode) && anterior.st_uid == ::geteuid();
+    const bool hallado = carpeta.look(info.name, anterior);
     const fs::Birth nacimiento = reparto == Reparto::ComoCarpeta ? fs::Birth::shared()
-                                 : sustituye                      ? fs::Birth::likeFile(anterior)
-                                                                  : fs::Birth::privateFile();
-    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.fileName(), nacimiento);
+                                                                 : fs::Birth::replacing(hallado ? &anterior : nullptr);
+    win::WorkFileHold hecho = win::WorkFileHold::create(carpeta, info.name, nacimiento);
     if (!hecho.held()) {
         // Told of the file the user named (the work name is the program's own).
         const int numero = errno;
@@ -99,17 +97,17 @@ QString strNuevoJunto(const QString& junto, QString* error, win::WorkFileHold* s
 QString strCopiaJunto(const QString& origen, const QString& junto, QString* error, win::WorkFileHold* sujeto) {
     // The original is read as its folder's kind reads it; the copy is born whole,
     // with the sharing of the folder it is made in, before it has its name.
-    const QFileInfo info(BFG_FIC::strRutaSistema(origen));
-    const fs::Folder carpetaOrigen = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
-    const int entrada = carpetaOrigen.openExisting(info.fileName(), fs::Use::Read);
+    const fs::PathParts info = fs::splitPath(BFG_FIC::strRutaSistema(origen));
+    const fs::Folder carpetaOrigen = fs::Folder::open(info.folder, fs::Kind::AsFound);
+    const int entrada = carpetaOrigen.openExisting(info.name, fs::Use::Read);
     if (entrada < 0) {
         const int numero = errno;
         avisar(ErrorFichero::strNoSePudoEn(ErrorFichero::Accion::Leer, carpetaOrigen, numero, origen, idioma()));
         return QString();
     }
-    const QFileInfo destino(BFG_FIC::strRutaSistema(junto));
-    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::AsFound);
-    win::WorkFileHold hecho = win::WorkFileHold::createCopy(carpeta, destino.fileName(), entrada, fs::Birth::shared());
+    const fs::PathParts destino = fs::splitPath(BFG_FIC::strRutaSistema(junto));
+    const fs::Folder carpeta = fs::Folder::open(destino.folder, fs::Kind::AsFound);
+    win::WorkFileHold hecho = win::WorkFileHold::createCopy(carpeta, destino.name, entrada, fs::Birth::shared());
     const int numero = errno;
     ::close(entrada);
     (void)error;  // every failure has had its box

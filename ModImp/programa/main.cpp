@@ -6,6 +6,7 @@
 #include "ModImp/Parada.h"
 #include "ModImp/Principal.h"
 #include "common/B_Utilidades_Comun.h"
+#include "common/MensajesPrograma.h"
 #include "libs/print/documents/F_PREVIEW.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "RED13014: %s\n", carpeta.strMotivo().toLocal8Bit().constData());
         return 1;
     }
-    arranque.strCarpetaTrabajo = carpeta.strRuta();
+    arranque.strCarpetaTrabajo = carpeta.strRutaTrabajo();
     arranque.carpetaTrabajo = &carpeta.carpeta();
     qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     // Without a display nobody can answer a box or close a preview: the boxes
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     } else {
         ui::setHandler(&sinPantalla);
     }
+    // The named working folder that was not used, and why.
+    if (!carpeta.strAviso().isEmpty())
+        ui::msgBox(carpeta.strAviso(), ui::Icon::Exclamation, ui::Buttons::OK,
+                   MensajesPrograma::texto(carpeta.strIdioma(), MensajesPrograma::Id::TituloCarpetaTrabajo));
     const Principal::Resultado resultado = Principal::Main(arranque);
     ui::setHandler(nullptr);
     if (!resultado.strMotivo.isEmpty())

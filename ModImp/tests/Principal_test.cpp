@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using testsupport::TempFolder;
@@ -262,6 +265,78 @@ TEST(PrincipalCarpetaTrabajo, ARunWithoutAFolderOfItsOwnIsRefused) {
     EXPECT_FALSE(negada.booTomada());
     EXPECT_TRUE(negada.strRuta().isEmpty());
     EXPECT_TRUE(negada.strMotivo().contains(tmp)) << negada.strMotivo().toStdString();
+}
+
+// A named working folder is the user's alone: made 0700 inside a folder its
+// group may write (never with the group's bits), and worked on through its
+// held open where a co-worker could make its name lead elsewhere. A
+// co-worker's folder or link at its name is not used, and the run is told
+// which and whose, in the language of its parameters: it gets a folder of
+// its own, and nothing lands where the link leads.
+TEST(PrincipalCarpetaTrabajo, TheNamedFolderIsTheUsersAloneOrNotUsedSayingWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a co-worker's folder and link are tried only as root";
+    constexpr uid_t kOtro = testsupport::kUnprivilegedId - 1;
+    TempFolder t;
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", t.path(QStringLiteral("tmp")));
+    const QString oficina = t.path(QStringLiteral("oficina"));
+    ASSERT_TRUE(QDir().mkpath(oficina + "/ajena"));
+    ASSERT_EQ(::chmod(QFile::encodeName(oficina).constData(), 02770), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(oficina + "/ajena").constData(), kOtro, kOtro), 0);
+    ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("casa"))));
+    ASSERT_EQ(::symlink(QFile::encodeName(t.path(QStringLiteral("casa"))).constData(),
+                        QFile::encodeName(oficina + "/enlace").constData()),
+              0);
+    ASSERT_EQ(::lchown(QFile::encodeName(oficina + "/enlace").constData(), kOtro, kOtro), 0);
+    const QString otro = fs::accountName(kOtro);
+    const auto parametros = [&](const QString& nombre, const QString& carpeta, const char* idioma) {
+        return t.file(nombre, "[Parametros]\r\nVOV=S\r\nIDIOMA=" + QByteArray(idioma) + "\r\n[VOV]\r\nCarpetaTrabajo=" +
+                                  carpeta.toUtf8() + "\r\n");
+    };
+    const struct Caso {
+        const char* nombre;
+        QString carpeta;
+        const char* idioma;
+        QString aviso;  // empty: used
+    } casos[] = {
+        {"made in the shared folder", oficina + "/trabajo", "C", QString()},
+        {"a co-worker's folder", oficina + "/ajena", "C", "la carpeta " + oficina + "/ajena es de la cuenta '" + otro + "'"},
+        {"a co-worker's folder, in Basque", oficina + "/ajena", "E", oficina + "/ajena karpeta '" + otro + "' kontuarena da"},
+        {"a co-worker's link", oficina + "/enlace", "C", oficina + "/enlace es un enlace de la cuenta '" + otro + "'"},
+        {"below a co-worker's link", oficina + "/enlace/ModImp", "E", oficina + "/enlace '" + otro + "' kontuaren esteka da"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Principal::CarpetaTrabajo tomada(parametros(QStringLiteral("p%1.ini").arg(++n), c.carpeta, c.idioma));
+        ASSERT_TRUE(tomada.booTomada()) << tomada.strMotivo().toStdString();
+        if (c.aviso.isEmpty()) {
+            EXPECT_EQ(tomada.strRuta(), c.carpeta);
+            EXPECT_TRUE(tomada.strAviso().isEmpty()) << tomada.strAviso().toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(c.carpeta).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+            // Reached through its held open: a co-worker who renames it away
+            // and puts a link at its name changes nothing the run reaches.
+            EXPECT_TRUE(tomada.strRutaTrabajo().startsWith(QLatin1String("/proc/self/fd/")))
+                << tomada.strRutaTrabajo().toStdString();
+            ASSERT_EQ(::rename(QFile::encodeName(c.carpeta).constData(), QFile::encodeName(oficina + "/apartada").constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(t.path(QStringLiteral("casa"))).constData(), QFile::encodeName(c.carpeta).constData()), 0);
+            testsupport::writeFile(tomada.strRutaTrabajo() + "/VOVDAT.TXT", "datos");
+            EXPECT_TRUE(QFileInfo::exists(oficina + "/apartada/VOVDAT.TXT"));
+            continue;
+        }
+        EXPECT_EQ(QFileInfo(tomada.strRuta()).path(), t.path(QStringLiteral("tmp")));
+        const QString inicio = QLatin1String(c.idioma) == QLatin1String("E")
+                                   ? "Ezin da " + c.carpeta + " karpeta erabili: "
+                                   : "No se puede usar la carpeta " + c.carpeta + ": ";
+        EXPECT_TRUE(tomada.strAviso().startsWith(inicio)) << tomada.strAviso().toStdString();
+        EXPECT_TRUE(tomada.strAviso().contains(c.aviso)) << tomada.strAviso().toStdString();
+    }
+    EXPECT_EQ(QDir(t.path(QStringLiteral("casa"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // In a folder nobody else may change, the run works through the name.
+    const Principal::CarpetaTrabajo propia(parametros(QStringLiteral("q.ini"), t.path(QStringLiteral("propia/trabajo")), "C"));
+    ASSERT_TRUE(propia.booTomada());
+    EXPECT_EQ(propia.strRutaTrabajo(), t.path(QStringLiteral("propia/trabajo")));
 }
 
 // ---------------------------------------------------------------------------

@@ -275,9 +275,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         // Written beside the archive, then renamed over it: with the old one's
         // mode when it was this account's, else the folder's sharing (another
         // account may have given its archive any mode at all).
-        const bool propio = anterior.fd >= 0 && stAnterior.st_uid == ::geteuid();
-        win::WorkFileHold obra =
-            win::WorkFileHold::create(carpeta, nombre, propio ? fs::Birth::likeFile(stAnterior) : fs::Birth::shared());
+        win::WorkFileHold obra = win::WorkFileHold::create(
+            carpeta, nombre, fs::Birth::replacing(anterior.fd >= 0 ? &stAnterior : nullptr, fs::Birth::shared()));
         if (!obra.held()) return noEscribible(errno, QString());
         auto dejarObra = [&] {
             const int e = errno;

@@ -13,14 +13,7 @@
 
 namespace CarpetaCerrada {
 
-QString strCuenta(uid_t cuenta) {
-    std::vector<char> sitio(16384);
-    struct passwd pw {};
-    struct passwd* hallada = nullptr;
-    if (::getpwuid_r(cuenta, &pw, sitio.data(), sitio.size(), &hallada) == 0 && hallada && pw.pw_name && *pw.pw_name)
-        return QString::fromLocal8Bit(pw.pw_name);
-    return QString::number(cuenta);
-}
+QString strCuenta(uid_t cuenta) { return fs::accountName(cuenta); }
 
 QString strGrupo(gid_t grupo) {
     std::vector<char> sitio(16384);

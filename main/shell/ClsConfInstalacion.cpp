@@ -303,8 +303,11 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
             red = false;
-            if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::AsFound).valid()) {
-                cajaInformacion(texto(Msg::CarpetaNoCreada, {m_carpetaLocal}), tituloInstalacion());
+            const fs::Folder propia = fs::Folder::makeOwn(BFG_FIC::strRutaSistema(m_carpetaLocal));
+            if (!propia.valid()) {
+                cajaInformacion(MensajesPrograma::strCarpetaPropiaRechazada(propia, m_carpetaLocal,
+                                                                            BotonesEstandar::strIdiomaInstalado()),
+                                tituloInstalacion());
                 return false;
             }
             return booInstalarArchivosRed(m_carpetaLocal, false);

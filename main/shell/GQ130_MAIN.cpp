@@ -137,13 +137,15 @@ bool GQ130_MAIN::Main() {
     // 1. The settings file lives in the per-user folder; a copy shipped in the
     // program folder seeds it on the first start.
     paso([&] {
-        // The user's own folder: for the user alone.
+        // The user's own folder: for the user alone, made so, or taken only
+        // when nobody else may change it; refused with its cause otherwise.
         // Said in the system's language: no settings file is read yet.
-        if (!fs::Folder::make(BFG_FIC::strRutaSistema(m_carpetaLocal), fs::Kind::AsFound).valid()) {
+        const fs::Folder propia = fs::Folder::makeOwn(BFG_FIC::strRutaSistema(m_carpetaLocal));
+        if (!propia.valid()) {
             const QString idioma = MensajesPrograma::strIdiomaSistema();
             BotonesEstandar::Instalar(idioma);
-            ui::msgBox(MensajesPrograma::texto(idioma, Msg::CarpetaNoCreada, {m_carpetaLocal}), ui::Icon::Information,
-                       ui::Buttons::OK, MensajesPrograma::texto(idioma, Msg::TituloInicio));
+            ui::msgBox(MensajesPrograma::strCarpetaPropiaRechazada(propia, m_carpetaLocal, idioma),
+                       ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(idioma, Msg::TituloInicio));
             return false;
         }
         m_strFicheroINI = RutasPrograma::strFicheroINI(m_carpetaLocal);

@@ -1,5 +1,7 @@
 #include "platform/dao/jeterror.h"
 
+#include "platform/fs/sharedfolder.h"
+
 #include <cerrno>
 #include <pwd.h>
 
@@ -119,14 +121,7 @@ std::pair<QString, QString> accountAndFile(const vb::Error& e, const QString& ma
 }
 }  // namespace
 
-QString accountName(uid_t uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
+QString accountName(uid_t uid) { return fs::accountName(uid); }
 
 vb::Error foreignFileError(const QString& file, const QString& account) {
     return vb::Error(jet::CannotOpenFile,

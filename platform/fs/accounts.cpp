@@ -1,4 +1,5 @@
-// The account database: who else an account's group holds.
+// The account database: who else an account's group holds, and the name of an
+// account.
 
 #include "platform/fs/internal.h"
 
@@ -50,6 +51,15 @@ bool privateGroup(gid_t gid) {
     std::lock_guard<std::mutex> lock(guard);
     known.insert(qMakePair(me, gid), alone);
     return alone;
+}
+
+
+QString accountName(uid_t uid) {
+    std::vector<char> buffer(1 << 16);
+    struct passwd entry {}, *found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 }  // namespace fs

@@ -17,6 +17,8 @@
 
 namespace fs {
 
+bool lendsMode(const struct stat& earlier) { return S_ISREG(earlier.st_mode) && earlier.st_uid == ::geteuid(); }
+
 void dropHeldUnborn(int dirfd, int fd, const QByteArray& name) {
     const int error = errno;
     if (stillNamed(fd, dirfd, name.constData())) ::unlinkat(dirfd, name.constData(), 0);

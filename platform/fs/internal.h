@@ -99,6 +99,12 @@ int openFolderAt(int dirfd, const QByteArray& name, bool follow);
 // (O_DIRECTORY|O_NOFOLLOW meets it with ENOTDIR).
 int folderOpenError(int dirfd, const char* name);
 
+// `path` made absolute (from the current folder) without reading it as text:
+// "." levels and doubled separators go, ".." stays, a step of the walk (after
+// a link it leads where the kernel leads, not back to the level written
+// before it).
+QString absoluteAsWritten(const QString& path);
+
 // Opens (opens.cpp).
 // How long an open waits for an entry just made whose maker is still giving
 // it its mode (where the file system makes that a step of its own), and how

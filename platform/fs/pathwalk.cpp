@@ -16,6 +16,22 @@
 
 namespace fs {
 
+QString absoluteAsWritten(const QString& path) {
+    const QString whole = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
+    QStringList levels;
+    for (const QString& level : whole.split(u'/', Qt::SkipEmptyParts))
+        if (level != QLatin1String(".")) levels << level;
+    return u'/' + levels.join(u'/');
+}
+
+PathParts splitPath(const QString& path) {
+    const QString whole = absoluteAsWritten(path);
+    const qsizetype cut = whole.lastIndexOf(u'/');
+    PathParts parts{cut == 0 ? QStringLiteral("/") : whole.left(cut), whole.mid(cut + 1)};
+    if (parts.name == QLatin1String("..")) parts = {whole, QString()};
+    return parts;
+}
+
 int folderOpenError(int dirfd, const char* name) {
     const int error = errno;
     struct stat st {};
@@ -209,7 +225,7 @@ Folder Folder::open(const QString& path, Kind kind) {
     if (f.m_fd < 0) {
         // Walked from the top by the one rule for links; a Shared folder is
         // never reached through a link at its own name.
-        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        const QString clean = absoluteAsWritten(path);
         Walked w = walkPath(-1, clean, kind != Kind::Shared);
         if (w.dirfd < 0) {
             f.m_error = w.error;
@@ -239,7 +255,7 @@ Folder Folder::make(const QString& path, Kind kind) {
         f.m_error = ENOENT;
         return f;
     }
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString clean = absoluteAsWritten(path);
     QStringList missing;
     QString level = clean;
     Folder existing;

@@ -71,7 +71,8 @@ Folder::Folder(Folder&& other) noexcept
       m_kind(other.m_kind),
       m_path(std::move(other.m_path)),
       m_unshared(other.m_unshared),
-      m_refusedLink(std::move(other.m_refusedLink)) {
+      m_refusedLink(std::move(other.m_refusedLink)),
+      m_foreignOwner(other.m_foreignOwner) {
     other.m_fd = -1;
 }
 
@@ -84,6 +85,7 @@ Folder& Folder::operator=(Folder&& other) noexcept {
         m_path = std::move(other.m_path);
         m_unshared = other.m_unshared;
         m_refusedLink = std::move(other.m_refusedLink);
+        m_foreignOwner = other.m_foreignOwner;
         other.m_fd = -1;
     }
     return *this;

@@ -53,6 +53,24 @@ namespace fs {
 
 enum class LockKind;
 
+// Whether a file found at a name lends its mode to the new file born to
+// replace it: only a plain file of this account's own does (another account
+// may have given its file any mode at all, and a link or a folder lends none).
+bool lendsMode(const struct stat& earlier);
+
+// The name of the account `uid`, or its number when the system knows none.
+QString accountName(uid_t uid);
+
+// A path's folder and last name as the system reads them: made absolute from
+// the current folder, never cleaned as text first (a ".." after a link leads
+// above the link's target, as the kernel leads it). The name is empty for a
+// path whose last level is "..".
+struct PathParts {
+    QString folder;
+    QString name;
+};
+PathParts splitPath(const QString& path);
+
 // The names a new entry may take, tried in turn until one is free (attempt 0,
 // 1, ...): a name is never chosen first and used after, it is made, linked or
 // renamed in without replacing, and a name taken (EEXIST) passes to the next.
@@ -93,6 +111,14 @@ struct Birth {
         b.like = st;
         return b;
     }
+    // The birth of a file that replaces `earlier` (what was found at its
+    // name; nullptr: nothing was): with its mode where it lends it
+    // (lendsMode), else as `otherwise`.
+    static Birth replacing(const struct stat* earlier, Birth otherwise) {
+        return earlier && lendsMode(*earlier) ? likeFile(*earlier) : otherwise;
+    }
+    // The same, the user's alone otherwise.
+    static Birth replacing(const struct stat* earlier) { return replacing(earlier, privateFile()); }
     Birth& held(LockKind kind) {
         lock = kind;
         return *this;
@@ -141,6 +167,24 @@ public:
     // folder (Own: 0700; below a folder others may write: that folder's
     // sharing, never through a link).
     static Folder make(const QString& path, Kind kind);
+
+    // A folder for the user's own work (the user's folder, a run's work
+    // folder): the user's alone wherever it is named. Missing, it is made:
+    // the levels above as make() makes them, the folder itself this
+    // account's alone (0700) even below a folder others may write, never with
+    // the group's bits. There, it is taken only when it is this account's and
+    // nobody else may change it. Refused otherwise, the cause in error():
+    // ELOOP for a link the rule for links does not follow (refusedLink()
+    // names it), ENOTDIR for something else than a folder at a level,
+    // kNotOwn for a folder of another account or one others may change
+    // (foreignOwner() says whose), EINVAL for a ".." after a level to be
+    // made, or what the system said (EACCES: the folder above may not be
+    // written; ENOSPC, EROFS). Its kind is Own. Where the folder above is one
+    // others may change, its name may be made to lead elsewhere at any
+    // moment: hold it, and reach what lies in it through throughHandle().
+    static Folder makeOwn(const QString& path);
+    // The owner of a folder refused by makeOwn() with kNotOwn.
+    std::optional<uid_t> foreignOwner() const { return m_foreignOwner; }
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
@@ -351,6 +395,7 @@ private:
     QString m_path;
     std::optional<Unshared> m_unshared;
     QString m_refusedLink;
+    std::optional<uid_t> m_foreignOwner;
 };
 
 // What an open found refused for having another name: a hard link to it
@@ -365,6 +410,11 @@ constexpr int kOtherName = EMLINK;
 // mend is the same: its folder's group and mode), and Folder::unshared() is
 // set, telling it apart, whose it is and what it lacks.
 constexpr int kLeftUnshared = EPERM;
+
+// What Folder::makeOwn() says of a folder that is not the user's alone:
+// another account's, or one others may change (Folder::foreignOwner() says
+// whose it is).
+constexpr int kNotOwn = EPERM;
 
 // What checkOpened accepts besides a plain file of one name.
 struct Accept {

@@ -1,6 +1,8 @@
 #include "libs/print/core/ComponentePDF.h"
 
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/print/surface.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -235,6 +238,7 @@ void ComponentePDF::redibujar() {
 }
 
 bool ComponentePDF::Guardar(const QString& ruta) {
+    m_motivo.clear();
     if (m_numPaginas == 0) return false;
     if (!m_completo) {
         m_salida->endDoc();
@@ -250,22 +254,36 @@ bool ComponentePDF::Guardar(const QString& ruta) {
     // the mode of the user's own document it replaces from the moment it has
     // a name, then renamed over the old one in one step. Another account's
     // file at the name lends it nothing.
-    const QFileInfo destino(ruta);
-    const fs::Folder carpeta = fs::Folder::open(destino.absolutePath(), fs::Kind::AsFound);
+    // The folder as the system reads the path (a ".." after a link is a step).
+    const fs::PathParts destino = fs::splitPath(ruta);
+    const QString idioma = BotonesEstandar::strIdiomaInstalado();
+    const fs::Folder carpeta = fs::Folder::open(destino.folder, fs::Kind::AsFound);
+    if (!carpeta.valid()) {
+        m_motivo = MensajesPrograma::strCausaCarpeta(carpeta, destino.folder, idioma);
+        return false;
+    }
     struct stat previo {};
-    const bool reemplaza =
-        carpeta.look(destino.fileName(), previo) && S_ISREG(previo.st_mode) && previo.st_uid == ::geteuid();
+    const bool hallado = carpeta.look(destino.name, previo);
     const int origen = ::open(QFile::encodeName(documento).constData(), O_RDONLY | O_CLOEXEC);
-    if (origen < 0) return false;
+    if (origen < 0) {
+        m_motivo = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     QString parte;
-    fs::Birth nacimiento = reemplaza ? fs::Birth::likeFile(previo) : fs::Birth::privateFile();
+    fs::Birth nacimiento = fs::Birth::replacing(hallado ? &previo : nullptr);
     const int hecho =
-        carpeta.createCopy(origen, win::workNames(destino.fileName()), nacimiento.held(fs::LockKind::Exclusive), &parte);
+        carpeta.createCopy(origen, win::workNames(destino.name), nacimiento.held(fs::LockKind::Exclusive), &parte);
+    const int error = errno;
     ::close(origen);
-    if (hecho < 0) return false;
+    if (hecho < 0) {
+        m_motivo = error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT || error == EROFS
+                       ? MensajesPrograma::strCausa(error, carpeta.pathOf(destino.name), destino.folder, idioma)
+                       : QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
     // Held until it has its name: a failure removes it only while the work
     // name still leads to what this run made.
-    const bool puesto = carpeta.rename(parte, destino.fileName());
+    const bool puesto = carpeta.rename(parte, destino.name);
     if (!puesto && fs::stillNamed(hecho, carpeta.fd(), QFile::encodeName(parte).constData())) carpeta.remove(parte);
     ::close(hecho);
     return puesto;

@@ -56,6 +56,9 @@ public:
     // Writes every page into the PDF file (beside it first, then put in place).
     // False, with the earlier file left as it was, when no file could be written.
     bool Guardar(const QString& ruta);
+    // Why the last Guardar wrote nothing, in the language the boxes speak:
+    // empty when there was no document to write.
+    const QString& strMotivo() const { return m_motivo; }
 
 private:
     // What is noted of each call, in the order of the calls.
@@ -79,6 +82,7 @@ private:
     int m_numPaginas = 0;
 
     std::unique_ptr<QTemporaryDir> m_trabajo;
+    QString m_motivo;
     std::unique_ptr<print::Surface> m_salida;  // open while pages are being added
     int m_paginasSalida = 0;                   // pages drawn into it
     bool m_completo = false;                   // the work PDF holds every page and is closed

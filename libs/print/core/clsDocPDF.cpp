@@ -2,6 +2,8 @@
 
 #include "common/B_API.h"
 #include "common/BFG_FIC.h"
+#include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
@@ -43,11 +45,22 @@ bool clsDocPDF::booNuevaPagina(const QString& orientacion, qint32 numPagina, con
 }
 
 bool clsDocPDF::boo_GenerarDocumentoPDF(const QString& ruta, bool abrir) {
+    // A document its folder refused is said with the cause, under a title the user reads.
+    QString motivo;
     const bool escrito = ui::trapErrors(QStringLiteral("boo_GenerarDocumentoPDF"), false, [&] {
-        if (ruta.trimmed().isEmpty() || !m_componente->Guardar(ruta))
+        if (ruta.trimmed().isEmpty() || !m_componente->Guardar(ruta)) {
+            motivo = m_componente->strMotivo();
+            if (!motivo.isEmpty()) return false;
             throw vb::Error(75, QStringLiteral("No se pudo escribir el fichero PDF '") + ruta + QStringLiteral("'."));
+        }
         return true;
     });
+    if (!motivo.isEmpty()) {
+        const QString idioma = BotonesEstandar::strIdiomaInstalado();
+        ui::msgBox(MensajesPrograma::texto(idioma, MensajesPrograma::Id::PDFNoEscrito, {ruta, motivo}),
+                   ui::Icon::Information, ui::Buttons::OK,
+                   MensajesPrograma::texto(idioma, MensajesPrograma::Id::TituloDocumentoPDF));
+    }
     if (escrito && abrir && BFG_FIC::booExisteFichero(ruta)) {
         QString parametros;
         QString carpeta;

@@ -1,3 +1,5 @@
+#include "platform/fs/sharedfolder.h"
+#include "common/BotonesEstandar.h"
 #include "FixturaImpresion.h"
 #include "LecturaCodigo.h"
 #include "libs/print/core/B_FUN_IMAGEN.h"
@@ -11,6 +13,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <zint.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using fixtura::Definicion;
 using testsupport::titles;
@@ -73,6 +78,78 @@ QImage renderizar(const QString& pdf, int pagina, const QString& png) {
                          "-singlefile", pdf, base});
     p.waitForFinished();
     return QImage(png);
+}
+
+// A document its folder refuses is said with the cause, under a title the
+// user reads, in the language of the boxes: a co-worker's link on its way
+// (which, and whose), a folder that is not there. Nothing lands where the
+// link leads.
+TEST(GestorImpresionPDF, UnaCarpetaRechazadaDiceSuMotivo) {
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    const bool raiz = ::geteuid() == 0;
+    constexpr uid_t kOtro = testsupport::kUnprivilegedId - 1;
+    const QString oficina = def.tmp.path("oficina");
+    const QString casa = def.tmp.path("casa");
+    QDir().mkpath(oficina);
+    QDir().mkpath(casa);
+    if (raiz) {
+        ASSERT_EQ(::chmod(QFile::encodeName(oficina).constData(), 02770), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(casa).constData(), QFile::encodeName(oficina + "/arriba").constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(oficina + "/arriba").constData(), kOtro, kOtro), 0);
+    }
+    const QString otro = fs::accountName(kOtro);
+    const struct Caso {
+        const char* nombre;
+        bool soloRaiz;
+        QString pdf;
+        const char* idioma;
+        QString titulo;
+        QString motivo;
+    } casos[] = {
+        {"a co-worker's link at an upper level", true, oficina + "/arriba/sub/x.pdf", "C", "Documento PDF",
+         "No se puede escribir el documento PDF " + oficina + "/arriba/sub/x.pdf: " + oficina +
+             "/arriba es un enlace de la cuenta '" + otro + "'"},
+        {"the same, in Basque", true, oficina + "/arriba/x.pdf", "E", "PDF dokumentua",
+         "Ezin da " + oficina + "/arriba/x.pdf PDF dokumentua idatzi: " + oficina + "/arriba '" + otro +
+             "' kontuaren esteka da"},
+        {"a folder that is not there", false, def.tmp.path("falta/x.pdf"), "C", "Documento PDF",
+         "la carpeta " + def.tmp.path("falta") + " no existe"},
+    };
+    for (const Caso& c : casos) {
+        if (c.soloRaiz && !raiz) continue;
+        SCOPED_TRACE(c.nombre);
+        BotonesEstandar::Instalar(QLatin1String(c.idioma));
+        clsDocPDF doc;
+        ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+        ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        EXPECT_FALSE(doc.booGenerarDocumentoPDF_Como(c.pdf, false));
+        BotonesEstandar::Instalar(QStringLiteral("C"));
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().front().title, c.titulo);
+        EXPECT_TRUE(h.messages().front().text.contains(c.motivo)) << h.messages().front().text.toStdString();
+    }
+    EXPECT_EQ(QDir(casa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A document named through a ".." after a link lands where the system puts
+// it: above the link's target, not back beside the link.
+TEST(GestorImpresionPDF, UnPuntoPuntoTrasUnEnlaceLlevaDondeLlevaElSistema) {
+    Definicion def;
+    auto pi = def.maestro();
+    clsGestorImpresionPDF& gestor = *pi->objGestorImpresionPDF();
+    for (const char* p : {"A/y", "B/sub", "B/y"}) QDir().mkpath(def.tmp.path(QLatin1String(p)));
+    ASSERT_EQ(::symlink("../B/sub", QFile::encodeName(def.tmp.path("A/l")).constData()), 0);
+    clsDocPDF doc;
+    ASSERT_TRUE(pi->booIniciarImpresionPDF("DO14", doc));
+    ASSERT_TRUE(gestor.booNuevaPagina(&doc, "P9.SVG", "V"));
+    ASSERT_TRUE(doc.booGenerarDocumentoPDF_Como(def.tmp.path("A/l/../y/x.pdf"), false));
+    EXPECT_EQ(paginasPdf(def.tmp.path("B/y/x.pdf")), 1);
+    EXPECT_FALSE(QFileInfo::exists(def.tmp.path("A/y/x.pdf")));
 }
 
 }  // namespace
