@@ -12,8 +12,18 @@
 namespace win {
 namespace {
 
+// A folder named in the environment. A ".." after a level that is a link leads
+// where the system leads it, up from the link's target, never back over the
+// link's name as a text cleaned of it would: such a path is walked by the file
+// layer level by level and named by where it led (as given when it cannot be
+// walked, so that its opens are refused naming it). Without a "..", cleaning
+// only drops "." levels and doubled separators.
 QString fromEnvironment(const char* variable) {
-    return qEnvironmentVariableIsSet(variable) ? QDir::cleanPath(qEnvironmentVariable(variable)) : QString();
+    if (!qEnvironmentVariableIsSet(variable)) return QString();
+    const QString given = qEnvironmentVariable(variable);
+    if (!given.split(u'/').contains(QStringLiteral(".."))) return QDir::cleanPath(given);
+    const fs::Folder folder = fs::Folder::open(given, fs::Kind::AsFound);
+    return folder.valid() ? folder.currentPath() : given;
 }
 
 // A folder of the user's own as the user's desktop reaches it: one that is a

@@ -90,6 +90,24 @@ TEST(FoldersTest, TheUsersFoldersThroughLinksAreWhereTheyLead) {
     EXPECT_TRUE(QFileInfo(dir.filePath("disco/local/share/gq130/GQ130_2014/GQ130_2014.ini")).isFile());
 }
 
+// A ".." after a link in GQ130_WORK_DIR goes up from the link's target, as the
+// system goes: the settings and the database are looked for where every other
+// tool would open them, not beside the link.
+TEST(FoldersTest, AParentStepAfterALinkLeadsWhereTheSystemLeads) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("A/y"));
+    QDir().mkpath(dir.filePath("B/sub"));
+    QDir().mkpath(dir.filePath("B/y"));
+    ASSERT_TRUE(QFile::link(dir.filePath("B/sub"), dir.filePath("A/l")));
+    ScopedEnv w("GQ130_WORK_DIR", dir.filePath("A/l/../y"));
+    const QString elegida = win::userFolder();
+    EXPECT_EQ(elegida, QFileInfo(dir.filePath("B/y")).canonicalFilePath());
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("A/l/../y")).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(elegida).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+}
+
 // The user's own settings folder and the shared VOV.INI in it are the user's
 // alone, also when an earlier version left them open to others; a VOV.INI
 // written anew there is too, whatever the creation mask.
