@@ -532,6 +532,11 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // the others' starts.
         QString falta = strCarpetaSinGrupo(arriba, carpeta.absolutePath());
         int error = arriba.valid() ? 0 : arriba.error();
+        // A level above that is a link nobody may follow (one swapped in by a
+        // co-worker) is named as that level, with whose it is.
+        if (!arriba.valid() && error == ELOOP && !arriba.refusedLink().isEmpty())
+            falta = MensajesPrograma::strCarpetaPropiaRechazada(arriba, m_strCarpetaUsuarios,
+                                                                BotonesEstandar::strIdiomaInstalado());
         if (falta.isEmpty() && arriba.valid()) {
             // What a birth killed here left (the private names a folder or a
             // file is made under before it has its own) goes at every start,

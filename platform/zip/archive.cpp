@@ -300,6 +300,29 @@ qint64 readAt(int fd, char* into, qint64 size, qint64 at) {
     return done;
 }
 
+// The entries `keep` of `source` added to `za` as they are stored (nothing
+// is packed again), each with its time.
+Result carryOver(zip_t* za, zip_t* source, const QStringList& keep) {
+    for (const QString& name : keep) {
+        const QByteArray n = name.toUtf8();
+        const zip_int64_t i = zip_name_locate(source, n.constData(), ZIP_FL_ENC_UTF_8);
+        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+        zip_source_t* src = zip_source_zip(za, source, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
+        if (!src) return archiveFailure(za, name);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(source, zip_uint64_t(i), 0, &st);
+        const zip_int64_t index = zip_file_add(za, n.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            return archiveFailure(za, name);
+        }
+        if ((st.valid & ZIP_STAT_MTIME) && zip_file_set_mtime(za, zip_uint64_t(index), st.mtime, 0) < 0)
+            return archiveFailure(za, name);
+    }
+    return {};
+}
+
 }  // namespace
 
 Result listEntries(const QByteArray& bytes, QList<EntryInfo>& entries) {
@@ -334,24 +357,7 @@ Result rewriteArchive(const QByteArray& from, const QStringList& keep, const QLi
         zip_source_t* src;
         ~Freer() { zip_source_free(src); }
     } freer{kept};
-    for (const QString& name : keep) {
-        const QByteArray n = name.toUtf8();
-        const zip_int64_t i = zip_name_locate(source.get(), n.constData(), ZIP_FL_ENC_UTF_8);
-        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
-        // The stored bytes as they are: nothing is packed again.
-        zip_source_t* src = zip_source_zip(za.get(), source.get(), zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
-        if (!src) return archiveFailure(za.get(), name);
-        zip_stat_t st;
-        zip_stat_init(&st);
-        zip_stat_index(source.get(), zip_uint64_t(i), 0, &st);
-        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(src);
-            return archiveFailure(za.get(), name);
-        }
-        if ((st.valid & ZIP_STAT_MTIME) && zip_file_set_mtime(za.get(), zip_uint64_t(index), st.mtime, 0) < 0)
-            return archiveFailure(za.get(), name);
-    }
+    if (const Result r = carryOver(za.get(), source.get(), keep); !r.ok()) return r;
     for (const NewEntry& e : add) {
         zip_source_t* src = zip_source_buffer(za.get(), e.data.constData(), zip_uint64_t(e.data.size()), 0);
         if (!src) return archiveFailure(za.get(), e.name);
@@ -462,24 +468,7 @@ Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>
         if (const Result r = openDescriptor(from, false, source); !r.ok()) return r;
     ArchivePtr za;
     if (const Result r = openDescriptor(to, true, za); !r.ok()) return r;
-    for (const QString& name : keep) {
-        const QByteArray n = name.toUtf8();
-        const zip_int64_t i = zip_name_locate(source.get(), n.constData(), ZIP_FL_ENC_UTF_8);
-        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
-        // The stored bytes as they are: nothing is packed again.
-        zip_source_t* src = zip_source_zip(za.get(), source.get(), zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
-        if (!src) return archiveFailure(za.get(), name);
-        zip_stat_t st;
-        zip_stat_init(&st);
-        zip_stat_index(source.get(), zip_uint64_t(i), 0, &st);
-        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(src);
-            return archiveFailure(za.get(), name);
-        }
-        if ((st.valid & ZIP_STAT_MTIME) && zip_file_set_mtime(za.get(), zip_uint64_t(index), st.mtime, 0) < 0)
-            return archiveFailure(za.get(), name);
-    }
+    if (const Result r = carryOver(za.get(), source.get(), keep); !r.ok()) return r;
     for (const NewFileEntry& e : add) {
         zip_error_t error;
         zip_error_init(&error);

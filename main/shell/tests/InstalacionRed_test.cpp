@@ -564,6 +564,12 @@ namespace instalacion_red {
 TEST_F(InstalacionRed, AFileSystemThatLacksWhatWorkstationsRelyOnIsSaidOnceAndNothingIsLeft) {
     if (!testsupport::onSftpMount())
         GTEST_SKIP() << "tried where the temporary folder is an SFTP mount (the .enSftp registrations)";
+    // The accounts' own folders lie on the mount too: where it shows every
+    // file as the tester's, none of them is its account's alone, and the
+    // start refuses that first (the look at the file system itself is tried
+    // in that mapping by its own tests).
+    if (testsupport::mountedWith() == "sshfs-uid")
+        GTEST_SKIP() << "on a mount that shows every file as the tester's the accounts' own folders are not theirs";
     const QString prefijo = MensajesPrograma::texto(QStringLiteral("C"), MensajesPrograma::Id::SistemaFicherosNoValido,
                                                     {red(), QString()})
                                 .section(u':', 0, 0);

@@ -771,17 +771,20 @@ TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNow
     }
     otro.terminar();
     // A workstation started now by the path: a link where the shared folder
-    // was, in a folder others may write, is refused and named; nothing is
-    // made through it.
+    // was, in a folder others may write, is refused and named as that level,
+    // with whose link it is; nothing is made through it.
     {
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
-        h.answerMessage(ui::Answer::OK, "no es un fichero del programa");
+        const bool ajeno = ::geteuid() == 0;
+        h.answerMessage(ui::Answer::OK, ajeno ? "es un enlace de la cuenta" : "no es un fichero del programa");
         clsGestorRed nuevo(programa());
         QString otraVez = dentro + "/_Usuarios";
         EXPECT_FALSE(nuevo.booInicializar(otraVez));
         ASSERT_EQ(h.messages().size(), 1u);
-        EXPECT_TRUE(h.messages().at(0).text.contains(otraVez)) << h.messages().at(0).text.toStdString();
+        const QString dicho = h.messages().at(0).text;
+        EXPECT_TRUE(dicho.contains(otraVez)) << dicho.toStdString();
+        if (ajeno) EXPECT_TRUE(dicho.contains(dentro + " es un enlace")) << dicho.toStdString();
     }
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(filas(victima + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
