@@ -38,7 +38,8 @@ test_packages=(
   python3 openssl            # tests: a loopback TLS web server with its own certificate
   python3-pyftpdlib          # tests: a loopback FTP server (run with /usr/bin/python3)
   poppler-utils              # tests: the printed PDF files read back
-  bindfs fuse                # tests: a folder mounted as a network file system behaves
+  bindfs fuse3               # tests: a folder mounted as a network file system behaves (fuse3: the
+                             # mount helpers of sshfs, which conflict with the older fuse package)
   sshfs openssh-sftp-server  # tests: an SFTP mount served through a pipe (no network, no daemon)
   clang libclang-rt-14-dev   # fuzz/run.sh only: clang with libFuzzer
 )
