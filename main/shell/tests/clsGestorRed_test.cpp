@@ -86,6 +86,21 @@ protected:
     TempFolder carpeta;
 };
 
+// The lock table's rows as they stand, but for the moment each running
+// workstation last renewed its lease (the second word of its own row), which
+// it goes on doing, however long a loaded machine makes a test take.
+QStringList filasSinRenovar(const QString& bd) {
+    QStringList r = filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+    for (QString& f : r) {
+        QStringList campos = f.split(u'|');
+        QStringList palabras = campos.last().split(u' ');
+        if (campos.first() == "PUESTO" && palabras.size() > 2) palabras.removeAt(1);
+        campos.last() = palabras.join(u' ');
+        f = campos.join(u'|');
+    }
+    return r;
+}
+
 TEST_F(GestorRed, TwoWorkstationsStartingTogetherHoldSlotsOneAndTwo) {
     QDir().mkpath(usuarios());
     Puesto a(programa(), usuarios(), bdRed());
@@ -670,7 +685,7 @@ TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstatio
             bd->CommitTrans();
             bd->Close();
         }
-        const QStringList antes = filas(bdRed(), "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+        const QStringList antes = filasSinRenovar(bdRed());
         {
             ui::ScriptedHandler h;
             ui::ScopedHandler scope(h);
@@ -690,7 +705,7 @@ TEST_F(GestorRed, AStartRefusedOrWhoseSlotCannotBeMadeLeavesEveryOtherWorkstatio
             EXPECT_EQ(h.messages().size(), 1u);
         }
         ::chmod(QFile::encodeName(usuarios()).constData(), 0755);
-        EXPECT_EQ(filas(bdRed(), "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"), antes);
+        EXPECT_EQ(filasSinRenovar(bdRed()), antes);
         EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
         EXPECT_EQ(b->orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
         EXPECT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
@@ -1732,7 +1747,7 @@ TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
         auto primero = por(0);
         ASSERT_EQ(primero->linea(), "SLOT Usuario_0001.TXT");
         ASSERT_EQ(primero->orden("LOCK DECLARANTE 11111111H"), "OK");
-        const QStringList antes = filas(bdFuente, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
+        const QStringList antes = filasSinRenovar(bdFuente);
         auto segundo = por(1);
         const QString caja = segundo->linea();
         EXPECT_TRUE(caja.startsWith("BOX Este puesto no puede trabajar en la carpeta compartida " + montajes[1] +
@@ -1744,7 +1759,7 @@ TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
         segundo->terminar();
         EXPECT_EQ(QDir(compartida + "/_Usuarios").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   QStringList{"Usuario_0001.TXT"});
-        EXPECT_EQ(filas(bdFuente, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR"), antes);
+        EXPECT_EQ(filasSinRenovar(bdFuente), antes);
         EXPECT_EQ(primero->orden("LOCK DECLARANTE 22222222J"), "OK");
         EXPECT_EQ(primero->orden("SLOT"), "SLOT Usuario_0001.TXT");
         primero->terminar();
