@@ -67,8 +67,8 @@ QString ProfileFile::trimmed(const QString& text) {
 // own folder a link is the user's and is followed.
 ProfileFile ProfileFile::load(const QString& path, bool* readable) {
     ProfileFile file;
-    const QFileInfo info(path);
-    const int fd = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound).openExisting(info.fileName(), fs::Use::Read);
+    const fs::PathParts parts = fs::splitPath(path);
+    const int fd = fs::Folder::open(parts.folder, fs::Kind::AsFound).openExisting(parts.name, fs::Use::Read);
     QFile f(path);
     const bool opened = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (fd >= 0 && !opened) ::close(fd);
@@ -100,17 +100,18 @@ bool ProfileFile::save(const QString& path, Durability durability) const {
     // its own, never one a user could have given a copy of the settings. The
     // work file is held from the moment it exists and used through its
     // descriptor alone, so that no tidy nor co-worker can change it between two steps.
-    const QFileInfo info(path);
     // The folder as load() reaches it: a settings folder that is a link to
-    // the user's folder elsewhere saves where it loads from.
-    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
-    const QString name = info.fileName();
-    WorkFileHold held = WorkFileHold::create(folder, name);
-    if (!held.held()) return false;
+    // the user's folder elsewhere saves where it loads from. Born with the
+    // mode it keeps: the earlier file's where that was the user's own, else
+    // the folder's sharing (another account's file lends it nothing).
+    const fs::PathParts parts = fs::splitPath(path);
+    const fs::Folder folder = fs::Folder::open(parts.folder, fs::Kind::AsFound);
+    const QString& name = parts.name;
     struct stat old {};
-    const bool replaces = folder.look(name, old) && S_ISREG(old.st_mode);
-    const bool written = (replaces ? fs::takeModeOf(held.fd(), old) : folder.share(held.fd())) &&
-                         fs::writeAll(held.fd(), bytes.constData(), bytes.size());
+    const bool replaces = folder.look(name, old);
+    WorkFileHold held = WorkFileHold::create(folder, name, fs::Birth::replacing(replaces ? &old : nullptr, fs::Birth::shared()));
+    if (!held.held()) return false;
+    const bool written = fs::writeAll(held.fd(), bytes.constData(), bytes.size());
     if (!written || ::fsync(held.fd()) != 0 || !folder.rename(held.name(), name)) {
         folder.remove(held.name());
         return false;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace {
@@ -296,3 +298,33 @@ TEST_F(ProfileTest, FileNamesKeepTheirCase) {
 }
 
 }  // namespace
+
+// A settings file written over keeps its mode only when it was the user's
+// own: another account's file lends it nothing, and the new one is the
+// folder's sharing (in the user's own folder, the user's alone).
+TEST_F(ProfileTest, RewrittenFileKeepsTheModeOnlyOfTheUsersOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        mode_t expected;
+    } cases[] = {
+        {"the user's own, opened to the group", 0, 0640, 0640},
+        {"the user's own, private", 0, 0600, 0600},
+        {"another account's, open to all", 54321, 0666, 0600},
+        {"another account's, private", 54321, 0604, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLines({"[A]", "k=1"});
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        ASSERT_TRUE(win::WritePrivateProfileString("A", "k", "2", path));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(readFile(), "[A]\r\nk=2\r\n");
+    }
+}
