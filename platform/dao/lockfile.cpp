@@ -16,21 +16,17 @@ namespace dao::detail {
 
 namespace {
 
-// How a lock file is born: with its database's mode and group, as the engine
-// gives a journal, so that every account that may open the database (the
-// workstations of a network folder) may take its lock, whoever made it first.
-// Beside a database not there yet it takes its folder's sharing (the
-// folder's read and write bits, its group when set-group-ID).
+// How a lock file is born: with its database's mode and group where the
+// database is the user's own, as the engine gives a journal, so that every
+// account that may open the database may take its lock, whoever made it
+// first. Beside another account's database (which may have any mode at all)
+// or one not there yet it takes its folder's sharing (the folder's read and
+// write bits, its group when set-group-ID).
 fs::Birth birthBeside(const fs::Folder& folder, const QString& databaseName, fs::LockKind kind) {
     struct stat like {};
-    fs::Birth birth;
-    if (folder.look(databaseName, like) && S_ISREG(like.st_mode)) {
-        like.st_mode = (like.st_mode & 0666) | S_IRUSR | S_IWUSR;
-        birth = fs::Birth::likeFile(like);
-    } else {
-        birth = fs::Birth::shared();
-    }
-    return birth.held(kind);
+    const bool found = folder.look(databaseName, like);
+    like.st_mode = (like.st_mode & ~mode_t(07777)) | (like.st_mode & 0666) | S_IRUSR | S_IWUSR;
+    return fs::Birth::replacing(found ? &like : nullptr, fs::Birth::shared()).held(kind);
 }
 
 constexpr int kNotOurs = -2;

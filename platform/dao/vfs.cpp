@@ -130,7 +130,8 @@ Closed& closedFile() {
 // kill in between would leave a file of this account's alone that locks the
 // others out. It is born final instead: made without a name where it can be
 // (else under a private name), given the mode and group of the database it
-// goes with (another file: the folder's sharing), and only then linked in at
+// goes with where that database is the user's own (another account's, or
+// another file: the folder's sharing), and only then linked in at
 // its name without replacing (fs::Folder::createNew). -1 with errno; EEXIST
 // when another process's file took the name first. Nothing is synced here:
 // the engine syncs the journal and then the folder at the journal's first
@@ -148,8 +149,7 @@ int bornFinal(const Held& h) {
     if (n > sizeof kJournal - 1 && std::strcmp(h.rest + n - (sizeof kJournal - 1), kJournal) == 0) {
         const std::string database(h.rest, n - (sizeof kJournal - 1));
         struct stat st {};
-        if (::fstatat(h.fd, database.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            birth = fs::Birth::likeFile(st);
+        if (::fstatat(h.fd, database.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) birth = fs::Birth::replacing(&st, birth);
     }
     const QString name = QFile::decodeName(h.rest);
     const int fd = folder.createNew(fs::oneName(name), birth);

@@ -5,6 +5,7 @@
 #include "platform/dao/database.h"
 #include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
+#include "platform/fs/sharedfolder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,7 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace jet = dao::jet;
@@ -251,6 +254,46 @@ TEST_F(DaoTest, ALockFileTakesItsDatabasesMode) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
         EXPECT_EQ(int(st.st_mode & 07777), modo);
+        abierta->Close();
+    }
+}
+
+// Only the user's own database lends its mode to the lock file and the
+// journal made beside it: another account's, whatever mode it was given,
+// lends them nothing, and they take the folder's sharing (in a folder nobody
+// else may change, the user's alone).
+TEST_F(DaoTest, AnotherAccountsDatabaseLendsItsFilesNoMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a database to another account needs root";
+    makeDatabase()->Close();
+    const QString lock = dao::DBEngine::lockFilePath(path());
+    const struct {
+        const char* nombre;
+        uid_t dueno;
+        mode_t modo, esperado;
+    } casos[] = {
+        {"the user's own, the group's too", 0, 0660, 0660},
+        {"another account's, open to all", 54321, 0666, 0600},
+        {"another account's, the group's", 54321, 0660, 0600},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), c.dueno, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), c.modo), 0);
+        std::optional<mode_t> diario;
+        fs::setStepHook([&](const char* step, const QString& p) {
+            struct stat st {};
+            if (std::strcmp(step, "dao.born") == 0 && p.endsWith("-journal") &&
+                ::stat(QFile::encodeName(p).constData(), &st) == 0)
+                diario = st.st_mode & 07777;
+        });
+        auto abierta = engine.OpenDatabase(path());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.esperado);
+        abierta->Execute("INSERT INTO PERSONAS VALUES (?, 'x')", {QString::fromLatin1(c.nombre)});
+        fs::setStepHook({});
+        ASSERT_TRUE(diario.has_value());
+        EXPECT_EQ(*diario, c.esperado);
         abierta->Close();
     }
 }
