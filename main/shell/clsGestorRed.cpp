@@ -437,7 +437,7 @@ void clsGestorRed::strBD_RED(const QString& ruta) {
     m_raiz = fs::Folder();  // the folder of the new name is opened at the next connect
 }
 
-QString clsGestorRed::strNombreBase() const { return QFileInfo(BFG_FIC::strRutaSistema(m_strBD_RED)).fileName(); }
+QString clsGestorRed::strNombreBase() const { return fs::splitPath(BFG_FIC::strRutaSistema(m_strBD_RED)).name; }
 
 // The lock database as the engine is given it: through the held folder.
 QString clsGestorRed::strRutaMotor() const { return m_raiz.throughHandle(strNombreBase()); }
@@ -445,7 +445,7 @@ QString clsGestorRed::strRutaMotor() const { return m_raiz.throughHandle(strNomb
 // A text that names a file through the held folder names it by the path the user knows.
 QString clsGestorRed::strParaUsuario(QString texto) const {
     if (!m_raiz.valid()) return texto;
-    const QString carpeta = QFileInfo(m_strBD_RED).absolutePath();
+    const QString carpeta = fs::splitPath(m_strBD_RED).folder;
     return texto.replace(m_raiz.throughHandle(QString()), carpeta.endsWith(u'/') ? carpeta : carpeta + u'/');
 }
 
@@ -453,7 +453,8 @@ QString clsGestorRed::strParaUsuario(QString texto) const {
 // other accounts may write no link is followed) and held for the whole run.
 bool clsGestorRed::booAbrirRaiz() {
     if (m_raiz.valid()) return true;
-    const QString carpeta = QFileInfo(BFG_FIC::strRutaSistema(m_strBD_RED)).absolutePath();
+    // Split as the system walks the path: a ".." after a link is a step.
+    const QString carpeta = fs::splitPath(BFG_FIC::strRutaSistema(m_strBD_RED)).folder;
     m_raiz = fs::Folder::open(carpeta, fs::Kind::AsFound);
     if (m_raiz.valid()) return true;
     const int error = m_raiz.error();

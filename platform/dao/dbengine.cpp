@@ -32,9 +32,9 @@ QString DBEngine::lockFilePath(const QString& databasePath) {
 // (SQLITE_OPEN_NOFOLLOW).
 QString DBEngine::enginePath(const QString& path) {
     if (!detail::heldFolderPrefix(path).isEmpty()) return path;
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
+    const fs::PathParts parts = fs::splitPath(path);
+    const QString folder = QFileInfo(parts.folder).canonicalFilePath();
+    return folder.isEmpty() ? path : folder + QLatin1Char('/') + parts.name;
 }
 
 namespace {
@@ -59,8 +59,11 @@ struct Place {
     QString engine;  // the path the engine is given, through the folder's handle
     bool hostile = true;
 
-    explicit Place(const QString& path)
-        : Place(fs::Folder::open(QFileInfo(path).absolutePath(), fs::Kind::AsFound), QFileInfo(path).fileName(), path) {}
+    explicit Place(const QString& path) : Place(fs::splitPath(path), path) {}
+    // Split as the system walks the path: a ".." after a link leads above the
+    // link's target, never cleaned away as text.
+    Place(const fs::PathParts& parts, const QString& path)
+        : Place(fs::Folder::open(parts.folder, fs::Kind::AsFound), parts.name, path) {}
     Place(fs::Folder held, const QString& fileName, const QString& path)
         : folder(std::move(held)), shown(path), name(fileName) {
         if (!folder.valid()) return;
@@ -250,12 +253,12 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
     // The target is the caller's own file: made new, or the plain file of one
     // name that is there, opened through its folder, never through a link
     // and never waiting on a pipe; it is emptied only once the copy is taken.
-    const QFileInfo info(target);
-    const fs::Folder folder = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound).asShared();
-    int out = folder.createNew(fs::oneName(info.fileName()), fs::Birth::privateFile());
-    if (out < 0 && errno == EEXIST) out = folder.openExisting(info.fileName(), fs::Use::Write);
+    const fs::PathParts parts = fs::splitPath(target);
+    const fs::Folder folder = fs::Folder::open(parts.folder, fs::Kind::AsFound).asShared();
+    int out = folder.createNew(fs::oneName(parts.name), fs::Birth::privateFile());
+    if (out < 0 && errno == EEXIST) out = folder.openExisting(parts.name, fs::Use::Write);
     if (out < 0) {
-        if (const int error = errno; notOursAt(folder, info.fileName(), error)) throw refusedFileError(target, error);
+        if (const int error = errno; notOursAt(folder, parts.name, error)) throw refusedFileError(target, error);
         throw jetErrorOnFile(jet::CannotOpenFile, target, target);
     }
     try {

@@ -4,7 +4,10 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -92,4 +95,27 @@ TEST_F(DaoTest, ADatabaseLockedElsewhereWhileOpeningIsInUseAndErrorsNameTheirFil
         EXPECT_EQ(dao::errorFile(e), path());
     }
     db->Close();
+}
+
+// A database's path is walked as the system walks it: a ".." after a link
+// leads above the link's target, and the engine's files (the database, its
+// lock file, a snapshot's target) are those the kernel finds there, never
+// those of the path cleaned as text.
+TEST_F(DaoTest, APathWithALinkAndTwoDotsLeadsWhereTheSystemLeads) {
+    ASSERT_TRUE(QDir().mkpath(path("otra/sub")));
+    ASSERT_EQ(::symlink(QFile::encodeName(path("otra/sub")).constData(), QFile::encodeName(path("enlace")).constData()), 0);
+    engine.CreateDatabase(path("otra/DA130D14.MDB"))->ExecuteScript("CREATE TABLE ALLI (N INTEGER);");
+    engine.CreateDatabase(path("DA130D14.MDB"))->ExecuteScript("CREATE TABLE AQUI (N INTEGER);");
+    const QString porEnlace = path("enlace/../DA130D14.MDB");
+    {
+        auto db = engine.OpenDatabase(porEnlace);
+        EXPECT_TRUE(QFileInfo::exists(path("otra/DA130D14.ldb")));
+        EXPECT_FALSE(QFileInfo::exists(path("DA130D14.ldb")));
+        EXPECT_NO_THROW(db->Execute("INSERT INTO ALLI VALUES (1)"));
+        EXPECT_NE(errorOf([&] { db->Execute("INSERT INTO AQUI VALUES (1)"); }), 0);
+        db->Close();
+    }
+    engine.SnapshotDatabase(path("DA130D14.MDB"), path("enlace/../copia.MDB"));
+    EXPECT_TRUE(QFileInfo::exists(path("otra/copia.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(path("copia.MDB")));
 }
