@@ -126,11 +126,12 @@ QString strCopiaJunto(const QString& origen, const QString& junto, QString* erro
 void BorrarCopia(const QString& ruta, const win::WorkFileHold& sujeto) {
     const QString sistema = BFG_FIC::strRutaSistema(ruta);
     // Through the folder the copy was made in; only a copy held by nobody is
-    // looked for by its path.
-    const fs::Folder porRuta =
-        sujeto.folder().valid() ? fs::Folder() : fs::Folder::open(QFileInfo(sistema).absolutePath(), fs::Kind::AsFound);
+    // looked for by its path, split as the system walks it (a ".." after a
+    // link leads above the link's target, where the engine made its files).
+    const fs::PathParts partes = fs::splitPath(sistema);
+    const fs::Folder porRuta = sujeto.folder().valid() ? fs::Folder() : fs::Folder::open(partes.folder, fs::Kind::AsFound);
     const fs::Folder& carpeta = sujeto.folder().valid() ? sujeto.folder() : porRuta;
-    const QString nombre = QFileInfo(sistema).fileName();
+    const QString& nombre = partes.name;
     // The file itself only while its name leads to what this run made; what
     // the engine made beside it carries the same work name. A link is
     // unlinked, never followed.

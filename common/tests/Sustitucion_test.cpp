@@ -4,6 +4,8 @@
 #include "platform/testmain/testsupport.h"
 #include "platform/win/workfiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -52,6 +54,27 @@ TEST(Sustitucion, APrivateFileBesideTakesTheModeOnlyOfAFileOfThisAccount) {
         EXPECT_EQ(st.st_mode & 07777, c.esperado) << std::oct << (st.st_mode & 07777);
         EXPECT_EQ(st.st_uid, ::geteuid());
     }
+}
+
+// A copy nobody holds any more is looked for by its path as the system walks
+// it: after a link, ".." leads above the link's target, where the engine made
+// the copy's journal. A file of the same work name in the folder the text
+// would name when cleaned is not this run's, and stays.
+TEST(Sustitucion, AnUnheldCopyIsClearedWhereItsPathLeads) {
+    testsupport::TempFolder t;
+    ASSERT_TRUE(QDir().mkpath(t.path("otra/sub")));
+    ASSERT_EQ(::symlink(QFile::encodeName(t.path("otra/sub")).constData(), QFile::encodeName(t.path("enlace")).constData()), 0);
+    const QString nombre = win::workNames(QStringLiteral("DA130D14.MDB"))(0);
+    ASSERT_TRUE(win::isWorkFileName(nombre)) << nombre.toStdString();
+    const QString ajeno = t.file(nombre + "-journal", "not this run's");
+    const QString hecho = t.file("otra/" + nombre + "-journal", "this run's");
+    t.file("otra/" + nombre, "the copy");
+    Sustitucion::BorrarCopia(t.path("enlace/../" + nombre), win::WorkFileHold());
+    EXPECT_FALSE(QFileInfo::exists(hecho));
+    EXPECT_TRUE(QFileInfo::exists(ajeno));
+    EXPECT_EQ(testsupport::readFile(ajeno), "not this run's");
+    // Held by nobody, the copy itself is not removed by its name.
+    EXPECT_TRUE(QFileInfo::exists(t.path("otra/" + nombre)));
 }
 
 }  // namespace
