@@ -324,7 +324,8 @@ void avisarDesborde(const QString& p_strCarpeta) {
 }  // namespace
 
 clsMain::EstadoPrevio::Salida::Salida(Salida&& o) noexcept
-    : carpeta(std::move(o.carpeta)), nombre(std::move(o.nombre)), modo(o.modo), previa(o.previa), nacida(o.nacida) {
+    : carpeta(std::move(o.carpeta)), nombre(std::move(o.nombre)), nacimiento(std::move(o.nacimiento)), previa(o.previa),
+      nacida(o.nacida) {
     o.nacida = -1;
 }
 
@@ -333,7 +334,7 @@ clsMain::EstadoPrevio::Salida& clsMain::EstadoPrevio::Salida::operator=(Salida&&
         if (nacida >= 0) ::close(nacida);
         carpeta = std::move(o.carpeta);
         nombre = std::move(o.nombre);
-        modo = o.modo;
+        nacimiento = std::move(o.nacimiento);
         previa = o.previa;
         nacida = o.nacida;
         o.nacida = -1;
@@ -357,7 +358,7 @@ clsMain::EstadoPrevio::Salida clsMain::EstadoPrevio::salidaDe(const QString& rut
     struct stat st {};
     if (!s.carpeta.look(s.nombre, st)) return s;
     s.previa = identidad(s.carpeta.fd(), QFile::encodeName(s.nombre));
-    if (fs::lendsMode(st)) s.modo = st.st_mode;
+    s.nacimiento = fs::Birth::replacing(&st);
     return s;
 }
 
@@ -368,10 +369,7 @@ void clsMain::NacerSalida(const QString& p_strRuta) {
     if (tomada == m_estadoPrevio.salidas.end())
         tomada = m_estadoPrevio.salidas.emplace(p_strRuta, EstadoPrevio::salidaDe(p_strRuta)).first;
     EstadoPrevio::Salida& s = tomada->second;
-    struct stat como {};
-    if (s.modo) como.st_mode = *s.modo;
-    como.st_gid = ::getegid();
-    const int fd = s.carpeta.createNew(fs::oneName(s.nombre), s.modo ? fs::Birth::likeFile(como) : fs::Birth::privateFile());
+    const int fd = s.carpeta.createNew(fs::oneName(s.nombre), s.nacimiento);
     if (fd < 0) return;
     // Moded at its birth, and kept: the end of the run opens it by no name.
     if (s.nacida >= 0) ::close(s.nacida);
@@ -429,21 +427,12 @@ void clsMain::TomarEstadoPrevio() {
 // another account changes between the two leads nowhere.
 void clsMain::ProtegerSalidas() const {
     if (!objGestorParametros || !m_estadoPrevio.tomado) return;
-    const auto proteger = [](int fd, const std::optional<mode_t>& modo) {
-        if (!modo) {
-            fs::makePrivate(fd);
-        } else {
-            struct stat como {};
-            como.st_mode = *modo;
-            fs::takeModeOf(fd, como);
-        }
-    };
     for (const auto& [ruta, s] : m_estadoPrevio.salidas) {
         // Where another account may move names about in a shared output folder.
         fs::atStep("outputs.protecting", ruta);
         // Born by the run and held since: moded at its birth, through that descriptor.
         if (s.nacida >= 0) {
-            if (booHechaPorLaEjecucion(s.nacida)) proteger(s.nacida, s.modo);
+            if (booHechaPorLaEjecucion(s.nacida)) s.carpeta.giveMode(s.nacida, s.nacimiento);
             continue;
         }
         // Written by a library that names it (the PDF's writer, the filing
@@ -453,7 +442,7 @@ void clsMain::ProtegerSalidas() const {
         const int fd = s.carpeta.openExisting(s.nombre, fs::Use::Read);
         if (fd < 0) continue;
         const std::optional<Identidad> id = identidad(fd, QByteArray());
-        if (booHechaPorLaEjecucion(fd) && id != s.previa) proteger(fd, s.modo);
+        if (booHechaPorLaEjecucion(fd) && id != s.previa) s.carpeta.giveMode(fd, s.nacimiento);
         ::close(fd);
     }
     if (QFileInfo(m_strCarpetaTrabajo) == QFileInfo(m_strCarpetaModulo)) return;

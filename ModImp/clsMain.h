@@ -207,7 +207,10 @@ private:
             ~Salida();
             fs::Folder carpeta;
             QString nombre;
-            std::optional<mode_t> modo;
+            // How the output is born, and the mode it ends with: the mode
+            // (and group) of the file it replaces where that was the user's
+            // own (fs::Birth::replacing), else the user's alone.
+            fs::Birth nacimiento;
             std::optional<Identidad> previa;
             int nacida = -1;
         };

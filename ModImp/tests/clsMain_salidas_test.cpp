@@ -298,5 +298,33 @@ TEST(MainSalidas, TheLogIsWrittenThroughItsBirthWhateverIsPutAtItsName) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-}  // namespace
+// An output written over keeps what the user's own earlier file had: its
+// mode and its group, the log born so and the PDF given them at the end
+// alike, as every file the programs write over keeps them.
+TEST(MainSalidas, AnOutputWrittenOverKeepsTheModeAndGroupOfTheUsersOwnFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file another group needs root";
+    Instalacion x;
+    const QString salidas = x.t.path(QStringLiteral("salidas"));
+    ASSERT_TRUE(QDir().mkpath(salidas));
+    x.p.pdf = salidas + QStringLiteral("/130.pdf");
+    x.p.errores = salidas + QStringLiteral("/ERRORES.LOG");
+    for (const QString& ruta : {x.p.pdf, x.p.errores}) {
+        testsupport::writeFile(ruta, "antes");
+        ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), ::geteuid(), 61103), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0640), 0);
+    }
+    x.p.copiasAdministracion = QStringLiteral("0");
+    x.escribirParametros();
+    x.escribirDatos(x.declaraciones(1));
+    EXPECT_TRUE(x.ejecutar()) << x.textoLog();
+    for (const QString& ruta : {x.p.pdf, x.p.errores}) {
+        SCOPED_TRACE(ruta.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_gid, gid_t(61103));
+        EXPECT_NE(testsupport::readFile(ruta), "antes");
+    }
+}
 
+}  // namespace

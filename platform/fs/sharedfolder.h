@@ -368,12 +368,14 @@ public:
     // Writes the folder itself, so that a rename into it lasts.
     void sync() const;
 
+    // Gives the file open on `fd`, made here (by createNew, or by a library
+    // that names it), its birth's mode: what a birth gives it, given later.
+    bool giveMode(int fd, const Birth& birth) const;
+
 private:
     // Removes the folders named as makeWorkFolder(pattern) first names them
     // that nobody holds.
     void removeUnborn(const QString& pattern) const;
-    // Gives the file open on `fd` (made here) its birth's mode.
-    bool giveMode(int fd, const Birth& birth) const;
     // No folder: what an open or a birth at `path` says when it is refused.
     static Folder refusedAt(const QString& path, Kind kind, int error);
     // A new plain file under a private name (O_CREAT|O_EXCL), held with an
