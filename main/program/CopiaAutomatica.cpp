@@ -256,6 +256,10 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
                 qWarning().noquote() << QStringLiteral("%1: %2").arg(baseDatos, estado);
                 return fallo(idioma, baseDatos + QLatin1Char(' ') + MensajesPrograma::texto(idioma, Msg::BDIntegridadFallida));
             }
+            // What the engine wrote and checked by its name is the copy this
+            // run holds and archives, or nothing is archived.
+            if (!fs::stillNamed(copia.fd, propia.carpeta.fd(), QFile::encodeName(nombreBD).constData()))
+                return fallo(idioma, MensajesPrograma::texto(idioma, Msg::TemporalNoCreado, {carpeta.path()}));
         } catch (const vb::Error& e) {
             // The copy's own file is beside the archive: its disk is the archive's.
             if (e.number() == dao::jet::DiskFull && dao::errorFile(e) == propia.carpeta.pathOf(nombreBD))

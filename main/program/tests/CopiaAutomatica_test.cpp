@@ -304,6 +304,35 @@ TEST(CopiaAutomatica, TheNewArchiveTakesTheOldOnesModeOnlyWhenItWasThisAccounts)
     }
 }
 
+// The copy archived is the one the engine wrote and checked: a copy's name
+// made to lead to another file between the run's birth of the copy and the
+// engine's open of it adds no copy, and the archive is left as it was.
+TEST(CopiaAutomatica, TheCopyArchivedIsTheOneTheEngineWrote) {
+    TempFolder dir;
+    const QString bd = dir.path("DA130D14.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    agregarPersonas(bd, 100, 3);
+    const QString archivo = dir.path("copias.csa");
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+    const QByteArray antes = readFile(archivo);
+    const QString raiz = QDir(dir.path(".")).canonicalPath();
+    bool cambiada = false;
+    fs::setStepHook([&](const char* paso, const QString& ruta) {
+        const QString nombre = QStringLiteral("/DA130D14.MDB");
+        if (cambiada || QString::fromLatin1(paso) != u"dao.open" || !ruta.startsWith("/proc/self/fd/") || !ruta.endsWith(nombre))
+            return;
+        // The copy, in the run's own folder (not the database itself).
+        if (QFileInfo(ruta.left(ruta.size() - nombre.size())).symLinkTarget() == raiz) return;
+        cambiada = ::rename(QFile::encodeName(ruta).constData(), QFile::encodeName(ruta + ".apartada").constData()) == 0;
+    });
+    const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime().addSecs(1));
+    fs::setStepHook(nullptr);
+    ASSERT_TRUE(cambiada);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.mensaje.isEmpty());
+    EXPECT_EQ(readFile(archivo), antes);
+}
+
 TEST(CopiaAutomatica, AnArchiveHeldByAnotherRunIsLeftAfterTheWait) {
     TempFolder dir;
     const QString bd = dir.path("DA130D14.MDB");
