@@ -20,14 +20,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,24 @@ void esperar100ms() {
     QApplication::processEvents();
     QThread::msleep(100);
     QApplication::processEvents();
+}
+
+// A button wide enough for its caption in whichever of the sans-serif faces
+// installed with the program the desktop gives the window.
+int anchoBoton(const QPushButton& b) {
+    QString texto = b.text();
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(QLatin1Char('&'));
+    texto.replace(QChar(1), QLatin1Char('&'));
+    int ancho = QFontMetrics(b.font()).horizontalAdvance(texto);
+    for (const char* cara : {"DejaVu Sans", "Liberation Sans"}) {
+        QFont f = b.font();
+        f.setFamily(QString::fromLatin1(cara));
+        ancho = std::max(ancho, QFontMetrics(f).horizontalAdvance(texto));
+    }
+    const int margen = b.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b);
+    const int marco = b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+    return ancho + 2 * margen + 2 * marco + 2;
 }
 
 }  // namespace
@@ -128,6 +150,7 @@ void F_DECLARANTE_LISTA::Cargar() {
     ui::trapErrorsVoid(QStringLiteral("Carga Formulario"), [&] {
         if (m_pantallas) m_pantallas->Definicion(QStringLiteral("F_DECLARANTE_LISTA"))->booInicializarPantalla(this, strIdioma, false);
     });
+    for (QPushButton* b : m_cmd) b->setMinimumWidth(anchoBoton(*b));
     booActivo = true;
     // The list's definition and its rows are read as one wait.
     const dao::WaitOperation espera(MensajesPrograma::texto(MensajesPrograma::Id::EsperaDetenidaListaSinLeer));

@@ -132,7 +132,7 @@ void ctrlLista::crearHijos() {
     // Places at design time, in twips.
     colocar(franumreg, QRect(45, 15, 5415, 285));
     colocar(lblNReg0, QRect(45, 45, 1425, 210));
-    colocar(lblNReg1, QRect(1665, 45, 1005, 195));
+    colocar(lblNReg1, QRect(1665, 45, 1005, 210));
     colocar(cmdBuscar, QRect(4095, 15, 405, 315));
     colocar(cmdOrden, QRect(4605, 15, 405, 315));
     colocar(cmdImprimirLista, QRect(5115, 15, 405, 315));

@@ -2,6 +2,7 @@
 #include "libs/backup/F_GUARDAR.h"
 #include "libs/backup/Unidades.h"
 #include "platform/testmain/testsupport.h"
+#include "platform/testmain/textfit.h"
 #include "platform/ui/scriptedhandler.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 
@@ -69,6 +71,9 @@ TEST(F_GUARDAR, NameBoxGovernsAcceptAndTheChoiceIsTrimmed) {
                                        ? "Adierazi segurtasun kopia gordeko den fitxategiaren izena"
                                        : "Indicar el nombre del fichero donde crear la copia de seguridad");
         fotografiar(f, QString("F_GUARDAR_") + idioma);
+        // The drive list holds this machine's mount points, whatever their length.
+        const QStringList largos = testsupport::textsThatDoNotFit(f).filter(QRegularExpression("^(?!QComboBox Unidad )"));
+        EXPECT_EQ(largos.join('\n'), "") << idioma;
         f.txtArchivo->setText("   ");
         EXPECT_FALSE(f.cmd[0]->isEnabled());
         f.txtArchivo->setText("  copia.2015  ");

@@ -341,6 +341,11 @@ TEST_F(ListaDeclarantes, CaptionsInBothLanguagesAndFirstActivationPositions) {
         for (QPushButton* b : ventana->findChildren<QPushButton*>("cmd")) EXPECT_FALSE(b->text().endsWith('_'));
         for (QAction* a : ventana->mnuOtrasOpciones()->actions()) EXPECT_FALSE(a->text().endsWith('_'));
         EXPECT_FALSE(ventana->windowTitle().endsWith('_'));
+        EXPECT_EQ(testsupport::textsThatDoNotFit(*ventana).join('\n'), "") << idioma.toStdString();
+        // Tab walks the buttons as they stand on the screen, the exit last.
+        QList<QWidget*> botones;
+        for (int i : {0, 1, 2, 3, 5, 6, 4}) botones << ventana->cmd(i);
+        EXPECT_EQ(testsupport::inTabOrder(botones), botones);
         testsupport::grabWindow(*ventana, "F_DECLARANTE_LISTA_" + idioma);
     }
 }
