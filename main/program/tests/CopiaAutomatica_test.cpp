@@ -560,9 +560,9 @@ TEST(CopiaAutomatica, TheUsersOwnLinkAtTheArchivesNameIsFollowedAndAStrangersRef
         ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
         ASSERT_TRUE(QDir().mkpath(dir.path("otro/disco")));
         ASSERT_TRUE(QDir().mkpath(dir.path("trabajo")));
-        if (c.ajeno) ASSERT_EQ(::chmod(QFile::encodeName(dir.path("trabajo")).constData(), 0777), 0);
+        if (c.ajeno) { ASSERT_EQ(::chmod(QFile::encodeName(dir.path("trabajo")).constData(), 0777), 0); }
         const QString destino = dir.path("otro/disco/copias.csa");
-        if (c.existe) ASSERT_TRUE(CopiaAutomatica::agregarCopia(destino, bd, QDateTime::currentDateTime()).ok);
+        if (c.existe) { ASSERT_TRUE(CopiaAutomatica::agregarCopia(destino, bd, QDateTime::currentDateTime()).ok); }
         const QByteArray antes = readFile(destino);
         const QString enlace = dir.path("trabajo/GQ130_2014.csa");
         ASSERT_EQ(::symlink(QFile::encodeName(c.relativo ? "../otro/disco/copias.csa" : destino).constData(),
@@ -666,7 +666,7 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
             std::shared_ptr<dao::Database> retenida;
             const QString fichero = c.prep == Prep::BDRetenida ? inst.bd() : inst.archivo();
             if (c.prep == Prep::ArchivoDanado) testsupport::writeFile(inst.archivo(), QByteArray(4096, '\x17'));
-            if (c.prep == Prep::ArchivoNoEscribible) ASSERT_TRUE(QDir().mkpath(inst.archivo()));
+            if (c.prep == Prep::ArchivoNoEscribible) { ASSERT_TRUE(QDir().mkpath(inst.archivo())); }
             const QByteArray antes = readFile(inst.archivo());
 
             GQ130_MAIN::Servicios servicios;
