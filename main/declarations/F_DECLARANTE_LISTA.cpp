@@ -241,8 +241,12 @@ void F_DECLARANTE_LISTA::cmd_Click(int indice) {
             if (!bloqueado) {
                 // "In use" only when another workstation holds it; a lock
                 // database gone or damaged under this one is said as such.
-                if (red->falloConexion() == clsGestorRed::FalloConexion::Ninguno)
-                    ui::msgBox(strMensaje(QStringLiteral("PAN"), 19), ui::Icon::Information, ui::Buttons::OK, strTitulo());
+                if (red->falloConexion() == clsGestorRed::FalloConexion::Ninguno) {
+                    const QString quien = red->strQuienImpide();
+                    ui::msgBox(quien.isEmpty() ? strMensaje(QStringLiteral("PAN"), 19)
+                                               : strMensaje(QStringLiteral("PAN"), 19) + QStringLiteral("\r\n") + quien,
+                               ui::Icon::Information, ui::Buttons::OK, strTitulo());
+                }
                 else red->AvisarFallo();
                 return;
             }

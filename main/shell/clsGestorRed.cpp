@@ -294,9 +294,7 @@ QString strQuien(const QString& nombre, const Testigo& t) {
     using MensajesPrograma::Id;
     QStringList datos;
     if (t.cuenta >= 0) {
-        const passwd* pw = ::getpwuid(uid_t(t.cuenta));
-        datos << MensajesPrograma::texto(Id::PuestoDeCuenta,
-                                         {pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(t.cuenta)});
+        datos << MensajesPrograma::texto(Id::PuestoDeCuenta, {fs::accountName(uid_t(t.cuenta))});
     }
     if (!t.maquina.isEmpty()) datos << MensajesPrograma::texto(Id::PuestoEnMaquina, {t.maquina});
     if (t.desde > 0)
@@ -1055,11 +1053,7 @@ QString clsGestorRed::strQuienTieneFichero(int dirfd, const QString& nombre, con
     }
     QString cuenta;
     if (titular) {
-        const passwd* pw = ::getpwuid(titular->uid);
-        cuenta = QStringLiteral(" (") +
-                 MensajesPrograma::texto(Id::PuestoDeCuenta,
-                                         {pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(titular->uid)}) +
-                 u')';
+        cuenta = QStringLiteral(" (") + MensajesPrograma::texto(Id::PuestoDeCuenta, {fs::accountName(titular->uid)}) + u')';
     }
     return MensajesPrograma::texto(Id::QuienImpideFichero, {ruta, cuenta});
 }
@@ -1501,6 +1495,7 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     }
     if (valor.isEmpty()) valor = QStringLiteral("-");
     m_strUsuarioenLinea.clear();
+    m_strQuienImpide.clear();
     // A workstation that could not get back in after a connect tries again
     // (its rows stood meanwhile under its slot); failing, the reason is kept.
     if (!m_dtbRed && !(m_raiz.valid() && booActivo() && booConectar(false))) return false;
@@ -1531,8 +1526,14 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
         }
         // Its holder let go between the insert and the look: tried once more.
         if (titular.isEmpty()) continue;
-        // A holder proved gone has lost its rows: tried again.
-        if (booUsuarioEnLinea(titular)) return false;
+        // A holder proved gone has lost its rows: tried again. One that lives
+        // is named as its own row tells it (its slot alone where it has none).
+        if (booUsuarioEnLinea(titular)) {
+            const QString fila = strUsuarioBloqueo(kPuesto, titular);
+            m_strQuienImpide = MensajesPrograma::texto(MensajesPrograma::Id::QuienImpidePuesto,
+                                                       {fila.isEmpty() ? titular : strQuien(titular, testigoDeFila(fila))});
+            return false;
+        }
     }
     return false;
 }

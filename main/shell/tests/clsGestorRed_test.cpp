@@ -126,7 +126,15 @@ TEST_F(GestorRed, LockOfALiveWorkstationIsRefusedAndNamesItsHolder) {
     auto red = arrancar();
     EXPECT_FALSE(red->booBloquear(" declarante ", "12345678z"));
     EXPECT_EQ(red->strUsuarioenLinea(), slotOtro);
+    // The refusal names the workstation in the way, its account and since when.
+    const QString quien = red->strQuienImpide();
+    EXPECT_TRUE(quien.contains("El puesto " + slotOtro + " (cuenta ")) << quien.toStdString();
+    EXPECT_TRUE(quien.contains("en marcha desde ")) << quien.toStdString();
     EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|12345678Z|" + slotOtro});
+    // Taken once its holder lets go: nothing of the refusal is kept.
+    EXPECT_EQ(otro->orden("UNLOCK declarante 12345678Z"), "OK");
+    EXPECT_TRUE(red->booBloquear("DECLARANTE", "12345678Z"));
+    EXPECT_TRUE(red->strQuienImpide().isEmpty());
 }
 
 TEST_F(GestorRed, AKilledHoldersLockIsTakenOverAndItsNumberReused) {
@@ -799,7 +807,7 @@ TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNow
         ASSERT_EQ(h.messages().size(), 1u);
         const QString dicho = h.messages().at(0).text;
         EXPECT_TRUE(dicho.contains(otraVez)) << dicho.toStdString();
-        if (ajeno) EXPECT_TRUE(dicho.contains(dentro + " es un enlace")) << dicho.toStdString();
+        if (ajeno) { EXPECT_TRUE(dicho.contains(dentro + " es un enlace")) << dicho.toStdString(); }
     }
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(filas(victima + "/GQ130N14.MDB", "SELECT * FROM BLOQUEOS").isEmpty());
