@@ -50,6 +50,7 @@ enum class Id {
     CsaDiscoLleno,
     CsaCopiaDescartada,
     CsaTerminadaSinCopia,
+    CsaInterrumpida,
     CsaEnCurso,
     CsaSeguirSinEsperar,
     // The installation window and the network folder's window.
