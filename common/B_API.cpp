@@ -39,17 +39,28 @@ bool booLanzarProceso(const QString& programa, const QStringList& argumentos, qi
     if (vb::Trim(programa).isEmpty()) return true;
     QString error;
     const qint64 pid = win::startProgram(BFG_FIC::strRutaSistema(vb::Trim(programa)), argumentos, &error);
-    if (pid == 0) {
-        mensaje = error.isEmpty() ? QStringLiteral("La función Shell devolvió un identificativo de proceso nulo")
-                                  : causaNoArranca(vb::Trim(programa), error);
+    auto fallo = [&](const QString& texto) {
+        mensaje = texto;
         ui::msgBox(mensaje, ui::Icon::Information, ui::Buttons::OK, TITULO_LANZAR);
         return false;
-    }
+    };
+    if (pid == 0)
+        return fallo(error.isEmpty() ? QStringLiteral("La función Shell devolvió un identificativo de proceso nulo")
+                                     : causaNoArranca(vb::Trim(programa), error));
+    if (!esperar) return true;
     // A program that was asked to be waited for and cannot be has not been seen to end.
-    if (esperar && !win::waitForProgram(pid, codigoSalida, &error)) {
-        mensaje = QStringLiteral("No se pudo esperar al final del proceso: ") + error;
-        return false;
+    int codigo = 0;
+    if (!win::waitForProgram(pid, &codigo, &error))
+        return fallo(QStringLiteral("No se pudo esperar al final del proceso: ") + error);
+    if (codigoSalida) {
+        *codigoSalida = codigo;
+        return true;
     }
+    // Nobody reads the code: a failed end is told here.
+    if (codigo < 0)
+        return fallo(QStringLiteral("El proceso %1 fue interrumpido (señal %2).").arg(vb::Trim(programa)).arg(-codigo));
+    if (codigo != 0)
+        return fallo(QStringLiteral("El proceso %1 terminó con el código %2.").arg(vb::Trim(programa)).arg(codigo));
     return true;
 }
 
