@@ -1810,6 +1810,41 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
 }
 
+// A holder in another process namespace of this machine (a container beside
+// this one, its slot's name gone so that its lock reaches nobody) has the
+// machine's boot but process numbers of its own, which say nothing here: it
+// counts as alive while it renews its lease; killed, its lease lapses.
+TEST_F(GestorRed, AHolderInAnotherProcessNamespaceLivesUntilItsLeaseLapses) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test starts a workstation in a process namespace of its own: root is needed";
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    Puesto a(programa(), usuarios(), bdRed(), {unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"});
+    const QString lineaA = a.linea();
+    ASSERT_TRUE(lineaA.startsWith("SLOT ")) << lineaA.toStdString();
+    const QString slotA = lineaA.mid(5);
+    ASSERT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
+    const QString aparte = carpeta.path("aparte.MDB");
+    ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+    EXPECT_EQ(a.orden("SHARED"), "NO");
+    ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+
+    auto c = otroPuesto();
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        SCOPED_TRACE(ronda);
+        EXPECT_EQ(c->orden("EXCL"), "NO");
+        EXPECT_EQ(c->orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        ::usleep(300 * 1000);  // the rounds outlast the lease: it is renewed meanwhile
+    }
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+
+    a.matar();
+    QString respuesta;
+    for (int intento = 0; intento < 200 && (respuesta = c->orden("EXCL")) != "OK"; ++intento) ::usleep(50 * 1000);
+    EXPECT_EQ(respuesta, "OK");
+}
+
 // A row under a slot's name that no workstation wrote (no lease), naming the
 // number of a file another process holds locked, proves nothing: exclusive
 // use is granted and the row and its locks go.
