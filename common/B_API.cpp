@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/strings.h"
 #include "platform/win/process.h"
@@ -57,10 +58,10 @@ bool booLanzarProceso(const QString& programa, const QStringList& argumentos, qi
         return true;
     }
     // Nobody reads the code: a failed end is told here.
-    if (codigo < 0)
-        return fallo(QStringLiteral("El proceso %1 fue interrumpido (señal %2).").arg(vb::Trim(programa)).arg(-codigo));
+    using MensajesPrograma::Id;
+    if (codigo < 0) return fallo(MensajesPrograma::texto(Id::ProcesoInterrumpido, {vb::Trim(programa), QString::number(-codigo)}));
     if (codigo != 0)
-        return fallo(QStringLiteral("El proceso %1 terminó con el código %2.").arg(vb::Trim(programa)).arg(codigo));
+        return fallo(MensajesPrograma::texto(Id::ProcesoTerminadoConCodigo, {vb::Trim(programa), QString::number(codigo)}));
     return true;
 }
 

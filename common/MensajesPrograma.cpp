@@ -393,6 +393,8 @@ constexpr Entrada kTextos[] = {
     {Id::CausaSubeTrasNueva, "la ruta %1 sube con '..' desde una carpeta que aún no existe",
      "%1 bideak '..' erabiliz igotzen du oraindik ez dagoen karpeta batetik"},
     {Id::PDFNoEscrito, "No se puede escribir el documento PDF %1: %2.", "Ezin da %1 PDF dokumentua idatzi: %2."},
+    {Id::ProcesoTerminadoConCodigo, "El proceso %1 terminó con el código %2.", "%1 prozesua %2 kodearekin amaitu da."},
+    {Id::ProcesoInterrumpido, "El proceso %1 fue interrumpido (señal %2).", "%1 prozesua eten egin da (%2 seinalea)."},
 };
 // clang-format on
 

@@ -205,6 +205,9 @@ enum class Id {
     CausaNoExiste,
     CausaSubeTrasNueva,
     PDFNoEscrito,
+    // How a program started and waited for ended, when it failed.
+    ProcesoTerminadoConCodigo,
+    ProcesoInterrumpido,
 };
 
 struct Entrada {

@@ -112,17 +112,24 @@ TEST(B_API, AProgramThatCannotBeWaitedForIsAFailure) {
 // A caller that waits but takes no exit code is told a failed end: a status
 // other than 0, or a signal's end, is a failure said in a box.
 TEST(B_API, AFailedEndIsToldToACallerThatTakesNoCode) {
+    struct Restaurar {
+        ~Restaurar() { BotonesEstandar::Instalar("C"); }
+    } restaurar;
     const struct {
+        const char* idioma;
         const char* linea;
         const char* aviso;  // nullptr: success, no box
     } casos[] = {
-        {"sh -c \"exit 0\"", nullptr},
-        {"sh -c \"exit 3\"", "El proceso sh terminó con el código 3."},
-        {"sh -c \"exit 137\"", "El proceso sh terminó con el código 137."},
-        {"sh -c \"kill -9 $$\"", "El proceso sh fue interrumpido (señal 9)."},
+        {"C", "sh -c \"exit 0\"", nullptr},
+        {"C", "sh -c \"exit 3\"", "El proceso sh terminó con el código 3."},
+        {"C", "sh -c \"exit 137\"", "El proceso sh terminó con el código 137."},
+        {"C", "sh -c \"kill -9 $$\"", "El proceso sh fue interrumpido (señal 9)."},
+        {"E", "sh -c \"exit 3\"", "sh prozesua 3 kodearekin amaitu da."},
+        {"E", "sh -c \"kill -9 $$\"", "sh prozesua eten egin da (9 seinalea)."},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.linea);
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.linea);
+        BotonesEstandar::Instalar(c.idioma);
         ui::ScriptedHandler h;
         ui::ScopedHandler s(h);
         if (c.aviso) h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.aviso));
