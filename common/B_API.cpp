@@ -3,6 +3,7 @@
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
+#include "common/MensajesPrograma.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/strings.h"
 #include "platform/win/process.h"
@@ -39,17 +40,28 @@ bool booLanzarProceso(const QString& programa, const QStringList& argumentos, qi
     if (vb::Trim(programa).isEmpty()) return true;
     QString error;
     const qint64 pid = win::startProgram(BFG_FIC::strRutaSistema(vb::Trim(programa)), argumentos, &error);
-    if (pid == 0) {
-        mensaje = error.isEmpty() ? QStringLiteral("La función Shell devolvió un identificativo de proceso nulo")
-                                  : causaNoArranca(vb::Trim(programa), error);
+    auto fallo = [&](const QString& texto) {
+        mensaje = texto;
         ui::msgBox(mensaje, ui::Icon::Information, ui::Buttons::OK, TITULO_LANZAR);
         return false;
-    }
+    };
+    if (pid == 0)
+        return fallo(error.isEmpty() ? QStringLiteral("La función Shell devolvió un identificativo de proceso nulo")
+                                     : causaNoArranca(vb::Trim(programa), error));
+    if (!esperar) return true;
     // A program that was asked to be waited for and cannot be has not been seen to end.
-    if (esperar && !win::waitForProgram(pid, codigoSalida, &error)) {
-        mensaje = QStringLiteral("No se pudo esperar al final del proceso: ") + error;
-        return false;
+    int codigo = 0;
+    if (!win::waitForProgram(pid, &codigo, &error))
+        return fallo(QStringLiteral("No se pudo esperar al final del proceso: ") + error);
+    if (codigoSalida) {
+        *codigoSalida = codigo;
+        return true;
     }
+    // Nobody reads the code: a failed end is told here.
+    using MensajesPrograma::Id;
+    if (codigo < 0) return fallo(MensajesPrograma::texto(Id::ProcesoInterrumpido, {vb::Trim(programa), QString::number(-codigo)}));
+    if (codigo != 0)
+        return fallo(MensajesPrograma::texto(Id::ProcesoTerminadoConCodigo, {vb::Trim(programa), QString::number(codigo)}));
     return true;
 }
 

@@ -12,14 +12,16 @@ class QWidget;
 namespace B_API {
 
 // Starts the program and, when asked, waits without a time limit for its end,
-// whose exit code goes to `codigoSalida`. `mensaje` is emptied first and says why
-// on failure. A blank program starts nothing and gives true. A program that
-// cannot be started shows its reason titled "booLanzarProceso"; a started
-// program that cannot be waited for gives false.
+// whose exit code goes to `codigoSalida` (minus the signal's number when a
+// signal ended it), for the caller to tell. `mensaje` is emptied first and says
+// why on failure. A blank program starts nothing and gives true. What fails is
+// shown titled "booLanzarProceso" and gives false: a program that cannot be
+// started, one that cannot be waited for, and, for a caller that takes no code,
+// one that ended with a status other than 0 or by a signal.
 bool booLanzarProceso(const QString& programa, const QStringList& argumentos, qint32 estiloVentana,
                       bool esperar, QString& mensaje, int* codigoSalida = nullptr);
 // The same for a command line, split into program and arguments by Windows' rules
-// for quotes (no shell is involved).
+// for quotes (no shell is involved); a failed end is told as a failure.
 bool booLanzarProceso(const QString& lineaComandos, qint32 estiloVentana, bool esperar, QString& mensaje);
 
 // Opens the file or address with the program the desktop associates with it.

@@ -79,6 +79,9 @@ constexpr Entrada kTextos[] = {
     {Id::CsaTerminadaSinCopia,
      "La copia de seguridad automática (%1) ha terminado sin hacer la copia (estado %2).",
      "Segurtasun-kopia automatikoa (%1) kopia egin gabe amaitu da (%2 egoera)."},
+    {Id::CsaInterrumpida,
+     "La copia de seguridad automática (%1) fue interrumpida (señal %2) sin hacer la copia.",
+     "Segurtasun-kopia automatikoa (%1) eten egin da (%2 seinalea), kopia egin gabe."},
     {Id::CsaEnCurso, "Haciendo la copia de seguridad automática de %1: %2 % (%3 s).",
      "%1 datu-basearen segurtasun-kopia automatikoa egiten: % %2 (%3 s)."},
     {Id::CsaSeguirSinEsperar, "&Continuar sin esperar", "&Itxaron gabe jarraitu"},
@@ -390,6 +393,8 @@ constexpr Entrada kTextos[] = {
     {Id::CausaSubeTrasNueva, "la ruta %1 sube con '..' desde una carpeta que aún no existe",
      "%1 bideak '..' erabiliz igotzen du oraindik ez dagoen karpeta batetik"},
     {Id::PDFNoEscrito, "No se puede escribir el documento PDF %1: %2.", "Ezin da %1 PDF dokumentua idatzi: %2."},
+    {Id::ProcesoTerminadoConCodigo, "El proceso %1 terminó con el código %2.", "%1 prozesua %2 kodearekin amaitu da."},
+    {Id::ProcesoInterrumpido, "El proceso %1 fue interrumpido (señal %2).", "%1 prozesua eten egin da (%2 seinalea)."},
 };
 // clang-format on
 

@@ -50,6 +50,7 @@ enum class Id {
     CsaDiscoLleno,
     CsaCopiaDescartada,
     CsaTerminadaSinCopia,
+    CsaInterrumpida,
     CsaEnCurso,
     CsaSeguirSinEsperar,
     // The installation window and the network folder's window.
@@ -204,6 +205,9 @@ enum class Id {
     CausaNoExiste,
     CausaSubeTrasNueva,
     PDFNoEscrito,
+    // How a program started and waited for ended, when it failed.
+    ProcesoTerminadoConCodigo,
+    ProcesoInterrumpido,
 };
 
 struct Entrada {

@@ -94,6 +94,9 @@ TEST(B_API, AProgramThatCannotStartIsReported) {
 TEST(B_API, AProgramThatCannotBeWaitedForIsAFailure) {
     // With SIGCHLD ignored the system collects ended children itself, so nobody
     // can wait for them.
+    ui::ScriptedHandler h;
+    ui::ScopedHandler s(h);
+    h.answerMessage(ui::Answer::OK);
     auto anterior = std::signal(SIGCHLD, SIG_IGN);
     QTemporaryDir dir;
     Ayudante ayudante(0, dir.filePath("marca"));
@@ -101,7 +104,41 @@ TEST(B_API, AProgramThatCannotBeWaitedForIsAFailure) {
     const bool resultado = B_API::booLanzarProceso(Ayudante::programa(), {FILTRO_AYUDANTE}, 1, true, mensaje);
     std::signal(SIGCHLD, anterior);
     EXPECT_FALSE(resultado);
-    EXPECT_FALSE(mensaje.isEmpty());
+    EXPECT_TRUE(mensaje.startsWith("No se pudo esperar al final del proceso: ")) << mensaje.toStdString();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].text, mensaje);
+}
+
+// A caller that waits but takes no exit code is told a failed end: a status
+// other than 0, or a signal's end, is a failure said in a box.
+TEST(B_API, AFailedEndIsToldToACallerThatTakesNoCode) {
+    struct Restaurar {
+        ~Restaurar() { BotonesEstandar::Instalar("C"); }
+    } restaurar;
+    const struct {
+        const char* idioma;
+        const char* linea;
+        const char* aviso;  // nullptr: success, no box
+    } casos[] = {
+        {"C", "sh -c \"exit 0\"", nullptr},
+        {"C", "sh -c \"exit 3\"", "El proceso sh terminó con el código 3."},
+        {"C", "sh -c \"exit 137\"", "El proceso sh terminó con el código 137."},
+        {"C", "sh -c \"kill -9 $$\"", "El proceso sh fue interrumpido (señal 9)."},
+        {"E", "sh -c \"exit 3\"", "sh prozesua 3 kodearekin amaitu da."},
+        {"E", "sh -c \"kill -9 $$\"", "sh prozesua eten egin da (9 seinalea)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.linea);
+        BotonesEstandar::Instalar(c.idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler s(h);
+        if (c.aviso) h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.aviso));
+        QString mensaje = "anterior";
+        EXPECT_EQ(B_API::booLanzarProceso(QString::fromUtf8(c.linea), 1, true, mensaje), c.aviso == nullptr);
+        EXPECT_EQ(mensaje, c.aviso ? QString::fromUtf8(c.aviso) : QString());
+        EXPECT_EQ(h.messages().size(), c.aviso ? 1u : 0u);
+        if (!h.messages().empty()) EXPECT_EQ(h.messages()[0].title, "booLanzarProceso");
+    }
 }
 
 TEST(B_API, OpensWithTheDesktopAndSaysWhetherItWorked) {

@@ -45,6 +45,10 @@ TEST(B_Utilidades_Comun, StartsProgramsFromCommandLines) {
     h.answerMessage(ui::Answer::OK, "No se encontró el archivo");
     EXPECT_FALSE(booLanzarProceso("programa-que-no-existe-en-ninguna-parte", true, 1));
     EXPECT_EQ(h.messages().at(0).title, "booLanzarProceso");
+    // Waited for, its failed end is a failure, and said.
+    h.answerMessage(ui::Answer::OK, "El proceso false terminó con el código 1.");
+    EXPECT_FALSE(booLanzarProceso("false", true, 1));
+    EXPECT_TRUE(booLanzarProceso("false", false, 1));
 }
 
 TEST(B_Utilidades_Comun, EnterMovesToTheNextControl) {

@@ -296,10 +296,12 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     }
     // Its message, told once: why no copy went in, or what was dropped.
     QString mensaje = mensajeCSA(salida);
+    // A status is the run's own; a signal's end (negative) is said as such.
     if (mensaje.isEmpty() && estado != 0)
         mensaje = MensajesPrograma::texto(
             Msg::CopiaAutomaticaNoEjecutada,
-            {MensajesPrograma::texto(Msg::CsaTerminadaSinCopia, {programa, QString::number(estado)})});
+            {estado < 0 ? MensajesPrograma::texto(Msg::CsaInterrumpida, {programa, QString::number(-estado)})
+                        : MensajesPrograma::texto(Msg::CsaTerminadaSinCopia, {programa, QString::number(estado)})});
     if (!mensaje.isEmpty())
         ui::msgBox(mensaje, estado == 0 ? ui::Icon::Information : ui::Icon::Exclamation, ui::Buttons::OK,
                    MensajesPrograma::texto(Msg::TituloCopia));

@@ -123,8 +123,8 @@ bool booMarcado(int fd) {
 // renewed every period while it runs. A holder is alive while its lock is
 // held; with its lock free (or no file at its name), while its process runs
 // on this machine holding that slot, or, where this machine cannot look at
-// that process (another machine, another account's process, no /proc), while
-// its lease is renewed. The lease is read with this machine's clock: a lease
+// that process (another machine, another process namespace, another
+// account's process, no /proc), while its lease is renewed. The lease is read with this machine's clock: a lease
 // lapses three periods after its last renewal, plus three more for the
 // clocks of the machines, which must agree within that margin (one minute by
 // default); a lease more than that margin ahead of this clock is not believed.
@@ -141,11 +141,17 @@ std::chrono::milliseconds periodoVigencia() {
 
 qint64 ahora() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// This boot of this machine; empty where /proc cannot be read.
+// This boot of this machine and the process numbers this process sees
+// ("<boot>:<namespace>"): a process number means the same only to those that
+// share both (a container beside this one has the boot but numbers of its
+// own). Empty where /proc cannot be read.
 QString arranqueMaquina() {
     static const QString id = [] {
         QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+        struct stat espacio {};
+        if (!f.open(QIODevice::ReadOnly) || ::stat("/proc/self/ns/pid", &espacio) != 0) return QString();
+        const QString arranque = QString::fromLatin1(f.readAll()).trimmed();
+        return arranque.isEmpty() ? QString() : arranque + u':' + QString::number(qulonglong(espacio.st_ino));
     }();
     return id;
 }
@@ -242,8 +248,9 @@ enum class Proceso { Vivo, Muerto, Desconocido };
 // Whether the holder's process runs on this machine holding its slot open:
 // looked at in /proc, by its process and that process's start (a number
 // given again to another process says nothing of it), then by the files it
-// has open. Unknown for another machine, where /proc cannot be read, or for
-// another account's process whose open files this one may not see.
+// has open. Unknown for another machine or process namespace, where /proc
+// cannot be read, or for another account's process whose open files this one
+// may not see.
 Proceso procesoDe(const Testigo& t) {
     const QString aqui = arranqueMaquina();
     if (aqui.isEmpty() || t.arranque != aqui || t.pid <= 0) return Proceso::Desconocido;

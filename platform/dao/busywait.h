@@ -62,16 +62,15 @@ namespace detail {
 bool keepWaiting(const BusyWait& wait);
 // The operation open on this thread (nullptr when none is).
 WaitOperation::State* currentOperation();
+}  // namespace detail
 
-struct OperationWait {
+// What an operation's waits share.
+struct WaitOperation::State {
     int waitedMs = 0;  // before this wait, in the operation
     int limitMs = -1;  // the operation's, once a wait has set it
     bool gaveUp = false;
     bool stopped = false;
     QString undone;
 };
-}  // namespace detail
-
-struct WaitOperation::State : detail::OperationWait {};
 
 }  // namespace dao

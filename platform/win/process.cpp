@@ -32,10 +32,10 @@ Children& children() {
     return c;
 }
 
+// An exit status (0..255) as it is; a signal's end as minus its number, so
+// that no status a program exits with reads as a signal.
 int exitCodeOf(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 void collectEnded() {

@@ -23,8 +23,10 @@ qint64 startProgram(const QString& program, const QStringList& arguments, int st
                     const QStringList& environment, QString* error = nullptr);
 
 // Waits for the end of a program that startProgram started. True when it ended
-// (exitCode gets its exit code; 128 + signal number when a signal ended it);
-// false when it cannot be waited for: not started by us, or already collected.
+// (exitCode gets its exit status, 0 to 255, or minus the signal's number when a
+// signal ended it: a caller tells both); false when it cannot be waited for:
+// not started by us, already collected (here or by whoever else reaps this
+// process's children), with `error` saying so. An interrupted wait goes on.
 bool waitForProgram(qint64 pid, int* exitCode = nullptr, QString* error = nullptr);
 
 // Waits at most timeoutMs for the program's end. A program still running stays

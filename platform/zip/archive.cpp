@@ -93,6 +93,20 @@ Result extractEntry(zip_t* za, zip_uint64_t index, const QString& target) {
     return r;
 }
 
+// The archive over the source `src` (nullptr when it could not be made,
+// `error` saying why): read only (checked whole), or a new one written there.
+// The source is the archive's once open, freed when not; `error` is done with.
+Result openSource(zip_source_t* src, zip_error_t& error, bool write, ArchivePtr& out) {
+    zip_t* za =
+        src ? zip_open_from_source(src, write ? (ZIP_CREATE | ZIP_TRUNCATE) : (ZIP_RDONLY | ZIP_CHECKCONS), &error)
+            : nullptr;
+    if (src && !za) zip_source_free(src);
+    const Result r = za ? Result{} : libzipFailure(&error, QStringLiteral("archive"));
+    zip_error_fini(&error);
+    if (za) out.reset(za);
+    return r;
+}
+
 // An archive over bytes in memory: read only, or (bytes empty and `write`)
 // a new one whose bytes the buffer keeps after zip_close.
 Result openBuffer(const QByteArray& bytes, bool write, ArchivePtr& out, zip_source_t** kept = nullptr) {
@@ -100,25 +114,12 @@ Result openBuffer(const QByteArray& bytes, bool write, ArchivePtr& out, zip_sour
     zip_error_init(&error);
     zip_source_t* src = zip_source_buffer_create(bytes.isEmpty() ? nullptr : bytes.constData(),
                                                  zip_uint64_t(bytes.size()), 0, &error);
-    if (!src) {
-        const Result r = libzipFailure(&error, QStringLiteral("archive"));
-        zip_error_fini(&error);
-        return r;
-    }
-    zip_t* za = zip_open_from_source(src, write ? (ZIP_CREATE | ZIP_TRUNCATE) : (ZIP_RDONLY | ZIP_CHECKCONS), &error);
-    if (!za) {
-        zip_source_free(src);
-        const Result r = libzipFailure(&error, QStringLiteral("archive"));
-        zip_error_fini(&error);
-        return r;
-    }
-    zip_error_fini(&error);
-    if (kept) {
+    const Result r = openSource(src, error, write, out);
+    if (r.ok() && kept) {
         zip_source_keep(src);
         *kept = src;
     }
-    out.reset(za);
-    return {};
+    return r;
 }
 
 // All the bytes a buffer source holds.
@@ -269,22 +270,7 @@ zip_source_t* descriptorSource(int fd, zip_error_t* error) {
 Result openDescriptor(int fd, bool write, ArchivePtr& out) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* src = descriptorSource(fd, &error);
-    if (!src) {
-        const Result r = libzipFailure(&error, QStringLiteral("archive"));
-        zip_error_fini(&error);
-        return r;
-    }
-    zip_t* za = zip_open_from_source(src, write ? (ZIP_CREATE | ZIP_TRUNCATE) : (ZIP_RDONLY | ZIP_CHECKCONS), &error);
-    if (!za) {
-        zip_source_free(src);
-        const Result r = libzipFailure(&error, QStringLiteral("archive"));
-        zip_error_fini(&error);
-        return r;
-    }
-    zip_error_fini(&error);
-    out.reset(za);
-    return {};
+    return openSource(descriptorSource(fd, &error), error, write, out);
 }
 
 // Reads the bytes of `fd` from `at`, as many as fit (fewer only at its end).

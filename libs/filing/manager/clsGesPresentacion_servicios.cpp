@@ -128,8 +128,8 @@ bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strPrograma, 
     QString como;
     if (espera == win::WaitResult::Failed) {
         como = QStringLiteral("No se pudo esperar al final del módulo de impresión: ") + error;
-    } else if (codigo > 128) {
-        como = QStringLiteral("El módulo de impresión fue interrumpido (señal %1).").arg(codigo - 128);
+    } else if (codigo < 0) {
+        como = QStringLiteral("El módulo de impresión fue interrumpido (señal %1).").arg(-codigo);
     } else if (codigo != 0) {
         como = QStringLiteral("El módulo de impresión terminó con el código %1.").arg(codigo);
     }

@@ -39,6 +39,20 @@ using testsupport::TempFolder;
 
 namespace {
 
+// The installation's database, copied into `dir` to be backed up; empty when
+// it could not be copied.
+QString baseDeLaInstalacion(const TempFolder& dir) {
+    const QString bd = dir.path("DA130D14.MDB");
+    return QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd) ? bd : QString();
+}
+
+// Whether a case that gives a file to another account can run: only root can.
+bool comoRoot(const char* caso) {
+    if (::geteuid() == 0) return true;
+    std::cout << "[ skipped ] " << caso << ": only root can give a file to another account\n";
+    return false;
+}
+
 class VentanaCSA : public VentanaPrincipal {
 public:
     void Mostrar(GQ130_MAIN&, const QString&, const QString&, bool) override {}
@@ -184,8 +198,8 @@ TEST(CopiaAutomatica, EachStartAddsACheckedCopyUnlessSwitchedOff) {
 
 TEST(CopiaAutomatica, KeepsTheLastCopiesInTheOrderTaken) {
     TempFolder dir;
-    const QString bd = dir.path("DA130D14.MDB");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
     const QString archivo = dir.path("copias.csa");
     const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
     QStringList nombres;
@@ -217,8 +231,8 @@ TEST(CopiaAutomatica, KeepsTheLastCopiesInTheOrderTaken) {
 
 TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
     TempFolder dir;
-    const QString bd = dir.path("DA130D14.MDB");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
     const QString danado = dir.file("danado.csa", "PK\x03\x04 not an archive");
     const QString noBD = dir.file("DA130D99.MDB", "not a database, not at all, nothing of it");
     const QString bueno = dir.path("bueno.csa");
@@ -280,13 +294,10 @@ TEST(CopiaAutomatica, TheNewArchiveTakesTheOldOnesModeOnlyWhenItWasThisAccounts)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (c.ajeno && ::geteuid() != 0) {
-            std::cout << "[ skipped ] " << c.nombre << ": only root can give a file to another account\n";
-            continue;
-        }
+        if (c.ajeno && !comoRoot(c.nombre)) continue;
         TempFolder dir;
-        const QString bd = dir.path("DA130D14.MDB");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
         const QString archivo = dir.path("copias.csa");
         ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
         const QByteArray nombre = QFile::encodeName(archivo);
@@ -335,8 +346,8 @@ TEST(CopiaAutomatica, TheCopyArchivedIsTheOneTheEngineWrote) {
 
 TEST(CopiaAutomatica, AnArchiveHeldByAnotherRunIsLeftAfterTheWait) {
     TempFolder dir;
-    const QString bd = dir.path("DA130D14.MDB");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
     const QString archivo = dir.path("copias.csa");
     ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
     const QByteArray antes = readFile(archivo);
@@ -432,8 +443,8 @@ TEST(DISABLED_HijoCSA, CortadaEnUnPaso) {
 
 TEST(CopiaAutomatica, ARunKilledOnItsWayLeavesTheArchiveAsItWas) {
     TempFolder dir;
-    const QString bd = dir.path("DA130D14.MDB");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
     const QString archivo = dir.path("copias.csa");
     ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
     for (const char* paso : {"csa.copied", "csa.rename"}) {
@@ -489,8 +500,8 @@ TEST(CopiaAutomatica, ADamagedCopyIsDroppedSaidAndNeverBlocksTheNextOne) {
     for (int danada : {4, 2, 0}) {
         SCOPED_TRACE(danada);
         TempFolder dir;
-        const QString bd = dir.path("DA130D14.MDB");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
         const QString archivo = dir.path("copias.csa");
         const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
         QStringList nombres;
@@ -551,13 +562,10 @@ TEST(CopiaAutomatica, TheUsersOwnLinkAtTheArchivesNameIsFollowedAndAStrangersRef
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (c.ajeno && ::geteuid() != 0) {
-            std::cout << "[ skipped ] " << c.nombre << ": only root can give a link to another account\n";
-            continue;
-        }
+        if (c.ajeno && !comoRoot(c.nombre)) continue;
         TempFolder dir;
-        const QString bd = dir.path("DA130D14.MDB");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
         ASSERT_TRUE(QDir().mkpath(dir.path("otro/disco")));
         ASSERT_TRUE(QDir().mkpath(dir.path("trabajo")));
         if (c.ajeno) { ASSERT_EQ(::chmod(QFile::encodeName(dir.path("trabajo")).constData(), 0777), 0); }
@@ -596,8 +604,8 @@ TEST(CopiaAutomatica, TheUsersOwnLinkAtTheArchivesNameIsFollowedAndAStrangersRef
 // the copy holds them, and is one whole file that opens by itself.
 TEST(CopiaAutomatica, ADatabaseInWalModeIsCopiedWithWhatOnlyItsLogHolds) {
     TempFolder dir;
-    const QString bd = dir.path("DA130D14.MDB");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
     QFile(bd).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     agregarPersonas(bd, 0, 3);
     sqlite3* otra = nullptr;

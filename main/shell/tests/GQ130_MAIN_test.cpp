@@ -176,6 +176,10 @@ TEST_F(Arranque, HowTheAutomaticBackupEndedIsToldOnceAndTheStartGoesOn) {
          "no se ha hecho", ui::Icon::Exclamation},
         {"killed without a word", "kill -9 $$\n",
          "No se ha podido ejecutar la copia de seguridad automática:\r\nLa copia de seguridad automática (" +
+             programa() + "/CSA) fue interrumpida (señal 9) sin hacer la copia.",
+         ui::Icon::Exclamation},
+        {"a status of its own above 128", "exit 137\n",
+         "No se ha podido ejecutar la copia de seguridad automática:\r\nLa copia de seguridad automática (" +
              programa() + "/CSA) ha terminado sin hacer la copia (estado 137).",
          ui::Icon::Exclamation},
     };

@@ -1774,48 +1774,65 @@ TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
     }
 }
 
-// A holder this machine cannot look at (the one asking has no /proc, as
-// another machine would not see it) whose way back into the lock database
-// failed for a moment and whose slot's name a co-worker removed: it counts as
-// alive while it renews its lease, however long that is (exclusive use
-// refused, its declarant kept); killed, its lease lapses and exclusive use is
-// granted, its rows cleared.
+// A holder this machine cannot look at, whose way back into the lock
+// database failed for a moment and whose slot's name a co-worker removed: the
+// one asking has no /proc (as another machine would not see it), or the
+// holder runs in a process namespace of its own (a container beside this
+// one, with the machine's boot but process numbers of its own, which say
+// nothing here). It counts as alive while it renews its lease, however long
+// that is (exclusive use refused, its declarant kept); killed, its lease
+// lapses and exclusive use is granted, its rows cleared.
 TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
     // A lease renewed every 100 ms lapses 600 ms after its last renewal.
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
-    QString slotA;
-    auto a = otroPuesto(&slotA);
-    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
-    const QString aparte = carpeta.path("aparte.MDB");
-    ASSERT_TRUE(QFile::rename(bdRed(), aparte));
-    EXPECT_EQ(a->orden("SHARED"), "NO");
-    ASSERT_TRUE(QFile::rename(aparte, bdRed()));
-    ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
-
     const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
                               "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
-    Puesto c(programa(), usuarios(), bdRed(), sinProc);
-    const QString linea = c.linea();
-    ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
-    ASSERT_NE(linea.mid(5), slotA);
-    for (int ronda = 0; ronda < 6; ++ronda) {
-        SCOPED_TRACE(ronda);
-        EXPECT_EQ(c.orden("EXCL"), "NO");
-        EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
-        ::usleep(300 * 1000);  // the rounds outlast the lease: it is renewed meanwhile
-    }
-    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+    const QStringList otrosNumeros{unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"};
+    const struct {
+        const char* nombre;
+        QStringList comoTitular, comoOtro;  // how each is started
+    } casos[] = {
+        {"the one asking has no /proc", {}, sinProc},
+        {"the holder in a process namespace of its own", otrosNumeros, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        Puesto a(programa(), usuarios(), bdRed(), caso.comoTitular);
+        const QString lineaA = a.linea();
+        ASSERT_TRUE(lineaA.startsWith("SLOT ")) << lineaA.toStdString();
+        const QString slotA = lineaA.mid(5);
+        ASSERT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
+        const QString aparte = carpeta.path("aparte.MDB");
+        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+        EXPECT_EQ(a.orden("SHARED"), "NO");
+        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+        ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
 
-    a->matar();
-    QString respuesta;
-    for (int intento = 0; intento < 200 && (respuesta = c.orden("EXCL")) != "OK"; ++intento) ::usleep(50 * 1000);
-    EXPECT_EQ(respuesta, "OK");
-    EXPECT_EQ(c.orden("SHARED"), "OK");
-    EXPECT_TRUE(bloqueos().isEmpty());
-    EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
+        Puesto c(programa(), usuarios(), bdRed(), caso.comoOtro);
+        const QString linea = c.linea();
+        ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
+        ASSERT_NE(linea.mid(5), slotA);
+        for (int ronda = 0; ronda < 6; ++ronda) {
+            SCOPED_TRACE(ronda);
+            EXPECT_EQ(c.orden("EXCL"), "NO");
+            EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+            ::usleep(300 * 1000);  // the rounds outlast the lease: it is renewed meanwhile
+        }
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+
+        a.matar();
+        QString respuesta;
+        for (int intento = 0; intento < 200 && (respuesta = c.orden("EXCL")) != "OK"; ++intento) ::usleep(50 * 1000);
+        EXPECT_EQ(respuesta, "OK");
+        EXPECT_EQ(c.orden("SHARED"), "OK");
+        EXPECT_TRUE(bloqueos().isEmpty());
+        EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
+    }
 }
 
 // A row under a slot's name that no workstation wrote (no lease), naming the

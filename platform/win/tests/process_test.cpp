@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+
 namespace {
 
 TEST(ProcessTest, StartedProgramIsWaitedForAndItsExitCodeSeen) {
@@ -69,6 +74,64 @@ TEST(ProcessTest, ProgramThatEndedBeforeTheWaitStillGivesItsCode) {
     int code = -1;
     EXPECT_TRUE(win::waitForProgram(pid, &code));
     EXPECT_EQ(code, 3);
+}
+
+// How a program ended, as the wait tells it: a status of its own is never
+// taken for a signal's end, nor the other way round.
+TEST(ProcessTest, AnExitStatusAndASignalsEndAreToldApart) {
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {{"exit 0", 0}, {"exit 7", 7}, {"exit 137", 137}, {"exit 255", 255},
+                 {"kill -KILL $$", -SIGKILL}, {"kill -TERM $$", -SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        int code = 1000;
+        QString error;
+        EXPECT_TRUE(win::runProgram("sh", {"-c", c.script}, &code, &error)) << error.toStdString();
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+// A signal that interrupts the wait does not end it: the wait goes on to the
+// program's own end.
+TEST(ProcessTest, AnInterruptedWaitGoesOnToTheEnd) {
+    struct sigaction handler {}, previous {};
+    handler.sa_handler = [](int) {};
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = 0;  // no restart: waitpid sees EINTR
+    ASSERT_EQ(sigaction(SIGUSR1, &handler, &previous), 0);
+    const qint64 pid = win::startProgram("sh", {"-c", "sleep 0.5; exit 5"});
+    ASSERT_NE(pid, 0);
+    const pthread_t waiter = pthread_self();
+    std::thread interrupter([waiter] {
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            pthread_kill(waiter, SIGUSR1);
+        }
+    });
+    int code = -1;
+    QString error;
+    const bool ended = win::waitForProgram(pid, &code, &error);
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_TRUE(ended) << error.toStdString();
+    EXPECT_EQ(code, 5);
+}
+
+// A child that someone else collected has no status to give: that is a
+// failure with its reason, never an end with some code.
+TEST(ProcessTest, AChildCollectedElsewhereIsNoSuccess) {
+    const auto previous = std::signal(SIGCHLD, SIG_IGN);  // the system reaps the children itself
+    const qint64 pid = win::startProgram("sh", {"-c", "exit 0"});
+    ASSERT_NE(pid, 0);
+    int code = 1000;
+    QString error;
+    const bool ended = win::waitForProgram(pid, &code, &error);
+    std::signal(SIGCHLD, previous);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(code, 1000);
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(ProcessTest, CommandLinesSplitAsWindowsDoes) {

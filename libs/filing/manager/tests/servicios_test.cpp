@@ -70,7 +70,9 @@ TEST_F(Servicios, ThePrintModuleCountsAsRunOnlyWhenItEndedWithStatusZero) {
         bool correcto;
         const char* aviso;
     };
+    // A status above 128 is the program's own, not a signal's.
     for (const Caso c : {Caso{"0", true, nullptr}, Caso{"3", false, "terminó con el código 3"},
+                         Caso{"137", false, "terminó con el código 137"},
                          Caso{"kill", false, "interrumpido (señal 9)"}}) {
         testsupport::ScopedEnv salida("GQ_FILING_SALIDA", QString::fromLatin1(c.salida));
         if (c.aviso) h.answerMessage(ui::Answer::OK, QString::fromUtf8(c.aviso));
