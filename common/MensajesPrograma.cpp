@@ -395,6 +395,9 @@ constexpr Entrada kTextos[] = {
     {Id::PDFNoEscrito, "No se puede escribir el documento PDF %1: %2.", "Ezin da %1 PDF dokumentua idatzi: %2."},
     {Id::ProcesoTerminadoConCodigo, "El proceso %1 terminó con el código %2.", "%1 prozesua %2 kodearekin amaitu da."},
     {Id::ProcesoInterrumpido, "El proceso %1 fue interrumpido (señal %2).", "%1 prozesua eten egin da (%2 seinalea)."},
+    {Id::PuestosNoComprobables,
+     "La base de datos %1 no se actualiza: no se puede saber si otro puesto está trabajando con ella.\r\n%2",
+     "%1 datu-basea ez da eguneratzen: ezin da jakin beste lanpostu bat harekin lanean ari den.\r\n%2"},
 };
 // clang-format on
 

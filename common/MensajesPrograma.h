@@ -208,6 +208,7 @@ enum class Id {
     // How a program started and waited for ended, when it failed.
     ProcesoTerminadoConCodigo,
     ProcesoInterrumpido,
+    PuestosNoComprobables,
 };
 
 struct Entrada {

@@ -508,6 +508,23 @@ bool ClsConfInstalacion::booActualizarBD(const QString& rutaBD) {
                         texto(Msg::TituloVersionBD));
         return false;
     }
+    // The exclusive use held here is a lock, which another machine's mount
+    // may not carry: a workstation that shows itself alive in the lock
+    // database (its lease renewed) may still be writing the file, so the
+    // upgrade waits for it to close; one that cannot be looked for is no proof.
+    if (!m_strBDBloqueos.isEmpty()) {
+        QString fallo;
+        const QString quien =
+            clsGestorRed::strPuestoEnMarcha(BFG_FIC::strComponerRuta(fs::splitPath(rutaBD).folder, m_strBDBloqueos), &fallo);
+        if (!quien.isEmpty() || !fallo.isEmpty()) {
+            exclusiva->Close();
+            cajaInformacion(quien.isEmpty() ? texto(Msg::PuestosNoComprobables, {rutaBD, fallo})
+                                            : texto(Msg::BDEnUsoNoActualizable, {rutaBD}) + QStringLiteral("\r\n") +
+                                                  texto(Msg::QuienImpidePuesto, {quien}),
+                            texto(Msg::TituloVersionBD));
+            return false;
+        }
+    }
     const bool bien = booConvertirBajoUsoExclusivo(rutaBD);
     exclusiva->Close();
     return bien;

@@ -26,6 +26,9 @@ public:
     void clsConverBD(ConversorBD* conversor) { m_conversor = conversor; }
     QString strBDVacia() const { return m_strBDVacia; }
     void strBDVacia(const QString& nombre) { m_strBDVacia = nombre; }
+    // The lock database's name in the installation's folder: an upgrade is
+    // refused while a workstation it shows runs.
+    void strBDBloqueos(const QString& nombre) { m_strBDBloqueos = nombre; }
     QString StrFicheroINI() const { return m_strFicheroINI; }
     void StrFicheroINI(const QString& ruta) { m_strFicheroINI = ruta; }
     long lngVersionBD() const { return m_lngVersionBD; }
@@ -91,6 +94,7 @@ private:
     QString m_carpetaLocal;
     ConversorBD* m_conversor = nullptr;
     QString m_strBDVacia;
+    QString m_strBDBloqueos;
     QString m_strFicheroINI;
     long m_lngVersionBD = 0;
     bool m_booPrimerPuesto = true;

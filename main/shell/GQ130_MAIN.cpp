@@ -236,6 +236,7 @@ void GQ130_MAIN::CrearConversor() {
 void GQ130_MAIN::CompletarInstalacion() {
     ClsConfInstalacion conf(m_carpetaPrograma, m_carpetaLocal);
     conf.strBDVacia(QStringLiteral("DA130D14VB.mdb"));
+    conf.strBDBloqueos(kBDRed);
     conf.clsConverBD(objConversionBD.get());
     conf.AgregarArchivosRed(ruta(m_carpetaPrograma, kBDEscritura), QStringLiteral("BD_ESCRITURA"));
     conf.AgregarArchivosRed(ruta(m_carpetaPrograma, kBDRed), QString());

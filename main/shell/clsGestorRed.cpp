@@ -1626,3 +1626,25 @@ void clsGestorRed::MarcarEnUso(const QString& objeto, const QString& valor) {
 void clsGestorRed::DesmarcarEnUso(const QString& objeto, const QString& valor) {
     m_enUso.remove({normalizar(objeto), normalizar(valor).isEmpty() ? QStringLiteral("-") : normalizar(valor)});
 }
+
+QString clsGestorRed::strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo) {
+    if (fallo) fallo->clear();
+    std::shared_ptr<dao::Database> bd;
+    try {
+        bd = dao::DBEngine().OpenDatabase(rutaBDRed, false, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
+                                    dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        QString quien;
+        for (; !rs->Eof() && quien.isEmpty(); rs->MoveNext()) {
+            const QString nombre = rs->Fields(0).Value().toString();
+            const Testigo t = testigoDeFila(rs->Fields(1).Value().toString());
+            if (booVive(t)) quien = strQuien(nombre, t);
+        }
+        rs.reset();
+        bd->Close();
+        return quien;
+    } catch (const vb::Error& e) {
+        if (e.number() != dao::jet::FileNotFound && fallo) *fallo = MensajesPrograma::strMotivoBD(e, rutaBDRed);
+        return QString();
+    }
+}

@@ -136,6 +136,16 @@ public:
     // another); empty otherwise.
     static QString strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta);
 
+    // A workstation of the installation whose lock database is `rutaBDRed`
+    // that shows itself alive (its process here, or its lease renewed), named
+    // as a refusal names it; empty when none does. Read without joining the
+    // installation, for what must be done while no workstation runs (an
+    // upgrade): a lock on a file does not reach another machine where the
+    // file system does not carry it, a lease does. A lock database that
+    // cannot be read is no proof: `fallo` says why (left empty when there is
+    // none yet: no workstation ever ran).
+    static QString strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo);
+
 private:
     using Par = std::pair<QString, QString>;
 

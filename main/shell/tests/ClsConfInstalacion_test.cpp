@@ -70,6 +70,7 @@ protected:
     std::unique_ptr<ClsConfInstalacion> crear() {
         auto c = std::make_unique<ClsConfInstalacion>(programa(), local());
         c->strBDVacia("DA130D14VB.mdb");
+        c->strBDBloqueos("GQ130N14.MDB");
         c->clsConverBD(&conversor);
         c->AgregarArchivosRed(programa() + "/DA130D14.MDB", "BD_ESCRITURA");
         c->AgregarArchivosRed(programa() + "/GQ130N14.MDB", "");
@@ -240,6 +241,16 @@ protected:
         shelltest::crearBDEscritura(escritura(), 1, "INSERT INTO PERSONAS VALUES ('11111111H', 'ANA');");
     }
     QString escritura() const { return local() + "/DA130D14.MDB"; }
+    // The lock database beside it, with the row of a workstation of another
+    // machine whose lease was last renewed at `renovada` (ms since the epoch).
+    void puestoEnOtraMaquina(qint64 renovada) const {
+        shelltest::crearBD(local() + "/GQ130N14.MDB",
+                           QStringLiteral("CREATE TABLE BLOQUEOS (OBJETO TEXT(50) NOT NULL, VALOR TEXT(50) NOT NULL, "
+                                          "USUARIO TEXT(255), PRIMARY KEY (OBJETO, VALOR));"
+                                          "INSERT INTO BLOQUEOS VALUES ('PUESTO', 'Usuario_0001.TXT', '77 %1 %1 1000 "
+                                          "otra-maquina:1 4321 99 oficina-2');")
+                               .arg(renovada));
+    }
     QStringList restos() const {
         QStringList r = QDir(local()).entryList({"~GQ130-*", "*.part", "*.TMP", "*.tmp"}, QDir::AllEntries | QDir::Hidden);
         r += QDir(QDir::fromNativeSeparators(qEnvironmentVariable("GQ130_TEMP_DIR"))).entryList(QDir::Files);
@@ -248,6 +259,8 @@ protected:
 };
 
 TEST_F(VersionBD, AnOlderWriteDatabaseIsReplacedByTheConvertedCopyAndKept) {
+    // A workstation whose lease lapsed long ago holds nothing back.
+    puestoEnOtraMaquina(QDateTime::currentMSecsSinceEpoch() - 3600 * 1000);
     const QByteArray antes = readFile(escritura());
     EXPECT_TRUE(crear()->booCompletarInstalacion());
     EXPECT_EQ(lngLeerVersionBD(escritura()), 2);
@@ -287,7 +300,7 @@ TEST_F(VersionBD, TheUpgradeEndsInTheFolderItOpenedWhateverIsPutAtItsPath) {
 }
 
 TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
-    enum class Prep { Ninguna, ConversorFalla, OtroProceso, Nueva, PlantillaCero, NoExiste, Basura, SinVersion, Provisional };
+    enum class Prep { Ninguna, ConversorFalla, OtroProceso, PuestoEnOtraMaquina, BloqueosIlegibles, Nueva, PlantillaCero, NoExiste, Basura, SinVersion, Provisional };
     struct Caso {
         const char* nombre;
         Prep prep;
@@ -296,6 +309,9 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
     } casos[] = {
         {"converter fails", Prep::ConversorFalla, {}, {}},
         {"held by a second process", Prep::OtroProceso, "está en uso en otro puesto", "Versión de la base de datos"},
+        // Where the lock does not reach: a workstation of another machine with its lease renewed.
+        {"a workstation elsewhere renewing its lease", Prep::PuestoEnOtraMaquina, "El puesto Usuario_0001.TXT (cuenta ", "Versión de la base de datos"},
+        {"a lock database that cannot be read", Prep::BloqueosIlegibles, "no se puede saber si otro puesto está trabajando", "Versión de la base de datos"},
         {"newer", Prep::Nueva, "Está trabajando con una versión de programa inferior, debe instalarse la versión superior", "Versión de la base de datos"},
         {"template version 0", Prep::PlantillaCero, "La versión de base de datos de escritura no es valida : 0", "Versión de la base de datos"},
         {"missing", Prep::NoExiste, "DA130D14.MDB", "Versión de la base de datos"},
@@ -311,6 +327,9 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
         if (c.prep == Prep::NoExiste) QFile::remove(escritura());
         if (c.prep == Prep::Basura) testsupport::writeFile(escritura(), QByteArray(3000, '\x07'));
         if (c.prep == Prep::SinVersion) shelltest::crearBD(escritura(), "CREATE TABLE PERSONAS (NIF TEXT);");
+        QFile::remove(local() + "/GQ130N14.MDB");
+        if (c.prep == Prep::PuestoEnOtraMaquina) puestoEnOtraMaquina(QDateTime::currentMSecsSinceEpoch());
+        if (c.prep == Prep::BloqueosIlegibles) testsupport::writeFile(local() + "/GQ130N14.MDB", QByteArray(3000, '\x07'));
         conversor.falla = c.prep == Prep::ConversorFalla;
         const QByteArray antes = readFile(escritura());
         std::unique_ptr<shelltest::Sujecion> otro;
