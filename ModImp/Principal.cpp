@@ -80,31 +80,10 @@ void BorrarPropiasAbandonadas(const fs::Folder& p_Temporal) {
     });
 }
 
-// Whether another account may rename or replace a level of `ruta` (an
-// absolute path), the folder's own name included: a level in a folder others
-// may write, unless that folder is sticky and the level is this account's
-// (the system keeps each name of a sticky folder to its owner). There a
-// co-worker may make the folder's name lead elsewhere.
-bool booNombreCambiable(const QString& ruta) {
-    for (QString nivel = ruta;;) {
-        const QString arriba = QFileInfo(nivel).path();
-        if (arriba == nivel) return false;
-        const fs::Folder carpeta = fs::Folder::open(arriba, fs::Kind::AsFound);
-        struct stat st {}, suyo {};
-        if (!carpeta.valid() || ::fstat(carpeta.fd(), &st) != 0) return true;
-        if (carpeta.kind() != fs::Kind::Own) {
-            const bool guardado = (st.st_mode & S_ISVTX) && carpeta.look(QFileInfo(nivel).fileName(), suyo) &&
-                                  suyo.st_uid == ::geteuid();
-            if (!guardado) return true;
-        }
-        nivel = arriba;
-    }
-}
-
 // A held folder's path for the run's work: its name where nobody else may
 // change the levels above it, else a path through its open.
 QString strRutaDeTrabajo(const fs::Folder& p_Carpeta, const QString& p_strRuta) {
-    if (!booNombreCambiable(p_strRuta)) return p_strRuta;
+    if (!fs::nameOthersMayChange(p_strRuta)) return p_strRuta;
     QString ruta = p_Carpeta.throughHandle(QString());
     if (ruta.endsWith(u'/')) ruta.chop(1);
     return ruta;

@@ -1,5 +1,6 @@
 #include "common/MensajesPrograma.h"
 
+#include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/ErrorFichero.h"
 #include "platform/dao/jeterror.h"
@@ -10,8 +11,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <cstdlib>
 
@@ -398,6 +401,13 @@ constexpr Entrada kTextos[] = {
     {Id::PuestosNoComprobables,
      "La base de datos %1 no se actualiza: no se puede saber si otro puesto está trabajando con ella.\r\n%2",
      "%1 datu-basea ez da eguneratzen: ezin da jakin beste lanpostu bat harekin lanean ari den.\r\n%2"},
+    {Id::CausaNombreCambiable,
+     "otras cuentas pueden cambiar la carpeta %2 (de la cuenta '%3' y el grupo '%4', permisos %5) y con ello hacer "
+     "que el nombre %1 lleve a una carpeta suya; indique una carpeta dentro de su carpeta personal, o pida que a %2 "
+     "se le ponga el bit sticky (chmod +t %2) o que otras cuentas no puedan escribir en ella",
+     "beste kontu batzuek alda dezakete %2 karpeta ('%3' kontuarena eta '%4' taldearena, %5 baimenak), eta horrela "
+     "%1 izenak haien karpeta batera eraman dezake; adierazi zure karpeta pertsonalaren barruko karpeta bat, edo "
+     "eskatu %2 karpetari sticky bita jartzeko (chmod +t %2) edo beste kontuek bertan idatzi ezin izateko"},
 };
 // clang-format on
 
@@ -524,6 +534,16 @@ bool booFalloDeSentencia(const vb::Error& e) {
 
 namespace {
 
+// The name of the group `grupo`, or its number when the system knows none.
+QString nombreGrupo(gid_t grupo) {
+    std::vector<char> sitio(1 << 16);
+    struct group gr {};
+    struct group* hallado = nullptr;
+    if (::getgrgid_r(grupo, &gr, sitio.data(), sitio.size(), &hallado) == 0 && hallado && gr.gr_name && *gr.gr_name)
+        return QString::fromLocal8Bit(gr.gr_name);
+    return QString::number(grupo);
+}
+
 // The nearest level of `ruta` that is there (as the system reads the path),
 // for a cause that names the folder at fault.
 QString existente(const QString& ruta) {
@@ -584,6 +604,39 @@ QString strCausa(int error, const QString& nivel, const QString& ruta, const QSt
 
 QString strCarpetaPropiaRechazada(const fs::Folder& carpeta, const QString& ruta, const QString& idioma) {
     return texto(idioma, Id::CarpetaPropiaRechazada, {ruta, strCausaCarpeta(carpeta, ruta, idioma)});
+}
+
+QString strNombreCambiable(const QString& ruta, const fs::ChangeableLevel& nivel, const QString& idioma) {
+    const bool visto = nivel.owner != uid_t(-1);
+    const QString cuenta = visto ? fs::accountName(nivel.owner) : QStringLiteral("?");
+    const QString grupo = visto ? nombreGrupo(nivel.group) : QStringLiteral("?");
+    const QString modo = visto ? QString::number(nivel.mode & 07777, 8) : QStringLiteral("?");
+    return texto(idioma, Id::CarpetaPropiaRechazada,
+                 {ruta, texto(idioma, Id::CausaNombreCambiable, {ruta, nivel.folder, cuenta, grupo, modo})});
+}
+
+QString strRechazoCarpetaPropia(const QString& ruta, const QString& idioma) {
+    const QString sistema = BFG_FIC::strRutaSistema(ruta);
+    fs::ChangeableLevel nivel;
+    struct stat st {};
+    const bool falta = ::lstat(QFile::encodeName(sistema).constData(), &st) != 0 && errno == ENOENT;
+    // A folder still to be made is judged before it is, so that a refusal
+    // makes nothing; a level that cannot be looked at is left to makeOwn,
+    // which says why.
+    if (falta && fs::nameOthersMayChange(sistema, &nivel) && nivel.error == 0)
+        return strNombreCambiable(ruta, nivel, idioma);
+    const fs::Folder propia = fs::Folder::makeOwn(sistema);
+    if (!propia.valid()) return strCarpetaPropiaRechazada(propia, ruta, idioma);
+    if (!fs::nameOthersMayChange(sistema, &nivel)) return QString();
+    // Made a moment ago, and the levels above changed meanwhile: the empty
+    // folder goes again, while its name still leads to it.
+    if (falta) {
+        const fs::PathParts partes = fs::splitPath(sistema);
+        fs::Folder::open(partes.folder, fs::Kind::AsFound).removeWorkFolder(partes.name, propia);
+    }
+    if (nivel.error != 0)
+        return texto(idioma, Id::CarpetaPropiaRechazada, {ruta, strCausa(nivel.error, nivel.folder, ruta, idioma)});
+    return strNombreCambiable(ruta, nivel, idioma);
 }
 
 QString strFicheroNoLegible(const QString& ruta, const QString& motivo, const QString& idioma) {

@@ -209,6 +209,8 @@ enum class Id {
     ProcesoTerminadoConCodigo,
     ProcesoInterrumpido,
     PuestosNoComprobables,
+    // A folder of the user's own work whose name others may make lead elsewhere.
+    CausaNombreCambiable,
 };
 
 struct Entrada {
@@ -257,5 +259,17 @@ QString strCausa(int error, const QString& nivel, const QString& ruta, const QSt
 // The user's own folder `ruta` refused: "No se puede usar la carpeta ...: "
 // and its cause.
 QString strCarpetaPropiaRechazada(const fs::Folder& carpeta, const QString& ruta, const QString& idioma);
+// The same for a folder whose name another account may make lead elsewhere
+// (fs::nameOthersMayChange): the folder at fault (`nivel`), whose it is, and
+// the mend (a folder in the user's home folder, or that folder made sticky
+// or not writable by others).
+QString strNombreCambiable(const QString& ruta, const fs::ChangeableLevel& nivel, const QString& idioma);
+// The user's folder `ruta`, which the program then works on by its name: had
+// as fs::Folder::makeOwn has it, and refused as well where another account
+// may make its name lead elsewhere. Empty when it is had, else the refusal
+// said in the language given (strCarpetaPropiaRechazada, strNombreCambiable).
+// Such a refusal writes nothing: a folder still missing is judged before it
+// is made.
+QString strRechazoCarpetaPropia(const QString& ruta, const QString& idioma);
 
 }  // namespace MensajesPrograma

@@ -303,11 +303,11 @@ bool ClsConfInstalacion::booElegirInstalacion(bool& red, QString& carpetaRed) {
             // The per-user folder is made now and receives the network files, as a
             // network folder would; it is always the first workstation of its own.
             red = false;
-            const fs::Folder propia = fs::Folder::makeOwn(BFG_FIC::strRutaSistema(m_carpetaLocal));
-            if (!propia.valid()) {
-                cajaInformacion(MensajesPrograma::strCarpetaPropiaRechazada(propia, m_carpetaLocal,
-                                                                            BotonesEstandar::strIdiomaInstalado()),
-                                tituloInstalacion());
+            // Refused too where another account may make its name lead elsewhere.
+            const QString rechazo =
+                MensajesPrograma::strRechazoCarpetaPropia(m_carpetaLocal, BotonesEstandar::strIdiomaInstalado());
+            if (!rechazo.isEmpty()) {
+                cajaInformacion(rechazo, tituloInstalacion());
                 return false;
             }
             return booInstalarArchivosRed(m_carpetaLocal, false);

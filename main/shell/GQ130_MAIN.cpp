@@ -138,14 +138,16 @@ bool GQ130_MAIN::Main() {
     // program folder seeds it on the first start.
     paso([&] {
         // The user's own folder: for the user alone, made so, or taken only
-        // when nobody else may change it; refused with its cause otherwise.
-        // Said in the system's language: no settings file is read yet.
-        const fs::Folder propia = fs::Folder::makeOwn(BFG_FIC::strRutaSistema(m_carpetaLocal));
-        if (!propia.valid()) {
-            const QString idioma = MensajesPrograma::strIdiomaSistema();
-            BotonesEstandar::Instalar(idioma);
-            ui::msgBox(MensajesPrograma::strCarpetaPropiaRechazada(propia, m_carpetaLocal, idioma),
-                       ui::Icon::Information, ui::Buttons::OK, MensajesPrograma::texto(idioma, Msg::TituloInicio));
+        // when nobody else may change it; refused with its cause otherwise,
+        // and where another account may make its name lead elsewhere (the
+        // program works on it by its name from here on). Said in the
+        // system's language: no settings file is read yet.
+        const QString idiomaSistema = MensajesPrograma::strIdiomaSistema();
+        const QString rechazo = MensajesPrograma::strRechazoCarpetaPropia(m_carpetaLocal, idiomaSistema);
+        if (!rechazo.isEmpty()) {
+            BotonesEstandar::Instalar(idiomaSistema);
+            ui::msgBox(rechazo, ui::Icon::Information, ui::Buttons::OK,
+                       MensajesPrograma::texto(idiomaSistema, Msg::TituloInicio));
             return false;
         }
         m_strFicheroINI = RutasPrograma::strFicheroINI(m_carpetaLocal);

@@ -181,7 +181,8 @@ public:
     // made, or what the system said (EACCES: the folder above may not be
     // written; ENOSPC, EROFS). Its kind is Own. Where the folder above is one
     // others may change, its name may be made to lead elsewhere at any
-    // moment: hold it, and reach what lies in it through throughHandle().
+    // moment (nameOthersMayChange() tells): hold it, and reach what lies in
+    // it through throughHandle().
     static Folder makeOwn(const QString& path);
     // The owner of a folder refused by makeOwn() with kNotOwn.
     std::optional<uid_t> foreignOwner() const { return m_foreignOwner; }
@@ -417,6 +418,32 @@ constexpr int kLeftUnshared = EPERM;
 // another account's, or one others may change (Folder::foreignOwner() says
 // whose it is).
 constexpr int kNotOwn = EPERM;
+
+// The folder that lets another account make a path's name lead elsewhere
+// (nameOthersMayChange): as it was met, for the message that names it.
+struct ChangeableLevel {
+    QString folder;
+    uid_t owner = uid_t(-1);
+    gid_t group = gid_t(-1);
+    mode_t mode = 0;
+    // Not 0: the folder could not be looked at (the failing call's errno, as
+    // Folder::open says it), rather than found open to others.
+    int error = 0;
+};
+// Whether another account may make the name `path` lead elsewhere: rename or
+// replace a level of it, its own name included, and put its own folder or a
+// link there. A level's name can be so in a folder others may change (the
+// rule of Kind::AsFound), unless that folder is sticky and both the level
+// and the folder are this account's or root's (the system keeps each name of
+// a sticky folder to the entry's owner and the folder's). Every level
+// is judged as the path is written and, where a link lies on the way, as the
+// system resolves it too. Levels still missing are judged as makeOwn() makes
+// them: the first one in the nearest folder that is there as an entry of this
+// account's, those below it with that folder's sharing. True as well where a
+// level cannot be looked at. `where`: the folder at fault, for the message.
+// A folder whose name is so may be had only through its open
+// (Folder::throughHandle), never by its name.
+bool nameOthersMayChange(const QString& path, ChangeableLevel* where = nullptr);
 
 // What checkOpened accepts besides a plain file of one name.
 struct Accept {
