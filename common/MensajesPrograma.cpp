@@ -534,16 +534,6 @@ bool booFalloDeSentencia(const vb::Error& e) {
 
 namespace {
 
-// The name of the group `grupo`, or its number when the system knows none.
-QString nombreGrupo(gid_t grupo) {
-    std::vector<char> sitio(1 << 16);
-    struct group gr {};
-    struct group* hallado = nullptr;
-    if (::getgrgid_r(grupo, &gr, sitio.data(), sitio.size(), &hallado) == 0 && hallado && gr.gr_name && *gr.gr_name)
-        return QString::fromLocal8Bit(gr.gr_name);
-    return QString::number(grupo);
-}
-
 // The nearest level of `ruta` that is there (as the system reads the path),
 // for a cause that names the folder at fault.
 QString existente(const QString& ruta) {
@@ -609,7 +599,7 @@ QString strCarpetaPropiaRechazada(const fs::Folder& carpeta, const QString& ruta
 QString strNombreCambiable(const QString& ruta, const fs::ChangeableLevel& nivel, const QString& idioma) {
     const bool visto = nivel.owner != uid_t(-1);
     const QString cuenta = visto ? fs::accountName(nivel.owner) : QStringLiteral("?");
-    const QString grupo = visto ? nombreGrupo(nivel.group) : QStringLiteral("?");
+    const QString grupo = visto ? fs::groupName(nivel.group) : QStringLiteral("?");
     const QString modo = visto ? QString::number(nivel.mode & 07777, 8) : QStringLiteral("?");
     return texto(idioma, Id::CarpetaPropiaRechazada,
                  {ruta, texto(idioma, Id::CausaNombreCambiable, {ruta, nivel.folder, cuenta, grupo, modo})});

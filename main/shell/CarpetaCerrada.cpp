@@ -15,14 +15,7 @@ namespace CarpetaCerrada {
 
 QString strCuenta(uid_t cuenta) { return fs::accountName(cuenta); }
 
-QString strGrupo(gid_t grupo) {
-    std::vector<char> sitio(16384);
-    struct group gr {};
-    struct group* hallado = nullptr;
-    if (::getgrgid_r(grupo, &gr, sitio.data(), sitio.size(), &hallado) == 0 && hallado && gr.gr_name && *gr.gr_name)
-        return QString::fromLocal8Bit(gr.gr_name);
-    return QString::number(grupo);
-}
+QString strGrupo(gid_t grupo) { return fs::groupName(grupo); }
 
 QString strAviso(const QString& ruta, const fs::Folder::Unshared& cerrada, const QString& idioma) {
     const QString lengua = idioma.isEmpty() ? BotonesEstandar::strIdiomaInstalado() : idioma;

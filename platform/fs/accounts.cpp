@@ -62,4 +62,12 @@ QString accountName(uid_t uid) {
     return QString::number(uid);
 }
 
+QString groupName(gid_t gid) {
+    std::vector<char> buffer(1 << 16);
+    struct group entry {}, *found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name && *found->gr_name)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
+}
+
 }  // namespace fs

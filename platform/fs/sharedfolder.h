@@ -60,6 +60,8 @@ bool lendsMode(const struct stat& earlier);
 
 // The name of the account `uid`, or its number when the system knows none.
 QString accountName(uid_t uid);
+// The name of the group `gid`, or its number when the system knows none.
+QString groupName(gid_t gid);
 
 // A path's folder and last name as the system reads them: made absolute from
 // the current folder, never cleaned as text first (a ".." after a link leads
