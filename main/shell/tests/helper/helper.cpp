@@ -32,8 +32,8 @@
 // GQ_HELPER_KILLED_AT=<step> in its environment cuts a start short the first
 // time the file layer reaches that step (fs::atStep) in the users folder: it
 // kills itself there, printing nothing.
-// Between commands it runs its event loop, as the program does: its
-// workstation renews its lease meanwhile.
+// Between commands it runs its event loop, as the program does; its
+// workstation renews its lease on a thread of its own, event loop or not.
 
 #include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
