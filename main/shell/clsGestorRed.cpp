@@ -10,23 +10,26 @@
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/vfs.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <dirent.h>
 #include <optional>
 #include <pwd.h>
@@ -34,6 +37,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -43,15 +47,6 @@ const QString kTituloAviso = QStringLiteral("Korvanko Foru Aldundia");
 
 
 QString normalizar(const QString& texto) { return texto.trimmed().toUpper(); }
-
-// Marks an operation under way for its whole length.
-struct Dentro {
-    explicit Dentro(int& n) : cuenta(n) { ++cuenta; }
-    ~Dentro() { --cuenta; }
-    Dentro(const Dentro&) = delete;
-    Dentro& operator=(const Dentro&) = delete;
-    int& cuenta;
-};
 
 // The row each workstation keeps in the lock database under its own slot's
 // name, for as long as it runs (object "PUESTO", the name as its value, the
@@ -392,6 +387,150 @@ bool esNombreUsuario(const QString& nombre) {
 
 }  // namespace
 
+// The lease in this workstation's own row, renewed every period by a thread
+// of its own for as long as the workstation holds its name, whatever the
+// program's main thread is doing meanwhile (waiting for the print module it
+// started, a database's wait window, a long operation, a box): a holder that
+// another workstation cannot look at lives by that lease alone. Each renewal
+// opens a connection of its own to the lock database through its folder (a
+// handle of the renewal's own on the folder the workstation holds), on the
+// database layer's file layer (so the engine's files there are made and
+// opened as the layer makes and opens them), and makes the one statement the
+// lease needs: the row under its name, as last written, given its new
+// renewal. It never inserts: a row deleted meanwhile stays deleted. A busy
+// lock database is waited for within a bound, quietly (nothing of it
+// shows a window or a box), and a renewal that fails (the lock database
+// held or gone, its folder unreachable) is tried again at the next period,
+// well within the lease. Nothing of it is said: what the workstation does
+// next with its lock database says it.
+class clsGestorRed::Vigencia {
+public:
+    struct Puesto {
+        QString nombre;  // its slot's name (the row's value)
+        QString marca;
+        QString fila;    // the row as last written
+        qint64 desde = 0;
+        fs::Folder carpeta;  // the lock database's folder
+        QString base;        // the lock database's name in it
+    };
+
+    explicit Vigencia(Puesto inicial) : puesto(std::move(inicial)), m_hilo([this] { Correr(); }) {}
+    ~Vigencia() { Parar(); }
+    Vigencia(const Vigencia&) = delete;
+    Vigencia& operator=(const Vigencia&) = delete;
+
+    // Ends the renewals: one under way is waited for; none comes after.
+    void Parar() {
+        {
+            const std::lock_guard<std::recursive_mutex> cerrojo(mutex);
+            m_parar = true;
+        }
+        m_aviso.notify_all();
+        if (m_hilo.joinable()) m_hilo.join();
+    }
+
+    // Held by a renewal, and by the main thread while it works on the row
+    // (Quieta): what follows is read and written only under it.
+    std::recursive_mutex mutex;
+    std::optional<Puesto> puesto;  // the row renewed; none: nothing is
+
+private:
+    void Correr() {
+        std::unique_lock<std::recursive_mutex> cerrojo(mutex);
+        const std::chrono::milliseconds periodo = periodoVigencia();
+        for (;;) {
+            if (m_aviso.wait_for(cerrojo, periodo, [this] { return m_parar; })) return;
+            if (puesto) Renovar(*puesto, periodo);
+        }
+    }
+
+    static void Renovar(Puesto& p, std::chrono::milliseconds periodo) {
+        if (!p.carpeta.valid()) return;
+        const QString fila = filaPuesto(p.marca, p.desde);
+        sqlite3* bd = nullptr;
+        const QByteArray ruta = QFile::encodeName(p.carpeta.throughHandle(p.base));
+        int rc = sqlite3_open_v2(ruta.constData(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                 dao::detail::vfsName());
+        if (rc == SQLITE_OK) {
+            // A quarter of the period at most: the main thread may be waiting for the row meanwhile.
+            sqlite3_busy_timeout(bd, int(std::clamp<qint64>(periodo.count() / 4, 1, 2000)));
+            sqlite3_stmt* sentencia = nullptr;
+            rc = sqlite3_prepare_v2(bd, "UPDATE BLOQUEOS SET USUARIO=?1 WHERE OBJETO=?2 AND VALOR=?3 AND USUARIO=?4", -1,
+                                    &sentencia, nullptr);
+            if (rc == SQLITE_OK) {
+                const QByteArray valores[] = {fila.toUtf8(), kPuesto.toUtf8(), p.nombre.toUtf8(), p.fila.toUtf8()};
+                for (int i = 0; i < 4; ++i)
+                    sqlite3_bind_text(sentencia, i + 1, valores[i].constData(), int(valores[i].size()), SQLITE_TRANSIENT);
+                rc = sqlite3_step(sentencia);
+                if (rc == SQLITE_DONE && sqlite3_changes(bd) == 1) p.fila = fila;
+            }
+            sqlite3_finalize(sentencia);
+        }
+        sqlite3_close_v2(bd);
+    }
+
+    std::condition_variable_any m_aviso;
+    bool m_parar = false;
+    std::thread m_hilo;  // last: it starts once the rest is made
+};
+
+// Holds the renewal still while this thread works on its own row: its text
+// as the renewal last wrote it is brought into m_strFila, and, on the way
+// out, the row as this thread left it is the one renewed from then on (while
+// the workstation holds its name; the name a move left is kept, with its
+// row's last text, in m_filaDejada).
+class clsGestorRed::Quieta {
+public:
+    explicit Quieta(clsGestorRed& red) : m_red(red) {
+        if (!red.m_vigencia) return;
+        m_cerrojo = std::unique_lock<std::recursive_mutex>(red.m_vigencia->mutex);
+        const auto& p = red.m_vigencia->puesto;
+        if (p && red.m_booNombreTomado && p->nombre == red.m_strFicheroUsuario) red.m_strFila = p->fila;
+    }
+    ~Quieta() { m_red.PublicarPuesto(); }
+    Quieta(const Quieta&) = delete;
+    Quieta& operator=(const Quieta&) = delete;
+
+private:
+    clsGestorRed& m_red;
+    std::unique_lock<std::recursive_mutex> m_cerrojo;
+};
+
+// The row this workstation holds its name by, handed to the renewal (made
+// at the first one); under Quieta. A workstation that does not hold its name
+// (yet, or in the middle of a move) leaves the renewal as it was.
+void clsGestorRed::PublicarPuesto() {
+    if (!m_booGestionRed || !m_booNombreTomado || m_fdUsuario < 0 || m_strFicheroUsuario.isEmpty() || !m_raiz.valid())
+        return;
+    Vigencia::Puesto nuevo{m_strFicheroUsuario, m_strMarca, m_strFila, m_desde, m_raiz.duplicate(), strNombreBase()};
+    if (!m_vigencia) {
+        m_vigencia = std::make_unique<Vigencia>(std::move(nuevo));
+        return;
+    }
+    const std::lock_guard<std::recursive_mutex> cerrojo(m_vigencia->mutex);
+    auto& p = m_vigencia->puesto;
+    if (p && p->nombre != m_strFicheroUsuario) m_filaDejada = {p->nombre, p->fila};
+    p = std::move(nuevo);
+}
+
+// The row under `nombre` is renewed no more (its name let go).
+void clsGestorRed::DejarDeRenovar(const QString& nombre) {
+    if (!m_vigencia) return;
+    const std::lock_guard<std::recursive_mutex> cerrojo(m_vigencia->mutex);
+    auto& p = m_vigencia->puesto;
+    if (p && p->nombre == nombre) p.reset();
+}
+
+// The renewal ends (waited for, and its thread with it), its last text of
+// the row kept in m_strFila: nothing renews the row after this.
+void clsGestorRed::PararVigencia() {
+    if (!m_vigencia) return;
+    m_vigencia->Parar();
+    const auto& p = m_vigencia->puesto;
+    if (p && m_booNombreTomado && p->nombre == m_strFicheroUsuario) m_strFila = p->fila;
+    m_vigencia.reset();
+}
+
 clsGestorRed::clsGestorRed(const QString& carpetaPrograma) {
     m_strCarpetaUsuarios = BFG_FIC::strComponerRuta(carpetaPrograma, QStringLiteral("_Usuarios"));
     LeerConfiguracion(carpetaPrograma);
@@ -410,7 +549,9 @@ clsGestorRed::~clsGestorRed() { Terminar(); }
 // marked and no longer locked: the proof by which the next start, or the
 // next workstation that meets one of its rows, clears them.
 void clsGestorRed::Terminar() {
-    Dentro dentro(m_dentro);
+    // Its lease is renewed no more from here: nothing renews a row of its
+    // once it is deleted.
+    PararVigencia();
     m_enUso.clear();
     // A slot taken from a holder proved gone, whose rows this start has not
     // cleared yet (its own row not yet under the name), still stands for them.
@@ -519,7 +660,6 @@ QString clsGestorRed::strRutaUsuario(const QString& nombre) const {
 }
 
 bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
-    Dentro dentro(m_dentro);
     carpetaUsuarios = carpetaUsuarios.trimmed();
     if (!carpetaUsuarios.isEmpty()) m_strCarpetaUsuarios = carpetaUsuarios;
     if (m_booGestionRed) {
@@ -715,6 +855,8 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
         if (libre && !m_booUsuarioNuevo) BorrarFilasDe(m_strFicheroUsuario);
         if (libre) {
             try {
+                // Renewed from now on (a name a move leaves is renewed until then).
+                const Quieta quieta(*this);
                 const qint64 desde = ahora();
                 const QString fila = filaPuesto(mia, desde);
                 m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
@@ -723,11 +865,6 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
                 m_strMarca = mia;
                 m_strFila = fila;
                 m_desde = desde;
-                if (!m_renovacion && QCoreApplication::instance()) {
-                    m_renovacion = std::make_unique<QTimer>();
-                    QObject::connect(m_renovacion.get(), &QTimer::timeout, [this] { Renovar(); });
-                }
-                if (m_renovacion) m_renovacion->start(int(periodoVigencia().count()));
                 break;
             } catch (const vb::Error& e) {
                 if (e.number() != dao::jet::DuplicateKey) {
@@ -757,6 +894,7 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
 // name meanwhile (the name is that one's now).
 bool clsGestorRed::booRenovarNombre() {
     if (!m_booNombreTomado || !m_dtbRed) return true;
+    const Quieta quieta(*this);
     const QString mia = marcaDe(m_fdUsuario);
     try {
         if (mia != m_strMarca) {
@@ -785,6 +923,8 @@ bool clsGestorRed::booRenovarNombre() {
 bool clsGestorRed::SoltarNombre() {
     if (!m_booNombreTomado) return true;
     if (!m_dtbRed) return false;
+    const Quieta quieta(*this);
+    DejarDeRenovar(m_strFicheroUsuario);
     bool borrada = true;
     try {
         m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
@@ -838,12 +978,15 @@ bool clsGestorRed::booAsegurarUsuario() {
 }
 
 bool clsGestorRed::booMudarUsuario() {
+    // Its row as the renewal last wrote it.
+    { const Quieta quieta(*this); }
     const QString viejo = m_strFicheroUsuario;
     const int fdViejo = m_fdUsuario;
     const bool tomado = m_booNombreTomado;
     const QString marcaVieja = m_strMarca;
     const QString filaVieja = m_strFila;
     const qint64 desdeViejo = m_desde;
+    m_filaDejada = {};
     m_fdUsuario = -1;
     m_strFicheroUsuario.clear();
     m_booNombreTomado = false;
@@ -865,11 +1008,13 @@ bool clsGestorRed::booMudarUsuario() {
         } catch (const vb::Error&) {
         }
     }
-    // The old name's row goes with it: whoever holds the slot there may take it.
+    // The old name's row goes with it, as it was last renewed: whoever holds
+    // the slot there may take it.
     if (tomado) {
         try {
             m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                              {kPuesto, viejo, filaVieja}, dao::dbFailOnError);
+                              {kPuesto, viejo, m_filaDejada.first == viejo ? m_filaDejada.second : filaVieja},
+                              dao::dbFailOnError);
         } catch (const vb::Error&) {
         }
     }
@@ -931,7 +1076,6 @@ bool clsGestorRed::booConectarAccesoCompartido() { return booConectar(false); }
 // this one lets its connection go; as any connect, its rows but the ones in
 // use go. Taken, it is looked at again (a start may have come meanwhile).
 bool clsGestorRed::booConectarAccesoExclusivo() {
-    Dentro dentro(m_dentro);
     m_strQuienImpide.clear();
     if (m_booGestionRed && booActivo() && booOtroVivo()) {
         if (m_dtbRed) {
@@ -1088,34 +1232,6 @@ void clsGestorRed::AvisarSinCerrojos() const {
                ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
 }
 
-// The lease in this workstation's own row, renewed every period while it
-// runs (through its connection, or one opened for the moment where it has
-// none). Not in the middle of another operation (a box it shows runs the
-// event loop); a renewal that fails (the lock database busy) is tried again
-// at the next period, well within the lease.
-void clsGestorRed::Renovar() {
-    if (m_dentro > 0 || !m_booGestionRed || !m_booNombreTomado || m_fdUsuario < 0 || !m_raiz.valid()) return;
-    const FalloConexion motivo = m_falloConexion;
-    const QString fallo = m_strFallo;
-    std::shared_ptr<dao::Database> bd = m_dtbRed ? m_dtbRed : abrirBaseRed(false);
-    m_falloConexion = motivo;
-    m_strFallo = fallo;
-    if (!bd) return;
-    const QString fila = filaPuesto(m_strMarca, m_desde);
-    try {
-        bd->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                    {fila, kPuesto, m_strFicheroUsuario, m_strFila}, dao::dbFailOnError);
-        if (bd->RecordsAffected() == 1) m_strFila = fila;
-    } catch (const vb::Error&) {
-    }
-    if (bd != m_dtbRed) {
-        try {
-            bd->Close();
-        } catch (const vb::Error&) {
-        }
-    }
-}
-
 bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const {
     if (!m_booGestionRed) return true;
     const QString v = normalizar(valor).isEmpty() ? QStringLiteral("-") : normalizar(valor);
@@ -1123,7 +1239,6 @@ bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const
 }
 
 bool clsGestorRed::booConectar(bool exclusivo) {
-    Dentro dentro(m_dentro);
     m_strQuienImpide.clear();
     m_falloConexion = FalloConexion::Ninguno;
     m_strFallo.clear();
@@ -1316,6 +1431,9 @@ bool clsGestorRed::booAsegurarBase() {
     if (st.st_dev == m_devBase && st.st_ino == m_inoBase) return booTablaLegible(*m_dtbRed);
     auto nueva = abrirBaseRed(false);
     if (!nueva) return false;
+    // Its own row is carried over as the renewal last wrote it, and renewed
+    // there from then on.
+    const Quieta quieta(*this);
     QList<QVariantList> filas;
     try {
         auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS"),
@@ -1340,6 +1458,8 @@ bool clsGestorRed::booAsegurarBase() {
     }
     m_dtbRed = std::move(nueva);
     AnotarBase();
+    // The row another workstation carried over first is its row there.
+    booRenovarNombre();
     return true;
 }
 
@@ -1405,6 +1525,8 @@ void clsGestorRed::Desconectar() {
 }
 
 void clsGestorRed::LiberarUsuario(bool quitar) {
+    // Its row is renewed no more once its name is let go.
+    DejarDeRenovar(m_strFicheroUsuario);
     if (m_fdUsuario >= 0) {
         // Removed while still locked, and only while the name leads to this
         // slot: whoever opens the name afterwards makes a new file, never one
@@ -1421,13 +1543,14 @@ void clsGestorRed::LiberarUsuario(bool quitar) {
     m_strMarca.clear();
     m_strFila.clear();
     m_desde = 0;
-    if (m_renovacion) m_renovacion->stop();
 }
 
 bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
     if (!m_dtbRed) return false;
     QString sql = QStringLiteral("DELETE FROM BLOQUEOS WHERE ") + condicion;
     QVariantList parametros = valores;
+    // Its own row is kept as the renewal last wrote it.
+    const Quieta quieta(*this);
     if (conservarEnUso) {
         for (const Par& par : m_enUso) {
             sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
@@ -1490,7 +1613,6 @@ bool clsGestorRed::booInsertar(const QString& objeto, const QString& valor) {
 }
 
 bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDado) {
-    Dentro dentro(m_dentro);
     if (!m_booGestionRed) return true;
     const QString objeto = normalizar(objetoDado);
     QString valor = normalizar(valorDado);
@@ -1602,7 +1724,6 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
 
 // Only this workstation's own rows go: another's lock on the same value stays.
 void clsGestorRed::Desbloquear(const QString& objetoDado, const QString& valorDado) {
-    Dentro dentro(m_dentro);
     if (!m_booGestionRed || !m_dtbRed) return;
     // Rows follow a slot that had to move, and a lock database replaced
     // meanwhile is the one they are deleted from.

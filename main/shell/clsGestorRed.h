@@ -11,8 +11,6 @@
 
 #include <sys/types.h>
 
-class QTimer;
-
 namespace dao {
 class Database;
 }
@@ -163,7 +161,11 @@ private:
     bool booOtroVivo();
     bool booSigueVivo(const QString& nombre, int fd, QString* quien = nullptr);
     void AvisarSinCerrojos() const;
-    void Renovar();
+    class Vigencia;
+    class Quieta;
+    void PublicarPuesto();
+    void DejarDeRenovar(const QString& nombre);
+    void PararVigencia();
     QString strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const;
     void BorrarIdos();
     bool booReconectarCompartido();
@@ -202,8 +204,11 @@ private:
     QString m_strMarca;              // the slot file's mark that row names
     QString m_strFila;               // that row as last written (the mark and the lease)
     qint64 m_desde = 0;              // since when this workstation holds its name
-    std::unique_ptr<QTimer> m_renovacion;  // renews the lease in that row while it runs
-    int m_dentro = 0;                // an operation is under way: no renewal in its boxes
+    // Renews the lease in that row while it runs, on a thread of its own
+    // (made at the first row taken); m_strFila is brought up to date from it
+    // whenever this thread works on the row (Quieta).
+    std::unique_ptr<Vigencia> m_vigencia;
+    Par m_filaDejada;  // the name a move left and its row as last renewed
     QString m_strSinCerrojos;        // the live holder a slot's free lock did not show
     QString m_strQuienImpide;
     bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked

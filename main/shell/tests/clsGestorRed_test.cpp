@@ -1835,6 +1835,107 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     }
 }
 
+// When the workstation under the slot `slot` last renewed its lease (ms
+// since the epoch, by its clock), as its own row says; 0 without one.
+qint64 renovadaDe(const QString& bd, const QString& slot) {
+    const QStringList fila =
+        filas(bd, QStringLiteral("SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='PUESTO' AND VALOR='%1'").arg(slot));
+    return fila.size() == 1 ? fila.first().section(u' ', 1, 1).toLongLong() : 0;
+}
+
+// A holder another workstation cannot look at (as above) whose main thread
+// runs no event loop for many lease periods: it waits for a program it
+// started, as the program waits for its print module while the user works
+// in it. Its lease is renewed all the same: exclusive use stays refused, its
+// declarant its own; once the wait is over it goes on holding it, and at its
+// end its rows are gone, its own row with them.
+TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
+    constexpr qint64 kPeriodo = 100;  // the lease lapses 600 ms after its last renewal
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QString::number(kPeriodo));
+    const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
+                              "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
+    const QStringList otrosNumeros{unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"};
+    const struct {
+        const char* nombre;
+        QStringList comoTitular, comoOtro;
+    } casos[] = {
+        {"the one asking has no /proc", {}, sinProc},
+        {"the holder in a process namespace of its own", otrosNumeros, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        Puesto a(programa(), usuarios(), bdRed(), caso.comoTitular);
+        const QString lineaA = a.linea();
+        ASSERT_TRUE(lineaA.startsWith("SLOT ")) << lineaA.toStdString();
+        const QString slotA = lineaA.mid(5);
+        ASSERT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
+        // Out of the lock database for a moment, and its slot's name removed:
+        // the other workstation has only its lease to go by.
+        const QString aparte = carpeta.path("aparte.MDB");
+        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+        EXPECT_EQ(a.orden("SHARED"), "NO");
+        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+        ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+        Puesto c(programa(), usuarios(), bdRed(), caso.comoOtro);
+        const QString linea = c.linea();
+        ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
+
+        ASSERT_EQ(a.orden("WAIT"), "WAITING");
+        const qint64 desde = renovadaDe(bdRed(), slotA);
+        ASSERT_GT(desde, 0);
+        // Asked over and over until the holder has renewed its lease for
+        // twenty periods past the start of its wait (without its renewals
+        // it would have lapsed within six).
+        for (int ronda = 0; ronda < 400 && renovadaDe(bdRed(), slotA) - desde < 20 * kPeriodo; ++ronda) {
+            SCOPED_TRACE(ronda);
+            EXPECT_EQ(c.orden("EXCL"), "NO");
+            EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+            ::usleep(50 * 1000);
+        }
+        EXPECT_GE(renovadaDe(bdRed(), slotA) - desde, 20 * kPeriodo);
+        EXPECT_EQ(c.orden("EXCL"), "NO");
+        const QString quien = c.orden("WHO");
+        EXPECT_TRUE(quien.contains(slotA)) << quien.toStdString();
+        EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
+
+        a.enviar("FIN");  // read by the program it waits for
+        EXPECT_EQ(a.linea(), "ENDED");
+        EXPECT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
+        EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
+        a.terminar();
+        EXPECT_TRUE(bloqueos().isEmpty());
+        EXPECT_EQ(renovadaDe(bdRed(), slotA), 0);
+        EXPECT_EQ(c.orden("EXCL"), "OK");
+        c.terminar();
+    }
+}
+
+// A workstation whose lease is renewed all the time (every millisecond)
+// ends and starts again and again: each end deletes its own row as the last
+// renewal left it, and nothing renews a row once it is deleted, so each
+// start takes the same name again and nothing of it stays.
+TEST_F(GestorRed, EndsRacingTheirRenewalsLeaveNoRowBehind) {
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("1"));
+    const auto puestos = [&] {
+        return filas(bdRed(), QStringLiteral("SELECT VALOR FROM BLOQUEOS WHERE OBJETO='PUESTO' ORDER BY VALOR"));
+    };
+    Puesto a(programa(), usuarios(), bdRed());
+    ASSERT_EQ(a.linea(), "SLOT Usuario_0001.TXT");
+    for (int vuelta = 0; vuelta < 40; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        EXPECT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
+        EXPECT_EQ(a.orden("RESTART"), "SLOT Usuario_0001.TXT");
+        EXPECT_EQ(puestos(), QStringList{"Usuario_0001.TXT"});
+    }
+    a.terminar();
+    EXPECT_TRUE(filas(bdRed(), QStringLiteral("SELECT * FROM BLOQUEOS")).isEmpty());
+}
+
 // A row under a slot's name that no workstation wrote (no lease), naming the
 // number of a file another process holds locked, proves nothing: exclusive
 // use is granted and the row and its locks go.

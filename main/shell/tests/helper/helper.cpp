@@ -18,6 +18,10 @@
 //                           connect): prints "SLOT <name>" or "FAILED <reason>";
 //                           after a failed one every command but RESTART and
 //                           QUIT prints "FAILED NO-SLOT"
+//   WAIT                    starts a program that ends at the next line of its
+//                           input and waits for it as the program waits for
+//                           its print module (no event loop meanwhile):
+//                           prints "WAITING", then "ENDED" once it ended
 //   QUIT                    ends, letting its slot go
 // Boxes are printed as "BOX <text>" and answered with their default button.
 //
@@ -28,8 +32,8 @@
 // GQ_HELPER_KILLED_AT=<step> in its environment cuts a start short the first
 // time the file layer reaches that step (fs::atStep) in the users folder: it
 // kills itself there, printing nothing.
-// Between commands it runs its event loop, as the program does: its
-// workstation renews its lease meanwhile.
+// Between commands it runs its event loop, as the program does; its
+// workstation renews its lease on a thread of its own, event loop or not.
 
 #include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
@@ -37,6 +41,7 @@
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
+#include "platform/win/process.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -172,6 +177,17 @@ int main(int argc, char** argv) {
             std::cout << (red.booConectarAccesoCompartido() ? "OK" : "NO") << std::endl;
         } else if (command == "WHO") {
             std::cout << "WHO " << red.strQuienImpide().toStdString() << std::endl;
+        } else if (command == "WAIT") {
+            // The line that ends it goes to the program, which reads this
+            // one's input: nothing here reads it while it waits.
+            QString error;
+            const qint64 pid = win::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("read linea")}, &error);
+            if (pid == 0) {
+                std::cout << "FAILED " << error.toStdString() << std::endl;
+                return true;
+            }
+            std::cout << "WAITING" << std::endl;
+            std::cout << (win::waitForProgram(pid) ? "ENDED" : "FAILED") << std::endl;
         }
         return true;
     };
