@@ -369,45 +369,53 @@ TEST_F(InstalacionRed, TwoFirstStartsAtOnceEndOnOneInstallation) {
 }
 
 // The write database's lock file met by a start while another start makes
-// it on a file system where a file must be made under its name and given its
+// it: on a file system where a file must be made under its name and given its
 // mode after (made 0640 by the creation mask: the group may read it, not yet
-// write it): the start looks again while the file is that young. Given its
-// mode or removed by its maker meanwhile, the start ends on the installation
-// with nothing said; never given it, the start says what it lacks once its
-// wait is spent, and nothing is saved.
+// write it), or where a file given its name by a second one shows two names
+// for that moment (its twin elsewhere here). The start looks again while the
+// file is that young. Given its mode, removed by its maker or left with one
+// name meanwhile, the start ends on the installation with nothing said; never
+// given its mode, the start says what it lacks once its wait is spent, and
+// nothing is saved.
 TEST_F(InstalacionRed, ALockFileAnotherStartIsMakingIsLookedAtAgainNotRefused) {
     if (!root()) GTEST_SKIP() << "another account's file is had only through setpriv, as root";
-    enum class Luego { Modo, Quitado, Nada };
+    enum class Luego { Modo, Quitado, UnNombre, Nada };
     struct Caso {
         const char* nombre;
+        mode_t modo;
+        bool gemelo;
         Luego luego;
     } casos[] = {
-        {"given its mode meanwhile", Luego::Modo},
-        {"removed by its maker meanwhile", Luego::Quitado},
-        {"never given its mode", Luego::Nada},
+        {"not yet moded, then given its mode", 0640, false, Luego::Modo},
+        {"not yet moded, then removed by its maker", 0640, false, Luego::Quitado},
+        {"with a second name, then its name alone", 0660, true, Luego::UnNombre},
+        {"never given its mode", 0640, false, Luego::Nada},
     };
+    const QString ldb = red() + "/DA130D14.ldb";
+    const QByteArray n = QFile::encodeName(ldb);
+    const QByteArray gemelo = QFile::encodeName(raiz.path("gemelo"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         limpiar();
         const Salida instalada = arrancar(kAna);
         ASSERT_TRUE(instalada.fin) << instalada.todo.toStdString();
-        const QString ldb = red() + "/DA130D14.ldb";
-        const QByteArray n = QFile::encodeName(ldb);
         const QByteArray iniAntes = testsupport::readFile(ini(kBen));
         auto b = iniciar(kBen, QString(), "access.looking@DA130D14.ldb,young.waiting@DA130D14.ldb");
         QString todo;
         ASSERT_TRUE(esperarLinea(*b, "EN access.looking", todo)) << todo.toStdString();
         // Ana's start makes it, right before the look.
-        const int fd = ::open(n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0640);
+        const int fd = ::open(n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::fchown(fd, kAna.usuario, kGrupo), 0);
-        ASSERT_EQ(::fchmod(fd, 0640), 0);
+        ASSERT_EQ(::fchmod(fd, c.modo), 0);
         ::close(fd);
+        if (c.gemelo) ASSERT_EQ(::link(n.constData(), gemelo.constData()), 0);
         b->write("\n");
         const bool espera = esperarLinea(*b, "EN young.waiting", todo);
         EXPECT_TRUE(espera) << todo.toStdString();
         if (c.luego == Luego::Modo) EXPECT_EQ(::chmod(n.constData(), 0660), 0);
         if (c.luego == Luego::Quitado) EXPECT_EQ(::unlink(n.constData()), 0);
+        if (c.luego == Luego::UnNombre) EXPECT_EQ(::unlink(gemelo.constData()), 0);
         if (espera) b->write("\n");
         const Salida s = terminar(*b, todo);
         if (c.luego == Luego::Nada) {
@@ -422,6 +430,7 @@ TEST_F(InstalacionRed, ALockFileAnotherStartIsMakingIsLookedAtAgainNotRefused) {
             unaInstalacion(c.nombre);
         }
         ::unlink(n.constData());
+        ::unlink(gemelo.constData());
     }
 }
 
