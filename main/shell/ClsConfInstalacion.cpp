@@ -221,14 +221,58 @@ namespace {
 
 // Whether the file at `ruta` has a name in another folder (someone linked
 // it), looked at through an open that reads nothing of it and follows no link.
+// A file a moment old met with a second name may be one a birth is giving its
+// name by a second one (another start making a lock file, where the file
+// system shows that moment as another file): looked at again while it is that
+// young, within the file layer's budget for such waits; gone since, it has no
+// other name.
 bool booOtroNombre(const QString& ruta) {
     const QFileInfo info(ruta);
     const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
     if (!carpeta.valid()) return false;
-    const int fd = ::openat(carpeta.fd(), QFile::encodeName(info.fileName()).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    const bool otro = fd >= 0 && fs::checkOpened(fd, carpeta.fd(), {.nonBlocking = true}) == fs::kOtherName;
-    if (fd >= 0) ::close(fd);
-    return otro;
+    const QByteArray nombre = QFile::encodeName(info.fileName());
+    for (int mirada = 1;; ++mirada) {
+        const int fd = ::openat(carpeta.fd(), nombre.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const bool otro = fd >= 0 && fs::checkOpened(fd, carpeta.fd(), {.nonBlocking = true}) == fs::kOtherName;
+        if (fd >= 0) ::close(fd);
+        if (!otro) return false;
+        if (mirada >= 100 || !fs::waitForYoungFile(carpeta, info.fileName(), false)) return true;
+    }
+}
+
+// What this account lacks of the file at `ruta`: "lectura", "escritura" or
+// both, empty when nothing or when there is no file there. Judged on one open
+// of the file that reads nothing (the two looks are at one file): a lock file
+// that its last holder removes meanwhile is judged as the file it was, and
+// one already gone is no file there, never a file refused. A file found
+// wanting is looked at again when it is gone since, or when it is another
+// account's made a moment ago: another start may still be giving it its mode
+// (where the file system makes that a step of its own), and is waited for
+// within the file layer's budget for such waits (fs::waitForYoungFile).
+QString faltaEnFichero(const QString& ruta) {
+    const QFileInfo info(ruta);
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const fs::Folder carpeta = fs::Folder::open(info.absolutePath(), fs::Kind::AsFound);
+    // Files made and removed as fast as this looks: the last look stands.
+    for (int mirada = 1;; ++mirada) {
+        const int fd = ::open(nombre.constData(), O_PATH | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) return QString();
+        const auto puede = [fd](int modo) {
+            if (fd < 0) return false;
+            if (::faccessat(fd, "", modo, AT_EMPTY_PATH) == 0) return true;
+            if (errno != EINVAL && errno != ENOSYS) return false;
+            // A system that judges no descriptor: the same file through it.
+            const QByteArray propio = "/proc/self/fd/" + QByteArray::number(fd);
+            return ::access(propio.constData(), modo) == 0;
+        };
+        const bool lee = puede(R_OK);
+        const bool escribe = puede(W_OK);
+        if (fd >= 0) ::close(fd);
+        if (lee && escribe) return QString();
+        if (mirada < 100 && fs::waitForYoungFile(carpeta, info.fileName())) continue;
+        if (!lee && !escribe) return texto(Msg::PermisoLecturaEscritura);
+        return lee ? texto(Msg::PermisoEscritura) : texto(Msg::PermisoLectura);
+    }
 }
 
 }  // namespace
@@ -258,8 +302,10 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
     for (const ArchivoRed& a : std::as_const(m_archivosRed)) {
         if (!aviso.isEmpty()) break;
         const QString fichero = BFG_FIC::strComponerRuta(carpeta, BFG_FIC::strExtraerNombreFichero(a.ruta));
+        // Another start may be making or removing the lock file at any
+        // moment: each file is judged as it is when looked at (faltaEnFichero).
         for (const QString& ruta : {fichero, dao::DBEngine::lockFilePath(BFG_FIC::strRutaSistema(fichero))}) {
-            if (!QFileInfo::exists(BFG_FIC::strRutaSistema(ruta))) continue;
+            fs::atStep("access.looking", ruta);
             // A file with a name elsewhere is refused for that, whatever its
             // mode says of this account: said as such, not as a permission.
             if (booOtroNombre(BFG_FIC::strRutaSistema(ruta))) {
@@ -267,7 +313,7 @@ bool ClsConfInstalacion::booAccesoArchivosRed(const QString& carpeta, const QStr
                 conGrupo = false;  // nothing the group's membership mends
                 break;
             }
-            const QString deFichero = falta(BFG_FIC::strRutaSistema(ruta), R_OK, W_OK);
+            const QString deFichero = faltaEnFichero(BFG_FIC::strRutaSistema(ruta));
             if (deFichero.isEmpty()) continue;
             aviso = texto(red ? Msg::SinPermisoFicheroRed : Msg::SinPermisoFichero, {deFichero, ruta});
             break;

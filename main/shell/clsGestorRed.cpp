@@ -617,17 +617,28 @@ bool clsGestorRed::booAbrirRaiz() {
 // A lock file of the lock database that another account made and this one
 // may not read and write (its maker's alone, or of a group this account is
 // not in) stops every open: it is named, with what this account lacks.
+// Judged on one open of it that reads nothing: one its last holder removed
+// meanwhile is no file there, never one refused.
 QString clsGestorRed::strBloqueoAjeno() const {
     using MensajesPrograma::Id;
     const QString ruta = dao::DBEngine::lockFilePath(m_strBD_RED);
     const QByteArray nombre = enc(QFileInfo(ruta).fileName());
+    if (!m_raiz.valid()) return QString();
+    const int fd = ::openat(m_raiz.fd(), nombre.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return QString();
     struct stat st {};
-    if (!m_raiz.valid() || ::fstatat(m_raiz.fd(), nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
-        return QString();
-    const bool lee = ::faccessat(m_raiz.fd(), nombre.constData(), R_OK, AT_EACCESS) == 0;
-    const bool escribe = ::faccessat(m_raiz.fd(), nombre.constData(), W_OK, AT_EACCESS) == 0;
-    if (lee && escribe) return QString();
+    const auto puede = [fd](int modo) {
+        if (::faccessat(fd, "", modo, AT_EACCESS | AT_EMPTY_PATH) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A system that judges no descriptor: the same file through it.
+        const QByteArray propio = "/proc/self/fd/" + QByteArray::number(fd);
+        return ::faccessat(AT_FDCWD, propio.constData(), modo, AT_EACCESS) == 0;
+    };
+    const bool ajeno = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+    const bool lee = ajeno && puede(R_OK);
+    const bool escribe = ajeno && puede(W_OK);
+    ::close(fd);
+    if (!ajeno || (lee && escribe)) return QString();
     const Id falta = !lee && !escribe ? Id::PermisoLecturaEscritura : lee ? Id::PermisoEscritura : Id::PermisoLectura;
     return MensajesPrograma::texto(Id::SinPermisoFicheroRed, {MensajesPrograma::texto(falta), ruta}) +
            QStringLiteral("\r\n") + MensajesPrograma::texto(Id::GrupoCarpetaRed);

@@ -91,6 +91,16 @@ std::chrono::milliseconds youngWaitLeft() {
 }
 void resetYoungWaits() { youngSpent().store(0); }
 
+bool waitForYoungFile(const Folder& folder, const QString& name, bool ofOther) {
+    if (!folder.valid()) return false;
+    const QByteArray n = nameOf(name);
+    struct stat st {};
+    if (::fstatat(folder.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!young(folder.fd(), n.constData(), ofOther)) return false;
+    atStep("young.waiting", folder.pathOf(name));
+    return waitForYoung();
+}
+
 int Folder::openExisting(const QString& name, Use use, bool* writable) const {
     const QByteArray n = nameOf(name);
     if (const int error = refusalOf(m_fd, n)) {

@@ -502,6 +502,15 @@ void setLacks(unsigned lacks);
 // and (for tests) a fresh budget.
 std::chrono::milliseconds youngWaitLeft();
 void resetYoungWaits();
+// For a caller that judges a file it found wanting without opening it (what
+// this account may do with it, or its names): whether to look at `name` in
+// the open folder again. True at once when it is gone from its name since
+// (the look was at a file no longer there); true after one short step of
+// waiting, taken from the budget above, when it is a plain file made or
+// given its name a moment ago, of another account (`ofOther`: one its maker
+// may still be giving its mode) or of any (one a birth may be giving its
+// name by a second one); false otherwise, and once the budget is spent.
+bool waitForYoungFile(const Folder& folder, const QString& name, bool ofOther = true);
 
 // Files worked on through their descriptors: `size` bytes from `data` written
 // at the descriptor's place, and all that `from` holds copied into `to` from

@@ -7,7 +7,9 @@
 #include "main/shell/F_RUTA_BD.h"
 #include "main/shell/tests/shelltestsupport.h"
 
+#include "platform/dao/lockfile.h"
 #include "platform/fs/sharedfolder.h"
+#include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
 #include <QDir>
@@ -16,7 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -602,6 +606,47 @@ TEST_F(ConfInstalacion, ALockFileWithANameElsewhereIsToldAsSuchNotAsAPermission)
         }
     }
     BotonesEstandar::Instalar(QStringLiteral("C"));
+}
+
+// The lock files beside the network files come and go as other
+// workstations open and close the databases (an open makes one, the last
+// to close removes it): a start that looks at them meanwhile finds each
+// there or not, never one it may not use. Start after start against another
+// use of both databases taken and let go without pause, none says anything.
+TEST_F(ConfInstalacion, LockFilesComingAndGoingMeanwhileAreNeverARefusal) {
+    TempFolder red;
+    const QString carpetaRed = red.path("datos");
+    QDir().mkpath(carpetaRed);
+    shelltest::crearBDEscritura(carpetaRed + "/DA130D14.MDB", 2);
+    testsupport::writeFile(carpetaRed + "/GQ130N14.MDB", readFile(programa() + "/GQ130N14.MDB"));
+    win::profile::writeStrings(ini(), "Instalacion",
+                               {{"PrimeraVez", "N"}, {"TipoInstalacion", "RED"}, {"CarpetaRed", carpetaRed}});
+    std::atomic<bool> parar{false};
+    std::atomic<long> usos{0};
+    std::thread otra([&] {
+        while (!parar) {
+            for (const char* bd : {"/DA130D14.MDB", "/GQ130N14.MDB"}) {
+                try {
+                    dao::DatabaseUse::acquire(carpetaRed + bd, false, false).release();
+                    ++usos;
+                } catch (const vb::Error&) {
+                    // Held exclusively by the start's tidy at that moment.
+                }
+            }
+        }
+    });
+    ui::ScriptedHandler h;
+    ui::ScopedHandler scope(h);
+    int bien = 0;
+    for (int vez = 0; vez < 300 && bien == vez; ++vez) {
+        fs::resetYoungWaits();  // each start a process of its own, with its own budget
+        if (crear()->booCompletarInstalacion()) ++bien;
+    }
+    parar = true;
+    otra.join();
+    EXPECT_EQ(bien, 300);
+    EXPECT_EQ(h.messages().size(), 0u) << h.messages().front().text.toStdString();
+    EXPECT_GT(usos.load(), 0);
 }
 
 TEST_F(ConfInstalacion, AnUnusableSettingsFileStopsTheStartAndNamesIt) {

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 
 #include <csignal>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
@@ -90,8 +91,10 @@ private:
 };
 
 // GQ_PUESTO_MUERTE "<step>:<n>": killed (SIGKILL) at the n-th time the step
-// is reached; GQ_PUESTO_ESPERA "<step>": at its first time, prints "EN <step>"
-// and waits for a line on its input. Prints "FIN <1|0> PRIMERO <S|N>" at the end.
+// is reached; GQ_PUESTO_ESPERA "<step>[@<name>]", several separated by
+// commas: at the first time each step is reached (for a path ending in
+// "/<name>", when given), prints "EN <step>" and waits for a line on its
+// input. Prints "FIN <1|0> PRIMERO <S|N>" at the end.
 TEST(DISABLED_PuestoInstalacion, PrimerArranque) {
     const QString programa = qEnvironmentVariable("GQ_PUESTO_PROGRAMA");
     const QString local = qEnvironmentVariable("GQ_PUESTO_LOCAL");
@@ -100,18 +103,21 @@ TEST(DISABLED_PuestoInstalacion, PrimerArranque) {
     const QString espera = qEnvironmentVariable("GQ_PUESTO_ESPERA");
     ASSERT_FALSE(programa.isEmpty() || local.isEmpty() || red.isEmpty());
     int vistos = 0;
-    bool esperado = false;
+    QStringList esperas = espera.split(u',', Qt::SkipEmptyParts);
     fs::setStepHook([&](const char* paso, const QString& ruta) {
         const QString nombre = QString::fromLatin1(paso);
         // The folder made that counts is the installation's work folder.
         if (nombre == u"folder.made" && !ruta.endsWith(QStringLiteral("~Instalar"))) return;
         if (!muerte.isEmpty() && nombre == muerte.section(u':', 0, 0) && ++vistos == muerte.section(u':', 1).toInt())
             ::raise(SIGKILL);
-        if (!esperado && nombre == espera) {
-            esperado = true;
+        for (qsizetype i = 0; i < esperas.size(); ++i) {
+            const QString de = esperas[i].section(u'@', 1);
+            if (nombre != esperas[i].section(u'@', 0, 0) || (!de.isEmpty() && !ruta.endsWith(u'/' + de))) continue;
+            esperas.removeAt(i);
             std::cout << "EN " << paso << std::endl;
             std::string linea;
             std::getline(std::cin, linea);
+            break;
         }
     });
     Usuario usuario(red);
@@ -359,6 +365,72 @@ TEST_F(InstalacionRed, TwoFirstStartsAtOnceEndOnOneInstallation) {
         }
         EXPECT_NE(sa.primero, sb.primero);
         unaInstalacion(paso);
+    }
+}
+
+// The write database's lock file met by a start while another start makes
+// it: on a file system where a file must be made under its name and given its
+// mode after (made 0640 by the creation mask: the group may read it, not yet
+// write it), or where a file given its name by a second one shows two names
+// for that moment (its twin elsewhere here). The start looks again while the
+// file is that young. Given its mode, removed by its maker or left with one
+// name meanwhile, the start ends on the installation with nothing said; never
+// given its mode, the start says what it lacks once its wait is spent, and
+// nothing is saved.
+TEST_F(InstalacionRed, ALockFileAnotherStartIsMakingIsLookedAtAgainNotRefused) {
+    if (!root()) GTEST_SKIP() << "another account's file is had only through setpriv, as root";
+    enum class Luego { Modo, Quitado, UnNombre, Nada };
+    struct Caso {
+        const char* nombre;
+        mode_t modo;
+        bool gemelo;
+        Luego luego;
+    } casos[] = {
+        {"not yet moded, then given its mode", 0640, false, Luego::Modo},
+        {"not yet moded, then removed by its maker", 0640, false, Luego::Quitado},
+        {"with a second name, then its name alone", 0660, true, Luego::UnNombre},
+        {"never given its mode", 0640, false, Luego::Nada},
+    };
+    const QString ldb = red() + "/DA130D14.ldb";
+    const QByteArray n = QFile::encodeName(ldb);
+    const QByteArray gemelo = QFile::encodeName(raiz.path("gemelo"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        limpiar();
+        const Salida instalada = arrancar(kAna);
+        ASSERT_TRUE(instalada.fin) << instalada.todo.toStdString();
+        const QByteArray iniAntes = testsupport::readFile(ini(kBen));
+        auto b = iniciar(kBen, QString(), "access.looking@DA130D14.ldb,young.waiting@DA130D14.ldb");
+        QString todo;
+        ASSERT_TRUE(esperarLinea(*b, "EN access.looking", todo)) << todo.toStdString();
+        // Ana's start makes it, right before the look.
+        const int fd = ::open(n.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::fchown(fd, kAna.usuario, kGrupo), 0);
+        ASSERT_EQ(::fchmod(fd, c.modo), 0);
+        ::close(fd);
+        if (c.gemelo) ASSERT_EQ(::link(n.constData(), gemelo.constData()), 0);
+        b->write("\n");
+        const bool espera = esperarLinea(*b, "EN young.waiting", todo);
+        EXPECT_TRUE(espera) << todo.toStdString();
+        if (c.luego == Luego::Modo) EXPECT_EQ(::chmod(n.constData(), 0660), 0);
+        if (c.luego == Luego::Quitado) EXPECT_EQ(::unlink(n.constData()), 0);
+        if (c.luego == Luego::UnNombre) EXPECT_EQ(::unlink(gemelo.constData()), 0);
+        if (espera) b->write("\n");
+        const Salida s = terminar(*b, todo);
+        if (c.luego == Luego::Nada) {
+            EXPECT_FALSE(s.fin) << s.todo.toStdString();
+            EXPECT_EQ(s.cajas.value(0), "Instalación|Este usuario no tiene permiso de escritura en el fichero " + ldb +
+                                            " de la carpeta de red. Los puestos que comparten la carpeta deben "
+                                            "pertenecer a su grupo, con permiso de lectura y escritura.");
+            EXPECT_EQ(testsupport::readFile(ini(kBen)), iniAntes);
+        } else {
+            EXPECT_TRUE(s.fin) << s.todo.toStdString();
+            EXPECT_EQ(s.cajas, QStringList());
+            unaInstalacion(c.nombre);
+        }
+        ::unlink(n.constData());
+        ::unlink(gemelo.constData());
     }
 }
 
