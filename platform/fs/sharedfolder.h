@@ -305,7 +305,9 @@ public:
     // only while that name is free (EEXIST otherwise), by
     // renameat2(RENAME_NOREPLACE); where the file system cannot, a plain file
     // is given its new name with a hard link and loses its old one at once;
-    // where neither can be done, refused with EOPNOTSUPP and nothing moved.
+    // where neither can be done, refused with EOPNOTSUPP and nothing moved
+    // (so too where a second name shows as a file of its own, an SFTP mount:
+    // the name made is undone; EBUSY where the old name changed meanwhile).
     // By a link, a file still open through `from` would keep that name as a
     // hidden twin on a network file system until it is closed: close it
     // first (a file born here is given its name by createNew itself).
@@ -317,7 +319,7 @@ public:
     // A second name in `to` for the plain file `from` here, the first free
     // one of `names` (linkat, never replacing, never following a link at
     // `from`): the name made, empty with errno (EOPNOTSUPP/EPERM/EXDEV where
-    // no hard link can be made).
+    // no hard link can be made, or where it shows as a file of its own).
     QString linkToFree(const QString& from, const Folder& to, const Names& names) const;
     // renameat: `from` here becomes `toName` in `to`, replacing it (a new
     // file of this run's own put over the file it stands for).

@@ -66,6 +66,7 @@ protected:
 // tidy) of either account removes; and either account then makes the folder
 // and the other opens it.
 TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
+    FSTEST_NEEDS(shared(), fstest::AccountsApart);
     // The folder is born under a private name where the file system renames
     // without replacing; made under its name otherwise, where no birth can be
     // cut short without leaving it.
@@ -206,6 +207,7 @@ namespace {
 // whose it is and what mends it. Each row is such a folder of the first
 // account as the kill left it.
 TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
+    FSTEST_NEEDS(shared(), fstest::AccountsApart);
     if (!asRoot()) GTEST_SKIP() << "two accounts are needed: tried only as root";
     const struct Row {
         const char* what;
@@ -256,6 +258,7 @@ TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
 // made a moment ago) cost one budget of waiting for the whole process, not a
 // wait each: once it is spent, each is refused at once.
 TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
+    FSTEST_NEEDS(shared(), fstest::AccountsApart);
     if (!asRoot()) GTEST_SKIP() << "a file of another account is needed: tried only as root";
     for (int i = 0; i < 50; ++i) {
         const QString p = shared(QStringLiteral("young%1").arg(i));
