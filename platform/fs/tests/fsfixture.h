@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <iostream>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -270,6 +271,14 @@ inline QString lacking(const QString& dir, unsigned needs) {
     return lacks.join(QStringLiteral("; "));
 }
 inline bool has(const QString& dir, unsigned needs) { return lacking(dir, needs).isEmpty(); }
+
+// Whether a test tries its pipes in `dir`: where no pipe can be made there,
+// the rest of the test runs, and this says that its pipes were not tried.
+inline bool pipesHere(const QString& dir) {
+    if (has(dir, Pipes)) return true;
+    std::cout << "[   NOTE   ] no pipe is tried: the file system here makes no pipe" << std::endl;
+    return false;
+}
 
 }  // namespace fstest
 

@@ -368,7 +368,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
 // name is unlinked and holds nothing, and what is not the programs' is never
 // touched. A birth cut short goes too.
 TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
-    FSTEST_NEEDS(shared(), fstest::Pipes);
+    const bool pipes = fstest::pipesHere(shared());
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("run-a/inside"), "a");           // folder of a run that ended
     writeFile(shared("run-a.lock"), "");               // and its lock file
@@ -378,8 +378,10 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
     writeFile(shared("user.txt"), "the user's");       // not the programs'
     writeFile(shared(".~abcdef~new"), "unborn");       // a birth cut short
     ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(shared("run-d.lock")).constData()), 0);
-    writeFile(shared("run-e/inside"), "e");            // a folder whose lock file is a pipe
-    ASSERT_EQ(::mkfifo(enc(shared("run-e.lock")).constData(), 0600), 0);
+    if (pipes) {
+        writeFile(shared("run-e/inside"), "e");        // a folder whose lock file is a pipe
+        ASSERT_EQ(::mkfifo(enc(shared("run-e.lock")).constData(), 0600), 0);
+    }
     const int held = f.openExisting("run-b.lock");
     ASSERT_GE(held, 0);
     ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
@@ -391,7 +393,7 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
         if (!name.startsWith(u"run-")) return QString();
         return name.endsWith(u".lock") ? name.chopped(5) : name;
     };
-    EXPECT_EQ(f.removeLeftovers(runs), 7);
+    EXPECT_EQ(f.removeLeftovers(runs), pipes ? 7 : 5);
     QStringList left = others({});
     left.sort();
     EXPECT_EQ(left, (QStringList{"run-b", "run-b.lock", "user.txt"}));

@@ -244,12 +244,13 @@ TEST_F(SharedFolder, SharesNothingItDidNotMake) {
 // with anything in it; a work folder the run holds goes whole, by descending
 // through its own opens, however deep the nesting the program makes.
 TEST_F(SharedFolder, RemovesATreeWithoutFollowingItsLinks) {
-    FSTEST_NEEDS(shared(), fstest::Pipes);
     writeFile(shared("tree/a.txt"), "a");
     writeFile(shared("tree/sub/deeper/b.txt"), "b");
     link(own("folder"), shared("tree/to-folder"));
     link(own("secret.txt"), shared("tree/sub/to-file"));
-    ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
+    if (fstest::pipesHere(shared())) {
+        ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
+    }
     link(own("folder"), shared("top-link"));
     ASSERT_EQ(::chmod(enc(shared("tree/sub/deeper")).constData(), 0500), 0);
     QDir().mkdir(shared("empty"));
@@ -442,11 +443,13 @@ namespace {
 // a plain file is opened, a link or a pipe never.
 TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
     testsupport::TempFolder t;
-    FSTEST_NEEDS(t.dir.path(), fstest::Pipes);
+    const bool pipes = fstest::pipesHere(t.dir.path());
     t.file("fichero", "x");
     QDir().mkpath(t.path("carpeta"));
     ASSERT_EQ(::symlink("fichero", QFile::encodeName(t.path("enlace")).constData()), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("tubo")).constData(), 0600), 0);
+    if (pipes) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("tubo")).constData(), 0600), 0);
+    }
     const fs::Folder f = fs::Folder::open(t.dir.path(), fs::Kind::Shared);
     const struct {
         const char* name;
@@ -455,6 +458,7 @@ TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
     } cases[] = {{"fichero", 0, false}, {"carpeta", 0, true},  {"enlace", ELOOP, false},
                  {"tubo", EINVAL, false}, {"falta", ENOENT, false}, {"a/b", EINVAL, false}};
     for (const auto& c : cases) {
+        if (!pipes && QLatin1String(c.name) == QLatin1String("tubo")) continue;
         errno = 0;
         const int fd = f.openExisting(QString::fromLatin1(c.name), fs::Use::Entry);
         EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
