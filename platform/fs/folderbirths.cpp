@@ -53,8 +53,23 @@ Folder Folder::makeFolder(const QString& name) const {
             // Made, not yet held of its own: its hold keeps it from any tidy.
             atStep("folder.unborn", f.m_path);
             const int fd = openFolderAt(m_fd, un, false);
-            struct stat st {};
-            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+            struct stat st {}, held {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid() && ::fstat(hold, &held) == 0 &&
+                held.st_uid == st.st_uid) {
+                // The birth's own hold, made and held by this process, shows
+                // the same other owner: the file system shows what this
+                // account makes as another's (an SFTP mount whose server is
+                // another account, a mount mapping one owner). No birth here
+                // can prove its folder its own: refused at once as not this
+                // account's, saying whose it shows, and what was made goes.
+                if (stillNamed(fd, m_fd, un.constData())) ::unlinkat(m_fd, un.constData(), AT_REMOVEDIR);
+                retryClose(fd);
+                dropHold();
+                Folder refused = failed(kNotOwn);
+                refused.m_foreignOwner = st.st_uid;
+                return refused;
+            }
+            if (fd < 0 || st.st_uid != ::geteuid()) {
                 const int error = fd < 0 ? errno : EEXIST;
                 retryClose(fd);
                 dropHold();

@@ -183,7 +183,7 @@ public:
     // others may change, its name may be made to lead elsewhere at any
     // moment: hold it, and reach what lies in it through throughHandle().
     static Folder makeOwn(const QString& path);
-    // The owner of a folder refused by makeOwn() with kNotOwn.
+    // The owner of a folder refused by makeOwn() or makeFolder() with kNotOwn.
     std::optional<uid_t> foreignOwner() const { return m_foreignOwner; }
 
     bool valid() const { return m_fd >= 0; }
@@ -256,7 +256,10 @@ public:
     // without replacing; a kill in between leaves only a private name that
     // the next tidy removes. Where the file system cannot rename without
     // replacing, made under its name and given its mode at once (an open
-    // meeting it in that moment waits: sub()).
+    // meeting it in that moment waits: sub()). Where what this account makes
+    // shows as another account's (an SFTP mount whose server is another
+    // account, a mount mapping one owner), refused at once with kNotOwn,
+    // foreignOwner() saying whose it shows, and nothing left.
     Folder makeFolder(const QString& name) const;
     // Makes a folder of this process's own (0700) under a new name: `pattern`
     // with its "XXXXXX" replaced by six random letters or digits. It comes

@@ -327,3 +327,43 @@ TEST_F(Births, TheTidyOfUnbornNamesTakesOnlyWhatKilledBirthsLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where what an account makes shows as another's (an SFTP mount whose server
+// is another account), a folder's birth cannot prove its folder its own: it
+// is refused at once as not this account's, saying whose the file system
+// shows it, and nothing it made stays; the user's own folder made there is
+// refused so too. Tried where the file system does not tell accounts apart.
+TEST_F(Births, AFolderMadeWhereTheAccountShowsAsAnotherIsRefusedLeavingNothing) {
+    if (!asRoot()) GTEST_SKIP() << "another account's files are needed: tried only as root";
+    if (fstest::has(shared(), fstest::AccountsApart))
+        GTEST_SKIP() << "the file system here shows what each account makes as its own: nothing to try";
+    const QString mine = tmp.path() + "/mine";
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ASSERT_EQ(::chown(enc(mine).constData(), kFirst.uid, kGroup), 0);
+    ASSERT_EQ(::chmod(enc(mine).constData(), 0755), 0);
+    for (const QString& folder : {mine, shared()}) {
+        const fstest::ChildRun run = as(kFirst, [&] {
+            const fs::Folder f = fs::Folder::open(folder, fs::Kind::AsFound);
+            if (!f.valid()) return QStringLiteral("not opened: %1").arg(f.error());
+            const fs::Folder made = f.makeFolder("made");
+            const fs::Folder own = fs::Folder::makeOwn(folder + "/work");
+            // Not this account's; whose, where said, as the file system shows
+            // it: the server's account (root) or, mapped, the tester's (root).
+            const auto said = [](const fs::Folder& m) {
+                if (m.valid()) return QStringLiteral("made");
+                if (m.error() != fs::kNotOwn) return QStringLiteral("error %1").arg(m.error());
+                return !m.foreignOwner() || *m.foreignOwner() == 0 ? QStringLiteral("not own")
+                                                                   : QStringLiteral("owner %1").arg(*m.foreignOwner());
+            };
+            return said(made) + u',' + said(own);
+        });
+        EXPECT_EQ(run.said, QStringLiteral("not own,not own")) << folder.toStdString();
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, QStringList()) << folder.toStdString();
+    }
+}
+
+}  // namespace
