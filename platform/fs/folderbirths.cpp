@@ -162,6 +162,17 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
     // name no longer leads to it), and it is left to the tidy.
     bool unbornFirst = true;
     Folder f;
+    // Whether what this account makes here shows as `owner`'s: a file born
+    // held here, under a birth's private name that goes at once, shows so too.
+    const auto madeShowAs = [&](uid_t owner) {
+        QString holdName;
+        const int hold = createHeldUnborn(&holdName);
+        if (hold < 0) return false;
+        struct stat held {};
+        const bool shows = ::fstat(hold, &held) == 0 && held.st_uid == owner;
+        dropHeldUnborn(m_fd, hold, nameOf(holdName));
+        return shows;
+    };
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = withPattern(pattern);
         const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
@@ -180,7 +191,17 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         // Taken (or removed by a tidy) between its making and its open: left
         // as it is, and another name made.
         const auto refused = [&](int error) { return refusedAt(f.m_path, m_kind, error); };
-        if (f.m_fd < 0 || ::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        const bool looked = f.m_fd >= 0 && ::fstat(f.m_fd, &st) == 0;
+        if (looked && st.st_uid != ::geteuid() && madeShowAs(st.st_uid)) {
+            // What this account makes shows as another's (as makeFolder
+            // finds it): no name here would be proved its own.
+            if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
+            const uid_t shown = st.st_uid;
+            f = refused(kNotOwn);
+            f.m_foreignOwner = shown;
+            break;
+        }
+        if (!looked || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
             f = refused(f.m_fd < 0 && errno != ENOENT ? errno : EEXIST);
             if (f.m_error != EEXIST || name == pattern) break;
             continue;

@@ -270,7 +270,8 @@ public:
     // its name, and one that another open took before the lock is left to
     // it). What a run killed in between left under such a "." name goes with
     // the next call of the same pattern. Where a folder cannot be locked it
-    // comes unheld.
+    // comes unheld. Refused at once with kNotOwn, as makeFolder is, where
+    // what this account makes shows as another account's.
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
     // The one open of an existing entry: a plain file (with Use::Entry a

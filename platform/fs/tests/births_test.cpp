@@ -333,8 +333,8 @@ namespace {
 // Where what an account makes shows as another's (an SFTP mount whose server
 // is another account), a folder's birth cannot prove its folder its own: it
 // is refused at once as not this account's, saying whose the file system
-// shows it, and nothing it made stays; the user's own folder made there is
-// refused so too. Tried where the file system does not tell accounts apart.
+// shows it, and nothing it made stays; the user's own folder and a run's
+// work folder made there are refused so too. Tried where the file system does not tell accounts apart.
 TEST_F(Births, AFolderMadeWhereTheAccountShowsAsAnotherIsRefusedLeavingNothing) {
     if (!asRoot()) GTEST_SKIP() << "another account's files are needed: tried only as root";
     if (fstest::has(shared(), fstest::AccountsApart))
@@ -349,6 +349,7 @@ TEST_F(Births, AFolderMadeWhereTheAccountShowsAsAnotherIsRefusedLeavingNothing) 
             if (!f.valid()) return QStringLiteral("not opened: %1").arg(f.error());
             const fs::Folder made = f.makeFolder("made");
             const fs::Folder own = fs::Folder::makeOwn(folder + "/work");
+            const fs::Folder work = f.makeWorkFolder(QStringLiteral("TrabajoXXXXXX"));
             // Not this account's; whose, where said, as the file system shows
             // it: the server's account (root) or, mapped, the tester's (root).
             const auto said = [](const fs::Folder& m) {
@@ -357,9 +358,9 @@ TEST_F(Births, AFolderMadeWhereTheAccountShowsAsAnotherIsRefusedLeavingNothing) 
                 return !m.foreignOwner() || *m.foreignOwner() == 0 ? QStringLiteral("not own")
                                                                    : QStringLiteral("owner %1").arg(*m.foreignOwner());
             };
-            return said(made) + u',' + said(own);
+            return said(made) + u',' + said(own) + u',' + said(work);
         });
-        EXPECT_EQ(run.said, QStringLiteral("not own,not own")) << folder.toStdString();
+        EXPECT_EQ(run.said, QStringLiteral("not own,not own,not own")) << folder.toStdString();
         const QStringList left =
             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         EXPECT_EQ(left, QStringList()) << folder.toStdString();
