@@ -53,8 +53,23 @@ Folder Folder::makeFolder(const QString& name) const {
             // Made, not yet held of its own: its hold keeps it from any tidy.
             atStep("folder.unborn", f.m_path);
             const int fd = openFolderAt(m_fd, un, false);
-            struct stat st {};
-            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+            struct stat st {}, held {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid != ::geteuid() && ::fstat(hold, &held) == 0 &&
+                held.st_uid == st.st_uid) {
+                // The birth's own hold, made and held by this process, shows
+                // the same other owner: the file system shows what this
+                // account makes as another's (an SFTP mount whose server is
+                // another account, a mount mapping one owner). No birth here
+                // can prove its folder its own: refused at once as not this
+                // account's, saying whose it shows, and what was made goes.
+                if (stillNamed(fd, m_fd, un.constData())) ::unlinkat(m_fd, un.constData(), AT_REMOVEDIR);
+                retryClose(fd);
+                dropHold();
+                Folder refused = failed(kNotOwn);
+                refused.m_foreignOwner = st.st_uid;
+                return refused;
+            }
+            if (fd < 0 || st.st_uid != ::geteuid()) {
                 const int error = fd < 0 ? errno : EEXIST;
                 retryClose(fd);
                 dropHold();
@@ -147,6 +162,17 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
     // name no longer leads to it), and it is left to the tidy.
     bool unbornFirst = true;
     Folder f;
+    // Whether what this account makes here shows as `owner`'s: a file born
+    // held here, under a birth's private name that goes at once, shows so too.
+    const auto madeShowAs = [&](uid_t owner) {
+        QString holdName;
+        const int hold = createHeldUnborn(&holdName);
+        if (hold < 0) return false;
+        struct stat held {};
+        const bool shows = ::fstat(hold, &held) == 0 && held.st_uid == owner;
+        dropHeldUnborn(m_fd, hold, nameOf(holdName));
+        return shows;
+    };
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = withPattern(pattern);
         const QByteArray n = nameOf(name), first = nameOf(unbornFirst ? kUnborn + name : name);
@@ -165,7 +191,17 @@ Folder Folder::makeWorkFolder(const QString& pattern, QString* made) const {
         // Taken (or removed by a tidy) between its making and its open: left
         // as it is, and another name made.
         const auto refused = [&](int error) { return refusedAt(f.m_path, m_kind, error); };
-        if (f.m_fd < 0 || ::fstat(f.m_fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        const bool looked = f.m_fd >= 0 && ::fstat(f.m_fd, &st) == 0;
+        if (looked && st.st_uid != ::geteuid() && madeShowAs(st.st_uid)) {
+            // What this account makes shows as another's (as makeFolder
+            // finds it): no name here would be proved its own.
+            if (stillNamed(f.m_fd, m_fd, first.constData())) ::unlinkat(m_fd, first.constData(), AT_REMOVEDIR);
+            const uid_t shown = st.st_uid;
+            f = refused(kNotOwn);
+            f.m_foreignOwner = shown;
+            break;
+        }
+        if (!looked || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
             f = refused(f.m_fd < 0 && errno != ENOENT ? errno : EEXIST);
             if (f.m_error != EEXIST || name == pattern) break;
             continue;

@@ -21,6 +21,20 @@ bool movable(int from, const QByteArray& a, int to, const QByteArray& b) {
     return false;
 }
 
+// Why a second name just made at `b` of `to` is undone because it does not
+// lead to the file of `a` in `from`: where the file still counts one name,
+// read fresh, the file system shows each name as a file of its own (an SFTP
+// mount) and no second name can be had here (EOPNOTSUPP, as where there are
+// no links: the callers take that road); else someone changed a name
+// meanwhile (EBUSY).
+int secondNameRefusal(int from, const QByteArray& a) {
+    struct statx counted {};
+    const bool oneName =
+        ::statx(from, a.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &counted) == 0 &&
+        counted.stx_nlink < 2;
+    return oneName ? EOPNOTSUPP : EBUSY;
+}
+
 }  // namespace
 
 bool writableKinds(const Folder& a, const Folder& b) {
@@ -58,7 +72,7 @@ bool Folder::renameFree(const QString& from, const Folder& to, const QString& to
     // put at the old name in between): undone otherwise.
     if (::fstatat(to.m_fd, b.constData(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(linked, moved)) {
         ::unlinkat(to.m_fd, b.constData(), 0);
-        errno = EBUSY;
+        errno = secondNameRefusal(m_fd, a);
         return false;
     }
     if (::unlinkat(m_fd, a.constData(), 0) != 0) {
@@ -119,14 +133,8 @@ QString Folder::linkToFree(const QString& from, const Folder& to, const Names& n
         struct stat linked {};
         if (::fstatat(to.m_fd, b.constData(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(linked, kept)) {
             ::unlinkat(to.m_fd, b.constData(), 0);
-            // Shown as another file while the file still counts one name (an
-            // SFTP mount): no second name can be had here, and the copy verb
-            // stands in; else someone changed the name meanwhile.
-            struct statx counted {};
-            const bool oneName = ::statx(m_fd, a.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
-                                         STATX_BASIC_STATS, &counted) == 0 &&
-                                 counted.stx_nlink < 2;
-            errno = oneName ? EOPNOTSUPP : EBUSY;
+            // On an SFTP mount the copy verb stands in (EOPNOTSUPP).
+            errno = secondNameRefusal(m_fd, a);
             return {};
         }
         return name;

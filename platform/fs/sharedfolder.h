@@ -186,7 +186,7 @@ public:
     // moment (nameOthersMayChange() tells): hold it, and reach what lies in
     // it through throughHandle().
     static Folder makeOwn(const QString& path);
-    // The owner of a folder refused by makeOwn() with kNotOwn.
+    // The owner of a folder refused by makeOwn() or makeFolder() with kNotOwn.
     std::optional<uid_t> foreignOwner() const { return m_foreignOwner; }
 
     bool valid() const { return m_fd >= 0; }
@@ -259,7 +259,10 @@ public:
     // without replacing; a kill in between leaves only a private name that
     // the next tidy removes. Where the file system cannot rename without
     // replacing, made under its name and given its mode at once (an open
-    // meeting it in that moment waits: sub()).
+    // meeting it in that moment waits: sub()). Where what this account makes
+    // shows as another account's (an SFTP mount whose server is another
+    // account, a mount mapping one owner), refused at once with kNotOwn,
+    // foreignOwner() saying whose it shows, and nothing left.
     Folder makeFolder(const QString& name) const;
     // Makes a folder of this process's own (0700) under a new name: `pattern`
     // with its "XXXXXX" replaced by six random letters or digits. It comes
@@ -270,7 +273,8 @@ public:
     // its name, and one that another open took before the lock is left to
     // it). What a run killed in between left under such a "." name goes with
     // the next call of the same pattern. Where a folder cannot be locked it
-    // comes unheld.
+    // comes unheld. Refused at once with kNotOwn, as makeFolder is, where
+    // what this account makes shows as another account's.
     Folder makeWorkFolder(const QString& pattern, QString* made = nullptr) const;
 
     // The one open of an existing entry: a plain file (with Use::Entry a
@@ -308,7 +312,9 @@ public:
     // only while that name is free (EEXIST otherwise), by
     // renameat2(RENAME_NOREPLACE); where the file system cannot, a plain file
     // is given its new name with a hard link and loses its old one at once;
-    // where neither can be done, refused with EOPNOTSUPP and nothing moved.
+    // where neither can be done, refused with EOPNOTSUPP and nothing moved
+    // (so too where a second name shows as a file of its own, an SFTP mount:
+    // the name made is undone; EBUSY where the old name changed meanwhile).
     // By a link, a file still open through `from` would keep that name as a
     // hidden twin on a network file system until it is closed: close it
     // first (a file born here is given its name by createNew itself).
@@ -320,7 +326,7 @@ public:
     // A second name in `to` for the plain file `from` here, the first free
     // one of `names` (linkat, never replacing, never following a link at
     // `from`): the name made, empty with errno (EOPNOTSUPP/EPERM/EXDEV where
-    // no hard link can be made).
+    // no hard link can be made, or where it shows as a file of its own).
     QString linkToFree(const QString& from, const Folder& to, const Names& names) const;
     // renameat: `from` here becomes `toName` in `to`, replacing it (a new
     // file of this run's own put over the file it stands for).

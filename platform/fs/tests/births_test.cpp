@@ -66,6 +66,7 @@ protected:
 // tidy) of either account removes; and either account then makes the folder
 // and the other opens it.
 TEST_F(Births, AFolderBirthCutShortLeavesOnlyWhatTheNextTidyTakes) {
+    FSTEST_NEEDS(shared(), fstest::AccountsApart);
     // The folder is born under a private name where the file system renames
     // without replacing; made under its name otherwise, where no birth can be
     // cut short without leaving it.
@@ -206,6 +207,7 @@ namespace {
 // whose it is and what mends it. Each row is such a folder of the first
 // account as the kill left it.
 TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
+    FSTEST_NEEDS(shared(), fstest::AccountsApart);
     if (!asRoot()) GTEST_SKIP() << "two accounts are needed: tried only as root";
     const struct Row {
         const char* what;
@@ -256,6 +258,7 @@ TEST_F(Births, AFolderLeftUnsharedIsMendedByItsMakerAndToldToOthers) {
 // made a moment ago) cost one budget of waiting for the whole process, not a
 // wait each: once it is spent, each is refused at once.
 TEST_F(Births, YoungFilesShareOneBudgetOfWaiting) {
+    FSTEST_NEEDS(shared(), fstest::AccountsApart);
     if (!asRoot()) GTEST_SKIP() << "a file of another account is needed: tried only as root";
     for (int i = 0; i < 50; ++i) {
         const QString p = shared(QStringLiteral("young%1").arg(i));
@@ -321,6 +324,47 @@ TEST_F(Births, TheTidyOfUnbornNamesTakesOnlyWhatKilledBirthsLeft) {
     EXPECT_TRUE(QFileInfo::exists(shared(".fuse_hidden0000000100000001")));
     ::close(held);
     EXPECT_EQ(f.removeUnbornLeftovers(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Where what an account makes shows as another's (an SFTP mount whose server
+// is another account), a folder's birth cannot prove its folder its own: it
+// is refused at once as not this account's, saying whose the file system
+// shows it, and nothing it made stays; the user's own folder and a run's
+// work folder made there are refused so too. Tried where the file system does not tell accounts apart.
+TEST_F(Births, AFolderMadeWhereTheAccountShowsAsAnotherIsRefusedLeavingNothing) {
+    if (!asRoot()) GTEST_SKIP() << "another account's files are needed: tried only as root";
+    if (fstest::has(shared(), fstest::AccountsApart))
+        GTEST_SKIP() << "the file system here shows what each account makes as its own: nothing to try";
+    const QString mine = tmp.path() + "/mine";
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ASSERT_EQ(::chown(enc(mine).constData(), kFirst.uid, kGroup), 0);
+    ASSERT_EQ(::chmod(enc(mine).constData(), 0755), 0);
+    for (const QString& folder : {mine, shared()}) {
+        const fstest::ChildRun run = as(kFirst, [&] {
+            const fs::Folder f = fs::Folder::open(folder, fs::Kind::AsFound);
+            if (!f.valid()) return QStringLiteral("not opened: %1").arg(f.error());
+            const fs::Folder made = f.makeFolder("made");
+            const fs::Folder own = fs::Folder::makeOwn(folder + "/work");
+            const fs::Folder work = f.makeWorkFolder(QStringLiteral("TrabajoXXXXXX"));
+            // Not this account's; whose, where said, as the file system shows
+            // it: the server's account (root) or, mapped, the tester's (root).
+            const auto said = [](const fs::Folder& m) {
+                if (m.valid()) return QStringLiteral("made");
+                if (m.error() != fs::kNotOwn) return QStringLiteral("error %1").arg(m.error());
+                return !m.foreignOwner() || *m.foreignOwner() == 0 ? QStringLiteral("not own")
+                                                                   : QStringLiteral("owner %1").arg(*m.foreignOwner());
+            };
+            return said(made) + u',' + said(own) + u',' + said(work);
+        });
+        EXPECT_EQ(run.said, QStringLiteral("not own,not own,not own")) << folder.toStdString();
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, QStringList()) << folder.toStdString();
+    }
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ protected:
         // The acting account reaches the folders of the test.
         ForOtherAccounts::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The verbs run as an account of their own on what was given to it,
+        // links included (a link given by a server that follows it, an SFTP
+        // server of this machine, would lead back through the mount itself).
+        FSTEST_NEEDS(tmp.path(), fstest::AccountsApart | fstest::LinkOwners);
         // The user's own, outside every folder tried: what a link leads to.
         ASSERT_TRUE(QDir().mkpath(path("own/folder")));
         testsupport::writeFile(path("own/secret.txt"), "the user's own");
@@ -121,6 +125,7 @@ protected:
 // A link is never followed by a verb that removes or renames; nothing blocks
 // (a pipe is refused at once); nothing of the user's outside changes.
 TEST_F(Kinds, EachVerbByKindAndWhatIsAtTheName) {
+    FSTEST_NEEDS(tmp.path(), fstest::Pipes);
     const auto linkTo = [this](const QString& target) {
         return [this, target](const QString& at) {
             ASSERT_EQ(::symlink(enc(path(target)).constData(), enc(at).constData()), 0);

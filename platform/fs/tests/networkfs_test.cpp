@@ -35,6 +35,7 @@ using NetworkFolder = fstest::NetworkFolder;
 // two names), meets the first one's lock through the file's own name, and
 // finds no private name and no hidden twin in the folder, then or after.
 TEST_F(NetworkFolder, AFileBornAndHeldByOneAccountIsOpenedByAnother) {
+    FSTEST_NEEDS(under(), fstest::OwnersShown);
     const struct Row {
         const char* what;
         fs::Birth birth;
@@ -96,6 +97,7 @@ TEST_F(NetworkFolder, AFileBornAndHeldByOneAccountIsOpenedByAnother) {
 // second name, nor anybody's to tidy; a second name in another folder is,
 // and is told apart from a link.
 TEST_F(NetworkFolder, AHiddenTwinIsNoSecondNameAndALinkElsewhereIs) {
+    FSTEST_NEEDS(under(), fstest::OneIdentity);
     ASSERT_TRUE(QDir().mkpath(under("elsewhere")));
     testsupport::writeFile(under("live"), "live");
     testsupport::writeFile(under("linked"), "linked");
@@ -142,6 +144,7 @@ TEST_F(NetworkFolder, AHiddenTwinIsNoSecondNameAndALinkElsewhereIs) {
 // on the local folder beneath it, until that process lets go; this process's
 // own locks are not counted.
 TEST_F(NetworkFolder, ALockHeldUnderARemovedNameIsFoundAmongThisMachinesLocks) {
+    FSTEST_NEEDS(under(), fstest::OwnersShown);
     for (const bool onMount : {true, false}) {
         SCOPED_TRACE(onMount ? "on the mount" : "on the local folder");
         const QString name = onMount ? mounted("held") : under("held");
@@ -184,6 +187,7 @@ TEST_F(NetworkFolder, ALockHeldUnderARemovedNameIsFoundAmongThisMachinesLocks) {
 // Folders born on the mount by one account are the group's at once, and
 // leave no private name; the other account reaches them and makes files there.
 TEST_F(NetworkFolder, AFolderBornByOneAccountIsTheGroupsAtOnce) {
+    FSTEST_NEEDS(under(), fstest::OwnersShown);
     const fstest::ChildRun made = fstest::inChild(
         [&] {
             const fs::Folder f = fs::Folder::open(mounted(), fs::Kind::Shared);

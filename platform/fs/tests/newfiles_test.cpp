@@ -83,6 +83,12 @@ TEST_F(NewFiles, AFileIsBornWithItsModeLockAndContent) {
             {fs::Birth::shared(), 0660},
             {fs::Birth::likeFile(like), 0640},
         };
+        // Named before it is filled only where the file system gives no
+        // other road: no file without a name, no rename that keeps, and no
+        // second name that is the same file (an SFTP mount shows it as another).
+        const bool namedAtOnce = !(!(w.lacks & fs::NoUnnamedFiles) && testsupport::makesUnnamedFiles(shared())) &&
+                                 !(!(w.lacks & fs::NoRenameNoReplace) && testsupport::renamesWithoutReplacing(shared())) &&
+                                 !(!(w.lacks & fs::NoHardLinks) && fstest::has(shared(), fstest::OneIdentity));
         for (const Case& c : cases) {
             bool namedWhenFilled = true;
             fs::Birth birth = c.birth;
@@ -94,7 +100,7 @@ TEST_F(NewFiles, AFileIsBornWithItsModeLockAndContent) {
             const int fd = f.createNew(listed({"taken", "dangling", "new"}), birth, &made);
             ASSERT_GE(fd, 0) << w.what << ": " << std::strerror(errno);
             EXPECT_EQ(made, "new") << w.what;
-            EXPECT_EQ(namedWhenFilled, w.lacks == fs::LacksAll) << w.what;
+            EXPECT_EQ(namedWhenFilled, namedAtOnce) << w.what;
             EXPECT_EQ(modeOf(shared("new")), c.mode) << w.what << " " << std::oct << c.mode;
             EXPECT_EQ(readFile(shared("new")), "content") << w.what;
             // Held from its birth: another open cannot lock it.
@@ -138,7 +144,10 @@ TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
             ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(path).constData()), 0);
         });
         const QString kept = f.linkToFree("DA.MDB", f, keepNames);
-        if (w.lacks & fs::NoHardLinks) {
+        // Where a second name shows as another file (an SFTP mount), none is
+        // kept, as where there are no links: the copy verb serves, beside the
+        // link planted, if the layer came as far as choosing a name.
+        if ((w.lacks & fs::NoHardLinks) || !fstest::has(shared(), fstest::OneIdentity)) {
             EXPECT_TRUE(kept.isEmpty());
             EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
             // The copy verb serves instead, under the same names.
@@ -149,7 +158,7 @@ TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
             QString copied;
             const int fd = f.createCopy(from, keepNames, fs::Birth::likeFile(st), &copied);
             ASSERT_GE(fd, 0) << w.what;
-            EXPECT_EQ(copied, "DA_V1.MDB") << w.what;
+            EXPECT_EQ(copied, planted ? "DA_V2.MDB" : "DA_V1.MDB") << w.what;
             EXPECT_EQ(readFile(shared(copied)), "database");
             ::close(fd);
             ::close(from);
@@ -190,6 +199,7 @@ TEST_F(NewFiles, ALinkPutAtANameBetweenItsChoiceAndItsUseIsNotFollowed) {
 // a bound; a name that another file or a link has by then is left to it.
 // Nothing of the birth is left beside what is at the name.
 TEST_F(NewFiles, ABirthByLinkOutlivesCoWorkersAtItsNewName) {
+    FSTEST_NEEDS(shared(), fstest::OneIdentity);
     ScopedLacks lacks(fs::NoUnnamedFiles | fs::NoRenameNoReplace);
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     enum class Then { Nothing, AFile, ALink };
@@ -284,12 +294,21 @@ TEST_F(NewFiles, ARenameNeverReplaces) {
         writeFile(shared("from"), "new");
         writeFile(shared("to"), "old");
         QDir().mkdir(shared("folder"));
-        const bool files = (w.lacks & fs::NoRenameNoReplace) == 0 || (w.lacks & fs::NoHardLinks) == 0;
+        // A plain file moves by renameat2, else by a second name that is the
+        // same file; a second name shown as another file (an SFTP mount) is
+        // undone and the rename refused as where there are no links, though
+        // a name taken is still said so.
         const bool folders = (w.lacks & fs::NoRenameNoReplace) == 0 && testsupport::renamesWithoutReplacing(shared());
+        const bool links = (w.lacks & fs::NoHardLinks) == 0;
+        const bool files = folders || (links && fstest::has(shared(), fstest::OneIdentity));
         EXPECT_FALSE(f.renameFree("from", "to"));
-        EXPECT_EQ(errno, files ? EEXIST : EOPNOTSUPP) << w.what;
+        EXPECT_EQ(errno, files || links ? EEXIST : EOPNOTSUPP) << w.what;
         EXPECT_EQ(readFile(shared("to")), "old") << w.what;
         EXPECT_EQ(f.renameFree("from", "free"), files) << w.what;
+        if (!files) {
+            EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
+            EXPECT_EQ(others({"from", "to", "folder"}), QStringList()) << w.what << ": nothing moved, nothing left";
+        }
         EXPECT_EQ(f.renameFree("folder", "folder2"), folders) << w.what;
         if (!folders) {
             EXPECT_EQ(errno, EOPNOTSUPP) << w.what;
@@ -307,6 +326,7 @@ TEST_F(NewFiles, ARenameNeverReplaces) {
 // The one open of an entry: a plain file of one name, for writing where it
 // may be, never through a link, never waiting on a pipe.
 TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
+    FSTEST_NEEDS(shared(), fstest::Pipes);
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("plain"), "x");
     ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(shared("link")).constData()), 0);
@@ -348,6 +368,7 @@ TEST_F(NewFiles, AnEntryOpensOnlyAsAPlainFileOfOneName) {
 // name is unlinked and holds nothing, and what is not the programs' is never
 // touched. A birth cut short goes too.
 TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
+    const bool pipes = fstest::pipesHere(shared());
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     writeFile(shared("run-a/inside"), "a");           // folder of a run that ended
     writeFile(shared("run-a.lock"), "");               // and its lock file
@@ -357,8 +378,10 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
     writeFile(shared("user.txt"), "the user's");       // not the programs'
     writeFile(shared(".~abcdef~new"), "unborn");       // a birth cut short
     ASSERT_EQ(::symlink(enc(own("secret.txt")).constData(), enc(shared("run-d.lock")).constData()), 0);
-    writeFile(shared("run-e/inside"), "e");            // a folder whose lock file is a pipe
-    ASSERT_EQ(::mkfifo(enc(shared("run-e.lock")).constData(), 0600), 0);
+    if (pipes) {
+        writeFile(shared("run-e/inside"), "e");        // a folder whose lock file is a pipe
+        ASSERT_EQ(::mkfifo(enc(shared("run-e.lock")).constData(), 0600), 0);
+    }
     const int held = f.openExisting("run-b.lock");
     ASSERT_GE(held, 0);
     ASSERT_EQ(fs::takeLock(held, fs::LockKind::Exclusive), 0);
@@ -370,7 +393,7 @@ TEST_F(NewFiles, TheTidyRemovesOnlyWhatNobodyHolds) {
         if (!name.startsWith(u"run-")) return QString();
         return name.endsWith(u".lock") ? name.chopped(5) : name;
     };
-    EXPECT_EQ(f.removeLeftovers(runs), 7);
+    EXPECT_EQ(f.removeLeftovers(runs), pipes ? 7 : 5);
     QStringList left = others({});
     left.sort();
     EXPECT_EQ(left, (QStringList{"run-b", "run-b.lock", "user.txt"}));

@@ -58,6 +58,10 @@ protected:
 // folder is. Nothing lands anywhere on a refusal.
 TEST_F(OwnFolders, AFolderForTheUsersWorkIsTheUsersAloneWhereverItIsNamed) {
     if (!asRoot()) GTEST_SKIP() << "a shared folder of a group with other accounts is tried only as root";
+    // Its folders are other accounts' and so is a link among them (a link
+    // given by a server that follows it, an SFTP server of this machine,
+    // would lead back through the mount itself).
+    FSTEST_NEEDS(tmp.path(), fstest::AccountsApart | fstest::LinkOwners);
     entry("office", 0, 02770);
     entry("office/mine", kActing, 0700);
     entry("office/left", kActing, 02770);  // an earlier version's, group-writable
@@ -124,6 +128,7 @@ TEST_F(OwnFolders, AFolderForTheUsersWorkIsTheUsersAloneWhereverItIsNamed) {
 // such a path lands where the system would make it.
 TEST(PathsAsTheSystemReadsThem, DotDotAfterALinkLeadsWhereTheKernelLeads) {
     testsupport::TempFolder t;
+    FSTEST_NEEDS(t.dir.path(), fstest::LinksRead);
     for (const char* p : {"A/y", "B/sub", "B/y"}) ASSERT_TRUE(QDir().mkpath(t.path(QLatin1String(p))));
     fstest::link(QStringLiteral("../B/sub"), t.path(QStringLiteral("A/l")));
     fstest::link(t.path(QStringLiteral("B/sub")), t.path(QStringLiteral("A/abs")));

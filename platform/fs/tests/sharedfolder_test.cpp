@@ -50,6 +50,7 @@ TEST_F(SharedFolder, OpensOnlyAFolderThatIsNoLink) {
 // What a co-worker can put at a name the program opens: only a plain file
 // with no other name opens; nothing is followed, truncated or waited on.
 TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
+    FSTEST_NEEDS(shared(), fstest::Pipes);
     writeFile(shared("plain"), "data");
     link(own("secret.txt"), shared("to-own"));
     link(own("missing"), shared("dangling"));
@@ -111,6 +112,7 @@ TEST_F(SharedFolder, OpensOnlyAPlainFileOfOneName) {
 // altogether (its last holder removed it), it is gone (for the caller to make
 // it again), never a file someone linked.
 TEST_F(SharedFolder, AFileMetWithASecondNameOfAMomentIsWaitedFor) {
+    FSTEST_NEEDS(shared(), fstest::OneIdentity);
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
     struct Case {
         const char* what;
@@ -181,6 +183,7 @@ TEST_F(SharedFolder, MakesOnlyNewFilesTheOwnersAlone) {
 // folder only its owner enters nor in the temporary folder, which is sticky
 // and open to all. A sticky folder of the group is no temporary folder.
 TEST_F(SharedFolder, SharesWhatItMakesAsTheFolderDoes) {
+    FSTEST_NEEDS(shared(), fstest::OwnersShown);
     constexpr gid_t kGroup = 61000;
     const bool root = ::geteuid() == 0;
     struct Case {
@@ -225,6 +228,7 @@ TEST_F(SharedFolder, SharesWhatItMakesAsTheFolderDoes) {
 // would give another folder's file the group's mode (a hard link planted
 // under a name of the program's).
 TEST_F(SharedFolder, SharesNothingItDidNotMake) {
+    FSTEST_NEEDS(shared(), fstest::OneIdentity);
     ASSERT_EQ(::chmod(enc(shared()).constData(), 0777), 0);
     ASSERT_EQ(::link(enc(own("secret.txt")).constData(), enc(shared("hard")).constData()), 0);
     const fs::Folder f = fs::Folder::open(shared(), fs::Kind::Shared);
@@ -244,7 +248,9 @@ TEST_F(SharedFolder, RemovesATreeWithoutFollowingItsLinks) {
     writeFile(shared("tree/sub/deeper/b.txt"), "b");
     link(own("folder"), shared("tree/to-folder"));
     link(own("secret.txt"), shared("tree/sub/to-file"));
-    ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
+    if (fstest::pipesHere(shared())) {
+        ASSERT_EQ(::mkfifo(enc(shared("tree/sub/pipe")).constData(), 0600), 0);
+    }
     link(own("folder"), shared("top-link"));
     ASSERT_EQ(::chmod(enc(shared("tree/sub/deeper")).constData(), 0500), 0);
     QDir().mkdir(shared("empty"));
@@ -437,10 +443,13 @@ namespace {
 // a plain file is opened, a link or a pipe never.
 TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
     testsupport::TempFolder t;
+    const bool pipes = fstest::pipesHere(t.dir.path());
     t.file("fichero", "x");
     QDir().mkpath(t.path("carpeta"));
     ASSERT_EQ(::symlink("fichero", QFile::encodeName(t.path("enlace")).constData()), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("tubo")).constData(), 0600), 0);
+    if (pipes) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("tubo")).constData(), 0600), 0);
+    }
     const fs::Folder f = fs::Folder::open(t.dir.path(), fs::Kind::Shared);
     const struct {
         const char* name;
@@ -449,6 +458,7 @@ TEST(Descriptors, AnEntryIsOpenedOnlyWhenItIsAFolderOrAPlainFile) {
     } cases[] = {{"fichero", 0, false}, {"carpeta", 0, true},  {"enlace", ELOOP, false},
                  {"tubo", EINVAL, false}, {"falta", ENOENT, false}, {"a/b", EINVAL, false}};
     for (const auto& c : cases) {
+        if (!pipes && QLatin1String(c.name) == QLatin1String("tubo")) continue;
         errno = 0;
         const int fd = f.openExisting(QString::fromLatin1(c.name), fs::Use::Entry);
         EXPECT_EQ(fd >= 0, c.error == 0) << c.name;
