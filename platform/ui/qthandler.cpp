@@ -229,7 +229,8 @@ bool QtHandler::keepWaiting(const WaitRequest& request) {
     if (!m_wait->isVisible()) {
         inFront(*m_wait);
         m_wait->show();
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (!m_busyCursor) QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_busyCursor = true;
     }
     m_waitEnd->start();
     {
@@ -242,11 +243,22 @@ bool QtHandler::keepWaiting(const WaitRequest& request) {
     return false;
 }
 
+QtHandler::~QtHandler() {
+    // The program's own handler ends after the application: nothing to do then.
+    if (!QCoreApplication::instance()) return;
+    endWait();
+    delete m_wait.data();
+}
+
+
 void QtHandler::endWait() {
-    if (m_waitEnd) m_waitEnd->stop();
-    if (!m_wait || !m_wait->isVisible()) return;
+    // The timer, the label and the button go with the window: one that was
+    // closed and deleted (every top-level window deleted) left them dangling.
+    if (m_busyCursor) QApplication::restoreOverrideCursor();
+    m_busyCursor = false;
+    if (!m_wait) return;
+    m_waitEnd->stop();
     m_wait->hide();
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace ui

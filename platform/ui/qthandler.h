@@ -20,6 +20,12 @@ int titleBarWidth(const QString& title);
 // Shows real Qt dialogs. Used unless a test installs its own handler.
 class QtHandler : public Handler {
 public:
+    QtHandler() = default;
+    QtHandler(const QtHandler&) = delete;
+    QtHandler& operator=(const QtHandler&) = delete;
+    // Its wait window goes with it: the window's timer would otherwise call
+    // back into a handler that is gone.
+    ~QtHandler() override;
     Answer messageBox(const MessageRequest& request) override;
     std::optional<QString> inputBox(const InputRequest& request) override;
     int execDialog(QDialog& dialog) override;
@@ -41,6 +47,7 @@ private:
     QPushButton* m_waitStop = nullptr;
     QTimer* m_waitEnd = nullptr;
     bool m_waitStopped = false;
+    bool m_busyCursor = false;  // the busy cursor the wait window put on
     int m_lastWaitedMs = -1;
 };
 

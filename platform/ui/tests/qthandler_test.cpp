@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -178,6 +179,41 @@ TEST(QtHandler, AWaitShowsAfterAMomentAndItsButtonEndsIt) {
         EXPECT_FALSE(handler.keepWaiting(r));
         EXPECT_EQ(ventana(), nullptr);
     }
+}
+
+// A handler that goes while its wait window is shown takes the window with it
+// (its closing timer would call back into the handler that is gone), and a
+// wait window deleted from outside is made again for the next wait.
+TEST(QtHandler, AWaitWindowGoesWithItsHandlerAndComesBackWhenDeleted) {
+    auto ventana = []() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"ui.espera") return w;
+        return nullptr;
+    };
+    ui::WaitRequest r{QStringLiteral("Esperando"), QStringLiteral("En uso."), QStringLiteral("&Dejar de esperar"),
+                      ui::QtHandler::kShowWaitAfterMs};
+    {
+        ui::QtHandler handler;
+        EXPECT_TRUE(handler.keepWaiting(r));
+        ASSERT_NE(ventana(), nullptr);
+    }
+    EXPECT_EQ(ventana(), nullptr);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    ui::QtHandler handler;
+    EXPECT_TRUE(handler.keepWaiting(r));
+    delete ventana();
+    r.waitedMs += 100;
+    EXPECT_TRUE(handler.keepWaiting(r));
+    QWidget* otra = ventana();
+    ASSERT_NE(otra, nullptr);
+    EXPECT_TRUE(otra->isVisible());
+    otra->findChild<QPushButton*>(QStringLiteral("parar"))->click();
+    r.waitedMs += 100;
+    EXPECT_FALSE(handler.keepWaiting(r));
+    EXPECT_FALSE(otra->isVisible());
 }
 
 // The wait window is kept alive from within the engine's wait: its button is
