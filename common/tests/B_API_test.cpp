@@ -137,7 +137,7 @@ TEST(B_API, AFailedEndIsToldToACallerThatTakesNoCode) {
         EXPECT_EQ(B_API::booLanzarProceso(QString::fromUtf8(c.linea), 1, true, mensaje), c.aviso == nullptr);
         EXPECT_EQ(mensaje, c.aviso ? QString::fromUtf8(c.aviso) : QString());
         EXPECT_EQ(h.messages().size(), c.aviso ? 1u : 0u);
-        if (!h.messages().empty()) EXPECT_EQ(h.messages()[0].title, "booLanzarProceso");
+        if (!h.messages().empty()) { EXPECT_EQ(h.messages()[0].title, "booLanzarProceso"); }
     }
 }
 

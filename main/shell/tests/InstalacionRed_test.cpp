@@ -409,13 +409,13 @@ TEST_F(InstalacionRed, ALockFileAnotherStartIsMakingIsLookedAtAgainNotRefused) {
         ASSERT_EQ(::fchown(fd, kAna.usuario, kGrupo), 0);
         ASSERT_EQ(::fchmod(fd, c.modo), 0);
         ::close(fd);
-        if (c.gemelo) ASSERT_EQ(::link(n.constData(), gemelo.constData()), 0);
+        if (c.gemelo) { ASSERT_EQ(::link(n.constData(), gemelo.constData()), 0); }
         b->write("\n");
         const bool espera = esperarLinea(*b, "EN young.waiting", todo);
         EXPECT_TRUE(espera) << todo.toStdString();
-        if (c.luego == Luego::Modo) EXPECT_EQ(::chmod(n.constData(), 0660), 0);
-        if (c.luego == Luego::Quitado) EXPECT_EQ(::unlink(n.constData()), 0);
-        if (c.luego == Luego::UnNombre) EXPECT_EQ(::unlink(gemelo.constData()), 0);
+        if (c.luego == Luego::Modo) { EXPECT_EQ(::chmod(n.constData(), 0660), 0); }
+        if (c.luego == Luego::Quitado) { EXPECT_EQ(::unlink(n.constData()), 0); }
+        if (c.luego == Luego::UnNombre) { EXPECT_EQ(::unlink(gemelo.constData()), 0); }
         if (espera) b->write("\n");
         const Salida s = terminar(*b, todo);
         if (c.luego == Luego::Nada) {

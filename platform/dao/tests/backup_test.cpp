@@ -50,7 +50,7 @@ TEST(BackupTo, CopiesEveryCommittedRowWhateverTheJournalModeAndTellsItsProgress)
                       SQLITE_OK);
         }
         ASSERT_EQ(sqlite3_exec(otra, "INSERT INTO T (B) VALUES (x'01'), (x'02')", nullptr, nullptr, nullptr), SQLITE_OK);
-        if (wal) ASSERT_GT(QFileInfo(origen + "-wal").size(), 0);
+        if (wal) { ASSERT_GT(QFileInfo(origen + "-wal").size(), 0); }
 
         const QString copia = dir.path("copia.mdb");
         std::vector<std::pair<qint64, qint64>> avance;

@@ -165,7 +165,7 @@ TEST_F(DaoTest, TheWaitsOfOneOperationAreOneWaitThatOneStopOrItsTimeEnds) {
         ASSERT_GE(toldFirst, 1u);
         const std::vector<dao::BusyWait> secondTold(told.begin() + long(toldFirst), told.end());
         EXPECT_EQ(secondTold.empty() ? 0u : 1u, c.secondWaitsTold);
-        if (!secondTold.empty()) EXPECT_EQ(secondTold.front().waitedMs, 0);
+        if (!secondTold.empty()) { EXPECT_EQ(secondTold.front().waitedMs, 0); }
         if (operation) {
             EXPECT_TRUE(operation->gaveUp());
             EXPECT_EQ(operation->stopped(), c.stopped);
@@ -195,7 +195,7 @@ TEST_F(DaoTest, AnOperationsSecondWaitIsToldFromWhereItsFirstLeftOff) {
         db->OpenRecordset(QStringLiteral("SELECT * FROM PERSONAS"), dao::dbOpenSnapshot);
         ASSERT_GE(told.size(), 5u);
         for (size_t k = 1; k < told.size(); ++k) EXPECT_GE(told[k].waitedMs, told[k - 1].waitedMs);
-        if (i == 1) EXPECT_GT(told.front().waitedMs, 0);
+        if (i == 1) { EXPECT_GT(told.front().waitedMs, 0); }
     }
     EXPECT_FALSE(operation.gaveUp());
 }
