@@ -35,6 +35,8 @@ protected:
 // as they would be made. The folder at fault is named, with its mode.
 TEST_F(ChangeableNames, ANameIsOthersToChangeWhereALevelLiesInAFolderTheyMayChange) {
     if (::geteuid() != 0) GTEST_SKIP() << "folders of a group with other accounts are tried only as root";
+    // Owners given to folders and to the user's own link, and that link read as made.
+    FSTEST_NEEDS(tmp.path(), fstest::AccountsApart | fstest::LinkOwners | fstest::OwnersShown | fstest::LinksRead);
     folder("office", 0, 02770);
     folder("office/mine", kJudging, 0700);
     folder("sticky", 0, 03770);
