@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
+#include <QFile>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -99,10 +100,45 @@ QString GetTempPath() {
 }
 
 QStringList volumes() {
+    // Read from the mount table alone: asking each file system for its state
+    // waits, without end, on a network mount whose server is gone.
+    QFile tabla(QStringLiteral("/proc/self/mountinfo"));
+    QByteArray texto;
+    if (tabla.open(QIODevice::ReadOnly)) texto = tabla.readAll();
+    return volumes(QDir::homePath(), mountPoints(texto));
+}
+
+QStringList mountPoints(const QByteArray& mountinfo) {
+    // The kernel's own file systems, which hold no user's files.
+    static const QSet<QByteArray> delSistema{
+        "autofs", "binfmt_misc", "bpf",    "cgroup",   "cgroup2",  "configfs",   "debugfs",  "devpts",
+        "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue",  "nsfs",       "proc",     "pstore",
+        "rpc_pipefs", "securityfs", "selinuxfs", "sysfs", "tracefs"};
+    // "\040" and the like stand for a blank, a tab, a new line or a backslash.
+    const auto sinEscapes = [](const QByteArray& campo) {
+        QByteArray claro;
+        for (qsizetype i = 0; i < campo.size(); ++i) {
+            bool octal = false;
+            const int valor = campo.at(i) == '\\' && i + 3 < campo.size() ? campo.mid(i + 1, 3).toInt(&octal, 8) : 0;
+            if (octal) {
+                claro += char(valor);
+                i += 3;
+            } else {
+                claro += campo.at(i);
+            }
+        }
+        return claro;
+    };
     QStringList puntos;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady()) puntos << v.rootPath();
-    return volumes(QDir::homePath(), puntos);
+    for (const QByteArray& linea : mountinfo.split('\n')) {
+        // "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw"
+        const QList<QByteArray> campos = linea.split(' ');
+        const qsizetype separador = campos.indexOf("-");
+        if (campos.size() < 5 || separador < 5 || separador + 1 >= campos.size()) continue;
+        if (delSistema.contains(campos.at(separador + 1))) continue;
+        puntos << QString::fromLocal8Bit(sinEscapes(campos.at(4)));
+    }
+    return puntos;
 }
 
 QStringList volumes(const QString& home, const QStringList& mountPoints) {

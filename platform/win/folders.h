@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,12 +33,17 @@ QString GetTempPath();
 
 // The volumes the folder dialogs offer where Windows lists its drives: the
 // home folder first, then the root of the file system, then the root of each
-// other file system mounted and ready, without the system's own (/proc, /sys,
+// other file system mounted, without the system's own (/proc, /sys,
 // /dev, /run, /snap and what lies below them). The root is offered whether the
 // mount table lists it or not: in a chroot it lists only what was mounted there.
 QStringList volumes();
 // The same list made from a home folder and the mount points, in their order.
 QStringList volumes(const QString& home, const QStringList& mountPoints);
+// The mount points of a mount table as /proc/self/mountinfo gives it, in
+// its order, without those of the kernel's own file systems (proc, sysfs,
+// cgroup, autofs...). Read from the table alone: no file system is asked
+// anything, so a network mount whose server is gone holds nothing up.
+QStringList mountPoints(const QByteArray& mountinfo);
 // The entry of `volumes` that holds `folder`: the longest root it lies in ("/"
 // holds every absolute path); empty when none does.
 QString volumeOf(const QStringList& volumes, const QString& folder);

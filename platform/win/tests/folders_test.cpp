@@ -169,6 +169,24 @@ TEST(TempFilesTest, ShortPathOfExistingPathOnly) {
 // system whatever the mount table says (a chroot's lists only /proc, /dev and
 // /dev/pts), then the other mounts, without the system's own; and the volume
 // a folder lies in.
+// The mount points are read from the mount table alone, so that a network
+// mount whose server is gone holds no folder dialog up; the kernel's own file
+// systems are left out, a network one is kept, an escaped name read back.
+TEST(Volumes, MountPointsComeFromTheMountTableAlone) {
+    const QByteArray tabla =
+        "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
+        "23 1 0:22 / /sys rw - sysfs sysfs rw\n"
+        "1 0 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+        "30 23 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+        "41 1 8:2 / /home rw shared:1 master:2 - ext4 /dev/sda2 rw\n"
+        "50 1 0:40 / /mnt/dos\\040discos rw - vfat /dev/sdb1 rw\n"
+        "51 1 0:41 / /srv/oficina rw - fuse.sshfs servidor:/datos rw\n"
+        "52 1 0:42 / /mnt/auto rw - autofs systemd-1 rw\n"
+        "roto\n";
+    EXPECT_EQ(win::mountPoints(tabla), (QStringList{"/", "/home", "/mnt/dos discos", "/srv/oficina"}));
+    EXPECT_TRUE(win::mountPoints(QByteArray()).isEmpty());
+}
+
 TEST(Volumes, TheHomeAndTheRootComeFirstThenTheUsersMounts) {
     const struct {
         const char* nombre;
