@@ -18,6 +18,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <iostream>
 #include <sqlite3.h>
 
@@ -75,6 +77,39 @@ protected:
         d.b = otroPuesto(&d.slotB);
         EXPECT_EQ(d.a->orden("LOCK DECLARANTE " + nif), "OK");
         return d;
+    }
+    // The two ways this machine cannot look at a holder: the one asking has
+    // no /proc (as another machine would not see it), or the holder runs in
+    // a process namespace of its own (a container beside this one, with the
+    // machine's boot but process numbers of its own).
+    struct Invisible {
+        const char* nombre;
+        QStringList comoTitular, comoOtro;  // how each is started
+    };
+    static std::vector<Invisible> invisibles(const QString& unshare) {
+        const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
+                                  "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
+        const QStringList otrosNumeros{unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"};
+        return {{"the one asking has no /proc", {}, sinProc},
+                {"the holder in a process namespace of its own", otrosNumeros, {}}};
+    }
+    // On a fresh users folder and lock database, a holder started as `caso`
+    // says, holding the declarant 11111111H, whose way back into the lock
+    // database failed for a moment and whose slot's name was removed: the
+    // other workstation has only its lease to go by.
+    void titularInvisible(const Invisible& caso, std::unique_ptr<Puesto>& a, QString& slotA) {
+        QDir(usuarios()).removeRecursively();
+        shelltest::crearBDBloqueos(bdRed());
+        a = std::make_unique<Puesto>(programa(), usuarios(), bdRed(), caso.comoTitular);
+        const QString lineaA = a->linea();
+        ASSERT_TRUE(lineaA.startsWith("SLOT ")) << lineaA.toStdString();
+        slotA = lineaA.mid(5);
+        ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+        const QString aparte = carpeta.path("aparte.MDB");
+        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+        EXPECT_EQ(a->orden("SHARED"), "NO");
+        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+        ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
     }
     // The locks of objects; each running workstation's own row under its
     // slot's name ("PUESTO") aside.
@@ -1788,31 +1823,11 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
     // A lease renewed every 100 ms lapses 600 ms after its last renewal.
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
-    const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
-                              "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
-    const QStringList otrosNumeros{unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"};
-    const struct {
-        const char* nombre;
-        QStringList comoTitular, comoOtro;  // how each is started
-    } casos[] = {
-        {"the one asking has no /proc", {}, sinProc},
-        {"the holder in a process namespace of its own", otrosNumeros, {}},
-    };
-    for (const auto& caso : casos) {
+    for (const auto& caso : invisibles(unshare)) {
         SCOPED_TRACE(caso.nombre);
-        QDir(usuarios()).removeRecursively();
-        shelltest::crearBDBloqueos(bdRed());
-        Puesto a(programa(), usuarios(), bdRed(), caso.comoTitular);
-        const QString lineaA = a.linea();
-        ASSERT_TRUE(lineaA.startsWith("SLOT ")) << lineaA.toStdString();
-        const QString slotA = lineaA.mid(5);
-        ASSERT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
-        const QString aparte = carpeta.path("aparte.MDB");
-        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
-        EXPECT_EQ(a.orden("SHARED"), "NO");
-        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
-        ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
-
+        std::unique_ptr<Puesto> a;
+        QString slotA;
+        ASSERT_NO_FATAL_FAILURE(titularInvisible(caso, a, slotA));
         Puesto c(programa(), usuarios(), bdRed(), caso.comoOtro);
         const QString linea = c.linea();
         ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
@@ -1825,7 +1840,7 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
         }
         EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
 
-        a.matar();
+        a->matar();
         QString respuesta;
         for (int intento = 0; intento < 200 && (respuesta = c.orden("EXCL")) != "OK"; ++intento) ::usleep(50 * 1000);
         EXPECT_EQ(respuesta, "OK");
@@ -1855,37 +1870,16 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
     constexpr qint64 kPeriodo = 100;  // the lease lapses 600 ms after its last renewal
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QString::number(kPeriodo));
-    const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
-                              "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
-    const QStringList otrosNumeros{unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"};
-    const struct {
-        const char* nombre;
-        QStringList comoTitular, comoOtro;
-    } casos[] = {
-        {"the one asking has no /proc", {}, sinProc},
-        {"the holder in a process namespace of its own", otrosNumeros, {}},
-    };
-    for (const auto& caso : casos) {
+    for (const auto& caso : invisibles(unshare)) {
         SCOPED_TRACE(caso.nombre);
-        QDir(usuarios()).removeRecursively();
-        shelltest::crearBDBloqueos(bdRed());
-        Puesto a(programa(), usuarios(), bdRed(), caso.comoTitular);
-        const QString lineaA = a.linea();
-        ASSERT_TRUE(lineaA.startsWith("SLOT ")) << lineaA.toStdString();
-        const QString slotA = lineaA.mid(5);
-        ASSERT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
-        // Out of the lock database for a moment, and its slot's name removed:
-        // the other workstation has only its lease to go by.
-        const QString aparte = carpeta.path("aparte.MDB");
-        ASSERT_TRUE(QFile::rename(bdRed(), aparte));
-        EXPECT_EQ(a.orden("SHARED"), "NO");
-        ASSERT_TRUE(QFile::rename(aparte, bdRed()));
-        ASSERT_TRUE(QFile::remove(usuarios() + "/" + slotA));
+        std::unique_ptr<Puesto> a;
+        QString slotA;
+        ASSERT_NO_FATAL_FAILURE(titularInvisible(caso, a, slotA));
         Puesto c(programa(), usuarios(), bdRed(), caso.comoOtro);
         const QString linea = c.linea();
         ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
 
-        ASSERT_EQ(a.orden("WAIT"), "WAITING");
+        ASSERT_EQ(a->orden("WAIT"), "WAITING");
         const qint64 desde = renovadaDe(bdRed(), slotA);
         ASSERT_GT(desde, 0);
         // Asked over and over until the holder has renewed its lease for
@@ -1903,11 +1897,11 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
         EXPECT_TRUE(quien.contains(slotA)) << quien.toStdString();
         EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
 
-        a.enviar("FIN");  // read by the program it waits for
-        EXPECT_EQ(a.linea(), "ENDED");
-        EXPECT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");
+        a->enviar("FIN");  // read by the program it waits for
+        EXPECT_EQ(a->linea(), "ENDED");
+        EXPECT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
         EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
-        a.terminar();
+        a->terminar();
         EXPECT_TRUE(bloqueos().isEmpty());
         EXPECT_EQ(renovadaDe(bdRed(), slotA), 0);
         EXPECT_EQ(c.orden("EXCL"), "OK");
