@@ -31,6 +31,21 @@ Result libzipFailure(zip_error_t* error, const QString& what) {
 
 Result archiveFailure(zip_t* za, const QString& what) { return libzipFailure(zip_get_error(za), what); }
 
+// `src` added as the entry `name`, deflated, with its time where given; on a
+// failure the source is freed if the archive did not take it.
+Result addEntry(zip_t* za, zip_source_t* src, const QString& name, const QDateTime& modified) {
+    const QByteArray n = name.toUtf8();
+    const zip_int64_t index = zip_file_add(za, n.constData(), src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(src);
+        return archiveFailure(za, name);
+    }
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
+        (modified.isValid() && zip_file_set_mtime(za, zip_uint64_t(index), time_t(modified.toSecsSinceEpoch()), 0) < 0))
+        return archiveFailure(za, name);
+    return {};
+}
+
 struct Closer {
     void operator()(zip_t* za) const { zip_discard(za); }
 };
@@ -347,16 +362,7 @@ Result rewriteArchive(const QByteArray& from, const QStringList& keep, const QLi
     for (const NewEntry& e : add) {
         zip_source_t* src = zip_source_buffer(za.get(), e.data.constData(), zip_uint64_t(e.data.size()), 0);
         if (!src) return archiveFailure(za.get(), e.name);
-        const QByteArray n = e.name.toUtf8();
-        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(src);
-            return archiveFailure(za.get(), e.name);
-        }
-        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
-            (e.modified.isValid() &&
-             zip_file_set_mtime(za.get(), zip_uint64_t(index), time_t(e.modified.toSecsSinceEpoch()), 0) < 0))
-            return archiveFailure(za.get(), e.name);
+        if (const Result r = addEntry(za.get(), src, e.name, e.modified); !r.ok()) return r;
     }
     if (zip_close(za.get()) < 0) return archiveFailure(za.get(), QStringLiteral("archive"));
     za.release();
@@ -465,16 +471,7 @@ Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>
             return r;
         }
         zip_error_fini(&error);
-        const QByteArray n = e.name.toUtf8();
-        const zip_int64_t index = zip_file_add(za.get(), n.constData(), src, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(src);
-            return archiveFailure(za.get(), e.name);
-        }
-        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
-            (e.modified.isValid() &&
-             zip_file_set_mtime(za.get(), zip_uint64_t(index), time_t(e.modified.toSecsSinceEpoch()), 0) < 0))
-            return archiveFailure(za.get(), e.name);
+        if (const Result r = addEntry(za.get(), src, e.name, e.modified); !r.ok()) return r;
     }
     if (progress)
         zip_register_progress_callback_with_state(
