@@ -618,12 +618,9 @@ QString strRechazoCarpetaPropia(const QString& ruta, const QString& idioma) {
     const fs::Folder propia = fs::Folder::makeOwn(sistema);
     if (!propia.valid()) return strCarpetaPropiaRechazada(propia, ruta, idioma);
     if (!fs::nameOthersMayChange(sistema, &nivel)) return QString();
-    // Made a moment ago, and the levels above changed meanwhile: the empty
-    // folder goes again, while its name still leads to it.
-    if (falta) {
-        const fs::PathParts partes = fs::splitPath(sistema);
-        fs::Folder::open(partes.folder, fs::Kind::AsFound).removeWorkFolder(partes.name, propia);
-    }
+    // The levels above changed since the look before it was made: refused,
+    // the folder (empty, the user's alone) left where it is, since this look
+    // cannot tell it from one the user made meanwhile.
     if (nivel.error != 0)
         return texto(idioma, Id::CarpetaPropiaRechazada, {ruta, strCausa(nivel.error, nivel.folder, ruta, idioma)});
     return strNombreCambiable(ruta, nivel, idioma);
