@@ -364,6 +364,13 @@ constexpr Entrada kTextos[] = {
      "taldearekin ere"},
     {Id::SistemaSinPermisos, "no conserva los permisos que el programa da a sus ficheros",
      "ez ditu gordetzen programak bere fitxategiei ematen dizkien baimenak"},
+    {Id::SistemaSinCerrojos,
+     "no mantiene separados los bloqueos de dos procesos sobre un mismo fichero (un montaje que reenvía los "
+     "bloqueos de todos como suyos, por ejemplo bindfs con --enable-lock-forwarding): dos puestos escribirían a la "
+     "vez en las bases de datos y las dañarían",
+     "ez ditu bi prozesuren blokeoak bereizita gordetzen fitxategi beraren gainean (guztien blokeoak bereak bailiran "
+     "birbidaltzen dituen muntaketa bat, adibidez bindfs --enable-lock-forwarding aukerarekin): bi lanpostuk aldi "
+     "berean idatziko lukete datu-baseetan eta hondatu egingo lituzkete"},
     {Id::CarpetaTrabajoInstalacion, "No se puede crear una carpeta de trabajo del programa en la carpeta %1.",
      "Ezin da programaren lan-karpeta bat sortu %1 karpetan."},
     // A folder of the user's own work refused, and why.

@@ -189,6 +189,7 @@ enum class Id {
     SistemaSinIdentidad,
     SistemaSinPropietarios,
     SistemaSinPermisos,
+    SistemaSinCerrojos,
     // The installation's copies, said by the file or folder they concern.
     CarpetaTrabajoInstalacion,
     // A folder of the user's own work refused, and why.

@@ -127,6 +127,7 @@ QString ClsConfInstalacion::strSistemaFicherosRehusado(const QString& carpeta) {
     decir(visto.oneIdentity, Msg::SistemaSinIdentidad);
     decir(visto.ownersShown, Msg::SistemaSinPropietarios);
     decir(visto.modesKept, Msg::SistemaSinPermisos);
+    decir(visto.locksApart, Msg::SistemaSinCerrojos);
     return texto(Msg::SistemaFicherosNoValido, {carpeta, falta});
 }
 

@@ -62,11 +62,14 @@ QByteArray enc(const QString& nombre) { return QFile::encodeName(nombre); }
 bool euskera() { return BotonesEstandar::strIdiomaInstalado() == QLatin1String("E"); }
 QString tituloPuesto() { return euskera() ? QStringLiteral("Sareko postua") : QStringLiteral("Puesto de red"); }
 
-// A connect or a lock asked of a workstation that holds no slot.
-void avisarSinPuesto() {
-    ui::msgBox(euskera() ? QStringLiteral("Ezin da konektatu: postu hau ez dago alta emanda.")
-                         : QStringLiteral("No se puede conectar si el usuario no está dado de alta."),
-               ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+// A connect or a lock asked of a workstation that holds no slot: where its
+// users folder was closed to it, whose it is and the mend, as a start says.
+void avisarSinPuesto(const QString& carpetaUsuarios) {
+    QString texto = CarpetaCerrada::strAvisoSiCerrada(carpetaUsuarios, BotonesEstandar::strIdiomaInstalado());
+    if (texto.isEmpty())
+        texto = euskera() ? QStringLiteral("Ezin da konektatu: postu hau ez dago alta emanda.")
+                          : QStringLiteral("No se puede conectar si el usuario no está dado de alta.");
+    ui::msgBox(texto, ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
 }
 
 // A slot file holds the number of the file itself, written by the workstation
@@ -75,12 +78,10 @@ void avisarSinPuesto() {
 // has just made is written.
 QByteArray marca(const struct stat& st) { return QByteArray::number(qulonglong(st.st_ino)) + '\n'; }
 
-QString identidad();
-
 bool booMarcar(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    const QByteArray texto = marca(st) + identidad().toUtf8() + '\n';
+    const QByteArray texto = marca(st) + IdentidadPuesto::propia().texto().toUtf8() + '\n';
     const ssize_t n = ::pwrite(fd, texto.constData(), size_t(texto.size()), 0);
     if (n == texto.size()) return true;
     if (n >= 0) errno = ENOSPC;
@@ -93,7 +94,7 @@ QString marcaDe(int fd) {
     return ::fstat(fd, &st) == 0 ? QString::number(qulonglong(st.st_ino)) : QString();
 }
 
-// What the slot file says: its mark, then who made it (see identidad()).
+// What the slot file says: its mark, then who made it (IdentidadPuesto).
 QByteArray leerSlot(int fd) {
     char leido[512];
     const ssize_t n = ::pread(fd, leido, sizeof leido, 0);
@@ -108,117 +109,26 @@ bool booMarcado(int fd) {
     return fin > 0 && texto.left(fin + 1) == marca(st);
 }
 
-// A workstation's life as shown beyond its slot's lock. The lock tells only
-// where it reaches: not to another machine's client of a network file system
-// that does not carry locks, not to a second mount that does not, not where
-// the slot's name was removed. So each workstation also says who it is (its
-// account, its machine's boot, its process and that process's start, its
-// machine's name) in its slot file under the mark, and the same with a lease
-// in its own row under its slot's name ("<mark> <renewed> <since> <who>"),
-// renewed every period while it runs. A holder is alive while its lock is
-// held; with its lock free (or no file at its name), while its process runs
-// on this machine holding that slot, or, where this machine cannot look at
-// that process (another machine, another process namespace, another
-// account's process, no /proc), while its lease is renewed. The lease is read with this machine's clock: a lease
-// lapses three periods after its last renewal, plus three more for the
-// clocks of the machines, which must agree within that margin (one minute by
-// default); a lease more than that margin ahead of this clock is not believed.
-// A row without a lease (a workstation of an earlier version, a row someone
-// wrote) proves nothing.
-std::chrono::milliseconds periodoVigencia() {
-    static const std::chrono::milliseconds periodo = [] {
-        bool ok = false;
-        const qint64 ms = qEnvironmentVariable("GQ130_VIGENCIA_PUESTO_MS").toLongLong(&ok);
-        return std::chrono::milliseconds(ok && ms > 0 ? ms : 20000);
-    }();
-    return periodo;
-}
+// What a slot file or a workstation's own row says of its holder: the
+// slot's mark, then who made it (and, in the row, since when it holds the
+// name). Only said: a holder's life is told by its sign (SenalPuesto.h).
+struct Testigo {
+    QString marca;
+    qint64 desde = 0;  // since when the workstation holds its name (ms since the epoch, by its clock)
+    IdentidadPuesto quien;
+};
 
 qint64 ahora() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// This boot of this machine and the process numbers this process sees
-// ("<boot>:<namespace>"): a process number means the same only to those that
-// share both (a container beside this one has the boot but numbers of its
-// own). Empty where /proc cannot be read.
-QString arranqueMaquina() {
-    static const QString id = [] {
-        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        struct stat espacio {};
-        if (!f.open(QIODevice::ReadOnly) || ::stat("/proc/self/ns/pid", &espacio) != 0) return QString();
-        const QString arranque = QString::fromLatin1(f.readAll()).trimmed();
-        return arranque.isEmpty() ? QString() : arranque + u':' + QString::number(qulonglong(espacio.st_ino));
-    }();
-    return id;
-}
-
-// When the process `pid` started (in clock ticks since the boot), or nothing
-// (errno says why: ENOENT for no such process).
-std::optional<qulonglong> inicioProceso(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (errno == 0) errno = ENOENT;
-        return std::nullopt;
-    }
-    const QByteArray texto = f.read(4096);
-    const qsizetype cierre = texto.lastIndexOf(')');
-    if (cierre < 0) return std::nullopt;
-    // After the name come the state (field 3) and the rest; the start is field 22.
-    const QList<QByteArray> campos = texto.mid(cierre + 2).split(' ');
-    if (campos.size() < 20) return std::nullopt;
-    bool ok = false;
-    const qulonglong inicio = campos.at(19).toULongLong(&ok);
-    return ok ? std::optional<qulonglong>(inicio) : std::nullopt;
-}
-
-// Who this workstation is: "<account> <boot> <process> <its start> <machine>"
-// ("-" for what cannot be read).
-QString identidad() {
-    static const QString texto = [] {
-        const QString arranque = arranqueMaquina();
-        const auto inicio = inicioProceso(::getpid());
-        QString maquina = QSysInfo::machineHostName().simplified().replace(u' ', u'_');
-        return QStringLiteral("%1 %2 %3 %4 %5")
-            .arg(qulonglong(::geteuid()))
-            .arg(arranque.isEmpty() ? QStringLiteral("-") : arranque)
-            .arg(qint64(::getpid()))
-            .arg(inicio ? *inicio : 0ULL)
-            .arg(maquina.isEmpty() ? QStringLiteral("-") : maquina);
-    }();
-    return texto;
-}
-
-struct Testigo {
-    QString marca;
-    qint64 renovada = 0;  // the lease's last renewal (ms since the epoch, by the holder's clock); 0: none
-    qint64 desde = 0;     // since when the workstation holds its name
-    qint64 cuenta = -1;
-    QString arranque;
-    qint64 pid = 0;
-    qulonglong inicio = 0;
-    QString maquina;
-};
-
-void leerIdentidad(const QStringList& campos, qsizetype i, Testigo& t) {
-    if (campos.size() < i + 5) return;
-    bool ok = false;
-    const qint64 cuenta = campos.at(i).toLongLong(&ok);
-    t.cuenta = ok ? cuenta : -1;
-    t.arranque = campos.at(i + 1) == QLatin1String("-") ? QString() : campos.at(i + 1);
-    t.pid = campos.at(i + 2).toLongLong();
-    t.inicio = campos.at(i + 3).toULongLong();
-    t.maquina = campos.at(i + 4) == QLatin1String("-") ? QString() : campos.at(i + 4);
-}
-
-// A slot's row as written: "<mark> <renewed> <since> <who>", or the mark alone.
+// A slot's row as written: "<mark> <written> <since> <who>", or the mark alone.
 Testigo testigoDeFila(const QString& fila) {
     Testigo t;
     const QStringList campos = fila.split(u' ', Qt::SkipEmptyParts);
     if (campos.isEmpty()) return t;
     t.marca = campos.first();
     if (campos.size() >= 8) {
-        t.renovada = campos.at(1).toLongLong();
         t.desde = campos.at(2).toLongLong();
-        leerIdentidad(campos, 3, t);
+        t.quien = IdentidadPuesto::leer(campos, 3);
     }
     return t;
 }
@@ -226,7 +136,7 @@ Testigo testigoDeFila(const QString& fila) {
 QString marcaDeFila(const QString& fila) { return fila.section(u' ', 0, 0, QString::SectionSkipEmpty); }
 
 QString filaPuesto(const QString& marca, qint64 desde) {
-    return QStringLiteral("%1 %2 %3 %4").arg(marca).arg(ahora()).arg(desde).arg(identidad());
+    return QStringLiteral("%1 %2 %3 %4").arg(marca).arg(ahora()).arg(desde).arg(IdentidadPuesto::propia().texto());
 }
 
 Testigo testigoDeSlot(int fd) {
@@ -234,36 +144,23 @@ Testigo testigoDeSlot(int fd) {
     const QList<QByteArray> lineas = leerSlot(fd).split('\n');
     if (lineas.isEmpty()) return t;
     t.marca = QString::fromLatin1(lineas.first());
-    if (lineas.size() > 1) leerIdentidad(QString::fromUtf8(lineas.at(1)).split(u' ', Qt::SkipEmptyParts), 0, t);
+    if (lineas.size() > 1) t.quien = IdentidadPuesto::leer(QString::fromUtf8(lineas.at(1)).split(u' ', Qt::SkipEmptyParts), 0);
     return t;
 }
 
-enum class Proceso { Vivo, Muerto, Desconocido };
-
 // Whether the holder's process runs on this machine holding its slot open:
-// looked at in /proc, by its process and that process's start (a number
-// given again to another process says nothing of it), then by the files it
-// has open. Unknown for another machine or process namespace, where /proc
-// cannot be read, or for another account's process whose open files this one
-// may not see.
-Proceso procesoDe(const Testigo& t) {
-    const QString aqui = arranqueMaquina();
-    if (aqui.isEmpty() || t.arranque != aqui || t.pid <= 0) return Proceso::Desconocido;
+// its process seen running (IdentidadPuesto), then, where this account may
+// look at the files it has open, holding that slot. Another account's
+// process whose open files this one may not see runs all the same.
+ProcesoPuesto procesoDe(const Testigo& t) {
+    const ProcesoPuesto proceso = procesoPuesto(t.quien);
+    if (proceso != ProcesoPuesto::Vivo) return proceso;
     bool numero = false;
     const qulonglong ino = t.marca.toULongLong(&numero);
-    if (!numero) return Proceso::Desconocido;
-    errno = 0;
-    const auto inicio = inicioProceso(t.pid);
-    if (!inicio) {
-        // Gone, where this machine shows every account's processes.
-        struct stat primero {};
-        const bool todos = ::geteuid() == 0 || t.cuenta == qint64(::geteuid()) || ::stat("/proc/1", &primero) == 0;
-        return errno == ENOENT && todos ? Proceso::Muerto : Proceso::Desconocido;
-    }
-    if (*inicio != t.inicio) return Proceso::Muerto;
-    const QByteArray carpeta = QStringLiteral("/proc/%1/fd").arg(t.pid).toLatin1();
+    if (!numero) return ProcesoPuesto::Desconocido;
+    const QByteArray carpeta = QStringLiteral("/proc/%1/fd").arg(t.quien.pid).toLatin1();
     DIR* d = ::opendir(carpeta.constData());
-    if (!d) return Proceso::Desconocido;
+    if (!d) return ProcesoPuesto::Vivo;
     bool tiene = false;
     while (const dirent* e = ::readdir(d)) {
         if (e->d_name[0] == '.') continue;
@@ -274,37 +171,45 @@ Proceso procesoDe(const Testigo& t) {
         }
     }
     ::closedir(d);
-    return tiene ? Proceso::Vivo : Proceso::Muerto;
-}
-
-// Whether the holder shows itself alive beyond its slot's lock.
-bool booVive(const Testigo& t) {
-    switch (procesoDe(t)) {
-    case Proceso::Vivo: return true;
-    case Proceso::Muerto: return false;
-    case Proceso::Desconocido: break;
-    }
-    if (t.renovada <= 0) return false;
-    const qint64 periodo = periodoVigencia().count();
-    const qint64 ahoraMismo = ahora();
-    return ahoraMismo - t.renovada <= 6 * periodo && t.renovada - ahoraMismo <= 3 * periodo;
+    return tiene ? ProcesoPuesto::Vivo : ProcesoPuesto::Muerto;
 }
 
 // The holder as a refusal names it: its slot, then its account, machine and
 // since when, as far as they are known.
-QString strQuien(const QString& nombre, const Testigo& t) {
+QString strQuien(const QString& nombre, const IdentidadPuesto& quien, qint64 desde) {
     using MensajesPrograma::Id;
     QStringList datos;
-    if (t.cuenta >= 0) {
-        datos << MensajesPrograma::texto(Id::PuestoDeCuenta, {fs::accountName(uid_t(t.cuenta))});
+    if (quien.cuenta >= 0) {
+        datos << MensajesPrograma::texto(Id::PuestoDeCuenta, {fs::accountName(uid_t(quien.cuenta))});
     }
-    if (!t.maquina.isEmpty()) datos << MensajesPrograma::texto(Id::PuestoEnMaquina, {t.maquina});
-    if (t.desde > 0)
+    if (!quien.maquina.isEmpty()) datos << MensajesPrograma::texto(Id::PuestoEnMaquina, {quien.maquina});
+    if (desde > 0)
         datos << MensajesPrograma::texto(Id::PuestoDesde,
-                                         {QDateTime::fromMSecsSinceEpoch(t.desde).toString(QStringLiteral("dd/MM/yyyy HH:mm"))});
+                                         {QDateTime::fromMSecsSinceEpoch(desde).toString(QStringLiteral("dd/MM/yyyy HH:mm"))});
     QString texto = MensajesPrograma::texto(Id::PuestoQueTiene, {nombre});
     if (!datos.isEmpty()) texto += QStringLiteral(" (") + datos.join(QStringLiteral(", ")) + u')';
     return texto;
+}
+
+QString strQuien(const QString& nombre, const Testigo& t) { return strQuien(nombre, t.quien, t.desde); }
+
+// A workstation as its sign names it (its place, else its sign's file while it starts).
+QString strQuien(const SenalLeida& s) { return strQuien(s.puesto.isEmpty() ? s.fichero : s.puesto, s.quien, s.desde); }
+
+// A sign not yet seen renewing, as far as it is known: its holder stopped
+// giving signs (a workstation closed abnormally, stopped, or cut off from the
+// folder), and when its place is free if it stays so.
+QString strCalladaDe(const VigiaPuestos& vigia, const SenalLeida& s) {
+    const qint64 segundos = vigia.msSinCambio(s) / 1000;
+    const QString hora =
+        QDateTime::currentDateTime().addMSecs(vigia.msHastaIda(s) + 999).toString(QStringLiteral("HH:mm:ss"));
+    return (euskera() ? QStringLiteral("%1 duela %2 s utzi zion seinaleak emateari: modu anormalean itxi bazen, "
+                                       "%3etan libre geratuko da.")
+                      : QStringLiteral("%1 dejó de dar señales hace %2 s: si se cerró de forma anormal, quedará libre "
+                                       "a las %3."))
+        .arg(strQuien(s))
+        .arg(segundos)
+        .arg(hora);
 }
 
 // Opens an existing slot file of the users folder (the layer's one open of a
@@ -387,148 +292,25 @@ bool esNombreUsuario(const QString& nombre) {
 
 }  // namespace
 
-// The lease in this workstation's own row, renewed every period by a thread
-// of its own for as long as the workstation holds its name, whatever the
-// program's main thread is doing meanwhile (waiting for the print module it
-// started, a database's wait window, a long operation, a box): a holder that
-// another workstation cannot look at lives by that lease alone. Each renewal
-// opens a connection of its own to the lock database through its folder (a
-// handle of the renewal's own on the folder the workstation holds), on the
-// database layer's file layer (so the engine's files there are made and
-// opened as the layer makes and opens them), and makes the one statement the
-// lease needs: the row under its name, as last written, given its new
-// renewal. It never inserts: a row deleted meanwhile stays deleted. A busy
-// lock database is waited for within a bound, quietly (nothing of it
-// shows a window or a box), and a renewal that fails (the lock database
-// held or gone, its folder unreachable) is tried again at the next period,
-// well within the lease. Nothing of it is said: what the workstation does
-// next with its lock database says it.
-class clsGestorRed::Vigencia {
-public:
-    struct Puesto {
-        QString nombre;  // its slot's name (the row's value)
-        QString marca;
-        QString fila;    // the row as last written
-        qint64 desde = 0;
-        fs::Folder carpeta;  // the lock database's folder
-        QString base;        // the lock database's name in it
-    };
-
-    explicit Vigencia(Puesto inicial) : puesto(std::move(inicial)), m_hilo([this] { Correr(); }) {}
-    ~Vigencia() { Parar(); }
-    Vigencia(const Vigencia&) = delete;
-    Vigencia& operator=(const Vigencia&) = delete;
-
-    // Ends the renewals: one under way is waited for; none comes after.
-    void Parar() {
-        {
-            const std::lock_guard<std::recursive_mutex> cerrojo(mutex);
-            m_parar = true;
-        }
-        m_aviso.notify_all();
-        if (m_hilo.joinable()) m_hilo.join();
-    }
-
-    // Held by a renewal, and by the main thread while it works on the row
-    // (Quieta): what follows is read and written only under it.
-    std::recursive_mutex mutex;
-    std::optional<Puesto> puesto;  // the row renewed; none: nothing is
-
-private:
-    void Correr() {
-        std::unique_lock<std::recursive_mutex> cerrojo(mutex);
-        const std::chrono::milliseconds periodo = periodoVigencia();
-        for (;;) {
-            if (m_aviso.wait_for(cerrojo, periodo, [this] { return m_parar; })) return;
-            if (puesto) Renovar(*puesto, periodo);
-        }
-    }
-
-    static void Renovar(Puesto& p, std::chrono::milliseconds periodo) {
-        if (!p.carpeta.valid()) return;
-        const QString fila = filaPuesto(p.marca, p.desde);
-        sqlite3* bd = nullptr;
-        const QByteArray ruta = QFile::encodeName(p.carpeta.throughHandle(p.base));
-        int rc = sqlite3_open_v2(ruta.constData(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                                 dao::detail::vfsName());
-        if (rc == SQLITE_OK) {
-            // A quarter of the period at most: the main thread may be waiting for the row meanwhile.
-            sqlite3_busy_timeout(bd, int(std::clamp<qint64>(periodo.count() / 4, 1, 2000)));
-            sqlite3_stmt* sentencia = nullptr;
-            rc = sqlite3_prepare_v2(bd, "UPDATE BLOQUEOS SET USUARIO=?1 WHERE OBJETO=?2 AND VALOR=?3 AND USUARIO=?4", -1,
-                                    &sentencia, nullptr);
-            if (rc == SQLITE_OK) {
-                const QByteArray valores[] = {fila.toUtf8(), kPuesto.toUtf8(), p.nombre.toUtf8(), p.fila.toUtf8()};
-                for (int i = 0; i < 4; ++i)
-                    sqlite3_bind_text(sentencia, i + 1, valores[i].constData(), int(valores[i].size()), SQLITE_TRANSIENT);
-                rc = sqlite3_step(sentencia);
-                if (rc == SQLITE_DONE && sqlite3_changes(bd) == 1) p.fila = fila;
-            }
-            sqlite3_finalize(sentencia);
-        }
-        sqlite3_close_v2(bd);
-    }
-
-    std::condition_variable_any m_aviso;
-    bool m_parar = false;
-    std::thread m_hilo;  // last: it starts once the rest is made
-};
-
-// Holds the renewal still while this thread works on its own row: its text
-// as the renewal last wrote it is brought into m_strFila, and, on the way
-// out, the row as this thread left it is the one renewed from then on (while
-// the workstation holds its name; the name a move left is kept, with its
-// row's last text, in m_filaDejada).
+// Brings this workstation's sign up to date once this thread has worked on
+// its slot or its row (a slot made again, a move, a name taken or let go).
 class clsGestorRed::Quieta {
 public:
-    explicit Quieta(clsGestorRed& red) : m_red(red) {
-        if (!red.m_vigencia) return;
-        m_cerrojo = std::unique_lock<std::recursive_mutex>(red.m_vigencia->mutex);
-        const auto& p = red.m_vigencia->puesto;
-        if (p && red.m_booNombreTomado && p->nombre == red.m_strFicheroUsuario) red.m_strFila = p->fila;
-    }
+    explicit Quieta(clsGestorRed& red) : m_red(red) {}
     ~Quieta() { m_red.PublicarPuesto(); }
     Quieta(const Quieta&) = delete;
     Quieta& operator=(const Quieta&) = delete;
 
 private:
     clsGestorRed& m_red;
-    std::unique_lock<std::recursive_mutex> m_cerrojo;
 };
 
-// The row this workstation holds its name by, handed to the renewal (made
-// at the first one); under Quieta. A workstation that does not hold its name
-// (yet, or in the middle of a move) leaves the renewal as it was.
+// The place this workstation's sign names: its slot as it holds it now, or
+// none.
 void clsGestorRed::PublicarPuesto() {
-    if (!m_booGestionRed || !m_booNombreTomado || m_fdUsuario < 0 || m_strFicheroUsuario.isEmpty() || !m_raiz.valid())
-        return;
-    Vigencia::Puesto nuevo{m_strFicheroUsuario, m_strMarca, m_strFila, m_desde, m_raiz.duplicate(), strNombreBase()};
-    if (!m_vigencia) {
-        m_vigencia = std::make_unique<Vigencia>(std::move(nuevo));
-        return;
-    }
-    const std::lock_guard<std::recursive_mutex> cerrojo(m_vigencia->mutex);
-    auto& p = m_vigencia->puesto;
-    if (p && p->nombre != m_strFicheroUsuario) m_filaDejada = {p->nombre, p->fila};
-    p = std::move(nuevo);
-}
-
-// The row under `nombre` is renewed no more (its name let go).
-void clsGestorRed::DejarDeRenovar(const QString& nombre) {
-    if (!m_vigencia) return;
-    const std::lock_guard<std::recursive_mutex> cerrojo(m_vigencia->mutex);
-    auto& p = m_vigencia->puesto;
-    if (p && p->nombre == nombre) p.reset();
-}
-
-// The renewal ends (waited for, and its thread with it), its last text of
-// the row kept in m_strFila: nothing renews the row after this.
-void clsGestorRed::PararVigencia() {
-    if (!m_vigencia) return;
-    m_vigencia->Parar();
-    const auto& p = m_vigencia->puesto;
-    if (p && m_booNombreTomado && p->nombre == m_strFicheroUsuario) m_strFila = p->fila;
-    m_vigencia.reset();
+    if (!m_booGestionRed || !m_senal) return;
+    if (m_fdUsuario < 0 || m_strFicheroUsuario.isEmpty()) m_senal->nombrar(QString(), QString(), 0);
+    else m_senal->nombrar(m_strFicheroUsuario, marcaDe(m_fdUsuario), m_desde ? m_desde : m_inicio);
 }
 
 clsGestorRed::clsGestorRed(const QString& carpetaPrograma) {
@@ -549,9 +331,6 @@ clsGestorRed::~clsGestorRed() { Terminar(); }
 // marked and no longer locked: the proof by which the next start, or the
 // next workstation that meets one of its rows, clears them.
 void clsGestorRed::Terminar() {
-    // Its lease is renewed no more from here: nothing renews a row of its
-    // once it is deleted.
-    PararVigencia();
     m_enUso.clear();
     // A slot taken from a holder proved gone, whose rows this start has not
     // cleared yet (its own row not yet under the name), still stands for them.
@@ -575,6 +354,8 @@ void clsGestorRed::Terminar() {
     }
     m_mias.clear();
     LiberarUsuario(borradas && !deUnIdo);
+    // Its sign goes last: while any of it stands, it says who it is.
+    if (m_senal) m_senal->retirar();
 }
 
 void clsGestorRed::strBD_RED(const QString& ruta) {
@@ -726,8 +507,23 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         }
         // A slot's birth killed before it had its name, likewise.
         m_carpeta.removeLeftovers(sinGrupo);
+        // Known to the others before it looks at them: of two starts at one
+        // moment, the one that looks last sees the other's sign.
+        if (!m_senal) m_senal = std::make_unique<SenalPropia>();
+        m_inicio = ahora();
+        if (!m_senal->publicar(m_carpeta)) {
+            AvisarSlotNoCreado(m_carpeta.pathOf(QStringLiteral("Senal_XXXXXX.TXT")), errno);
+            return false;
+        }
     }
     if (!booCrearUsuario()) return false;
+    // Looked at again once its sign names its place: a workstation whose
+    // lock this one can take while it lives shows that the locks do not
+    // reach, whatever place either holds.
+    if (m_booGestionRed && !booNadieSinCerrojos()) {
+        LiberarUsuario();
+        return false;
+    }
     return booActivo();
 }
 
@@ -787,13 +583,10 @@ bool clsGestorRed::booCrearUsuario(int desde) {
         }
         perdidos = m_booNacimientoPerdido ? perdidos + 1 : 0;
         if (perdidos >= kNacimientosPerdidos) errno = EBUSY;
+        // Told already (the user chose not to wait for a silent holder, or stopped waiting).
+        if (m_booArranqueDetenido) return false;
         if (m_booSinPreparar || perdidos >= kNacimientosPerdidos || !esOcupado(errno)) {
-            const QString ruta = strRutaUsuario(nombre);
-            ui::msgBox((euskera() ? QStringLiteral("Ezin da sareko postu honen fitxategia sortu.\r\n")
-                                  : QStringLiteral("No se puede crear el fichero de este puesto de red.\r\n")) +
-                           ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, errno, ruta,
-                                                     BotonesEstandar::strIdiomaInstalado()),
-                       ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
+            AvisarSlotNoCreado(strRutaUsuario(nombre), errno);
             return false;
         }
     }
@@ -806,6 +599,14 @@ bool clsGestorRed::booCrearUsuario(int desde) {
                    .arg(m_strCarpetaUsuarios),
                ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
     return false;
+}
+
+void clsGestorRed::AvisarSlotNoCreado(const QString& ruta, int error) const {
+    ui::msgBox((euskera() ? QStringLiteral("Ezin da sareko postu honen fitxategia sortu.\r\n")
+                          : QStringLiteral("No se puede crear el fichero de este puesto de red.\r\n")) +
+                   ErrorFichero::strNoSePudo(ErrorFichero::Accion::Crear, error, ruta,
+                                             BotonesEstandar::strIdiomaInstalado()),
+               ui::Icon::Information, ui::Buttons::OK, tituloPuesto());
 }
 
 bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
@@ -824,13 +625,27 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     if (fd < 0 && errno == EEXIST) {
         if (mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) {
             errno = EWOULDBLOCK;
-        } else if (booSigueVivo(nombre, fd, &m_strSinCerrojos)) {
-            // Its lock is free here while its holder lives: the locks of this
-            // folder do not reach from one workstation to another.
+        } else if (!booPlazaLibreAlArrancar(nombre, fd)) {
+            // Its holder lives (its lock free here: the locks of this folder
+            // do not reach from one workstation to another), may live, or the
+            // user chose not to wait for it.
             ::close(fd);
             fd = -1;
             errno = EWOULDBLOCK;
+        } else {
+            // Its holder's identity gives way to this workstation's: whoever
+            // finds the slot held names this workstation.
+            booMarcar(fd);
         }
+    }
+    // A name some workstation's sign still names (its file removed under
+    // it, or a start through a mount whose locks do not reach) is left to
+    // it: the next number costs nothing.
+    if (fd >= 0 && nuevo && booNombradaPorOtro(nombre)) {
+        quitarSlot(m_carpeta, nombre, fd);
+        ::close(fd);
+        fd = -1;
+        errno = EWOULDBLOCK;
     }
     if (fd < 0) return false;
     m_fdUsuario = fd;
@@ -838,6 +653,7 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     m_booUsuarioNuevo = nuevo;
     m_booNombreTomado = false;
     m_strMarca.clear();
+    PublicarPuesto();
     return true;
 }
 
@@ -851,14 +667,6 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
     while (!m_booNombreTomado) {
         const QString mia = marcaDe(m_fdUsuario);
         const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
-        // A slot taken from a holder whose lock was free, while that holder
-        // still renews its lease: the locks do not reach between the
-        // workstations. Refused before anything is written.
-        if (!m_booUsuarioNuevo && !suya.isEmpty() && marcaDeFila(suya) == mia && booVive(testigoDeFila(suya))) {
-            m_strSinCerrojos = strQuien(m_strFicheroUsuario, testigoDeFila(suya));
-            AvisarSinCerrojos();
-            return false;
-        }
         // A slot taken from a holder proved gone is that holder's name only
         // when the name's row (if any) names this very file.
         bool libre = m_booUsuarioNuevo ? suya.isEmpty() && !booHayFilasDe(m_strFicheroUsuario)
@@ -935,7 +743,6 @@ bool clsGestorRed::SoltarNombre() {
     if (!m_booNombreTomado) return true;
     if (!m_dtbRed) return false;
     const Quieta quieta(*this);
-    DejarDeRenovar(m_strFicheroUsuario);
     bool borrada = true;
     try {
         m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
@@ -989,15 +796,13 @@ bool clsGestorRed::booAsegurarUsuario() {
 }
 
 bool clsGestorRed::booMudarUsuario() {
-    // Its row as the renewal last wrote it.
-    { const Quieta quieta(*this); }
+    const Quieta quieta(*this);
     const QString viejo = m_strFicheroUsuario;
     const int fdViejo = m_fdUsuario;
     const bool tomado = m_booNombreTomado;
     const QString marcaVieja = m_strMarca;
     const QString filaVieja = m_strFila;
     const qint64 desdeViejo = m_desde;
-    m_filaDejada = {};
     m_fdUsuario = -1;
     m_strFicheroUsuario.clear();
     m_booNombreTomado = false;
@@ -1019,12 +824,11 @@ bool clsGestorRed::booMudarUsuario() {
         } catch (const vb::Error&) {
         }
     }
-    // The old name's row goes with it, as it was last renewed: whoever holds
-    // the slot there may take it.
+    // The old name's row goes with it: whoever holds the slot there may take it.
     if (tomado) {
         try {
             m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                              {kPuesto, viejo, m_filaDejada.first == viejo ? m_filaDejada.second : filaVieja},
+                              {kPuesto, viejo, filaVieja},
                               dao::dbFailOnError);
         } catch (const vb::Error&) {
         }
@@ -1080,6 +884,47 @@ void clsGestorRed::BorrarIdos() {
     }
 }
 
+// A workstation whose own renewals stopped for long enough that the others
+// may have taken it for gone (its process stopped, its machine suspended,
+// the folder out of its reach) finds out what it lost before it writes
+// again: its sign is put back if it was removed, and what another
+// workstation holds now of what it held is said and let go.
+void clsGestorRed::ComprobarSenal() {
+    if (!m_booGestionRed || !m_senal || !m_senal->publicada()) return;
+    const qint64 hueco = m_senal->tomarMayorHueco();
+    const bool nombrada = m_senal->sigueNombrada();
+    if (nombrada && hueco < senal::msLapso() / 2) return;
+    if (!nombrada && m_senal->publicar(m_carpeta)) PublicarPuesto();
+    if (!m_dtbRed) return;
+    QStringList perdidas;
+    for (auto it = m_mias.begin(); it != m_mias.end();) {
+        const QString titular = strUsuarioBloqueo(it->first, it->second);
+        if (titular.isEmpty() || normalizar(titular) == normalizar(m_strFicheroUsuario)) {
+            ++it;
+            continue;
+        }
+        perdidas << QStringLiteral("%1 %2 (%3)").arg(it->first, it->second, titular);
+        m_enUso.remove(*it);
+        it = m_mias.erase(it);
+    }
+    if (m_booNombreTomado) {
+        const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
+        if (!suya.isEmpty() && marcaDeFila(suya) != m_strMarca) perdidas << m_strFicheroUsuario;
+    }
+    if (perdidas.isEmpty()) return;
+    ui::msgBox((euskera() ? QStringLiteral("Lanpostu honek %1 s eman ditu seinalerik eman gabe (geldituta edo karpeta "
+                                           "partekaturik gabe), eta beste lanpostuek amaitutzat eman dute. Hau galdu "
+                                           "du, orain beste batzuek daukate: %2. Ez gorde hemen haien gainean egindako "
+                                           "aldaketak.")
+                          : QStringLiteral("Este puesto ha estado %1 s sin dar señales (detenido o sin acceso a la "
+                                           "carpeta compartida) y los demás puestos lo han dado por terminado. Ha "
+                                           "perdido lo que ahora tienen otros: %2. No guarde en este puesto los "
+                                           "cambios hechos en ello."))
+                   .arg(hueco / 1000)
+                   .arg(perdidas.join(QStringLiteral(", "))),
+               ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
+}
+
 bool clsGestorRed::booConectarAccesoCompartido() { return booConectar(false); }
 
 // Exclusive use only while no other workstation lives: asked while another
@@ -1126,68 +971,48 @@ bool clsGestorRed::booReconectarCompartido() {
 }
 
 // Whether another workstation lives: a slot of the users folder, other than
-// this one's, whose lock another open holds, or whose lock is free while its
-// holder still shows itself alive (its process on this machine, or its
-// lease: the locks do not reach it). A file this account cannot open, or
-// one of another kind, is nobody's slot. A slot's name proves nothing: a
-// co-worker may have removed the name of a live holder's slot (which it
-// makes again at its next lock), so every workstation whose own row stands
-// in the lock database and whose file is not at its name as that row names
-// it lives while it shows itself alive. Each slot is looked at by its own
-// file and each row by its own process or lease: nothing here reads the
-// machine's table of every lock.
+// this one's, whose lock another open holds, or any workstation's sign that
+// this one has not seen gone (SenalPuesto.h): its lock held, its process
+// running here, seen renewing, or not yet seen silent for a whole lapse. A
+// file this account cannot open, or one of another kind, is nobody's slot.
+// A slot's name proves nothing (a co-worker may have removed it under its
+// live holder): the signs are read whatever the slots show. Nothing here
+// reads the lock database: it holds no evidence of life.
 bool clsGestorRed::booOtroVivo() {
     if (!m_carpeta.valid()) return false;
-    QHash<QString, QString> puestos;  // each name's row
-    if (m_dtbRed) {
-        try {
-            auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"),
-                                              {kPuesto}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-            for (; !rs->Eof(); rs->MoveNext())
-                puestos.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString());
-        } catch (const vb::Error&) {
-        }
-    }
     using MensajesPrograma::Id;
     for (const QString& nombre : m_carpeta.names()) {
         if (!esNombreUsuario(nombre) || nombre == m_strFicheroUsuario) continue;
         const int fd = abrirSlot(m_carpeta, nombre);
         if (fd < 0) continue;
         const int error = fs::takeLock(fd, fs::LockKind::Exclusive);
-        if (error == EWOULDBLOCK || error == EAGAIN) {
-            // Held: by its workstation, or by a process that is none (a file
-            // nobody marked, or a slot whose maker is gone).
-            Testigo t = testigoDeSlot(fd);
-            const bool marcado = booMarcado(fd);
-            ::close(fd);
-            const auto fila = puestos.constFind(nombre);
-            if (fila != puestos.cend() && testigoDeFila(*fila).marca == t.marca) t = testigoDeFila(*fila);
-            m_strQuienImpide = marcado && procesoDe(t) != Proceso::Muerto
-                                   ? MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)})
-                                   : strQuienTieneFichero(m_carpeta.fd(), nombre, strRutaUsuario(nombre));
-            return true;
-        }
-        QString quien;
-        const bool vivo = error == 0 && booMarcado(fd) && booSigueVivo(nombre, fd, &quien);
         ::close(fd);
-        if (vivo) {
-            m_strQuienImpide = MensajesPrograma::texto(Id::QuienImpidePuesto, {quien});
-            return true;
-        }
+        if (error != EWOULDBLOCK && error != EAGAIN) continue;
+        // Held: by its workstation (named by its sign or its slot), or by a
+        // process that is none (a file nobody marked, or a slot whose maker
+        // is gone).
+        const int otro = abrirSlot(m_carpeta, nombre);
+        Testigo t = otro >= 0 ? testigoDeSlot(otro) : Testigo();
+        const bool marcado = otro >= 0 && booMarcado(otro);
+        if (otro >= 0) ::close(otro);
+        QString quien;
+        for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString()))
+            if (s.puesto == nombre && s.marca == t.marca && m_vigia.juzgar(s) != Vida::Ida) quien = strQuien(s);
+        m_strQuienImpide = !quien.isEmpty() ? MensajesPrograma::texto(Id::QuienImpidePuesto, {quien})
+                           : marcado && procesoDe(t) != ProcesoPuesto::Muerto
+                               ? MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)})
+                               : strQuienTieneFichero(m_carpeta.fd(), nombre, strRutaUsuario(nombre));
+        return true;
     }
-    for (auto it = puestos.cbegin(); it != puestos.cend(); ++it) {
-        const QString& nombre = it.key();
-        if (nombre == m_strFicheroUsuario) continue;
-        const Testigo t = testigoDeFila(it.value());
-        // Its file at its name, as its row names it, was looked at above.
-        struct stat st {};
-        if (esNombreUsuario(nombre) && m_carpeta.look(nombre, st) && S_ISREG(st.st_mode) &&
-            QString::number(qulonglong(st.st_ino)) == t.marca)
+    for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
+        const Vida vida = m_vigia.juzgar(s);
+        if (vida == Vida::Ida) {
+            VigiaPuestos::quitar(m_carpeta, s);
             continue;
-        if (booVive(t)) {
-            m_strQuienImpide = MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(nombre, t)});
-            return true;
         }
+        m_strQuienImpide = vida == Vida::Viva ? MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(s)})
+                                              : strCallada(s);
+        return true;
     }
     return false;
 }
@@ -1201,15 +1026,16 @@ QString clsGestorRed::strQuienTieneFichero(int dirfd, const QString& nombre, con
     struct stat st {};
     if (::fstatat(dirfd, enc(nombre).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return QString();
     const auto titular = fs::lockHolder(st.st_dev, st.st_ino);
-    if (titular && m_carpeta.valid() && !arranqueMaquina().isEmpty()) {
-        const auto inicio = inicioProceso(titular->pid);
+    const IdentidadPuesto& yo = IdentidadPuesto::propia();
+    if (titular && m_carpeta.valid() && !yo.arranque.isEmpty()) {
         for (const QString& slot : m_carpeta.names()) {
             if (!esNombreUsuario(slot)) continue;
             const int fd = abrirSlot(m_carpeta, slot);
             if (fd < 0) continue;
             const Testigo t = testigoDeSlot(fd);
             ::close(fd);
-            if (t.arranque == arranqueMaquina() && t.pid == titular->pid && inicio && *inicio == t.inicio)
+            if (t.quien.arranque == yo.arranque && t.quien.pid == titular->pid &&
+                procesoPuesto(t.quien) == ProcesoPuesto::Vivo)
                 return MensajesPrograma::texto(Id::QuienImpidePuesto, {strQuien(slot, t)});
         }
     }
@@ -1220,19 +1046,159 @@ QString clsGestorRed::strQuienTieneFichero(int dirfd, const QString& nombre, con
     return MensajesPrograma::texto(Id::QuienImpideFichero, {ruta, cuenta});
 }
 
-// Whether the holder of the slot open on `fd` (at its name, marked, its lock
-// free here) still shows itself alive: by its row under that name where the
-// row names this file (the lease), else by what the file says of it. `quien`
-// names it for a refusal.
+// Whether the holder of the slot `nombre` (at its name, marked, its lock
+// free here) may still live, as far as this workstation has seen: a sign
+// naming that place that it has not seen gone. Looked at without waiting.
+// `quien` names it for a refusal.
 bool clsGestorRed::booSigueVivo(const QString& nombre, int fd, QString* quien) {
-    Testigo t = testigoDeSlot(fd);
-    if (m_dtbRed) {
-        const QString fila = strUsuarioBloqueo(kPuesto, nombre);
-        if (!fila.isEmpty() && marcaDeFila(fila) == t.marca) t = testigoDeFila(fila);
+    (void)fd;
+    bool vivo = false;
+    for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
+        if (s.puesto != nombre) continue;
+        const Vida vida = m_vigia.juzgar(s);
+        if (vida == Vida::Ida) {
+            VigiaPuestos::quitar(m_carpeta, s);
+            continue;
+        }
+        vivo = true;
+        if (quien) *quien = vida == Vida::Viva ? strQuien(s) : strCallada(s);
     }
-    const bool vivo = booVive(t);
-    if (vivo && quien) *quien = strQuien(nombre, t);
     return vivo;
+}
+
+QString clsGestorRed::strCallada(const SenalLeida& s) const { return strCalladaDe(m_vigia, s); }
+
+// What a sign turns out to be, watched until it is known: alive (seen
+// renewing, its lock held, its process running here), gone, or silent past
+// three renewals. The wait (at most three renewals) is told in the wait
+// window, whose button stops it (nothing then: the start is not made).
+std::optional<Vida> clsGestorRed::veredicto(const SenalLeida& primera, bool hastaIda) {
+    SenalLeida s = primera;
+    const qint64 empezo = senal::ahoraMs();
+    for (;;) {
+        const Vida vida = m_vigia.juzgar(s);
+        if (vida == Vida::Viva || vida == Vida::Ida) return vida;
+        if (vida == Vida::Callada && !hastaIda) return vida;
+        ui::WaitRequest espera;
+        espera.title = tituloPuesto();
+        espera.text = hastaIda
+                          ? (euskera() ? QStringLiteral("%1 lanpostua libre geratu arte itxaroten: %2 s / %3 s.")
+                                       : QStringLiteral("Esperando a que quede libre el puesto %1: %2 s de %3 s."))
+                                .arg(s.puesto.isEmpty() ? s.fichero : s.puesto)
+                                .arg(m_vigia.msSinCambio(s) / 1000)
+                                .arg(senal::msLapso() / 1000)
+                          : (euskera() ? QStringLiteral("%1 lanpostua martxan dagoen egiaztatzen...")
+                                       : QStringLiteral("Comprobando si el puesto %1 sigue en marcha..."))
+                                .arg(s.puesto.isEmpty() ? s.fichero : s.puesto);
+        espera.stopCaption = euskera() ? QStringLiteral("&Utzi itxaroteari") : QStringLiteral("&Dejar de esperar");
+        espera.waitedMs = int(senal::ahoraMs() - empezo);
+        if (!ui::keepWaiting(espera)) return std::nullopt;
+        ::usleep(useconds_t(std::clamp<qint64>(senal::periodo().count() / 5, 10, 200) * 1000));
+        // Read again: gone from the folder, its workstation ended.
+        bool hallada = false;
+        for (const SenalLeida& otra : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
+            if (otra.fichero != s.fichero) continue;
+            s = otra;
+            hallada = true;
+        }
+        if (!hallada) return Vida::Ida;
+    }
+}
+
+// A sign whose holder may live beside a start that can take its locks:
+// watched until known. Alive, the locks do not reach (said, naming the
+// folder and the holder); gone, its sign goes; silent, the user is told when
+// its place frees and may wait for it in the wait window. False when the
+// start must not go on (told already).
+bool clsGestorRed::booAclarar(const SenalLeida& s) {
+    std::optional<Vida> vida = veredicto(s, false);
+    if (vida == Vida::Callada) {
+        const QString pregunta =
+            strCallada(s) + QStringLiteral("\r\n\r\n") +
+            (euskera() ? QStringLiteral("Libre geratu arte itxaron nahi duzu? (Ez: lanpostu hau ez da abiarazten.)")
+                       : QStringLiteral("¿Desea esperar a que quede libre? (No: este puesto no se inicia.)"));
+        if (ui::msgBox(pregunta, ui::Icon::Question, ui::Buttons::YesNo, tituloPuesto()) != ui::Answer::Yes) {
+            m_booArranqueDetenido = true;
+            return false;
+        }
+        vida = veredicto(s, true);
+    }
+    if (!vida) {
+        m_booArranqueDetenido = true;
+        return false;
+    }
+    if (*vida == Vida::Ida) {
+        VigiaPuestos::quitar(m_carpeta, s);
+        return true;
+    }
+    m_strSinCerrojos = strQuien(s);
+    return false;
+}
+
+// A slot met at a start with its lock free here, marked as its holder's:
+// taken only once no sign that may be its holder's stands. A sign naming it
+// is watched until known (booAclarar). A workstation starting that names no
+// place yet may be about to take this one: the start passes to the next
+// number, which no two starts can both make.
+bool clsGestorRed::booPlazaLibreAlArrancar(const QString& nombre, int fd) {
+    (void)fd;
+    for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
+        if (s.retenida && s.puesto != nombre) continue;  // its locks reach: the slot's lock says it all
+        if (!s.puesto.isEmpty() && s.puesto != nombre) continue;
+        const Vida vida = m_vigia.juzgar(s);
+        if (vida == Vida::Ida) {
+            VigiaPuestos::quitar(m_carpeta, s);
+            continue;
+        }
+        if (s.puesto.isEmpty()) return false;
+        if (s.retenida || vida == Vida::Viva) {
+            m_strSinCerrojos = strQuien(s);
+            return false;
+        }
+        if (!booAclarar(s)) return false;
+    }
+    return true;
+}
+
+// Whether another workstation's sign not seen gone names the place `nombre`.
+bool clsGestorRed::booNombradaPorOtro(const QString& nombre) {
+    for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
+        if (s.puesto != nombre) continue;
+        if (m_vigia.juzgar(s) != Vida::Ida) return true;
+        VigiaPuestos::quitar(m_carpeta, s);
+    }
+    return false;
+}
+
+// Every other workstation's sign once this one's names its place: one that
+// names a place whose lock this start can take (or this very place) while
+// it lives shows that the locks do not reach. One that names no place yet
+// looks at this one after it names its own.
+bool clsGestorRed::booNadieSinCerrojos() {
+    m_strSinCerrojos.clear();
+    for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
+        if (s.puesto.isEmpty() || (s.retenida && s.puesto != m_strFicheroUsuario)) continue;
+        if (s.puesto != m_strFicheroUsuario) {
+            // Its slot held against this open: the locks reach it.
+            const int fd = abrirSlot(m_carpeta, s.puesto);
+            const int error = fd >= 0 ? fs::takeLock(fd, fs::LockKind::Exclusive) : ENOENT;
+            if (fd >= 0) ::close(fd);
+            if (error == EWOULDBLOCK || error == EAGAIN) continue;
+        }
+        const Vida vida = m_vigia.juzgar(s);
+        if (vida == Vida::Ida) {
+            VigiaPuestos::quitar(m_carpeta, s);
+            continue;
+        }
+        if (vida == Vida::Viva || s.puesto == m_strFicheroUsuario) {
+            m_strSinCerrojos = strQuien(s);
+        } else if (booAclarar(s)) {
+            continue;
+        }
+        if (!m_strSinCerrojos.isEmpty()) AvisarSinCerrojos();
+        return false;
+    }
+    return true;
 }
 
 // A start that met a live holder's slot unlocked: this folder's locks do not
@@ -1255,10 +1221,11 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     m_strFallo.clear();
     if (!m_booGestionRed) return true;
     if (!booActivo()) {
-        avisarSinPuesto();
+        avisarSinPuesto(m_strCarpetaUsuarios);
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
+    ComprobarSenal();
     Desconectar();
     if (m_strBD_RED.trimmed().isEmpty()) {
         ui::msgBox(euskera() ? QStringLiteral("Blokeoen datu-basea adierazi behar da konektatu aurretik (strBD_RED).")
@@ -1536,8 +1503,6 @@ void clsGestorRed::Desconectar() {
 }
 
 void clsGestorRed::LiberarUsuario(bool quitar) {
-    // Its row is renewed no more once its name is let go.
-    DejarDeRenovar(m_strFicheroUsuario);
     if (m_fdUsuario >= 0) {
         // Removed while still locked, and only while the name leads to this
         // slot: whoever opens the name afterwards makes a new file, never one
@@ -1554,6 +1519,7 @@ void clsGestorRed::LiberarUsuario(bool quitar) {
     m_strMarca.clear();
     m_strFila.clear();
     m_desde = 0;
+    PublicarPuesto();
 }
 
 bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso) {
@@ -1634,6 +1600,7 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
         return true;
     }
     if (valor.isEmpty()) valor = QStringLiteral("-");
+    ComprobarSenal();
     m_strUsuarioenLinea.clear();
     m_strQuienImpide.clear();
     // A workstation that could not get back in after a connect tries again
@@ -1644,7 +1611,7 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
     if (!booAsegurarBase()) return false;
     if (!booAsegurarUsuario()) {
         m_falloConexion = FalloConexion::SinUsuario;
-        avisarSinPuesto();
+        avisarSinPuesto(m_strCarpetaUsuarios);
         return false;
     }
     for (int intento = 0; intento < 3; ++intento) {
@@ -1736,6 +1703,7 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
 // Only this workstation's own rows go: another's lock on the same value stays.
 void clsGestorRed::Desbloquear(const QString& objetoDado, const QString& valorDado) {
     if (!m_booGestionRed || !m_dtbRed) return;
+    ComprobarSenal();
     // Rows follow a slot that had to move, and a lock database replaced
     // meanwhile is the one they are deleted from.
     booAsegurarBase();
@@ -1761,22 +1729,42 @@ void clsGestorRed::DesmarcarEnUso(const QString& objeto, const QString& valor) {
 
 QString clsGestorRed::strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo) {
     if (fallo) fallo->clear();
-    std::shared_ptr<dao::Database> bd;
-    try {
-        bd = dao::DBEngine().OpenDatabase(rutaBDRed, false, true);
-        auto rs = bd->OpenRecordset(QStringLiteral("SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
-                                    dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        QString quien;
-        for (; !rs->Eof() && quien.isEmpty(); rs->MoveNext()) {
-            const QString nombre = rs->Fields(0).Value().toString();
-            const Testigo t = testigoDeFila(rs->Fields(1).Value().toString());
-            if (booVive(t)) quien = strQuien(nombre, t);
-        }
-        rs.reset();
-        bd->Close();
-        return quien;
-    } catch (const vb::Error& e) {
-        if (e.number() != dao::jet::FileNotFound && fallo) *fallo = MensajesPrograma::strMotivoBD(e, rutaBDRed);
+    // The users folder beside the lock database, as a start makes it.
+    const QString carpeta = BFG_FIC::strComponerRuta(fs::splitPath(BFG_FIC::strRutaSistema(rutaBDRed)).folder,
+                                                     QStringLiteral("_Usuarios"));
+    const fs::Folder usuarios = fs::Folder::open(carpeta, fs::Kind::AsFound).asShared();
+    if (!usuarios.valid()) {
+        // No users folder yet: no workstation ever ran.
+        if (usuarios.error() != ENOENT && fallo)
+            *fallo = ErrorFichero::strNoSePudo(ErrorFichero::Accion::Leer, usuarios.error(), carpeta,
+                                               BotonesEstandar::strIdiomaInstalado());
         return QString();
     }
+    // Each sign watched until it is known: its lock held, its process
+    // running here or its sign renewing is a workstation at work; a silent
+    // one is no proof of an end, and is said with the time its place frees.
+    VigiaPuestos vigia;
+    QList<SenalLeida> senales = vigia.leer(usuarios);
+    const qint64 hasta = senal::ahoraMs() + senal::msCallada();
+    while (!senales.isEmpty()) {
+        QList<SenalLeida> inciertas;
+        for (const SenalLeida& s : std::as_const(senales)) {
+            switch (vigia.juzgar(s)) {
+            case Vida::Viva: return strQuien(s);
+            case Vida::Ida: VigiaPuestos::quitar(usuarios, s); break;
+            case Vida::Callada:
+                if (fallo) *fallo = strCalladaDe(vigia, s);
+                return QString();
+            case Vida::Incierta: inciertas << s; break;
+            }
+        }
+        if (inciertas.isEmpty() || senal::ahoraMs() > hasta + senal::periodo().count()) break;
+        ::usleep(useconds_t(std::clamp<qint64>(senal::periodo().count() / 5, 10, 200) * 1000));
+        QList<SenalLeida> otra;
+        for (const SenalLeida& s : vigia.leer(usuarios))
+            for (const SenalLeida& i : std::as_const(inciertas))
+                if (s.fichero == i.fichero) otra << s;
+        senales = otra;
+    }
+    return QString();
 }

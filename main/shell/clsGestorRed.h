@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/shell/SenalPuesto.h"
 #include "platform/fs/sharedfolder.h"
 
 #include <QSet>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <sys/types.h>
@@ -33,8 +35,8 @@ class Error;
 //   new slot when a live workstation holds the name meanwhile);
 // - a holder is gone only when its slot file is there, marked as its holder's
 //   own, its lock can be taken and its name leads to it, and the holder no
-//   longer shows itself alive beyond its lock (its process on this machine
-//   holding that slot, else the lease it renews in its own row): then its
+//   longer shows itself alive beyond its lock (its sign of life,
+//   SenalPuesto.h, as this workstation has seen it): then its
 //   rows are deleted, then its file. A slot that is missing or not marked
 //   proves nothing: its rows stand while its holder shows itself alive. A
 //   lock that is free while its holder shows itself alive did not reach: a
@@ -135,13 +137,14 @@ public:
     static QString strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta);
 
     // A workstation of the installation whose lock database is `rutaBDRed`
-    // that shows itself alive (its process here, or its lease renewed), named
-    // as a refusal names it; empty when none does. Read without joining the
-    // installation, for what must be done while no workstation runs (an
-    // upgrade): a lock on a file does not reach another machine where the
-    // file system does not carry it, a lease does. A lock database that
-    // cannot be read is no proof: `fallo` says why (left empty when there is
-    // none yet: no workstation ever ran).
+    // that shows itself alive (its sign's lock held, its process here, or
+    // its sign seen renewing; the users folder beside the lock database),
+    // named as a refusal names it; empty when none does. Read without
+    // joining the installation, for what must be done while no workstation
+    // runs (an upgrade): a lock on a file does not reach another machine
+    // where the file system does not carry it, a renewal seen does. A
+    // folder that cannot be read, or a sign that stopped renewing, is no
+    // proof: `fallo` says why (left empty when no workstation ever ran).
     static QString strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo);
 
 private:
@@ -161,11 +164,16 @@ private:
     bool booOtroVivo();
     bool booSigueVivo(const QString& nombre, int fd, QString* quien = nullptr);
     void AvisarSinCerrojos() const;
-    class Vigencia;
+    void AvisarSlotNoCreado(const QString& ruta, int error) const;
     class Quieta;
     void PublicarPuesto();
-    void DejarDeRenovar(const QString& nombre);
-    void PararVigencia();
+    QString strCallada(const SenalLeida& s) const;
+    std::optional<Vida> veredicto(const SenalLeida& s, bool hastaIda);
+    bool booAclarar(const SenalLeida& s);
+    bool booPlazaLibreAlArrancar(const QString& nombre, int fd);
+    bool booNadieSinCerrojos();
+    bool booNombradaPorOtro(const QString& nombre);
+    void ComprobarSenal();
     QString strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const;
     void BorrarIdos();
     bool booReconectarCompartido();
@@ -202,13 +210,14 @@ private:
     bool m_booUsuarioNuevo = false;  // made by this start, not yet checked against the rows
     bool m_booNombreTomado = false;  // its own row stands under the slot's name
     QString m_strMarca;              // the slot file's mark that row names
-    QString m_strFila;               // that row as last written (the mark and the lease)
+    QString m_strFila;               // that row as last written
     qint64 m_desde = 0;              // since when this workstation holds its name
-    // Renews the lease in that row while it runs, on a thread of its own
-    // (made at the first row taken); m_strFila is brought up to date from it
-    // whenever this thread works on the row (Quieta).
-    std::unique_ptr<Vigencia> m_vigencia;
-    Par m_filaDejada;  // the name a move left and its row as last renewed
+    qint64 m_inicio = 0;             // since when it runs
+    // Its sign of life, published before it looks for the others, and what
+    // it has seen of theirs.
+    std::unique_ptr<SenalPropia> m_senal;
+    VigiaPuestos m_vigia;
+    bool m_booArranqueDetenido = false;  // the user chose not to wait for a silent holder (told)
     QString m_strSinCerrojos;        // the live holder a slot's free lock did not show
     QString m_strQuienImpide;
     bool m_booSinPreparar = false;   // the last slot could not be made, shared or marked

@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +52,47 @@ std::optional<gid_t> otherGroup(gid_t shown) {
 bool keepsMode(int fd, mode_t mode) {
     struct statx sx {};
     return ::fchmod(fd, mode) == 0 && fresh(fd, {}, sx) && (sx.stx_mode & 07777) == mode;
+}
+
+// Whether another process's open of the file `name` of `dirfd` is refused
+// the locks that `fd` holds: a POSIX record lock over the whole file and a
+// flock() lock. The child only opens and asks (never waiting); one that has
+// not answered within twenty seconds is ended, and proves nothing kept apart.
+bool locksKeptApart(int dirfd, const QByteArray& name, int fd) {
+    struct flock mine {};
+    mine.l_type = F_WRLCK;
+    mine.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &mine) != 0) return errno == ENOLCK ? false : true;
+    const pid_t child = ::fork();
+    if (child < 0) return true;  // nothing to ask with: no verdict
+    if (child == 0) {
+        // Only calls safe in a child of a threaded process.
+        const int other = ::openat(dirfd, name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (other < 0) ::_exit(8);
+        struct flock theirs {};
+        theirs.l_type = F_WRLCK;
+        theirs.l_whence = SEEK_SET;
+        const bool posix = ::fcntl(other, F_SETLK, &theirs) == 0;
+        const bool whole = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+        ::_exit((posix ? 1 : 0) | (whole ? 2 : 0));
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; (done = ::waitpid(child, &status, WNOHANG)) == 0 && waited < 20000; waited += 5) {
+        const struct timespec pause {0, 5 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return false;
+    }
+    mine.l_type = F_UNLCK;
+    ::fcntl(fd, F_SETLK, &mine);
+    if (done < 0 || !WIFEXITED(status)) return true;
+    // Opened and granted either lock: they are not kept apart. Not opened: no verdict.
+    const int code = WEXITSTATUS(status);
+    return code == 8 || code == 0;
 }
 
 }  // namespace
@@ -114,6 +159,7 @@ FileSystemCheck checkFileSystem(const Folder& folder) {
         // Not open through this name: removed at once, leaving no hidden twin.
         ::unlinkat(dirfd, second.constData(), 0);
     }
+    check.locksApart = locksKeptApart(dirfd, first, fd);
     // Closed before its name goes, so that a network file system keeps no
     // hidden twin of it.
     ::close(fd);

@@ -22,6 +22,11 @@
 // - a mode given to a file is kept (private 0600, a group's 0660 and so
 //   on): a mount that shows fixed modes (file_mode=) or refuses chmod would
 //   leave the workstations' files shut to each other or open to all.
+// - locks keep processes apart: while one open of a file holds a POSIX
+//   record lock and a flock() lock on it, another process's open of the same
+//   file is refused both. A mount that serves every process's locks as its
+//   own (a FUSE file system forwarding POSIX locks from its one process)
+//   lets the database engine's writers through at once, and damages it.
 // A file system without hard links is no lack: the file layer makes its
 // files another way there.
 //
@@ -31,7 +36,8 @@
 // name of the same kind, looks at both, gives the file the modes and a group
 // and reads each back from the file system (not its client's cache), then
 // removes both names. It waits on nothing and repeats nothing but the choice
-// of a free name: a few calls, whatever the folder holds. A folder where no
+// of a free name: a few calls, whatever the folder holds (the child is given
+// a bounded time, after which its locks count as not kept apart). A folder where no
 // file can be made is judged by nobody here (`error`): the access checks
 // that follow say what this account lacks there.
 namespace fs {
@@ -40,9 +46,10 @@ struct FileSystemCheck {
     bool oneIdentity = true;  // a file's two names are one file
     bool ownersShown = true;  // owners and groups are shown as they are
     bool modesKept = true;    // the modes given are kept
+    bool locksApart = true;   // a lock held through one open is refused to another process's open
     int error = 0;            // the check's file could not be made (errno): nothing judged
 
-    bool sound() const { return oneIdentity && ownersShown && modesKept; }
+    bool sound() const { return oneIdentity && ownersShown && modesKept && locksApart; }
 };
 
 // Looks at the file system of the open folder `folder` (one this account may

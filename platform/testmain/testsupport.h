@@ -221,6 +221,22 @@ inline QByteArray mountedWith() { return qgetenv(kMountVariable); }
 // mapping's. What cannot hold there is skipped, saying so.
 inline bool onSftpMount() { return mountedWith().startsWith("sshfs"); }
 
+// Whether this program was built with AddressSanitizer (which cannot start a
+// program where /proc cannot be read).
+constexpr bool conAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // Every folder above `path` lets everyone pass (an account of its own reaches
 // what lies there, as far as the folders go).
 inline bool othersPassAbove(const QString& path) {

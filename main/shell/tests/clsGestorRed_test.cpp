@@ -86,12 +86,25 @@ protected:
         const char* nombre;
         QStringList comoTitular, comoOtro;  // how each is started
     };
-    static std::vector<Invisible> invisibles(const QString& unshare) {
+    // Each with why it cannot be tried here (empty when it can): a namespace
+    // this machine will not make (a chroot, a container), or a program built
+    // with AddressSanitizer, which cannot run without /proc.
+    static std::vector<std::pair<Invisible, QString>> invisibles(const QString& unshare) {
         const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
                                   "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
         const QStringList otrosNumeros{unshare, "--pid", "--fork", "--kill-child", "--mount-proc", "--"};
-        return {{"the one asking has no /proc", {}, sinProc},
-                {"the holder in a process namespace of its own", otrosNumeros, {}}};
+        const auto falta = [](const QStringList& como) {
+            QProcess p;
+            p.start(como.first(), como.mid(1) + QStringList{QStringLiteral("true")});
+            if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
+            return QStringLiteral("%1 cannot be made here: %2")
+                .arg(como.mid(0, 3).join(u' '), QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        };
+        QString sinProcFalta = falta(sinProc);
+        if (testsupport::conAddressSanitizer())
+            sinProcFalta = QStringLiteral("a program built with AddressSanitizer cannot run without /proc");
+        return {{{"the one asking has no /proc", {}, sinProc}, sinProcFalta},
+                {{"the holder in a process namespace of its own", otrosNumeros, {}}, falta(otrosNumeros)}};
     }
     // On a fresh users folder and lock database, a holder started as `caso`
     // says, holding the declarant 11111111H, whose way back into the lock
@@ -120,6 +133,12 @@ protected:
 
     TempFolder carpeta;
 };
+
+// The entries of a users folder but the workstations' signs of life.
+QStringList sinSenales(QStringList nombres) {
+    nombres.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Senal_")); });
+    return nombres;
+}
 
 // The lock table's rows as they stand, but for the moment each running
 // workstation last renewed its lease (the second word of its own row), which
@@ -942,7 +961,7 @@ TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
                   (QStringList{"DECLARANTE|11111111H", "PUESTO|" + nombres[1]}));
         EXPECT_EQ(shelltest::filas(bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
         const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
-        EXPECT_EQ(QDir(usuariosRed).entryList(QDir::Files), quedan);
+        EXPECT_EQ(sinSenales(QDir(usuariosRed).entryList(QDir::Files)), quedan);
         // A third start of Ana's account in the sticky folder takes her dead slot over.
         if (modoCarpeta & S_ISVTX) {
             Puesto ana(programa(), usuariosRed, bd, como(61001));
@@ -1502,7 +1521,7 @@ TEST_F(GestorRed, AWorkstationEndingWithoutItsLockDatabaseLeavesItsRowsForTheNex
         EXPECT_TRUE(bloqueos().isEmpty());
         EXPECT_EQ(filas(bdRed(), "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='PUESTO'"), QStringList{"Usuario_0001.TXT"});
         EXPECT_TRUE(siguiente->booBloquear("DECLARANTE", "11111111H"));
-        EXPECT_EQ(QDir(usuarios()).entryList(QDir::Files), QStringList{"Usuario_0001.TXT"});
+        EXPECT_EQ(sinSenales(QDir(usuarios()).entryList(QDir::Files)), QStringList{"Usuario_0001.TXT"});
     }
 }
 
@@ -1800,8 +1819,11 @@ TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
         EXPECT_TRUE(caja.contains("README")) << caja.toStdString();
         EXPECT_EQ(segundo->linea(), "FAILED NO-SLOT");
         segundo->terminar();
-        EXPECT_EQ(QDir(compartida + "/_Usuarios").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                  QStringList{"Usuario_0001.TXT"});
+        // The first one's slot and sign alone.
+        const QStringList quedan =
+            QDir(compartida + "/_Usuarios").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_EQ(sinSenales(quedan), QStringList{"Usuario_0001.TXT"});
+        EXPECT_EQ(quedan.size(), 2) << quedan.join(u' ').toStdString();
         EXPECT_EQ(filasSinRenovar(bdFuente), antes);
         EXPECT_EQ(primero->orden("LOCK DECLARANTE 22222222J"), "OK");
         EXPECT_EQ(primero->orden("SLOT"), "SLOT Usuario_0001.TXT");
@@ -1821,9 +1843,15 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
-    // A lease renewed every 100 ms lapses 600 ms after its last renewal.
+    // A sign renewed every 100 ms is taken for gone 1.2 s after this one last saw it change.
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
-    for (const auto& caso : invisibles(unshare)) {
+    QStringList sinProbar;
+    for (const auto& [caso, falta] : invisibles(unshare)) {
+        if (!falta.isEmpty()) {
+            sinProbar << QStringLiteral("%1 (%2)").arg(caso.nombre, falta);
+            std::cout << "[ SKIPPED  ] " << caso.nombre << ": " << falta.toStdString() << std::endl;
+            continue;
+        }
         SCOPED_TRACE(caso.nombre);
         std::unique_ptr<Puesto> a;
         QString slotA;
@@ -1848,14 +1876,21 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
         EXPECT_TRUE(bloqueos().isEmpty());
         EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
     }
+    if (sinProbar.size() == 2) GTEST_SKIP() << sinProbar.join(QStringLiteral("; ")).toStdString();
 }
 
-// When the workstation under the slot `slot` last renewed its lease (ms
-// since the epoch, by its clock), as its own row says; 0 without one.
-qint64 renovadaDe(const QString& bd, const QString& slot) {
-    const QStringList fila =
-        filas(bd, QStringLiteral("SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='PUESTO' AND VALOR='%1'").arg(slot));
-    return fila.size() == 1 ? fila.first().section(u' ', 1, 1).toLongLong() : 0;
+// How many times the workstation holding the slot `slot` has renewed its
+// sign of life (the counter of its sign, in the users folder `usuarios`); 0
+// without one.
+qint64 renovadaDe(const QString& usuarios, const QString& slot) {
+    for (const QString& n : QDir(usuarios).entryList({"Senal_*.TXT"}, QDir::Files)) {
+        QFile f(usuarios + "/" + n);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> lineas = f.readAll().split('\n');
+        if (lineas.size() >= 2 && lineas.at(1).startsWith(slot.toUtf8() + ' '))
+            return QString::fromLatin1(lineas.at(0)).section(u' ', 1, 1).toLongLong();
+    }
+    return 0;
 }
 
 // A holder another workstation cannot look at (as above) whose main thread
@@ -1868,9 +1903,15 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
     if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
-    constexpr qint64 kPeriodo = 100;  // the lease lapses 600 ms after its last renewal
-    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QString::number(kPeriodo));
-    for (const auto& caso : invisibles(unshare)) {
+    // Renewed every 100 ms: silent after 300 ms, gone after 1.2 s unchanged.
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    QStringList sinProbar;
+    for (const auto& [caso, falta] : invisibles(unshare)) {
+        if (!falta.isEmpty()) {
+            sinProbar << QStringLiteral("%1 (%2)").arg(caso.nombre, falta);
+            std::cout << "[ SKIPPED  ] " << caso.nombre << ": " << falta.toStdString() << std::endl;
+            continue;
+        }
         SCOPED_TRACE(caso.nombre);
         std::unique_ptr<Puesto> a;
         QString slotA;
@@ -1880,18 +1921,18 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
         ASSERT_TRUE(linea.startsWith("SLOT ")) << linea.toStdString();
 
         ASSERT_EQ(a->orden("WAIT"), "WAITING");
-        const qint64 desde = renovadaDe(bdRed(), slotA);
+        const qint64 desde = renovadaDe(usuarios(), slotA);
         ASSERT_GT(desde, 0);
-        // Asked over and over until the holder has renewed its lease for
-        // twenty periods past the start of its wait (without its renewals
-        // it would have lapsed within six).
-        for (int ronda = 0; ronda < 400 && renovadaDe(bdRed(), slotA) - desde < 20 * kPeriodo; ++ronda) {
+        // Asked over and over until the holder has renewed its sign twenty
+        // times past the start of its wait (without its renewals it would
+        // be silent after three).
+        for (int ronda = 0; ronda < 400 && renovadaDe(usuarios(), slotA) - desde < 20; ++ronda) {
             SCOPED_TRACE(ronda);
             EXPECT_EQ(c.orden("EXCL"), "NO");
             EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
             ::usleep(50 * 1000);
         }
-        EXPECT_GE(renovadaDe(bdRed(), slotA) - desde, 20 * kPeriodo);
+        EXPECT_GE(renovadaDe(usuarios(), slotA) - desde, 20);
         EXPECT_EQ(c.orden("EXCL"), "NO");
         const QString quien = c.orden("WHO");
         EXPECT_TRUE(quien.contains(slotA)) << quien.toStdString();
@@ -1903,10 +1944,11 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
         EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
         a->terminar();
         EXPECT_TRUE(bloqueos().isEmpty());
-        EXPECT_EQ(renovadaDe(bdRed(), slotA), 0);
+        EXPECT_EQ(renovadaDe(usuarios(), slotA), 0);
         EXPECT_EQ(c.orden("EXCL"), "OK");
         c.terminar();
     }
+    if (sinProbar.size() == 2) GTEST_SKIP() << sinProbar.join(QStringLiteral("; ")).toStdString();
 }
 
 // A workstation whose lease is renewed all the time (every millisecond)

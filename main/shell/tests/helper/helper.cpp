@@ -23,7 +23,9 @@
 //                           its print module (no event loop meanwhile):
 //                           prints "WAITING", then "ENDED" once it ended
 //   QUIT                    ends, letting its slot go
-// Boxes are printed as "BOX <text>" and answered with their default button.
+// Boxes are printed as "BOX <text>" and answered with their default button
+// (a question "Yes", or "No" with GQ_HELPER_ANSWER_NO=1); a wait is printed
+// once as "WAIT <its first words>" and never stopped.
 //
 //   gq_shell_helper <program folder> <users folder> <lock database>
 //   gq_shell_helper --hold <database> [exclusive]   holds the database open (shared unless asked),
@@ -63,8 +65,21 @@ class PrintingHandler : public ui::Handler {
 public:
     ui::Answer messageBox(const ui::MessageRequest& r) override {
         std::cout << "BOX " << r.text.toStdString() << std::endl;
+        // The first button of a question: "Yes" (GQ_HELPER_ANSWER_NO=1: "No").
+        if (r.buttons == ui::Buttons::YesNo || r.buttons == ui::Buttons::YesNoCancel)
+            return qEnvironmentVariableIntValue("GQ_HELPER_ANSWER_NO") ? ui::Answer::No : ui::Answer::Yes;
         return ui::Answer::OK;
     }
+    bool keepWaiting(const ui::WaitRequest& r) override {
+        // Each wait told once, by its first words.
+        const QString inicio = r.text.section(u':', 0, 0);
+        if (inicio != m_espera) std::cout << "WAIT " << inicio.toStdString() << std::endl;
+        m_espera = inicio;
+        return true;
+    }
+
+private:
+    QString m_espera;
     std::optional<QString> inputBox(const ui::InputRequest&) override { return std::nullopt; }
     int execDialog(QDialog&) override { return 0; }
 };
@@ -135,6 +150,13 @@ int main(int argc, char** argv) {
         fs::setStepHook([cortarEn, usuarios](const char* paso, const QString& ruta) {
             if (cortarEn == paso && ruta.contains(usuarios)) ::kill(::getpid(), SIGKILL);
         });
+    }
+    // GQ_HELPER_START_AT=<file>: the start waits until that file exists, so
+    // that a test releases several starts at one moment.
+    const QByteArray barrera = qgetenv("GQ_HELPER_START_AT");
+    if (!barrera.isEmpty()) {
+        std::cout << "READY" << std::endl;
+        while (::access(barrera.constData(), F_OK) != 0) ::usleep(200);
     }
     std::unique_ptr<clsGestorRed> puesto = arrancar();
 
