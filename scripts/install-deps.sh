@@ -41,6 +41,7 @@ test_packages=(
   bindfs fuse3               # tests: a folder mounted as a network file system behaves (fuse3: the
                              # mount helpers of sshfs, which conflict with the older fuse package)
   sshfs openssh-sftp-server  # tests: an SFTP mount served through a pipe (no network, no daemon)
+  faketime                   # tests: a workstation whose machine's clock is ahead or behind
   clang libclang-rt-14-dev   # fuzz/run.sh only: clang with libFuzzer
 )
 if [ "$tests" -eq 1 ]; then packages+=("${test_packages[@]}"); fi

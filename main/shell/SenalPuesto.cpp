@@ -131,12 +131,9 @@ ProcesoPuesto procesoPuesto(const IdentidadPuesto& t) {
 namespace senal {
 
 std::chrono::milliseconds periodo() {
-    static const std::chrono::milliseconds p = [] {
-        bool ok = false;
-        const qint64 ms = qEnvironmentVariable("GQ130_VIGENCIA_PUESTO_MS").toLongLong(&ok);
-        return std::chrono::milliseconds(ok && ms > 0 ? ms : 5000);
-    }();
-    return p;
+    bool ok = false;
+    const qint64 ms = qEnvironmentVariable("GQ130_VIGENCIA_PUESTO_MS").toLongLong(&ok);
+    return std::chrono::milliseconds(ok && ms > 0 ? ms : 5000);
 }
 
 qint64 msCallada() { return 3 * periodo().count(); }

@@ -482,6 +482,14 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
             // when it is made.
             arriba.removeLeftovers(sinGrupo);
             m_carpeta = arriba.sub(carpeta.fileName(), true);
+            // A users folder made at this moment by another start through a
+            // mount whose locks do not reach this one may have been tidied
+            // away under it while it was born: the one that has the name now
+            // is the one used.
+            for (int vez = 0; vez < 5 && m_carpeta.valid() && !booCarpetaNombrada(arriba, carpeta.fileName()); ++vez)
+                m_carpeta = arriba.sub(carpeta.fileName(), true);
+            m_arriba = arriba.duplicate();
+            m_strNombreCarpeta = carpeta.fileName();
             error = m_carpeta.error();
             struct stat st {};
             if (m_carpeta.valid()) falta = strCarpetaSinGrupo(m_carpeta, m_strCarpetaUsuarios);
@@ -511,7 +519,10 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         // moment, the one that looks last sees the other's sign.
         if (!m_senal) m_senal = std::make_unique<SenalPropia>();
         m_inicio = ahora();
-        if (!m_senal->publicar(m_carpeta)) {
+        bool publicada = m_senal->publicar(m_carpeta);
+        for (int vez = 0; vez < 20 && !publicada && errno == ENOENT && booReabrirCarpeta(); ++vez)
+            publicada = m_senal->publicar(m_carpeta);
+        if (!publicada) {
             AvisarSlotNoCreado(m_carpeta.pathOf(QStringLiteral("Senal_XXXXXX.TXT")), errno);
             return false;
         }
@@ -525,6 +536,27 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
         return false;
     }
     return booActivo();
+}
+
+// The users folder held, gone from its name (removed under this start),
+// opened again as its name leads now. False when it was not gone, or the
+// name leads nowhere usable.
+bool clsGestorRed::booReabrirCarpeta() {
+    if (!m_arriba.valid()) return false;
+    // A network client may show the name a moment later than the folder.
+    if (booCarpetaNombrada(m_arriba, m_strNombreCarpeta)) ::usleep(100 * 1000);
+    fs::Folder otra = m_arriba.sub(m_strNombreCarpeta, true);
+    if (!otra.valid()) return false;
+    m_carpeta = otra.asShared();
+    errno = ENOENT;
+    return true;
+}
+
+// Whether the name `nombre` of `arriba` leads to the users folder held.
+bool clsGestorRed::booCarpetaNombrada(const fs::Folder& arriba, const QString& nombre) const {
+    struct stat nombrada {}, tenida {};
+    return ::fstatat(arriba.fd(), enc(nombre).constData(), &nombrada, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(m_carpeta.fd(), &tenida) == 0 && nombrada.st_dev == tenida.st_dev && nombrada.st_ino == tenida.st_ino;
 }
 
 QString clsGestorRed::strCarpetaSinGrupo(const fs::Folder& carpeta, const QString& ruta) {
@@ -574,6 +606,7 @@ bool clsGestorRed::booCrearUsuario(int desde) {
     // does not keep a file's lock across its names: bounded, not 9999 files.
     constexpr int kNacimientosPerdidos = 16;
     int perdidos = 0;
+    int reabiertas = 0;
     for (int numero = desde; numero <= 9999; ++numero) {
         const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(numero, 4, 10, QLatin1Char('0'));
         if (booAbrirUsuario(nombre)) return true;
@@ -586,6 +619,16 @@ bool clsGestorRed::booCrearUsuario(int desde) {
         // Told already (the user chose not to wait for a silent holder, or stopped waiting).
         if (m_booArranqueDetenido) return false;
         if (m_booSinPreparar || perdidos >= kNacimientosPerdidos || !esOcupado(errno)) {
+            // The users folder tidied away under this start by another's
+            // through a mount whose locks do not reach: the one named now is
+            // used, its sign published there again, and the search begun anew.
+            if (errno == ENOENT && reabiertas < 20 && booReabrirCarpeta()) {
+                ++reabiertas;
+                if (m_senal && m_senal->publicar(m_carpeta)) {
+                    numero = desde - 1;
+                    continue;
+                }
+            }
             AvisarSlotNoCreado(strRutaUsuario(nombre), errno);
             return false;
         }
@@ -1741,11 +1784,12 @@ QString clsGestorRed::strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo
         return QString();
     }
     // Each sign watched until it is known: its lock held, its process
-    // running here or its sign renewing is a workstation at work; a silent
-    // one is no proof of an end, and is said with the time its place frees.
+    // running here or its sign renewing is a workstation at work; one seen
+    // unchanged for a lapse is a gone one's. The wait is told in the wait
+    // window; stopped, a sign not yet known is no proof of an end.
     VigiaPuestos vigia;
     QList<SenalLeida> senales = vigia.leer(usuarios);
-    const qint64 hasta = senal::ahoraMs() + senal::msCallada();
+    const qint64 empezo = senal::ahoraMs();
     while (!senales.isEmpty()) {
         QList<SenalLeida> inciertas;
         for (const SenalLeida& s : std::as_const(senales)) {
@@ -1753,12 +1797,21 @@ QString clsGestorRed::strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo
             case Vida::Viva: return strQuien(s);
             case Vida::Ida: VigiaPuestos::quitar(usuarios, s); break;
             case Vida::Callada:
-                if (fallo) *fallo = strCalladaDe(vigia, s);
-                return QString();
             case Vida::Incierta: inciertas << s; break;
             }
         }
-        if (inciertas.isEmpty() || senal::ahoraMs() > hasta + senal::periodo().count()) break;
+        if (inciertas.isEmpty()) break;
+        ui::WaitRequest espera;
+        espera.title = tituloPuesto();
+        espera.text = (euskera() ? QStringLiteral("%1 lanpostua martxan dagoen egiaztatzen...")
+                                 : QStringLiteral("Comprobando si el puesto %1 sigue en marcha..."))
+                          .arg(inciertas.first().puesto.isEmpty() ? inciertas.first().fichero : inciertas.first().puesto);
+        espera.stopCaption = euskera() ? QStringLiteral("&Utzi itxaroteari") : QStringLiteral("&Dejar de esperar");
+        espera.waitedMs = int(senal::ahoraMs() - empezo);
+        if (!ui::keepWaiting(espera)) {
+            if (fallo) *fallo = strCalladaDe(vigia, inciertas.first());
+            return QString();
+        }
         ::usleep(useconds_t(std::clamp<qint64>(senal::periodo().count() / 5, 10, 200) * 1000));
         QList<SenalLeida> otra;
         for (const SenalLeida& s : vigia.leer(usuarios))

@@ -173,6 +173,8 @@ private:
     bool booPlazaLibreAlArrancar(const QString& nombre, int fd);
     bool booNadieSinCerrojos();
     bool booNombradaPorOtro(const QString& nombre);
+    bool booCarpetaNombrada(const fs::Folder& arriba, const QString& nombre) const;
+    bool booReabrirCarpeta();
     void ComprobarSenal();
     QString strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const;
     void BorrarIdos();
@@ -206,6 +208,8 @@ private:
     QString m_strFicheroConfigRed;
     QString m_strFicheroUsuario;
     fs::Folder m_carpeta;  // the users folder, opened once
+    fs::Folder m_arriba;   // the folder that holds it, and its name there
+    QString m_strNombreCarpeta;
     int m_fdUsuario = -1;
     bool m_booUsuarioNuevo = false;  // made by this start, not yet checked against the rows
     bool m_booNombreTomado = false;  // its own row stands under the slot's name

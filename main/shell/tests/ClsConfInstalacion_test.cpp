@@ -245,15 +245,39 @@ protected:
         shelltest::crearBDEscritura(escritura(), 1, "INSERT INTO PERSONAS VALUES ('11111111H', 'ANA');");
     }
     QString escritura() const { return local() + "/DA130D14.MDB"; }
-    // The lock database beside it, with the row of a workstation of another
-    // machine whose lease was last renewed at `renovada` (ms since the epoch).
-    void puestoEnOtraMaquina(qint64 renovada) const {
-        shelltest::crearBD(local() + "/GQ130N14.MDB",
-                           QStringLiteral("CREATE TABLE BLOQUEOS (OBJETO TEXT(50) NOT NULL, VALOR TEXT(50) NOT NULL, "
-                                          "USUARIO TEXT(255), PRIMARY KEY (OBJETO, VALOR));"
-                                          "INSERT INTO BLOQUEOS VALUES ('PUESTO', 'Usuario_0001.TXT', '77 %1 %1 1000 "
-                                          "otra-maquina:1 4321 99 oficina-2');")
-                               .arg(renovada));
+    // The sign of life of a workstation of another machine (its process
+    // unknown here, its lock not seen) in the users folder beside it:
+    // renewed every few milliseconds for as long as the returned object
+    // lives, or never (a workstation killed long ago).
+    struct SenalAjena {
+        std::atomic<bool> parar{false};
+        std::thread hilo;
+        ~SenalAjena() {
+            parar = true;
+            if (hilo.joinable()) hilo.join();
+        }
+    };
+    std::unique_ptr<SenalAjena> puestoEnOtraMaquina(bool renovando) const {
+        QDir().mkpath(local() + "/_Usuarios");
+        const QString fichero = local() + "/_Usuarios/Senal_Ajena1.TXT";
+        // Rewritten in place, as a workstation renews its own.
+        const auto escribir = [fichero](int cuenta) {
+            QFile f(fichero);
+            if (!f.open(QIODevice::ReadWrite)) return;
+            f.write(QStringLiteral("GQ130-SENAL %1\nUsuario_0001.TXT 77 1000 1000 otra-maquina:1 4321 99 oficina-2\n")
+                        .arg(cuenta, 8, 10, QLatin1Char('0'))
+                        .toUtf8());
+        };
+        escribir(1);
+        auto s = std::make_unique<SenalAjena>();
+        if (renovando)
+            s->hilo = std::thread([p = s.get(), escribir] {
+                for (int cuenta = 2; !p->parar; ++cuenta) {
+                    escribir(cuenta);
+                    ::usleep(5000);
+                }
+            });
+        return s;
     }
     QStringList restos() const {
         QStringList r = QDir(local()).entryList({"~GQ130-*", "*.part", "*.TMP", "*.tmp"}, QDir::AllEntries | QDir::Hidden);
@@ -263,8 +287,10 @@ protected:
 };
 
 TEST_F(VersionBD, AnOlderWriteDatabaseIsReplacedByTheConvertedCopyAndKept) {
-    // A workstation whose lease lapsed long ago holds nothing back.
-    puestoEnOtraMaquina(QDateTime::currentMSecsSinceEpoch() - 3600 * 1000);
+    // A workstation killed long ago holds nothing back: its sign, seen
+    // unchanged for a lapse, is taken for a gone one's and removed.
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("20"));
+    const auto muerto = puestoEnOtraMaquina(false);
     const QByteArray antes = readFile(escritura());
     EXPECT_TRUE(crear()->booCompletarInstalacion());
     EXPECT_EQ(lngLeerVersionBD(escritura()), 2);
@@ -313,9 +339,9 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
     } casos[] = {
         {"converter fails", Prep::ConversorFalla, {}, {}},
         {"held by a second process", Prep::OtroProceso, "está en uso en otro puesto", "Versión de la base de datos"},
-        // Where the lock does not reach: a workstation of another machine with its lease renewed.
-        {"a workstation elsewhere renewing its lease", Prep::PuestoEnOtraMaquina, "El puesto Usuario_0001.TXT (cuenta ", "Versión de la base de datos"},
-        {"a lock database that cannot be read", Prep::BloqueosIlegibles, "no se puede saber si otro puesto está trabajando", "Versión de la base de datos"},
+        // Where the lock does not reach: a workstation of another machine renewing its sign.
+        {"a workstation elsewhere renewing its sign", Prep::PuestoEnOtraMaquina, "El puesto Usuario_0001.TXT (cuenta ", "Versión de la base de datos"},
+        {"a users folder that cannot be read", Prep::BloqueosIlegibles, "no se puede saber si otro puesto está trabajando", "Versión de la base de datos"},
         {"newer", Prep::Nueva, "Está trabajando con una versión de programa inferior, debe instalarse la versión superior", "Versión de la base de datos"},
         {"template version 0", Prep::PlantillaCero, "La versión de base de datos de escritura no es valida : 0", "Versión de la base de datos"},
         {"missing", Prep::NoExiste, "DA130D14.MDB", "Versión de la base de datos"},
@@ -332,8 +358,11 @@ TEST_F(VersionBD, FailuresLeaveTheWriteDatabaseAsItWas) {
         if (c.prep == Prep::Basura) testsupport::writeFile(escritura(), QByteArray(3000, '\x07'));
         if (c.prep == Prep::SinVersion) shelltest::crearBD(escritura(), "CREATE TABLE PERSONAS (NIF TEXT);");
         QFile::remove(local() + "/GQ130N14.MDB");
-        if (c.prep == Prep::PuestoEnOtraMaquina) puestoEnOtraMaquina(QDateTime::currentMSecsSinceEpoch());
-        if (c.prep == Prep::BloqueosIlegibles) testsupport::writeFile(local() + "/GQ130N14.MDB", QByteArray(3000, '\x07'));
+        QDir(local() + "/_Usuarios").removeRecursively();
+        QFile::remove(local() + "/_Usuarios");
+        std::unique_ptr<SenalAjena> ajena;
+        if (c.prep == Prep::PuestoEnOtraMaquina) ajena = puestoEnOtraMaquina(true);
+        if (c.prep == Prep::BloqueosIlegibles) testsupport::writeFile(local() + "/_Usuarios", QByteArray(3000, '\x07'));
         conversor.falla = c.prep == Prep::ConversorFalla;
         const QByteArray antes = readFile(escritura());
         std::unique_ptr<shelltest::Sujecion> otro;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // What the shell's tests share: lock and user databases made from SQL, a second
 // workstation in its own process, and counts of rows.
 #include "main/shell/ConversorBD.h"
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <csignal>
 
 namespace shelltest {
 
@@ -120,13 +125,50 @@ public:
         enviar(texto);
         return linea();
     }
+    // SIGKILL: no chance to let anything go. Run through a program that
+    // forks (unshare --fork), the workstation itself is killed first, then
+    // what started it: killed with its starter alone it would see its input
+    // end and close in order.
     void matar() {
-        m_proceso.kill();  // SIGKILL: no chance to let anything go
+        std::vector<qint64> arbol{m_proceso.processId()};
+        for (size_t i = 0; i < arbol.size(); ++i) {
+            QFile hijos(QStringLiteral("/proc/%1/task/%1/children").arg(arbol[i]));
+            if (!hijos.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& h : hijos.readAll().split(' '))
+                if (const qint64 pid = h.trimmed().toLongLong(); pid > 0) arbol.push_back(pid);
+        }
+        for (auto it = arbol.rbegin(); it != arbol.rend(); ++it) ::kill(pid_t(*it), SIGKILL);
         m_proceso.waitForFinished(10000);
     }
     void terminar() {
         enviar(QStringLiteral("QUIT"));
         m_proceso.waitForFinished(10000);
+    }
+    // Its process (the helper's own, where `como` runs it by exec).
+    qint64 pid() const { return m_proceso.processId(); }
+    // The lines it prints up to the first that starts with one of `finales`
+    // ("SLOT ", "FAILED "...), that one last; the boxes' lines before it
+    // (a box's text may take several) joined to their box. Up to where it
+    // ended when it ends first.
+    QStringList lineasHasta(const QStringList& finales) {
+        QStringList r;
+        int vacias = 0;  // a blank line of a box's text, or half a minute of nothing (given up after a few)
+        for (QString l = linea(); !l.isEmpty() || (vacias < 10 && (m_proceso.canReadLine() ||
+                                                                   m_proceso.state() == QProcess::Running));
+             l = linea()) {
+            if (l.isEmpty()) {
+                ++vacias;
+                continue;
+            }
+            const bool fin = std::any_of(finales.cbegin(), finales.cend(), [&](const QString& a) { return l.startsWith(a); });
+            if (!fin && !r.isEmpty() && r.last().startsWith(QLatin1String("BOX ")) && !l.startsWith(QLatin1String("BOX ")) &&
+                !l.startsWith(QLatin1String("WAIT ")))
+                r.last() += QLatin1Char(' ') + l;
+            else
+                r << l;
+            if (fin) break;
+        }
+        return r;
     }
 
 private:

@@ -43,7 +43,11 @@ TEST_F(DaoTest, ADatabaseIsOpenedAndWrittenInItsOwnFolderWhateverProcIs) {
         ASSERT_TRUE(p.waitForFinished(-1));
         const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         if (out.startsWith("SKIP ")) GTEST_SKIP() << out.toStdString();
-        EXPECT_EQ(out, "DONE") << QString::fromUtf8(p.readAllStandardError()).toStdString();
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(out, "DONE") << err.toStdString();
+        // Under the sanitizers, the helper is checked to its end.
+        EXPECT_FALSE(err.contains(QLatin1String("Sanitizer"))) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
         auto db = engine.OpenDatabase(real + "/DA130D14.MDB", false, true);
         EXPECT_EQ(db->OpenRecordset("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'ESCRITO'", dao::dbOpenSnapshot)
                       ->value(0)

@@ -182,7 +182,12 @@ int withoutProc(const std::string& mode, const char* decoy, const QString& path,
         return 0;
     }
     std::fflush(stdout);
-    return execute(path, sql);
+    const int result = execute(path, sql);
+    // /proc back for what runs at the exit (LeakSanitizer reads the
+    // process's threads there): the trial is over.
+    if (mode == "forged") ::umount2("/proc", MNT_DETACH);
+    ::mount("proc", "/proc", "proc", 0, nullptr);
+    return result;
 }
 
 int dieAtBirth(const QString& path, const char* sql) {
