@@ -4,11 +4,13 @@
 #include "ModImp/clsMain.h"
 
 #include "ModImp/GruposDeclaraciones.h"
+#include "ModImp/Principal.h"
 #include "ModImp/Parada.h"
 #include "ModImp/clsMI130.h"
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/FuncionesBasicas.h"
+#include "common/MensajesPrograma.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
@@ -231,7 +233,9 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
     } alTerminar{*this};
     return ui::trapErrors(QStringLiteral("Realizar Declaraciones"), false, [&] {
         m_strMotivo.clear();
+        m_booFalloDicho = false;
         if (!booInicializarAplicacion()) {
+            if (m_booFalloDicho) return false;
             ui::msgBox(QStringLiteral("Error en la inicialización de objetos"), ui::Icon::Exclamation, ui::Buttons::OK,
                        QStringLiteral("Inicializar Objetos"));
             return false;
@@ -497,7 +501,28 @@ bool clsMain::booInicializarAplicacion() {
     });
     ejecutar("Cargando fichero de parámetros ...", [&] {
         bool aceptado = true;
-        if (!usar(objGestorParametros).booCargar_FicParametros(ficheroParametros, aceptado, false)) return false;
+        clsGestorParametros& parametros = usar(objGestorParametros);
+        const bool cargado = parametros.booCargar_FicParametros(ficheroParametros, aceptado, false);
+        // The entry window keeps what the user typed in the user's own file,
+        // and the run reads it back from there: a file it could not keep the
+        // values in, or cannot read again, is told as that, in the system's
+        // language (the run has read no language yet), never as a value missing.
+        if (ficheroParametros.trimmed().isEmpty() && (cargado ? aceptado : !parametros.strFicheroNoGuardado.isEmpty())) {
+            const QString fichero = cargado ? parametros.strFicheroParametros : parametros.strFicheroNoGuardado;
+            const QString idioma = MensajesPrograma::strIdiomaSistema();
+            const QString causa = Principal::strCausaParametros(fichero, idioma, true);
+            if (!causa.isEmpty() || !cargado) {
+                m_strMotivo =
+                    causa.isEmpty()
+                        ? MensajesPrograma::texto(idioma, MensajesPrograma::Id::FicheroNoEscribible, {fichero})
+                        : MensajesPrograma::texto(idioma, MensajesPrograma::Id::ParametrosNoGuardados, {fichero, causa});
+                ui::msgBox(m_strMotivo, ui::Icon::Exclamation, ui::Buttons::OK,
+                           MensajesPrograma::texto(idioma, MensajesPrograma::Id::TituloModuloImpresion));
+                m_booFalloDicho = true;
+                return false;
+            }
+        }
+        if (!cargado) return false;
         m_booContinuar = aceptado;
         return true;
     });
