@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ struct ModoHijo {
         for (qsizetype i = 1; i < args.size() && !args.at(i).isEmpty(); ++i) salida.write(args.at(i) + '\n');
         salida.close();
         const QByteArray modo = qgetenv("GQ_FILING_SALIDA");
+        // What a print module says on its standard error before it ends.
+        const QByteArray dicho = qgetenv("GQ_FILING_DICHO");
+        if (!dicho.isEmpty()) std::fputs(dicho.constData(), stderr);
         if (modo == "kill") ::kill(::getpid(), SIGKILL);
         std::_Exit(modo.toInt());
     }
@@ -81,8 +85,44 @@ TEST_F(Servicios, ThePrintModuleCountsAsRunOnlyWhenItEndedWithStatusZero) {
     }
     h.answerMessage(ui::Answer::OK);
     EXPECT_FALSE(g->booLlamarModuloImpresion(dir.filePath(QStringLiteral("no/existe")), {}));
-    EXPECT_EQ(h.messages().back().title, QStringLiteral("booLanzarProceso"));
+    EXPECT_EQ(h.messages().back().title, QStringLiteral("Módulo de impresión"));
+    EXPECT_TRUE(h.messages().back().text.startsWith(QStringLiteral("No se pudo iniciar el módulo de impresión ")))
+        << h.messages().back().text.toStdString();
     EXPECT_TRUE(g->booLlamarModuloImpresion(QStringLiteral("  "), {}));
+}
+
+// A module that never ran its declarations says why on its standard error:
+// the user reads that reason, as the module said it in the run's language,
+// under a title in the user's, never a procedure's name nor a bare status.
+TEST_F(Servicios, ThePrintModulesReasonReachesTheUserInTheUsersLanguage) {
+    testsupport::ScopedEnv hijo("GQ_FILING_HIJO", dir.filePath(QStringLiteral("args.txt")));
+    testsupport::ScopedEnv salida("GQ_FILING_SALIDA", QStringLiteral("1"));
+    const QString programa = QCoreApplication::applicationFilePath();
+    struct Caso {
+        const char* idioma;
+        const char* dicho;
+        const char* titulo;
+        const char* texto;
+    } const casos[] = {
+        {"C", "RED13014 (sin pantalla) Carpeta de trabajo: aviso\nRED13014: No se puede usar la carpeta /x: motivo.\n",
+         "Módulo de impresión", "El módulo de impresión no imprimió nada:\r\nNo se puede usar la carpeta /x: motivo."},
+        {"E", "RED13014: Ezin da /x karpeta erabili: arrazoia.\n", "Inprimatze-modulua",
+         "Inprimatze-moduluak ez du ezer inprimatu:\r\nEzin da /x karpeta erabili: arrazoia."},
+        {"E", "", "Inprimatze-modulua", "Inprimatze-modulua 1 kodearekin amaitu da."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.dicho);
+        testsupport::ScopedEnv dicho("GQ_FILING_DICHO", QString::fromUtf8(c.dicho));
+        g->strIdioma(QString::fromLatin1(c.idioma));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(g->booLlamarModuloImpresion(programa, {QStringLiteral("p.ini")}));
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().back().title, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(h.messages().back().text, QString::fromUtf8(c.texto));
+    }
+    EXPECT_EQ(clsGesPresentacion::strMotivoModulo("RED13014: uno\nRED13014 (sin pantalla) T: caja\nRED13014: dos\n"),
+              QStringLiteral("dos"));
+    EXPECT_EQ(clsGesPresentacion::strMotivoModulo("otra cosa\n"), QString());
 }
 
 TEST_F(Servicios, TheDirectDebitAndPaymentLetterNotice) {
