@@ -188,8 +188,10 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
                                           : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
     if (error != 0) {
         if (propia.valid()) m_temporal.removeWorkFolder(nombre, propia);
+        // The named folder that was refused first is part of the reason.
         m_strMotivo = MensajesPrograma::texto(m_strIdioma, MensajesPrograma::Id::TrabajoPropiaNoCreada,
                                               {temporal, MensajesPrograma::strCausa(error, temporal, temporal, m_strIdioma)});
+        if (!m_strAviso.isEmpty()) m_strMotivo = m_strAviso + QLatin1Char(' ') + m_strMotivo;
         return;
     }
     // Held while the run lives, through the folder's own open.

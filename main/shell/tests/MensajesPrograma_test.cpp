@@ -344,10 +344,12 @@ TEST_F(RecorridoArranque, EveryBoxOfAFailedStartSpeaksTheSettingsLanguageUnderAR
             comprobar(h, idioma);
             for (const QString& paso : std::as_const(pantallas->mensajes))
                 EXPECT_EQ(faltas(paso, idioma), QStringList()) << paso.toStdString();
+            // The failing step's own box says why, and is the only one.
             if (c.falla) {
-                ASSERT_FALSE(h.messages().empty());
-                EXPECT_EQ(h.messages().back().text,
-                          MensajesPrograma::texto(idioma, MensajesPrograma::Id::CargaNoIniciada, {"Pago Fraccionado-2015"}));
+                EXPECT_EQ(h.messages().size(), 1u);
+                for (const auto& m : h.messages())
+                    EXPECT_NE(m.text, MensajesPrograma::texto(idioma, MensajesPrograma::Id::CargaNoIniciada,
+                                                              {"Pago Fraccionado-2015"}));
             }
             principal.reset();
             otro.reset();

@@ -125,6 +125,39 @@ TEST_F(Servicios, ThePrintModulesReasonReachesTheUserInTheUsersLanguage) {
     EXPECT_EQ(clsGesPresentacion::strMotivoModulo("otra cosa\n"), QString());
 }
 
+// The built print module refused (no working folder it may use: the one
+// its parameters name lies below a file, and its temporary folder is a
+// file): the user reads the module's own reason in the run's language, under
+// a title in that language.
+TEST_F(Servicios, TheBuiltModulesRefusalReachesTheUserInTheRunsLanguage) {
+    const QString modulo = QStringLiteral(GQ_PROGRAM_DIR "/ModImp/RED13014");
+    const QString fichero = dir.filePath(QStringLiteral("un fichero"));
+    testsupport::writeFile(fichero, "no es una carpeta");
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", fichero);
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        const QString parametros = dir.filePath(QStringLiteral("p%1.ini").arg(QLatin1String(idioma)));
+        testsupport::writeFile(parametros, "[Parametros]\r\nIDIOMA=" + QByteArray(idioma) + "\r\n[VOV]\r\nCarpetaTrabajo=" +
+                                               (fichero + "/ModImp").toUtf8() + "\r\n");
+        g->strIdioma(QString::fromLatin1(idioma));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(g->booLlamarModuloImpresion(modulo, {parametros}));
+        ASSERT_FALSE(h.messages().empty());
+        const ui::MessageRequest& caja = h.messages().back();
+        const bool eu = *idioma == 'E';
+        EXPECT_EQ(caja.title, QString::fromUtf8(eu ? "Inprimatze-modulua" : "Módulo de impresión"));
+        const QString inicio = eu ? "Inprimatze-moduluak ez du ezer inprimatu:\r\nEzin da lan-karpeta propiorik sortu hemen: "
+                                  : "El módulo de impresión no imprimió nada:\r\nNo se puede crear una carpeta de trabajo propia en ";
+        EXPECT_TRUE(caja.text.startsWith(inicio.section("\r\n", 0, 0) + "\r\n")) << caja.text.toStdString();
+        // Why the folder the parameters name was not used, then why no folder of its own could be had.
+        const QString nombrada = eu ? "Ezin da " + fichero + "/ModImp karpeta erabili: "
+                                    : "No se puede usar la carpeta " + fichero + "/ModImp: ";
+        EXPECT_TRUE(caja.text.contains("\r\n" + nombrada)) << caja.text.toStdString();
+        EXPECT_TRUE(caja.text.contains(inicio.section("\r\n", 1) + fichero + ": ")) << caja.text.toStdString();
+        EXPECT_TRUE(caja.text.contains(fichero + (eu ? " ez da karpeta bat" : " no es una carpeta"))) << caja.text.toStdString();
+    }
+}
+
 TEST_F(Servicios, TheDirectDebitAndPaymentLetterNotice) {
     QWidget ventana;
     ventana.show();
