@@ -134,6 +134,7 @@ QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdio
     if (hay && !S_ISREG(st.st_mode)) return MensajesPrograma::texto(p_strIdioma, Id::CausaNoEsFichero, {ruta});
     if (error == EMLINK || error == ELOOP || error == EINVAL || error == ENXIO)
         return MensajesPrograma::texto(p_strIdioma, Id::CausaNoEsFichero, {ruta});
+    if (error == EACCES || error == EPERM) return MensajesPrograma::texto(p_strIdioma, Id::CausaSinPermisoLectura, {ruta});
     return MensajesPrograma::strCausa(error, ruta, ruta, p_strIdioma);
 }
 

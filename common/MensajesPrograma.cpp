@@ -425,6 +425,7 @@ constexpr Entrada kTextos[] = {
      "un fichero solo suyo",
      "%1 '%2' kontuaren esteka da, eta programak ez du haren bidez idazten; ezabatu, eta programak zurea bakarrik den "
      "fitxategi bat sortuko du bertan"},
+    {Id::CausaSinPermisoLectura, "no tiene permiso para leer %1", "ez duzu %1 irakurtzeko baimenik"},
     {Id::TrabajoPropiaNoCreada, "No se puede crear una carpeta de trabajo propia en %1: %2.",
      "Ezin da lan-karpeta propiorik sortu hemen: %1: %2."},
     {Id::TrabajoEnUso,

@@ -221,6 +221,7 @@ enum class Id {
     CausaFicheroNoExiste,
     CausaNoEsFichero,
     CausaEnlaceDeOtraCuenta,
+    CausaSinPermisoLectura,
     TrabajoPropiaNoCreada,
     TrabajoEnUso,
     TrabajoNoUsable,

@@ -150,6 +150,43 @@ TEST(ProgramaParametros, AParametersFileThatCannotBeReadIsToldWithItsCause) {
     }
 }
 
+// The causes as the start finds them where the test needs another account:
+// a co-worker's link at the file's name in a folder the group writes, and a
+// file this account may not read.
+TEST(ProgramaParametros, ACoWorkersLinkAtTheParametersFileIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a co-worker's link is tried only as root";
+    constexpr uid_t kOtra = testsupport::kUnprivilegedId - 1;
+    testsupport::TempFolder t;
+    const QString oficina = t.path(QStringLiteral("oficina"));
+    ASSERT_TRUE(QDir().mkpath(oficina));
+    ASSERT_EQ(::chmod(enc(oficina).constData(), 02770), 0);
+    const QString propio = t.file(QStringLiteral("propio.ini"), "[Parametros]\r\nIDIOMA=E\r\n");
+    const QString enlace = oficina + "/p.ini";
+    ASSERT_EQ(::symlink(enc(propio).constData(), enc(enlace).constData()), 0);
+    ASSERT_EQ(::lchown(enc(enlace).constData(), kOtra, kOtra), 0);
+    for (const char* idioma : {"C", "E"}) {
+        const QString causa = Principal::strCausaParametros(enlace, QString::fromLatin1(idioma));
+        EXPECT_EQ(causa, MensajesPrograma::texto(idioma, MensajesPrograma::Id::CausaEnlaceAjeno,
+                                                 {enlace, fs::accountName(kOtra)}));
+        // Its language is not read through the link: the system's is spoken.
+        const QString rechazo = Principal::strRechazoArranque(enlace, QString::fromLatin1(idioma));
+        EXPECT_EQ(rechazo, MensajesPrograma::texto(idioma, MensajesPrograma::Id::ParametrosNoLeidos, {enlace, causa}));
+    }
+    ScopedEnv sistema("LC_ALL", QStringLiteral("es_ES.UTF-8"));
+    EXPECT_EQ(Principal::strIdiomaArranque(enlace), QStringLiteral("C"));
+    EXPECT_EQ(Principal::strIdiomaArranque(propio), QStringLiteral("E"));
+}
+
+TEST(ProgramaParametros, AParametersFileThisAccountMayNotReadIsToldSo) {
+    if (testsupport::ranAsUnprivileged()) return;
+    testsupport::TempFolder t;
+    const QString cerrado = t.file(QStringLiteral("p.ini"), "[Parametros]\r\nIDIOMA=E\r\n");
+    ASSERT_EQ(::chmod(enc(cerrado).constData(), 0), 0);
+    for (const char* idioma : {"C", "E"})
+        EXPECT_EQ(Principal::strCausaParametros(cerrado, QString::fromLatin1(idioma)),
+                  MensajesPrograma::texto(idioma, MensajesPrograma::Id::CausaSinPermisoLectura, {cerrado}));
+}
+
 // What the user accepted in the entry window but could not be kept where
 // the run reads it again is told as that, naming the file and why.
 TEST(ProgramaParametros, ValuesTheEntryWindowCouldNotKeepAreToldAsNotKept) {
