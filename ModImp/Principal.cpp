@@ -105,6 +105,10 @@ QString strIdiomaArranque(const QString& p_strFicheroParametros) {
                        .compare(QLatin1String("E"), Qt::CaseInsensitive) == 0
                    ? QStringLiteral("E")
                    : QStringLiteral("C");
+    // Started by the main program, the language its user reads.
+    const QString llamador = qEnvironmentVariable("GQ130_IDIOMA").trimmed();
+    if (!llamador.isEmpty())
+        return llamador.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ? QStringLiteral("E") : QStringLiteral("C");
     return MensajesPrograma::strIdiomaSistema();
 }
 

@@ -95,7 +95,8 @@ private:
 
 // The language a run speaks before it has read its parameters: that of the
 // parameters file (key "IDIOMA": "E" Basque), else, for a run by hand or a
-// file that cannot be read, the system's (MensajesPrograma::strIdiomaSistema).
+// file that cannot be read, the one the main program names for its user
+// (GQ130_IDIOMA), else the system's (MensajesPrograma::strIdiomaSistema).
 QString strIdiomaArranque(const QString& p_strFicheroParametros);
 
 // Why the parameters file `p_strFichero` cannot be read as the run reads it

@@ -146,8 +146,10 @@ bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strPrograma, 
     } cierre{salida};
     QString error;
     const QString ruta = BFG_FIC::strRutaSistema(programa);
-    const qint64 pid = salida >= 0 ? win::startProgram(ruta, p_colArgumentos, salida, {}, &error)
-                                   : win::startProgram(ruta, p_colArgumentos, &error);
+    // The module speaks the user's language also where it cannot read the
+    // parameters that name it.
+    const QStringList entorno{QStringLiteral("GQ130_IDIOMA=") + m_idioma};
+    const qint64 pid = win::startProgram(ruta, p_colArgumentos, salida, entorno, &error);
     if (pid == 0) {
         ui::msgBox(MensajesPrograma::texto(m_idioma, Msg::ModuloNoIniciado, {programa, error}), ui::Icon::Information,
                    ui::Buttons::OK, titulo);

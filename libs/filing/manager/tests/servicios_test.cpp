@@ -155,6 +155,16 @@ TEST_F(Servicios, TheBuiltModulesRefusalReachesTheUserInTheRunsLanguage) {
         EXPECT_TRUE(caja.text.contains("\r\n" + nombrada)) << caja.text.toStdString();
         EXPECT_TRUE(caja.text.contains(inicio.section("\r\n", 1) + fichero + ": ")) << caja.text.toStdString();
         EXPECT_TRUE(caja.text.contains(fichero + (eu ? " ez da karpeta bat" : " no es una carpeta"))) << caja.text.toStdString();
+        // Parameters it cannot read: said in the user's language all the same.
+        const QString ninguno = dir.filePath(QStringLiteral("ninguno.ini"));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(g->booLlamarModuloImpresion(modulo, {ninguno}));
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().back().text,
+                  eu ? "Inprimatze-moduluak ez du ezer inprimatu:\r\nEzin da " + ninguno +
+                           " parametro-fitxategia irakurri: fitxategia ez dago."
+                     : "El módulo de impresión no imprimió nada:\r\nNo se puede leer el fichero de parámetros " +
+                           ninguno + ": el fichero no existe.");
     }
 }
 
