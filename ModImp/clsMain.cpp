@@ -395,11 +395,19 @@ void clsMain::TomarEstadoPrevio() {
     m_estadoPrevio = EstadoPrevio();
     m_estadoPrevio.tomado = true;
     // What was born before this moment is stamped earlier, however fine the
-    // file system's stamps; what the run makes comes well after it, past the
-    // tick of a file system with coarse stamps.
+    // file system's stamps. The kernel stamps what is made with its coarse
+    // clock, up to a tick behind this one: the run goes on only once that
+    // clock has passed the moment, so that what it makes is stamped later.
     struct timespec ahora {};
     ::clock_gettime(CLOCK_REALTIME, &ahora);
     m_estadoPrevio.inicio = qint64(ahora.tv_sec) * 1000000000 + ahora.tv_nsec;
+    for (int i = 0; i < 1000; ++i) {
+        struct timespec grueso {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &grueso);
+        if (qint64(grueso.tv_sec) * 1000000000 + grueso.tv_nsec > m_estadoPrevio.inicio) break;
+        const struct timespec pausa {0, 500000};
+        ::nanosleep(&pausa, nullptr);
+    }
     if (objGestorParametros) {
         for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
             const QString ruta = objGestorParametros->strParametro(QString::fromLatin1(clave)).trimmed();
