@@ -20,6 +20,9 @@
 #include <QRadioButton>
 #include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <utility>
 #include <vector>
 
@@ -341,6 +344,39 @@ TEST_F(Arranque, AFailedStartShowsOneBoxAndLeavesNothingBehind) {
             QFile::rename(lectura + ".aparte", lectura);
         }
     }
+}
+
+// A network installation reached through a co-worker's link in a folder
+// the group writes: the start names the link, in one box, in the settings'
+// language; nothing behind the link is changed.
+TEST_F(Arranque, ANetworkFolderBehindACoWorkersLinkIsToldAsThatLink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a co-worker's link is tried only as root";
+    constexpr uid_t kOtra = testsupport::kUnprivilegedId - 1;
+    const QString real = carpeta.path("real"), oficina = carpeta.path("oficina"), enlace = oficina + "/gq130";
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QDir().mkpath(oficina));
+    for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) ASSERT_TRUE(QFile::copy(programa() + "/" + f, real + "/" + f));
+    ASSERT_EQ(::chmod(QFile::encodeName(oficina).constData(), 02770), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(enlace).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), kOtra, kOtra), 0);
+    const QByteArray antes = readFile(real + "/DA130D14.MDB") + readFile(real + "/GQ130N14.MDB");
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        QDir(local()).removeRecursively();
+        instalado();
+        win::profile::writeStrings(ini(), "Instalacion", {{"TipoInstalacion", "RED"}, {"CarpetaRed", enlace}});
+        win::profile::writeString(ini(), "Opciones", "Idioma", idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        EXPECT_FALSE(crear()->Main());
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString texto = h.messages().at(0).text;
+        EXPECT_TRUE(texto.contains(enlace)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(*idioma == 'E' ? "Ez da aurkitzen" : "No se encuentra")) << texto.toStdString();
+        EXPECT_EQ(ventana->veces, 0);
+    }
+    EXPECT_EQ(readFile(real + "/DA130D14.MDB") + readFile(real + "/GQ130N14.MDB"), antes);
 }
 
 // A step that failed without a word of its own is told by the closing box,
