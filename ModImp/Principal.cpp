@@ -7,6 +7,7 @@
 #include "common/BFG_FINI.h"
 #include "common/MensajesPrograma.h"
 #include "libs/printsupport/clsGestorProgreso.h"
+#include "libs/printsupport/frmCargarParametros.h"
 #include "libs/tools/clsGestorMarImpMI.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -20,11 +21,13 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,18 +96,79 @@ QString strRutaDeTrabajo(const fs::Folder& p_Carpeta, const QString& p_strRuta) 
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
 
+QString strIdiomaArranque(const QString& p_strFicheroParametros) {
+    if (!p_strFicheroParametros.trimmed().isEmpty() &&
+        strCausaParametros(p_strFicheroParametros, QStringLiteral("C")).isEmpty())
+        return BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("Parametros"), QStringLiteral("IDIOMA"),
+                                         QString())
+                       .trimmed()
+                       .compare(QLatin1String("E"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("E")
+                   : QStringLiteral("C");
+    // Started by the main program, the language its user reads.
+    const QString llamador = qEnvironmentVariable("GQ130_IDIOMA").trimmed();
+    if (!llamador.isEmpty())
+        return llamador.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ? QStringLiteral("E") : QStringLiteral("C");
+    return MensajesPrograma::strIdiomaSistema();
+}
+
+QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdioma, bool p_booSeEscribe) {
+    using MensajesPrograma::Id;
+    const QString ruta = BFG_FIC::strRutaSistema(p_strFichero.trimmed());
+    const fs::PathParts partes = fs::splitPath(ruta);
+    const fs::Folder carpeta = fs::Folder::open(partes.folder, fs::Kind::AsFound);
+    if (!carpeta.valid()) return MensajesPrograma::strCausaCarpeta(carpeta, partes.folder, p_strIdioma);
+    if (p_booSeEscribe) {
+        struct stat st {};
+        if (::fstatat(carpeta.fd(), QFile::encodeName(partes.name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode) && st.st_uid != ::geteuid() && st.st_uid != 0)
+            return MensajesPrograma::texto(p_strIdioma, Id::CausaEnlaceDeOtraCuenta, {ruta, fs::accountName(st.st_uid)});
+    }
+    const int fd = carpeta.openExisting(partes.name, fs::Use::Read);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    const int error = errno;
+    struct stat st {};
+    const bool hay = ::fstatat(carpeta.fd(), QFile::encodeName(partes.name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!hay && error == ENOENT) return MensajesPrograma::texto(p_strIdioma, Id::CausaFicheroNoExiste);
+    if (hay && S_ISLNK(st.st_mode))
+        return MensajesPrograma::texto(p_strIdioma, Id::CausaEnlaceAjeno, {ruta, fs::accountName(st.st_uid)});
+    if (hay && !S_ISREG(st.st_mode)) return MensajesPrograma::texto(p_strIdioma, Id::CausaNoEsFichero, {ruta});
+    if (error == EMLINK || error == ELOOP || error == EINVAL || error == ENXIO)
+        return MensajesPrograma::texto(p_strIdioma, Id::CausaNoEsFichero, {ruta});
+    if (error == EACCES || error == EPERM) return MensajesPrograma::texto(p_strIdioma, Id::CausaSinPermisoLectura, {ruta});
+    return MensajesPrograma::strCausa(error, ruta, ruta, p_strIdioma);
+}
+
+QString strRechazoArranque(const QString& p_strLineaOrdenes, const QString& p_strIdioma) {
+    using MensajesPrograma::Id;
+    if (!p_strLineaOrdenes.trimmed().isEmpty()) {
+        const QString causa = strCausaParametros(p_strLineaOrdenes, p_strIdioma);
+        return causa.isEmpty() ? QString()
+                               : MensajesPrograma::texto(p_strIdioma, Id::ParametrosNoLeidos,
+                                                         {p_strLineaOrdenes.trimmed(), causa});
+    }
+    // The run by hand: what the user types is kept in the user's own folder.
+    const QString carpeta = win::userFolder();
+    const QString rechazo = MensajesPrograma::strRechazoCarpetaPropia(carpeta, p_strIdioma);
+    if (!rechazo.isEmpty()) return rechazo;
+    const QString fichero = frmCargarParametros::strFicheroRecordado();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(BFG_FIC::strRutaSistema(fichero)).constData(), &st) != 0) return QString();
+    const QString causa = strCausaParametros(fichero, p_strIdioma, true);
+    return causa.isEmpty() ? QString()
+                           : MensajesPrograma::texto(p_strIdioma, Id::ParametrosNoGuardados, {fichero, causa});
+}
+
 CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
     QString nombrada;
-    if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros)) {
+    m_strIdioma = strIdiomaArranque(p_strFicheroParametros);
+    if (!p_strFicheroParametros.trimmed().isEmpty() && BFG_FIC::booExisteFichero(p_strFicheroParametros))
         nombrada = BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("VOV"),
                                              QStringLiteral("CarpetaTrabajo"), QString())
                        .trimmed();
-        if (BFG_FINI::strLeerValorINI(p_strFicheroParametros, QStringLiteral("Parametros"), QStringLiteral("IDIOMA"),
-                                      QString())
-                .trimmed()
-                .compare(QLatin1String("E"), Qt::CaseInsensitive) == 0)
-            m_strIdioma = QStringLiteral("E");
-    }
     // The folder the parameters name is the user's alone: made so, or taken
     // only when nobody else may change it. One that cannot be had so is not
     // used (the run is told why) and leaves the run a folder of its own.
@@ -129,8 +193,10 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
                                           : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
     if (error != 0) {
         if (propia.valid()) m_temporal.removeWorkFolder(nombre, propia);
-        m_strMotivo = QStringLiteral("No se puede crear una carpeta de trabajo propia en '") + temporal +
-                      QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(error));
+        // The named folder that was refused first is part of the reason.
+        m_strMotivo = MensajesPrograma::texto(m_strIdioma, MensajesPrograma::Id::TrabajoPropiaNoCreada,
+                                              {temporal, MensajesPrograma::strCausa(error, temporal, temporal, m_strIdioma)});
+        if (!m_strAviso.isEmpty()) m_strMotivo = m_strAviso + QLatin1Char(' ') + m_strMotivo;
         return;
     }
     // Held while the run lives, through the folder's own open.
@@ -152,10 +218,9 @@ bool CarpetaTrabajo::booTomarNombrada(fs::Folder p_Carpeta, const QString& p_str
         return true;
     }
     m_strMotivo = rc == EWOULDBLOCK
-                      ? QStringLiteral("Otra ejecución del módulo de impresión está usando la carpeta de trabajo '") +
-                            p_strCarpeta + QStringLiteral("' de este fichero de parámetros.")
-                      : QStringLiteral("No se puede usar la carpeta de trabajo '") + p_strCarpeta +
-                            QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(rc));
+                      ? MensajesPrograma::texto(m_strIdioma, MensajesPrograma::Id::TrabajoEnUso, {p_strCarpeta})
+                      : MensajesPrograma::texto(m_strIdioma, MensajesPrograma::Id::TrabajoNoUsable,
+                                                {p_strCarpeta, QString::fromLocal8Bit(std::strerror(rc))});
     return false;
 }
 
@@ -185,6 +250,9 @@ Resultado Main(const Arranque& p_Arranque) {
 
     std::optional<CarpetaTrabajo> propia;
     if (p_Arranque.strCarpetaTrabajo.isEmpty()) {
+        const QString rechazo =
+            strRechazoArranque(p_Arranque.strLineaOrdenes, strIdiomaArranque(p_Arranque.strLineaOrdenes));
+        if (!rechazo.isEmpty()) return {1, rechazo};
         propia.emplace(p_Arranque.strLineaOrdenes);
         if (!propia->booTomada()) return {1, propia->strMotivo()};
         // The named working folder that was not used, and why.

@@ -93,6 +93,30 @@ private:
     QString m_strPropia;
 };
 
+// The language a run speaks before it has read its parameters: that of the
+// parameters file (key "IDIOMA": "E" Basque), else, for a run by hand or a
+// file that cannot be read, the one the main program names for its user
+// (GQ130_IDIOMA), else the system's (MensajesPrograma::strIdiomaSistema).
+QString strIdiomaArranque(const QString& p_strFicheroParametros);
+
+// Why the parameters file `p_strFichero` cannot be read as the run reads it
+// (its folder opened as found, its name by the rule for links): a folder on
+// its way refused, no file there, a co-worker's link or a file of another
+// kind at its name, no permission. One clause in the language given; empty
+// when it can be read. A file the run writes too (`p_booSeEscribe`: the run
+// by hand's) is refused also where another account's link lies at its name,
+// whatever folder it lies in: the run writes through no co-worker's link.
+QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdioma, bool p_booSeEscribe = false);
+
+// Why a start cannot go on to its run, said whole in the language given;
+// empty when it can. A parameters file named on the command line must be
+// readable (strCausaParametros). A run by hand keeps what the user types in
+// "~FicPar.ini" of the user's own folder, which is judged as the main program
+// judges it (MensajesPrograma::strRechazoCarpetaPropia: made for the user
+// alone, refused where another account could change it or its name), and a
+// file at that name must be one the run may write and read again.
+QString strRechazoArranque(const QString& p_strLineaOrdenes, const QString& p_strIdioma);
+
 // What one start is given: the command tail (the parameters file; empty: the
 // entry window asks for the parameters), the module's own folder, the folder
 // of the run's working files (empty: a CarpetaTrabajo of the run's own), the

@@ -4,11 +4,13 @@
 #include "ModImp/clsMain.h"
 
 #include "ModImp/GruposDeclaraciones.h"
+#include "ModImp/Principal.h"
 #include "ModImp/Parada.h"
 #include "ModImp/clsMI130.h"
 #include "common/BFG_FIC.h"
 #include "common/BotonesEstandar.h"
 #include "common/FuncionesBasicas.h"
+#include "common/MensajesPrograma.h"
 #include "libs/files/clsProcesadorFicheros.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/print/core/ClsProcesadorImpresion.h"
@@ -231,7 +233,9 @@ bool clsMain::booRealizarDeclaraciones(clsGestorProgreso& p_GestorProgreso) {
     } alTerminar{*this};
     return ui::trapErrors(QStringLiteral("Realizar Declaraciones"), false, [&] {
         m_strMotivo.clear();
+        m_booFalloDicho = false;
         if (!booInicializarAplicacion()) {
+            if (m_booFalloDicho) return false;
             ui::msgBox(QStringLiteral("Error en la inicialización de objetos"), ui::Icon::Exclamation, ui::Buttons::OK,
                        QStringLiteral("Inicializar Objetos"));
             return false;
@@ -391,11 +395,19 @@ void clsMain::TomarEstadoPrevio() {
     m_estadoPrevio = EstadoPrevio();
     m_estadoPrevio.tomado = true;
     // What was born before this moment is stamped earlier, however fine the
-    // file system's stamps; what the run makes comes well after it, past the
-    // tick of a file system with coarse stamps.
+    // file system's stamps. The kernel stamps what is made with its coarse
+    // clock, up to a tick behind this one: the run goes on only once that
+    // clock has passed the moment, so that what it makes is stamped later.
     struct timespec ahora {};
     ::clock_gettime(CLOCK_REALTIME, &ahora);
     m_estadoPrevio.inicio = qint64(ahora.tv_sec) * 1000000000 + ahora.tv_nsec;
+    for (int i = 0; i < 1000; ++i) {
+        struct timespec grueso {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &grueso);
+        if (qint64(grueso.tv_sec) * 1000000000 + grueso.tv_nsec > m_estadoPrevio.inicio) break;
+        const struct timespec pausa {0, 500000};
+        ::nanosleep(&pausa, nullptr);
+    }
     if (objGestorParametros) {
         for (const char* clave : {"F_ERRORES", "F_PDF", "F_INTERNET"}) {
             const QString ruta = objGestorParametros->strParametro(QString::fromLatin1(clave)).trimmed();
@@ -497,7 +509,28 @@ bool clsMain::booInicializarAplicacion() {
     });
     ejecutar("Cargando fichero de parámetros ...", [&] {
         bool aceptado = true;
-        if (!usar(objGestorParametros).booCargar_FicParametros(ficheroParametros, aceptado, false)) return false;
+        clsGestorParametros& parametros = usar(objGestorParametros);
+        const bool cargado = parametros.booCargar_FicParametros(ficheroParametros, aceptado, false);
+        // The entry window keeps what the user typed in the user's own file,
+        // and the run reads it back from there: a file it could not keep the
+        // values in, or cannot read again, is told as that, in the system's
+        // language (the run has read no language yet), never as a value missing.
+        if (ficheroParametros.trimmed().isEmpty() && (cargado ? aceptado : !parametros.strFicheroNoGuardado.isEmpty())) {
+            const QString fichero = cargado ? parametros.strFicheroParametros : parametros.strFicheroNoGuardado;
+            const QString idioma = MensajesPrograma::strIdiomaSistema();
+            const QString causa = Principal::strCausaParametros(fichero, idioma, true);
+            if (!causa.isEmpty() || !cargado) {
+                m_strMotivo =
+                    causa.isEmpty()
+                        ? MensajesPrograma::texto(idioma, MensajesPrograma::Id::FicheroNoEscribible, {fichero})
+                        : MensajesPrograma::texto(idioma, MensajesPrograma::Id::ParametrosNoGuardados, {fichero, causa});
+                ui::msgBox(m_strMotivo, ui::Icon::Exclamation, ui::Buttons::OK,
+                           MensajesPrograma::texto(idioma, MensajesPrograma::Id::TituloModuloImpresion));
+                m_booFalloDicho = true;
+                return false;
+            }
+        }
+        if (!cargado) return false;
         m_booContinuar = aceptado;
         return true;
     });

@@ -109,6 +109,8 @@ protected:
     std::unique_ptr<ClsProcesadorImpresion> objProcesadorImpresion;
 
     bool m_booContinuar = true;
+    // The failed start's step said why in a box of its own: no second box.
+    bool m_booFalloDicho = false;
     qint32 m_lngNumeroDeclaracion = 0;
     qint32 m_lngContador = 0;
     // Every declaration's value set, in file order.

@@ -415,6 +415,40 @@ constexpr Entrada kTextos[] = {
      "beste kontu batzuek alda dezakete %2 karpeta ('%3' kontuarena eta '%4' taldearena, %5 baimenak), eta horrela "
      "%1 izenak haien karpeta batera eraman dezake; adierazi zure karpeta pertsonalaren barruko karpeta bat, edo "
      "eskatu %2 karpetari sticky bita jartzeko (chmod +t %2) edo beste kontuek bertan idatzi ezin izateko"},
+    {Id::BDNivelRechazado,
+     "No se puede abrir la base de datos %1: en su camino, %2 es un enlace de la cuenta '%3' en una carpeta que otras "
+     "cuentas pueden cambiar, y no se sigue; pida que ese enlace se quite o se cambie por la carpeta a la que lleva.",
+     "Ezin da %1 datu-basea ireki: bidean, %2 '%3' kontuaren esteka da, beste kontu batzuek alda dezaketen karpeta "
+     "batean, eta ez zaio jarraitzen; eskatu esteka hori kentzeko edo daraman karpetarekin ordezteko."},
+    {Id::TituloModuloImpresion, "Módulo de impresión", "Inprimatze-modulua"},
+    {Id::ParametrosNoLeidos, "No se puede leer el fichero de parámetros %1: %2.",
+     "Ezin da %1 parametro-fitxategia irakurri: %2."},
+    {Id::ParametrosNoGuardados, "No se pueden guardar los parámetros en %1: %2.",
+     "Ezin dira parametroak %1 fitxategian gorde: %2."},
+    {Id::CausaFicheroNoExiste, "el fichero no existe", "fitxategia ez dago"},
+    {Id::CausaNoEsFichero, "%1 no es un fichero normal", "%1 ez da fitxategi arrunta"},
+    {Id::CausaEnlaceDeOtraCuenta,
+     "%1 es un enlace de la cuenta '%2', y el programa no escribe a través de él; bórrelo, y el programa creará allí "
+     "un fichero solo suyo",
+     "%1 '%2' kontuaren esteka da, eta programak ez du haren bidez idazten; ezabatu, eta programak zurea bakarrik den "
+     "fitxategi bat sortuko du bertan"},
+    {Id::CausaSinPermisoLectura, "no tiene permiso para leer %1", "ez duzu %1 irakurtzeko baimenik"},
+    {Id::TrabajoPropiaNoCreada, "No se puede crear una carpeta de trabajo propia en %1: %2.",
+     "Ezin da lan-karpeta propiorik sortu hemen: %1: %2."},
+    {Id::TrabajoEnUso,
+     "Otra ejecución del módulo de impresión está usando la carpeta de trabajo %1 de este fichero de parámetros.",
+     "Inprimatze-moduluaren beste exekuzio bat parametro-fitxategi honen %1 lan-karpeta erabiltzen ari da."},
+    {Id::TrabajoNoUsable, "No se puede usar la carpeta de trabajo %1: %2.", "Ezin da %1 lan-karpeta erabili: %2."},
+    {Id::ModuloNoIniciado, "No se pudo iniciar el módulo de impresión %1: %2",
+     "Ezin izan da %1 inprimatze-modulua abiarazi: %2"},
+    {Id::ModuloSinEspera, "No se pudo esperar al final del módulo de impresión: %1",
+     "Ezin izan da inprimatze-moduluaren amaierari itxaron: %1"},
+    {Id::ModuloTerminoConCodigo, "El módulo de impresión terminó con el código %1.",
+     "Inprimatze-modulua %1 kodearekin amaitu da."},
+    {Id::ModuloInterrumpido, "El módulo de impresión fue interrumpido (señal %1).",
+     "Inprimatze-modulua eten egin da (%1 seinalea)."},
+    {Id::ModuloNoHizoNada, "El módulo de impresión no imprimió nada:\r\n%1",
+     "Inprimatze-moduluak ez du ezer inprimatu:\r\n%1"},
 };
 // clang-format on
 
@@ -507,6 +541,9 @@ QString motivoBD(const vb::Error& e, const QString& fichero, const QString& idio
     }
     // A file of the engine's (a journal) another account left closed to this one.
     if (dao::isForeignFile(e)) return texto(idioma, Id::BDFicheroDeOtraCuenta, {fichero, dao::foreignFileAccount(e)});
+    // A level on its way that is a link the rule for links refuses: named, with its owner.
+    if (dao::isRefusedLevel(e))
+        return texto(idioma, Id::BDNivelRechazado, {fichero, dao::refusedLevelLink(e), dao::refusedLevelAccount(e)});
     switch (e.number()) {
     case dao::jet::DatabaseInUse:
     case dao::jet::LockedByOther: return texto(idioma, Id::BDEnUso, {fichero});

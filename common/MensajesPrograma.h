@@ -212,6 +212,25 @@ enum class Id {
     PuestosNoComprobables,
     // A folder of the user's own work whose name others may make lead elsewhere.
     CausaNombreCambiable,
+    // A database whose path passes through a link the rule for links refuses.
+    BDNivelRechazado,
+    // The print module: its parameters file, its working folder, and its
+    // end as the main program tells it.
+    TituloModuloImpresion,
+    ParametrosNoLeidos,
+    ParametrosNoGuardados,
+    CausaFicheroNoExiste,
+    CausaNoEsFichero,
+    CausaEnlaceDeOtraCuenta,
+    CausaSinPermisoLectura,
+    TrabajoPropiaNoCreada,
+    TrabajoEnUso,
+    TrabajoNoUsable,
+    ModuloNoIniciado,
+    ModuloSinEspera,
+    ModuloTerminoConCodigo,
+    ModuloInterrumpido,
+    ModuloNoHizoNada,
 };
 
 struct Entrada {

@@ -6,6 +6,7 @@
 #include "ModImp/Parada.h"
 #include "ModImp/Principal.h"
 #include "common/B_Utilidades_Comun.h"
+#include "common/BotonesEstandar.h"
 #include "common/MensajesPrograma.h"
 #include "libs/print/documents/F_PREVIEW.h"
 #include "platform/ui/dialogs.h"
@@ -57,17 +58,6 @@ int main(int argc, char** argv) {
     // Asked to stop (the session ends, Ctrl-C), the run ends at its next step
     // as a cancelled one, and its own folder goes as on any end.
     Parada::Instalar();
-    // The run writes only into a folder of its own: its working copies, and as
-    // its temporary folder the barcode pictures and the engine's scratch
-    // folders, so that two runs at once never share a file.
-    const Principal::CarpetaTrabajo carpeta(arranque.strLineaOrdenes);
-    if (!carpeta.booTomada()) {
-        std::fprintf(stderr, "RED13014: %s\n", carpeta.strMotivo().toLocal8Bit().constData());
-        return 1;
-    }
-    arranque.strCarpetaTrabajo = carpeta.strRutaTrabajo();
-    arranque.carpetaTrabajo = &carpeta.carpeta();
-    qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     // Without a display nobody can answer a box or close a preview: the boxes
     // go to standard error and the findings to the run's log.
     Principal::ManejadorSinPantalla sinPantalla(stderr);
@@ -76,6 +66,33 @@ int main(int argc, char** argv) {
     } else {
         ui::setHandler(&sinPantalla);
     }
+    // Parameters that cannot be read, or, for a run by hand, no folder of the
+    // user's own to keep them in: nothing is made anywhere, and the reason is
+    // said in the run's language. The main program shows the line; a run by
+    // hand has nobody else to tell, and shows its box too.
+    const QString idioma = Principal::strIdiomaArranque(arranque.strLineaOrdenes);
+    if (const QString rechazo = Principal::strRechazoArranque(arranque.strLineaOrdenes, idioma); !rechazo.isEmpty()) {
+        if (arranque.strLineaOrdenes.trimmed().isEmpty()) {
+            BotonesEstandar::Instalar(idioma);
+            ui::msgBox(rechazo, ui::Icon::Exclamation, ui::Buttons::OK,
+                       MensajesPrograma::texto(idioma, MensajesPrograma::Id::TituloModuloImpresion));
+        }
+        ui::setHandler(nullptr);
+        std::fprintf(stderr, "RED13014: %s\n", rechazo.toLocal8Bit().constData());
+        return 1;
+    }
+    // The run writes only into a folder of its own: its working copies, and as
+    // its temporary folder the barcode pictures and the engine's scratch
+    // folders, so that two runs at once never share a file.
+    const Principal::CarpetaTrabajo carpeta(arranque.strLineaOrdenes);
+    if (!carpeta.booTomada()) {
+        ui::setHandler(nullptr);
+        std::fprintf(stderr, "RED13014: %s\n", carpeta.strMotivo().toLocal8Bit().constData());
+        return 1;
+    }
+    arranque.strCarpetaTrabajo = carpeta.strRutaTrabajo();
+    arranque.carpetaTrabajo = &carpeta.carpeta();
+    qputenv("GQ130_TEMP_DIR", QFile::encodeName(QDir(arranque.strCarpetaTrabajo).filePath(QStringLiteral("Temporal"))));
     // The named working folder that was not used, and why.
     if (!carpeta.strAviso().isEmpty())
         ui::msgBox(carpeta.strAviso(), ui::Icon::Exclamation, ui::Buttons::OK,

@@ -86,6 +86,8 @@ QByteArray bloquePdf417(const QImage& img, const testsupport::TempFolder& dir) {
 
 TEST(ProgramaArranque, NoArgumentOpensTheEntryWindowAndItsCancelEndsWithStatusOne) {
     Instalacion x;
+    // The user's own folder, where the window keeps what is typed.
+    testsupport::ScopedEnv trabajo("GQ130_WORK_DIR", x.t.path(QStringLiteral("usuario/propia")));
     ui::ScriptedHandler h;
     ui::ScopedHandler scope(h);
     QString ventana;

@@ -138,12 +138,17 @@ bool clsGestorParametros::booFicheroDeVentana(bool p_booValDef, bool& p_booAcept
     ui::execDialog(ventana);
     p_booAceptado = ventana.booAceptar;
     p_strFichero = ventana.strFicheroINI;
+    if (ventana.booAceptar && ventana.booNoGuardado) {
+        strFicheroNoGuardado = ventana.strFicheroINI;
+        return false;
+    }
     return true;
 }
 
 bool clsGestorParametros::booCargar_FicParametros(const QString& p_strFichero, bool& p_booAceptado,
                                                   bool p_booValDef) {
     p_booAceptado = true;
+    strFicheroNoGuardado.clear();
     m_valores = vb::Collection::create();
     QString fichero = p_strFichero;
     if (fichero.isEmpty() && !booFicheroDeVentana(p_booValDef, p_booAceptado, fichero)) return false;

@@ -22,6 +22,9 @@ public:
 
     // The file the values were last loaded from; empty until a load had one.
     QString strFicheroParametros;
+    // The entry window's file, when the window could not keep in it what was
+    // accepted (the load then fails); empty otherwise.
+    QString strFicheroNoGuardado;
 
     void strFicheroINI(const QString& p_strFichero);
     QString strFicheroINI() const;

@@ -71,7 +71,7 @@ frmCargarParametros::frmCargarParametros(QWidget* parent) : QDialog(parent), col
     setAutoFillBackground(true);
     // The program folder may be read-only and is shared by every user: what one
     // user typed is remembered in that user's own folder.
-    strFicheroINI = BFG_FIC::strComponerRuta(win::userFolder(), QStringLiteral("~FicPar.ini"));
+    strFicheroINI = strFicheroRecordado();
 
     auto* img = new QLabel(this);
     img->setObjectName(QStringLiteral("imgVOV"));
@@ -88,6 +88,10 @@ frmCargarParametros::frmCargarParametros(QWidget* parent) : QDialog(parent), col
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmCargarParametros::cmdCancelar_Click);
     crearPlantillas();
     setFixedSize(Twips::aPixeles(kAncho, intAltoTwips(0)));
+}
+
+QString frmCargarParametros::strFicheroRecordado() {
+    return BFG_FIC::strComponerRuta(win::userFolder(), QStringLiteral("~FicPar.ini"));
 }
 
 int frmCargarParametros::intAltoTwips(int p_intFilas) { return std::max(kAltoFila * p_intFilas + 700, kAltoMinimo); }
@@ -186,8 +190,9 @@ void frmCargarParametros::cmdAceptar_Click() {
             const QString nombre = f.entrada->property("Tag").toString();
             colValores->Add(texto, nombre);
             const auto def = colPlantillaForm->collection(nombre);
-            FuncionesBasicas::INI_intEscribirString(strFicheroINI, campo(def, "SECCION_INI"),
-                                                   campo(def, "ENTRADA_INI"), texto);
+            if (FuncionesBasicas::INI_intEscribirString(strFicheroINI, campo(def, "SECCION_INI"),
+                                                        campo(def, "ENTRADA_INI"), texto) == 0)
+                booNoGuardado = true;
         }
     } catch (...) {
         // The window stays open so that the user can correct or cancel.

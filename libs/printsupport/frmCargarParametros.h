@@ -21,6 +21,9 @@ class frmCargarParametros : public QDialog {
 public:
     explicit frmCargarParametros(QWidget* parent = nullptr);
 
+    // "~FicPar.ini" in the user's own folder (win::userFolder).
+    static QString strFicheroRecordado();
+
     // The parameter definitions, in order (rows keyed by column name).
     vb::CollectionPtr colPlantillaForm;
     // A row with nothing remembered shows its default.
@@ -29,6 +32,9 @@ public:
     bool booAceptar = false;
     // The entry file.
     QString strFicheroINI;
+    // Aceptar could not keep every value in the entry file: the window closed
+    // and the run must not go on with what the file holds.
+    bool booNoGuardado = false;
     // What Aceptar took, each under its parameter's name.
     vb::CollectionPtr colValores;
 

@@ -52,6 +52,36 @@ const QString kBDLectura = QStringLiteral("DU130R14.MDB");
 const QString kBDEscritura = QStringLiteral("DA130D14.MDB");
 const QString kBDRed = QStringLiteral("GQ130N14.MDB");
 
+// The boxes shown while the start runs, counted on their way to the handler
+// that shows them: a step that failed after telling why in a box of its own
+// is not told a second time.
+class CajasContadas : public ui::Handler {
+public:
+    explicit CajasContadas(int& p_intCuenta) : m_anterior(&ui::handler()), m_cuenta(p_intCuenta) {
+        ui::setHandler(this);
+    }
+    ~CajasContadas() override { ui::setHandler(m_anterior); }
+    CajasContadas(const CajasContadas&) = delete;
+    CajasContadas& operator=(const CajasContadas&) = delete;
+
+    ui::Answer messageBox(const ui::MessageRequest& p_Peticion) override {
+        ++m_cuenta;
+        return m_anterior->messageBox(p_Peticion);
+    }
+    std::optional<QString> inputBox(const ui::InputRequest& p_Peticion) override {
+        return m_anterior->inputBox(p_Peticion);
+    }
+    int execDialog(QDialog& p_Dialogo) override { return m_anterior->execDialog(p_Dialogo); }
+    std::optional<int> popupMenu(const ui::MenuRequest& p_Peticion) override {
+        return m_anterior->popupMenu(p_Peticion);
+    }
+    bool keepWaiting(const ui::WaitRequest& p_Peticion) override { return m_anterior->keepWaiting(p_Peticion); }
+
+private:
+    ui::Handler* m_anterior;
+    int& m_cuenta;
+};
+
 // The tables of the write database, in the order the converter carries them.
 const std::pair<const char*, bool> kTablasEscritura[] = {
     {"T_VERSION", false},         {"T_DESTINOS", false},       {"PERSONAS", true},     {"DECLARANTES", true},
@@ -120,12 +150,14 @@ QString GQ130_MAIN::strFicheroINI() const {
 
 void GQ130_MAIN::paso(const std::function<bool()>& cuerpo) {
     if (m_booErrorCarga) return;
+    const int cajas = m_intCajas;
     try {
         if (!cuerpo()) m_booErrorCarga = true;
     } catch (...) {
         ui::reportCurrentException(MensajesPrograma::texto(Msg::TituloInicio));
         m_booErrorCarga = true;
     }
+    if (m_booErrorCarga && m_intCajas > cajas) m_booFalloDicho = true;
 }
 
 void GQ130_MAIN::mensaje(const QString& texto) {
@@ -134,6 +166,9 @@ void GQ130_MAIN::mensaje(const QString& texto) {
 
 bool GQ130_MAIN::Main() {
     m_booErrorCarga = false;
+    m_booFalloDicho = false;
+    m_intCajas = 0;
+    const CajasContadas cajas(m_intCajas);
     // 1. The settings file lives in the per-user folder; a copy shipped in the
     // program folder seeds it on the first start.
     paso([&] {
@@ -172,7 +207,11 @@ bool GQ130_MAIN::Main() {
     // 2. A wrong decimal separator ends the program inside the check.
     BFG_ConfigRegional::ComprobarConfigRegional();
     CrearConversor();
-    if (!m_booErrorCarga) CompletarInstalacion();
+    if (!m_booErrorCarga) {
+        const int antes = m_intCajas;
+        CompletarInstalacion();
+        if (m_booErrorCarga && m_intCajas > antes) m_booFalloDicho = true;
+    }
     paso([&] { return booCopiaAutomatica(); });
     paso([&] { return booCompletarInstalacionPrograma(); });
     // The package stays in the program folder; its pages go to the user's folder.
@@ -211,8 +250,9 @@ bool GQ130_MAIN::Main() {
         m_inicio.reset();
     }
     if (m_booErrorCarga) {
-        // A first start the user cancelled ends as asked, without a word.
-        if (m_booInstalacionCancelada) LiberarObjetosGlobales();
+        // A first start the user cancelled ends as asked, without a word; one
+        // whose failing step said why in its box is not told again.
+        if (m_booInstalacionCancelada || m_booFalloDicho) LiberarObjetosGlobales();
         else Terminar();
         return false;
     }

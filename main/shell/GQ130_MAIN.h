@@ -130,6 +130,9 @@ private:
     QString m_strIdioma = QStringLiteral("C");
     bool m_booErrorCarga = false;
     bool m_booInstalacionCancelada = false;
+    // The failing step said why in a box of its own; the boxes shown so far.
+    bool m_booFalloDicho = false;
+    int m_intCajas = 0;
     bool m_booPrimeraVez = false;
     bool m_booPrimerPuesto = false;
     bool m_booNuevaVersion = false;

@@ -83,6 +83,18 @@ struct Place {
     }
 };
 
+// A folder on the way to the database that could not be opened because a
+// level of its path is a link the rule for links does not follow: told as
+// that link, never as a database that is not there.
+void refuseLevel(const Place& place) {
+    if (place.folder.valid() || place.folder.error() != ELOOP || place.folder.refusedLink().isEmpty()) return;
+    const QString link = place.folder.refusedLink();
+    struct stat st {};
+    const QString account = ::lstat(QFile::encodeName(link).constData(), &st) == 0 ? accountName(st.st_uid)
+                                                                                    : QStringLiteral("?");
+    throw refusedLevelError(place.shown, link, account);
+}
+
 // The database, the journal and the lock file beside it must be plain files
 // (or absent): a link put at one of those names in a folder others write is
 // refused with its name before anything is opened or made there. In a shared
@@ -112,6 +124,7 @@ void throwIfClosed(const Place& place) {
 // The callers have refused what is foreign at the database's names
 // (refuseForeign), once, before its lock file was taken.
 sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
+    refuseLevel(place);
     if (!place.folder.valid()) throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(place.engine).constData(), &db,
@@ -240,6 +253,7 @@ bool notOursAt(const fs::Folder& folder, const QString& name, int error) {
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
     const Place place(path);
+    refuseLevel(place);
     refuseForeign(place);
     struct stat st {};
     if (!place.folder.valid() || ::fstatat(place.folder.fd(), QFile::encodeName(place.name).constData(), &st, 0) != 0)
@@ -276,6 +290,7 @@ void DBEngine::SnapshotDatabase(const QString& source, const QString& target) co
 
 void DBEngine::SnapshotDatabase(const QString& source, int target) const {
     const Place place(source);
+    refuseLevel(place);
     refuseForeign(place);
     struct stat st {};
     if (!place.folder.valid() || ::fstatat(place.folder.fd(), QFile::encodeName(place.name).constData(), &st, 0) != 0)
@@ -320,6 +335,7 @@ void DBEngine::SnapshotDatabase(const QString& source, int target) const {
 
 std::shared_ptr<Database> DBEngine::CreateDatabase(const QString& path) const {
     const Place place(path);
+    refuseLevel(place);
     struct stat st {};
     if (place.look(place.name, st)) throw jetError(jet::DatabaseExists, path);
     refuseForeign(place);

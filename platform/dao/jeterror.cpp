@@ -79,6 +79,22 @@ const QString kUnfinished = QStringLiteral("DAO.EscrituraAMedias|");
 // The reason's number, the detail's length, the detail, then the file.
 const QString kRefusal = QStringLiteral("DAO.Rechazo|");
 
+// The account, the link's length, the link, then the database.
+const QString kRefusedLevel = QStringLiteral("DAO.NivelRechazado|");
+
+struct LevelParts {
+    QString account, link, file;
+};
+LevelParts levelParts(const vb::Error& e) {
+    if (!e.source().startsWith(kRefusedLevel)) return {};
+    const QString rest = e.source().mid(kRefusedLevel.size());
+    const int bar1 = int(rest.indexOf(QLatin1Char('|')));
+    const int bar2 = int(rest.indexOf(QLatin1Char('|'), bar1 + 1));
+    if (bar1 < 0 || bar2 < 0) return {};
+    const int length = rest.mid(bar1 + 1, bar2 - bar1 - 1).toInt();
+    return {rest.left(bar1), rest.mid(bar2 + 1, length), rest.mid(bar2 + 1 + length)};
+}
+
 struct RefusalParts {
     Refusal why = Refusal::None;
     QString detail;
@@ -148,6 +164,21 @@ vb::Error withFile(const vb::Error& e, const QString& file) {
     return vb::Error(e.number(), e.description(), kOnFile + file);
 }
 
+vb::Error refusedLevelError(const QString& database, const QString& link, const QString& account) {
+    return vb::Error(jet::CannotOpenFile,
+                     QStringLiteral("No se ha abierto la base de datos '") + database +
+                         QStringLiteral("': en su camino está el enlace '") + link + QStringLiteral("' de la cuenta '") +
+                         account + QStringLiteral("', que no se sigue porque otras cuentas pueden cambiarlo."),
+                     kRefusedLevel + account + QLatin1Char('|') + QString::number(link.size()) + QLatin1Char('|') +
+                         link + database);
+}
+
+bool isRefusedLevel(const vb::Error& e) { return e.source().startsWith(kRefusedLevel); }
+
+QString refusedLevelLink(const vb::Error& e) { return levelParts(e).link; }
+
+QString refusedLevelAccount(const vb::Error& e) { return levelParts(e).account; }
+
 vb::Error unfinishedWriteError(const QString& journal, const QString& account) {
     return vb::Error(jet::CannotOpenFile,
                      QStringLiteral("Una escritura del puesto de la cuenta '") + account +
@@ -196,6 +227,7 @@ QString errorFile(const vb::Error& e) {
     if (isNotProgramFile(e)) return notProgramFilePath(e);
     if (e.source().startsWith(kRefusal)) return refusalParts(e).file;
     if (isForeignFile(e)) return accountAndFile(e, kForeign).second;
+    if (isRefusedLevel(e)) return levelParts(e).file;
     if (isUnfinishedWrite(e)) {
         const QString rest = e.source().mid(kUnfinished.size());
         return rest.mid(rest.indexOf(QLatin1Char('|')) + 1);

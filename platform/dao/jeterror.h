@@ -69,6 +69,15 @@ bool hasOtherName(const vb::Error& e);
 // EMLINK (fs::kOtherName) another name elsewhere, any other a link or a file
 // of another kind.
 vb::Error refusedFileError(const QString& path, int error);
+// A level of the path to a database that is a link the rule for links does
+// not follow (another account's, in a folder others may change:
+// fs::Folder::refusedLink): nothing is opened through it. Number 3051, with a
+// text that names the link and its owner's account; errorFile gives the
+// database, `refusedLevelLink` and `refusedLevelAccount` the link and whose it is.
+vb::Error refusedLevelError(const QString& database, const QString& link, const QString& account);
+bool isRefusedLevel(const vb::Error& e);
+QString refusedLevelLink(const vb::Error& e);
+QString refusedLevelAccount(const vb::Error& e);
 // A write of a workstation of another account, cut short, left its journal
 // where this account can neither take it back nor empty it (the journal is
 // that account's alone): only a workstation of that account can, by starting

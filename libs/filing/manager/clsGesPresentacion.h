@@ -119,6 +119,9 @@ public:
     // Starts the print module from its program and argument vector (no shell) and
     // waits for its end; true only when it ended with status 0.
     bool booLlamarModuloImpresion(const QString& p_strPrograma, const QStringList& p_colArgumentos);
+    // The reason a print module gave for a run that never happened: its last
+    // line "RED13014: " on standard error, without the mark; empty when none.
+    static QString strMotivoModulo(const QByteArray& p_Dicho);
     void booMostrarFichero(const QString& p_strFichero);
     QVariant booActivarFormularioSeleccion();
     void ActivarFormularioSeleccion();

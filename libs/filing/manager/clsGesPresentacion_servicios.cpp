@@ -4,6 +4,7 @@
 #include "libs/filing/manager/clsGesPresentacion.h"
 
 #include "common/BFG_FIC.h"
+#include "common/MensajesPrograma.h"
 #include "common/clsGesMSG.h"
 #include "libs/filing/dialogs/F_AVANCE.h"
 #include "libs/filing/dialogs/F_IMPRESORA.h"
@@ -20,6 +21,11 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstdio>
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 // Hides a window for one scope and shows it again after.
@@ -32,6 +38,21 @@ struct Oculta {
     }
     QWidget* ventana;
 };
+
+// Everything written to the unnamed file `fd` (nothing for -1).
+QByteArray leerTodo(int fd) {
+    QByteArray todo;
+    if (fd < 0) return todo;
+    char buffer[4096];
+    for (off_t en = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, en);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        todo.append(buffer, n);
+        en += n;
+    }
+    return todo;
+}
 
 }  // namespace
 
@@ -110,13 +131,28 @@ bool clsGesPresentacion::booComprobarCampoComun(const QString& p_strCampo, const
 }
 
 bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strPrograma, const QStringList& p_colArgumentos) {
+    using Msg = MensajesPrograma::Id;
     const QString programa = p_strPrograma.trimmed();
     if (programa.isEmpty()) return true;
+    const QString titulo = MensajesPrograma::texto(m_idioma, Msg::TituloModuloImpresion);
+    // What the module says on its standard error is read once it has ended:
+    // an unnamed file of this process's own. Without one, it goes where ours goes.
+    const int salida = ::memfd_create("RED13014", MFD_CLOEXEC);
+    const struct Cierre {
+        int fd;
+        ~Cierre() {
+            if (fd >= 0) ::close(fd);
+        }
+    } cierre{salida};
     QString error;
-    const qint64 pid = win::startProgram(BFG_FIC::strRutaSistema(programa), p_colArgumentos, &error);
+    const QString ruta = BFG_FIC::strRutaSistema(programa);
+    // The module speaks the user's language also where it cannot read the
+    // parameters that name it.
+    const QStringList entorno{QStringLiteral("GQ130_IDIOMA=") + m_idioma};
+    const qint64 pid = win::startProgram(ruta, p_colArgumentos, salida, entorno, &error);
     if (pid == 0) {
-        ui::msgBox(error.isEmpty() ? QStringLiteral("No se pudo iniciar '") + programa + QStringLiteral("'.") : error,
-                   ui::Icon::Information, ui::Buttons::OK, QStringLiteral("booLanzarProceso"));
+        ui::msgBox(MensajesPrograma::texto(m_idioma, Msg::ModuloNoIniciado, {programa, error}), ui::Icon::Information,
+                   ui::Buttons::OK, titulo);
         return false;
     }
     // No time limit; the windows repaint meanwhile but take no input, so nothing re-enters.
@@ -125,17 +161,36 @@ bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strPrograma, 
     while ((espera = win::waitForProgramFor(pid, 50, &codigo, &error)) == win::WaitResult::StillRunning) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // Its lines go on to our own standard error, as they would have gone; the
+    // last one that gives the reason of a run that never happened is the user's.
+    const QByteArray dicho = leerTodo(salida);
+    if (!dicho.isEmpty()) {
+        std::fwrite(dicho.constData(), 1, size_t(dicho.size()), stderr);
+        std::fflush(stderr);
+    }
     QString como;
     if (espera == win::WaitResult::Failed) {
-        como = QStringLiteral("No se pudo esperar al final del módulo de impresión: ") + error;
+        como = MensajesPrograma::texto(m_idioma, Msg::ModuloSinEspera, {error});
     } else if (codigo < 0) {
-        como = QStringLiteral("El módulo de impresión fue interrumpido (señal %1).").arg(-codigo);
+        como = MensajesPrograma::texto(m_idioma, Msg::ModuloInterrumpido, {QString::number(-codigo)});
     } else if (codigo != 0) {
-        como = QStringLiteral("El módulo de impresión terminó con el código %1.").arg(codigo);
+        const QString motivo = strMotivoModulo(dicho);
+        como = motivo.isEmpty() ? MensajesPrograma::texto(m_idioma, Msg::ModuloTerminoConCodigo, {QString::number(codigo)})
+                                : MensajesPrograma::texto(m_idioma, Msg::ModuloNoHizoNada, {motivo});
     }
     if (como.isEmpty()) return true;
-    ui::msgBox(como, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("booLlamarModuloImpresion"));
+    ui::msgBox(como, ui::Icon::Information, ui::Buttons::OK, titulo);
     return false;
+}
+
+QString clsGesPresentacion::strMotivoModulo(const QByteArray& p_Dicho) {
+    // "RED13014: " begins the module's own line; its boxes without a display
+    // begin "RED13014 (sin pantalla)" and are no reason.
+    const QByteArray marca("RED13014: ");
+    QString motivo;
+    for (const QByteArray& linea : p_Dicho.split('\n'))
+        if (linea.startsWith(marca)) motivo = QString::fromLocal8Bit(linea.mid(marca.size())).trimmed();
+    return motivo;
 }
 
 void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero) {

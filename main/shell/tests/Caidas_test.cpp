@@ -318,9 +318,9 @@ TEST_F(Caidas, TheTidysExclusiveUseNeitherFollowsNorModesALockFileItDidNotMake) 
         ui::ScriptedHandler h;
         ui::ScopedHandler scope(h);
         // The tidy names the file (a second name as such); the start then
-        // cannot open the database and stops.
+        // cannot open the database and stops, said in that step's box alone.
         const QString dicho = c.duro ? dao::otherNameError(lock).description() : dao::notProgramFileError(lock).description();
-        h.answerMessage(ui::Answer::OK, dicho).answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+        h.answerMessage(ui::Answer::OK, dicho).answerMessage(ui::Answer::OK);
         EXPECT_FALSE(arrancar());
         ASSERT_FALSE(h.messages().empty());
         EXPECT_EQ(h.messages().at(0).text, dicho);

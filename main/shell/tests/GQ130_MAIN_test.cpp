@@ -1,4 +1,5 @@
 #include "main/shell/GQ130_MAIN.h"
+#include "common/MensajesPrograma.h"
 #include "common/BotonesEstandar.h"
 #include "libs/errors/clsGestorErrores.h"
 #include "libs/errors/clsListaErrores.h"
@@ -18,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 #include <vector>
@@ -45,7 +49,8 @@ class PantallasGrabadas : public GestorPantallasArranque {
 public:
     QStringList registro;
     std::unique_ptr<PantallaInicio> ObtenerPantallaInicio() override { return std::make_unique<InicioGrabado>(registro); }
-    bool booCargarGestorPantallas(clsInterfazAlmacDAO36&, qint32) override { return true; }
+    bool booCargarGestorPantallas(clsInterfazAlmacDAO36&, qint32) override { return !fallarCarga; }
+    bool fallarCarga = false;
     void DesHabilitar(const QString& objeto, const QString& propiedad, QWidget* ventana, const QString& interfaz,
                       bool especial) override {
         if (fallarDesHabilitar) throw vb::Error(730, QStringLiteral("No se encontró el control 'txt'"));
@@ -232,7 +237,7 @@ TEST_F(Arranque, TheWaitForTheAutomaticBackupIsShownAndTheUserMayGoOnWithoutIt) 
     EXPECT_GE(espera.waitedMs, 300);
 }
 
-TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothingBehind) {
+TEST_F(Arranque, AFailedStartShowsOneBoxAndLeavesNothingBehind) {
     enum class Prep { SinCSA, RedExclusiva, RedFalta, RedDanada, EscrituraFalta, EscrituraBasura, EscrituraRetenida, EscrituraNueva, IniCarpeta, SinMensajes, CarpetaRedFalta };
     const QString escritura = local() + "/DA130D14.MDB";
     // A network installation whose folder's parent is gone: the missing level is named, not a database.
@@ -244,7 +249,7 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
         bool inicio;   // the splash was shown
         QString cajaE = {};  // the same in Basque, for the cases started in both languages
     } casos[] = {
-        {"CSA missing", Prep::SinCSA, "", false},
+        {"CSA missing", Prep::SinCSA, "No se ha podido ejecutar la copia de seguridad automática", false},
         {"lock database held", Prep::RedExclusiva, "El programa está bloqueado por otro usuario.", true},
         {"lock database missing", Prep::RedFalta, "No se encuentra la base de datos de bloqueos", true},
         {"lock database damaged", Prep::RedDanada, "está dañada", true},
@@ -260,7 +265,7 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
          escritura + " datu-basea beste lanpostu batean erabiltzen ari dira."},
         {"user database newer", Prep::EscrituraNueva, "Está trabajando con una versión de programa inferior", false},
         {"settings file unreadable", Prep::IniCarpeta, "No se puede leer el fichero de configuración", false},
-        {"definitions table missing", Prep::SinMensajes, "", true},
+        {"definitions table missing", Prep::SinMensajes, "No se ha podido trabajar con la base de datos", true},
         {"network folder missing", Prep::CarpetaRedFalta,
          "No se encuentra la carpeta de red " + redPerdida + ": no existe la carpeta " + carpeta.path("servidor") + ".",
          false, "Ez da aurkitzen sareko karpeta hau: " + redPerdida + ". Ez dago karpeta hau: " + carpeta.path("servidor") + "."},
@@ -317,14 +322,11 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
         h.setLenient();
         EXPECT_FALSE(crear()->Main());
         ASSERT_FALSE(h.messages().empty());
-        EXPECT_EQ(h.messages().back().text, cierre);
-        EXPECT_EQ(h.messages().back().icon, ui::Icon::Critical);
-        EXPECT_EQ(h.messages().back().title, "Korvanko Foru Aldundia");
-        if (!caja.isEmpty()) {
-            ASSERT_GE(h.messages().size(), 2u);
-            EXPECT_TRUE(h.messages().at(h.messages().size() - 2).text.contains(caja))
-                << h.messages().at(h.messages().size() - 2).text.toStdString();
-        }
+        // One refused start, one box: the step that said why is not followed
+        // by the closing message, which tells only a failure nobody told.
+        EXPECT_EQ(h.messages().size(), 1u);
+        EXPECT_TRUE(h.messages().back().text.contains(caja)) << h.messages().back().text.toStdString();
+        for (const auto& m : h.messages()) EXPECT_NE(m.text, cierre);
         EXPECT_EQ(pantallas->registro.contains("<mostrar>"), c.inicio);
         EXPECT_EQ(ventana->veces, 0);
         if (c.prep != Prep::IniCarpeta) {
@@ -341,6 +343,60 @@ TEST_F(Arranque, AFailedStartShowsTheStepsBoxThenTheClosingMessageAndLeavesNothi
             QFile::remove(lectura);
             QFile::rename(lectura + ".aparte", lectura);
         }
+    }
+}
+
+// A network installation reached through a co-worker's link in a folder
+// the group writes: the start names the link, in one box, in the settings'
+// language; nothing behind the link is changed.
+TEST_F(Arranque, ANetworkFolderBehindACoWorkersLinkIsToldAsThatLink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a co-worker's link is tried only as root";
+    constexpr uid_t kOtra = testsupport::kUnprivilegedId - 1;
+    const QString real = carpeta.path("real"), oficina = carpeta.path("oficina"), enlace = oficina + "/gq130";
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QDir().mkpath(oficina));
+    for (const char* f : {"DA130D14.MDB", "GQ130N14.MDB"}) ASSERT_TRUE(QFile::copy(programa() + "/" + f, real + "/" + f));
+    ASSERT_EQ(::chmod(QFile::encodeName(oficina).constData(), 02770), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(enlace).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), kOtra, kOtra), 0);
+    const QByteArray antes = readFile(real + "/DA130D14.MDB") + readFile(real + "/GQ130N14.MDB");
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        QDir(local()).removeRecursively();
+        instalado();
+        win::profile::writeStrings(ini(), "Instalacion", {{"TipoInstalacion", "RED"}, {"CarpetaRed", enlace}});
+        win::profile::writeString(ini(), "Opciones", "Idioma", idioma);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        EXPECT_FALSE(crear()->Main());
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString texto = h.messages().at(0).text;
+        EXPECT_TRUE(texto.contains(enlace)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(*idioma == 'E' ? "Ez da aurkitzen" : "No se encuentra")) << texto.toStdString();
+        EXPECT_EQ(ventana->veces, 0);
+    }
+    EXPECT_EQ(readFile(real + "/DA130D14.MDB") + readFile(real + "/GQ130N14.MDB"), antes);
+}
+
+// A step that failed without a word of its own is told by the closing box,
+// in the settings' language: the start never ends in silence.
+TEST_F(Arranque, AStepThatFailedWithoutABoxIsToldByTheClosingBox) {
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        QDir(local()).removeRecursively();
+        instalado();
+        win::profile::writeString(ini(), "Opciones", "Idioma", idioma);
+        pantallas->fallarCarga = true;
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(crear()->Main());
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).text,
+                  MensajesPrograma::texto(idioma, MensajesPrograma::Id::CargaNoIniciada, {"Pago Fraccionado-2015"}));
+        EXPECT_EQ(h.messages().at(0).icon, ui::Icon::Critical);
+        EXPECT_EQ(ventana->veces, 0);
     }
 }
 

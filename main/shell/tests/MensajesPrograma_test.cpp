@@ -176,6 +176,21 @@ TEST(MensajesPrograma, AWriteLeftHalfDoneByAnotherAccountNamesThatAccount) {
     }
 }
 
+// A database behind a co-worker's link on its way: the box names the link
+// and whose it is, never a database that is not there.
+TEST(MensajesPrograma, ADatabaseBehindACoWorkersLinkNamesTheLink) {
+    const QString ruta = "/srv/gq130/enlace/DA130D14.MDB", enlace = "/srv/gq130/enlace";
+    const vb::Error e = dao::refusedLevelError(ruta, enlace, "ana");
+    for (const QString idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma.toStdString());
+        const QString texto = MensajesPrograma::strMotivoBD(e, QString(), idioma);
+        EXPECT_EQ(texto, MensajesPrograma::texto(idioma, MensajesPrograma::Id::BDNivelRechazado, {ruta, enlace, "ana"}));
+        EXPECT_EQ(faltas(texto, idioma, {ruta, enlace}), QStringList()) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("'ana'")) << texto.toStdString();
+        EXPECT_NE(texto, MensajesPrograma::texto(idioma, MensajesPrograma::Id::BDNoEncontrada, {ruta}));
+    }
+}
+
 // A box that traps an engine error says it as the save road does: a fault of
 // the statement itself (a duplicate key, a refused rule...) with its own text,
 // any other in the program's words naming the file.
@@ -329,10 +344,12 @@ TEST_F(RecorridoArranque, EveryBoxOfAFailedStartSpeaksTheSettingsLanguageUnderAR
             comprobar(h, idioma);
             for (const QString& paso : std::as_const(pantallas->mensajes))
                 EXPECT_EQ(faltas(paso, idioma), QStringList()) << paso.toStdString();
+            // The failing step's own box says why, and is the only one.
             if (c.falla) {
-                ASSERT_FALSE(h.messages().empty());
-                EXPECT_EQ(h.messages().back().text,
-                          MensajesPrograma::texto(idioma, MensajesPrograma::Id::CargaNoIniciada, {"Pago Fraccionado-2015"}));
+                EXPECT_EQ(h.messages().size(), 1u);
+                for (const auto& m : h.messages())
+                    EXPECT_NE(m.text, MensajesPrograma::texto(idioma, MensajesPrograma::Id::CargaNoIniciada,
+                                                              {"Pago Fraccionado-2015"}));
             }
             principal.reset();
             otro.reset();

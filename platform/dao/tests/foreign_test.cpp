@@ -181,6 +181,48 @@ TEST_F(DaoTest, ALinkAboveTheFolderIsNoRefusal) {
     EXPECT_EQ(testsupport::readFile(path("copia.MDB")), testsupport::readFile(path()));
 }
 
+// A level of the way to a database that is a co-worker's link in a folder
+// the group writes is refused: every open says so, naming the link and
+// whose it is, never "not found"; the database it leads to is untouched.
+TEST_F(DaoTest, ACoWorkersLinkOnTheWayIsToldAsThatLink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a co-worker's link is tried only as root";
+    constexpr uid_t kOtro = testsupport::kUnprivilegedId - 1;
+    ASSERT_TRUE(QDir().mkpath(path("datos")));
+    const QString real = path("datos/DA130D14.MDB");
+    dao::DBEngine().CreateDatabase(real)->Close();
+    const QByteArray antes = testsupport::readFile(real);
+    const QString compartida = path("compartida");
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    ASSERT_EQ(::chmod(enc(compartida).constData(), 02770), 0);
+    const QString enlace = compartida + "/datos";
+    ASSERT_EQ(::symlink(enc(path("datos")).constData(), enc(enlace).constData()), 0);
+    ASSERT_EQ(::lchown(enc(enlace).constData(), kOtro, kOtro), 0);
+    const QString db = enlace + "/DA130D14.MDB";
+    const std::pair<const char*, std::function<void()>> aperturas[] = {
+        {"open", [&] { dao::DBEngine().OpenDatabase(db); }},
+        {"open read-only", [&] { dao::DBEngine().OpenDatabase(db, false, true); }},
+        {"open exclusive", [&] { dao::DBEngine().OpenDatabase(db, true, false); }},
+        {"snapshot", [&] { dao::DBEngine().SnapshotDatabase(db, path("copia.MDB")); }},
+        {"create", [&] { dao::DBEngine().CreateDatabase(enlace + "/nueva.MDB"); }},
+    };
+    for (const auto& [como, abrir] : aperturas) {
+        try {
+            abrir();
+            ADD_FAILURE() << como << ": opened";
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(dao::isRefusedLevel(e)) << como << ": " << e.description().toStdString();
+            EXPECT_EQ(e.number(), dao::jet::CannotOpenFile) << como;
+            EXPECT_EQ(dao::refusedLevelLink(e), enlace) << como;
+            EXPECT_EQ(dao::refusedLevelAccount(e), dao::accountName(kOtro)) << como;
+            EXPECT_TRUE(dao::errorFile(e).startsWith(enlace + "/")) << como << ": " << dao::errorFile(e).toStdString();
+            EXPECT_TRUE(e.description().contains(enlace)) << como;
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(real), antes);
+    EXPECT_FALSE(QFileInfo::exists(path("datos/nueva.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(path("datos/DA130D14.ldb")));
+}
+
 }  // namespace
 
 

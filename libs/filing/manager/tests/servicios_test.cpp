@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ struct ModoHijo {
         for (qsizetype i = 1; i < args.size() && !args.at(i).isEmpty(); ++i) salida.write(args.at(i) + '\n');
         salida.close();
         const QByteArray modo = qgetenv("GQ_FILING_SALIDA");
+        // What a print module says on its standard error before it ends.
+        const QByteArray dicho = qgetenv("GQ_FILING_DICHO");
+        if (!dicho.isEmpty()) std::fputs(dicho.constData(), stderr);
         if (modo == "kill") ::kill(::getpid(), SIGKILL);
         std::_Exit(modo.toInt());
     }
@@ -81,8 +85,87 @@ TEST_F(Servicios, ThePrintModuleCountsAsRunOnlyWhenItEndedWithStatusZero) {
     }
     h.answerMessage(ui::Answer::OK);
     EXPECT_FALSE(g->booLlamarModuloImpresion(dir.filePath(QStringLiteral("no/existe")), {}));
-    EXPECT_EQ(h.messages().back().title, QStringLiteral("booLanzarProceso"));
+    EXPECT_EQ(h.messages().back().title, QStringLiteral("Módulo de impresión"));
+    EXPECT_TRUE(h.messages().back().text.startsWith(QStringLiteral("No se pudo iniciar el módulo de impresión ")))
+        << h.messages().back().text.toStdString();
     EXPECT_TRUE(g->booLlamarModuloImpresion(QStringLiteral("  "), {}));
+}
+
+// A module that never ran its declarations says why on its standard error:
+// the user reads that reason, as the module said it in the run's language,
+// under a title in the user's, never a procedure's name nor a bare status.
+TEST_F(Servicios, ThePrintModulesReasonReachesTheUserInTheUsersLanguage) {
+    testsupport::ScopedEnv hijo("GQ_FILING_HIJO", dir.filePath(QStringLiteral("args.txt")));
+    testsupport::ScopedEnv salida("GQ_FILING_SALIDA", QStringLiteral("1"));
+    const QString programa = QCoreApplication::applicationFilePath();
+    struct Caso {
+        const char* idioma;
+        const char* dicho;
+        const char* titulo;
+        const char* texto;
+    } const casos[] = {
+        {"C", "RED13014 (sin pantalla) Carpeta de trabajo: aviso\nRED13014: No se puede usar la carpeta /x: motivo.\n",
+         "Módulo de impresión", "El módulo de impresión no imprimió nada:\r\nNo se puede usar la carpeta /x: motivo."},
+        {"E", "RED13014: Ezin da /x karpeta erabili: arrazoia.\n", "Inprimatze-modulua",
+         "Inprimatze-moduluak ez du ezer inprimatu:\r\nEzin da /x karpeta erabili: arrazoia."},
+        {"E", "", "Inprimatze-modulua", "Inprimatze-modulua 1 kodearekin amaitu da."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.dicho);
+        testsupport::ScopedEnv dicho("GQ_FILING_DICHO", QString::fromUtf8(c.dicho));
+        g->strIdioma(QString::fromLatin1(c.idioma));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(g->booLlamarModuloImpresion(programa, {QStringLiteral("p.ini")}));
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().back().title, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(h.messages().back().text, QString::fromUtf8(c.texto));
+    }
+    EXPECT_EQ(clsGesPresentacion::strMotivoModulo("RED13014: uno\nRED13014 (sin pantalla) T: caja\nRED13014: dos\n"),
+              QStringLiteral("dos"));
+    EXPECT_EQ(clsGesPresentacion::strMotivoModulo("otra cosa\n"), QString());
+}
+
+// The built print module refused (no working folder it may use: the one
+// its parameters name lies below a file, and its temporary folder is a
+// file): the user reads the module's own reason in the run's language, under
+// a title in that language.
+TEST_F(Servicios, TheBuiltModulesRefusalReachesTheUserInTheRunsLanguage) {
+    const QString modulo = QStringLiteral(GQ_PROGRAM_DIR "/ModImp/RED13014");
+    const QString fichero = dir.filePath(QStringLiteral("un fichero"));
+    testsupport::writeFile(fichero, "no es una carpeta");
+    testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", fichero);
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        const QString parametros = dir.filePath(QStringLiteral("p%1.ini").arg(QLatin1String(idioma)));
+        testsupport::writeFile(parametros, "[Parametros]\r\nIDIOMA=" + QByteArray(idioma) + "\r\n[VOV]\r\nCarpetaTrabajo=" +
+                                               (fichero + "/ModImp").toUtf8() + "\r\n");
+        g->strIdioma(QString::fromLatin1(idioma));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(g->booLlamarModuloImpresion(modulo, {parametros}));
+        ASSERT_FALSE(h.messages().empty());
+        const ui::MessageRequest& caja = h.messages().back();
+        const bool eu = *idioma == 'E';
+        EXPECT_EQ(caja.title, QString::fromUtf8(eu ? "Inprimatze-modulua" : "Módulo de impresión"));
+        const QString inicio = eu ? "Inprimatze-moduluak ez du ezer inprimatu:\r\nEzin da lan-karpeta propiorik sortu hemen: "
+                                  : "El módulo de impresión no imprimió nada:\r\nNo se puede crear una carpeta de trabajo propia en ";
+        EXPECT_TRUE(caja.text.startsWith(inicio.section("\r\n", 0, 0) + "\r\n")) << caja.text.toStdString();
+        // Why the folder the parameters name was not used, then why no folder of its own could be had.
+        const QString nombrada = eu ? "Ezin da " + fichero + "/ModImp karpeta erabili: "
+                                    : "No se puede usar la carpeta " + fichero + "/ModImp: ";
+        EXPECT_TRUE(caja.text.contains("\r\n" + nombrada)) << caja.text.toStdString();
+        EXPECT_TRUE(caja.text.contains(inicio.section("\r\n", 1) + fichero + ": ")) << caja.text.toStdString();
+        EXPECT_TRUE(caja.text.contains(fichero + (eu ? " ez da karpeta bat" : " no es una carpeta"))) << caja.text.toStdString();
+        // Parameters it cannot read: said in the user's language all the same.
+        const QString ninguno = dir.filePath(QStringLiteral("ninguno.ini"));
+        h.answerMessage(ui::Answer::OK);
+        EXPECT_FALSE(g->booLlamarModuloImpresion(modulo, {ninguno}));
+        ASSERT_FALSE(h.messages().empty());
+        EXPECT_EQ(h.messages().back().text,
+                  eu ? "Inprimatze-moduluak ez du ezer inprimatu:\r\nEzin da " + ninguno +
+                           " parametro-fitxategia irakurri: fitxategia ez dago."
+                     : "El módulo de impresión no imprimió nada:\r\nNo se puede leer el fichero de parámetros " +
+                           ninguno + ": el fichero no existe.");
+    }
 }
 
 TEST_F(Servicios, TheDirectDebitAndPaymentLetterNotice) {
