@@ -59,10 +59,20 @@ bool keepsMode(int fd, mode_t mode) {
 // flock() lock. The child only opens and asks (never waiting); one that has
 // not answered within twenty seconds is ended, and proves nothing kept apart.
 bool locksKeptApart(int dirfd, const QByteArray& name, int fd) {
+    // Its flock() lock as the birth took it; a tidy of another start that
+    // held it for a moment meanwhile leaves that lock unjudged.
+    const bool held = takeLock(fd, LockKind::Exclusive) == 0;
+    // The record lock of this open itself (another descriptor of this
+    // process closed on the same file, a tidy's look, lets it stand).
     struct flock mine {};
     mine.l_type = F_WRLCK;
     mine.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &mine) != 0) return errno == ENOLCK ? false : true;
+    int verbo = F_OFD_SETLK;
+    if (::fcntl(fd, verbo, &mine) != 0) {
+        if (errno != EINVAL) return errno == ENOLCK ? false : true;
+        verbo = F_SETLK;
+        if (::fcntl(fd, verbo, &mine) != 0) return errno == ENOLCK ? false : true;
+    }
     const pid_t child = ::fork();
     if (child < 0) return true;  // nothing to ask with: no verdict
     if (child == 0) {
@@ -88,11 +98,12 @@ bool locksKeptApart(int dirfd, const QByteArray& name, int fd) {
         return false;
     }
     mine.l_type = F_UNLCK;
-    ::fcntl(fd, F_SETLK, &mine);
+    ::fcntl(fd, verbo, &mine);
     if (done < 0 || !WIFEXITED(status)) return true;
     // Opened and granted either lock: they are not kept apart. Not opened: no verdict.
     const int code = WEXITSTATUS(status);
-    return code == 8 || code == 0;
+    if (code == 8) return true;
+    return (code & 1) == 0 && (!held || (code & 2) == 0);
 }
 
 }  // namespace

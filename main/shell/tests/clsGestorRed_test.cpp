@@ -2081,3 +2081,24 @@ TEST_F(GestorRed, ARefusalNamesWhoStandsInTheWay) {
         EXPECT_TRUE(red->booConectarAccesoCompartido());
     }
 }
+
+// A workstation that took over a killed one's place, holding exclusive use:
+// a start it keeps out is told that workstation (its place, account and
+// machine), never a process that is no workstation, although the place's
+// file was made by the one killed.
+TEST_F(GestorRed, AWorkstationThatTookOverAPlaceIsNamedAsItself) {
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    a->matar();
+    QString slotB;
+    auto b = otroPuesto(&slotB);
+    ASSERT_EQ(slotB, slotA);
+    ASSERT_EQ(b->orden("EXCL"), "OK");
+    Puesto c(programa(), usuarios(), bdRed());
+    const QStringList lineas = c.lineasHasta({"SLOT ", "FAILED "});
+    const QString todo = lineas.join(u'\n');
+    EXPECT_TRUE(todo.contains("El puesto " + slotB + " (cuenta ")) << todo.toStdString();
+    EXPECT_FALSE(todo.contains("Un proceso que no es un puesto")) << todo.toStdString();
+    EXPECT_TRUE(lineas.value(lineas.size() - 1).startsWith("FAILED ")) << todo.toStdString();
+    b->terminar();
+}
