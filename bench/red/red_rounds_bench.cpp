@@ -6,11 +6,11 @@
 //  - a holder this machine cannot look at (the asking workstation has no
 //    /proc), whose way back into the lock database failed and whose slot's
 //    name was removed: exclusive grants while it lives, and whether exclusive
-//    use is granted once it is killed and its lease lapsed (with the time from
-//    the kill to the grant).
+//    use is granted once it is killed and its sign was seen unchanged for a
+//    lapse (with the time from the kill to the grant).
 // Run as root (it mounts and acts as accounts 61001 and 61002 of group 61000).
 //
-//   red_rounds_bench [two-mount rounds=50] [lease rounds=300] [lease period ms=100]
+//   red_rounds_bench [two-mount rounds=50] [sign rounds=300] [renewal period ms=100]
 
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
@@ -186,10 +186,10 @@ int vigencia(const QString& base, const QString& programa, int rondas, int perio
         a->orden(QStringLiteral("SHARED"));
         QFile::rename(trabajo + "/aparte.MDB", bd);
         QFile::remove(usuarios + "/" + slot);
-        // Looked at from the start of the round and over more than a lease.
+        // Looked at from the start of the round and over more than a lapse.
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 7 * periodo) {
+        while (t.elapsed() < 14 * periodo) {
             if (c.orden(QStringLiteral("EXCL")) == QLatin1String("OK")) ++concedidasVivo;
             if (c.orden(QStringLiteral("LOCK DECLARANTE 11111111H")) == QLatin1String("OK")) {
                 ++declaranteTomado;
@@ -210,12 +210,12 @@ int vigencia(const QString& base, const QString& programa, int rondas, int perio
         }
         c.orden(QStringLiteral("SHARED"));
     }
-    std::printf("holder this machine cannot look at (no /proc), way back failed, slot's name removed, lease period "
+    std::printf("holder this machine cannot look at (no /proc), way back failed, slot's name removed, renewal period "
                 "%d ms, %d rounds: exclusive grants while it lived %d, its declarant taken while it lived %d; "
-                "granted after it was killed %d (kill to grant: mean %lld ms, max %lld ms; the lease lapses %d ms "
-                "after its last renewal)\n",
+                "granted after it was killed %d (kill to grant: mean %lld ms, max %lld ms; a sign unchanged for %d ms "
+                "is a gone workstation's)\n",
                 periodo, rondas, concedidasVivo, declaranteTomado, concedidasTrasMuerte,
-                concedidasTrasMuerte ? sumaMs / concedidasTrasMuerte : 0LL, maxMs, 6 * periodo);
+                concedidasTrasMuerte ? sumaMs / concedidasTrasMuerte : 0LL, maxMs, 12 * periodo);
     c.terminar();
     return 0;
 }

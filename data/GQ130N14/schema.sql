@@ -4,8 +4,8 @@
 -- OBJETO: the kind of object ("DECLARANTE"); VALOR: its key (a NIF, "-" for
 -- none); USUARIO: the slot file of the workstation ("Usuario_0007.TXT").
 -- A running workstation's own row (OBJETO "PUESTO", its slot's name as
--- VALOR) carries in USUARIO its slot file's mark and the lease it renews
--- while it lives, with who it is: wider than a slot's name.
+-- VALOR) carries in USUARIO its slot file's mark, when it took the name and
+-- who it is: wider than a slot's name.
 CREATE TABLE BLOQUEOS (
   OBJETO   TEXT(20) NOT NULL,
   VALOR    TEXT(30) NOT NULL,

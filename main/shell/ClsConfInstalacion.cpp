@@ -556,9 +556,9 @@ bool ClsConfInstalacion::booActualizarBD(const QString& rutaBD) {
         return false;
     }
     // The exclusive use held here is a lock, which another machine's mount
-    // may not carry: a workstation that shows itself alive in the lock
-    // database (its lease renewed) may still be writing the file, so the
-    // upgrade waits for it to close; one that cannot be looked for is no proof.
+    // may not carry: a workstation that shows itself alive by its sign of
+    // life (seen renewing) may still be writing the file, so the upgrade
+    // waits for it to close; one that cannot be looked for is no proof.
     if (!m_strBDBloqueos.isEmpty()) {
         QString fallo;
         const QString quien =

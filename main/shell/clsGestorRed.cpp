@@ -486,8 +486,12 @@ bool clsGestorRed::booInicializar(QString& carpetaUsuarios) {
             // mount whose locks do not reach this one may have been tidied
             // away under it while it was born: the one that has the name now
             // is the one used.
-            for (int vez = 0; vez < 5 && m_carpeta.valid() && !booCarpetaNombrada(arriba, carpeta.fileName()); ++vez)
+            for (int vez = 0; vez < 20 && (m_carpeta.valid() ? !booCarpetaNombrada(arriba, carpeta.fileName())
+                                                             : m_carpeta.error() == ENOENT);
+                 ++vez) {
+                if (vez > 0) ::usleep(50 * 1000);
                 m_carpeta = arriba.sub(carpeta.fileName(), true);
+            }
             m_arriba = arriba.duplicate();
             m_strNombreCarpeta = carpeta.fileName();
             error = m_carpeta.error();

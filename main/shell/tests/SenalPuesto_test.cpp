@@ -180,6 +180,9 @@ TEST_F(Senales, StartsAtOneMomentThroughMountsWhoseLocksDoNotCrossNeverBothGetIn
                 EXPECT_EQ(fin, "FAILED NO-SLOT") << lineas.join(" | ").toStdString();
                 EXPECT_TRUE(std::any_of(lineas.cbegin(), lineas.cend(), esCajaSinCerrojos)) << lineas.join(" | ").toStdString();
             }
+            // The refused ends (its sign with it), as a refused program does.
+            for (int i = 0; i < 2; ++i)
+                if (i != ganador) p[i]->terminar();
             if (ganador >= 0) {
                 EXPECT_EQ(p[ganador]->orden("LOCK DECLARANTE 11111111H"), "OK");
                 EXPECT_EQ(p[ganador]->orden("EXCL"), "OK");
@@ -252,7 +255,7 @@ TEST_F(Senales, ClocksApartNeitherKeepAGoneWorkstationNorGiveALiveOnesPlace) {
             const QStringList lineas = b->lineasHasta({"SLOT ", "FAILED "});
             EXPECT_EQ(lineas.value(lineas.size() - 1), "FAILED NO-SLOT") << lineas.join(" | ").toStdString();
             EXPECT_TRUE(std::any_of(lineas.cbegin(), lineas.cend(), esCajaSinCerrojos)) << lineas.join(" | ").toStdString();
-            ::usleep(500 * 1000);  // past a lapse of the lease the clocks once moved
+            ::usleep(500 * 1000);  // a while, as a co-worker would try again
         }
         EXPECT_EQ(a->orden("LOCK DECLARANTE 22222222J"), "OK");
 

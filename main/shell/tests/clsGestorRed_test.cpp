@@ -109,7 +109,7 @@ protected:
     // On a fresh users folder and lock database, a holder started as `caso`
     // says, holding the declarant 11111111H, whose way back into the lock
     // database failed for a moment and whose slot's name was removed: the
-    // other workstation has only its lease to go by.
+    // other workstation has only its sign of life to go by.
     void titularInvisible(const Invisible& caso, std::unique_ptr<Puesto>& a, QString& slotA) {
         QDir(usuarios()).removeRecursively();
         shelltest::crearBDBloqueos(bdRed());
@@ -141,8 +141,8 @@ QStringList sinSenales(QStringList nombres) {
 }
 
 // The lock table's rows as they stand, but for the moment each running
-// workstation last renewed its lease (the second word of its own row), which
-// it goes on doing, however long a loaded machine makes a test take.
+// workstation's own row was written (its second word), which differs from one
+// run to the next.
 QStringList filasSinRenovar(const QString& bd) {
     QStringList r = filas(bd, "SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS ORDER BY OBJETO, VALOR");
     for (QString& f : r) {
@@ -1744,7 +1744,7 @@ private:
 // workstation through each. The second meets the first's slot with its lock
 // free, and is refused with the box that names the folder and what it lacks,
 // by one account (the first's process seen holding its slot) or two (its
-// lease seen in its row): nothing of it is left, and the first keeps its
+// sign seen renewing): nothing of it is left, and the first keeps its
 // slot and its declarant.
 TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
     if (::geteuid() != 0) GTEST_SKIP() << "the test mounts a folder twice and acts as two accounts: root is needed";
@@ -1836,9 +1836,9 @@ TEST_F(GestorRed, TwoMountsThatDoNotCarryLocksRefuseTheSecondWorkstation) {
 // one asking has no /proc (as another machine would not see it), or the
 // holder runs in a process namespace of its own (a container beside this
 // one, with the machine's boot but process numbers of its own, which say
-// nothing here). It counts as alive while it renews its lease, however long
-// that is (exclusive use refused, its declarant kept); killed, its lease
-// lapses and exclusive use is granted, its rows cleared.
+// nothing here). It counts as alive while it renews its sign, however long
+// that is (exclusive use refused, its declarant kept); killed, its sign is
+// seen unchanged for a lapse and exclusive use is granted, its rows cleared.
 TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     if (::geteuid() != 0) GTEST_SKIP() << "the test takes /proc away from one workstation: root is needed";
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
@@ -1864,7 +1864,7 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
             SCOPED_TRACE(ronda);
             EXPECT_EQ(c.orden("EXCL"), "NO");
             EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "NO " + slotA);
-            ::usleep(300 * 1000);  // the rounds outlast the lease: it is renewed meanwhile
+            ::usleep(300 * 1000);  // the rounds outlast a lapse: it is renewed meanwhile
         }
         EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + slotA});
 
@@ -1894,9 +1894,9 @@ qint64 renovadaDe(const QString& usuarios, const QString& slot) {
 }
 
 // A holder another workstation cannot look at (as above) whose main thread
-// runs no event loop for many lease periods: it waits for a program it
+// runs no event loop for many renewal periods: it waits for a program it
 // started, as the program waits for its print module while the user works
-// in it. Its lease is renewed all the same: exclusive use stays refused, its
+// in it. Its sign is renewed all the same: exclusive use stays refused, its
 // declarant its own; once the wait is over it goes on holding it, and at its
 // end its rows are gone, its own row with them.
 TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
@@ -1951,7 +1951,7 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
     if (sinProbar.size() == 2) GTEST_SKIP() << sinProbar.join(QStringLiteral("; ")).toStdString();
 }
 
-// A workstation whose lease is renewed all the time (every millisecond)
+// A workstation whose sign is renewed all the time (every millisecond)
 // ends and starts again and again: each end deletes its own row as the last
 // renewal left it, and nothing renews a row once it is deleted, so each
 // start takes the same name again and nothing of it stays.
@@ -1972,7 +1972,7 @@ TEST_F(GestorRed, EndsRacingTheirRenewalsLeaveNoRowBehind) {
     EXPECT_TRUE(filas(bdRed(), QStringLiteral("SELECT * FROM BLOQUEOS")).isEmpty());
 }
 
-// A row under a slot's name that no workstation wrote (no lease), naming the
+// A row under a slot's name that no workstation wrote (no sign), naming the
 // number of a file another process holds locked, proves nothing: exclusive
 // use is granted and the row and its locks go.
 TEST_F(GestorRed, ARowNoWorkstationWroteKeepsNothingLocked) {

@@ -35,7 +35,7 @@
 // time the file layer reaches that step (fs::atStep) in the users folder: it
 // kills itself there, printing nothing.
 // Between commands it runs its event loop, as the program does; its
-// workstation renews its lease on a thread of its own, event loop or not.
+// workstation renews its sign of life on a thread of its own, event loop or not.
 
 #include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
