@@ -200,8 +200,8 @@ TEST_F(Senales, StartsAtOneMomentThroughMountsWhoseLocksDoNotCrossNeverBothGetIn
     // Place 2 held through the first mount, place 1 free again.
     ASSERT_NO_FATAL_FAILURE(m.oficina("dos"));
     auto uno = puesto(m.montajes[0], "dos", 61001);
-    auto dos = puesto(m.montajes[0], "dos", 61001);
     ASSERT_EQ(uno->linea(), "SLOT Usuario_0001.TXT");
+    auto dos = puesto(m.montajes[0], "dos", 61001);
     ASSERT_EQ(dos->linea(), "SLOT Usuario_0002.TXT");
     uno->terminar();
     ASSERT_EQ(dos->orden("LOCK DECLARANTE 11111111H"), "OK");
@@ -234,9 +234,12 @@ TEST_F(Senales, ClocksApartNeitherKeepAGoneWorkstationNorGiveALiveOnesPlace) {
     if (const QString falta = m.montar(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
     // The machines' wall clocks differ; each machine's steady clock is its own.
+    // (A workstation built with AddressSanitizer is told to take the library
+    // loaded before its own runtime.)
+    const QString asan = QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"));
     const auto reloj = [&](const char* desfase) {
         return *desfase ? QStringList{env, "LD_PRELOAD=" + biblioteca, QStringLiteral("FAKETIME=") + desfase,
-                                      QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1")}
+                                      QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"), asan}
                         : QStringList{};
     };
     const struct {
