@@ -144,10 +144,10 @@ bool esCajaSinCerrojos(const QString& l) {
 // each through its own mount of one folder, each its own machine, of one
 // account or of two: never both in. A refused one is told the box that names
 // the folder and the workstation at work, and the one that got in keeps its
-// place and its declarant, on a lock database that stays whole. Then a
-// workstation of place 2, place 1 being free: a start through the other
-// mount is refused all the same. GQ130_RONDAS sets the rounds of each kind
-// (200 for a long trial; bench/red runs more).
+// place and its declarant, on a lock database that stays whole. Then, as
+// many rounds, a workstation of place 2, place 1 being free: a start through
+// the other mount is refused all the same. GQ130_RONDAS sets the rounds of
+// each kind (200 for a long trial).
 TEST_F(Senales, StartsAtOneMomentThroughMountsWhoseLocksDoNotCrossNeverBothGetIn) {
     DosMontajes m;
     if (const QString falta = m.montar(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
@@ -197,22 +197,28 @@ TEST_F(Senales, StartsAtOneMomentThroughMountsWhoseLocksDoNotCrossNeverBothGetIn
         std::cout << "[          ] " << cuentas << " account(s): " << dentro << " in, " << fuera << " refused" << std::endl;
     }
 
-    // Place 2 held through the first mount, place 1 free again.
-    ASSERT_NO_FATAL_FAILURE(m.oficina("dos"));
-    auto uno = puesto(m.montajes[0], "dos", 61001);
-    ASSERT_EQ(uno->linea(), "SLOT Usuario_0001.TXT");
-    auto dos = puesto(m.montajes[0], "dos", 61001);
-    ASSERT_EQ(dos->linea(), "SLOT Usuario_0002.TXT");
-    uno->terminar();
-    ASSERT_EQ(dos->orden("LOCK DECLARANTE 11111111H"), "OK");
-    auto tercero = puesto(m.montajes[1], "dos", 61002);
-    const QStringList lineas = tercero->lineasHasta({"SLOT ", "FAILED "});
-    EXPECT_EQ(lineas.value(lineas.size() - 1), "FAILED NO-SLOT") << lineas.join(" | ").toStdString();
-    EXPECT_TRUE(std::any_of(lineas.cbegin(), lineas.cend(), [](const QString& l) {
-        return esCajaSinCerrojos(l) && l.contains("Usuario_0002.TXT");
-    })) << lineas.join(" | ").toStdString();
-    EXPECT_EQ(dos->orden("LOCK DECLARANTE 22222222J"), "OK");
-    dos->terminar();
+    // Place 2 held through the first mount, place 1 free again: a start
+    // through the other mount, whatever place it would take, is refused.
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        SCOPED_TRACE(ronda);
+        const QString oficina = QStringLiteral("dos%1").arg(ronda);
+        ASSERT_NO_FATAL_FAILURE(m.oficina(oficina));
+        auto uno = puesto(m.montajes[0], oficina, 61001);
+        ASSERT_EQ(uno->linea(), "SLOT Usuario_0001.TXT");
+        auto dos = puesto(m.montajes[0], oficina, 61001);
+        ASSERT_EQ(dos->linea(), "SLOT Usuario_0002.TXT");
+        uno->terminar();
+        ASSERT_EQ(dos->orden("LOCK DECLARANTE 11111111H"), "OK");
+        auto tercero = puesto(m.montajes[1], oficina, 61002);
+        const QStringList lineas = tercero->lineasHasta({"SLOT ", "FAILED "});
+        EXPECT_EQ(lineas.value(lineas.size() - 1), "FAILED NO-SLOT") << lineas.join(" | ").toStdString();
+        EXPECT_TRUE(std::any_of(lineas.cbegin(), lineas.cend(), [](const QString& l) {
+            return esCajaSinCerrojos(l) && l.contains("Usuario_0002.TXT");
+        })) << lineas.join(" | ").toStdString();
+        tercero->terminar();
+        EXPECT_EQ(dos->orden("LOCK DECLARANTE 22222222J"), "OK");
+        dos->terminar();
+    }
 }
 
 // A workstation on a machine whose clock is ten minutes ahead or behind (or
