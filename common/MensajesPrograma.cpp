@@ -408,6 +408,29 @@ constexpr Entrada kTextos[] = {
      "beste kontu batzuek alda dezakete %2 karpeta ('%3' kontuarena eta '%4' taldearena, %5 baimenak), eta horrela "
      "%1 izenak haien karpeta batera eraman dezake; adierazi zure karpeta pertsonalaren barruko karpeta bat, edo "
      "eskatu %2 karpetari sticky bita jartzeko (chmod +t %2) edo beste kontuek bertan idatzi ezin izateko"},
+    {Id::CsaArchivoRecuperado,
+     "El índice del archivo de copias %1 estaba dañado. Se han conservado las copias que se podían leer (%2) y se ha "
+     "añadido la copia nueva.",
+     "%1 kopien fitxategiaren aurkibidea hondatuta zegoen. Irakur zitezkeen kopiak gorde dira (%2), eta kopia berria "
+     "gehitu da."},
+    {Id::CsaEntradasApartadas,
+     "El archivo de copias %1 guardaba %2 entradas que no son copias de la base de datos hechas por el programa: %3. "
+     "Se han apartado, tal como estaban, en el archivo %4, que puede revisar o borrar; no cuentan entre las copias "
+     "que se guardan.",
+     "%1 kopien fitxategiak programak egindako datu-basearen kopiak ez diren %2 sarrera zituen: %3. Bere horretan "
+     "bereizi dira %4 fitxategian, berrikusi edo ezabatu dezakezuna; ez dira gordetzen diren kopien artean "
+     "zenbatzen."},
+    {Id::CsaYOtras, " y %1 más", " eta beste %1"},
+    {Id::CsaArchivoDeOtraCuenta,
+     "El archivo de copias %1 es de la cuenta '%2', y su carpeta %3 tiene el bit sticky: en ella solo esa cuenta puede "
+     "sustituirlo, así que las copias de esta cuenta no se guardan. Quite el bit sticky a la carpeta (chmod -t %3; "
+     "con el bit set-group-ID, chmod 2770 %3), o desactive la copia automática en este puesto.",
+     "%1 kopien fitxategia '%2' kontuarena da, eta bere %3 karpetak sticky bita du: han kontu horrek bakarrik ordez "
+     "dezake, beraz, kontu honen kopiak ez dira gordetzen. Kendu sticky bita karpetari (chmod -t %3; set-group-ID "
+     "bitarekin, chmod 2770 %3), edo desaktibatu kopia automatikoa lanpostu honetan."},
+    {Id::CsaResultadoAnterior,
+     "La copia de seguridad automática empezada el %1, que el inicio dejó de esperar, terminó así:\r\n%2",
+     "%1 datan hasitako segurtasun-kopia automatikoa, abiarazteak itxaron gabe utzi zuena, honela amaitu zen:\r\n%2"},
 };
 // clang-format on
 

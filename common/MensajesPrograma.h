@@ -211,6 +211,12 @@ enum class Id {
     PuestosNoComprobables,
     // A folder of the user's own work whose name others may make lead elsewhere.
     CausaNombreCambiable,
+    // The automatic backup's archive: what a run sorted out, and why it could not replace it.
+    CsaArchivoRecuperado,
+    CsaEntradasApartadas,
+    CsaYOtras,
+    CsaArchivoDeOtraCuenta,
+    CsaResultadoAnterior,
 };
 
 struct Entrada {

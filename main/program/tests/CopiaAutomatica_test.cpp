@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,9 +30,12 @@
 #include <utility>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::readFile;
@@ -708,3 +712,400 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
 }
 
 }  // namespace
+
+namespace {
+
+// The README's lines that restore a copy, as written there.
+QString lineasDeRestauracion() {
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(GQ_SOURCE_DIR) + "/README.md"));
+    const qsizetype desde = readme.indexOf("To restore a copy");
+    const qsizetype hasta = readme.indexOf("\n## ", desde);
+    QStringList lineas;
+    for (const QString& l : readme.mid(desde, hasta - desde).split('\n'))
+        if (l.startsWith("    ")) lineas << l.mid(4);
+    return lineas.join('\n');
+}
+
+// `bd` as a program killed in the middle of a write leaves it, into `a`
+// (the database and its journal, or its log, as they stand while the writer
+// has put part of its change into the database and not ended it): `filas`
+// rows more that the journal will take back, and in a log, `filas` rows
+// committed that only the log holds.
+void dejarCortadaEnEscritura(const QString& bd, bool wal, const QString& a) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(bd).constData(), &db), SQLITE_OK);
+    auto ejecutar = [&](const QString& sql) {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    };
+    ejecutar(wal ? "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0" : "PRAGMA journal_mode=DELETE");
+    ejecutar("PRAGMA cache_size=5");
+    auto insertar = [&](int desde) {
+        for (int i = desde; i < desde + 400; ++i)
+            ejecutar(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1Z', '%2')")
+                         .arg(i, 8, 10, QChar('0'))
+                         .arg(QString(200, QChar('a' + i % 26))));
+    };
+    if (wal) insertar(500000);  // committed, in the log alone
+    ejecutar("BEGIN");
+    insertar(600000);
+    for (const char* resto : {"", "-journal", "-wal", "-shm"}) {
+        const QString f = bd + resto;
+        if (QFileInfo::exists(f)) {
+            ASSERT_TRUE(QFile::copy(f, a + "/" + QFileInfo(f).fileName())) << f.toStdString();
+        }
+    }
+    ejecutar("ROLLBACK");
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// A restore done by the README's lines where the program was killed in a
+// write: the journal or log of the database replaced goes with it, and the
+// restored database holds exactly the copy's rows; the database replaced,
+// under its new name, still opens whole with its own.
+TEST(CopiaAutomatica, TheReadmesRestoreAfterACrashKeepsWhatItRestores) {
+    const QString lineas = lineasDeRestauracion();
+    ASSERT_TRUE(lineas.contains("unzip -p GQ130_2014.csa DA130D14_20150401_093000_123.MDB > DA130D14.MDB"))
+        << lineas.toStdString();
+    for (int vez = 0; vez < 10; ++vez) {
+        const bool wal = vez % 2 == 1;
+        SCOPED_TRACE(testing::Message() << vez << (wal ? " log" : " journal"));
+        TempFolder dir;
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
+        agregarPersonas(bd, 0, 20 + vez);
+        const int enLaCopia = contarPersonas(bd);
+        const auto r = CopiaAutomatica::agregarCopia(dir.path("GQ130_2014.csa"), bd, QDateTime::currentDateTime());
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        agregarPersonas(bd, 1000, 7);
+        const int antes = contarPersonas(bd);
+        const QString cortada = dir.path("cortada");
+        ASSERT_TRUE(QDir().mkpath(cortada));
+        dejarCortadaEnEscritura(bd, wal, cortada);
+        ASSERT_TRUE(QFileInfo::exists(cortada + (wal ? "/DA130D14.MDB-wal" : "/DA130D14.MDB-journal")));
+        ASSERT_TRUE(QFile::copy(dir.path("GQ130_2014.csa"), cortada + "/GQ130_2014.csa"));
+
+        QString guion = lineas;
+        guion.replace("~/.local/share/gq130/GQ130_2014", "'" + cortada + "'");
+        guion.replace("DA130D14_20150401_093000_123.MDB", r.entrada);
+        QProcess bash;
+        bash.start("bash", {"-e", "-c", guion});
+        ASSERT_TRUE(bash.waitForFinished(60000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+
+        // Opened as the next start opens it.
+        EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB"), enLaCopia);
+        auto db = dao::DBEngine().OpenDatabase(cortada + "/DA130D14.MDB", false, true);
+        auto rs = db->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+        EXPECT_EQ(rs->value(0).toString(), "ok");
+        rs->Close();
+        db->Close();
+        EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB.antes"), wal ? antes + 400 : antes);
+    }
+}
+
+// A run the start stopped waiting for still has its failure told: at the
+// next start, once, in the user's language.
+TEST(CopiaAutomatica, ARunTheStartStoppedWaitingForIsToldAtTheNextStartOnce) {
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        InstalacionConCSA inst;
+        win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
+        ASSERT_TRUE(inst.arrancar());
+        ASSERT_EQ(copiasDe(inst.archivo()).size(), 1);
+        const QByteArray antes = readFile(inst.archivo());
+        // Another workstation's run holds the archive past the run's wait: the run fails.
+        const int otra = ::open(QFile::encodeName(inst.archivo()).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(otra, 0);
+        ASSERT_EQ(fs::takeLock(otra, fs::LockKind::Exclusive), 0);
+        {
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.stopWaitingAt(0);
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            EXPECT_EQ(h.waits().size(), 1u);
+            EXPECT_TRUE(h.messages().empty());
+        }
+        // The run goes on by itself and ends.
+        const QString resultado = inst.local + "/CSA_RESULTADO.TXT";
+        for (int i = 0; i < 300 && !QFileInfo::exists(resultado); ++i) QThread::msleep(50);
+        ::close(otra);
+        ASSERT_TRUE(QFileInfo::exists(resultado));
+        EXPECT_EQ(readFile(inst.archivo()), antes);
+
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            if (vez == 0) h.answerMessage(ui::Answer::OK, inst.archivo());
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            ASSERT_EQ(h.messages().size(), vez == 0 ? 1u : 0u);
+            if (vez == 0) {
+                const QString& t = h.messages().front().text;
+                EXPECT_TRUE(t.contains(*idioma == 'E' ? "abiarazteak itxaron gabe utzi zuena, honela amaitu zen:\r\n"
+                                                      : "que el inicio dejó de esperar, terminó así:\r\n"))
+                    << t.toStdString();
+                EXPECT_TRUE(t.contains(*idioma == 'E' ? "kopia egiteko" : "lo está usando otro puesto")) << t.toStdString();
+                EXPECT_EQ(h.messages().front().title, *idioma == 'E' ? "Segurtasun-kopia" : "Copia de seguridad");
+            }
+            EXPECT_FALSE(QFileInfo::exists(resultado));
+        }
+        // The later starts made their copies.
+        EXPECT_EQ(copiasDe(inst.archivo()).size(), 3);
+    }
+}
+
+namespace {
+
+// An entry put into an archive by something else than the program.
+struct EntradaAjena {
+    QByteArray nombre;  // its bytes as the archive holds them
+    QByteArray datos;
+    QDateTime fecha;
+};
+
+void agregarAjenas(const QString& archivo, const QList<EntradaAjena>& ajenas) {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), 0, &error);
+    ASSERT_NE(za, nullptr) << error;
+    for (const EntradaAjena& e : ajenas) {
+        zip_source_t* src = zip_source_buffer(za, e.datos.constData(), zip_uint64_t(e.datos.size()), 0);
+        const zip_int64_t i = zip_file_add(za, e.nombre.constData(), src, ZIP_FL_ENC_GUESS);
+        ASSERT_GE(i, 0) << zip_strerror(za) << " " << e.nombre.toStdString();
+        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
+        if (e.fecha.isValid()) zip_file_set_mtime(za, zip_uint64_t(i), time_t(e.fecha.toSecsSinceEpoch()), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// The entries' names as the archive at `archivo` holds them, in its order.
+QList<QByteArray> nombresCrudos(const QString& archivo) {
+    QList<QByteArray> out;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QList<ziparchive::EntryInfo> entradas;
+    EXPECT_TRUE(ziparchive::listArchive(f.handle(), entradas).ok());
+    for (const auto& e : entradas) out << e.rawName;
+    return out;
+}
+
+// The archive of five copies of `bd` taken a minute apart from `inicio`: their names.
+QStringList cincoCopias(const QString& archivo, const QString& bd, const QDateTime& inicio) {
+    QStringList nombres;
+    for (int i = 0; i < CopiaAutomatica::kCopias; ++i) {
+        agregarPersonas(bd, i * 10, 1);
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(i * 60));
+        EXPECT_TRUE(r.ok) << r.mensaje.toStdString();
+        nombres << r.entrada;
+    }
+    return nombres;
+}
+
+}  // namespace
+
+// The archive keeps this database's newest copies, recognised by name and
+// time: whatever else is in it (other names, a copy dated ahead, a text under
+// a copy's name, a bomb, names in bytes that are not UTF-8, thousands of tiny
+// entries) is not counted, is set aside once, as it was, into an archive
+// beside it that the message names, and is not met again.
+TEST(CopiaAutomatica, WhatIsNotThisDatabasesCopiesIsSetAsideOnceAndNamed) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("GQ130_2014.csa");
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    const QStringList copias = cincoCopias(archivo, bd, inicio);
+    const QDateTime ahora = inicio.addSecs(3600);
+    QList<EntradaAjena> ajenas = {
+        {"ZZ_1", "uno", inicio},
+        {"ZZ_2.txt", "dos", ahora},
+        {"notas.txt", "notas", inicio},
+        {"DA130D14_20991231_235959_000.MDB", readFile(bd), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 58))},
+        // A copy's name and time, but no database.
+        {"DA130D14_20150401_095900_000.MDB", "texto", inicio.addSecs(29 * 60)},
+        // A copy's name dated other than its name.
+        {"DA130D14_20150401_095800_000.MDB", readFile(bd), inicio.addDays(-3)},
+        {"cero", QByteArray(64 << 20, '\0'), inicio},
+        {QByteArray("\xC0\xAF", 2), "sobrelargo", inicio},
+        {QByteArray("a\xED\xA0\x80z", 5), "mitad", inicio},
+        {QByteArray("\xFF\xFE.MDB", 6), "latino", inicio},
+    };
+    for (int i = 0; i < 10000; ++i) ajenas.append({QByteArray("m/") + QByteArray::number(i), "x", inicio});
+    agregarAjenas(archivo, ajenas);
+
+    const auto r = CopiaAutomatica::agregarCopia(archivo, bd, ahora);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    // The four newest copies and the new one, nothing else.
+    QList<QByteArray> esperadas;
+    for (const QString& c : copias.mid(1)) esperadas << c.toUtf8();
+    esperadas << r.entrada.toUtf8();
+    EXPECT_EQ(nombresCrudos(archivo), esperadas);
+    const QList<CopiaGuardada> c = copiasDe(archivo);
+    ASSERT_EQ(c.size(), CopiaAutomatica::kCopias);
+    for (const CopiaGuardada& g : c) EXPECT_TRUE(g.integra) << g.nombre.toStdString();
+
+    // Set aside as they were, their names' bytes kept, in one archive beside it.
+    EXPECT_EQ(r.apartadas, ajenas.size());
+    const QString apartado = dir.path("GQ130_2014_apartadas_20150401_103000.zip");
+    EXPECT_EQ(r.apartado, apartado);
+    QList<QByteArray> nombres;
+    for (const EntradaAjena& e : ajenas) nombres << e.nombre;
+    EXPECT_EQ(nombresCrudos(apartado), nombres);
+    QList<ziparchive::EntryCheck> leidas;
+    QFile f(apartado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ziparchive::checkEntries(f.handle(), {3, 7}, leidas).ok());
+    ASSERT_EQ(leidas.size(), 2);
+    EXPECT_TRUE(leidas[0].intact && leidas[1].intact);
+    EXPECT_EQ(leidas[1].info.size, 64 << 20);
+    EXPECT_EQ(leidas[0].info.modified, ajenas[3].fecha);
+    // Named in the box, the many counted.
+    EXPECT_TRUE(r.mensaje.startsWith("El archivo de copias " + archivo + " guardaba 10010 entradas que no son copias "
+                                     "de la base de datos hechas por el programa: \"ZZ_1\", \"ZZ_2.txt\", "))
+        << r.mensaje.toStdString();
+    EXPECT_TRUE(r.mensaje.contains(" y 10000 más. Se han apartado, tal como estaban, en el archivo " + apartado))
+        << r.mensaje.toStdString();
+
+    // The next run meets only its copies, and says nothing.
+    const auto otra = CopiaAutomatica::agregarCopia(archivo, bd, ahora.addSecs(60));
+    ASSERT_TRUE(otra.ok) << otra.mensaje.toStdString();
+    EXPECT_EQ(otra.mensaje, "");
+    EXPECT_EQ(otra.apartadas, 0);
+    EXPECT_EQ(copiasDe(archivo).size(), CopiaAutomatica::kCopias);
+    EXPECT_EQ(QDir(dir.path("")).entryList({"*apartadas*"}), QStringList{QFileInfo(apartado).fileName()});
+}
+
+// Entries named in bytes that are not UTF-8 never stop a run: 3 runs, each
+// with one such name more.
+TEST(CopiaAutomatica, NamesInAnyBytesNeverStopARun) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("GQ130_2014.csa");
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    cincoCopias(archivo, bd, inicio);
+    const QByteArray nombres[] = {QByteArray("\xC0\xAF", 2), QByteArray("\xED\xA0\x80", 3), QByteArray("x\x80y", 3)};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        agregarAjenas(archivo, {{nombres[i], "z", inicio}});
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(3600 + i * 60));
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        EXPECT_EQ(nombresCrudos(archivo).last(), r.entrada.toUtf8());
+        EXPECT_EQ(r.apartadas, 1);
+        EXPECT_EQ(nombresCrudos(r.apartado), QList<QByteArray>{nombres[i]});
+    }
+}
+
+// One byte of one central-directory record changed (its checksum): the
+// archive as a whole no longer reads, but the sound copies in it are kept,
+// the one that no longer matches dropped, and the box says which.
+TEST(CopiaAutomatica, ADamagedCentralDirectoryNeverCostsTheSoundCopies) {
+    for (int danada : {4, 2, 0}) {
+        SCOPED_TRACE(danada);
+        TempFolder dir;
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
+        const QString archivo = dir.path("GQ130_2014.csa");
+        const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+        const QStringList copias = cincoCopias(archivo, bd, inicio);
+        // The record's checksum (16 bytes into it).
+        QByteArray bytes = readFile(archivo);
+        qsizetype en = -1;
+        for (int i = 0; i <= danada; ++i) en = bytes.indexOf(QByteArray("PK\x01\x02", 4), en + 1);
+        ASSERT_GT(en, 0);
+        ASSERT_EQ(bytes.mid(en + 46, copias.at(danada).size()), copias.at(danada).toUtf8());
+        bytes[en + 16] = char(bytes.at(en + 16) ^ 0x01);
+        testsupport::writeFile(archivo, bytes);
+        QStringList sanas = copias;
+        sanas.removeAt(danada);
+        const QStringList guardar = sanas.mid(sanas.size() - (CopiaAutomatica::kCopias - 1));
+
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(3600), "C");
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        EXPECT_EQ(r.descartadas, QStringList{copias.at(danada)});
+        EXPECT_TRUE(r.mensaje.startsWith("El índice del archivo de copias " + archivo +
+                                         " estaba dañado. Se han conservado las copias que se podían leer (" +
+                                         guardar.join(", ") + ") y se ha añadido la copia nueva.\r\nLa copia " +
+                                         copias.at(danada)))
+            << r.mensaje.toStdString();
+        QStringList guardadas;
+        for (const CopiaGuardada& g : copiasDe(archivo)) {
+            EXPECT_TRUE(g.integra);
+            guardadas << g.nombre;
+        }
+        EXPECT_EQ(guardadas, guardar + QStringList{r.entrada});
+    }
+}
+
+// In a sticky network folder (3770) the archive is the account's that made
+// it: another account's run cannot replace it and says so, naming that
+// account and the mend, before any work; the archive stays as it was. The
+// archive's own account goes on adding its copies.
+TEST(CopiaAutomatica, InAStickyFolderAnotherAccountsArchiveIsToldAsSuch) {
+    if (!comoRoot("sticky folder, two accounts")) return;
+    TempFolder dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path("")).constData(), 0711), 0);
+    const QString red = dir.path("red");
+    ASSERT_TRUE(QDir().mkpath(red));
+    const gid_t grupo = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(red).constData(), 0, grupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(red).constData(), 03770), 0);
+    const QString bd = red + "/DA130D14.MDB";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    ASSERT_EQ(::chown(QFile::encodeName(bd).constData(), 0, grupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bd).constData(), 0660), 0);
+    const QString archivo = red + "/GQ130_2014.csa";
+
+    // One run as the account `uid`: its message (empty when all went well), "!" when it failed.
+    auto correr = [&](uid_t uid, const QDateTime& momento, const char* idioma) {
+        int tubo[2];
+        EXPECT_EQ(::pipe(tubo), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(tubo[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(grupo, grupo, grupo) != 0 || ::setresuid(uid, uid, uid) != 0)
+                ::_exit(3);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, momento, idioma);
+            const QByteArray m = (r.ok ? QString() : "!" + r.mensaje).toUtf8();
+            if (::write(tubo[1], m.constData(), size_t(m.size())) != m.size()) ::_exit(4);
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        QByteArray m;
+        char b[4096];
+        for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;) m.append(b, n);
+        ::close(tubo[0]);
+        int estado = 0;
+        ::waitpid(pid, &estado, 0);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+        return QString::fromUtf8(m);
+    };
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    ASSERT_EQ(correr(65534, inicio, "C"), "");
+    for (int vez = 0; vez < 4; ++vez) {
+        SCOPED_TRACE(vez);
+        const QByteArray antes = readFile(archivo);
+        const char* idioma = vez % 2 ? "E" : "C";
+        const QString dicho = correr(65533, inicio.addSecs(60 + vez * 60), idioma);
+        EXPECT_TRUE(dicho.startsWith("!"));
+        EXPECT_TRUE(dicho.contains(vez % 2 ? "kopien fitxategia 'nobody' kontuarena da" : "es de la cuenta 'nobody'"))
+            << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("chmod -t " + red)) << dicho.toStdString();
+        EXPECT_EQ(readFile(archivo), antes);
+        // The archive's own account still adds its copy.
+        EXPECT_EQ(correr(65534, inicio.addSecs(90 + vez * 60), idioma), "");
+    }
+    EXPECT_EQ(copiasDe(archivo).size(), CopiaAutomatica::kCopias);
+    // Nothing of the refused runs' work is left.
+    EXPECT_EQ(QDir(red).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
