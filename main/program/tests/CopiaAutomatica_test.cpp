@@ -964,7 +964,7 @@ TEST(CopiaAutomatica, WhatIsNotThisDatabasesCopiesIsSetAsideOnceAndNamed) {
     QList<ziparchive::EntryCheck> leidas;
     QFile f(apartado);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(ziparchive::checkEntries(f.handle(), {3, 7}, leidas).ok());
+    ASSERT_TRUE(ziparchive::checkEntries(f.handle(), {3, 6}, leidas).ok());
     ASSERT_EQ(leidas.size(), 2);
     EXPECT_TRUE(leidas[0].intact && leidas[1].intact);
     EXPECT_EQ(leidas[1].info.size, 64 << 20);
