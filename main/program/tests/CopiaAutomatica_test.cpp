@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1108,4 +1110,71 @@ TEST(CopiaAutomatica, InAStickyFolderAnotherAccountsArchiveIsToldAsSuch) {
     EXPECT_EQ(copiasDe(archivo).size(), CopiaAutomatica::kCopias);
     // Nothing of the refused runs' work is left.
     EXPECT_EQ(QDir(red).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// The archive's name the user's link to a disk with room for the copy but
+// not for the new archive, and the start not waiting for the run: the disk
+// full is told at the next start, once, in the user's language.
+TEST(CopiaAutomatica, ADiskFullTheStartDidNotWaitForIsToldAtTheNextStart) {
+    if (!comoRoot("a small disk of its own")) return;
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        InstalacionConCSA inst;
+        const QString disco = inst.dir.path("disco");
+        ASSERT_TRUE(QDir().mkpath(disco));
+        if (::mount("tmpfs", QFile::encodeName(disco).constData(), "tmpfs", 0, "size=12m,mode=0700") != 0) {
+            std::cout << "[ skipped ] no small disk can be mounted here\n";
+            return;
+        }
+        const auto desmontar = qScopeGuard([&] { ::umount2(QFile::encodeName(disco).constData(), MNT_DETACH); });
+        win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
+        // About 8 MB that hardly pack: the copy fits, the archive beside it does not.
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(inst.bd()).constData(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "CREATE TABLE RELLENO (B BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                                   "i + 1 FROM n WHERE i < 2000) INSERT INTO RELLENO SELECT randomblob(4000) FROM n;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(QFile::link(disco + "/GQ130_2014.csa", inst.archivo()));
+        {
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.stopWaitingAt(0);
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            EXPECT_EQ(h.waits().size(), 1u);
+            EXPECT_TRUE(h.messages().empty());
+        }
+        const QString resultado = inst.local + "/CSA_RESULTADO.TXT";
+        for (int i = 0; i < 600 && !QFileInfo::exists(resultado); ++i) QThread::msleep(50);
+        ASSERT_TRUE(QFileInfo::exists(resultado));
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            // The disk stays full for the next start's own run too: it waits for it.
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            if (vez == 0) h.answerMessage(ui::Answer::OK, *idioma == 'E' ? "itxaron gabe utzi zuena" : "dejó de esperar");
+            h.answerMessage(ui::Answer::OK, disco + "/GQ130_2014.csa");
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            ASSERT_EQ(h.messages().size(), vez == 0 ? 2u : 1u);
+            const QString& antes = h.messages().front().text;
+            if (vez == 0)
+                EXPECT_TRUE(antes.contains(*idioma == 'E' ? "Ez dago lekurik " + disco + "/GQ130_2014.csa kopien"
+                                                          : "No queda espacio en el disco del archivo de copias " + disco))
+                    << antes.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(resultado));
+        }
+        EXPECT_EQ(QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
