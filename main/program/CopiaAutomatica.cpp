@@ -134,6 +134,21 @@ bool booCopiaIntegra(const dao::DBEngine& motor, const QString& ruta, QString& e
     return estado == u"ok";
 }
 
+// An entry's name as a box can show it: its bytes as UTF-8 where they are,
+// else each byte past ASCII as "\xNN".
+QString strNombreVisible(const QByteArray& nombre) {
+    const QString texto = QString::fromUtf8(nombre);
+    if (texto.toUtf8() == nombre) return texto;
+    QString visible;
+    for (const char c : nombre) {
+        const uchar b = uchar(c);
+        visible += b < 0x80 && b >= 0x20
+                       ? QString(QLatin1Char(c))
+                       : QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return visible;
+}
+
 // Whether this account may replace the archive `st` in `carpeta`: in a
 // sticky folder only the file's owner, the folder's, or root may (`fallo`:
 // asked after the system refused, root included).
@@ -512,7 +527,7 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             QStringList nombradas;
             for (const ziparchive::EntryInfo& e : std::as_const(contenido.ajenas)) {
                 if (nombradas.size() == kNombradas) break;
-                nombradas << QStringLiteral("\"%1\"").arg(e.name);
+                nombradas << QStringLiteral("\"%1\"").arg(strNombreVisible(e.rawName));
             }
             QString lista = nombradas.join(QStringLiteral(", "));
             if (contenido.ajenas.size() > kNombradas)

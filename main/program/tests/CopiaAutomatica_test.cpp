@@ -1005,6 +1005,9 @@ TEST(CopiaAutomatica, NamesInAnyBytesNeverStopARun) {
         EXPECT_EQ(nombresCrudos(archivo).last(), r.entrada.toUtf8());
         EXPECT_EQ(r.apartadas, 1);
         EXPECT_EQ(nombresCrudos(r.apartado), QList<QByteArray>{nombres[i]});
+        // Named in the box byte by byte where it is no text.
+        const char* visibles[] = {"\"\\xC0\\xAF\"", "\"\\xED\\xA0\\x80\"", "\"x\\x80y\""};
+        EXPECT_TRUE(r.mensaje.contains(visibles[i])) << r.mensaje.toStdString();
     }
 }
 
