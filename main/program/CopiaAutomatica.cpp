@@ -363,8 +363,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             anterior.fd = -1;
         }
         // What the archive holds: this database's own copies, recognised by
-        // their names and times, the newest read back until enough sound ones
-        // are found; everything else is set aside, never read.
+        // their names and times, each read back; everything else is set
+        // aside, never read.
         QList<ziparchive::EntryInfo> entradas;
         bool entero = true;
         if (anterior.fd >= 0) {
