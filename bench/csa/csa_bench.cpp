@@ -29,6 +29,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -123,7 +124,14 @@ int main(int argc, char** argv) {
     const QString csa = QStringLiteral(GQ_PROGRAM_DIR) + "/CSA";
     QTemporaryDir dir;
     const QString ajenas = dir.filePath("ajenas.zip");
-    hacerAjenas(ajenas);
+    // Made by a child of its own: the gigabyte it packs would otherwise stay
+    // in this process's peak, which every program it starts reports as its own.
+    if (const pid_t hijo = ::fork(); hijo == 0) {
+        hacerAjenas(ajenas);
+        ::_exit(0);
+    } else {
+        ::waitpid(hijo, nullptr, 0);
+    }
     for (int mb : {50, 200}) {
         const QString bd = dir.filePath("DA130D14.MDB");
         llenar(bd, mb);
