@@ -180,18 +180,26 @@ int main(int argc, char** argv) {
         // Foreign entries put in: one run sets them aside, the next is timed
         // beside a run on the clean archive, in turns.
         veces::Lado apartar, tras, limpio;
+        long picoApartar = 0, picoTras = 0, picoLimpio = 0;
+        auto correrCSA = [&](long& pico) {
+            return [&] {
+                long p = 0;
+                if (correr({csa, ini}, p) != 0) std::fprintf(stderr, "CSA failed\n");
+                pico = std::max(pico, p);
+            };
+        };
         for (int i = 0; i < vueltas; ++i) {
             for (const QString& f : QDir(dir.path()).entryList({"GQ130_2014_apartadas_*"})) QFile::remove(dir.filePath(f));
             auto conAjenas = [&] {
                 ponerAjenas(archivo, ajenas);
-                apartar.medir(nuestroLleno);
-                tras.medir(nuestroLleno);
+                apartar.medir(correrCSA(picoApartar));
+                tras.medir(correrCSA(picoTras));
             };
             if (i % 2 == 0) {
                 conAjenas();
-                limpio.medir(nuestroLleno);
+                limpio.medir(correrCSA(picoLimpio));
             } else {
-                limpio.medir(nuestroLleno);
+                limpio.medir(correrCSA(picoLimpio));
                 conAjenas();
             }
         }
@@ -203,9 +211,9 @@ int main(int argc, char** argv) {
         std::printf("  ratio CSA/baseline: empty archive %.2f, five copies %.2f\n",
                     vacio.pared.mediana() / base.pared.mediana(), lleno.pared.mediana() / base.pared.mediana());
         std::printf("  archive %.1f MB\n", double(QFileInfo(archivo).size()) / 1e6);
-        medida("CSA, setting foreign entries aside", apartar.pared, picoLleno);
-        medida("CSA, the run after", tras.pared, picoLleno);
-        medida("CSA, clean archive of five copies", limpio.pared, picoLleno);
+        medida("CSA, setting foreign entries aside", apartar.pared, picoApartar);
+        medida("CSA, the run after", tras.pared, picoTras);
+        medida("CSA, clean archive of five copies", limpio.pared, picoLimpio);
         std::printf("  ratio the run after / clean: %.2f\n", tras.pared.mediana() / limpio.pared.mediana());
     }
     return 0;

@@ -178,9 +178,10 @@ struct Contenido {
     QList<ziparchive::EntryInfo> ajenas;
 };
 
-// A copy's date may stand this far ahead of the run's clock (another
-// workstation's clock): beyond it, it is no copy of this run's kind.
-constexpr qint64 kAdelantoMs = 5 * 60 * 1000;
+// A copy's date may stand this far ahead of the run's clock (the names are
+// local time: the hour repeated when summer time ends, and another
+// workstation's clock a little ahead): beyond it, it is no copy of this run's kind.
+constexpr qint64 kAdelantoMs = 65 * 60 * 1000;
 // How far an entry's own date may stand from its name's moment: the archive
 // dates entries to two seconds.
 constexpr qint64 kFechaEntradaMs = 3000;

@@ -22,8 +22,8 @@
 // moment it was taken ("DA130D14_20150401_093000_123.MDB"), dated so, the
 // oldest ones let go beyond `kCopias`. A run knows its own copies by that
 // name (in plain UTF-8) and that date (the archive's, to two seconds), never
-// ahead of its own clock by more than a few minutes; every such copy is read
-// back before a new one goes in: one that no longer matches its checksum
+// ahead of its own clock by more than an hour (local time repeats one);
+// every such copy is read back before a new one goes in: one that no longer matches its checksum
 // could not be restored, so it is dropped, said by its name, and not
 // counted among the copies kept; one that is no database is not a copy.
 // Whatever else the archive holds is never read: it is carried, as stored

@@ -1181,3 +1181,42 @@ TEST(CopiaAutomatica, ADiskFullTheStartDidNotWaitForIsToldAtTheNextStart) {
         EXPECT_EQ(QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 }
+
+// Killed after the foreign entries were set aside and before the archive was
+// replaced: the archive is the one before, the entries are in the archive set
+// aside (whole), and the next run sets them aside again and leaves no work.
+TEST(CopiaAutomatica, ARunKilledAfterSettingAsideLosesNothing) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("copias.csa");
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+    agregarAjenas(archivo, {{"notas.txt", "notas", QDateTime::currentDateTime()},
+                            {QByteArray("\xC0\xAF", 2), "x", QDateTime::currentDateTime()}});
+    const QByteArray antes = readFile(archivo);
+    QProcess hijo;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ_HIJO_PASO", "csa.rename");
+    e.insert("GQ_HIJO_ARCHIVO", archivo);
+    e.insert("GQ_HIJO_BD", bd);
+    hijo.setProcessEnvironment(e);
+    hijo.setProgram(QCoreApplication::applicationFilePath());
+    hijo.setArguments({"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_HijoCSA.CortadaEnUnPaso"});
+    hijo.start();
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(readFile(archivo), antes);
+    const QStringList apartados = QDir(dir.path("")).entryList({"copias_apartadas_*.zip"});
+    ASSERT_EQ(apartados.size(), 1);
+    EXPECT_EQ(nombresCrudos(dir.path(apartados.first())),
+              (QList<QByteArray>{"notas.txt", QByteArray("\xC0\xAF", 2)}));
+
+    const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime().addSecs(2));
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_EQ(r.apartadas, 2);
+    EXPECT_EQ(copiasDe(archivo).size(), 2);
+    EXPECT_EQ(nombresCrudos(r.apartado), (QList<QByteArray>{"notas.txt", QByteArray("\xC0\xAF", 2)}));
+    const QStringList quedan = QDir(dir.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(quedan.size(), 4) << quedan.join(' ').toStdString();  // the database, the archive, the two set aside
+    EXPECT_TRUE(QDir(dir.path("")).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
