@@ -431,6 +431,12 @@ constexpr Entrada kTextos[] = {
     {Id::CsaResultadoAnterior,
      "La copia de seguridad automática empezada el %1, que el inicio dejó de esperar, terminó así:\r\n%2",
      "%1 datan hasitako segurtasun-kopia automatikoa, abiarazteak itxaron gabe utzi zuena, honela amaitu zen:\r\n%2"},
+    {Id::CsaArchivoIlegibleApartado,
+     "El archivo de copias %1 está dañado y no se puede leer. Se ha apartado tal como estaba, con el nombre %2 (otro "
+     "programa de archivos ZIP quizá pueda sacar copias de él), y se ha empezado un archivo nuevo con la copia de hoy.",
+     "%1 kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, %2 izenarekin (ZIP "
+     "fitxategietarako beste programa batek agian kopiak atera ditzake hortik), eta fitxategi berri bat hasi da "
+     "gaurko kopiarekin."},
 };
 // clang-format on
 

@@ -217,6 +217,7 @@ enum class Id {
     CsaYOtras,
     CsaArchivoDeOtraCuenta,
     CsaResultadoAnterior,
+    CsaArchivoIlegibleApartado,
 };
 
 struct Entrada {

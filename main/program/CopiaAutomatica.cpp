@@ -342,6 +342,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
     motor.setBusyTimeoutMs(kEsperaMs);
     const auto limite = Reloj::now() + std::chrono::milliseconds(kEsperaMs);
 
+    // An archive that could not be read at all, set aside under this name.
+    QString ilegibleApartado;
     // Tried again only when another run made the first archive meanwhile.
     for (int vuelta = 0;; ++vuelta) {
         // The archive before, held: a second run waits here for this one.
@@ -368,6 +370,7 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         // aside, never read.
         QList<ziparchive::EntryInfo> entradas;
         bool entero = true;
+        bool ilegible = false;
         if (anterior.fd >= 0) {
             if (::fstat(anterior.fd, &stAnterior) != 0) return noEscribible(errno, QString());
             // In a sticky folder only the archive's account (or the folder's)
@@ -378,7 +381,11 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             const ziparchive::Result r = ziparchive::listArchive(anterior.fd, entradas, &entero);
             if (!r.ok()) {
                 qWarning().noquote() << QStringLiteral("%1: %2").arg(archivo, r.message);
-                return decir(r.code == ZIP_ER_READ ? Msg::CsaArchivoNoLegible : Msg::CsaArchivoDanado, {archivo});
+                if (r.code == ZIP_ER_READ) return decir(Msg::CsaArchivoNoLegible, {archivo});
+                // No copy in it can be read here: it is set aside whole, as it
+                // is, once the new archive is ready, and a new one begun.
+                ilegible = true;
+                entero = true;
             }
             if (!entero) qWarning().noquote() << QStringLiteral("%1: central directory inconsistent").arg(archivo);
         }
@@ -500,9 +507,25 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
                 return noEscribible(errno, QStringLiteral("entries not set aside"));
             }
         }
+        if (ilegible) {
+            const QFileInfo info(nombre);
+            const QString raiz = info.completeBaseName() + QStringLiteral("_danado_") +
+                                 momento.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+            const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+            const QString puestoAparte = carpeta.renameToFree(nombre, carpeta, [&](int intento) {
+                if (intento >= 100) return QString();
+                return raiz + (intento ? QStringLiteral("_%1").arg(intento + 1) : QString()) + extension;
+            });
+            if (puestoAparte.isEmpty()) {
+                qWarning().noquote() << QStringLiteral("%1: %2").arg(archivo, strSistema(errno));
+                dejarObra();
+                return decir(Msg::CsaArchivoDanado, {archivo});
+            }
+            ilegibleApartado = carpeta.pathOf(puestoAparte);
+        }
         fs::atStep("csa.rename", archivo);
-        const bool puesto = anterior.fd >= 0 ? obra.folder().rename(obra.name(), carpeta, nombre)
-                                             : obra.folder().renameFree(obra.name(), carpeta, nombre);
+        const bool puesto = anterior.fd >= 0 && !ilegible ? obra.folder().rename(obra.name(), carpeta, nombre)
+                                                          : obra.folder().renameFree(obra.name(), carpeta, nombre);
         if (!puesto) {
             const int e = errno;
             dejarObra();
@@ -518,6 +541,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             if (!hecho.mensaje.isEmpty()) hecho.mensaje += QStringLiteral("\r\n");
             hecho.mensaje += dicho;
         };
+        if (!ilegibleApartado.isEmpty())
+            decirTambien(MensajesPrograma::texto(idioma, Msg::CsaArchivoIlegibleApartado, {archivo, ilegibleApartado}));
         if (!entero)
             decirTambien(MensajesPrograma::texto(
                 idioma, Msg::CsaArchivoRecuperado,

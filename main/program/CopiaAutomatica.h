@@ -31,7 +31,9 @@
 // ("GQ130_2014_apartadas_<moment>.zip"), named in the message, and the next
 // run does not meet it. An archive whose central directory disagrees with
 // its entries is read entry by entry all the same: the copies that read back
-// are kept, and the message says so. The new archive is written into a work
+// are kept, and the message says so; one that cannot be read at all is set
+// aside whole under a new name beside it ("GQ130_2014_danado_<moment>.csa")
+// and a new one begun, as the message says. The new archive is written into a work
 // file beside the old one (the copies kept carried over as they are stored,
 // the new one packed from its file: nothing is held whole in memory), read
 // back and checked, and only then renamed over it: whatever way a run ends,

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <utility>
 
@@ -239,7 +240,6 @@ TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
     TempFolder dir;
     const QString bd = baseDeLaInstalacion(dir);
     ASSERT_FALSE(bd.isEmpty());
-    const QString danado = dir.file("danado.csa", "PK\x03\x04 not an archive");
     const QString noBD = dir.file("DA130D99.MDB", "not a database, not at all, nothing of it");
     const QString bueno = dir.path("bueno.csa");
     const QString carpeta = dir.path("carpeta.csa");
@@ -255,10 +255,6 @@ TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
              dir.path("falta/copias.csa") +
              ". Compruebe que su carpeta existe y que puede escribir en ella; mientras tanto no se guardan copias "
              "nuevas."},
-        {"archive damaged", danado, bd, "C",
-         "No se ha podido ejecutar la copia de seguridad automática:\r\nEl archivo de copias " + danado +
-             " está dañado y no se le puede añadir la copia. Bórrelo con el botón de la copia automática de la "
-             "ventana de configuración, o llévelo a otra carpeta: la próxima copia empezará un archivo nuevo."},
         {"archive is a folder", carpeta, bd, "E",
          "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\nEzin da kopien fitxategi hau idatzi: " + carpeta +
              ". Egiaztatu bere karpeta badagoela eta bertan idatz dezakezula; bitartean ez da kopia berririk "
@@ -658,7 +654,7 @@ public:
 };
 
 TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoesOn) {
-    enum class Prep { BDRetenida, ArchivoDanado, ArchivoNoEscribible };
+    enum class Prep { BDRetenida, ArchivoRetenido, ArchivoNoEscribible };
     struct Caso {
         const char* nombre;
         Prep prep;
@@ -667,8 +663,8 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
     } casos[] = {
         {"database held by another workstation", Prep::BDRetenida, "está en uso en otro puesto",
          "beste lanpostu batean erabiltzen ari dira"},
-        {"archive damaged", Prep::ArchivoDanado, "está dañado y no se le puede añadir la copia. Bórrelo",
-         "hondatuta dago, eta ezin zaio kopia gehitu. Ezabatu"},
+        {"archive held by another run", Prep::ArchivoRetenido, "lo está usando otro puesto que hace su propia copia",
+         "kopien fitxategia erabiltzen ari da bere kopia egiteko"},
         {"archive unwritable", Prep::ArchivoNoEscribible, "No se puede escribir el archivo de copias",
          "Ezin da kopien fitxategi hau idatzi"},
     };
@@ -679,7 +675,16 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
             win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
             std::shared_ptr<dao::Database> retenida;
             const QString fichero = c.prep == Prep::BDRetenida ? inst.bd() : inst.archivo();
-            if (c.prep == Prep::ArchivoDanado) testsupport::writeFile(inst.archivo(), QByteArray(4096, '\x17'));
+            int otraCopia = -1;
+            if (c.prep == Prep::ArchivoRetenido) {
+                ASSERT_TRUE(CopiaAutomatica::agregarCopia(inst.archivo(), inst.bd(), QDateTime::currentDateTime()).ok);
+                otraCopia = ::open(QFile::encodeName(inst.archivo()).constData(), O_RDWR | O_CLOEXEC);
+                ASSERT_GE(otraCopia, 0);
+                ASSERT_EQ(fs::takeLock(otraCopia, fs::LockKind::Exclusive), 0);
+            }
+            const auto soltar = qScopeGuard([&] {
+                if (otraCopia >= 0) ::close(otraCopia);
+            });
             if (c.prep == Prep::ArchivoNoEscribible) { ASSERT_TRUE(QDir().mkpath(inst.archivo())); }
             const QByteArray antes = readFile(inst.archivo());
 
@@ -1219,4 +1224,52 @@ TEST(CopiaAutomatica, ARunKilledAfterSettingAsideLosesNothing) {
     const QStringList quedan = QDir(dir.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(quedan.size(), 4) << quedan.join(' ').toStdString();  // the database, the archive, the two set aside
     EXPECT_TRUE(QDir(dir.path("")).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// An archive no copy of which can be read at all (no ZIP, or its end gone):
+// set aside whole, as it is, under a new name beside it, a new one begun
+// with this run's copy, and the box says both.
+TEST(CopiaAutomatica, AnArchiveThatCannotBeReadIsSetAsideWholeAndANewOneBegun) {
+    const QDateTime momento(QDate(2015, 4, 1), QTime(9, 30));
+    struct Caso {
+        const char* nombre;
+        std::function<QByteArray(const QByteArray&)> danar;
+    } casos[] = {
+        {"no archive at all", [](const QByteArray&) { return QByteArray("PK\x03\x04 not an archive"); }},
+        {"its end cut off", [](const QByteArray& b) { return b.left(b.size() - 30); }},
+        {"nothing but noise", [](const QByteArray&) { return QByteArray(4096, '\x17'); }},
+    };
+    for (const Caso& c : casos) {
+        for (const char* idioma : {"C", "E"}) {
+            SCOPED_TRACE(std::string(c.nombre) + " " + idioma);
+            TempFolder dir;
+            const QString bd = baseDeLaInstalacion(dir);
+            ASSERT_FALSE(bd.isEmpty());
+            const QString archivo = dir.path("GQ130_2014.csa");
+            ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, momento.addDays(-1)).ok);
+            const QByteArray danado = c.danar(readFile(archivo));
+            testsupport::writeFile(archivo, danado);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, momento, idioma);
+            ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+            const QString aparte = dir.path("GQ130_2014_danado_20150401_093000.csa");
+            EXPECT_EQ(readFile(aparte), danado);
+            EXPECT_EQ(r.mensaje,
+                      *idioma == 'E'
+                          ? archivo + " kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, " +
+                                aparte + " izenarekin (ZIP fitxategietarako beste programa batek agian kopiak atera "
+                                         "ditzake hortik), eta fitxategi berri bat hasi da gaurko kopiarekin."
+                          : "El archivo de copias " + archivo + " está dañado y no se puede leer. Se ha apartado tal "
+                                "como estaba, con el nombre " + aparte + " (otro programa de archivos ZIP quizá pueda "
+                                "sacar copias de él), y se ha empezado un archivo nuevo con la copia de hoy.");
+            const QList<CopiaGuardada> copias = copiasDe(archivo);
+            ASSERT_EQ(copias.size(), 1);
+            EXPECT_EQ(copias.front().nombre, r.entrada);
+            EXPECT_TRUE(copias.front().integra);
+            // The next run goes on with the new archive, saying nothing.
+            const auto otra = CopiaAutomatica::agregarCopia(archivo, bd, momento.addSecs(60), idioma);
+            ASSERT_TRUE(otra.ok);
+            EXPECT_EQ(otra.mensaje, "");
+            EXPECT_EQ(copiasDe(archivo).size(), 2);
+        }
+    }
 }
