@@ -449,6 +449,35 @@ constexpr Entrada kTextos[] = {
      "Inprimatze-modulua eten egin da (%1 seinalea)."},
     {Id::ModuloNoHizoNada, "El módulo de impresión no imprimió nada:\r\n%1",
      "Inprimatze-moduluak ez du ezer inprimatu:\r\n%1"},
+    {Id::CsaArchivoRecuperado,
+     "El índice del archivo de copias %1 estaba dañado. Se han conservado las copias que se podían leer (%2) y se ha "
+     "añadido la copia nueva.",
+     "%1 kopien fitxategiaren aurkibidea hondatuta zegoen. Irakur zitezkeen kopiak gorde dira (%2), eta kopia berria "
+     "gehitu da."},
+    {Id::CsaEntradasApartadas,
+     "El archivo de copias %1 guardaba %2 entradas que no son copias de la base de datos hechas por el programa: %3. "
+     "Se han apartado, tal como estaban, en el archivo %4, que puede revisar o borrar; no cuentan entre las copias "
+     "que se guardan.",
+     "%1 kopien fitxategiak programak egindako datu-basearen kopiak ez diren %2 sarrera zituen: %3. Bere horretan "
+     "bereizi dira %4 fitxategian, berrikusi edo ezabatu dezakezuna; ez dira gordetzen diren kopien artean "
+     "zenbatzen."},
+    {Id::CsaYOtras, " y %1 más", " eta beste %1"},
+    {Id::CsaArchivoDeOtraCuenta,
+     "El archivo de copias %1 es de la cuenta '%2', y su carpeta %3 tiene el bit sticky: en ella solo esa cuenta puede "
+     "sustituirlo, así que las copias de esta cuenta no se guardan. Quite el bit sticky a la carpeta (chmod -t %3; "
+     "con el bit set-group-ID, chmod 2770 %3), o desactive la copia automática en este puesto.",
+     "%1 kopien fitxategia '%2' kontuarena da, eta bere %3 karpetak sticky bita du: han kontu horrek bakarrik ordez "
+     "dezake, beraz, kontu honen kopiak ez dira gordetzen. Kendu sticky bita karpetari (chmod -t %3; set-group-ID "
+     "bitarekin, chmod 2770 %3), edo desaktibatu kopia automatikoa lanpostu honetan."},
+    {Id::CsaResultadoAnterior,
+     "La copia de seguridad automática empezada el %1, que el inicio dejó de esperar, terminó así:\r\n%2",
+     "%1 datan hasitako segurtasun-kopia automatikoa, abiarazteak itxaron gabe utzi zuena, honela amaitu zen:\r\n%2"},
+    {Id::CsaArchivoIlegibleApartado,
+     "El archivo de copias %1 está dañado y no se puede leer. Se ha apartado tal como estaba, con el nombre %2 (otro "
+     "programa de archivos ZIP quizá pueda sacar copias de él), y se ha empezado un archivo nuevo con la copia de hoy.",
+     "%1 kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, %2 izenarekin (ZIP "
+     "fitxategietarako beste programa batek agian kopiak atera ditzake hortik), eta fitxategi berri bat hasi da "
+     "gaurko kopiarekin."},
 };
 // clang-format on
 

@@ -231,6 +231,13 @@ enum class Id {
     ModuloTerminoConCodigo,
     ModuloInterrumpido,
     ModuloNoHizoNada,
+    // The automatic backup's archive: what a run sorted out, and why it could not replace it.
+    CsaArchivoRecuperado,
+    CsaEntradasApartadas,
+    CsaYOtras,
+    CsaArchivoDeOtraCuenta,
+    CsaResultadoAnterior,
+    CsaArchivoIlegibleApartado,
 };
 
 struct Entrada {

@@ -4,6 +4,11 @@
 // the same file, both as programs of their own, taking turns. For each size:
 // the wall clock of a run into an empty archive and of a run into an archive
 // that already holds its five copies, and the peak memory of each program.
+// Then the archive of five copies with entries the program did not make put
+// into it (other names, a copy's name dated ahead, a text under a copy's
+// name, 1 GiB of zeros packed small, names in bytes that are not UTF-8,
+// 10,000 tiny entries): the run that sets them aside, and the run after it
+// beside a run on the clean archive of five copies.
 //
 //   csa_bench [runs]   (3 by default; needs the built CSA, sqlite3 and zip)
 
@@ -16,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +29,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -65,6 +72,46 @@ void llenar(const QString& ruta, int mb) {
     sqlite3_close(db);
 }
 
+// The entries the program did not make, packed once into `ruta`.
+void hacerAjenas(const QString& ruta) {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    std::vector<QByteArray> guardados;
+    auto agregar = [&](const QByteArray& nombre, QByteArray datos, time_t fecha) {
+        guardados.push_back(std::move(datos));
+        zip_source_t* src = zip_source_buffer(za, guardados.back().constData(), zip_uint64_t(guardados.back().size()), 0);
+        const zip_int64_t i = zip_file_add(za, nombre.constData(), src, ZIP_FL_ENC_GUESS);
+        zip_file_set_mtime(za, zip_uint64_t(i), fecha, 0);
+    };
+    guardados.reserve(10100);
+    const time_t ahora = time(nullptr);
+    for (int i = 1; i <= 4; ++i) agregar("ZZ_" + QByteArray::number(i), "x", ahora);
+    agregar("notas.txt", "notas", ahora);
+    agregar("DA130D14_20991231_235958_000.MDB", "SQLite format 3", 4102441198);
+    agregar(QByteArray("\xC0\xAF", 2), "a", ahora);
+    agregar(QByteArray("\xED\xA0\x80", 3), "b", ahora);
+    for (int i = 0; i < 10000; ++i) agregar("m/" + QByteArray::number(i), "x", ahora);
+    agregar("cero", QByteArray(1 << 30, '\0'), ahora);
+    zip_close(za);
+}
+
+// The entries of `ajenas` put, as they are stored, into the archive `ruta`.
+void ponerAjenas(const QString& ruta, const QString& ajenas) {
+    int error = 0;
+    zip_t* de = zip_open(QFile::encodeName(ajenas).constData(), ZIP_RDONLY, &error);
+    zip_t* za = zip_open(QFile::encodeName(ruta).constData(), 0, &error);
+    const zip_int64_t n = zip_get_num_entries(de, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(de, zip_uint64_t(i), 0, &st);
+        zip_source_t* src = zip_source_zip(za, de, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
+        const zip_int64_t k = zip_file_add(za, zip_get_name(de, zip_uint64_t(i), ZIP_FL_ENC_RAW), src, ZIP_FL_ENC_GUESS);
+        zip_file_set_mtime(za, zip_uint64_t(k), st.mtime, 0);
+    }
+    zip_close(za);
+    zip_discard(de);
+}
+
 void medida(const char* que, const veces::Serie& s, long picoKiB) {
     char b[64];
     std::printf("  %-34s wall ms %-28s peak RSS %7.1f MiB\n", que, s.texto(b, sizeof b), double(picoKiB) / 1024.0);
@@ -76,6 +123,15 @@ int main(int argc, char** argv) {
     const int vueltas = argc > 1 ? std::atoi(argv[1]) : 3;
     const QString csa = QStringLiteral(GQ_PROGRAM_DIR) + "/CSA";
     QTemporaryDir dir;
+    const QString ajenas = dir.filePath("ajenas.zip");
+    // Made by a child of its own: the gigabyte it packs would otherwise stay
+    // in this process's peak, which every program it starts reports as its own.
+    if (const pid_t hijo = ::fork(); hijo == 0) {
+        hacerAjenas(ajenas);
+        ::_exit(0);
+    } else {
+        ::waitpid(hijo, nullptr, 0);
+    }
     for (int mb : {50, 200}) {
         const QString bd = dir.filePath("DA130D14.MDB");
         llenar(bd, mb);
@@ -121,6 +177,32 @@ int main(int argc, char** argv) {
             for (int k = 0; k < 4; ++k) nuestroLleno();
             lleno.medir(nuestroLleno);
         }
+        // Foreign entries put in: one run sets them aside, the next is timed
+        // beside a run on the clean archive, in turns.
+        veces::Lado apartar, tras, limpio;
+        long picoApartar = 0, picoTras = 0, picoLimpio = 0;
+        auto correrCSA = [&](long& pico) {
+            return [&] {
+                long p = 0;
+                if (correr({csa, ini}, p) != 0) std::fprintf(stderr, "CSA failed\n");
+                pico = std::max(pico, p);
+            };
+        };
+        for (int i = 0; i < vueltas; ++i) {
+            for (const QString& f : QDir(dir.path()).entryList({"GQ130_2014_apartadas_*"})) QFile::remove(dir.filePath(f));
+            auto conAjenas = [&] {
+                ponerAjenas(archivo, ajenas);
+                apartar.medir(correrCSA(picoApartar));
+                tras.medir(correrCSA(picoTras));
+            };
+            if (i % 2 == 0) {
+                conAjenas();
+                limpio.medir(correrCSA(picoLimpio));
+            } else {
+                limpio.medir(correrCSA(picoLimpio));
+                conAjenas();
+            }
+        }
         std::printf("%d MB database (%.1f MB), %d runs each, median (min-max):\n", mb,
                     double(QFileInfo(bd).size()) / 1e6, vueltas);
         medida("CSA, empty archive", vacio.pared, picoVacio);
@@ -129,6 +211,10 @@ int main(int argc, char** argv) {
         std::printf("  ratio CSA/baseline: empty archive %.2f, five copies %.2f\n",
                     vacio.pared.mediana() / base.pared.mediana(), lleno.pared.mediana() / base.pared.mediana());
         std::printf("  archive %.1f MB\n", double(QFileInfo(archivo).size()) / 1e6);
+        medida("CSA, setting foreign entries aside", apartar.pared, picoApartar);
+        medida("CSA, the run after", tras.pared, picoTras);
+        medida("CSA, clean archive of five copies", limpio.pared, picoLimpio);
+        std::printf("  ratio the run after / clean: %.2f\n", tras.pared.mediana() / limpio.pared.mediana());
     }
     return 0;
 }

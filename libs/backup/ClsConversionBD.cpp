@@ -124,13 +124,20 @@ QString strDiferencia(const std::map<QString, QString>& bd, const std::map<QStri
 }  // namespace
 
 std::optional<qint32> ClsConversionBD::optVersionLegible(const QString& p_strBD) {
+    std::optional<vb::Error> error;
+    return optVersionLegible(p_strBD, error);
+}
+
+std::optional<qint32> ClsConversionBD::optVersionLegible(const QString& p_strBD, std::optional<vb::Error>& error) {
+    error.reset();
     if (!QFileInfo(BFG_FIC::strRutaSistema(p_strBD)).isFile()) return std::nullopt;
     try {
         auto bd = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(p_strBD), false, true);
         bd->DistrustSchema();
         if (!bd->hasTableDef(QStringLiteral("T_VERSION"))) return std::nullopt;
         return versionDe(*bd);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        error = e;
         return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Sustitucion.h"
+#include "platform/vb/error.h"
 #include "platform/win/workfiles.h"
 
 #include <QList>
@@ -55,6 +56,9 @@ public:
     // The layout version, or nothing when it cannot be read (missing file, no
     // database, no T_VERSION, no row or no number in it), without boxes.
     static std::optional<qint32> optVersionLegible(const QString& p_strBD);
+    // The same, the database layer's error kept in `error` when the file
+    // could not be opened or read (held by another process, damaged...).
+    static std::optional<qint32> optVersionLegible(const QString& p_strBD, std::optional<vb::Error>& error);
     // True when `p_strBD` holds exactly the tables, columns, indexes, views and
     // triggers of the template (`strPlantilla`, or `p_strModelo` without one);
     // otherwise `motivo` says the first difference. No boxes.

@@ -262,6 +262,10 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
 // is refused naming what the restore would refuse.
 bool clsGestorCopiaSeguridad::booRestauraria(const QString& base, const QString& nombre, const QString& ruta) {
     const Reparo r = reparoDeBase(base, nombre, ruta);
+    if (!r.vale() && r.retenida) {
+        caja(r.motivo, strTitulo());
+        return false;
+    }
     if (!r.vale()) {
         const QString dicho = texto(Msg::CopiaNoRestaurable, {ruta, r.motivo});
         if (r.danada) qWarning().noquote() << QStringLiteral("%1 [%2]").arg(dicho, r.motor);

@@ -2,6 +2,7 @@
 
 #include "common/MensajesPrograma.h"
 #include "libs/backup/FicheroCopia.h"
+#include "platform/vb/error.h"
 
 #include <QFile>
 #include <QHash>
@@ -105,9 +106,13 @@ private:
         QString motivo;   // the program's words; empty when it would be taken
         bool danada = false;  // not whole: the engine's words in `motor`, for the log
         QString motor;
+        // The database it would replace is held by another process: `motivo`
+        // says so and names the holder; nothing is wrong with the copy.
+        bool retenida = false;
         bool vale() const { return motivo.isEmpty(); }
     };
     Reparo reparoDeBase(const QString& base, const QString& nombre, const QString& destino) const;
+    QString strRetenida(const vb::Error& e, const QString& destino) const;
     bool booRestauraria(const QString& base, const QString& nombre, const QString& ruta);
     // The backup's database cannot be taken: the box names the backup in the
     // program's language; the engine's own words, with the work folder's

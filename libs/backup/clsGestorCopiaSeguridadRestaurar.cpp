@@ -11,6 +11,9 @@
 #include "libs/tools/clsCompresorPkware.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/jeterror.h"
+#include "platform/fs/filelock.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/userfiles.h"
@@ -50,7 +53,34 @@ bool booBaseSana(const QString& ruta, QString& error) {
     return false;
 }
 
+// Whether the database layer's error says the file is held by another
+// process (a wait out of time, or stopped by the user), not that it is wrong.
+bool booRetenida(const vb::Error& e) {
+    return dao::isWaitStopped(e) || e.number() == dao::jet::LockedByOther || e.number() == dao::jet::DatabaseInUse;
+}
+
 }  // namespace
+
+// The database `destino` held, as the user is told it: the layer's words
+// (held, or the wait stopped, with what it left undone), then who holds it:
+// the process of this machine that has it locked, with its account, where
+// the system can tell.
+QString clsGestorCopiaSeguridad::strRetenida(const vb::Error& e, const QString& destino) const {
+    const QString dicho = MensajesPrograma::strMotivoBD(e, destino, strIdioma);
+    struct stat st {};
+    QString cuenta;
+    if (::stat(QFile::encodeName(BFG_FIC::strRutaSistema(destino)).constData(), &st) == 0) {
+        if (const auto titular = fs::lockHolder(st.st_dev, st.st_ino)) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(titular->pid));
+            const QString programa =
+                comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.read(64)).trimmed() : QString();
+            cuenta = QStringLiteral(" (") + texto(Msg::PuestoDeCuenta, {fs::accountName(titular->uid)}) +
+                     QStringLiteral(", %1 %2").arg(programa.isEmpty() ? QStringLiteral("pid") : programa).arg(titular->pid) +
+                     u')';
+        }
+    }
+    return dicho + QStringLiteral("\r\n") + texto(Msg::QuienImpideFichero, {destino, cuenta});
+}
 
 // The live database stays in place until the new one is complete and checked;
 // then the live one is kept in "_bak" and the new one renamed in.
@@ -237,8 +267,12 @@ clsGestorCopiaSeguridad::Reparo clsGestorCopiaSeguridad::reparoDeBase(const QStr
     } else if (const auto version = ClsConversionBD::optVersionLegible(base); !version) {
         r.motivo = texto(Msg::VersionNoLegibleDetalle);
     } else if (BFG_FIC::booExisteFichero(destino)) {
-        const auto actual = ClsConversionBD::optVersionLegible(destino);
-        if (!actual) {
+        std::optional<vb::Error> error;
+        const auto actual = ClsConversionBD::optVersionLegible(destino, error);
+        if (!actual && error && booRetenida(*error)) {
+            r.retenida = true;
+            r.motivo = strRetenida(*error, destino);
+        } else if (!actual) {
             r.motivo = texto(Msg::NoEsBDPrograma, {destino});
         } else if (*actual == *version) {
             ClsConversionBD modelo;
@@ -256,6 +290,8 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
     if (r.vale()) return true;
     if (r.danada)
         AvisarBaseDanada(r.motor);
+    else if (r.retenida)
+        caja(r.motivo, texto(Msg::TituloRecuperarCopia));
     else
         caja(texto(Msg::CopiaBDDanada, {r.motivo}), texto(Msg::TituloRecuperarCopia));
     return false;

@@ -20,10 +20,20 @@
 // copy must pass the engine's integrity check before it goes in.
 // The archive is a ZIP: each copy an entry named after the database and the
 // moment it was taken ("DA130D14_20150401_093000_123.MDB"), dated so, the
-// oldest ones let go beyond `kCopias`. Every copy the archive holds is read
-// back before a new one goes in: one that no longer matches its checksum
+// oldest ones let go beyond `kCopias`. A run knows its own copies by that
+// name (in plain UTF-8) and that date (the archive's, to two seconds), never
+// ahead of its own clock by more than an hour (local time repeats one);
+// every such copy is read back before a new one goes in: one that no longer matches its checksum
 // could not be restored, so it is dropped, said by its name, and not
-// counted among the copies kept. The new archive is written into a work
+// counted among the copies kept; one that is no database is not a copy.
+// Whatever else the archive holds is never read: it is carried, as stored
+// and under its name's own bytes, into an archive of its own beside it
+// ("GQ130_2014_apartadas_<moment>.zip"), named in the message, and the next
+// run does not meet it. An archive whose central directory disagrees with
+// its entries is read entry by entry all the same: the copies that read back
+// are kept, and the message says so; one that cannot be read at all is set
+// aside whole under a new name beside it ("GQ130_2014_danado_<moment>.csa")
+// and a new one begun, as the message says. The new archive is written into a work
 // file beside the old one (the copies kept carried over as they are stored,
 // the new one packed from its file: nothing is held whole in memory), read
 // back and checked, and only then renamed over it: whatever way a run ends,
@@ -34,6 +44,8 @@ namespace CopiaAutomatica {
 
 // How many copies the archive keeps.
 inline constexpr int kCopias = 5;
+// How many entries set aside a message names (the rest are counted).
+inline constexpr int kNombradas = 10;
 // How long a run waits for the archive another run holds, and for a write to
 // the database under way: the start waits for the run, so neither is long.
 inline constexpr int kEsperaMs = 3000;
@@ -48,6 +60,10 @@ struct Resultado {
     QString entrada;
     // The copies found damaged and dropped, by their names.
     QStringList descartadas;
+    // How many entries that were not this database's copies were set aside,
+    // and the archive beside this one they went into.
+    int apartadas = 0;
+    QString apartado;
 };
 
 // How far a run is, in percent, told as it goes (the copy of the database
@@ -64,5 +80,12 @@ Resultado agregarCopia(const QString& archivo, const QString& baseDatos, const Q
 
 // The language a settings file names, as agregarCopia(ini) reads it.
 QString strIdioma(const QString& ini);
+
+// What a run has to tell, kept for a start that may no longer wait for it:
+// the file `fichero` (the start names it, in the user's own folder), the
+// moment the run began on its first line (ISO 8601), its message after it.
+// Replaces what an earlier run left there that no start took. False (errno)
+// when it could not be written.
+bool guardarResultado(const QString& fichero, const QDateTime& inicio, const QString& mensaje);
 
 }  // namespace CopiaAutomatica

@@ -9,14 +9,19 @@
 // the copy went in (a message then tells of damaged copies dropped), 1 when
 // it did not, 2 for a wrong call. Nothing bounds a run by the clock: its
 // waits for another run and for a writer are bounded, and the work is the
-// size of the database; the start shows that it waits.
+// size of the database; the start shows that it waits. With GQ130_CSA_RESULTADO
+// naming a file, the user's message is also kept there (guardarResultado):
+// the start may have stopped waiting, and tells it at its next start.
 
 #include "main/program/CopiaAutomatica.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,8 +44,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "CSA %%: %d\n", porcentaje);
             std::fflush(stderr);
         };
+    const QDateTime inicio = QDateTime::currentDateTime();
     const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(QFile::decodeName(argv[1]), avance);
     if (!r.mensaje.isEmpty()) {
+        const QString resultado = qEnvironmentVariable("GQ130_CSA_RESULTADO");
+        if (!resultado.isEmpty() && !CopiaAutomatica::guardarResultado(resultado, inicio, r.mensaje))
+            std::fprintf(stderr, "%s: %s\n", QFile::encodeName(resultado).constData(), std::strerror(errno));
         const QByteArray m = paraConsola(r.mensaje);
         std::fwrite(m.constData(), 1, size_t(m.size()), stderr);
     }

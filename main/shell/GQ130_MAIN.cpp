@@ -24,6 +24,7 @@
 #include "main/shell/clsInstalacion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 #include "platform/win/process.h"
@@ -33,6 +34,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -131,6 +133,35 @@ QString mensajeCSA(int fd) {
     QString mensaje = texto.mid(marca + (marca == 0 ? 5 : 6)).trimmed();
     mensaje.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return mensaje;
+}
+
+// Where a run the start stopped waiting for leaves its message (the run
+// writes it: CopiaAutomatica::guardarResultado), in the user's own folder.
+const QString kResultadoCSA = QStringLiteral("CSA_RESULTADO.TXT");
+
+// What such a run left: the moment it began and its message, taken (the
+// file removed, so that it is told once); false when there is none.
+bool tomarResultadoCSA(const QString& carpetaLocal, QDateTime& inicio, QString& mensaje) {
+    const fs::Folder carpeta = fs::Folder::open(carpetaLocal, fs::Kind::AsFound);
+    if (!carpeta.valid()) return false;
+    const int fd = carpeta.openExisting(kResultadoCSA, fs::Use::Read);
+    if (fd < 0) return false;
+    QByteArray texto;
+    char bloque[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        texto.append(bloque, n);
+        if (texto.size() > (1 << 20)) break;
+    }
+    ::close(fd);
+    carpeta.remove(kResultadoCSA);
+    const qsizetype fin = texto.indexOf('\n');
+    if (fin < 0) return false;
+    inicio = QDateTime::fromString(QString::fromUtf8(texto.left(fin)), Qt::ISODate);
+    mensaje = QString::fromUtf8(texto.mid(fin + 1)).trimmed();
+    return !mensaje.isEmpty();
 }
 
 }  // namespace
@@ -296,6 +327,17 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     win::profile::writeString(csaINI, QStringLiteral("CSA"), QStringLiteral("ArchivoCSA"),
                               ruta(m_strCarpetaTrabajo, QStringLiteral("GQ130_2014.csa")));
     win::profile::writeString(csaINI, QStringLiteral("CSA_AGREGAR"), QStringLiteral("Archivo"), baseDatos);
+    // What a run of an earlier start had to tell after that start stopped
+    // waiting for it: told now, once.
+    {
+        QDateTime inicio;
+        QString anterior;
+        if (tomarResultadoCSA(m_carpetaLocal, inicio, anterior))
+            ui::msgBox(MensajesPrograma::texto(Msg::CsaResultadoAnterior,
+                                               {inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                                anterior}),
+                       ui::Icon::Exclamation, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloCopia));
+    }
     if (BFG_FINI::strLeerValorINI(csaINI, QStringLiteral("CSA"), QStringLiteral("Activa"), QStringLiteral("S")) ==
         QLatin1String("N"))
         return true;
@@ -318,10 +360,14 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     } cierre{salida};
     // Program and argument apart: a folder with blanks stays one argument.
     QString error;
-    const qint64 pid = win::startProgram(programa, {csaINI}, salida, {QStringLiteral("GQ130_CSA_AVANCE=1")}, &error);
+    const qint64 pid = win::startProgram(
+        programa, {csaINI}, salida,
+        {QStringLiteral("GQ130_CSA_AVANCE=1"), QStringLiteral("GQ130_CSA_RESULTADO=") + ruta(m_carpetaLocal, kResultadoCSA)},
+        &error);
     if (pid == 0) return noEjecutada(error);
     // A large database takes a while: the wait is shown, and the user may go
-    // on without it (the run goes on by itself, and what it says is lost).
+    // on without it (the run goes on by itself, and what it has to tell is
+    // kept for the next start).
     QElapsedTimer reloj;
     reloj.start();
     int estado = 0;
@@ -339,6 +385,11 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     }
     // Its message, told once: why no copy went in, or what was dropped.
     QString mensaje = mensajeCSA(salida);
+    {
+        QDateTime inicio;
+        QString guardado;
+        tomarResultadoCSA(m_carpetaLocal, inicio, guardado);
+    }
     // A status is the run's own; a signal's end (negative) is said as such.
     if (mensaje.isEmpty() && estado != 0)
         mensaje = MensajesPrograma::texto(

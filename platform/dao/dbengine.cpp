@@ -152,7 +152,13 @@ sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
 // the journal back (and does nothing when a live writer holds it). The caller
 // holds the database's use (its lock file) meanwhile.
 void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
-    if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_READONLY_ROLLBACK) return;
+    // The look never waits: a database another process holds is waited for
+    // once, by the connection's own wait, which is told (a quiet wait here
+    // first would keep the user's wait window away for its whole length).
+    sqlite3_busy_timeout(db, 0);
+    const int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (probe != SQLITE_READONLY_ROLLBACK) return;
     sqlite3_close_v2(db);
     db = nullptr;
     sqlite3* writer = nullptr;

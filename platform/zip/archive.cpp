@@ -281,11 +281,19 @@ zip_source_t* descriptorSource(int fd, zip_error_t* error) {
     return src;
 }
 
-// The archive on `fd`: read only (checked whole), or a new one written there.
-Result openDescriptor(int fd, bool write, ArchivePtr& out) {
+// The archive on `fd`: read only (checked whole unless `tolerant`), or a new
+// one written there.
+Result openDescriptor(int fd, bool write, ArchivePtr& out, bool tolerant = false) {
     zip_error_t error;
     zip_error_init(&error);
-    return openSource(descriptorSource(fd, &error), error, write, out);
+    zip_source_t* src = descriptorSource(fd, &error);
+    if (!tolerant || write) return openSource(src, error, write, out);
+    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY, &error) : nullptr;
+    if (src && !za) zip_source_free(src);
+    const Result r = za ? Result{} : libzipFailure(&error, QStringLiteral("archive"));
+    zip_error_fini(&error);
+    if (za) out.reset(za);
+    return r;
 }
 
 // Reads the bytes of `fd` from `at`, as many as fit (fewer only at its end).
@@ -301,19 +309,21 @@ qint64 readAt(int fd, char* into, qint64 size, qint64 at) {
     return done;
 }
 
-// The entries `keep` of `source` added to `za` as they are stored (nothing
-// is packed again), each with its time.
-Result carryOver(zip_t* za, zip_t* source, const QStringList& keep) {
-    for (const QString& name : keep) {
-        const QByteArray n = name.toUtf8();
-        const zip_int64_t i = zip_name_locate(source, n.constData(), ZIP_FL_ENC_UTF_8);
-        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+// The entries of `source` at `keep` added to `za` as they are stored
+// (nothing is packed again), each under its name's own bytes and with its time.
+Result carryOver(zip_t* za, zip_t* source, const QList<qint64>& keep) {
+    for (const qint64 i : keep) {
+        const char* raw = zip_get_name(source, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!raw) return failure(EntryOutOfRange, QStringLiteral("archive: no entry %1").arg(i));
+        const QByteArray n(raw);
+        const QString name = QString::fromUtf8(n);
         zip_source_t* src = zip_source_zip(za, source, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
         if (!src) return archiveFailure(za, name);
         zip_stat_t st;
         zip_stat_init(&st);
         zip_stat_index(source, zip_uint64_t(i), 0, &st);
-        const zip_int64_t index = zip_file_add(za, n.constData(), src, ZIP_FL_ENC_UTF_8);
+        // Its bytes as they are: marked UTF-8 only where they are.
+        const zip_int64_t index = zip_file_add(za, n.constData(), src, ZIP_FL_ENC_GUESS);
         if (index < 0) {
             zip_source_free(src);
             return archiveFailure(za, name);
@@ -321,6 +331,71 @@ Result carryOver(zip_t* za, zip_t* source, const QStringList& keep) {
         if ((st.valid & ZIP_STAT_MTIME) && zip_file_set_mtime(za, zip_uint64_t(index), st.mtime, 0) < 0)
             return archiveFailure(za, name);
     }
+    return {};
+}
+
+// The places of the entries named `keep` in `source`.
+Result placesOf(zip_t* source, const QStringList& keep, QList<qint64>& places) {
+    for (const QString& name : keep) {
+        const zip_int64_t i = zip_name_locate(source, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        if (i < 0) return failure(EntryOutOfRange, QStringLiteral("archive: no entry \"%1\"").arg(name));
+        places << i;
+    }
+    return {};
+}
+
+// The entry at `i`, as listed.
+Result entryInfo(zip_t* za, zip_uint64_t i, EntryInfo& e) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, i, ZIP_FL_ENC_GUESS, &st) < 0) return archiveFailure(za, QStringLiteral("archive"));
+    e.name = QString::fromUtf8(st.name);
+    const char* raw = zip_get_name(za, i, ZIP_FL_ENC_RAW);
+    e.rawName = raw ? QByteArray(raw) : QByteArray();
+    e.index = qint64(i);
+    e.size = qint64(st.size);
+    if (st.valid & ZIP_STAT_MTIME) e.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+    return {};
+}
+
+// The entry at `i` read whole into `e` (see checkArchive); fails only when
+// the file itself cannot be read.
+Result readWhole(zip_t* za, zip_uint64_t i, EntryCheck& e, bool compared, int compareFd, QByteArray& buffer,
+                 QByteArray& other) {
+    zip_file_t* zf = zip_fopen_index(za, i, 0);
+    if (!zf) {
+        zip_error_t* error = zip_get_error(za);
+        if (zip_error_code_zip(error) == ZIP_ER_READ) return archiveFailure(za, e.info.name);
+        e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
+        zip_error_clear(za);
+        return {};
+    }
+    qint64 at = 0;
+    bool same = true;
+    zip_int64_t n = 0;
+    // The checksum is compared as the last bytes are read: a mismatch fails that read.
+    while ((n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+        if (e.head.size() < 16) e.head.append(buffer.constData(), std::min<qsizetype>(16 - e.head.size(), n));
+        if (compared && same) {
+            const qint64 m = readAt(compareFd, other.data(), n, at);
+            same = m == n && std::memcmp(buffer.constData(), other.constData(), size_t(n)) == 0;
+        }
+        at += n;
+    }
+    if (n < 0) {
+        zip_error_t* error = zip_file_get_error(zf);
+        if (zip_error_code_zip(error) == ZIP_ER_READ) {
+            const Result r = libzipFailure(error, e.info.name);
+            zip_fclose(zf);
+            return r;
+        }
+        e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
+    } else if (compared && (!same || readAt(compareFd, other.data(), 1, at) != 0)) {
+        e.fault = QStringLiteral("read back other than written");
+    } else {
+        e.intact = true;
+    }
+    zip_fclose(zf);
     return {};
 }
 
@@ -358,7 +433,10 @@ Result rewriteArchive(const QByteArray& from, const QStringList& keep, const QLi
         zip_source_t* src;
         ~Freer() { zip_source_free(src); }
     } freer{kept};
-    if (const Result r = carryOver(za.get(), source.get(), keep); !r.ok()) return r;
+    QList<qint64> places;
+    if (source)
+        if (const Result r = placesOf(source.get(), keep, places); !r.ok()) return r;
+    if (const Result r = carryOver(za.get(), source.get(), places); !r.ok()) return r;
     for (const NewEntry& e : add) {
         zip_source_t* src = zip_source_buffer(za.get(), e.data.constData(), zip_uint64_t(e.data.size()), 0);
         if (!src) return archiveFailure(za.get(), e.name);
@@ -405,48 +483,46 @@ Result checkArchive(int fd, QList<EntryCheck>& entries, const QString& compareNa
     QByteArray other(1 << 16, Qt::Uninitialized);
     for (zip_int64_t i = 0; i < count; ++i) {
         EntryCheck e;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0)
-            return archiveFailure(za.get(), QStringLiteral("archive"));
-        e.info.name = QString::fromUtf8(st.name);
-        e.info.size = qint64(st.size);
-        if (st.valid & ZIP_STAT_MTIME) e.info.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+        if (const Result r = entryInfo(za.get(), zip_uint64_t(i), e.info); !r.ok()) return r;
         const bool compared = compareFd >= 0 && !compareName.isEmpty() && e.info.name == compareName;
-        zip_file_t* zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
-        if (!zf) {
-            zip_error_t* error = zip_get_error(za.get());
-            if (zip_error_code_zip(error) == ZIP_ER_READ) return archiveFailure(za.get(), e.info.name);
-            e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
-            zip_error_clear(za.get());
-            entries << e;
-            continue;
-        }
-        qint64 at = 0;
-        bool same = true;
-        zip_int64_t n = 0;
-        // The checksum is compared as the last bytes are read: a mismatch fails that read.
-        while ((n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
-            if (compared && same) {
-                const qint64 m = readAt(compareFd, other.data(), n, at);
-                same = m == n && std::memcmp(buffer.constData(), other.constData(), size_t(n)) == 0;
-            }
-            at += n;
-        }
-        if (n < 0) {
-            zip_error_t* error = zip_file_get_error(zf);
-            if (zip_error_code_zip(error) == ZIP_ER_READ) {
-                const Result r = libzipFailure(error, e.info.name);
-                zip_fclose(zf);
-                return r;
-            }
-            e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
-        } else if (compared && (!same || readAt(compareFd, other.data(), 1, at) != 0)) {
-            e.fault = QStringLiteral("read back other than written");
-        } else {
-            e.intact = true;
-        }
-        zip_fclose(zf);
+        if (const Result r = readWhole(za.get(), zip_uint64_t(i), e, compared, compareFd, buffer, other); !r.ok())
+            return r;
+        entries << e;
+    }
+    return {};
+}
+
+Result listArchive(int fd, QList<EntryInfo>& entries, bool* whole) {
+    entries.clear();
+    ArchivePtr za;
+    Result r = openDescriptor(fd, false, za);
+    if (whole) *whole = r.ok();
+    // Read failures are the disk's: nothing more to try.
+    if (!r.ok() && whole && r.code != ZIP_ER_READ) {
+        const Result again = openDescriptor(fd, false, za, true);
+        if (!again.ok()) return r;
+        r = again;
+    }
+    if (!r.ok()) return r;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        EntryInfo e;
+        if (const Result f = entryInfo(za.get(), zip_uint64_t(i), e); !f.ok()) return f;
+        entries << e;
+    }
+    return {};
+}
+
+Result checkEntries(int fd, const QList<qint64>& indices, QList<EntryCheck>& entries, bool tolerant) {
+    entries.clear();
+    ArchivePtr za;
+    if (const Result r = openDescriptor(fd, false, za, tolerant); !r.ok()) return r;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    QByteArray other;
+    for (const qint64 i : indices) {
+        EntryCheck e;
+        if (const Result r = entryInfo(za.get(), zip_uint64_t(i), e.info); !r.ok()) return r;
+        if (const Result r = readWhole(za.get(), zip_uint64_t(i), e, false, -1, buffer, other); !r.ok()) return r;
         entries << e;
     }
     return {};
@@ -454,10 +530,21 @@ Result checkArchive(int fd, QList<EntryCheck>& entries, const QString& compareNa
 
 Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to,
                     const std::function<void(double)>& progress) {
+    QList<qint64> places;
+    if (!keep.isEmpty()) {
+        ArchivePtr source;
+        if (const Result r = openDescriptor(from, false, source); !r.ok()) return r;
+        if (const Result r = placesOf(source.get(), keep, places); !r.ok()) return r;
+    }
+    return writeArchiveKeeping(from, places, add, to, progress);
+}
+
+Result writeArchiveKeeping(int from, const QList<qint64>& keep, const QList<NewFileEntry>& add, int to,
+                    const std::function<void(double)>& progress, bool tolerant) {
     if (keep.isEmpty() && add.isEmpty()) return failure(NothingToPack, QStringLiteral("archive: no entries"));
     ArchivePtr source;
     if (!keep.isEmpty())
-        if (const Result r = openDescriptor(from, false, source); !r.ok()) return r;
+        if (const Result r = openDescriptor(from, false, source, tolerant); !r.ok()) return r;
     ArchivePtr za;
     if (const Result r = openDescriptor(to, true, za); !r.ok()) return r;
     if (const Result r = carryOver(za.get(), source.get(), keep); !r.ok()) return r;

@@ -53,6 +53,10 @@ struct EntryInfo {
     QString name;
     qint64 size = 0;        // its bytes once extracted
     QDateTime modified;     // as the archive dates it (to the second)
+    // The name as the archive holds it, in whatever bytes (`name` is those
+    // bytes read as UTF-8, which some names are not), and the entry's place.
+    QByteArray rawName;
+    qint64 index = -1;
 };
 struct NewEntry {
     QString name;
@@ -84,6 +88,8 @@ struct EntryCheck {
     EntryInfo info;
     bool intact = false;
     QString fault;
+    // The entry's first bytes (up to 16), as read.
+    QByteArray head;
 };
 // Every entry of the archive on `fd`, in the archive's order, each read
 // whole and checked against its checksum; the entry `compareName`, when one
@@ -93,6 +99,17 @@ struct EntryCheck {
 // damaged entry is listed as not intact; a read of the file itself that
 // fails (the disk) fails the call with ZIP_ER_READ.
 Result checkArchive(int fd, QList<EntryCheck>& entries, const QString& compareName = QString(), int compareFd = -1);
+
+// The entries of the archive on `fd`, listed, none read. With `whole` given,
+// an archive whose central directory does not agree with its entries' own
+// headers (a record changed) is listed all the same, `whole` then false;
+// without it, such an archive fails as checkArchive does.
+Result listArchive(int fd, QList<EntryInfo>& entries, bool* whole = nullptr);
+// The entries of the archive on `fd` at `indices`, each read whole and
+// checked against its checksum, as checkArchive reads them; `tolerant` opens
+// an archive whose central directory disagrees with its entries (each entry
+// read still has to match its checksum).
+Result checkEntries(int fd, const QList<qint64>& indices, QList<EntryCheck>& entries, bool tolerant = false);
 
 // A new entry read from its start from the open file `fd`.
 struct NewFileEntry {
@@ -108,6 +125,11 @@ struct NewFileEntry {
 // is done (0 to 1) as it goes.
 Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>& add, int to,
                     const std::function<void(double done)>& progress = {});
+// The same with the entries kept given by their places in `from`: each is
+// carried over under its name's own bytes, whatever they are. `tolerant`
+// as for checkEntries.
+Result writeArchiveKeeping(int from, const QList<qint64>& keep, const QList<NewFileEntry>& add, int to,
+                           const std::function<void(double done)>& progress = {}, bool tolerant = false);
 
 // The plain name an entry is extracted under; empty for a folder entry or an
 // unsafe name.

@@ -9,6 +9,8 @@
 #include "libs/backup/tests/dialogoscopia.h"
 #include "common/BotonesEstandar.h"
 #include "common/clsFicTemporal.h"
+#include "main/shell/EsperaBaseDatos.h"
+#include "platform/dao/busywait.h"
 #include "platform/dcl/implode.h"
 #include "platform/testmain/idiomas.h"
 #include "platform/testmain/testsupport.h"
@@ -21,6 +23,11 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using copiasupport::elegir;
 using testsupport::readFile;
@@ -696,4 +703,80 @@ TEST(Restaurar, EveryFailureOfABackupOrARestoreSpeaksTheProgramsLanguage) {
         EXPECT_EQ(readFile(bd), original);
     }
     BotonesEstandar::Instalar(QStringLiteral("C"));
+}
+
+namespace {
+
+// Another process of this machine that holds `bd` (an exclusive transaction
+// open) from when this returns for `ms` milliseconds, then ends: its pid.
+pid_t retenerEnOtroProceso(const QString& bd, int ms) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(bd).constData(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(1);
+        if (::write(tubo[1], "x", 1) != 1) ::_exit(2);
+        ::usleep(useconds_t(ms) * 1000);
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    char c = 0;
+    const bool listo = ::read(tubo[0], &c, 1) == 1;
+    ::close(tubo[0]);
+    return listo ? pid : -1;
+}
+
+}  // namespace
+
+// A restore while another process holds the database it would replace: the
+// wait for it is told from its start (none spent unseen first), and once the
+// user stops it, one box says the database is held and names the process
+// that holds it, never that the backup is damaged; nothing is changed.
+TEST(Restaurar, ADatabaseHeldByAnotherProcessIsToldAsHeldNamingTheHolder) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 5);
+    const QString buena = copiar(trabajo, "buena");
+    const QByteArray original = readFile(bd);
+    EsperaBaseDatos::Instalar();
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        // It lets go by itself well within the engine's wait: a wait spent
+        // unseen before the told one would end with it, and nothing would be
+        // told or refused.
+        const pid_t otro = retenerEnOtroProceso(bd, 3000);
+        ASSERT_GT(otro, 0);
+        auto g = gestor(trabajo);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        elegir(h, buena);
+        h.answerDialog([&](QDialog& d) {
+            h.answerMessage(ui::Answer::Yes, "perderá todos los datos");
+            h.answerMessage(ui::Answer::OK, "tiene bloqueado el fichero " + bd);
+            static_cast<F_INFORME_CS&>(d).Cmd[0]->click();
+            return d.result();
+        });
+        h.stopWaitingAt(0);
+        bool cancelado = false;
+        EXPECT_FALSE(g.booRestaurar(cancelado, true));
+        ::kill(otro, SIGKILL);
+        ::waitpid(otro, nullptr, 0);
+        ASSERT_EQ(h.waits().size(), 1u);
+        EXPECT_EQ(h.waits().front().waitedMs, 0);
+        // The question answered, then the one box.
+        ASSERT_EQ(h.messages().size(), 2u);
+        const QString& t = h.messages().back().text;
+        EXPECT_TRUE(t.startsWith("Se ha dejado de esperar a la base de datos " + bd)) << t.toStdString();
+        EXPECT_FALSE(t.contains("dañada")) << t.toStdString();
+        // Named with its account and its pid where the system can tell.
+        if (t.contains(" (cuenta "))
+            EXPECT_TRUE(t.contains(QString(" %1)").arg(otro))) << t.toStdString();
+        EXPECT_EQ(readFile(bd), original);
+        EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
+    }
+    dao::setBusyObserver(nullptr);
 }

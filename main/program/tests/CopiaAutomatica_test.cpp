@@ -22,16 +22,23 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <utility>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::readFile;
@@ -233,7 +240,6 @@ TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
     TempFolder dir;
     const QString bd = baseDeLaInstalacion(dir);
     ASSERT_FALSE(bd.isEmpty());
-    const QString danado = dir.file("danado.csa", "PK\x03\x04 not an archive");
     const QString noBD = dir.file("DA130D99.MDB", "not a database, not at all, nothing of it");
     const QString bueno = dir.path("bueno.csa");
     const QString carpeta = dir.path("carpeta.csa");
@@ -249,10 +255,6 @@ TEST(CopiaAutomatica, WhatCannotBeDoneIsToldAndLeavesTheArchive) {
              dir.path("falta/copias.csa") +
              ". Compruebe que su carpeta existe y que puede escribir en ella; mientras tanto no se guardan copias "
              "nuevas."},
-        {"archive damaged", danado, bd, "C",
-         "No se ha podido ejecutar la copia de seguridad automática:\r\nEl archivo de copias " + danado +
-             " está dañado y no se le puede añadir la copia. Bórrelo con el botón de la copia automática de la "
-             "ventana de configuración, o llévelo a otra carpeta: la próxima copia empezará un archivo nuevo."},
         {"archive is a folder", carpeta, bd, "E",
          "Ezin izan da segurtasun-kopia automatikoa exekutatu:\r\nEzin da kopien fitxategi hau idatzi: " + carpeta +
              ". Egiaztatu bere karpeta badagoela eta bertan idatz dezakezula; bitartean ez da kopia berririk "
@@ -652,7 +654,7 @@ public:
 };
 
 TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoesOn) {
-    enum class Prep { BDRetenida, ArchivoDanado, ArchivoNoEscribible };
+    enum class Prep { BDRetenida, ArchivoRetenido, ArchivoNoEscribible };
     struct Caso {
         const char* nombre;
         Prep prep;
@@ -661,8 +663,8 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
     } casos[] = {
         {"database held by another workstation", Prep::BDRetenida, "está en uso en otro puesto",
          "beste lanpostu batean erabiltzen ari dira"},
-        {"archive damaged", Prep::ArchivoDanado, "está dañado y no se le puede añadir la copia. Bórrelo",
-         "hondatuta dago, eta ezin zaio kopia gehitu. Ezabatu"},
+        {"archive held by another run", Prep::ArchivoRetenido, "lo está usando otro puesto que hace su propia copia",
+         "kopien fitxategia erabiltzen ari da bere kopia egiteko"},
         {"archive unwritable", Prep::ArchivoNoEscribible, "No se puede escribir el archivo de copias",
          "Ezin da kopien fitxategi hau idatzi"},
     };
@@ -673,7 +675,16 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
             win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
             std::shared_ptr<dao::Database> retenida;
             const QString fichero = c.prep == Prep::BDRetenida ? inst.bd() : inst.archivo();
-            if (c.prep == Prep::ArchivoDanado) testsupport::writeFile(inst.archivo(), QByteArray(4096, '\x17'));
+            int otraCopia = -1;
+            if (c.prep == Prep::ArchivoRetenido) {
+                ASSERT_TRUE(CopiaAutomatica::agregarCopia(inst.archivo(), inst.bd(), QDateTime::currentDateTime()).ok);
+                otraCopia = ::open(QFile::encodeName(inst.archivo()).constData(), O_RDWR | O_CLOEXEC);
+                ASSERT_GE(otraCopia, 0);
+                ASSERT_EQ(fs::takeLock(otraCopia, fs::LockKind::Exclusive), 0);
+            }
+            const auto soltar = qScopeGuard([&] {
+                if (otraCopia >= 0) ::close(otraCopia);
+            });
             if (c.prep == Prep::ArchivoNoEscribible) { ASSERT_TRUE(QDir().mkpath(inst.archivo())); }
             const QByteArray antes = readFile(inst.archivo());
 
@@ -708,3 +719,557 @@ TEST(CopiaAutomatica, AFailedRunIsToldAtTheStartInTheUsersLanguageAndTheStartGoe
 }
 
 }  // namespace
+
+namespace {
+
+// The README's lines that restore a copy, as written there.
+QString lineasDeRestauracion() {
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(GQ_SOURCE_DIR) + "/README.md"));
+    const qsizetype desde = readme.indexOf("To restore a copy");
+    const qsizetype hasta = readme.indexOf("\n## ", desde);
+    QStringList lineas;
+    for (const QString& l : readme.mid(desde, hasta - desde).split('\n'))
+        if (l.startsWith("    ")) lineas << l.mid(4);
+    return lineas.join('\n');
+}
+
+// `bd` as a program killed in the middle of a write leaves it, into `a`
+// (the database and its journal, or its log, as they stand while the writer
+// has put part of its change into the database and not ended it): `filas`
+// rows more that the journal will take back, and in a log, `filas` rows
+// committed that only the log holds.
+void dejarCortadaEnEscritura(const QString& bd, bool wal, const QString& a) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(bd).constData(), &db), SQLITE_OK);
+    auto ejecutar = [&](const QString& sql) {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    };
+    ejecutar(wal ? "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0" : "PRAGMA journal_mode=DELETE");
+    ejecutar("PRAGMA cache_size=5");
+    auto insertar = [&](int desde) {
+        for (int i = desde; i < desde + 400; ++i)
+            ejecutar(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1Z', '%2')")
+                         .arg(i, 8, 10, QChar('0'))
+                         .arg(QString(200, QChar('a' + i % 26))));
+    };
+    if (wal) insertar(500000);  // committed, in the log alone
+    ejecutar("BEGIN");
+    insertar(600000);
+    for (const char* resto : {"", "-journal", "-wal", "-shm"}) {
+        const QString f = bd + resto;
+        if (QFileInfo::exists(f)) {
+            ASSERT_TRUE(QFile::copy(f, a + "/" + QFileInfo(f).fileName())) << f.toStdString();
+        }
+    }
+    ejecutar("ROLLBACK");
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// A restore done by the README's lines where the program was killed in a
+// write: the journal or log of the database replaced goes with it, and the
+// restored database holds exactly the copy's rows; the database replaced,
+// under its new name, still opens whole with its own.
+TEST(CopiaAutomatica, TheReadmesRestoreAfterACrashKeepsWhatItRestores) {
+    const QString lineas = lineasDeRestauracion();
+    ASSERT_TRUE(lineas.contains("unzip -p GQ130_2014.csa DA130D14_20150401_093000_123.MDB > DA130D14.MDB"))
+        << lineas.toStdString();
+    for (int vez = 0; vez < 10; ++vez) {
+        const bool wal = vez % 2 == 1;
+        SCOPED_TRACE(testing::Message() << vez << (wal ? " log" : " journal"));
+        TempFolder dir;
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
+        agregarPersonas(bd, 0, 20 + vez);
+        const int enLaCopia = contarPersonas(bd);
+        const auto r = CopiaAutomatica::agregarCopia(dir.path("GQ130_2014.csa"), bd, QDateTime::currentDateTime());
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        agregarPersonas(bd, 1000, 7);
+        const int antes = contarPersonas(bd);
+        const QString cortada = dir.path("cortada");
+        ASSERT_TRUE(QDir().mkpath(cortada));
+        dejarCortadaEnEscritura(bd, wal, cortada);
+        ASSERT_TRUE(QFileInfo::exists(cortada + (wal ? "/DA130D14.MDB-wal" : "/DA130D14.MDB-journal")));
+        ASSERT_TRUE(QFile::copy(dir.path("GQ130_2014.csa"), cortada + "/GQ130_2014.csa"));
+
+        QString guion = lineas;
+        guion.replace("~/.local/share/gq130/GQ130_2014", "'" + cortada + "'");
+        guion.replace("DA130D14_20150401_093000_123.MDB", r.entrada);
+        QProcess bash;
+        bash.start("bash", {"-e", "-c", guion});
+        ASSERT_TRUE(bash.waitForFinished(60000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+
+        // Opened as the next start opens it.
+        EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB"), enLaCopia);
+        auto db = dao::DBEngine().OpenDatabase(cortada + "/DA130D14.MDB", false, true);
+        auto rs = db->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+        EXPECT_EQ(rs->value(0).toString(), "ok");
+        rs->Close();
+        db->Close();
+        EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB.antes"), wal ? antes + 400 : antes);
+    }
+}
+
+// A run the start stopped waiting for still has its failure told: at the
+// next start, once, in the user's language.
+TEST(CopiaAutomatica, ARunTheStartStoppedWaitingForIsToldAtTheNextStartOnce) {
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        InstalacionConCSA inst;
+        win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
+        ASSERT_TRUE(inst.arrancar());
+        ASSERT_EQ(copiasDe(inst.archivo()).size(), 1);
+        const QByteArray antes = readFile(inst.archivo());
+        // Another workstation's run holds the archive past the run's wait: the run fails.
+        const int otra = ::open(QFile::encodeName(inst.archivo()).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(otra, 0);
+        ASSERT_EQ(fs::takeLock(otra, fs::LockKind::Exclusive), 0);
+        {
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.stopWaitingAt(0);
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            EXPECT_EQ(h.waits().size(), 1u);
+            EXPECT_TRUE(h.messages().empty());
+        }
+        // The run goes on by itself and ends.
+        const QString resultado = inst.local + "/CSA_RESULTADO.TXT";
+        for (int i = 0; i < 300 && !QFileInfo::exists(resultado); ++i) QThread::msleep(50);
+        ::close(otra);
+        ASSERT_TRUE(QFileInfo::exists(resultado));
+        EXPECT_EQ(readFile(inst.archivo()), antes);
+
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            if (vez == 0) h.answerMessage(ui::Answer::OK, inst.archivo());
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            ASSERT_EQ(h.messages().size(), vez == 0 ? 1u : 0u);
+            if (vez == 0) {
+                const QString& t = h.messages().front().text;
+                EXPECT_TRUE(t.contains(*idioma == 'E' ? "abiarazteak itxaron gabe utzi zuena, honela amaitu zen:\r\n"
+                                                      : "que el inicio dejó de esperar, terminó así:\r\n"))
+                    << t.toStdString();
+                EXPECT_TRUE(t.contains(*idioma == 'E' ? "kopia egiteko" : "lo está usando otro puesto")) << t.toStdString();
+                EXPECT_EQ(h.messages().front().title, *idioma == 'E' ? "Segurtasun-kopia" : "Copia de seguridad");
+            }
+            EXPECT_FALSE(QFileInfo::exists(resultado));
+        }
+        // The later starts made their copies.
+        EXPECT_EQ(copiasDe(inst.archivo()).size(), 3);
+    }
+}
+
+namespace {
+
+// An entry put into an archive by something else than the program.
+struct EntradaAjena {
+    QByteArray nombre;  // its bytes as the archive holds them
+    QByteArray datos;
+    QDateTime fecha;
+};
+
+void agregarAjenas(const QString& archivo, const QList<EntradaAjena>& ajenas) {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), 0, &error);
+    ASSERT_NE(za, nullptr) << error;
+    for (const EntradaAjena& e : ajenas) {
+        zip_source_t* src = zip_source_buffer(za, e.datos.constData(), zip_uint64_t(e.datos.size()), 0);
+        const zip_int64_t i = zip_file_add(za, e.nombre.constData(), src, ZIP_FL_ENC_GUESS);
+        ASSERT_GE(i, 0) << zip_strerror(za) << " " << e.nombre.toStdString();
+        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
+        if (e.fecha.isValid()) zip_file_set_mtime(za, zip_uint64_t(i), time_t(e.fecha.toSecsSinceEpoch()), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// The entries' names as the archive at `archivo` holds them, in its order.
+QList<QByteArray> nombresCrudos(const QString& archivo) {
+    QList<QByteArray> out;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QList<ziparchive::EntryInfo> entradas;
+    EXPECT_TRUE(ziparchive::listArchive(f.handle(), entradas).ok());
+    for (const auto& e : entradas) out << e.rawName;
+    return out;
+}
+
+// The archive of five copies of `bd` taken a minute apart from `inicio`: their names.
+QStringList cincoCopias(const QString& archivo, const QString& bd, const QDateTime& inicio) {
+    QStringList nombres;
+    for (int i = 0; i < CopiaAutomatica::kCopias; ++i) {
+        agregarPersonas(bd, i * 10, 1);
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(i * 60));
+        EXPECT_TRUE(r.ok) << r.mensaje.toStdString();
+        nombres << r.entrada;
+    }
+    return nombres;
+}
+
+}  // namespace
+
+// The archive keeps this database's newest copies, recognised by name and
+// time: whatever else is in it (other names, a copy dated ahead, a text under
+// a copy's name, a bomb, names in bytes that are not UTF-8, thousands of tiny
+// entries) is not counted, is set aside once, as it was, into an archive
+// beside it that the message names, and is not met again.
+TEST(CopiaAutomatica, WhatIsNotThisDatabasesCopiesIsSetAsideOnceAndNamed) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("GQ130_2014.csa");
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    const QStringList copias = cincoCopias(archivo, bd, inicio);
+    const QDateTime ahora = inicio.addSecs(3600);
+    QList<EntradaAjena> ajenas = {
+        {"ZZ_1", "uno", inicio},
+        {"ZZ_2.txt", "dos", ahora},
+        {"notas.txt", "notas", inicio},
+        {"DA130D14_20991231_235959_000.MDB", readFile(bd), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 58))},
+        // A copy's name and time, but no database.
+        {"DA130D14_20150401_095900_000.MDB", "texto", inicio.addSecs(29 * 60)},
+        // A copy's name dated other than its name.
+        {"DA130D14_20150401_095800_000.MDB", readFile(bd), inicio.addDays(-3)},
+        {"cero", QByteArray(64 << 20, '\0'), inicio},
+        {QByteArray("\xC0\xAF", 2), "sobrelargo", inicio},
+        {QByteArray("a\xED\xA0\x80z", 5), "mitad", inicio},
+        {QByteArray("\xFF\xFE.MDB", 6), "latino", inicio},
+    };
+    for (int i = 0; i < 10000; ++i) ajenas.append({QByteArray("m/") + QByteArray::number(i), "x", inicio});
+    agregarAjenas(archivo, ajenas);
+
+    const auto r = CopiaAutomatica::agregarCopia(archivo, bd, ahora);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    // The four newest copies and the new one, nothing else.
+    QList<QByteArray> esperadas;
+    for (const QString& c : copias.mid(1)) esperadas << c.toUtf8();
+    esperadas << r.entrada.toUtf8();
+    EXPECT_EQ(nombresCrudos(archivo), esperadas);
+    const QList<CopiaGuardada> c = copiasDe(archivo);
+    ASSERT_EQ(c.size(), CopiaAutomatica::kCopias);
+    for (const CopiaGuardada& g : c) EXPECT_TRUE(g.integra) << g.nombre.toStdString();
+
+    // Set aside as they were, their names' bytes kept, in one archive beside it.
+    EXPECT_EQ(r.apartadas, ajenas.size());
+    const QString apartado = dir.path("GQ130_2014_apartadas_20150401_103000.zip");
+    EXPECT_EQ(r.apartado, apartado);
+    QList<QByteArray> nombres;
+    for (const EntradaAjena& e : ajenas) nombres << e.nombre;
+    EXPECT_EQ(nombresCrudos(apartado), nombres);
+    QList<ziparchive::EntryCheck> leidas;
+    QFile f(apartado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ziparchive::checkEntries(f.handle(), {3, 6}, leidas).ok());
+    ASSERT_EQ(leidas.size(), 2);
+    EXPECT_TRUE(leidas[0].intact && leidas[1].intact);
+    EXPECT_EQ(leidas[1].info.size, 64 << 20);
+    EXPECT_EQ(leidas[0].info.modified, ajenas[3].fecha);
+    // Named in the box, the many counted.
+    EXPECT_TRUE(r.mensaje.startsWith("El archivo de copias " + archivo + " guardaba 10010 entradas que no son copias "
+                                     "de la base de datos hechas por el programa: \"ZZ_1\", \"ZZ_2.txt\", "))
+        << r.mensaje.toStdString();
+    EXPECT_TRUE(r.mensaje.contains(" y 10000 más. Se han apartado, tal como estaban, en el archivo " + apartado))
+        << r.mensaje.toStdString();
+
+    // The next run meets only its copies, and says nothing.
+    const auto otra = CopiaAutomatica::agregarCopia(archivo, bd, ahora.addSecs(60));
+    ASSERT_TRUE(otra.ok) << otra.mensaje.toStdString();
+    EXPECT_EQ(otra.mensaje, "");
+    EXPECT_EQ(otra.apartadas, 0);
+    EXPECT_EQ(copiasDe(archivo).size(), CopiaAutomatica::kCopias);
+    EXPECT_EQ(QDir(dir.path("")).entryList({"*apartadas*"}), QStringList{QFileInfo(apartado).fileName()});
+}
+
+// Entries named in bytes that are not UTF-8 never stop a run: 3 runs, each
+// with one such name more.
+TEST(CopiaAutomatica, NamesInAnyBytesNeverStopARun) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("GQ130_2014.csa");
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    cincoCopias(archivo, bd, inicio);
+    const QByteArray nombres[] = {QByteArray("\xC0\xAF", 2), QByteArray("\xED\xA0\x80", 3), QByteArray("x\x80y", 3)};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        agregarAjenas(archivo, {{nombres[i], "z", inicio}});
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(3600 + i * 60));
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        EXPECT_EQ(nombresCrudos(archivo).last(), r.entrada.toUtf8());
+        EXPECT_EQ(r.apartadas, 1);
+        EXPECT_EQ(nombresCrudos(r.apartado), QList<QByteArray>{nombres[i]});
+        // Named in the box byte by byte where it is no text.
+        const char* visibles[] = {"\"\\xC0\\xAF\"", "\"\\xED\\xA0\\x80\"", "\"x\\x80y\""};
+        EXPECT_TRUE(r.mensaje.contains(visibles[i])) << r.mensaje.toStdString();
+    }
+}
+
+// One byte of one central-directory record changed (its checksum): the
+// archive as a whole no longer reads, but the sound copies in it are kept,
+// the one that no longer matches dropped, and the box says which.
+TEST(CopiaAutomatica, ADamagedCentralDirectoryNeverCostsTheSoundCopies) {
+    for (int danada : {4, 2, 0}) {
+        SCOPED_TRACE(danada);
+        TempFolder dir;
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
+        const QString archivo = dir.path("GQ130_2014.csa");
+        const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+        const QStringList copias = cincoCopias(archivo, bd, inicio);
+        // The record's checksum (16 bytes into it).
+        QByteArray bytes = readFile(archivo);
+        qsizetype en = -1;
+        for (int i = 0; i <= danada; ++i) en = bytes.indexOf(QByteArray("PK\x01\x02", 4), en + 1);
+        ASSERT_GT(en, 0);
+        ASSERT_EQ(bytes.mid(en + 46, copias.at(danada).size()), copias.at(danada).toUtf8());
+        bytes[en + 16] = char(bytes.at(en + 16) ^ 0x01);
+        testsupport::writeFile(archivo, bytes);
+        QStringList sanas = copias;
+        sanas.removeAt(danada);
+        const QStringList guardar = sanas.mid(sanas.size() - (CopiaAutomatica::kCopias - 1));
+
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(3600), "C");
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        EXPECT_EQ(r.descartadas, QStringList{copias.at(danada)});
+        EXPECT_TRUE(r.mensaje.startsWith("El índice del archivo de copias " + archivo +
+                                         " estaba dañado. Se han conservado las copias que se podían leer (" +
+                                         guardar.join(", ") + ") y se ha añadido la copia nueva.\r\nLa copia " +
+                                         copias.at(danada)))
+            << r.mensaje.toStdString();
+        QStringList guardadas;
+        for (const CopiaGuardada& g : copiasDe(archivo)) {
+            EXPECT_TRUE(g.integra);
+            guardadas << g.nombre;
+        }
+        EXPECT_EQ(guardadas, guardar + QStringList{r.entrada});
+    }
+}
+
+// In a sticky network folder (3770) the archive is the account's that made
+// it: another account's run cannot replace it and says so, naming that
+// account and the mend, before any work; the archive stays as it was. The
+// archive's own account goes on adding its copies.
+TEST(CopiaAutomatica, InAStickyFolderAnotherAccountsArchiveIsToldAsSuch) {
+    if (!comoRoot("sticky folder, two accounts")) return;
+    TempFolder dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path("")).constData(), 0711), 0);
+    const QString red = dir.path("red");
+    ASSERT_TRUE(QDir().mkpath(red));
+    const gid_t grupo = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(red).constData(), 0, grupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(red).constData(), 03770), 0);
+    const QString bd = red + "/DA130D14.MDB";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GQ_PROGRAM_DIR) + "/DA130D14.MDB", bd));
+    ASSERT_EQ(::chown(QFile::encodeName(bd).constData(), 0, grupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bd).constData(), 0660), 0);
+    const QString archivo = red + "/GQ130_2014.csa";
+
+    // One run as the account `uid`: its message (empty when all went well), "!" when it failed.
+    auto correr = [&](uid_t uid, const QDateTime& momento, const char* idioma) {
+        int tubo[2];
+        EXPECT_EQ(::pipe(tubo), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(tubo[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(grupo, grupo, grupo) != 0 || ::setresuid(uid, uid, uid) != 0)
+                ::_exit(3);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, momento, idioma);
+            const QByteArray m = (r.ok ? QString() : "!" + r.mensaje).toUtf8();
+            if (::write(tubo[1], m.constData(), size_t(m.size())) != m.size()) ::_exit(4);
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        QByteArray m;
+        char b[4096];
+        for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;) m.append(b, n);
+        ::close(tubo[0]);
+        int estado = 0;
+        ::waitpid(pid, &estado, 0);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+        return QString::fromUtf8(m);
+    };
+    const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+    ASSERT_EQ(correr(65534, inicio, "C"), "");
+    for (int vez = 0; vez < 4; ++vez) {
+        SCOPED_TRACE(vez);
+        const QByteArray antes = readFile(archivo);
+        const char* idioma = vez % 2 ? "E" : "C";
+        const QString dicho = correr(65533, inicio.addSecs(60 + vez * 60), idioma);
+        EXPECT_TRUE(dicho.startsWith("!"));
+        EXPECT_TRUE(dicho.contains(vez % 2 ? "kopien fitxategia 'nobody' kontuarena da" : "es de la cuenta 'nobody'"))
+            << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("chmod -t " + red)) << dicho.toStdString();
+        EXPECT_EQ(readFile(archivo), antes);
+        // The archive's own account still adds its copy.
+        EXPECT_EQ(correr(65534, inicio.addSecs(90 + vez * 60), idioma), "");
+    }
+    EXPECT_EQ(copiasDe(archivo).size(), CopiaAutomatica::kCopias);
+    // Nothing of the refused runs' work is left.
+    EXPECT_EQ(QDir(red).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// The archive's name the user's link to a disk with room for the copy but
+// not for the new archive, and the start not waiting for the run: the disk
+// full is told at the next start, once, in the user's language.
+TEST(CopiaAutomatica, ADiskFullTheStartDidNotWaitForIsToldAtTheNextStart) {
+    if (!comoRoot("a small disk of its own")) return;
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        InstalacionConCSA inst;
+        const QString disco = inst.dir.path("disco");
+        ASSERT_TRUE(QDir().mkpath(disco));
+        if (::mount("tmpfs", QFile::encodeName(disco).constData(), "tmpfs", 0, "size=12m,mode=0700") != 0) {
+            std::cout << "[ skipped ] no small disk can be mounted here\n";
+            return;
+        }
+        const auto desmontar = qScopeGuard([&] { ::umount2(QFile::encodeName(disco).constData(), MNT_DETACH); });
+        win::profile::writeString(inst.ini(), "Opciones", "Idioma", idioma);
+        // About 8 MB that hardly pack: the copy fits, the archive beside it does not.
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(inst.bd()).constData(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "CREATE TABLE RELLENO (B BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                                   "i + 1 FROM n WHERE i < 2000) INSERT INTO RELLENO SELECT randomblob(4000) FROM n;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(QFile::link(disco + "/GQ130_2014.csa", inst.archivo()));
+        {
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.stopWaitingAt(0);
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            EXPECT_EQ(h.waits().size(), 1u);
+            EXPECT_TRUE(h.messages().empty());
+        }
+        const QString resultado = inst.local + "/CSA_RESULTADO.TXT";
+        for (int i = 0; i < 600 && !QFileInfo::exists(resultado); ++i) QThread::msleep(50);
+        ASSERT_TRUE(QFileInfo::exists(resultado));
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            // The disk stays full for the next start's own run too: it waits for it.
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            if (vez == 0) h.answerMessage(ui::Answer::OK, *idioma == 'E' ? "itxaron gabe utzi zuena" : "dejó de esperar");
+            h.answerMessage(ui::Answer::OK, disco + "/GQ130_2014.csa");
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            ASSERT_EQ(h.messages().size(), vez == 0 ? 2u : 1u);
+            const QString& antes = h.messages().front().text;
+            if (vez == 0)
+                EXPECT_TRUE(antes.contains(*idioma == 'E' ? "Ez dago lekurik " + disco + "/GQ130_2014.csa kopien"
+                                                          : "No queda espacio en el disco del archivo de copias " + disco))
+                    << antes.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(resultado));
+        }
+        EXPECT_EQ(QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+}
+
+// Killed after the foreign entries were set aside and before the archive was
+// replaced: the archive is the one before, the entries are in the archive set
+// aside (whole), and the next run sets them aside again and leaves no work.
+TEST(CopiaAutomatica, ARunKilledAfterSettingAsideLosesNothing) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("copias.csa");
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+    agregarAjenas(archivo, {{"notas.txt", "notas", QDateTime::currentDateTime()},
+                            {QByteArray("\xC0\xAF", 2), "x", QDateTime::currentDateTime()}});
+    const QByteArray antes = readFile(archivo);
+    QProcess hijo;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("GQ_HIJO_PASO", "csa.rename");
+    e.insert("GQ_HIJO_ARCHIVO", archivo);
+    e.insert("GQ_HIJO_BD", bd);
+    hijo.setProcessEnvironment(e);
+    hijo.setProgram(QCoreApplication::applicationFilePath());
+    hijo.setArguments({"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_HijoCSA.CortadaEnUnPaso"});
+    hijo.start();
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(readFile(archivo), antes);
+    const QStringList apartados = QDir(dir.path("")).entryList({"copias_apartadas_*.zip"});
+    ASSERT_EQ(apartados.size(), 1);
+    EXPECT_EQ(nombresCrudos(dir.path(apartados.first())),
+              (QList<QByteArray>{"notas.txt", QByteArray("\xC0\xAF", 2)}));
+
+    const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime().addSecs(2));
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_EQ(r.apartadas, 2);
+    EXPECT_EQ(copiasDe(archivo).size(), 2);
+    EXPECT_EQ(nombresCrudos(r.apartado), (QList<QByteArray>{"notas.txt", QByteArray("\xC0\xAF", 2)}));
+    const QStringList quedan = QDir(dir.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(quedan.size(), 4) << quedan.join(' ').toStdString();  // the database, the archive, the two set aside
+    EXPECT_TRUE(QDir(dir.path("")).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// An archive no copy of which can be read at all (no ZIP, or its end gone):
+// set aside whole, as it is, under a new name beside it, a new one begun
+// with this run's copy, and the box says both.
+TEST(CopiaAutomatica, AnArchiveThatCannotBeReadIsSetAsideWholeAndANewOneBegun) {
+    const QDateTime momento(QDate(2015, 4, 1), QTime(9, 30));
+    struct Caso {
+        const char* nombre;
+        std::function<QByteArray(const QByteArray&)> danar;
+    } casos[] = {
+        {"no archive at all", [](const QByteArray&) { return QByteArray("PK\x03\x04 not an archive"); }},
+        {"its end cut off", [](const QByteArray& b) { return b.left(b.size() - 30); }},
+        {"nothing but noise", [](const QByteArray&) { return QByteArray(4096, '\x17'); }},
+    };
+    for (const Caso& c : casos) {
+        for (const char* idioma : {"C", "E"}) {
+            SCOPED_TRACE(std::string(c.nombre) + " " + idioma);
+            TempFolder dir;
+            const QString bd = baseDeLaInstalacion(dir);
+            ASSERT_FALSE(bd.isEmpty());
+            const QString archivo = dir.path("GQ130_2014.csa");
+            ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, momento.addDays(-1)).ok);
+            const QByteArray danado = c.danar(readFile(archivo));
+            testsupport::writeFile(archivo, danado);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, momento, idioma);
+            ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+            const QString aparte = dir.path("GQ130_2014_danado_20150401_093000.csa");
+            EXPECT_EQ(readFile(aparte), danado);
+            EXPECT_EQ(r.mensaje,
+                      *idioma == 'E'
+                          ? archivo + " kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, " +
+                                aparte + " izenarekin (ZIP fitxategietarako beste programa batek agian kopiak atera "
+                                         "ditzake hortik), eta fitxategi berri bat hasi da gaurko kopiarekin."
+                          : "El archivo de copias " + archivo + " está dañado y no se puede leer. Se ha apartado tal "
+                                "como estaba, con el nombre " + aparte + " (otro programa de archivos ZIP quizá pueda "
+                                "sacar copias de él), y se ha empezado un archivo nuevo con la copia de hoy.");
+            const QList<CopiaGuardada> copias = copiasDe(archivo);
+            ASSERT_EQ(copias.size(), 1);
+            EXPECT_EQ(copias.front().nombre, r.entrada);
+            EXPECT_TRUE(copias.front().integra);
+            // The next run goes on with the new archive, saying nothing.
+            const auto otra = CopiaAutomatica::agregarCopia(archivo, bd, momento.addSecs(60), idioma);
+            ASSERT_TRUE(otra.ok);
+            EXPECT_EQ(otra.mensaje, "");
+            EXPECT_EQ(copiasDe(archivo).size(), 2);
+        }
+    }
+}

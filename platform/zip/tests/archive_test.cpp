@@ -183,6 +183,62 @@ TEST(ZipArchiveOnDescriptors, KeepsPacksChecksAndTellsTheDamagedEntry) {
     EXPECT_FALSE(ziparchive::checkArchive(basura.handle(), entries).ok());
 }
 
+// Entries kept by their place are carried under their names' own bytes,
+// whatever they are; an archive whose central directory disagrees with an
+// entry's own header is refused whole by the strict read, and listed and
+// read entry by entry by the tolerant one, where that entry alone fails.
+TEST(ZipArchiveOnDescriptors, KeepsNamesAsBytesAndReadsPastADisagreeingDirectory) {
+    TempFolder dir;
+    const QByteArray raros[] = {QByteArray("\xC0\xAF", 2), QByteArray("a\xED\xA0\x80", 4), QByteArray("\xFF.txt", 5)};
+    const QString primero = dir.path("primero.zip");
+    rawArchive(primero, {{"uno", QByteArray("SQLite format 3\0 y mas", 22)}, {"dos", QByteArray(5000, 'd')}});
+    {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(primero).constData(), 0, &err);
+        ASSERT_NE(za, nullptr);
+        for (const QByteArray& n : raros) {
+            zip_source_t* src = zip_source_buffer(za, "x", 1, 0);
+            ASSERT_GE(zip_file_add(za, n.constData(), src, ZIP_FL_ENC_GUESS), 0);
+        }
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    QFile de(primero), a(dir.file("segundo.zip", ""));
+    ASSERT_TRUE(de.open(QIODevice::ReadOnly) && a.open(QIODevice::ReadWrite));
+    QList<ziparchive::EntryInfo> lista;
+    ASSERT_TRUE(ziparchive::listArchive(de.handle(), lista).ok());
+    ASSERT_EQ(lista.size(), 5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lista[2 + i].rawName, raros[i]);
+    ASSERT_TRUE(ziparchive::writeArchiveKeeping(de.handle(), {4, 0, 2, 3}, {}, a.handle()).ok());
+    ASSERT_TRUE(ziparchive::listArchive(a.handle(), lista).ok());
+    QList<QByteArray> nombres;
+    for (const auto& e : lista) nombres << e.rawName;
+    EXPECT_EQ(nombres, (QList<QByteArray>{raros[2], "uno", raros[0], raros[1]}));
+    QList<ziparchive::EntryCheck> leidas;
+    ASSERT_TRUE(ziparchive::checkEntries(a.handle(), {1}, leidas).ok());
+    ASSERT_EQ(leidas.size(), 1);
+    EXPECT_TRUE(leidas[0].intact);
+    EXPECT_EQ(leidas[0].head, QByteArray("SQLite format 3\0 ", 16));
+
+    // The checksum in the second central-directory record changed.
+    QByteArray bytes = readFile(primero);
+    const qsizetype registro = bytes.indexOf(QByteArray("PK\x01\x02", 4), bytes.indexOf(QByteArray("PK\x01\x02", 4)) + 1);
+    ASSERT_GT(registro, 0);
+    bytes[registro + 16] = char(bytes.at(registro + 16) ^ 0x01);
+    QFile danado(dir.file("danado.zip", bytes));
+    ASSERT_TRUE(danado.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ziparchive::listArchive(danado.handle(), lista).ok());
+    bool entero = true;
+    ASSERT_TRUE(ziparchive::listArchive(danado.handle(), lista, &entero).ok());
+    EXPECT_FALSE(entero);
+    EXPECT_EQ(lista.size(), 5);
+    EXPECT_FALSE(ziparchive::checkEntries(danado.handle(), {0, 1}, leidas).ok());
+    ASSERT_TRUE(ziparchive::checkEntries(danado.handle(), {0, 1, 2}, leidas, true).ok());
+    ASSERT_EQ(leidas.size(), 3);
+    EXPECT_TRUE(leidas[0].intact);
+    EXPECT_FALSE(leidas[1].intact);
+    EXPECT_TRUE(leidas[2].intact);
+}
+
 TEST(ZipArchive, CountsNamesAndExtracts) {
     TempFolder dir;
     const QString archive = dir.path("three.zip");
