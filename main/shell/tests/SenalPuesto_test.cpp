@@ -48,6 +48,18 @@ QString noCorre(const QStringList& como) {
     return QStringLiteral("%1 cannot run here: %2").arg(como.first(), QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
 }
 
+// A shared folder of the group (2770), made anew, with a lock database the
+// group may write.
+void oficinaDelGrupo(const QString& c) {
+    QDir(c).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(c));
+    ASSERT_EQ(::chown(enc(c).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(enc(c).constData(), 02770), 0);
+    shelltest::crearBDBloqueos(c + "/GQ130N14.MDB");
+    ASSERT_EQ(::chown(enc(c + "/GQ130N14.MDB").constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(enc(c + "/GQ130N14.MDB").constData(), 0660), 0);
+}
+
 // One folder of a group (2770) shown by two bindfs mounts, whose locks do not
 // cross from one mount to the other; unmounted at the end.
 class DosMontajes {
@@ -82,16 +94,7 @@ public:
                 QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), p});
     }
     // A shared folder of its own below both mounts, with a lock database.
-    void oficina(const QString& nombre) {
-        const QString c = fuente + "/" + nombre;
-        QDir(c).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(c));
-        ASSERT_EQ(::chown(enc(c).constData(), 0, kGrupo), 0);
-        ASSERT_EQ(::chmod(enc(c).constData(), 02770), 0);
-        shelltest::crearBDBloqueos(c + "/GQ130N14.MDB");
-        ASSERT_EQ(::chown(enc(c + "/GQ130N14.MDB").constData(), 0, kGrupo), 0);
-        ASSERT_EQ(::chmod(enc(c + "/GQ130N14.MDB").constData(), 0660), 0);
-    }
+    void oficina(const QString& nombre) { oficinaDelGrupo(fuente + "/" + nombre); }
 
     QString fuente;
     QString montajes[2];
@@ -294,14 +297,8 @@ TEST_F(Senales, ALockDatabaseHeldForTenLapsesTakesNothingFromALiveHolder) {
     ASSERT_EQ(::chmod(enc(carpeta.path("")).constData(), 0755), 0);
     for (const bool otraMaquina : {true, false}) {
         SCOPED_TRACE(otraMaquina ? "on its own machine" : "of another account here");
-        QDir(oficina).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(oficina));
-        ASSERT_EQ(::chown(enc(oficina).constData(), 0, kGrupo), 0);
-        ASSERT_EQ(::chmod(enc(oficina).constData(), 02770), 0);
+        ASSERT_NO_FATAL_FAILURE(oficinaDelGrupo(oficina));
         const QString bd = oficina + "/GQ130N14.MDB";
-        shelltest::crearBDBloqueos(bd);
-        ASSERT_EQ(::chown(enc(bd).constData(), 0, kGrupo), 0);
-        ASSERT_EQ(::chmod(enc(bd).constData(), 0660), 0);
         const QStringList antes = otraMaquina ? maquina() : QStringList{};
         Puesto a(programa(), oficina + "/_Usuarios", bd, antes + como(61001));
         ASSERT_EQ(a.linea(), "SLOT Usuario_0001.TXT");
@@ -336,13 +333,8 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QString::number(kPeriodo));
     const QString oficina = carpeta.path("oficina");
     ASSERT_EQ(::chmod(enc(carpeta.path("")).constData(), 0755), 0);
-    ASSERT_TRUE(QDir().mkpath(oficina));
-    ASSERT_EQ(::chown(enc(oficina).constData(), 0, kGrupo), 0);
-    ASSERT_EQ(::chmod(enc(oficina).constData(), 02770), 0);
+    ASSERT_NO_FATAL_FAILURE(oficinaDelGrupo(oficina));
     const QString bd = oficina + "/GQ130N14.MDB";
-    shelltest::crearBDBloqueos(bd);
-    ASSERT_EQ(::chown(enc(bd).constData(), 0, kGrupo), 0);
-    ASSERT_EQ(::chmod(enc(bd).constData(), 0660), 0);
     Puesto a(programa(), oficina + "/_Usuarios", bd, como(61001));
     ASSERT_EQ(a.linea(), "SLOT Usuario_0001.TXT");
     ASSERT_EQ(a.orden("LOCK DECLARANTE 11111111H"), "OK");

@@ -86,9 +86,24 @@ protected:
         const char* nombre;
         QStringList comoTitular, comoOtro;  // how each is started
     };
-    // Each with why it cannot be tried here (empty when it can): a namespace
-    // this machine will not make (a chroot, a container), or a program built
-    // with AddressSanitizer, which cannot run without /proc.
+    // The ways that can be tried here; each other one is said on the output
+    // with why not (a namespace this machine will not make, a chroot or a
+    // container; a program built with AddressSanitizer, which cannot run
+    // without /proc), and `ninguna` says all of them when none can.
+    static std::vector<Invisible> invisiblesAqui(const QString& unshare, std::string& ninguna) {
+        std::vector<Invisible> aqui;
+        QStringList fuera;
+        for (const auto& [caso, falta] : invisibles(unshare)) {
+            if (falta.isEmpty()) {
+                aqui.push_back(caso);
+                continue;
+            }
+            fuera << QStringLiteral("%1 (%2)").arg(caso.nombre, falta);
+            std::cout << "[ SKIPPED  ] " << caso.nombre << ": " << falta.toStdString() << std::endl;
+        }
+        ninguna = fuera.join(QStringLiteral("; ")).toStdString();
+        return aqui;
+    }
     static std::vector<std::pair<Invisible, QString>> invisibles(const QString& unshare) {
         const QStringList sinProc{unshare, "-m", "--propagation", "private", "--", "sh", "-c",
                                   "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
@@ -1845,13 +1860,10 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
     // A sign renewed every 100 ms is taken for gone 1.2 s after this one last saw it change.
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
-    QStringList sinProbar;
-    for (const auto& [caso, falta] : invisibles(unshare)) {
-        if (!falta.isEmpty()) {
-            sinProbar << QStringLiteral("%1 (%2)").arg(caso.nombre, falta);
-            std::cout << "[ SKIPPED  ] " << caso.nombre << ": " << falta.toStdString() << std::endl;
-            continue;
-        }
+    std::string ninguna;
+    const auto casos = invisiblesAqui(unshare, ninguna);
+    if (casos.empty()) GTEST_SKIP() << ninguna;
+    for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         std::unique_ptr<Puesto> a;
         QString slotA;
@@ -1876,7 +1888,6 @@ TEST_F(GestorRed, AHolderThisMachineCannotLookAtLivesUntilItsLeaseLapses) {
         EXPECT_TRUE(bloqueos().isEmpty());
         EXPECT_EQ(c.orden("LOCK DECLARANTE 11111111H"), "OK");
     }
-    if (sinProbar.size() == 2) GTEST_SKIP() << sinProbar.join(QStringLiteral("; ")).toStdString();
 }
 
 // How many times the workstation holding the slot `slot` has renewed its
@@ -1905,13 +1916,10 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
     if (unshare.isEmpty()) GTEST_SKIP() << "unshare is needed";
     // Renewed every 100 ms: silent after 300 ms, gone after 1.2 s unchanged.
     testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
-    QStringList sinProbar;
-    for (const auto& [caso, falta] : invisibles(unshare)) {
-        if (!falta.isEmpty()) {
-            sinProbar << QStringLiteral("%1 (%2)").arg(caso.nombre, falta);
-            std::cout << "[ SKIPPED  ] " << caso.nombre << ": " << falta.toStdString() << std::endl;
-            continue;
-        }
+    std::string ninguna;
+    const auto casos = invisiblesAqui(unshare, ninguna);
+    if (casos.empty()) GTEST_SKIP() << ninguna;
+    for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         std::unique_ptr<Puesto> a;
         QString slotA;
@@ -1948,7 +1956,6 @@ TEST_F(GestorRed, AHolderWaitingForAProgramKeepsItsLeaseRenewed) {
         EXPECT_EQ(c.orden("EXCL"), "OK");
         c.terminar();
     }
-    if (sinProbar.size() == 2) GTEST_SKIP() << sinProbar.join(QStringLiteral("; ")).toStdString();
 }
 
 // A workstation whose sign is renewed all the time (every millisecond)
