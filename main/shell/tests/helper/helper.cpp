@@ -31,6 +31,7 @@
 //   gq_shell_helper --hold <database> [exclusive]   holds the database open (shared unless asked),
 //                                        prints "HELD" and waits for its input to end
 //
+// GQ_HELPER_VENTANAS=1 shows the desktop's own boxes instead (to be looked at).
 // GQ_HELPER_KILLED_AT=<step> in its environment cuts a start short the first
 // time the file layer reaches that step (fs::atStep) in the users folder: it
 // kills itself there, printing nothing.
@@ -45,6 +46,7 @@
 #include "platform/vb/error.h"
 #include "platform/win/process.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -121,9 +123,12 @@ int main(int argc, char** argv) {
         std::cerr << "usage: " << argv[0] << " programFolder usersFolder lockDatabase\n";
         return 2;
     }
-    QCoreApplication app(argc, argv);
+    // GQ_HELPER_VENTANAS=1: the desktop's own boxes and windows, to be looked at.
+    const bool ventanas = qEnvironmentVariableIntValue("GQ_HELPER_VENTANAS") == 1;
+    std::unique_ptr<QCoreApplication> app = ventanas ? std::make_unique<QApplication>(argc, argv)
+                                                     : std::make_unique<QCoreApplication>(argc, argv);
     PrintingHandler handler;
-    ui::setHandler(&handler);
+    if (!ventanas) ui::setHandler(&handler);
 
     const auto arrancar = [&]() -> std::unique_ptr<clsGestorRed> {
         auto nuevo = std::make_unique<clsGestorRed>(QString::fromLocal8Bit(argv[1]));
@@ -220,7 +225,7 @@ int main(int argc, char** argv) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) {
             entrada.setEnabled(false);
-            app.quit();
+            app->quit();
             return;
         }
         pendiente.append(buffer, size_t(n));
@@ -229,12 +234,12 @@ int main(int argc, char** argv) {
             pendiente.erase(0, fin + 1);
             if (!obedecer(line)) {
                 entrada.setEnabled(false);
-                app.quit();
+                app->quit();
                 return;
             }
         }
     });
-    app.exec();
+    app->exec();
     puesto.reset();
     return 0;
 }
