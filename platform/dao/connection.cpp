@@ -162,9 +162,18 @@ QString Connection::shownName(const QString& engineName) const {
     return detail::shownName(engineName, m_enginePath, m_path);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() { closeNow(); }
 
 void Connection::close() {
+    requireNotWaiting();
+    closeNow();
+}
+
+void Connection::closeUnlessWaiting() {
+    if (!m_telling) closeNow();
+}
+
+void Connection::closeNow() {
     if (!m_db) return;
     forgetHints(nullptr);
     for (CachedStatement* c : std::as_const(m_cache)) {

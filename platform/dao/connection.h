@@ -84,7 +84,15 @@ public:
     bool readOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
     sqlite3* handle() const { return m_db; }
+    // Closes the connection; refused with 3218, as a statement is, while its
+    // busy observer is being told: the statement that waits is still inside
+    // the engine, on statements the close would finalize.
     void close();
+    // The close of a holder that goes (the Database's destruction), which
+    // cannot be refused: while the connection waits it is left to whoever
+    // holds the connection last (the recordset or statement that waits), whose
+    // letting go closes it once the engine is out of its call.
+    void closeUnlessWaiting();
     void requireOpen() const;  // raises 3420 once closed
     // Raises 3218 while this connection's busy observer is being told: a
     // statement of its own from there would enter the engine in the middle
@@ -122,6 +130,7 @@ private:
     // destruction), and the engine's rolling it back by itself on a failure
     // (a full disk, an input/output error: the connection is lost to it).
     void writeLockLetGo();
+    void closeNow();
     [[noreturn]] void refuseWhileWaiting() const;
     friend class Lease;
 

@@ -5,6 +5,7 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -296,4 +297,68 @@ TEST_F(DaoTest, AnEventLoopEnteredWithinAStoppedOperationWaitsAfresh) {
     box.exec();
     EXPECT_EQ(inBox, dao::jet::LockedByOther);
     EXPECT_GE(told, 2);
+}
+
+// What the observer's event loop runs meanwhile (a call posted before the
+// wait) cannot close the connection that waits, whose statement is still
+// inside the engine: the database's Close is refused as a statement of it is
+// and the database stays open; its destruction there (the last hold on the
+// Database let go) leaves the close to the statement that waits, whose own
+// letting go closes it. Either way the statement ends as it would have.
+TEST_F(DaoTest, NothingRunDuringAWaitClosesTheConnectionThatWaits) {
+    makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
+    struct Case {
+        const char* what;
+        bool destroy;  // the posted call lets the Database go instead of closing it
+        long closeError;
+    };
+    const Case cases[] = {
+        {"Close", false, dao::jet::LockedByOther},
+        {"the destruction", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dao::DBEngine patient;
+        patient.setBusyTimeoutMs(60000);
+        std::shared_ptr<dao::Database> db = patient.OpenDatabase(path());
+        auto statement = db->Prepare(QStringLiteral("UPDATE PERSONAS SET NOMBRE = ?"));
+        statement->Bind(1, QStringLiteral("Bea"));
+        std::optional<Hold> other(std::in_place, path());
+        ASSERT_TRUE(other->take());
+        long closed = -1;
+        bool posted = false;
+        QObject context;
+        QTimer::singleShot(0, &context, [&] {
+            posted = true;
+            closed = failure([&] {
+                if (c.destroy) db.reset();
+                else db->Close();
+            });
+        });
+        int told = 0;
+        ScopedObserver observer([&](const dao::BusyWait&) {
+            QCoreApplication::processEvents();
+            if (++told == 3) other->letGo();
+            return true;
+        });
+        EXPECT_EQ(failure([&] { statement->Execute(); }), 0);
+        ASSERT_TRUE(posted);
+        EXPECT_EQ(closed, c.closeError);
+        other.reset();
+        // Closed once nothing holds the connection: another open may then
+        // have the database to itself.
+        dao::DBEngine alone;
+        if (db) {
+            EXPECT_TRUE(db->isOpen());
+            EXPECT_EQ(failure([&] { db->Close(); }), 0);
+        } else {
+            EXPECT_NE(failure([&] { alone.OpenDatabase(path(), true); }), 0);
+            statement.reset();
+        }
+        std::shared_ptr<dao::Database> after;
+        ASSERT_EQ(failure([&] { after = alone.OpenDatabase(path(), true); }), 0);
+        EXPECT_EQ(after->OpenRecordset(QStringLiteral("SELECT NOMBRE FROM PERSONAS"), dao::dbOpenSnapshot)->value(0),
+                  QStringLiteral("Bea"));
+        after->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Ana'"));
+    }
 }
