@@ -7,6 +7,7 @@
 #include "platform/vb/strings.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -170,7 +171,20 @@ void Connection::close() {
 }
 
 void Connection::closeUnlessWaiting() {
-    if (!m_telling) closeNow();
+    if (!m_telling) return closeNow();
+    if (m_closingAfterWait) return;
+    m_closingAfterWait = shared_from_this();
+    closeAfterWait();
+}
+
+void Connection::closeAfterWait() {
+    Connection* const self = this;
+    QTimer::singleShot(0, [self] {
+        // Run by an event loop within the same wait (its observer's): later.
+        if (self->m_telling) return self->closeAfterWait();
+        const std::shared_ptr<Connection> kept = std::move(self->m_closingAfterWait);
+        kept->closeNow();
+    });
 }
 
 void Connection::closeNow() {
