@@ -41,22 +41,39 @@ def core_ticks(core):
     sys.exit(f'no core {core}')
 
 
-# "label ... ratio 1.23" lines: the bench's own wording, one of two shapes.
-#   veces.h:  "<label>  wall ms ... ratio W" then "   cpu ms ... ratio C"
+# The ratio lines, in the benches' own wording, gathered by their label:
+#   veces.h:  "<label>  wall ms ... ratio W" then "   cpu ms ... ratio C"; a
+#             further baseline of the same side: "   wall ms ... <baseline> ... ratio W"
 #   storage:  "<label>  generated ... ratio W (... processor time ratio C)"
+#   import:   "<label>: ... ratio wall W, processor C" and "parts: ... whole wizard ... ratio P)"
 def ratios(out):
     found = {}
-    label = None
+    label = main = None
     for line in out.splitlines():
-        m = re.search(r'ratio ([0-9.]+)', line)
-        if not m:
+        if 'ratio' not in line:
+            continue
+        both = re.search(r'wall ([0-9.]+), processor ([0-9.]+)', line)
+        if both:
+            label = line.split(':')[0].strip()
+            found[label] = {'wall': float(both.group(1)), 'cpu': float(both.group(2))}
+            continue
+        if line.startswith('parts:'):
+            m = re.search(r'whole wizard .*ratio ([0-9.]+)', line)
+            if m:
+                found['whole wizard'] = {'cpu': float(m.group(1))}
+            continue
+        r = re.findall(r'ratio ([0-9.]+)', line)
+        if not r:
+            continue
+        if ' cpu ms ' in line and label:
+            found.setdefault(label, {})['cpu'] = float(r[-1])
             continue
         head = re.split(r'\s{2,}| wall ms| cpu ms| generated ', line.strip())[0].strip()
-        if ' cpu ms ' in line and label:
-            found.setdefault(label, {})['cpu'] = float(re.findall(r'ratio ([0-9.]+)', line)[-1])
-            continue
-        label = head
-        r = re.findall(r'ratio ([0-9.]+)', line)
+        if not head or head.startswith('wall ms'):
+            base = re.search(r'\)\s+(.+?)\s+[0-9.]+ \(', line)
+            label = f'{main} against {base.group(1) if base else "another baseline"}'
+        else:
+            label = main = head
         found.setdefault(label, {})['wall'] = float(r[0])
         if 'processor time ratio' in line:
             found[label]['cpu'] = float(r[-1])
