@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const char* schema = "CREATE TABLE PERSONAS (ID INTEGER PRIMARY KEY, NIF TEXT, NOMBRE TEXT, IMPORTE REAL)";
@@ -100,16 +103,54 @@ void raw(Times& t, const QString& path, int rows) {
     if (sum < 0) std::puts("");
 }
 
+// A side's first round in a process of its own, as a user's first statements
+// are: both sides start from the same untouched process. Run one after the
+// other in one process, the side that went first paid alone the growth of the
+// process's heap and of the engine's page cache, which the other found made
+// (some 100 ms of 100,000 inserts: the first side's cold insert came out 1.5
+// times the other's, whichever side it was).
+template <typename F>
+Times inOwnProcess(F&& round) {
+    int out[2];
+    if (::pipe(out) != 0) std::exit(1);
+    const pid_t child = ::fork();
+    if (child < 0) std::exit(1);
+    if (child == 0) {
+        ::close(out[0]);
+        Times t;
+        round(t);
+        const double v[4] = {t.insert.pared.mediana(), t.insert.proceso.mediana(), t.select.pared.mediana(),
+                             t.select.proceso.mediana()};
+        const bool written = ::write(out[1], v, sizeof v) == ssize_t(sizeof v);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    double v[4] = {};
+    const bool read = ::read(out[0], v, sizeof v) == ssize_t(sizeof v);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+    Times t;
+    t.insert.pared.agregar(v[0]);
+    t.insert.proceso.agregar(v[1]);
+    t.select.pared.agregar(v[2]);
+    t.select.proceso.agregar(v[3]);
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
-    // A first round apart (cold), then five, each a new database a side,
-    // taking turns and alternating which side goes first.
-    Times frioLayer, frioRaw, layer, crudo;
-    throughLayer(frioLayer, dir.filePath(QStringLiteral("layer0.db")), rows);
-    raw(frioRaw, dir.filePath(QStringLiteral("raw0.db")), rows);
+    // A first round apart (cold), each side's in a process of its own, then
+    // five, each a new database a side, taking turns and alternating which
+    // side goes first.
+    Times layer, crudo;
+    const Times frioLayer =
+        inOwnProcess([&](Times& t) { throughLayer(t, dir.filePath(QStringLiteral("layer0.db")), rows); });
+    const Times frioRaw = inOwnProcess([&](Times& t) { raw(t, dir.filePath(QStringLiteral("raw0.db")), rows); });
     for (int i = 1; i <= 5; ++i) {
         const QString l = dir.filePath(QStringLiteral("layer%1.db").arg(i));
         const QString r = dir.filePath(QStringLiteral("raw%1.db").arg(i));
@@ -121,7 +162,8 @@ int main(int argc, char** argv) {
             throughLayer(layer, l, rows);
         }
     }
-    std::printf("%d rows; 5 rounds after a first, taking turns (alternating which side goes first): median (min-max)\n"
+    std::printf("%d rows; a first round each in a process of its own, then 5 rounds taking turns (alternating which "
+                "side goes first): median (min-max)\n"
                 "raw: statements prepared once, values bound, texts copied out into Qt strings\n",
                 rows);
     veces::informeFrio("insert, first round", frioLayer.insert, frioRaw.insert, "raw");

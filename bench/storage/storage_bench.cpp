@@ -3,7 +3,8 @@
 // program's objects, the same rows on raw prepared SQLite statements from and
 // into plain rows, and the ratio of the two. Loading reads
 // the rows with amounts as values; the load of rows of texts (every amount
-// written out and read back) is shown beside it.
+// written out and read back) is shown beside it, and the save in its halves:
+// its statements built from the objects, and their run through the layer.
 //
 // gq_storage_bench [declarations [rounds]]: each round saves into new database
 // files and loads back, the two sides taking turns at going first so that a
@@ -91,6 +92,8 @@ struct Tiempos {
     double cargarCpu = 0;
     qint64 cargarTextosNs = 0;  // generated only: the rows read as texts
     double cargarTextosCpu = 0;
+    qint64 construirNs = 0;  // generated only: the save's statements built and not run
+    double construirCpu = 0;
 };
 
 double cpu() {
@@ -147,6 +150,21 @@ vb::CollectionPtr conjunto(const vb::CollectionPtr& instancia) {
     almac.Dtb()->CommitTrans();
 }
 
+// The save's first half alone: each declaration's INSERT built from its
+// object (its text and its 30 values), not run; the part of the save that the
+// raw side, whose rows are made before its clock runs, has no counterpart of.
+[[gnu::noinline]] void construirGeneradas(clsGestorConexSQL& gestor, clsgestorObjetos& objetos,
+                                          const std::vector<vb::CollectionPtr>& lista) {
+    auto sql = vb::Collection::create();
+    qint64 valores = 0;
+    for (const auto& instancia : lista) {
+        sql->Clear();
+        gestor.booGenerarINSERT(QStringLiteral("DATOS_DEC130"), conjunto(instancia), objetos, sql);
+        valores += clsGestorConexSQL::Sentencia(sql->Item(1)).valores().size();
+    }
+    if (valores != qint64(lista.size()) * (kImportes + 4)) std::exit(1);
+}
+
 // Rows read with amounts as values (booRecuperarValoresSQL), or as texts
 // (booRecuperarDatosSQL) with `textos`.
 template <bool textos>
@@ -176,6 +194,7 @@ Tiempos generadas(clsInterfazAlmacDAO36& almac, clsGestorConexSQL& gestor, clsge
     medir(t.guardarNs, t.guardarCpu, [&] { guardarGeneradas(almac, gestor, objetos, lista); });
     medir(t.cargarNs, t.cargarCpu, [&] { cargarGeneradas<false>(almac, gestor, objetos, lista); });
     medir(t.cargarTextosNs, t.cargarTextosCpu, [&] { cargarGeneradas<true>(almac, gestor, objetos, lista); });
+    medir(t.construirNs, t.construirCpu, [&] { construirGeneradas(gestor, objetos, lista); });
     return t;
 }
 
@@ -327,6 +346,9 @@ Parte guardado(const Tiempos& t) { return {t.guardarNs, t.guardarCpu}; }
 Parte carga(const Tiempos& t) { return {t.cargarNs, t.cargarCpu}; }
 Parte cargaTextos(const Tiempos& t) { return {t.cargarTextosNs, t.cargarTextosCpu}; }
 Parte ambos(const Tiempos& t) { return {t.guardarNs + t.cargarNs, t.guardarCpu + t.cargarCpu}; }
+Parte construccion(const Tiempos& t) { return {t.construirNs, t.construirCpu}; }
+// The save less the building of its statements: their run through the layer.
+Parte ejecucion(const Tiempos& t) { return {t.guardarNs - t.construirNs, t.guardarCpu - t.construirCpu}; }
 
 }  // namespace
 
@@ -377,5 +399,8 @@ int main(int argc, char** argv) {
     imprimir("load", gen, raw, carga, carga, n);
     imprimir("load (rows of texts)", gen, raw, cargaTextos, carga, n);
     imprimir("both", gen, raw, ambos, ambos, n);
+    // The save in its two halves, each against the whole raw save.
+    imprimir("save: building", gen, raw, construccion, guardado, n);
+    imprimir("save: running", gen, raw, ejecucion, guardado, n);
     return 0;
 }

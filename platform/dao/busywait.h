@@ -23,7 +23,10 @@ struct BusyWait {
 // (`isWaitStopped`, jeterror.h). A replaceable hook of the process (no
 // observer: the wait is quiet), which a program with windows installs to show
 // that it waits, on what, and to let the user stop waiting. It is called from
-// within the engine's call: it must run no statement of its own.
+// within the engine's call: it must run no statement of its own. What it runs
+// meanwhile (an event loop's queued calls) cannot either: a statement on the
+// connection that waits, or a Close of its database, fails with 3218, and a
+// Database let go there closes its connection only after the wait.
 using BusyObserver = std::function<bool(const BusyWait&)>;
 void setBusyObserver(BusyObserver observer);
 

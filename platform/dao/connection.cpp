@@ -7,6 +7,7 @@
 #include "platform/vb/strings.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -162,9 +163,31 @@ QString Connection::shownName(const QString& engineName) const {
     return detail::shownName(engineName, m_enginePath, m_path);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() { closeNow(); }
 
 void Connection::close() {
+    requireNotWaiting();
+    closeNow();
+}
+
+void Connection::closeUnlessWaiting() {
+    if (!m_telling) return closeNow();
+    if (m_closingAfterWait) return;
+    m_closingAfterWait = shared_from_this();
+    closeAfterWait();
+}
+
+void Connection::closeAfterWait() {
+    Connection* const self = this;
+    QTimer::singleShot(0, [self] {
+        // Run by an event loop within the same wait (its observer's): later.
+        if (self->m_telling) return self->closeAfterWait();
+        const std::shared_ptr<Connection> kept = std::move(self->m_closingAfterWait);
+        kept->closeNow();
+    });
+}
+
+void Connection::closeNow() {
     if (!m_db) return;
     forgetHints(nullptr);
     for (CachedStatement* c : std::as_const(m_cache)) {

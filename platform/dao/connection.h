@@ -60,7 +60,7 @@ private:
     CachedStatement* m_entry;  // null for a statement compiled for this use only
 };
 
-class Connection {
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // `path` is the database as the caller named it (for messages);
     // `enginePath` the name the engine was given, through `folder`, the
@@ -84,7 +84,18 @@ public:
     bool readOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
     sqlite3* handle() const { return m_db; }
+    // Closes the connection; refused with 3218, as a statement is, while its
+    // busy observer is being told: the statement that waits is still inside
+    // the engine, on statements the close would finalize.
     void close();
+    // The close of a holder that goes (the Database's destruction), which
+    // cannot be refused: while the connection waits it keeps itself (its
+    // holder may have been the only one, the engine's call still runs on it)
+    // and closes at the first turn of this thread's event loop after the
+    // wait. A thread without an event loop runs no posted call, so only the
+    // busy observer itself could let a Database go there: its connection
+    // then stays open for the process's life, never closed under the engine.
+    void closeUnlessWaiting();
     void requireOpen() const;  // raises 3420 once closed
     // Raises 3218 while this connection's busy observer is being told: a
     // statement of its own from there would enter the engine in the middle
@@ -122,6 +133,8 @@ private:
     // destruction), and the engine's rolling it back by itself on a failure
     // (a full disk, an input/output error: the connection is lost to it).
     void writeLockLetGo();
+    void closeNow();
+    void closeAfterWait();
     [[noreturn]] void refuseWhileWaiting() const;
     friend class Lease;
 
@@ -148,6 +161,7 @@ private:
     std::chrono::steady_clock::time_point m_waitCounted;
     mutable bool m_waitStopped = false;
     bool m_telling = false;  // the busy observer is being told of a wait of this connection
+    std::shared_ptr<Connection> m_closingAfterWait;  // itself, while a close waits for the wait's end
     mutable QString m_waitUndone;
     bool m_inTransaction = false;
     bool m_writeLockHeld = false;  // counted in openWriteTransactions()

@@ -15,7 +15,7 @@ namespace dao {
 
 Database::Database(std::shared_ptr<detail::Connection> connection) : m_connection(std::move(connection)) {}
 
-Database::~Database() { m_connection->close(); }
+Database::~Database() { m_connection->closeUnlessWaiting(); }
 
 detail::Connection& Database::connection() const {
     m_connection->requireOpen();

@@ -128,6 +128,9 @@ public:
 
     // Closes the database and lets go of its use (others may then open it
     // exclusively). Recordsets and query definitions on it stop working (3420).
+    // Refused with 3218, as its statements are, from within a wait of its own
+    // (what the busy observer runs meanwhile, busywait.h): the statement that
+    // waits is still inside the engine.
     void Close();
 
 private:

@@ -129,8 +129,11 @@ FileSystemCheck checkFileSystem(const Folder& folder) {
         check.error = errno ? errno : EEXIST;
         return check;
     }
+    const QString shown = folder.pathOf(QFile::decodeName(first));
+    atStep("check.made", shown);
     // Held from the start, as a birth's private name is: a tidy leaves it.
     takeLock(fd, LockKind::Exclusive);
+    atStep("check.held", shown);
 
     struct statx made {};
     if (fresh(fd, {}, made)) {
@@ -148,6 +151,7 @@ FileSystemCheck checkFileSystem(const Folder& folder) {
         }
         check.modesKept = keepsMode(fd, 0600) && keepsMode(fd, 0660) && keepsMode(fd, 0640);
     }
+    atStep("check.looked", shown);
 
     // A second name: the same file, counted twice, under both names.
     QByteArray second;
@@ -163,17 +167,20 @@ FileSystemCheck checkFileSystem(const Folder& folder) {
         }
     }
     if (!second.isEmpty()) {
+        atStep("check.linked", shown);
         struct statx open {}, byFirst {}, bySecond {};
         if (fresh(fd, {}, open) && fresh(dirfd, first, byFirst) && fresh(dirfd, second, bySecond))
             check.oneIdentity = sameFile(open, byFirst) && sameFile(byFirst, bySecond) && byFirst.stx_nlink == 2 &&
                                 bySecond.stx_nlink == 2;
         // Not open through this name: removed at once, leaving no hidden twin.
         ::unlinkat(dirfd, second.constData(), 0);
+        atStep("check.unlinked", shown);
     }
     check.locksApart = locksKeptApart(dirfd, first, fd);
     // Closed before its name goes, so that a network file system keeps no
     // hidden twin of it.
     ::close(fd);
+    atStep("check.closed", shown);
     ::unlinkat(dirfd, first.constData(), 0);
     return check;
 }

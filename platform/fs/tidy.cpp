@@ -70,6 +70,24 @@ bool emptyFolder(int fd, const QString& path, int depth) {
     return all;
 }
 
+// A file this tidy holds through the open `first` of one private name, met
+// again at another private name and opened there as `second`, whose lock
+// failed: taken through `second` once nobody but this tidy stands in the way.
+// The first open's lock goes and the second's is taken: where a lock holds
+// the file by whichever name (a local disk, NFS) the second now holds it by
+// both, and the first cannot have it back; where a lock holds only the name
+// it was taken through (a FUSE mount), the second's failed for another
+// holder of that name, and fails again, or the first takes its own back.
+// Only a tidy opens a private name it did not make (a birth holds its own
+// from its making), so whoever takes the first name in that moment removes
+// it too. False (the file held) when the second cannot be taken.
+bool takeOver(int first, int second) {
+    dropLock(first);
+    if (takeLock(second, LockKind::Exclusive) != 0) return false;
+    (void)takeLock(first, LockKind::Exclusive);
+    return true;
+}
+
 }  // namespace
 
 int Folder::removeUnbornLeftovers() const {
@@ -92,6 +110,8 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
     // its private name until its new name has a lock of its own.
     QSet<QPair<quint64, quint64>> heldFiles;
     const auto fileOf = [](const struct stat& st) { return qMakePair(quint64(st.st_dev), quint64(st.st_ino)); };
+    // The private files taken, by file: where in `taken` their first name is.
+    QHash<QPair<quint64, quint64>, size_t> unbornTaken;
     for (const QString& name : names()) {
         struct stat st {};
         // A hidden twin of a file open somewhere is the file system's own.
@@ -129,14 +149,22 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
         const int usable = fd >= 0                                                       ? fd
                            : (errno == EACCES || errno == EROFS || errno == EPERM) ? openChecked(m_fd, n, O_RDONLY, true, false, unborn)
                                                                                      : -1;
+        bool locked = usable >= 0 && takeLock(usable, LockKind::Exclusive) == 0;
+        // A file of two private names (a check of the file system killed
+        // between its link and its unlink): where a lock holds the file by
+        // whichever name it was opened (a local disk, NFS), its second name
+        // meets this tidy's own lock of the first.
+        if (!locked && usable >= 0 && unborn && S_ISREG(st.st_mode))
+            if (const auto first = unbornTaken.constFind(fileOf(st)); first != unbornTaken.cend())
+                locked = takeOver(taken[*first].fd, usable);
         struct stat own {};
-        if (usable < 0 || takeLock(usable, LockKind::Exclusive) != 0 || !stillNamed(usable, m_fd, n.constData()) ||
-            ::fstat(usable, &own) != 0) {
+        if (!locked || !stillNamed(usable, m_fd, n.constData()) || ::fstat(usable, &own) != 0) {
             retryClose(usable);
             held.insert(group);
             if (S_ISREG(st.st_mode)) heldFiles.insert(fileOf(st));
             continue;
         }
+        if (unborn && S_ISREG(st.st_mode) && !unbornTaken.contains(fileOf(own))) unbornTaken.insert(fileOf(own), taken.size());
         taken.push_back({name, group, usable, S_ISDIR(st.st_mode), own});
         takenHere.insert(name);
     }
@@ -146,14 +174,16 @@ int Folder::removeLeftovers(const Leftover& groupOf) const {
     // a folder without its lock file goes with the next tidy.
     std::stable_sort(taken.begin(), taken.end(), [](const Taken& x, const Taken& y) { return x.folder && !y.folder; });
     int removed = 0;
-    // Removed while held, so that nobody takes one up in between.
+    // Removed while held, so that nobody takes one up in between: every open
+    // stays until all are removed (a file of two names may be held through
+    // the open of the name removed last).
     for (const Taken& t : taken) {
         if (!held.contains(t.group) && (t.fd < 0 || stillNamed(t.fd, m_fd, nameOf(t.name).constData()))) {
             if (removeEntry(m_fd, nameOf(t.name), pathOf(t.name), 0)) ++removed;
             else held.insert(t.group);
         }
-        retryClose(t.fd);
     }
+    for (const Taken& t : taken) retryClose(t.fd);
     return removed;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dao/jeterror.h"
 #include "platform/dao/recordset.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -296,4 +297,84 @@ TEST_F(DaoTest, AnEventLoopEnteredWithinAStoppedOperationWaitsAfresh) {
     box.exec();
     EXPECT_EQ(inBox, dao::jet::LockedByOther);
     EXPECT_GE(told, 2);
+}
+
+// What the observer's event loop runs meanwhile (a call posted before the
+// wait) cannot close the connection that waits, whose statement is still
+// inside the engine: the database's Close is refused as a statement of it is
+// and the database stays open; its destruction there (the last hold on the
+// Database let go, a statement of its own waiting or one of the Database
+// itself) closes the connection only once the wait is over, at the next turn
+// of the event loop. Either way the statement that waited ends as it would
+// have, and nothing crashes.
+TEST_F(DaoTest, NothingRunDuringAWaitClosesTheConnectionThatWaits) {
+    makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
+    struct Case {
+        const char* what;
+        bool destroy;       // the posted call lets the Database go instead of closing it
+        bool byStatement;   // the wait is a prepared statement's (else the Database's own Execute)
+        long closeError;
+    };
+    const Case cases[] = {
+        {"Close, a statement waiting", false, true, dao::jet::LockedByOther},
+        {"Close, the Database's own statement waiting", false, false, dao::jet::LockedByOther},
+        {"the destruction, a statement waiting", true, true, 0},
+        {"the destruction, the Database's own statement waiting", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dao::DBEngine patient;
+        patient.setBusyTimeoutMs(60000);
+        std::shared_ptr<dao::Database> db = patient.OpenDatabase(path());
+        dao::Database* const database = db.get();
+        auto statement = db->Prepare(QStringLiteral("UPDATE PERSONAS SET NOMBRE = ?"));
+        statement->Bind(1, QStringLiteral("Bea"));
+        std::optional<Hold> other(std::in_place, path());
+        ASSERT_TRUE(other->take());
+        long closed = -1;
+        bool posted = false;
+        QObject context;
+        QTimer::singleShot(0, &context, [&] {
+            posted = true;
+            closed = failure([&] {
+                if (c.destroy) db.reset();
+                else db->Close();
+            });
+        });
+        int told = 0;
+        ScopedObserver observer([&](const dao::BusyWait&) {
+            QCoreApplication::processEvents();
+            if (++told == 3) other->letGo();
+            return true;
+        });
+        EXPECT_EQ(failure([&] {
+                      if (c.byStatement) statement->Execute();
+                      else database->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Bea'"));
+                  }),
+                  0);
+        ASSERT_TRUE(posted);
+        EXPECT_EQ(closed, c.closeError);
+        other.reset();
+        if (db) {
+            EXPECT_TRUE(db->isOpen());
+            EXPECT_EQ(failure([&] { db->Close(); }), 0);
+        } else {
+            // Closed at the event loop's next turn: what held the
+            // connection stops working, and another open may have the
+            // database to itself.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(failure([&] {
+                          statement->Bind(1, QStringLiteral("Eva"));
+                          statement->Execute();
+                      }),
+                      dao::jet::ObjectClosed);
+        }
+        statement.reset();
+        dao::DBEngine alone;
+        std::shared_ptr<dao::Database> after;
+        ASSERT_EQ(failure([&] { after = alone.OpenDatabase(path(), true); }), 0);
+        EXPECT_EQ(after->OpenRecordset(QStringLiteral("SELECT NOMBRE FROM PERSONAS"), dao::dbOpenSnapshot)->value(0),
+                  QStringLiteral("Bea"));
+        after->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Ana'"));
+    }
 }

@@ -88,3 +88,72 @@ TEST(FileSystemCheck, NoHardLinksIsNoLack) {
 }
 
 }  // namespace
+
+namespace {
+
+using fstest::enc;
+
+// A start killed at any step of the look leaves at most its file under one
+// or two private names (killed between the link and the unlink of its second
+// name: one file of two names), which the next start's tidy removes, since
+// nobody holds it any more: by the account that was killed and, where the
+// tests run as root, by root too.
+TEST(FileSystemCheck, WhatAStartKilledInTheLookLeavesGoesWithTheNextTidy) {
+    if (fs::lacks() & fs::NoHardLinks) GTEST_SKIP() << "no second name is made without hard links";
+    const bool root = ::geteuid() == 0;
+    const uid_t account = testsupport::kUnprivilegedId;
+    const gid_t group = testsupport::kUnprivilegedId;
+    struct Step {
+        const char* step;
+        int names;  // left by the kill
+    };
+    const Step steps[] = {{"check.made", 1},     {"check.held", 1},     {"check.looked", 1},
+                          {"check.linked", 2},   {"check.unlinked", 1}, {"check.closed", 1}};
+    struct Who {
+        const char* what;
+        bool checksAsAccount, tidiesAsAccount;
+    };
+    const Who whos[] = {{"killed and tidied as itself", false, false},
+                        {"killed and tidied as an account", true, true},
+                        {"an account killed, root tidies", true, false}};
+    const auto as = [&](bool asAccount, const std::function<QString()>& work) {
+        return asAccount ? fstest::inChild(work, account, group) : fstest::inChild(work);
+    };
+    for (const Who& who : whos) {
+        if ((who.checksAsAccount || who.tidiesAsAccount) && !root) continue;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(who.what) + " at " + s.step);
+            QTemporaryDir tmp;
+            ASSERT_TRUE(tmp.isValid());
+            ASSERT_EQ(::chmod(enc(tmp.path()).constData(), 0755), 0);
+            // A shared folder as a network installation has it.
+            const QString shared = tmp.filePath(QStringLiteral("shared"));
+            ASSERT_TRUE(QDir().mkdir(shared));
+            if (root) {
+                ASSERT_EQ(::chown(enc(shared).constData(), 0, group), 0);
+            }
+            ASSERT_EQ(::chmod(enc(shared).constData(), 02770), 0);
+            const auto left = [&] {
+                return QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            };
+            const fstest::ChildRun killed = as(who.checksAsAccount, [&] {
+                fs::setStepHook([&](const char* step, const QString&) {
+                    if (qstrcmp(step, s.step) == 0) ::raise(SIGKILL);
+                });
+                (void)fs::checkFileSystem(fs::Folder::open(shared, fs::Kind::AsFound));
+                return QStringLiteral("not killed");
+            });
+            ASSERT_EQ(killed.status, 128 + SIGKILL) << qPrintable(killed.said);
+            ASSERT_EQ(left().size(), s.names) << qPrintable(left().join(u','));
+            for (int start = 0; start < 3; ++start) {
+                const fstest::ChildRun tidy = as(who.tidiesAsAccount, [&] {
+                    return QString::number(fs::Folder::open(shared, fs::Kind::AsFound).removeUnbornLeftovers());
+                });
+                EXPECT_EQ(tidy.said, QString::number(start == 0 ? s.names : 0)) << "start " << start;
+            }
+            EXPECT_EQ(left(), QStringList());
+        }
+    }
+}
+
+}  // namespace
