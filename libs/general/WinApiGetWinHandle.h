@@ -4,11 +4,12 @@
 
 // Finds the top-level window of a started program by its process id.
 //
-// Linux gives no common list of every program's windows (Wayland keeps them
-// private to the compositor, and the offscreen platform of our tests has no
-// display at all), so the search walks the top-level windows this program's
-// own display connection knows, which are this process's own. A window of
-// another process is therefore never found: the answer is 0, "no window".
+// The search walks the top-level windows this program's own display
+// connection knows, which are this process's own: no list of other programs'
+// windows is read (X11 would give one, Wayland keeps them private to the
+// compositor, and the offscreen platform of our tests has no display at
+// all). A window of another process is therefore never found: the answer is
+// 0, "no window".
 namespace WinApiGetWinHandle {
 
 // The native handle of the first parentless window, in creation order, that
