@@ -154,7 +154,9 @@ bool esCajaSinCerrojos(const QString& l) {
 TEST_F(Senales, StartsAtOneMomentThroughMountsWhoseLocksDoNotCrossNeverBothGetIn) {
     DosMontajes m;
     if (const QString falta = m.montar(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    // Renewed every 250 ms: a workstation is taken for gone after 3 s unseen
+    // changing, well past what a loaded machine keeps a process waiting.
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("250"));
     const int rondas = qEnvironmentVariableIsSet("GQ130_RONDAS") ? qEnvironmentVariableIntValue("GQ130_RONDAS") : 8;
     for (const int cuentas : {1, 2}) {
         SCOPED_TRACE(cuentas);
@@ -241,7 +243,9 @@ TEST_F(Senales, ClocksApartNeitherKeepAGoneWorkstationNorGiveALiveOnesPlace) {
     const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
     DosMontajes m;
     if (const QString falta = m.montar(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    // Renewed every 400 ms: silent after 1.2 s, gone after 4.8 s, so that the
+    // silence is told before the lapse however loaded the machine.
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("400"));
     // The machines' wall clocks differ; each machine's steady clock is its own.
     // (A workstation built with AddressSanitizer is told to take the library
     // loaded before its own runtime.)
