@@ -345,17 +345,17 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
     Puesto b(programa(), oficina + "/_Usuarios", bd, como(61002));
     ASSERT_EQ(b.linea(), "SLOT Usuario_0002.TXT");
 
-    ASSERT_EQ(::kill(pid_t(a.pid()), SIGSTOP), 0);
+    ASSERT_TRUE(a.senal(SIGSTOP));
     const qint64 hasta = senal::ahoraMs() + 10 * kLapso;
     while (senal::ahoraMs() < hasta) {
         EXPECT_EQ(b.orden("EXCL"), "NO");
         EXPECT_EQ(b.orden("LOCK DECLARANTE 11111111H"), "NO Usuario_0001.TXT");
         ::usleep(100 * 1000);
     }
-    ASSERT_EQ(::kill(pid_t(a.pid()), SIGCONT), 0);
+    ASSERT_TRUE(a.senal(SIGCONT));
     EXPECT_EQ(a.orden("LOCK DECLARANTE 22222222J"), "OK");
 
-    ASSERT_EQ(::kill(pid_t(a.pid()), SIGSTOP), 0);
+    ASSERT_TRUE(a.senal(SIGSTOP));
     ::usleep(useconds_t(kLapso * 1000));
     for (const QString& n : QDir(oficina + "/_Usuarios").entryList({"Senal_*.TXT"}, QDir::Files)) {
         QFile f(oficina + "/_Usuarios/" + n);
@@ -368,7 +368,7 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
         bdx->Execute("UPDATE BLOQUEOS SET USUARIO='Usuario_0002.TXT' WHERE OBJETO='DECLARANTE' AND VALOR='11111111H'");
         bdx->Close();
     }
-    ASSERT_EQ(::kill(pid_t(a.pid()), SIGCONT), 0);
+    ASSERT_TRUE(a.senal(SIGCONT));
     a.enviar("LOCK DECLARANTE 33333333P");
     const QStringList lineas = a.lineasHasta({"OK", "NO ", "FAILED"});
     ASSERT_GE(lineas.size(), 2) << lineas.join(" | ").toStdString();

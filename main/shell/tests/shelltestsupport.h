@@ -137,15 +137,22 @@ public:
             for (const QByteArray& h : hijos.readAll().split(' '))
                 if (const qint64 pid = h.trimmed().toLongLong(); pid > 0) arbol.push_back(pid);
         }
-        for (auto it = arbol.rbegin(); it != arbol.rend(); ++it) ::kill(pid_t(*it), SIGKILL);
+        // (A process already ended has no number: 0 would be this whole process group.)
+        for (auto it = arbol.rbegin(); it != arbol.rend(); ++it)
+            if (*it > 0) ::kill(pid_t(*it), SIGKILL);
         m_proceso.waitForFinished(10000);
     }
     void terminar() {
         enviar(QStringLiteral("QUIT"));
         m_proceso.waitForFinished(10000);
     }
-    // Its process (the helper's own, where `como` runs it by exec).
+    // Its process (the helper's own, where `como` runs it by exec); 0 once it ended.
     qint64 pid() const { return m_proceso.processId(); }
+    // Sends it `senal`; false (sending nothing) once it has ended.
+    bool senal(int senal) const {
+        const qint64 p = pid();
+        return p > 0 && ::kill(pid_t(p), senal) == 0;
+    }
     // The lines it prints up to the first that starts with one of `finales`
     // ("SLOT ", "FAILED "...), that one last; the boxes' lines before it
     // (a box's text may take several) joined to their box. Up to where it
