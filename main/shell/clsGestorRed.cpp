@@ -672,7 +672,7 @@ bool clsGestorRed::booAbrirUsuario(const QString& nombre) {
     if (fd < 0 && errno == EEXIST) {
         if (mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) {
             errno = EWOULDBLOCK;
-        } else if (!booPlazaLibreAlArrancar(nombre, fd)) {
+        } else if (!booPlazaLibreAlArrancar(nombre)) {
             // Its holder lives (its lock free here: the locks of this folder
             // do not reach from one workstation to another), may live, or the
             // user chose not to wait for it.
@@ -923,7 +923,7 @@ void clsGestorRed::BorrarIdos() {
         int fd = -1;
         if (mirarSlot(m_carpeta, nombre, fd) != Titular::Ido) continue;
         const QString suya = strUsuarioBloqueo(kPuesto, nombre);
-        if ((suya.isEmpty() || marcaDeFila(suya) == marcaDe(fd)) && !booSigueVivo(nombre, fd)) {
+        if ((suya.isEmpty() || marcaDeFila(suya) == marcaDe(fd)) && !booSigueVivo(nombre)) {
             BorrarFilasDe(nombre);
             quitarSlot(m_carpeta, nombre, fd);
         }
@@ -1097,8 +1097,7 @@ QString clsGestorRed::strQuienTieneFichero(int dirfd, const QString& nombre, con
 // free here) may still live, as far as this workstation has seen: a sign
 // naming that place that it has not seen gone. Looked at without waiting.
 // `quien` names it for a refusal.
-bool clsGestorRed::booSigueVivo(const QString& nombre, int fd, QString* quien) {
-    (void)fd;
+bool clsGestorRed::booSigueVivo(const QString& nombre, QString* quien) {
     bool vivo = false;
     for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
         if (s.puesto != nombre) continue;
@@ -1187,8 +1186,7 @@ bool clsGestorRed::booAclarar(const SenalLeida& s) {
 // is watched until known (booAclarar). A workstation starting that names no
 // place yet may be about to take this one: the start passes to the next
 // number, which no two starts can both make.
-bool clsGestorRed::booPlazaLibreAlArrancar(const QString& nombre, int fd) {
-    (void)fd;
+bool clsGestorRed::booPlazaLibreAlArrancar(const QString& nombre) {
     for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
         if (s.retenida && s.puesto != nombre) continue;  // its locks reach: the slot's lock says it all
         if (!s.puesto.isEmpty() && s.puesto != nombre) continue;
@@ -1733,7 +1731,7 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
     }
     // Its lock is free here, but its holder still shows itself alive (the
     // locks do not reach it): it keeps what it holds.
-    if (booSigueVivo(nombre, fd)) {
+    if (booSigueVivo(nombre)) {
         ::close(fd);
         m_strUsuarioenLinea = nombre;
         return true;

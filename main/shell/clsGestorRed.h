@@ -162,7 +162,7 @@ private:
     void Terminar();
     void BorrarFilasDe(const QString& nombre);
     bool booOtroVivo();
-    bool booSigueVivo(const QString& nombre, int fd, QString* quien = nullptr);
+    bool booSigueVivo(const QString& nombre, QString* quien = nullptr);
     void AvisarSinCerrojos() const;
     void AvisarSlotNoCreado(const QString& ruta, int error) const;
     class Quieta;
@@ -170,7 +170,7 @@ private:
     QString strCallada(const SenalLeida& s) const;
     std::optional<Vida> veredicto(const SenalLeida& s, bool hastaIda);
     bool booAclarar(const SenalLeida& s);
-    bool booPlazaLibreAlArrancar(const QString& nombre, int fd);
+    bool booPlazaLibreAlArrancar(const QString& nombre);
     bool booNadieSinCerrojos();
     bool booNombradaPorOtro(const QString& nombre);
     bool booCarpetaNombrada(const fs::Folder& arriba, const QString& nombre) const;
