@@ -132,6 +132,9 @@ QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdio
     const int error = errno;
     struct stat st {};
     const bool hay = ::fstatat(carpeta.fd(), QFile::encodeName(partes.name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // A file that was to be written and is missing: its folder would not take it.
+    if (!hay && error == ENOENT && p_booSeEscribe && ::faccessat(carpeta.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return MensajesPrograma::strCausa(errno, ruta, ruta, p_strIdioma);
     if (!hay && error == ENOENT) return MensajesPrograma::texto(p_strIdioma, Id::CausaFicheroNoExiste);
     if (hay && S_ISLNK(st.st_mode))
         return MensajesPrograma::texto(p_strIdioma, Id::CausaEnlaceAjeno, {ruta, fs::accountName(st.st_uid)});
