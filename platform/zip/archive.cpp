@@ -355,6 +355,7 @@ Result entryInfo(zip_t* za, zip_uint64_t i, EntryInfo& e) {
     e.index = qint64(i);
     e.size = qint64(st.size);
     if (st.valid & ZIP_STAT_MTIME) e.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+    e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     return {};
 }
 
@@ -390,6 +391,9 @@ Result readWhole(zip_t* za, zip_uint64_t i, EntryCheck& e, bool compared, int co
             return r;
         }
         e.fault = QString::fromLocal8Bit(zip_error_strerror(error));
+    } else if (at != e.info.size) {
+        // The checksum held, but not the size the directory records.
+        e.fault = QStringLiteral("%1 bytes read, %2 recorded").arg(at).arg(e.info.size);
     } else if (compared && (!same || readAt(compareFd, other.data(), 1, at) != 0)) {
         e.fault = QStringLiteral("read back other than written");
     } else {

@@ -57,6 +57,8 @@ struct EntryInfo {
     // bytes read as UTF-8, which some names are not), and the entry's place.
     QByteArray rawName;
     qint64 index = -1;
+    // Encrypted: it cannot be read, nor carried by this library.
+    bool encrypted = false;
 };
 struct NewEntry {
     QString name;
@@ -92,7 +94,7 @@ struct EntryCheck {
     QByteArray head;
 };
 // Every entry of the archive on `fd`, in the archive's order, each read
-// whole and checked against its checksum; the entry `compareName`, when one
+// whole and checked against its checksum and its recorded size; the entry `compareName`, when one
 // is named, is also compared byte for byte with all that the file on
 // `compareFd` holds (intact only when the same). An archive that is not a
 // whole ZIP fails with libzip's code (ZIP_ER_NOZIP, ZIP_ER_INCONS...); a
@@ -130,6 +132,23 @@ Result writeArchive(int from, const QStringList& keep, const QList<NewFileEntry>
 // as for checkEntries.
 Result writeArchiveKeeping(int from, const QList<qint64>& keep, const QList<NewFileEntry>& add, int to,
                            const std::function<void(double done)>& progress = {}, bool tolerant = false);
+
+// The entries of the archive on `from` at `indices` (their places in its
+// central directory, as listArchive gives them) copied by their raw bytes
+// into a new archive written on `to` (emptied first), in that order, with
+// `comment` as its comment: each local header, its stored data and its
+// central record as they were (flags, name bytes, method, checksum, extra
+// fields), only the places changed, and the sizes after the data written
+// anew where its flag says so. Nothing is decompressed nor checked, so an
+// encrypted entry, a second entry of one name or one whose checksum or size
+// does not hold is copied as it is; one whose record, local header or data
+// lies outside the file is left out, its place in `unreadable`. Fails when
+// the archive's central directory cannot be found or read, or `to` written.
+// With `to` -1 nothing is written: only the ones left out are told.
+Result copyEntriesRaw(int from, const QList<qint64>& indices, int to, QList<qint64>& unreadable,
+                      const QByteArray& comment = {});
+// The comment of the archive on `fd`.
+Result archiveComment(int fd, QByteArray& comment);
 
 // The plain name an entry is extracted under; empty for a folder entry or an
 // unsafe name.

@@ -306,3 +306,116 @@ TEST(ZipArchive, PasswordsAesAndTraditional) {
 }
 
 }  // namespace
+
+namespace {
+
+// The central records of the archive `bytes`, each as its bytes.
+QList<QByteArray> centralRecords(const QByteArray& bytes) {
+    QList<QByteArray> out;
+    for (qsizetype at = bytes.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0;
+         at = bytes.indexOf(QByteArray("PK\x01\x02", 4), at + 46)) {
+        auto le16 = [&](qsizetype p) { return int(uchar(bytes.at(p))) | int(uchar(bytes.at(p + 1))) << 8; };
+        out << bytes.mid(at, 46 + le16(at + 28) + le16(at + 30) + le16(at + 32));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Entries no library carries as they are stored go over by their raw bytes:
+// encrypted, a second entry of one name, a stored one whose checksum does
+// not hold, a name that is not UTF-8 (its flags as they were); one whose
+// record points outside the file is left out and told.
+TEST(ZipArchiveOnDescriptors, CopiesEntriesByTheirRawBytesWhateverTheyAre) {
+    TempFolder dir;
+    const QString path = dir.path("ajeno.zip");
+    {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        const QList<QPair<QByteArray, QByteArray>> entries = {
+            {"a.txt", QByteArray(3000, 'a')}, {"b.txt", "stored bytes"}, {"c.txt", "secret"},
+            {"d.txt", "twin"},                {"\xFF\xFE", "latin"},      {"f.txt", "far"}};
+        for (const auto& e : entries) {
+            zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+            const zip_int64_t i = zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW);
+            ASSERT_GE(i, 0);
+            if (e.first == "b.txt") {
+                ASSERT_EQ(zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0), 0);
+            }
+            if (e.first == "c.txt") {
+                ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, "clave"), 0);
+            }
+        }
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    QByteArray bytes = readFile(path);
+    // "d.txt" renamed "a.txt" (its local header and its record), one byte of
+    // "b.txt"'s data changed, and "f.txt"'s record sent past the end.
+    for (qsizetype at = bytes.indexOf("d.txt"); at >= 0; at = bytes.indexOf("d.txt", at + 1)) bytes[at] = 'a';
+    bytes[bytes.indexOf("stored bytes")] = 'S';
+    QList<QByteArray> records = centralRecords(bytes);
+    ASSERT_EQ(records.size(), 6);
+    const qsizetype f = bytes.indexOf(records.at(5));
+    bytes[f + 45] = char(0x7F);
+    testsupport::writeFile(path, bytes);
+    records = centralRecords(bytes);
+
+    QFile from(path);
+    ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+    QFile to(dir.path("apartado.zip"));
+    ASSERT_TRUE(to.open(QIODevice::ReadWrite));
+    QList<qint64> unreadable;
+    const ziparchive::Result r =
+        ziparchive::copyEntriesRaw(from.handle(), {0, 1, 2, 3, 4, 5}, to.handle(), unreadable, "marca");
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(unreadable, QList<qint64>{5});
+    to.close();
+    const QByteArray out = readFile(dir.path("apartado.zip"));
+    const QList<QByteArray> copied = centralRecords(out);
+    ASSERT_EQ(copied.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        // The same record, but for the place of its local header.
+        EXPECT_EQ(copied.at(i).left(42), records.at(i).left(42)) << i;
+        EXPECT_EQ(copied.at(i).mid(46), records.at(i).mid(46)) << i;
+    }
+    // Another reader lists them all, the intact ones read back, the comment kept.
+    EXPECT_EQ(unzip({"-Z1", dir.path("apartado.zip")}), QByteArray("a.txt\nb.txt\nc.txt\na.txt\n\xFF\xFE\n"));
+    EXPECT_EQ(unzip({"-p", dir.path("apartado.zip"), "a.txt"}).left(3000), QByteArray(3000, 'a'));
+    QFile again(dir.path("apartado.zip"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    QByteArray comment;
+    ASSERT_TRUE(ziparchive::archiveComment(again.handle(), comment).ok());
+    EXPECT_EQ(comment, "marca");
+    QList<ziparchive::EntryInfo> listed;
+    bool whole = true;
+    ASSERT_TRUE(ziparchive::listArchive(again.handle(), listed, &whole).ok());
+    ASSERT_EQ(listed.size(), 5);
+    EXPECT_TRUE(listed.at(2).encrypted);
+    EXPECT_EQ(listed.at(4).rawName, QByteArray("\xFF\xFE"));
+}
+
+// More entries than the plain end record counts: the ZIP64 end record.
+TEST(ZipArchiveOnDescriptors, CopiesMoreThan65535EntriesByTheirRawBytes) {
+    TempFolder dir;
+    const QString path = dir.path("dos.zip");
+    rawArchive(path, {{"uno", "1"}, {"dos", "22"}});
+    QFile from(path);
+    ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+    QFile to(dir.path("apartado.zip"));
+    ASSERT_TRUE(to.open(QIODevice::ReadWrite));
+    QList<qint64> all, unreadable;
+    for (int i = 0; i < 70000; ++i) all << i % 2;
+    ASSERT_TRUE(ziparchive::copyEntriesRaw(from.handle(), all, to.handle(), unreadable).ok());
+    EXPECT_TRUE(unreadable.isEmpty());
+    to.close();
+    const QList<QByteArray> names = unzip({"-Z1", dir.path("apartado.zip")}).split('\n');
+    ASSERT_EQ(names.size(), 70001);
+    EXPECT_EQ(names.first(), "uno");
+    EXPECT_EQ(names.at(69999), "dos");
+    ASSERT_TRUE(to.open(QIODevice::ReadOnly));
+    QList<ziparchive::EntryCheck> read;
+    ASSERT_TRUE(ziparchive::checkEntries(to.handle(), {0, 69999}, read, true).ok());
+    EXPECT_TRUE(read.at(0).intact && read.at(1).intact);
+    EXPECT_EQ(read.at(1).head, "22");
+}
