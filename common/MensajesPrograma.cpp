@@ -478,6 +478,39 @@ constexpr Entrada kTextos[] = {
      "%1 kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, %2 izenarekin (ZIP "
      "fitxategietarako beste programa batek agian kopiak atera ditzake hortik), eta fitxategi berri bat hasi da "
      "gaurko kopiarekin."},
+    {Id::CsaEntradaApartada,
+     "El archivo de copias %1 guardaba una entrada que no es copia de la base de datos hecha por el programa: %2. "
+     "Se ha apartado, tal como estaba, en el archivo %3, que puede revisar o borrar; no cuenta entre las copias que "
+     "se guardan.",
+     "%1 kopien fitxategiak programak egindako datu-basearen kopia ez den sarrera bat zuen: %2. Bere horretan "
+     "bereizi da %3 fitxategian, berrikusi edo ezabatu dezakezuna; ez da gordetzen diren kopien artean zenbatzen."},
+    {Id::CsaEntradaIlegible,
+     "El archivo de copias %1 guardaba una entrada que no se podía leer (sus datos no están en el archivo): %2. Se "
+     "ha dejado fuera, y se ha añadido la copia nueva.",
+     "%1 kopien fitxategiak irakurri ezin zen sarrera bat zuen (bere datuak ez daude fitxategian): %2. Kanpoan utzi "
+     "da, eta kopia berria gehitu da."},
+    {Id::CsaEntradasIlegibles,
+     "El archivo de copias %1 guardaba %2 entradas que no se podían leer (sus datos no están en el archivo): %3. Se "
+     "han dejado fuera, y se ha añadido la copia nueva.",
+     "%1 kopien fitxategiak irakurri ezin ziren %2 sarrera zituen (haien datuak ez daude fitxategian): %3. Kanpoan "
+     "utzi dira, eta kopia berria gehitu da."},
+    {Id::CsaNombreNoReservable,
+     "No se puede dar su nombre al archivo de copias %1: el sistema de archivos de su carpeta (un montaje SFTP, por "
+     "ejemplo) no puede crear un nombre sin sustituir lo que haya en él, así que no se guardan copias ahí. Ponga "
+     "la carpeta de trabajo en otro disco o montaje, o desactive la copia automática en este puesto.",
+     "Ezin zaio bere izena eman %1 kopien fitxategiari: bere karpetaren fitxategi-sistemak (SFTP muntaketa batek, "
+     "adibidez) ezin du izen bat sortu bertan dagoena ordeztu gabe, beraz, ez da kopiarik gordetzen han. Jarri "
+     "lan-karpeta beste disko edo muntaketa batean, edo desaktibatu kopia automatikoa lanpostu honetan."},
+    {Id::CsaResultadoNoFichero,
+     "Donde la copia de seguridad automática deja su resultado (%1) había algo que no es un fichero; se ha apartado "
+     "con el nombre %2.",
+     "Segurtasun-kopia automatikoak bere emaitza uzten duen lekuan (%1) fitxategia ez den zerbait zegoen; %2 "
+     "izenarekin bereizi da."},
+    {Id::CsaResultadoNoFicheroQueda,
+     "Donde la copia de seguridad automática deja su resultado (%1) hay algo que no es un fichero y no se puede "
+     "apartar: quítelo de ahí, o los resultados de las copias que el inicio deje de esperar se perderán.",
+     "Segurtasun-kopia automatikoak bere emaitza uzten duen lekuan (%1) fitxategia ez den zerbait dago, eta ezin da "
+     "bereizi: kendu hortik; bestela, abiarazteak itxaron gabe uzten dituen kopien emaitzak galdu egingo dira."},
 };
 // clang-format on
 

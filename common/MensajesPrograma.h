@@ -238,6 +238,14 @@ enum class Id {
     CsaArchivoDeOtraCuenta,
     CsaResultadoAnterior,
     CsaArchivoIlegibleApartado,
+    // The automatic backup: one entry set aside or left out, a folder that
+    // cannot give a name without replacing, and what stood at the result's name.
+    CsaEntradaApartada,
+    CsaEntradaIlegible,
+    CsaEntradasIlegibles,
+    CsaNombreNoReservable,
+    CsaResultadoNoFichero,
+    CsaResultadoNoFicheroQueda,
 };
 
 struct Entrada {

@@ -27,6 +27,7 @@ packages=(
   zlib1g-dev
   fonts-dejavu-core fonts-liberation
   xdg-utils                  # opens the help pages and the settings file in the desktop's programs
+  unzip                      # the README's restore: lists and extracts the automatic backup's copies
 )
 
 # The tests, and the fuzz targets.
@@ -34,7 +35,6 @@ test_packages=(
   lld                        # links the test programs faster than the default linker
   libgtest-dev libgmock-dev googletest
   libzxing-dev               # tests: an independent reader of the printed barcodes
-  unzip                      # tests: an independent reader of the ZIP archives
   python3 openssl            # tests: a loopback TLS web server with its own certificate
   python3-pyftpdlib          # tests: a loopback FTP server (run with /usr/bin/python3)
   poppler-utils              # tests: the printed PDF files read back

@@ -10,8 +10,9 @@
 // it did not, 2 for a wrong call. Nothing bounds a run by the clock: its
 // waits for another run and for a writer are bounded, and the work is the
 // size of the database; the start shows that it waits. With GQ130_CSA_RESULTADO
-// naming a file, the user's message is also kept there (guardarResultado):
-// the start may have stopped waiting, and tells it at its next start.
+// naming a file, the user's message is also kept there (guardarResultado),
+// marked with GQ130_CSA_MARCA: the start may have stopped waiting, and tells
+// it at its next start; a start that waited knows its own by the mark.
 
 #include "main/program/CopiaAutomatica.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(QFile::decodeName(argv[1]), avance);
     if (!r.mensaje.isEmpty()) {
         const QString resultado = qEnvironmentVariable("GQ130_CSA_RESULTADO");
-        if (!resultado.isEmpty() && !CopiaAutomatica::guardarResultado(resultado, inicio, r.mensaje))
+        if (!resultado.isEmpty() && !CopiaAutomatica::guardarResultado(resultado, inicio, r.mensaje,
+                                                                     qEnvironmentVariable("GQ130_CSA_MARCA")))
             std::fprintf(stderr, "%s: %s\n", QFile::encodeName(resultado).constData(), std::strerror(errno));
         const QByteArray m = paraConsola(r.mensaje);
         std::fwrite(m.constData(), 1, size_t(m.size()), stderr);

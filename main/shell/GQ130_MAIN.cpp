@@ -31,6 +31,7 @@
 #include "platform/win/profile.h"
 #include "platform/win/userfiles.h"
 #include "platform/win/version.h"
+#include "platform/win/workfiles.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const QString GQ130_MAIN::APLICACION = QStringLiteral("Pago Fraccionado");
@@ -136,32 +138,121 @@ QString mensajeCSA(int fd) {
 }
 
 // Where a run the start stopped waiting for leaves its message (the run
-// writes it: CopiaAutomatica::guardarResultado), in the user's own folder.
+// writes it: CopiaAutomatica::guardarResultado), in the user's own folder:
+// one record a run, each its first line the moment the run began (ISO 8601)
+// and the mark its start gave it, then its message; records apart by a line
+// holding a form feed. An older file holds one record with no mark.
 const QString kResultadoCSA = QStringLiteral("CSA_RESULTADO.TXT");
+// How much of it is read: a few messages, whatever the file holds.
+constexpr qsizetype kLargoResultadoCSA = 64 * 1024;
+// How much of it a box shows.
+constexpr qsizetype kLargoMostrado = 4000;
 
-// What such a run left: the moment it began and its message, taken (the
-// file removed, so that it is told once); false when there is none.
-bool tomarResultadoCSA(const QString& carpetaLocal, QDateTime& inicio, QString& mensaje) {
-    const fs::Folder carpeta = fs::Folder::open(carpetaLocal, fs::Kind::AsFound);
-    if (!carpeta.valid()) return false;
-    const int fd = carpeta.openExisting(kResultadoCSA, fs::Use::Read);
-    if (fd < 0) return false;
-    QByteArray texto;
-    char bloque[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloque, sizeof bloque);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        texto.append(bloque, n);
-        if (texto.size() > (1 << 20)) break;
+// Text read from a file as a box can show it at once: no control
+// characters but line ends, a long run without blanks given places to
+// break, no longer than kLargoMostrado.
+QString strMostrable(const QString& texto) {
+    QString out;
+    int seguidos = 0;
+    for (const QChar c : texto) {
+        if (out.size() >= kLargoMostrado) {
+            out += QChar(0x2026);
+            break;
+        }
+        if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\r\n");
+            seguidos = 0;
+            continue;
+        }
+        if (c == QLatin1Char('\r')) continue;
+        if (c == QChar(0x200B)) {
+            out += c;
+            seguidos = 0;
+            continue;
+        }
+        const bool control = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+                             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+        const QChar visible = control ? QChar(QChar::ReplacementCharacter) : c;
+        if (visible.isSpace()) {
+            seguidos = 0;
+        } else if (++seguidos > 80) {
+            out += QChar(0x200B);
+            seguidos = 1;
+        }
+        out += visible;
     }
-    ::close(fd);
-    carpeta.remove(kResultadoCSA);
-    const qsizetype fin = texto.indexOf('\n');
-    if (fin < 0) return false;
-    inicio = QDateTime::fromString(QString::fromUtf8(texto.left(fin)), Qt::ISODate);
-    mensaje = QString::fromUtf8(texto.mid(fin + 1)).trimmed();
-    return !mensaje.isEmpty();
+    return out;
+}
+
+// What runs the start stopped waiting for left there, taken (the file moved
+// to a name of this start's own, read, removed: a run that writes after it
+// makes a new one): the records whose mark is not `propia`, each as the
+// box tells it. A thing there that is no plain file (a link, a folder) is
+// not read: it is moved aside and named in `aviso`, so that the next run
+// can leave its message.
+QStringList tomarResultadosCSA(const QString& carpetaLocal, const QString& propia, QString& aviso) {
+    QStringList dichos;
+    const fs::Folder carpeta = fs::Folder::open(carpetaLocal, fs::Kind::AsFound);
+    if (!carpeta.valid()) return dichos;
+    struct stat st {};
+    if (!carpeta.look(kResultadoCSA, st)) return dichos;
+    if (!S_ISREG(st.st_mode)) {
+        const QFileInfo info(kResultadoCSA);
+        const QString apartado = carpeta.renameToFree(kResultadoCSA, carpeta, [&](int intento) {
+            if (intento >= 100) return QString();
+            return info.completeBaseName() + QStringLiteral("_apartado") +
+                   (intento ? QStringLiteral("_%1").arg(intento + 1) : QString()) + QLatin1Char('.') + info.suffix();
+        });
+        aviso = apartado.isEmpty()
+                    ? MensajesPrograma::texto(Msg::CsaResultadoNoFicheroQueda, {carpeta.pathOf(kResultadoCSA)})
+                    : MensajesPrograma::texto(Msg::CsaResultadoNoFichero,
+                                              {carpeta.pathOf(kResultadoCSA), carpeta.pathOf(apartado)});
+        return dichos;
+    }
+    const QString tomado = carpeta.renameToFree(kResultadoCSA, carpeta, win::workNames(kResultadoCSA));
+    if (tomado.isEmpty()) return dichos;
+    // Never through a link: what is there now is read only if it is a plain file.
+    const int fd = carpeta.asShared().openExisting(tomado, fs::Use::Read);
+    QByteArray texto;
+    if (fd >= 0) {
+        char bloque[4096];
+        while (texto.size() < kLargoResultadoCSA) {
+            const ssize_t n = ::read(fd, bloque, size_t(std::min<qsizetype>(sizeof bloque, kLargoResultadoCSA - texto.size())));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            texto.append(bloque, n);
+        }
+        ::close(fd);
+    }
+    carpeta.remove(tomado);
+    for (const QByteArray& registro : texto.split('\f')) {
+        const QByteArray limpio = registro.startsWith('\n') ? registro.mid(1) : registro;
+        const qsizetype fin = limpio.indexOf('\n');
+        if (fin < 0 || fin > 200) continue;
+        const QStringList cabecera = QString::fromUtf8(limpio.left(fin)).split(QLatin1Char(' '));
+        const QDateTime inicio = QDateTime::fromString(cabecera.value(0), Qt::ISODate);
+        const QString mensaje = QString::fromUtf8(limpio.mid(fin + 1)).trimmed();
+        if (!inicio.isValid()) {
+            qWarning().noquote() << QStringLiteral("%1: no result of the automatic backup").arg(carpeta.pathOf(kResultadoCSA));
+            continue;
+        }
+        if (mensaje.isEmpty() || (!propia.isEmpty() && cabecera.value(1) == propia)) continue;
+        dichos << MensajesPrograma::texto(Msg::CsaResultadoAnterior,
+                                          {inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), strMostrable(mensaje)});
+    }
+    return dichos;
+}
+
+// What tomarResultadosCSA took, told in one box (and what stood at the
+// result's name, in another).
+void decirResultadosCSA(const QString& carpetaLocal, const QString& propia) {
+    QString aviso;
+    const QStringList dichos = tomarResultadosCSA(carpetaLocal, propia, aviso);
+    if (!aviso.isEmpty())
+        ui::msgBox(aviso, ui::Icon::Exclamation, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloCopia));
+    if (!dichos.isEmpty())
+        ui::msgBox(strMostrable(dichos.join(QStringLiteral("\n\n"))), ui::Icon::Exclamation, ui::Buttons::OK,
+                   MensajesPrograma::texto(Msg::TituloCopia));
 }
 
 }  // namespace
@@ -329,15 +420,7 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     win::profile::writeString(csaINI, QStringLiteral("CSA_AGREGAR"), QStringLiteral("Archivo"), baseDatos);
     // What a run of an earlier start had to tell after that start stopped
     // waiting for it: told now, once.
-    {
-        QDateTime inicio;
-        QString anterior;
-        if (tomarResultadoCSA(m_carpetaLocal, inicio, anterior))
-            ui::msgBox(MensajesPrograma::texto(Msg::CsaResultadoAnterior,
-                                               {inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                                anterior}),
-                       ui::Icon::Exclamation, ui::Buttons::OK, MensajesPrograma::texto(Msg::TituloCopia));
-    }
+    decirResultadosCSA(m_carpetaLocal, QString());
     if (BFG_FINI::strLeerValorINI(csaINI, QStringLiteral("CSA"), QStringLiteral("Activa"), QStringLiteral("S")) ==
         QLatin1String("N"))
         return true;
@@ -360,9 +443,13 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     } cierre{salida};
     // Program and argument apart: a folder with blanks stays one argument.
     QString error;
+    // The mark of this start's run in the result file: its own result is
+    // told from its standard error, another run's from the file.
+    const QString marca = QStringLiteral("%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
     const qint64 pid = win::startProgram(
         programa, {csaINI}, salida,
-        {QStringLiteral("GQ130_CSA_AVANCE=1"), QStringLiteral("GQ130_CSA_RESULTADO=") + ruta(m_carpetaLocal, kResultadoCSA)},
+        {QStringLiteral("GQ130_CSA_AVANCE=1"), QStringLiteral("GQ130_CSA_RESULTADO=") + ruta(m_carpetaLocal, kResultadoCSA),
+         QStringLiteral("GQ130_CSA_MARCA=") + marca},
         &error);
     if (pid == 0) return noEjecutada(error);
     // A large database takes a while: the wait is shown, and the user may go
@@ -385,11 +472,9 @@ bool GQ130_MAIN::booCopiaAutomatica() {
     }
     // Its message, told once: why no copy went in, or what was dropped.
     QString mensaje = mensajeCSA(salida);
-    {
-        QDateTime inicio;
-        QString guardado;
-        tomarResultadoCSA(m_carpetaLocal, inicio, guardado);
-    }
+    // Its own result in the file goes unseen; a run of an earlier start that
+    // ended meanwhile is told now.
+    decirResultadosCSA(m_carpetaLocal, marca);
     // A status is the run's own; a signal's end (negative) is said as such.
     if (mensaje.isEmpty() && estado != 0)
         mensaje = MensajesPrograma::texto(

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -218,8 +219,10 @@ TEST(CopiaAutomatica, KeepsTheLastCopiesInTheOrderTaken) {
         EXPECT_TRUE(r.mensaje.isEmpty());
         nombres << r.entrada;
     }
-    EXPECT_EQ(nombres.at(2), "DA130D14_20150401_093200_000.MDB");
-    EXPECT_EQ(nombres.at(3), "DA130D14_20150401_093200_000_2.MDB");
+    // Named in universal time.
+    const QString hora = inicio.addSecs(2 * 60).toUTC().toString("yyyyMMdd_HHmmss_zzz");
+    EXPECT_EQ(nombres.at(2), "DA130D14_" + hora + "Z.MDB");
+    EXPECT_EQ(nombres.at(3), "DA130D14_" + hora + "Z_2.MDB");
     QList<ziparchive::EntryInfo> entradas;
     ASSERT_TRUE(ziparchive::listEntries(readFile(archivo), entradas).ok());
     QStringList guardadas;
@@ -771,10 +774,13 @@ void dejarCortadaEnEscritura(const QString& bd, bool wal, const QString& a) {
 // A restore done by the README's lines where the program was killed in a
 // write: the journal or log of the database replaced goes with it, and the
 // restored database holds exactly the copy's rows; the database replaced,
-// under its new name, still opens whole with its own.
+// kept in a folder of its own, still opens whole with its own. Done a second
+// time in the same folder (the restored database used, then replaced), the
+// second database kept opens with its own rows too: no journal of the first
+// restore is taken for its own.
 TEST(CopiaAutomatica, TheReadmesRestoreAfterACrashKeepsWhatItRestores) {
     const QString lineas = lineasDeRestauracion();
-    ASSERT_TRUE(lineas.contains("unzip -p GQ130_2014.csa DA130D14_20150401_093000_123.MDB > DA130D14.MDB"))
+    ASSERT_TRUE(lineas.contains("unzip -p GQ130_2014.csa DA130D14_20150401_073000_123Z.MDB > DA130D14.MDB"))
         << lineas.toStdString();
     for (int vez = 0; vez < 10; ++vez) {
         const bool wal = vez % 2 == 1;
@@ -796,11 +802,15 @@ TEST(CopiaAutomatica, TheReadmesRestoreAfterACrashKeepsWhatItRestores) {
 
         QString guion = lineas;
         guion.replace("~/.local/share/gq130/GQ130_2014", "'" + cortada + "'");
-        guion.replace("DA130D14_20150401_093000_123.MDB", r.entrada);
-        QProcess bash;
-        bash.start("bash", {"-e", "-c", guion});
-        ASSERT_TRUE(bash.waitForFinished(60000));
-        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+        guion.replace("DA130D14_20150401_073000_123Z.MDB", r.entrada);
+        auto restaurar = [&] {
+            QProcess bash;
+            bash.start("bash", {"-e", "-c", guion});
+            ASSERT_TRUE(bash.waitForFinished(60000));
+            ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+        };
+        auto guardadas = [&] { return QDir(cortada).entryList({"DA130D14.MDB.antes.*"}, QDir::Dirs); };
+        restaurar();
 
         // Opened as the next start opens it.
         EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB"), enLaCopia);
@@ -809,7 +819,18 @@ TEST(CopiaAutomatica, TheReadmesRestoreAfterACrashKeepsWhatItRestores) {
         EXPECT_EQ(rs->value(0).toString(), "ok");
         rs->Close();
         db->Close();
-        EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB.antes"), wal ? antes + 400 : antes);
+        const QStringList primera = guardadas();
+        ASSERT_EQ(primera.size(), 1);
+
+        // The restored database used, then restored over once more.
+        agregarPersonas(cortada + "/DA130D14.MDB", 2000, 3);
+        restaurar();
+        EXPECT_EQ(contarPersonas(cortada + "/DA130D14.MDB"), enLaCopia);
+        QStringList segunda = guardadas();
+        ASSERT_EQ(segunda.size(), 2);
+        segunda.removeAll(primera.first());
+        EXPECT_EQ(contarPersonas(cortada + "/" + segunda.first() + "/DA130D14.MDB"), enLaCopia + 3);
+        EXPECT_EQ(contarPersonas(cortada + "/" + primera.first() + "/DA130D14.MDB"), wal ? antes + 400 : antes);
     }
 }
 
@@ -921,10 +942,10 @@ QStringList cincoCopias(const QString& archivo, const QString& bd, const QDateTi
 }  // namespace
 
 // The archive keeps this database's newest copies, recognised by name and
-// time: whatever else is in it (other names, a copy dated ahead, a text under
-// a copy's name, a bomb, names in bytes that are not UTF-8, thousands of tiny
-// entries) is not counted, is set aside once, as it was, into an archive
-// beside it that the message names, and is not met again.
+// time: whatever else is in it (other names, a copy dated other than its
+// name, a text under a copy's name, a bomb, names in bytes that are not
+// UTF-8, thousands of tiny entries) is not counted, is set aside once, as it
+// was, into an archive beside it that the message names, and is not met again.
 TEST(CopiaAutomatica, WhatIsNotThisDatabasesCopiesIsSetAsideOnceAndNamed) {
     TempFolder dir;
     const QString bd = baseDeLaInstalacion(dir);
@@ -937,7 +958,6 @@ TEST(CopiaAutomatica, WhatIsNotThisDatabasesCopiesIsSetAsideOnceAndNamed) {
         {"ZZ_1", "uno", inicio},
         {"ZZ_2.txt", "dos", ahora},
         {"notas.txt", "notas", inicio},
-        {"DA130D14_20991231_235959_000.MDB", readFile(bd), QDateTime(QDate(2099, 12, 31), QTime(23, 59, 58))},
         // A copy's name and time, but no database.
         {"DA130D14_20150401_095900_000.MDB", "texto", inicio.addSecs(29 * 60)},
         // A copy's name dated other than its name.
@@ -971,16 +991,16 @@ TEST(CopiaAutomatica, WhatIsNotThisDatabasesCopiesIsSetAsideOnceAndNamed) {
     QList<ziparchive::EntryCheck> leidas;
     QFile f(apartado);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(ziparchive::checkEntries(f.handle(), {3, 6}, leidas).ok());
+    ASSERT_TRUE(ziparchive::checkEntries(f.handle(), {4, 5}, leidas).ok());
     ASSERT_EQ(leidas.size(), 2);
     EXPECT_TRUE(leidas[0].intact && leidas[1].intact);
     EXPECT_EQ(leidas[1].info.size, 64 << 20);
-    EXPECT_EQ(leidas[0].info.modified, ajenas[3].fecha);
+    EXPECT_EQ(leidas[0].info.modified, ajenas[4].fecha);
     // Named in the box, the many counted.
-    EXPECT_TRUE(r.mensaje.startsWith("El archivo de copias " + archivo + " guardaba 10010 entradas que no son copias "
+    EXPECT_TRUE(r.mensaje.startsWith("El archivo de copias " + archivo + " guardaba 10009 entradas que no son copias "
                                      "de la base de datos hechas por el programa: \"ZZ_1\", \"ZZ_2.txt\", "))
         << r.mensaje.toStdString();
-    EXPECT_TRUE(r.mensaje.contains(" y 10000 más. Se han apartado, tal como estaban, en el archivo " + apartado))
+    EXPECT_TRUE(r.mensaje.contains(" y 9999 más. Se han apartado, tal como estaban, en el archivo " + apartado))
         << r.mensaje.toStdString();
 
     // The next run meets only its copies, and says nothing.
@@ -1189,7 +1209,8 @@ TEST(CopiaAutomatica, ADiskFullTheStartDidNotWaitForIsToldAtTheNextStart) {
 
 // Killed after the foreign entries were set aside and before the archive was
 // replaced: the archive is the one before, the entries are in the archive set
-// aside (whole), and the next run sets them aside again and leaves no work.
+// aside (whole), and the next run finds that archive (made from the very
+// archive it meets), sets nothing aside twice and leaves no work.
 TEST(CopiaAutomatica, ARunKilledAfterSettingAsideLosesNothing) {
     TempFolder dir;
     const QString bd = baseDeLaInstalacion(dir);
@@ -1220,9 +1241,10 @@ TEST(CopiaAutomatica, ARunKilledAfterSettingAsideLosesNothing) {
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     EXPECT_EQ(r.apartadas, 2);
     EXPECT_EQ(copiasDe(archivo).size(), 2);
+    EXPECT_EQ(r.apartado, dir.path(apartados.first()));
     EXPECT_EQ(nombresCrudos(r.apartado), (QList<QByteArray>{"notas.txt", QByteArray("\xC0\xAF", 2)}));
     const QStringList quedan = QDir(dir.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(quedan.size(), 4) << quedan.join(' ').toStdString();  // the database, the archive, the two set aside
+    EXPECT_EQ(quedan.size(), 3) << quedan.join(' ').toStdString();  // the database, the archive, the one set aside
     EXPECT_TRUE(QDir(dir.path("")).entryList({"~GQ130-*", ".~*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
@@ -1272,4 +1294,370 @@ TEST(CopiaAutomatica, AnArchiveThatCannotBeReadIsSetAsideWholeAndANewOneBegun) {
             EXPECT_EQ(copiasDe(archivo).size(), 2);
         }
     }
+}
+
+namespace {
+
+// The archive's bytes with every `de` made `a` (of the same length): a name
+// changed in its local header and its record alike.
+void cambiarBytes(const QString& archivo, const QByteArray& de, const QByteArray& a) {
+    ASSERT_EQ(de.size(), a.size());
+    QByteArray bytes = readFile(archivo);
+    int veces = 0;
+    for (qsizetype en = bytes.indexOf(de); en >= 0; en = bytes.indexOf(de, en + 1), ++veces)
+        bytes.replace(en, a.size(), a);
+    ASSERT_GT(veces, 0) << de.toStdString();
+    testsupport::writeFile(archivo, bytes);
+}
+
+// A field of the central record of the entry `nombre` (`en` bytes into it)
+// given the 32-bit value `valor`.
+void cambiarRegistro(const QString& archivo, const QByteArray& nombre, int en, quint32 valor) {
+    QByteArray bytes = readFile(archivo);
+    for (qsizetype r = bytes.indexOf(QByteArray("PK\x01\x02", 4)); r >= 0;
+         r = bytes.indexOf(QByteArray("PK\x01\x02", 4), r + 4)) {
+        const int largo = uchar(bytes.at(r + 28)) | uchar(bytes.at(r + 29)) << 8;
+        if (bytes.mid(r + 46, largo) != nombre) continue;
+        for (int i = 0; i < 4; ++i) bytes[r + en + i] = char((valor >> (8 * i)) & 0xFF);
+        testsupport::writeFile(archivo, bytes);
+        return;
+    }
+    ADD_FAILURE() << "no record " << nombre.toStdString();
+}
+
+void agregarCifrada(const QString& archivo, const QByteArray& nombre) {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), 0, &error);
+    ASSERT_NE(za, nullptr);
+    zip_source_t* src = zip_source_buffer(za, "secreto", 7, 0);
+    const zip_int64_t i = zip_file_add(za, nombre.constData(), src, ZIP_FL_ENC_GUESS);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, "clave"), 0);
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+void agregarGuardada(const QString& archivo, const QByteArray& nombre, const QByteArray& datos) {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), 0, &error);
+    ASSERT_NE(za, nullptr);
+    zip_source_t* src = zip_source_buffer(za, datos.constData(), zip_uint64_t(datos.size()), 0);
+    const zip_int64_t i = zip_file_add(za, nombre.constData(), src, ZIP_FL_ENC_GUESS);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0), 0);
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The entries' names as the archive holds them, one whose directory
+// disagrees with its entries (a set-aside one may) listed all the same.
+QList<QByteArray> nombresTolerante(const QString& archivo) {
+    QList<QByteArray> out;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QList<ziparchive::EntryInfo> entradas;
+    bool entero = true;
+    EXPECT_TRUE(ziparchive::listArchive(f.handle(), entradas, &entero).ok());
+    for (const auto& e : entradas) out << e.rawName;
+    return out;
+}
+
+}  // namespace
+
+// One entry the run cannot carry as it is stored never keeps its copy out:
+// a foreign entry encrypted, two foreign entries of one name, a copy's entry
+// written twice, a stored entry whose checksum fails, a copy whose record
+// runs past the file's end, a record that points past it, a declared size
+// that disagrees. Three runs each, in both languages: every run adds its
+// copy and keeps the sound ones, and the box names the entry, set aside by
+// its bytes, left out as unreadable, or dropped as a damaged copy.
+TEST(CopiaAutomatica, NoEntryKeepsTheCopyOut) {
+    enum class Destino { Apartada, Ilegible, Descartada };
+    struct Caso {
+        const char* nombre;
+        Destino destino;
+        // Puts the entry into the archive; its name as the box shows it.
+        std::function<QByteArray(const QString& archivo, const QString& bd, const QString& ultima)> poner;
+    };
+    const Caso casos[] = {
+        {"encrypted", Destino::Apartada,
+         [](const QString& a, const QString&, const QString&) {
+             agregarCifrada(a, "secreto.txt");
+             return QByteArray("secreto.txt");
+         }},
+        {"two of one name", Destino::Apartada,
+         [](const QString& a, const QString&, const QString&) {
+             agregarAjenas(a, {{"uno.txt", "uno", {}}, {"dos.txt", "dos", {}}});
+             cambiarBytes(a, "dos.txt", "uno.txt");
+             return QByteArray("uno.txt");
+         }},
+        {"a copy written twice", Destino::Apartada,
+         [](const QString& a, const QString& bd, const QString& ultima) {
+             QList<ziparchive::EntryInfo> e;
+             QFile f(a);
+             EXPECT_TRUE(f.open(QIODevice::ReadOnly) && ziparchive::listArchive(f.handle(), e).ok());
+             QByteArray gemela = ultima.toUtf8();
+             gemela[gemela.indexOf("Z.MDB")] = 'Y';
+             agregarAjenas(a, {{gemela, readFile(bd), e.last().modified}});
+             cambiarBytes(a, gemela, ultima.toUtf8());
+             return ultima.toUtf8();
+         }},
+        {"stored, its checksum failing", Destino::Apartada,
+         [](const QString& a, const QString&, const QString&) {
+             agregarGuardada(a, "guardado.txt", "datos guardados");
+             cambiarBytes(a, "datos guardados", "datos Guardados");
+             return QByteArray("guardado.txt");
+         }},
+        {"a copy's record past the end", Destino::Descartada,
+         [](const QString& a, const QString&, const QString& ultima) {
+             cambiarRegistro(a, ultima.toUtf8(), 20, 0x7FFFFFFF);
+             return ultima.toUtf8();
+         }},
+        {"a record pointing past the end", Destino::Ilegible,
+         [](const QString& a, const QString&, const QString&) {
+             agregarAjenas(a, {{"lejos.txt", "lejos", {}}});
+             cambiarRegistro(a, "lejos.txt", 42, 0x7FFFFFF0);
+             return QByteArray("lejos.txt");
+         }},
+        {"a declared size that disagrees", Destino::Apartada,
+         [](const QString& a, const QString&, const QString&) {
+             agregarAjenas(a, {{"medida.txt", "medida", {}}});
+             cambiarRegistro(a, "medida.txt", 24, 999999);
+             return QByteArray("medida.txt");
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TempFolder dir;
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
+        const QString archivo = dir.path("GQ130_2014.csa");
+        const QDateTime inicio(QDate(2015, 4, 1), QTime(9, 30));
+        QString ultima = CopiaAutomatica::agregarCopia(archivo, bd, inicio).entrada;
+        QStringList sanas{ultima};
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            const QString idioma = vez == 2 ? "E" : "C";
+            const QByteArray nombrada = caso.poner(archivo, bd, ultima);
+            if (caso.destino == Destino::Descartada) sanas.removeAll(ultima);
+            const auto r = CopiaAutomatica::agregarCopia(archivo, bd, inicio.addSecs(60 * vez), idioma);
+            ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+            sanas << r.entrada;
+            ultima = r.entrada;
+            QStringList guardadas;
+            for (const CopiaGuardada& g : copiasDe(archivo)) {
+                EXPECT_TRUE(g.integra) << g.nombre.toStdString();
+                guardadas << g.nombre;
+            }
+            EXPECT_EQ(guardadas, sanas);
+            EXPECT_TRUE(r.mensaje.contains("\"" + QString::fromUtf8(nombrada) + "\"") ||
+                        (caso.destino == Destino::Descartada && r.mensaje.contains(QString::fromUtf8(nombrada))))
+                << r.mensaje.toStdString();
+            switch (caso.destino) {
+            case Destino::Apartada:
+                ASSERT_FALSE(r.apartado.isEmpty());
+                EXPECT_TRUE(nombresTolerante(r.apartado).contains(nombrada));
+                EXPECT_TRUE(r.mensaje.contains(idioma == "E" ? "bereizi" : "Se ha"));
+                break;
+            case Destino::Ilegible:
+                EXPECT_TRUE(r.mensaje.contains(idioma == "E" ? "irakurri ezin zen sarrera bat zuen"
+                                                             : "una entrada que no se podía leer"))
+                    << r.mensaje.toStdString();
+                break;
+            case Destino::Descartada:
+                EXPECT_EQ(r.descartadas, QStringList{QString::fromUtf8(nombrada)});
+                break;
+            }
+            EXPECT_FALSE(r.mensaje.contains(idioma == "E" ? "Ezin da kopien fitxategi hau idatzi"
+                                                          : "No se puede escribir el archivo"));
+        }
+    }
+}
+
+// Eleven foreign entries whose names are 65,535 bytes that are no text: the
+// box names ten, each on one short line, counts the rest, and stays short.
+TEST(CopiaAutomatica, LongNamesOfAnyBytesMakeAShortMessage) {
+    TempFolder dir;
+    const QString bd = baseDeLaInstalacion(dir);
+    ASSERT_FALSE(bd.isEmpty());
+    const QString archivo = dir.path("GQ130_2014.csa");
+    ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+    QList<EntradaAjena> ajenas;
+    for (int b : {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFF})
+        ajenas.append({QByteArray(65535, char(b)), "x", {}});
+    agregarAjenas(archivo, ajenas);
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        if (*idioma == 'E') agregarAjenas(archivo, ajenas);
+        const auto r = CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime().addSecs(*idioma == 'E' ? 2 : 1),
+                                                     idioma);
+        ASSERT_TRUE(r.ok) << r.mensaje.left(400).toStdString();
+        EXPECT_EQ(r.apartadas, 11);
+        EXPECT_LE(r.mensaje.size(), 4001);
+        EXPECT_FALSE(r.mensaje.contains('\n'));
+        EXPECT_TRUE(r.mensaje.contains(*idioma == 'E' ? " eta beste 1" : " y 1 más")) << r.mensaje.left(2000).toStdString();
+        EXPECT_TRUE(r.mensaje.contains("\"" + QString("\\xF0").repeated(20) + QChar(0x2026) + "\""))
+            << r.mensaje.left(2000).toStdString();
+        EXPECT_EQ(nombresCrudos(r.apartado).size(), 11);
+    }
+}
+
+// Two workstations whose time zones are two hours apart, then two whose
+// clocks are two hours apart, starting one after the other (the real CSA):
+// each takes the other's copies, and a copy an earlier version named in
+// local time, for copies: none is set aside, and the archive keeps the five
+// added last.
+TEST(CopiaAutomatica, WorkstationsOfAnyClockOrTimeZoneKeepEachOthersCopies) {
+    for (const bool reloj : {false, true}) {
+        SCOPED_TRACE(reloj ? "clocks" : "time zones");
+        TempFolder dir;
+        const QString bd = baseDeLaInstalacion(dir);
+        ASSERT_FALSE(bd.isEmpty());
+        const QString archivo = dir.path("GQ130_2014.csa");
+        const QString ini = dir.path("csa.ini");
+        win::profile::writeString(ini, "CSA", "ArchivoCSA", archivo);
+        win::profile::writeString(ini, "CSA_AGREGAR", "Archivo", bd);
+        win::profile::writeString(ini, "Opciones", "Idioma", "C");
+        ASSERT_TRUE(CopiaAutomatica::agregarCopia(archivo, bd, QDateTime::currentDateTime()).ok);
+        const QDateTime local(QDate(2015, 4, 1), QTime(9, 30));
+        agregarAjenas(archivo, {{"DA130D14_20150401_093000_000.MDB", readFile(bd), local}});
+        QList<QByteArray> hechas;
+        for (int vez = 0; vez < 6; ++vez) {
+            SCOPED_TRACE(vez);
+            const bool otro = vez % 2 == 1;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("TZ", !reloj && otro ? "Etc/GMT-2" : "UTC");
+            QProcess p;
+            p.setProcessEnvironment(e);
+            const QString csa = QStringLiteral(GQ_PROGRAM_DIR) + "/CSA";
+            if (reloj && otro)
+                p.start("faketime", {"-f", "+2h", csa, ini});
+            else
+                p.start(csa, {ini});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QByteArray dicho = p.readAllStandardError();
+            ASSERT_EQ(p.exitCode(), 0) << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains("CSA: ")) << dicho.toStdString();
+            hechas << nombresCrudos(archivo).last();
+        }
+        EXPECT_EQ(nombresCrudos(archivo), hechas.mid(1));
+        EXPECT_TRUE(QDir(dir.path("")).entryList({"*apartadas*"}).isEmpty());
+        for (const CopiaGuardada& g : copiasDe(archivo)) EXPECT_TRUE(g.integra);
+    }
+}
+
+// What stands at the result file's name is read only so far and never
+// through a link: a line of a megabyte and 10 MiB of noise are no result
+// (nothing of them shown, the file gone); a link (its target's text never
+// shown) and a folder are moved aside and named, and the next result is
+// kept and told.
+TEST(CopiaAutomatica, TheResultFileIsReadBoundedAndNeverThroughALink) {
+    enum class Cosa { LineaLarga, Ruido, Enlace, Carpeta };
+    for (const Cosa cosa : {Cosa::LineaLarga, Cosa::Ruido, Cosa::Enlace, Cosa::Carpeta}) {
+        SCOPED_TRACE(int(cosa));
+        InstalacionConCSA inst;
+        const QString resultado = inst.local + "/CSA_RESULTADO.TXT";
+        const QString fuera = inst.dir.path("fuera.txt");
+        testsupport::writeFile(fuera, "2015-04-01T09:30:00\nSECRETO DE OTRO FICHERO");
+        switch (cosa) {
+        case Cosa::LineaLarga:
+            testsupport::writeFile(resultado, QByteArray(1048000, 'a'));
+            break;
+        case Cosa::Ruido: {
+            QByteArray ruido(10 << 20, Qt::Uninitialized);
+            QRandomGenerator azar(154);
+            for (char& c : ruido) c = char(azar.bounded(256));
+            testsupport::writeFile(resultado, ruido);
+            break;
+        }
+        case Cosa::Enlace:
+            ASSERT_TRUE(QFile::link(fuera, resultado));
+            break;
+        case Cosa::Carpeta:
+            ASSERT_TRUE(QDir().mkpath(resultado));
+            break;
+        }
+        {
+            GQ130_MAIN::Servicios servicios;
+            servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+            GQ130_MAIN principal(inst.programa, inst.local, servicios);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.setLenient();
+            ASSERT_TRUE(principal.Main());
+            principal.LiberarObjetosGlobales();
+            for (const auto& m : h.messages()) {
+                EXPECT_LE(m.text.size(), 4100);
+                EXPECT_FALSE(m.text.contains("SECRETO"));
+            }
+            if (cosa == Cosa::Enlace || cosa == Cosa::Carpeta) {
+                ASSERT_EQ(h.messages().size(), 1u);
+                EXPECT_EQ(h.messages().front().text,
+                          "Donde la copia de seguridad automática deja su resultado (" + resultado +
+                              ") había algo que no es un fichero; se ha apartado con el nombre " + inst.local +
+                              "/CSA_RESULTADO_apartado.TXT.");
+            } else {
+                EXPECT_TRUE(h.messages().empty()) << h.messages().front().text.left(300).toStdString();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(resultado) || QFileInfo(resultado).isSymLink());
+        EXPECT_EQ(readFile(fuera), "2015-04-01T09:30:00\nSECRETO DE OTRO FICHERO");
+        // The next run's result is kept, and told once.
+        ASSERT_TRUE(CopiaAutomatica::guardarResultado(resultado, QDateTime(QDate(2015, 4, 1), QTime(9, 30)),
+                                                      "lo que dijo", "otra"));
+        GQ130_MAIN::Servicios servicios;
+        servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+        GQ130_MAIN principal(inst.programa, inst.local, servicios);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.answerMessage(ui::Answer::OK, "01/04/2015 09:30:00, que el inicio dejó de esperar, terminó así:\r\nlo que dijo");
+        ASSERT_TRUE(principal.Main());
+        principal.LiberarObjetosGlobales();
+        EXPECT_EQ(h.messages().size(), 1u);
+    }
+}
+
+// A run that ends while the next start waits for its own run: its message
+// is told by that start (its own run's result in the file goes unseen, as
+// its own box tells it), and nothing is left for the start after.
+TEST(CopiaAutomatica, ARunEndingWhileTheNextStartWaitsIsToldThen) {
+    InstalacionConCSA inst;
+    ASSERT_TRUE(inst.arrancar());
+    const QString resultado = inst.local + "/CSA_RESULTADO.TXT";
+    // Another workstation holds the archive: both runs wait for it and fail.
+    const int otra = ::open(QFile::encodeName(inst.archivo()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(otra, 0);
+    ASSERT_EQ(fs::takeLock(otra, fs::LockKind::Exclusive), 0);
+    {
+        GQ130_MAIN::Servicios servicios;
+        servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+        GQ130_MAIN principal(inst.programa, inst.local, servicios);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.stopWaitingAt(0);
+        ASSERT_TRUE(principal.Main());
+        principal.LiberarObjetosGlobales();
+        EXPECT_TRUE(h.messages().empty());
+    }
+    // The next start at once: the first run ends while it waits for its own.
+    {
+        GQ130_MAIN::Servicios servicios;
+        servicios.ventanaPrincipal = std::make_shared<VentanaCSA>();
+        GQ130_MAIN principal(inst.programa, inst.local, servicios);
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        ASSERT_TRUE(principal.Main());
+        principal.LiberarObjetosGlobales();
+        QStringList textos;
+        for (const auto& m : h.messages()) textos << m.text;
+        const QString todo = textos.join('\n');
+        // Told once (at the start if it had ended by then, else after its own run).
+        EXPECT_EQ(todo.count("que el inicio dejó de esperar, terminó así:"), 1) << todo.toStdString();
+        EXPECT_TRUE(todo.contains("lo está usando otro puesto")) << todo.toStdString();
+    }
+    ::close(otra);
+    EXPECT_FALSE(QFileInfo::exists(resultado));
 }
