@@ -162,6 +162,13 @@ struct DescriptorSource {
     zip_uint64_t readAt = 0;
     zip_uint64_t writeAt = 0;
     zip_uint64_t written = 0;  // the end of what this write put in
+    // The file's size while it is read (an archive read is held by its
+    // reader, and changes only by a write through this source).
+    zip_int64_t knownSize = -1;
+    // Small reads (a directory read record by record, local headers) served
+    // from one block read ahead, while the file is only read.
+    QByteArray ahead;
+    zip_uint64_t aheadAt = 0;
     zip_error_t error{};
 
     static zip_int64_t call(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
@@ -171,6 +178,19 @@ struct DescriptorSource {
     zip_int64_t fail(int ze) {
         zip_error_set(&error, ze, errno);
         return -1;
+    }
+
+    // As many bytes from `at` as there are, up to `size`; -1 on a failed read.
+    qint64 fill(char* into, qint64 size, zip_uint64_t at) const {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + zip_uint64_t(done)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            done += n;
+        }
+        return done;
     }
 
     zip_int64_t size() {
@@ -183,8 +203,23 @@ struct DescriptorSource {
         switch (cmd) {
         case ZIP_SOURCE_OPEN:
             readAt = 0;
-            return 0;
+            knownSize = size();
+            return knownSize < 0 ? -1 : 0;
         case ZIP_SOURCE_READ: {
+            constexpr zip_uint64_t kBlock = 1 << 16;
+            if (knownSize >= 0 && len < kBlock / 4) {
+                if (readAt < aheadAt || readAt + len > aheadAt + zip_uint64_t(ahead.size())) {
+                    ahead.resize(qsizetype(kBlock));
+                    const qint64 n = fill(ahead.data(), qint64(kBlock), readAt);
+                    if (n < 0) return fail(ZIP_ER_READ);
+                    ahead.resize(qsizetype(n));
+                    aheadAt = readAt;
+                }
+                const zip_uint64_t n = std::min<zip_uint64_t>(len, aheadAt + zip_uint64_t(ahead.size()) - readAt);
+                std::memcpy(data, ahead.constData() + (readAt - aheadAt), size_t(n));
+                readAt += n;
+                return zip_int64_t(n);
+            }
             for (;;) {
                 const ssize_t n = ::pread(fd, data, size_t(len), off_t(readAt));
                 if (n < 0 && errno == EINTR) continue;
@@ -206,7 +241,7 @@ struct DescriptorSource {
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_SEEK: {
-            const zip_int64_t n = size();
+            const zip_int64_t n = knownSize >= 0 ? knownSize : size();
             if (n < 0) return -1;
             const zip_int64_t at = zip_source_seek_compute_offset(readAt, zip_uint64_t(n), data, len, &error);
             if (at < 0) return -1;
@@ -216,6 +251,8 @@ struct DescriptorSource {
         case ZIP_SOURCE_TELL:
             return zip_int64_t(readAt);
         case ZIP_SOURCE_BEGIN_WRITE:
+            knownSize = -1;
+            ahead.clear();
             if (::ftruncate(fd, 0) != 0) return fail(ZIP_ER_WRITE);
             writeAt = written = 0;
             return 0;
