@@ -10,7 +10,12 @@
 // 10,000 tiny entries): the run that sets them aside, and the run after it
 // beside a run on the clean archive of five copies.
 //
-//   csa_bench [runs]   (3 by default; needs the built CSA, sqlite3 and zip)
+// With "entradas": only 200,000 tiny foreign entries beside the five copies
+// of a small database, set aside by the run, against a clean run plus a
+// plain copy of those entries by zip (zip -U), side by side in turns; the
+// bound is twice that sum, in time and in peak memory.
+//
+//   csa_bench [runs] [entradas]   (3 by default; needs the built CSA, sqlite3 and zip)
 
 #include "bench/veces.h"
 
@@ -119,9 +124,79 @@ void medida(const char* que, const veces::Serie& s, long picoKiB) {
 
 }  // namespace
 
+// 200,000 tiny foreign entries set aside (see the head of this file).
+int muchasEntradas(int vueltas, const QString& csa) {
+    QTemporaryDir dir;
+    const QString bd = dir.filePath("DA130D14.MDB");
+    llenar(bd, 1);
+    const QString archivo = dir.filePath("GQ130_2014.csa");
+    const QString ini = dir.filePath("GQ130_2014.ini");
+    QFile f(ini);
+    f.open(QIODevice::WriteOnly);
+    f.write(("[CSA]\nArchivoCSA=" + archivo + "\n[CSA_AGREGAR]\nArchivo=" + bd + "\n").toUtf8());
+    f.close();
+    const QString ajenas = dir.filePath("ajenas.zip");
+    if (const pid_t hijo = ::fork(); hijo == 0) {
+        int error = 0;
+        zip_t* za = zip_open(QFile::encodeName(ajenas).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        for (int i = 0; i < 200000; ++i) {
+            zip_source_t* src = zip_source_buffer(za, "x", 1, 0);
+            zip_file_add(za, ("e/" + QByteArray::number(i)).constData(), src, 0);
+        }
+        zip_close(za);
+        ::_exit(0);
+    } else {
+        ::waitpid(hijo, nullptr, 0);
+    }
+    long p = 0;
+    for (int k = 0; k < 5; ++k) correr({csa, ini}, p);
+    const QString limpioArchivo = dir.filePath("limpio.csa");
+    QFile::copy(archivo, limpioArchivo);
+    veces::Lado apartar, limpio, copia;
+    long picoApartar = 0, picoLimpio = 0, picoCopia = 0;
+    for (int i = 0; i < vueltas; ++i) {
+        for (const QString& n : QDir(dir.path()).entryList({"GQ130_2014_apartadas_*"})) QFile::remove(dir.filePath(n));
+        QFile::remove(archivo);
+        QFile::copy(limpioArchivo, archivo);
+        limpio.medir([&] {
+            correr({csa, ini}, p);
+            picoLimpio = std::max(picoLimpio, p);
+        });
+        QFile::remove(dir.filePath("copia.zip"));
+        copia.medir([&] {
+            correr({"zip", "-q", "-U", ajenas, "--out", dir.filePath("copia.zip")}, p);
+            picoCopia = std::max(picoCopia, p);
+        });
+        QFile::remove(archivo);
+        QFile::copy(limpioArchivo, archivo);
+        // In a child: what libzip holds for 200,000 entries would stay in
+        // this process's peak, which every program it starts reports as its own.
+        if (const pid_t hijo = ::fork(); hijo == 0) {
+            ponerAjenas(archivo, ajenas);
+            ::_exit(0);
+        } else {
+            ::waitpid(hijo, nullptr, 0);
+        }
+        apartar.medir([&] {
+            if (correr({csa, ini}, p) != 0) std::fprintf(stderr, "CSA failed\n");
+            picoApartar = std::max(picoApartar, p);
+        });
+    }
+    std::printf("200,000 foreign entries beside five copies of a %.1f MB database, %d runs each, median (min-max):\n",
+                double(QFileInfo(bd).size()) / 1e6, vueltas);
+    medida("CSA, setting them aside", apartar.pared, picoApartar);
+    medida("CSA, clean archive of five copies", limpio.pared, picoLimpio);
+    medida("zip -U, the same entries", copia.pared, picoCopia);
+    const double tiempo = apartar.pared.mediana() / (limpio.pared.mediana() + copia.pared.mediana());
+    const double memoria = double(picoApartar) / double(picoLimpio + picoCopia);
+    std::printf("  set aside / (clean + plain copy): time %.2f, peak memory %.2f (bound 2)\n", tiempo, memoria);
+    return tiempo <= 2 && memoria <= 2 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const int vueltas = argc > 1 ? std::atoi(argv[1]) : 3;
     const QString csa = QStringLiteral(GQ_PROGRAM_DIR) + "/CSA";
+    if (argc > 2 && QByteArray(argv[2]) == "entradas") return muchasEntradas(vueltas, csa);
     QTemporaryDir dir;
     const QString ajenas = dir.filePath("ajenas.zip");
     // Made by a child of its own: the gigabyte it packs would otherwise stay

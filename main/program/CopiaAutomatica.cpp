@@ -249,17 +249,26 @@ bool booFechaDeCopia(const QDateTime& fecha, const QDateTime& tomada, bool unive
 // The entry `e` as one of the copies of `baseDatos` this program makes: its
 // name as strNombreCopia gives it (or as the older local names were), in
 // plain UTF-8, not encrypted, dated as its name says. No clock is asked.
-std::optional<CopiaPropia> copiaPropia(const ziparchive::EntryInfo& e, const QString& baseDatos) {
-    if (e.encrypted) return std::nullopt;
+// The database's name apart: its name without the extension, and its extension with its dot.
+struct NombreBD {
+    QString raiz;
+    QString extension;
+    explicit NombreBD(const QString& baseDatos) {
+        const QFileInfo info(baseDatos);
+        raiz = info.completeBaseName();
+        extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    }
+};
+
+std::optional<CopiaPropia> copiaPropia(const ziparchive::EntryInfo& e, const NombreBD& bd) {
+    if (e.encrypted || !e.rawName.startsWith(bd.raiz.toUtf8())) return std::nullopt;
     const QString nombre = QString::fromUtf8(e.rawName);
     if (nombre.toUtf8() != e.rawName) return std::nullopt;
-    const QFileInfo info(baseDatos);
-    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     static const QRegularExpression forma(
         QStringLiteral("^(.*)_(\\d{8}_\\d{6}_\\d{3})(Z?)(?:_([2-9]|[1-9]\\d{1,3}))?$"));
-    if (!nombre.endsWith(extension)) return std::nullopt;
-    const QRegularExpressionMatch m = forma.match(nombre.left(nombre.size() - extension.size()));
-    if (!m.hasMatch() || m.captured(1) != info.completeBaseName()) return std::nullopt;
+    if (!nombre.endsWith(bd.extension)) return std::nullopt;
+    const QRegularExpressionMatch m = forma.match(nombre.left(nombre.size() - bd.extension.size()));
+    if (!m.hasMatch() || m.captured(1) != bd.raiz) return std::nullopt;
     const bool universal = !m.captured(3).isEmpty();
     QDateTime tomada = QDateTime::fromString(m.captured(2), QStringLiteral("yyyyMMdd_HHmmss_zzz"));
     if (universal) tomada = QDateTime(tomada.date(), tomada.time(), Qt::UTC);
@@ -272,9 +281,10 @@ std::optional<CopiaPropia> copiaPropia(const ziparchive::EntryInfo& e, const QSt
 Contenido clasificar(const QList<ziparchive::EntryInfo>& entradas, const QString& baseDatos) {
     Contenido c;
     QSet<QString> vistas;
+    const NombreBD bd(baseDatos);
     for (qsizetype i = entradas.size() - 1; i >= 0; --i) {
         const ziparchive::EntryInfo& e = entradas.at(i);
-        const auto propia = copiaPropia(e, baseDatos);
+        const auto propia = copiaPropia(e, bd);
         if (propia && !vistas.contains(propia->nombre)) {
             vistas.insert(propia->nombre);
             c.propias.prepend(*propia);
@@ -726,7 +736,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         if (auto f = listar(ej, anterior, listado)) return *f;
         Contenido contenido = clasificar(listado.entradas, ej.baseDatos);
         Leidas leidas;
-        if (auto f = leerPropias(ej, anterior, !listado.entero, contenido, leidas)) return *f;
+        // The listing checked the archive whole: each copy is still checked by its checksum.
+        if (auto f = leerPropias(ej, anterior, true, contenido, leidas)) return *f;
 
         const CarpetaPropia propia(ej.carpeta);
         Descriptor copia;
@@ -741,7 +752,7 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
 
         ziparchive::Result escrito;
         win::WorkFileHold obra =
-            escribirArchivo(ej, anterior, leidas.guardadas, hecho.entrada, copia.fd, !listado.entero, escrito);
+            escribirArchivo(ej, anterior, leidas.guardadas, hecho.entrada, copia.fd, true, escrito);
         if (!obra.held() && escrito.systemError == 0 && !leidas.guardadas.isEmpty()) {
             // A copy kept that this library will not carry as it is stored:
             // the new one goes in alone, and those go aside with the rest.
@@ -749,7 +760,7 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
             for (const qint64 i : std::as_const(leidas.guardadas)) contenido.ajenas << listado.entradas.at(i);
             leidas.guardadas.clear();
             leidas.conservadas.clear();
-            obra = escribirArchivo(ej, anterior, {}, hecho.entrada, copia.fd, !listado.entero, escrito);
+            obra = escribirArchivo(ej, anterior, {}, hecho.entrada, copia.fd, true, escrito);
         }
         if (!obra.held()) return ej.noEscribible(escrito.systemError, escrito.message);
 

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "CSA %%: %d\n", porcentaje);
             std::fflush(stderr);
         };
+    // The system's time zone read once, not at every date (each entry of the
+    // archive has one).
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
     const QDateTime inicio = QDateTime::currentDateTime();
     const CopiaAutomatica::Resultado r = CopiaAutomatica::agregarCopia(QFile::decodeName(argv[1]), avance);
     if (!r.mensaje.isEmpty()) {
