@@ -319,6 +319,22 @@ struct Ejecucion {
     }
 };
 
+// The archive's place, a link of the user's followed (see lugarDelArchivo).
+std::optional<Resultado> situar(Ejecucion& ej, const QString& archivoDado) {
+    int errorLugar = 0;
+    QString refusado;
+    std::optional<Lugar> lugar = lugarDelArchivo(BFG_FIC::strRutaSistema(archivoDado), errorLugar, refusado);
+    if (!lugar) {
+        if (errorLugar == ELOOP && !refusado.isEmpty()) return ej.decir(Msg::EnlaceNoSeguido, {refusado});
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(archivoDado, strSistema(errorLugar));
+        return ej.decir(Msg::CsaArchivoNoEscribible, {archivoDado});
+    }
+    ej.archivo = lugar->ruta();
+    ej.carpeta = std::move(lugar->carpeta);
+    ej.nombre = lugar->nombre;
+    return std::nullopt;
+}
+
 // The archive before, held: a second run waits here for this one within
 // `limite`. No descriptor when there is none yet.
 struct Anterior {
@@ -381,13 +397,14 @@ struct Leidas {
     QStringList conservadas;
     QStringList descartadas;
 };
-std::optional<Resultado> leerPropias(const Ejecucion& ej, const Anterior& anterior, bool tolerante,
-                                     Contenido& contenido, Leidas& l) {
+std::optional<Resultado> leerPropias(const Ejecucion& ej, const Anterior& anterior, Contenido& contenido,
+                                     Leidas& l) {
     if (contenido.propias.isEmpty()) return std::nullopt;
     QList<qint64> leer;
     for (const CopiaPropia& c : std::as_const(contenido.propias)) leer << c.indice;
     QList<ziparchive::EntryCheck> leidas;
-    const ziparchive::Result r = ziparchive::checkEntries(anterior.fd.fd, leer, leidas, tolerante);
+    // The listing checked the archive whole: each copy is still checked by its checksum.
+    const ziparchive::Result r = ziparchive::checkEntries(anterior.fd.fd, leer, leidas, true);
     if (!r.ok()) {
         qWarning().noquote() << QStringLiteral("%1: %2").arg(ej.archivo, r.message);
         return ej.decir(r.code == ZIP_ER_READ ? Msg::CsaArchivoNoLegible : Msg::CsaArchivoDanado, {ej.archivo});
@@ -456,7 +473,7 @@ std::optional<Resultado> tomarCopia(const Ejecucion& ej, const dao::DBEngine& mo
 // entry whole, the new one as taken. `r` says why it could not be, the
 // system's error in it where the disk or the folder is the cause.
 win::WorkFileHold escribirArchivo(const Ejecucion& ej, const Anterior& anterior, const QList<qint64>& guardadas,
-                                  const QString& entrada, int copia, bool tolerante, ziparchive::Result& r) {
+                                  const QString& entrada, int copia, ziparchive::Result& r) {
     win::WorkFileHold obra = win::WorkFileHold::create(
         ej.carpeta, ej.nombre, fs::Birth::replacing(anterior.fd.fd >= 0 ? &anterior.st : nullptr, fs::Birth::shared()));
     if (!obra.held()) {
@@ -471,7 +488,7 @@ win::WorkFileHold escribirArchivo(const Ejecucion& ej, const Anterior& anterior,
         return win::WorkFileHold();
     };
     r = ziparchive::writeArchiveKeeping(anterior.fd.fd, guardadas, {{entrada, copia, ej.momento}}, obra.fd(),
-                                        [&](double parte) { ej.decirAvance(50 + int(40 * parte)); }, tolerante);
+                                        [&](double parte) { ej.decirAvance(50 + int(40 * parte)); }, true);
     if (!r.ok()) return dejar(r);
     if (::fsync(obra.fd()) != 0) return dejar(ziparchive::Result{ZIP_ER_WRITE, strSistema(errno), errno});
     QList<ziparchive::EntryCheck> nuevas;
@@ -482,6 +499,26 @@ win::WorkFileHold escribirArchivo(const Ejecucion& ej, const Anterior& anterior,
         return dejar(leido.ok() ? ziparchive::Result{ZIP_ER_INCONS, QStringLiteral("read back other than written")}
                                 : leido);
     return obra;
+}
+
+// The new archive as escribirArchivo writes it, with the copies kept; when
+// libzip will not carry one of them as it is stored (and neither the disk
+// nor the folder is the cause), with the new copy alone, those kept going
+// aside with the rest (into `contenido`).
+std::optional<Resultado> escribirNuevo(const Ejecucion& ej, const Anterior& anterior, const Listado& listado,
+                                       const QString& entrada, int copia, Leidas& leidas, Contenido& contenido,
+                                       win::WorkFileHold& obra) {
+    ziparchive::Result escrito;
+    obra = escribirArchivo(ej, anterior, leidas.guardadas, entrada, copia, escrito);
+    if (!obra.held() && escrito.systemError == 0 && !leidas.guardadas.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(ej.archivo, escrito.message);
+        for (const qint64 i : std::as_const(leidas.guardadas)) contenido.ajenas << listado.entradas.at(i);
+        leidas.guardadas.clear();
+        leidas.conservadas.clear();
+        obra = escribirArchivo(ej, anterior, {}, entrada, copia, escrito);
+    }
+    if (!obra.held()) return ej.noEscribible(escrito.systemError, escrito.message);
+    return std::nullopt;
 }
 
 // What marks a set-aside archive as made from the archive `st` (the comment
@@ -708,18 +745,7 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         if (avance && porcentaje != dicho) avance(dicho = porcentaje);
     };
 
-    // The archive's place, a link of the user's followed.
-    int errorLugar = 0;
-    QString refusado;
-    std::optional<Lugar> lugar = lugarDelArchivo(BFG_FIC::strRutaSistema(archivoDado), errorLugar, refusado);
-    if (!lugar) {
-        if (errorLugar == ELOOP && !refusado.isEmpty()) return ej.decir(Msg::EnlaceNoSeguido, {refusado});
-        qWarning().noquote() << QStringLiteral("%1: %2").arg(archivoDado, strSistema(errorLugar));
-        return ej.decir(Msg::CsaArchivoNoEscribible, {archivoDado});
-    }
-    ej.archivo = lugar->ruta();
-    ej.carpeta = std::move(lugar->carpeta);
-    ej.nombre = lugar->nombre;
+    if (auto f = situar(ej, archivoDado)) return *f;
 
     // What a run killed before its end left here goes now, unless held.
     win::removeStaleWorkFiles(ej.carpeta);
@@ -736,8 +762,7 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         if (auto f = listar(ej, anterior, listado)) return *f;
         Contenido contenido = clasificar(listado.entradas, ej.baseDatos);
         Leidas leidas;
-        // The listing checked the archive whole: each copy is still checked by its checksum.
-        if (auto f = leerPropias(ej, anterior, true, contenido, leidas)) return *f;
+        if (auto f = leerPropias(ej, anterior, contenido, leidas)) return *f;
 
         const CarpetaPropia propia(ej.carpeta);
         Descriptor copia;
@@ -750,19 +775,8 @@ Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada,
         hecho.entrada = strNombreCopia(ej.baseDatos, momento, nombres);
         hecho.descartadas = leidas.descartadas;
 
-        ziparchive::Result escrito;
-        win::WorkFileHold obra =
-            escribirArchivo(ej, anterior, leidas.guardadas, hecho.entrada, copia.fd, true, escrito);
-        if (!obra.held() && escrito.systemError == 0 && !leidas.guardadas.isEmpty()) {
-            // A copy kept that this library will not carry as it is stored:
-            // the new one goes in alone, and those go aside with the rest.
-            qWarning().noquote() << QStringLiteral("%1: %2").arg(ej.archivo, escrito.message);
-            for (const qint64 i : std::as_const(leidas.guardadas)) contenido.ajenas << listado.entradas.at(i);
-            leidas.guardadas.clear();
-            leidas.conservadas.clear();
-            obra = escribirArchivo(ej, anterior, {}, hecho.entrada, copia.fd, true, escrito);
-        }
-        if (!obra.held()) return ej.noEscribible(escrito.systemError, escrito.message);
+        win::WorkFileHold obra;
+        if (auto f = escribirNuevo(ej, anterior, listado, hecho.entrada, copia.fd, leidas, contenido, obra)) return *f;
 
         // What is not this database's copies goes into an archive of its own
         // beside this one, before this one lets it go.
