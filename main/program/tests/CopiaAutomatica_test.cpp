@@ -1369,8 +1369,8 @@ QList<QByteArray> nombresTolerante(const QString& archivo) {
 // One entry the run cannot carry as it is stored never keeps its copy out:
 // a foreign entry encrypted, two foreign entries of one name, a copy's entry
 // written twice, a stored entry whose checksum fails, a copy whose record
-// runs past the file's end, a record that points past it, a declared size
-// that disagrees. Three runs each, in both languages: every run adds its
+// runs past the file's end, a copy whose recorded size is not its data's, a
+// record that points past the end, a foreign entry's declared size that disagrees. Three runs each, in both languages: every run adds its
 // copy and keeps the sound ones, and the box names the entry, set aside by
 // its bytes, left out as unreadable, or dropped as a damaged copy.
 TEST(CopiaAutomatica, NoEntryKeepsTheCopyOut) {
@@ -1413,6 +1413,11 @@ TEST(CopiaAutomatica, NoEntryKeepsTheCopyOut) {
         {"a copy's record past the end", Destino::Descartada,
          [](const QString& a, const QString&, const QString& ultima) {
              cambiarRegistro(a, ultima.toUtf8(), 20, 0x7FFFFFFF);
+             return ultima.toUtf8();
+         }},
+        {"a copy's recorded size other than its data's", Destino::Descartada,
+         [](const QString& a, const QString&, const QString& ultima) {
+             cambiarRegistro(a, ultima.toUtf8(), 24, 12345);
              return ultima.toUtf8();
          }},
         {"a record pointing past the end", Destino::Ilegible,
