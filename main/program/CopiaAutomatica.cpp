@@ -729,7 +729,10 @@ Resultado agregarCopia(const QString& ini, const Avance& avance) {
     if (archivo.isEmpty() || baseDatos.isEmpty())
         return fallo(idioma, MensajesPrograma::strFicheroNoLegible(ini, QStringLiteral("no archive or database named"),
                                                                   idioma));
-    return agregarCopia(archivo, baseDatos, QDateTime::currentDateTime(), idioma, kCopias, avance);
+    Resultado r = agregarCopia(archivo, baseDatos, QDateTime::currentDateTime(), idioma, kCopias, avance);
+    // Names of files (the settings' own) bounded too.
+    r.mensaje = strAcotado(r.mensaje);
+    return r;
 }
 
 Resultado agregarCopia(const QString& archivoDado, const QString& baseDatosDada, const QDateTime& momento,
