@@ -478,6 +478,20 @@ constexpr Entrada kTextos[] = {
      "%1 kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, %2 izenarekin (ZIP "
      "fitxategietarako beste programa batek agian kopiak atera ditzake hortik), eta fitxategi berri bat hasi da "
      "gaurko kopiarekin."},
+    {Id::DeclaranteCambiadoEnOtroPuesto,
+     "Otro puesto ha cambiado o borrado el declarante %1 después de que se leyera aquí. Para no perder lo que se "
+     "grabó allí no se ha grabado nada; lo que ha escrito sigue en la ventana. Cancele y vuelva a abrir el "
+     "declarante para ver lo que tiene ahora.",
+     "Beste lanpostu batek %1 aitortzailea aldatu edo ezabatu du hemen irakurri ondoren. Han grabatutakoa ez "
+     "galtzeko ez da ezer grabatu; idatzi duzuna leihoan dago oraindik. Utzi eta ireki berriro aitortzailea "
+     "orain duena ikusteko."},
+    {Id::DeclaracionCambiadaEnOtroPuesto,
+     "Otro puesto ha cambiado o borrado la declaración del declarante %1 (ejercicio %2, periodo %3) después de "
+     "que se leyera aquí. Para no perder lo que se grabó allí no se ha grabado nada; lo que ha escrito sigue en "
+     "la ventana. Cancele y vuelva a abrir la declaración para ver lo que tiene ahora.",
+     "Beste lanpostu batek %1 aitortzailearen aitorpena (%2 ekitaldia, %3 aldia) aldatu edo ezabatu du hemen "
+     "irakurri ondoren. Han grabatutakoa ez galtzeko ez da ezer grabatu; idatzi duzuna leihoan dago oraindik. "
+     "Utzi eta ireki berriro aitorpena orain duena ikusteko."},
 };
 // clang-format on
 

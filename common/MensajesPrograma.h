@@ -238,6 +238,10 @@ enum class Id {
     CsaArchivoDeOtraCuenta,
     CsaResultadoAnterior,
     CsaArchivoIlegibleApartado,
+    // A save refused because another workstation changed or deleted the
+    // record after this window read it.
+    DeclaranteCambiadoEnOtroPuesto,
+    DeclaracionCambiadaEnOtroPuesto,
 };
 
 struct Entrada {

@@ -8,6 +8,8 @@
 #include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
+#include "common/MensajesPrograma.h"
+#include "main/declarations/LecturaRegistro.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
@@ -42,6 +44,7 @@ bool clsDeclaracion::booNueva(const vb::CollectionPtr& p_colDatos) {
 bool clsDeclaracion::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
                                 qint32 p_lngEjercicio, const QString& p_strPeriodo, qint32 p_lngContador) {
     const QString periodo = p_strPeriodo.trimmed().toUpper();
+    if (m_principal.objBDEscritura) m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
     if (!booNueva(p_colDatos)) return false;
     if (periodo.isEmpty() || p_lngEjercicio == 0) return true;
     return ui::trapErrors(QStringLiteral("(cabecera declaración) BAS->MEM"), false, [&] {
@@ -49,7 +52,8 @@ bool clsDeclaracion::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::C
         objetos.AsignarValor(OBJETO, QStringLiteral("EJERCICIO"), p_lngEjercicio, p_colDatos);
         objetos.AsignarValor(OBJETO, QStringLiteral("PERIODO"), periodo, p_colDatos);
         objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), p_lngContador, p_colDatos);
-        return m_principal.booRecuperarDatosConexion(kConexion, Conjunto(p_colDatos, p_colDeclarante));
+        // What the row was read as stays with the instance for its save.
+        return LecturaRegistro::booLeer(m_principal, kConexion, Conjunto(p_colDatos, p_colDeclarante), p_colDatos);
     });
 }
 
@@ -79,21 +83,55 @@ bool clsDeclaracion::booEjecutarUna(const vb::CollectionPtr& sentencias, bool av
     return false;
 }
 
-bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma) {
-    return ui::trapErrors(QStringLiteral("(Declaración)MEM->BAS"), false, [&] {
+bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
+                                const vb::CollectionPtr& p_colLeida) {
+    bool cambiada = false;
+    const bool grabada = ui::trapErrors(QStringLiteral("(Declaración)MEM->BAS"), false, [&] {
         clsGestorConexSQL& conex = *m_principal.objGestorConexSQL;
         clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        const vb::CollectionPtr instancia = p_colDatos->collection(OBJETO);
         auto sentencias = vb::Collection::create();
-        if (p_booAlta) {
-            qint32 contador = 0;
-            if (!booSiguienteContador(contador)) return false;
-            objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, p_colDatos->collection(OBJETO));
-            if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
-        } else if (!conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias)) {
-            return false;
-        }
-        return booEjecutarUna(sentencias, true, p_strIdioma);
+        if (!p_booAlta && !conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias)) return false;
+        // The counter is read and the row written in one write transaction:
+        // no other workstation takes the same counter in between.
+        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
+            if (p_booAlta) {
+                qint32 contador = 0;
+                if (!booSiguienteContador(contador)) return false;
+                objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, instancia);
+                if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
+            } else {
+                // The language the declaration was last saved in is no box
+                // of the window: another workstation's save in its own
+                // language changed nothing this one showed.
+                const qsizetype idioma =
+                    conex.lngPosicionCampoBas(kConexion, OBJETO, QStringLiteral("IDIOMA"));
+                switch (LecturaRegistro::Comparar(m_principal, kConexion, p_colDatos,
+                                                  p_colLeida ? p_colLeida : instancia, {idioma})) {
+                case LecturaRegistro::Estado::Fallo: return false;
+                case LecturaRegistro::Estado::Cambiado: cambiada = true; return false;
+                default: break;
+                }
+            }
+            if (!booEjecutarUna(sentencias, true, p_strIdioma)) return false;
+            LecturaRegistro::Recordar(m_principal, kConexion, p_colDatos, instancia);
+            return true;
+        });
     });
+    // Said once the save's transaction has ended, so that no other
+    // workstation waits on the box.
+    if (cambiada) {
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        QVariant nif{QString()}, ejercicio{qint32(0)}, periodo{QString()};
+        objetos.RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), nif,
+                               p_colDatos->collection(QStringLiteral("DECLARANTE")));
+        objetos.RecuperarValor(OBJETO, QStringLiteral("EJERCICIO"), ejercicio, p_colDatos->collection(OBJETO));
+        objetos.RecuperarValor(OBJETO, QStringLiteral("PERIODO"), periodo, p_colDatos->collection(OBJETO));
+        ui::msgBox(MensajesPrograma::texto(p_strIdioma, MensajesPrograma::Id::DeclaracionCambiadaEnOtroPuesto,
+                                           {nif.toString().trimmed(), ejercicio.toString(), periodo.toString().trimmed()}),
+                   ui::Icon::Exclamation, ui::Buttons::OK, kTituloAutoridad);
+    }
+    return grabada;
 }
 
 bool clsDeclaracion::booEliminar(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
@@ -103,7 +141,9 @@ bool clsDeclaracion::booEliminar(const vb::CollectionPtr& p_colDatos, const vb::
         if (!m_principal.objGestorConexSQL->booGenerarDELETE(kConexion, Conjunto(p_colDatos, p_colDeclarante),
                                                              *m_principal.objGestorObjetos, sentencias))
             return false;
-        return booEjecutarUna(sentencias, false, p_strIdioma);
+        if (!booEjecutarUna(sentencias, false, p_strIdioma)) return false;
+        m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
+        return true;
     });
 }
 

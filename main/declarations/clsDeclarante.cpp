@@ -8,6 +8,8 @@
 #include "libs/import/clsGestorMarImpGQ.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
+#include "common/MensajesPrograma.h"
+#include "main/declarations/LecturaRegistro.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
@@ -38,13 +40,15 @@ bool clsDeclarante::booNuevo(const vb::CollectionPtr& p_colDatos) {
 bool clsDeclarante::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const QString& p_strNif) {
     const QString titulo = QStringLiteral("(declarante) BAS->MEM");
     const QString nif = p_strNif.trimmed().toUpper();
+    if (m_principal.objBDEscritura) m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
     if (!booNuevo(p_colDatos)) return false;
     if (nif.isEmpty()) return true;
     return ui::trapErrors(titulo, false, [&] {
         const vb::CollectionPtr datos = Envolver(p_colDatos);
         m_principal.objGestorObjetos->AsignarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
-        return m_principal.booRecuperarDatosConexion(kPersona, datos) &&
-               m_principal.booRecuperarDatosConexion(kDeclarante, datos);
+        // What each row was read as stays with the instance for its save.
+        return LecturaRegistro::booLeer(m_principal, kPersona, datos, p_colDatos) &&
+               LecturaRegistro::booLeer(m_principal, kDeclarante, datos, p_colDatos);
     });
 }
 
@@ -64,41 +68,46 @@ bool clsDeclarante::booEjecutar(const vb::CollectionPtr& sentencias, int indice,
                                                       siDuplicado);
 }
 
-// Runs the body in a transaction of the user database: committed when it
-// succeeds, rolled back when it fails or raises. A caller's own transaction is
-// joined instead.
-// The boxes of the body's failures are shown once the transaction has ended.
-bool clsDeclarante::booEnTransaccion(const std::function<bool()>& cuerpo) {
-    clsInterfazAlmacDAO36& almacen = *m_principal.objBDEscritura;
-    dao::Database& bd = *almacen.Dtb();
-    if (bd.inTransaction()) return cuerpo();
-    bd.BeginTrans();
-    bool bien = false;
-    try {
-        bien = cuerpo();
-        if (bien) bd.CommitTrans();
-    } catch (...) {
-        if (bd.inTransaction()) bd.Rollback();
-        throw;
-    }
-    if (bd.inTransaction()) bd.Rollback();
-    return bien;
-}
-
 bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
-                               bool& p_booImportacion) {
+                               bool& p_booImportacion, const vb::CollectionPtr& p_colLeido) {
     Q_UNUSED(p_booImportacion);
-    return ui::trapErrors(QStringLiteral("(Declarante) MEM->BAS"), false, [&] {
+    bool cambiado = false;
+    const bool grabado = ui::trapErrors(QStringLiteral("(Declarante) MEM->BAS"), false, [&] {
         // The statements would cut a text longer than its field: such a value
         // is refused here, with the validation's words, whoever saves.
         if (!booLongitudesAdmitidas(p_colDatos, p_strIdioma)) return false;
         auto sentencias = vb::Collection::create();
         if (!booGenerar(p_booAlta, p_colDatos, sentencias)) return false;
-        return booEnTransaccion([&] {
-            if (p_booAlta) return booGrabarAlta(p_colDatos, sentencias, p_strIdioma);
-            return booEjecutar(sentencias, 1, true, true) && booEjecutar(sentencias, 2, true, true);
+        const vb::CollectionPtr instancia = p_colDatos->collection(OBJETO);
+        const vb::CollectionPtr leido = p_colLeido ? p_colLeido : instancia;
+        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
+            // Both rows are looked at before either is written: a save refused
+            // writes nothing.
+            if (!p_booAlta)
+                for (const QString& conexion : {kPersona, kDeclarante})
+                    switch (LecturaRegistro::Comparar(m_principal, conexion, p_colDatos, leido)) {
+                    case LecturaRegistro::Estado::Fallo: return false;
+                    case LecturaRegistro::Estado::Cambiado: cambiado = true; return false;
+                    default: break;
+                    }
+            const bool bien = p_booAlta ? booGrabarAlta(p_colDatos, sentencias, p_strIdioma)
+                                        : booEjecutar(sentencias, 1, true, true) && booEjecutar(sentencias, 2, true, true);
+            if (bien)
+                for (const QString& conexion : {kPersona, kDeclarante})
+                    LecturaRegistro::Recordar(m_principal, conexion, p_colDatos, instancia);
+            return bien;
         });
     });
+    // Said once the save's transaction has ended, so that no other
+    // workstation waits on the box.
+    if (cambiado) {
+        QVariant nif{QString()};
+        m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos->collection(OBJETO));
+        ui::msgBox(MensajesPrograma::texto(p_strIdioma, MensajesPrograma::Id::DeclaranteCambiadoEnOtroPuesto,
+                                           {nif.toString().trimmed()}),
+                   ui::Icon::Exclamation, ui::Buttons::OK, kTituloAutoridad);
+    }
+    return grabado;
 }
 
 // A new declarant whose person row may exist already (earlier data): then the
@@ -142,11 +151,12 @@ bool clsDeclarante::booEliminar(const vb::CollectionPtr& p_colDatos, const QStri
                                                                    sentencias) &&
                    bien;
         if (!bien || sentencias->Count() != 2) return false;
-        return booEnTransaccion([&] {
+        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
             if (!booEjecutar(sentencias, 1, true, false) || !booEjecutar(sentencias, 2, true, true)) return false;
             QVariant nif{QString()};
             m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
             clsGestorMarImpGQ().booDesMarcar(nif.toString(), *m_principal.objBDEscritura->Dtb());
+            m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
             return true;
         });
     });

@@ -80,6 +80,11 @@ public:
     QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                               const QString& p_strPropiedad) const;
 
+    // The place (from 1) of that field among the fields of the connection's
+    // first table, in the order its SELECT reads them; 0 when none is bound.
+    qsizetype lngPosicionCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
+                                  const QString& p_strPropiedad) const;
+
     // A text a database holds that is longer than the field of its property:
     // where it lies (table, field, and the row's key: the values of the
     // table's key fields, joined by "-"), whose it is (object, property), its

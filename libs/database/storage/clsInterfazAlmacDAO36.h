@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -112,6 +115,16 @@ public:
     bool booCargarColeccion(const vb::CollectionPtr& p_Col, const QString& p_strSQL, qint32 p_lngMaximo);
     bool booCargarColeccion(const vb::CollectionPtr& p_Col, const SentenciaSQL& p_SQL, qint32 p_lngMaximo);
 
+    // What a record was read as: for the instance a record was read into, the
+    // row of each connection it came through, as booRecuperarPrimeraFilaSQL
+    // gave it. A save of that instance then writes only over a row that still
+    // holds it. Kept while the instance lives; reading the instance again
+    // replaces it, OlvidarLecturas drops it.
+    void GuardarLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion, const vb::Collection& p_Fila);
+    // The row kept for the instance and connection, or nullptr.
+    vb::CollectionPtr objLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion) const;
+    void OlvidarLecturas(const vb::CollectionPtr& p_Instancia);
+
     // The run-time variables the code lists replace (EJERCICIO).
     const clsGestorVariables& GestorVariables() const { return *m_Variables; }
 
@@ -126,7 +139,15 @@ private:
                        const QString& campoDesCas, const QString& campoDesEus, const QString& campoOrden,
                        const QString& tabla, bool keyOrden);
 
+    // The rows read into one instance, by connection.
+    struct Lecturas {
+        std::weak_ptr<vb::Collection> instancia;
+        std::vector<std::pair<QString, vb::CollectionPtr>> filas;
+    };
+
     DatabasePtr m_Dtb;
     clsSGBD m_SGBD;
+    std::unordered_map<const vb::Collection*, Lecturas> m_lecturas;
+    size_t m_lecturasPoda = 64;  // the count at which instances gone are dropped
     std::unique_ptr<clsGestorVariables> m_Variables;
 };
