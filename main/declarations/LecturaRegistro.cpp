@@ -6,72 +6,71 @@
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
-#include "platform/vb/currency.h"
 
 namespace LecturaRegistro {
-
-namespace {
-
-// The connection's SELECT for the data set's key, its first row into `fila`.
-// False with `fallo` when the read itself failed, without when no row holds
-// the key.
-bool booReleer(GQ130_MAIN& principal, const QString& conexion, const vb::CollectionPtr& datos, vb::Collection& fila,
-               bool& fallo) {
-    fallo = false;
-    auto sentencias = vb::Collection::create();
-    if (!principal.objGestorConexSQL->booGenerarSELECT(conexion, datos, *principal.objGestorObjetos, sentencias) ||
-        sentencias->Count() < 1) {
-        fallo = true;
-        return false;
-    }
-    clsInterfazAlmacDAO36& almacen = *principal.objBDEscritura;
-    const qint64 fallidas = almacen.lngLecturasFallidas();
-    if (almacen.booRecuperarPrimeraFilaSQL(clsGestorConexSQL::Sentencia(sentencias->Item(1)), fila)) return true;
-    fallo = almacen.lngLecturasFallidas() != fallidas;
-    return false;
-}
-
-// A read gives each field as a trimmed text, or an amount as its value.
-bool booMismoValor(const QVariant& a, const QVariant& b) {
-    const QMetaType importe = QMetaType::fromType<vb::Currency>();
-    if (a.metaType() == importe || b.metaType() == importe)
-        return a.metaType() == b.metaType() && a.value<vb::Currency>() == b.value<vb::Currency>();
-    return a.toString() == b.toString();
-}
-
-}  // namespace
 
 bool booLeer(GQ130_MAIN& principal, const QString& conexion, const vb::CollectionPtr& datos,
              const vb::CollectionPtr& instancia) {
     return ui::trapErrors(QStringLiteral("Recuperar datos conexion"), false, [&] {
+        auto sentencias = vb::Collection::create();
+        if (!principal.objGestorConexSQL->booGenerarSELECT(conexion, datos, *principal.objGestorObjetos, sentencias) ||
+            sentencias->Count() < 1)
+            return false;
+        const SentenciaSQL select = clsGestorConexSQL::Sentencia(sentencias->Item(1));
+        clsInterfazAlmacDAO36& almacen = *principal.objBDEscritura;
+        // The stored values first, then the row the instances take: a change
+        // made in between leaves the values kept older than those shown, and
+        // a save refused, never one that writes over what it did not show.
+        QVariantList guardados;
+        if (almacen.Dtb())
+            almacen.Dtb()->ReadRows(select.strTexto(), select.valores(), [&](const dao::RowCursor& rs) {
+                for (int i = 0; i < rs.columnCount(); ++i) guardados << rs.value(i);
+                return false;
+            });
         auto fila = vb::Collection::create();
-        bool fallo = false;
-        if (!booReleer(principal, conexion, datos, *fila, fallo)) return false;
-        principal.objBDEscritura->GuardarLectura(instancia, conexion, *fila);
+        if (!almacen.booRecuperarPrimeraFilaSQL(select, *fila)) return false;
+        if (!guardados.isEmpty()) almacen.GuardarLectura(instancia, conexion, std::move(guardados));
         principal.objGestorConexSQL->booBAS_MEM(conexion, fila, datos, *principal.objGestorObjetos);
         return true;
     });
 }
 
-Estado Comparar(GQ130_MAIN& principal, const QString& conexion, const vb::CollectionPtr& datos,
-                const vb::CollectionPtr& leida, const QList<qsizetype>& sinComparar) {
-    const vb::CollectionPtr antes = principal.objBDEscritura->objLectura(leida, conexion);
-    if (!antes) return Estado::SinLectura;
-    vb::Collection ahora;
-    bool fallo = false;
-    if (!booReleer(principal, conexion, datos, ahora, fallo)) return fallo ? Estado::Fallo : Estado::Cambiado;
-    if (ahora.Count() != antes->Count()) return Estado::Cambiado;
-    for (qsizetype i = 1; i <= ahora.Count(); ++i)
-        if (!sinComparar.contains(i) && !booMismoValor(ahora.Item(i), antes->Item(i))) return Estado::Cambiado;
-    return Estado::Igual;
+bool booCondicionar(GQ130_MAIN& principal, const QString& conexion, SentenciaSQL& update,
+                    const vb::CollectionPtr& leida, const QStringList& sinComparar) {
+    const QVariantList* leidos = principal.objBDEscritura->objLectura(leida, conexion);
+    if (!leidos) return false;
+    const std::vector<clsGestorConexSQL::CampoBas> campos = principal.objGestorConexSQL->CamposBas(conexion);
+    if (qsizetype(campos.size()) != leidos->size()) return false;
+    QString condicion;
+    QVariantList valores;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const clsGestorConexSQL::CampoBas& campo = campos[i];
+        if (campo.clave || sinComparar.contains(campo.propiedad)) continue;
+        // Letter for letter: the field's own comparison may ignore case.
+        condicion += QStringLiteral(" AND ") + campo.nombreSQL + QStringLiteral(" IS ? COLLATE BINARY");
+        valores << leidos->at(qsizetype(i));
+    }
+    update.agregar(condicion, valores);
+    return true;
 }
 
-void Recordar(GQ130_MAIN& principal, const QString& conexion, const vb::CollectionPtr& datos,
-              const vb::CollectionPtr& instancia) {
-    vb::Collection fila;
-    bool fallo = false;
-    if (booReleer(principal, conexion, datos, fila, fallo)) principal.objBDEscritura->GuardarLectura(instancia, conexion, fila);
-    else principal.objBDEscritura->OlvidarLecturas(instancia);
+void RecordarEscrito(GQ130_MAIN& principal, const QString& conexion, const SentenciaSQL& escrita, bool insercion,
+                     const vb::CollectionPtr& instancia) {
+    const std::vector<clsGestorConexSQL::CampoBas> campos = principal.objGestorConexSQL->CamposBas(conexion);
+    const QVariantList& escritos = escrita.valores();
+    if (escritos.size() < qsizetype(campos.size())) {
+        principal.objBDEscritura->OlvidarLecturas(instancia);
+        return;
+    }
+    // An INSERT takes the fields in their order; an UPDATE those it sets, then the keys.
+    qsizetype claves = 0;
+    for (const auto& campo : campos) claves += campo.clave;
+    QVariantList valores;
+    valores.reserve(qsizetype(campos.size()));
+    qsizetype asignado = 0, clave = qsizetype(campos.size()) - claves;
+    for (size_t i = 0; i < campos.size(); ++i)
+        valores << (insercion ? escritos.at(qsizetype(i)) : campos[i].clave ? escritos.at(clave++) : escritos.at(asignado++));
+    principal.objBDEscritura->GuardarLectura(instancia, conexion, std::move(valores));
 }
 
 bool booEnTransaccion(GQ130_MAIN& principal, const std::function<bool()>& cuerpo) {

@@ -91,7 +91,20 @@ bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booA
         clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
         const vb::CollectionPtr instancia = p_colDatos->collection(OBJETO);
         auto sentencias = vb::Collection::create();
-        if (!p_booAlta && !conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias)) return false;
+        bool condicionada = false;
+        if (!p_booAlta) {
+            if (!conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias) || sentencias->Count() != 1)
+                return false;
+            // The UPDATE finds its row only while it holds what was read, in
+            // every box the window shows: the language the declaration was
+            // last saved in is none of them, and another workstation's save
+            // in its own language changed nothing this one showed.
+            SentenciaSQL sentencia = clsGestorConexSQL::Sentencia(sentencias->Item(1));
+            condicionada = LecturaRegistro::booCondicionar(m_principal, kConexion, sentencia,
+                                                           p_colLeida ? p_colLeida : instancia,
+                                                           {QStringLiteral("IDIOMA")});
+            sentencias->Replace(1, QVariant::fromValue(sentencia));
+        }
         // The counter is read and the row written in one write transaction:
         // no other workstation takes the same counter in between.
         return LecturaRegistro::booEnTransaccion(m_principal, [&] {
@@ -100,21 +113,14 @@ bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booA
                 if (!booSiguienteContador(contador)) return false;
                 objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, instancia);
                 if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
-            } else {
-                // The language the declaration was last saved in is no box
-                // of the window: another workstation's save in its own
-                // language changed nothing this one showed.
-                const qsizetype idioma =
-                    conex.lngPosicionCampoBas(kConexion, OBJETO, QStringLiteral("IDIOMA"));
-                switch (LecturaRegistro::Comparar(m_principal, kConexion, p_colDatos,
-                                                  p_colLeida ? p_colLeida : instancia, {idioma})) {
-                case LecturaRegistro::Estado::Fallo: return false;
-                case LecturaRegistro::Estado::Cambiado: cambiada = true; return false;
-                default: break;
-                }
             }
             if (!booEjecutarUna(sentencias, true, p_strIdioma)) return false;
-            LecturaRegistro::Recordar(m_principal, kConexion, p_colDatos, instancia);
+            if (condicionada && m_principal.objBDEscritura->lngRegistrosAfectados() == 0) {
+                cambiada = true;
+                return false;
+            }
+            LecturaRegistro::RecordarEscrito(m_principal, kConexion, clsGestorConexSQL::Sentencia(sentencias->Item(1)),
+                                             p_booAlta, instancia);
             return true;
         });
     });

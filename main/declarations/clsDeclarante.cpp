@@ -80,22 +80,41 @@ bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAl
         if (!booGenerar(p_booAlta, p_colDatos, sentencias)) return false;
         const vb::CollectionPtr instancia = p_colDatos->collection(OBJETO);
         const vb::CollectionPtr leido = p_colLeido ? p_colLeido : instancia;
+        // Each UPDATE finds its row only while it holds what was read.
+        bool condicionadas[2] = {false, false};
+        if (!p_booAlta)
+            for (int i = 0; i < 2; ++i) {
+                SentenciaSQL sentencia = clsGestorConexSQL::Sentencia(sentencias->Item(i + 1));
+                condicionadas[i] = LecturaRegistro::booCondicionar(m_principal, i == 0 ? kPersona : kDeclarante,
+                                                                   sentencia, leido);
+                sentencias->Replace(i + 1, QVariant::fromValue(sentencia));
+            }
         return LecturaRegistro::booEnTransaccion(m_principal, [&] {
-            // Both rows are looked at before either is written: a save refused
-            // writes nothing.
-            if (!p_booAlta)
-                for (const QString& conexion : {kPersona, kDeclarante})
-                    switch (LecturaRegistro::Comparar(m_principal, conexion, p_colDatos, leido)) {
-                    case LecturaRegistro::Estado::Fallo: return false;
-                    case LecturaRegistro::Estado::Cambiado: cambiado = true; return false;
-                    default: break;
-                    }
-            const bool bien = p_booAlta ? booGrabarAlta(p_colDatos, sentencias, p_strIdioma)
-                                        : booEjecutar(sentencias, 1, true, true) && booEjecutar(sentencias, 2, true, true);
-            if (bien)
-                for (const QString& conexion : {kPersona, kDeclarante})
-                    LecturaRegistro::Recordar(m_principal, conexion, p_colDatos, instancia);
-            return bien;
+            if (p_booAlta) {
+                if (!booGrabarAlta(p_colDatos, sentencias, p_strIdioma)) return false;
+                // The person's row as the last statement that wrote it left it.
+                const bool persona3 = sentencias->Count() == 3;
+                LecturaRegistro::RecordarEscrito(m_principal, kPersona,
+                                                 clsGestorConexSQL::Sentencia(sentencias->Item(persona3 ? 3 : 1)),
+                                                 !persona3, instancia);
+                LecturaRegistro::RecordarEscrito(m_principal, kDeclarante,
+                                                 clsGestorConexSQL::Sentencia(sentencias->Item(2)), true, instancia);
+                return true;
+            }
+            // A row that no longer holds what was read is found by neither
+            // statement: the transaction then goes back whole, so that a save
+            // refused writes nothing.
+            for (int i = 0; i < 2; ++i) {
+                if (!booEjecutar(sentencias, i + 1, true, true)) return false;
+                if (condicionadas[i] && m_principal.objBDEscritura->lngRegistrosAfectados() == 0) {
+                    cambiado = true;
+                    return false;
+                }
+            }
+            for (int i = 0; i < 2; ++i)
+                LecturaRegistro::RecordarEscrito(m_principal, i == 0 ? kPersona : kDeclarante,
+                                                 clsGestorConexSQL::Sentencia(sentencias->Item(i + 1)), false, instancia);
+            return true;
         });
     });
     // Said once the save's transaction has ended, so that no other

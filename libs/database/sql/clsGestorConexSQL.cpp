@@ -120,14 +120,13 @@ bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Colle
     });
 }
 
-qsizetype clsGestorConexSQL::lngPosicionCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
-                                                const QString& p_strPropiedad) const {
+std::vector<clsGestorConexSQL::CampoBas> clsGestorConexSQL::CamposBas(const QString& p_strConexion) const {
+    std::vector<CampoBas> campos;
     const clsConexion* c = buscar(p_strConexion);
-    if (!c || c->Tablas().empty()) return 0;
-    const auto& campos = c->Tablas().front()->Campos();
-    for (size_t i = 0; i < campos.size(); ++i)
-        if (campos[i]->strObjeto() == p_strObjeto && campos[i]->strPropiedad() == p_strPropiedad) return qsizetype(i) + 1;
-    return 0;
+    if (!c || c->Tablas().empty()) return campos;
+    for (const auto& campo : c->Tablas().front()->Campos())
+        campos.push_back({campo->strNombreSQL(), campo->booClave(), campo->strObjeto(), campo->strPropiedad()});
+    return campos;
 }
 
 QString clsGestorConexSQL::strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,

@@ -80,10 +80,15 @@ public:
     QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                               const QString& p_strPropiedad) const;
 
-    // The place (from 1) of that field among the fields of the connection's
-    // first table, in the order its SELECT reads them; 0 when none is bound.
-    qsizetype lngPosicionCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
-                                  const QString& p_strPropiedad) const;
+    // The fields of the connection's first table in the order its statements
+    // take them: the name as a statement writes it ("[NIF]"), whether it is a
+    // key, and the object and property it is bound to.
+    struct CampoBas {
+        QString nombreSQL;
+        bool clave = false;
+        QString objeto, propiedad;
+    };
+    std::vector<CampoBas> CamposBas(const QString& p_strConexion) const;
 
     // A text a database holds that is longer than the field of its property:
     // where it lies (table, field, and the row's key: the values of the

@@ -38,7 +38,7 @@ bool clsInterfazAlmacDAO36::booClaveDuplicada() const { return m_SGBD.booClaveDu
 qint64 clsInterfazAlmacDAO36::lngRegistrosAfectados() const { return m_SGBD.lngRegistrosAfectados(); }
 
 void clsInterfazAlmacDAO36::GuardarLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion,
-                                           const vb::Collection& p_Fila) {
+                                           QVariantList p_Valores) {
     if (!p_Instancia) return;
     // The readings of instances gone are dropped now and then, never one by one.
     if (m_lecturas.size() >= m_lecturasPoda) {
@@ -48,22 +48,21 @@ void clsInterfazAlmacDAO36::GuardarLectura(const vb::CollectionPtr& p_Instancia,
     Lecturas& lecturas = m_lecturas[p_Instancia.get()];
     // An instance gone whose place a new one took has nothing of its own yet.
     if (lecturas.instancia.expired() || lecturas.instancia.lock() != p_Instancia) lecturas = {p_Instancia, {}};
-    auto fila = vb::Collection::create(p_Fila);
-    for (auto& [conexion, guardada] : lecturas.filas)
+    for (auto& [conexion, guardados] : lecturas.filas)
         if (conexion.compare(p_strConexion, Qt::CaseInsensitive) == 0) {
-            guardada = std::move(fila);
+            guardados = std::move(p_Valores);
             return;
         }
-    lecturas.filas.emplace_back(p_strConexion, std::move(fila));
+    lecturas.filas.emplace_back(p_strConexion, std::move(p_Valores));
 }
 
-vb::CollectionPtr clsInterfazAlmacDAO36::objLectura(const vb::CollectionPtr& p_Instancia,
-                                                    const QString& p_strConexion) const {
+const QVariantList* clsInterfazAlmacDAO36::objLectura(const vb::CollectionPtr& p_Instancia,
+                                                     const QString& p_strConexion) const {
     if (!p_Instancia) return nullptr;
     const auto hallada = m_lecturas.find(p_Instancia.get());
     if (hallada == m_lecturas.end() || hallada->second.instancia.lock() != p_Instancia) return nullptr;
-    for (const auto& [conexion, fila] : hallada->second.filas)
-        if (conexion.compare(p_strConexion, Qt::CaseInsensitive) == 0) return fila;
+    for (const auto& [conexion, valores] : hallada->second.filas)
+        if (conexion.compare(p_strConexion, Qt::CaseInsensitive) == 0) return &valores;
     return nullptr;
 }
 

@@ -116,13 +116,15 @@ public:
     bool booCargarColeccion(const vb::CollectionPtr& p_Col, const SentenciaSQL& p_SQL, qint32 p_lngMaximo);
 
     // What a record was read as: for the instance a record was read into, the
-    // row of each connection it came through, as booRecuperarPrimeraFilaSQL
-    // gave it. A save of that instance then writes only over a row that still
-    // holds it. Kept while the instance lives; reading the instance again
-    // replaces it, OlvidarLecturas drops it.
-    void GuardarLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion, const vb::Collection& p_Fila);
-    // The row kept for the instance and connection, or nullptr.
-    vb::CollectionPtr objLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion) const;
+    // stored values of the fields of each connection it came through (as the
+    // engine holds them, in the connection's order), or those a save of it
+    // wrote last. A save of that instance then writes only over a row that
+    // still holds them. Kept while the instance lives; reading the instance
+    // again replaces them, OlvidarLecturas drops them.
+    void GuardarLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion, QVariantList p_Valores);
+    // The values kept for the instance and connection, or nullptr; valid
+    // until the next call that keeps or drops one.
+    const QVariantList* objLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion) const;
     void OlvidarLecturas(const vb::CollectionPtr& p_Instancia);
 
     // The run-time variables the code lists replace (EJERCICIO).
@@ -142,7 +144,7 @@ private:
     // The rows read into one instance, by connection.
     struct Lecturas {
         std::weak_ptr<vb::Collection> instancia;
-        std::vector<std::pair<QString, vb::CollectionPtr>> filas;
+        std::vector<std::pair<QString, QVariantList>> filas;
     };
 
     DatabasePtr m_Dtb;
