@@ -18,18 +18,11 @@ bool booLeer(GQ130_MAIN& principal, const QString& conexion, const vb::Collectio
             return false;
         const SentenciaSQL select = clsGestorConexSQL::Sentencia(sentencias->Item(1));
         clsInterfazAlmacDAO36& almacen = *principal.objBDEscritura;
-        // The stored values first, then the row the instances take: a change
-        // made in between leaves the values kept older than those shown, and
-        // a save refused, never one that writes over what it did not show.
+        // One read gives the row the instances take and the values it held.
         QVariantList guardados;
-        if (almacen.Dtb())
-            almacen.Dtb()->ReadRows(select.strTexto(), select.valores(), [&](const dao::RowCursor& rs) {
-                for (int i = 0; i < rs.columnCount(); ++i) guardados << rs.value(i);
-                return false;
-            });
         auto fila = vb::Collection::create();
-        if (!almacen.booRecuperarPrimeraFilaSQL(select, *fila)) return false;
-        if (!guardados.isEmpty()) almacen.GuardarLectura(instancia, conexion, std::move(guardados));
+        if (!almacen.booRecuperarPrimeraFilaSQL(select, *fila, &guardados)) return false;
+        almacen.GuardarLectura(instancia, conexion, std::move(guardados));
         principal.objGestorConexSQL->booBAS_MEM(conexion, fila, datos, *principal.objGestorObjetos);
         return true;
     });

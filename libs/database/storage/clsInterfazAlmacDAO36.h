@@ -86,8 +86,10 @@ public:
                                 bool p_booIndexar = false);
     // The first of those rows into `p_Fila`, filled again in place (the last
     // read's values give way to this one's); false, `p_Fila` empty, when the
-    // statement fails or finds no row.
-    bool booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila);
+    // statement fails or finds no row. With `p_Guardados`, the same row's
+    // values as the engine holds them too (NULL, numbers, texts untrimmed).
+    bool booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila,
+                                    QVariantList* p_Guardados = nullptr);
     // How many of those have failed (their boxes said why) rather than
     // finding no row: compared before and after a read road.
     qint64 lngLecturasFallidas() const { return m_SGBD.lngLecturasFallidas(); }
