@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kRondas = 11;
+constexpr int kRondas = 51;
 
 QString nifDe(int i) { return QStringLiteral("%1X").arg(i, 8, 10, QLatin1Char('0')); }
 
@@ -63,7 +63,7 @@ void fallar(const char* que) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int porRonda = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int porRonda = argc > 1 ? std::atoi(argv[1]) : 10;
     ui::ScriptedHandler respuestas;
     respuestas.setLenient(true);
     ui::ScopedHandler ambito(respuestas);

@@ -7,6 +7,8 @@
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
 
+#include <algorithm>
+
 namespace LecturaRegistro {
 
 bool booLeer(GQ130_MAIN& principal, const QString& conexion, const vb::CollectionPtr& datos,
@@ -32,37 +34,34 @@ bool booCondicionar(GQ130_MAIN& principal, const QString& conexion, SentenciaSQL
                     const vb::CollectionPtr& leida, const QStringList& sinComparar) {
     const QVariantList* leidos = principal.objBDEscritura->objLectura(leida, conexion);
     if (!leidos) return false;
-    const std::vector<clsGestorConexSQL::CampoBas> campos = principal.objGestorConexSQL->CamposBas(conexion);
-    if (qsizetype(campos.size()) != leidos->size()) return false;
-    QString condicion;
-    QVariantList valores;
-    for (size_t i = 0; i < campos.size(); ++i) {
-        const clsGestorConexSQL::CampoBas& campo = campos[i];
-        if (campo.clave || sinComparar.contains(campo.propiedad)) continue;
-        // Letter for letter: the field's own comparison may ignore case.
-        condicion += QStringLiteral(" AND ") + campo.nombreSQL + QStringLiteral(" IS ? COLLATE BINARY");
-        valores << leidos->at(qsizetype(i));
+    clsGestorConexSQL::Condicion& condicion = principal.objGestorConexSQL->CondicionSinCambios(conexion, sinComparar);
+    if (qsizetype(condicion.claves.size()) != leidos->size()) return false;
+    if (condicion.base.constData() != update.strTexto().constData() && condicion.base != update.strTexto()) {
+        condicion.base = update.strTexto();
+        condicion.completa = condicion.base + condicion.texto;
     }
-    update.agregar(condicion, valores);
+    QVariantList valores = update.valores();
+    valores.reserve(valores.size() + condicion.lugares.size());
+    for (qsizetype lugar : std::as_const(condicion.lugares)) valores << leidos->at(lugar);
+    update = SentenciaSQL(condicion.completa, std::move(valores));
     return true;
 }
 
 void RecordarEscrito(GQ130_MAIN& principal, const QString& conexion, const SentenciaSQL& escrita, bool insercion,
                      const vb::CollectionPtr& instancia) {
-    const std::vector<clsGestorConexSQL::CampoBas> campos = principal.objGestorConexSQL->CamposBas(conexion);
+    const std::vector<bool>& claves = principal.objGestorConexSQL->CondicionSinCambios(conexion).claves;
     const QVariantList& escritos = escrita.valores();
-    if (escritos.size() < qsizetype(campos.size())) {
+    const qsizetype campos = qsizetype(claves.size());
+    if (campos == 0 || escritos.size() < campos) {
         principal.objBDEscritura->OlvidarLecturas(instancia);
         return;
     }
     // An INSERT takes the fields in their order; an UPDATE those it sets, then the keys.
-    qsizetype claves = 0;
-    for (const auto& campo : campos) claves += campo.clave;
+    qsizetype asignado = 0, clave = campos - qsizetype(std::count(claves.begin(), claves.end(), true));
     QVariantList valores;
-    valores.reserve(qsizetype(campos.size()));
-    qsizetype asignado = 0, clave = qsizetype(campos.size()) - claves;
-    for (size_t i = 0; i < campos.size(); ++i)
-        valores << (insercion ? escritos.at(qsizetype(i)) : campos[i].clave ? escritos.at(clave++) : escritos.at(asignado++));
+    valores.reserve(campos);
+    for (qsizetype i = 0; i < campos; ++i)
+        valores << (insercion ? escritos.at(i) : claves[size_t(i)] ? escritos.at(clave++) : escritos.at(asignado++));
     principal.objBDEscritura->GuardarLectura(instancia, conexion, std::move(valores));
 }
 

@@ -105,15 +105,7 @@ bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booA
                                                            {QStringLiteral("IDIOMA")});
             sentencias->Replace(1, QVariant::fromValue(sentencia));
         }
-        // The counter is read and the row written in one write transaction:
-        // no other workstation takes the same counter in between.
-        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
-            if (p_booAlta) {
-                qint32 contador = 0;
-                if (!booSiguienteContador(contador)) return false;
-                objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, instancia);
-                if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
-            }
+        const auto escribir = [&] {
             if (!booEjecutarUna(sentencias, true, p_strIdioma)) return false;
             if (condicionada && m_principal.objBDEscritura->lngRegistrosAfectados() == 0) {
                 cambiada = true;
@@ -122,6 +114,18 @@ bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booA
             LecturaRegistro::RecordarEscrito(m_principal, kConexion, clsGestorConexSQL::Sentencia(sentencias->Item(1)),
                                              p_booAlta, instancia);
             return true;
+        };
+        // One UPDATE is a write transaction of its own, its condition looked
+        // at in it.
+        if (!p_booAlta) return escribir();
+        // The counter is read and the row written in one write transaction:
+        // no other workstation takes the same counter in between.
+        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
+            qint32 contador = 0;
+            if (!booSiguienteContador(contador)) return false;
+            objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, instancia);
+            if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
+            return escribir();
         });
     });
     // Said once the save's transaction has ended, so that no other
