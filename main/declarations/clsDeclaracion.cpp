@@ -1,6 +1,7 @@
 #include "main/declarations/clsDeclaracion.h"
 
 #include "common/FCC.h"
+#include "common/MensajesPrograma.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
@@ -8,7 +9,6 @@
 #include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
-#include "common/MensajesPrograma.h"
 #include "main/declarations/LecturaRegistro.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/ui/dialogs.h"
@@ -111,22 +111,23 @@ bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booA
                 cambiada = true;
                 return false;
             }
-            LecturaRegistro::RecordarEscrito(m_principal, kConexion, clsGestorConexSQL::Sentencia(sentencias->Item(1)),
-                                             p_booAlta, instancia);
             return true;
         };
         // One UPDATE is a write transaction of its own, its condition looked
-        // at in it.
-        if (!p_booAlta) return escribir();
-        // The counter is read and the row written in one write transaction:
-        // no other workstation takes the same counter in between.
-        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
+        // at in it. The counter of a new one is read and the row written in
+        // one write transaction: no other workstation takes the same counter
+        // in between.
+        const bool escrita = !p_booAlta ? escribir() : LecturaRegistro::booEnTransaccion(m_principal, [&] {
             qint32 contador = 0;
             if (!booSiguienteContador(contador)) return false;
             objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, instancia);
             if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
             return escribir();
         });
+        if (!escrita) return false;
+        LecturaRegistro::RecordarEscrito(m_principal, kConexion, clsGestorConexSQL::Sentencia(sentencias->Item(1)),
+                                         p_booAlta, instancia);
+        return true;
     });
     // Said once the save's transaction has ended, so that no other
     // workstation waits on the box.

@@ -1,5 +1,6 @@
 #include "main/declarations/clsDeclarante.h"
 
+#include "common/MensajesPrograma.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
@@ -8,7 +9,6 @@
 #include "libs/import/clsGestorMarImpGQ.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
-#include "common/MensajesPrograma.h"
 #include "main/declarations/LecturaRegistro.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/dao/database.h"
@@ -89,18 +89,8 @@ bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAl
                                                                    sentencia, leido);
                 sentencias->Replace(i + 1, QVariant::fromValue(sentencia));
             }
-        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
-            if (p_booAlta) {
-                if (!booGrabarAlta(p_colDatos, sentencias, p_strIdioma)) return false;
-                // The person's row as the last statement that wrote it left it.
-                const bool persona3 = sentencias->Count() == 3;
-                LecturaRegistro::RecordarEscrito(m_principal, kPersona,
-                                                 clsGestorConexSQL::Sentencia(sentencias->Item(persona3 ? 3 : 1)),
-                                                 !persona3, instancia);
-                LecturaRegistro::RecordarEscrito(m_principal, kDeclarante,
-                                                 clsGestorConexSQL::Sentencia(sentencias->Item(2)), true, instancia);
-                return true;
-            }
+        const bool escrito = LecturaRegistro::booEnTransaccion(m_principal, [&] {
+            if (p_booAlta) return booGrabarAlta(p_colDatos, sentencias, p_strIdioma);
             // A row that no longer holds what was read is found by neither
             // statement: the transaction then goes back whole, so that a save
             // refused writes nothing.
@@ -111,11 +101,18 @@ bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAl
                     return false;
                 }
             }
-            for (int i = 0; i < 2; ++i)
-                LecturaRegistro::RecordarEscrito(m_principal, i == 0 ? kPersona : kDeclarante,
-                                                 clsGestorConexSQL::Sentencia(sentencias->Item(i + 1)), false, instancia);
             return true;
         });
+        if (!escrito) return false;
+        // What the rows hold now, as the statements that wrote them last left
+        // them: the person's by its UPDATE when a new declarant found it.
+        const bool persona3 = sentencias->Count() == 3;
+        LecturaRegistro::RecordarEscrito(m_principal, kPersona,
+                                         clsGestorConexSQL::Sentencia(sentencias->Item(persona3 ? 3 : 1)),
+                                         p_booAlta && !persona3, instancia);
+        LecturaRegistro::RecordarEscrito(m_principal, kDeclarante, clsGestorConexSQL::Sentencia(sentencias->Item(2)),
+                                         p_booAlta, instancia);
+        return true;
     });
     // Said once the save's transaction has ended, so that no other
     // workstation waits on the box.

@@ -15,7 +15,7 @@ class GQ130_MAIN;
 //
 // A save's statements and a delete's statements run in one transaction of the
 // user database, so that a failure half-way leaves nothing written. A save of
-// an existing declarant writes only when its stored rows still hold what was
+// an existing declarant writes only where its stored rows still hold what was
 // read (LecturaRegistro): another workstation's change met meanwhile refuses
 // the save with a box that says so, and nothing is written.
 class clsDeclarante {
@@ -28,11 +28,11 @@ public:
     // gives an empty declarant; a NIF without person or declarant row fails.
     bool booBAS_MEM(const vb::CollectionPtr& p_colDatos, const QString& p_strNif);
     // Data set: inserts (`p_booAlta`) or updates the person and declarant rows.
-    // An update compares the stored rows with what `p_colLeido` (the
-    // declarant as the caller read it: a window's declarant it was opened
-    // with) was read as, else with what the data set's own declarant was read
-    // as; a declarant never read is written as it is. After a save the data
-    // set's declarant counts as read as it was written.
+    // An update writes only where the stored rows still hold what
+    // `p_colLeido` (the declarant as the caller read it: the one a window was
+    // opened with), else the data set's own declarant, was read as; a
+    // declarant never read is written as it is. After a save the data set's
+    // declarant counts as read as it was written.
     bool booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
                     bool& p_booImportacion, const vb::CollectionPtr& p_colLeido = nullptr);
     // Instance: deletes the person and declarant rows and the NIF's import mark;
