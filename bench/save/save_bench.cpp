@@ -1,9 +1,10 @@
 // Prints the time of saving existing declarants and declarations through
 // their record classes, each save its own transaction on a database on disk
 // as a window's save is, against the same saves made the way they were made
-// before a save looked at the stored record first: the same statements from
-// the same connections, run through the same storage interface, without the
-// read before the write and the read after it. Taken in turns, several rounds.
+// before a save asked the stored record to hold still what was read: the same
+// statements from the same connections, run through the same storage
+// interface, without that condition and without keeping what was written.
+// Taken in turns, several rounds.
 #include "bench/veces.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
