@@ -511,6 +511,20 @@ constexpr Entrada kTextos[] = {
      "apartar: quítelo de ahí, o los resultados de las copias que el inicio deje de esperar se perderán.",
      "Segurtasun-kopia automatikoak bere emaitza uzten duen lekuan (%1) fitxategia ez den zerbait dago, eta ezin da "
      "bereizi: kendu hortik; bestela, abiarazteak itxaron gabe uzten dituen kopien emaitzak galdu egingo dira."},
+    {Id::DeclaranteCambiadoEnOtroPuesto,
+     "Otro puesto ha cambiado o borrado el declarante %1 después de que se leyera aquí. Para no perder lo que se "
+     "grabó allí no se ha grabado nada; lo que ha escrito sigue en la ventana. Cancele y vuelva a abrir el "
+     "declarante para ver lo que tiene ahora.",
+     "Beste lanpostu batek %1 aitortzailea aldatu edo ezabatu du hemen irakurri ondoren. Han grabatutakoa ez "
+     "galtzeko ez da ezer grabatu; idatzi duzuna leihoan dago oraindik. Utzi eta ireki berriro aitortzailea "
+     "orain duena ikusteko."},
+    {Id::DeclaracionCambiadaEnOtroPuesto,
+     "Otro puesto ha cambiado o borrado la declaración del declarante %1 (ejercicio %2, periodo %3) después de "
+     "que se leyera aquí. Para no perder lo que se grabó allí no se ha grabado nada; lo que ha escrito sigue en "
+     "la ventana. Cancele y vuelva a abrir la declaración para ver lo que tiene ahora.",
+     "Beste lanpostu batek %1 aitortzailearen aitorpena (%2 ekitaldia, %3 aldia) aldatu edo ezabatu du hemen "
+     "irakurri ondoren. Han grabatutakoa ez galtzeko ez da ezer grabatu; idatzi duzuna leihoan dago oraindik. "
+     "Utzi eta ireki berriro aitorpena orain duena ikusteko."},
 };
 // clang-format on
 

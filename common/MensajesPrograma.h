@@ -246,6 +246,10 @@ enum class Id {
     CsaNombreNoReservable,
     CsaResultadoNoFichero,
     CsaResultadoNoFicheroQueda,
+    // A save refused because another workstation changed or deleted the
+    // record after this window read it.
+    DeclaranteCambiadoEnOtroPuesto,
+    DeclaracionCambiadaEnOtroPuesto,
 };
 
 struct Entrada {

@@ -333,7 +333,11 @@ void F_DECLARACION130::cmd_Click(int indice) {
             if (!propiedad.trimmed().isEmpty() && m_pantallas) m_pantallas->Enfocar(kObjeto, propiedad, this, strNombre);
             return false;
         }
-        if (!m_declaracion->booMEM_BAS(datos, booAlta, strIdioma)) return false;
+        // Written only over the declaration as this window read it (or last
+        // saved it): another workstation's change since is refused, the
+        // entries staying here.
+        if (!m_declaracion->booMEM_BAS(datos, booAlta, strIdioma, booAlta ? nullptr : Datos->collection(kObjeto)))
+            return false;
         DatosGrabados = datos;
         if (indice == 0) return true;
         booAlta = false;

@@ -370,7 +370,11 @@ void F_DECLARANTE::cmd_Click(int indice) {
             return;
         }
         bool importacion = false;
-        const bool grabado = m_declarante->booMEM_BAS(datos, m_booAlta, strIdioma, importacion);
+        // A modification writes only over the declarant as this window was
+        // given it: another workstation's change since is refused, the
+        // entries staying here.
+        const bool grabado = m_declarante->booMEM_BAS(datos, m_booAlta, strIdioma, importacion,
+                                                      m_booAlta ? nullptr : Datos->collection(kObjeto));
         DatosGrabados.reset();
         if (!grabado) return;
         DatosGrabados = datos;

@@ -1,5 +1,6 @@
 #include "main/declarations/F_PERIODO.h"
 
+#include "common/MensajesPrograma.h"
 #include "libs/database/storage/SentenciaSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/screens/clsGestorPantallas.h"
@@ -122,13 +123,25 @@ void F_PERIODO::Cmd_Click(int indice) {
     });
 }
 
-// One UPDATE on the four key columns, every value bound.
+// One UPDATE on the four key columns, every value bound. It finds the
+// declaration only while it still holds the year and period this window
+// showed: none found, another workstation changed them or deleted it, and
+// the user is told so.
 bool F_PERIODO::booUpdatePeriodoEjercicio(const QString& periodo, const QString& periodoAnterior, qint32 ejercicio,
                                           qint32 ejercicioAnterior, const QString& nif, qint32 contador) {
-    return ui::trapErrors(QStringLiteral("Update Periodo Ejercicio"), false, [&] {
+    bool cambiada = false;
+    const bool hecho = ui::trapErrors(QStringLiteral("Update Periodo Ejercicio"), false, [&] {
         const SentenciaSQL sql(QStringLiteral("UPDATE [DECLARACION 130] SET PERIODO = ?, EJERCICIO = ? "
                                               "WHERE NIF = ? AND PERIODO = ? AND EJERCICIO = ? AND CONTADOR = ?"),
                                {periodo, ejercicio, nif, periodoAnterior, ejercicioAnterior, contador});
-        return m_principal.objBDEscritura->booEjecutarSQL(sql, true, true);
+        clsInterfazAlmacDAO36& bd = *m_principal.objBDEscritura;
+        if (!bd.booEjecutarSQL(sql, true, true)) return false;
+        cambiada = bd.lngRegistrosAfectados() == 0;
+        return !cambiada;
     });
+    if (cambiada)
+        ui::msgBox(MensajesPrograma::texto(strIdioma, MensajesPrograma::Id::DeclaracionCambiadaEnOtroPuesto,
+                                           {nif.trimmed(), QString::number(ejercicioAnterior), periodoAnterior.trimmed()}),
+                   ui::Icon::Exclamation, ui::Buttons::OK, windowTitle());
+    return hecho;
 }

@@ -1,6 +1,7 @@
 #include "main/declarations/clsDeclaracion.h"
 
 #include "common/FCC.h"
+#include "common/MensajesPrograma.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
@@ -8,6 +9,7 @@
 #include "libs/objects/ReglasLectura.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
+#include "main/declarations/LecturaRegistro.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
@@ -42,6 +44,7 @@ bool clsDeclaracion::booNueva(const vb::CollectionPtr& p_colDatos) {
 bool clsDeclaracion::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
                                 qint32 p_lngEjercicio, const QString& p_strPeriodo, qint32 p_lngContador) {
     const QString periodo = p_strPeriodo.trimmed().toUpper();
+    if (m_principal.objBDEscritura) m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
     if (!booNueva(p_colDatos)) return false;
     if (periodo.isEmpty() || p_lngEjercicio == 0) return true;
     return ui::trapErrors(QStringLiteral("(cabecera declaración) BAS->MEM"), false, [&] {
@@ -49,7 +52,8 @@ bool clsDeclaracion::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::C
         objetos.AsignarValor(OBJETO, QStringLiteral("EJERCICIO"), p_lngEjercicio, p_colDatos);
         objetos.AsignarValor(OBJETO, QStringLiteral("PERIODO"), periodo, p_colDatos);
         objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), p_lngContador, p_colDatos);
-        return m_principal.booRecuperarDatosConexion(kConexion, Conjunto(p_colDatos, p_colDeclarante));
+        // What the row was read as stays with the instance for its save.
+        return LecturaRegistro::booLeer(m_principal, kConexion, Conjunto(p_colDatos, p_colDeclarante), p_colDatos);
     });
 }
 
@@ -79,21 +83,66 @@ bool clsDeclaracion::booEjecutarUna(const vb::CollectionPtr& sentencias, bool av
     return false;
 }
 
-bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma) {
-    return ui::trapErrors(QStringLiteral("(Declaración)MEM->BAS"), false, [&] {
+bool clsDeclaracion::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
+                                const vb::CollectionPtr& p_colLeida) {
+    bool cambiada = false;
+    const bool grabada = ui::trapErrors(QStringLiteral("(Declaración)MEM->BAS"), false, [&] {
         clsGestorConexSQL& conex = *m_principal.objGestorConexSQL;
         clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        const vb::CollectionPtr instancia = p_colDatos->collection(OBJETO);
         auto sentencias = vb::Collection::create();
-        if (p_booAlta) {
+        bool condicionada = false;
+        if (!p_booAlta) {
+            if (!conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias) || sentencias->Count() != 1)
+                return false;
+            // The UPDATE finds its row only while it holds what was read, in
+            // every box the window shows: the language the declaration was
+            // last saved in is none of them, and another workstation's save
+            // in its own language changed nothing this one showed.
+            SentenciaSQL sentencia = clsGestorConexSQL::Sentencia(sentencias->Item(1));
+            condicionada = LecturaRegistro::booCondicionar(m_principal, kConexion, sentencia,
+                                                           p_colLeida ? p_colLeida : instancia,
+                                                           {QStringLiteral("IDIOMA")});
+            sentencias->Replace(1, QVariant::fromValue(sentencia));
+        }
+        const auto escribir = [&] {
+            if (!booEjecutarUna(sentencias, true, p_strIdioma)) return false;
+            if (condicionada && m_principal.objBDEscritura->lngRegistrosAfectados() == 0) {
+                cambiada = true;
+                return false;
+            }
+            return true;
+        };
+        // One UPDATE is a write transaction of its own, its condition looked
+        // at in it. The counter of a new one is read and the row written in
+        // one write transaction: no other workstation takes the same counter
+        // in between.
+        const bool escrita = !p_booAlta ? escribir() : LecturaRegistro::booEnTransaccion(m_principal, [&] {
             qint32 contador = 0;
             if (!booSiguienteContador(contador)) return false;
-            objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, p_colDatos->collection(OBJETO));
+            objetos.AsignarValor(OBJETO, QStringLiteral("CONTADOR"), contador, instancia);
             if (!conex.booGenerarINSERT(kConexion, p_colDatos, objetos, sentencias)) return false;
-        } else if (!conex.booGenerarUPDATE(kConexion, p_colDatos, objetos, sentencias)) {
-            return false;
-        }
-        return booEjecutarUna(sentencias, true, p_strIdioma);
+            return escribir();
+        });
+        if (!escrita) return false;
+        LecturaRegistro::RecordarEscrito(m_principal, kConexion, clsGestorConexSQL::Sentencia(sentencias->Item(1)),
+                                         p_booAlta, instancia);
+        return true;
     });
+    // Said once the save's transaction has ended, so that no other
+    // workstation waits on the box.
+    if (cambiada) {
+        clsgestorObjetos& objetos = *m_principal.objGestorObjetos;
+        QVariant nif{QString()}, ejercicio{qint32(0)}, periodo{QString()};
+        objetos.RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), nif,
+                               p_colDatos->collection(QStringLiteral("DECLARANTE")));
+        objetos.RecuperarValor(OBJETO, QStringLiteral("EJERCICIO"), ejercicio, p_colDatos->collection(OBJETO));
+        objetos.RecuperarValor(OBJETO, QStringLiteral("PERIODO"), periodo, p_colDatos->collection(OBJETO));
+        ui::msgBox(MensajesPrograma::texto(p_strIdioma, MensajesPrograma::Id::DeclaracionCambiadaEnOtroPuesto,
+                                           {nif.toString().trimmed(), ejercicio.toString(), periodo.toString().trimmed()}),
+                   ui::Icon::Exclamation, ui::Buttons::OK, kTituloAutoridad);
+    }
+    return grabada;
 }
 
 bool clsDeclaracion::booEliminar(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
@@ -103,7 +152,9 @@ bool clsDeclaracion::booEliminar(const vb::CollectionPtr& p_colDatos, const vb::
         if (!m_principal.objGestorConexSQL->booGenerarDELETE(kConexion, Conjunto(p_colDatos, p_colDeclarante),
                                                              *m_principal.objGestorObjetos, sentencias))
             return false;
-        return booEjecutarUna(sentencias, false, p_strIdioma);
+        if (!booEjecutarUna(sentencias, false, p_strIdioma)) return false;
+        m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
+        return true;
     });
 }
 

@@ -25,7 +25,14 @@ public:
     bool booNueva(const vb::CollectionPtr& p_colDatos);
     bool booBAS_MEM(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante, qint32 p_lngEjercicio,
                     const QString& p_strPeriodo, qint32 p_lngContador);
-    bool booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma);
+    // Saves the declaration of the data set. An existing one is written only
+    // when its stored row still holds, in every box a window shows, what
+    // `p_colLeida` (the declaration as the caller read it), else the data
+    // set's own declaration, was read as; otherwise a box says that another
+    // workstation changed it, and nothing is written. After a save the data
+    // set's declaration counts as read as it was written.
+    bool booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
+                    const vb::CollectionPtr& p_colLeida = nullptr);
     bool booEliminar(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colDeclarante,
                      const QString& p_strIdioma);
     void Calcular(const vb::CollectionPtr& p_colDatos);

@@ -1,5 +1,6 @@
 #include "main/declarations/clsDeclarante.h"
 
+#include "common/MensajesPrograma.h"
 #include "libs/database/sql/clsGestorConexSQL.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "libs/errors/clsGestorErrores.h"
@@ -8,6 +9,7 @@
 #include "libs/import/clsGestorMarImpGQ.h"
 #include "libs/objects/clsgestorObjetos.h"
 #include "libs/validation130/clsGesVal130.h"
+#include "main/declarations/LecturaRegistro.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
@@ -38,13 +40,15 @@ bool clsDeclarante::booNuevo(const vb::CollectionPtr& p_colDatos) {
 bool clsDeclarante::booBAS_MEM(const vb::CollectionPtr& p_colDatos, const QString& p_strNif) {
     const QString titulo = QStringLiteral("(declarante) BAS->MEM");
     const QString nif = p_strNif.trimmed().toUpper();
+    if (m_principal.objBDEscritura) m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
     if (!booNuevo(p_colDatos)) return false;
     if (nif.isEmpty()) return true;
     return ui::trapErrors(titulo, false, [&] {
         const vb::CollectionPtr datos = Envolver(p_colDatos);
         m_principal.objGestorObjetos->AsignarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
-        return m_principal.booRecuperarDatosConexion(kPersona, datos) &&
-               m_principal.booRecuperarDatosConexion(kDeclarante, datos);
+        // What each row was read as stays with the instance for its save.
+        return LecturaRegistro::booLeer(m_principal, kPersona, datos, p_colDatos) &&
+               LecturaRegistro::booLeer(m_principal, kDeclarante, datos, p_colDatos);
     });
 }
 
@@ -64,41 +68,62 @@ bool clsDeclarante::booEjecutar(const vb::CollectionPtr& sentencias, int indice,
                                                       siDuplicado);
 }
 
-// Runs the body in a transaction of the user database: committed when it
-// succeeds, rolled back when it fails or raises. A caller's own transaction is
-// joined instead.
-// The boxes of the body's failures are shown once the transaction has ended.
-bool clsDeclarante::booEnTransaccion(const std::function<bool()>& cuerpo) {
-    clsInterfazAlmacDAO36& almacen = *m_principal.objBDEscritura;
-    dao::Database& bd = *almacen.Dtb();
-    if (bd.inTransaction()) return cuerpo();
-    bd.BeginTrans();
-    bool bien = false;
-    try {
-        bien = cuerpo();
-        if (bien) bd.CommitTrans();
-    } catch (...) {
-        if (bd.inTransaction()) bd.Rollback();
-        throw;
-    }
-    if (bd.inTransaction()) bd.Rollback();
-    return bien;
-}
-
 bool clsDeclarante::booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
-                               bool& p_booImportacion) {
+                               bool& p_booImportacion, const vb::CollectionPtr& p_colLeido) {
     Q_UNUSED(p_booImportacion);
-    return ui::trapErrors(QStringLiteral("(Declarante) MEM->BAS"), false, [&] {
+    bool cambiado = false;
+    const bool grabado = ui::trapErrors(QStringLiteral("(Declarante) MEM->BAS"), false, [&] {
         // The statements would cut a text longer than its field: such a value
         // is refused here, with the validation's words, whoever saves.
         if (!booLongitudesAdmitidas(p_colDatos, p_strIdioma)) return false;
         auto sentencias = vb::Collection::create();
         if (!booGenerar(p_booAlta, p_colDatos, sentencias)) return false;
-        return booEnTransaccion([&] {
+        const vb::CollectionPtr instancia = p_colDatos->collection(OBJETO);
+        const vb::CollectionPtr leido = p_colLeido ? p_colLeido : instancia;
+        // Each UPDATE finds its row only while it holds what was read.
+        bool condicionadas[2] = {false, false};
+        if (!p_booAlta)
+            for (int i = 0; i < 2; ++i) {
+                SentenciaSQL sentencia = clsGestorConexSQL::Sentencia(sentencias->Item(i + 1));
+                condicionadas[i] = LecturaRegistro::booCondicionar(m_principal, i == 0 ? kPersona : kDeclarante,
+                                                                   sentencia, leido);
+                sentencias->Replace(i + 1, QVariant::fromValue(sentencia));
+            }
+        const bool escrito = LecturaRegistro::booEnTransaccion(m_principal, [&] {
             if (p_booAlta) return booGrabarAlta(p_colDatos, sentencias, p_strIdioma);
-            return booEjecutar(sentencias, 1, true, true) && booEjecutar(sentencias, 2, true, true);
+            // A row that no longer holds what was read is found by neither
+            // statement: the transaction then goes back whole, so that a save
+            // refused writes nothing.
+            for (int i = 0; i < 2; ++i) {
+                if (!booEjecutar(sentencias, i + 1, true, true)) return false;
+                if (condicionadas[i] && m_principal.objBDEscritura->lngRegistrosAfectados() == 0) {
+                    cambiado = true;
+                    return false;
+                }
+            }
+            return true;
         });
+        if (!escrito) return false;
+        // What the rows hold now, as the statements that wrote them last left
+        // them: the person's by its UPDATE when a new declarant found it.
+        const bool persona3 = sentencias->Count() == 3;
+        LecturaRegistro::RecordarEscrito(m_principal, kPersona,
+                                         clsGestorConexSQL::Sentencia(sentencias->Item(persona3 ? 3 : 1)),
+                                         p_booAlta && !persona3, instancia);
+        LecturaRegistro::RecordarEscrito(m_principal, kDeclarante, clsGestorConexSQL::Sentencia(sentencias->Item(2)),
+                                         p_booAlta, instancia);
+        return true;
     });
+    // Said once the save's transaction has ended, so that no other
+    // workstation waits on the box.
+    if (cambiado) {
+        QVariant nif{QString()};
+        m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos->collection(OBJETO));
+        ui::msgBox(MensajesPrograma::texto(p_strIdioma, MensajesPrograma::Id::DeclaranteCambiadoEnOtroPuesto,
+                                           {nif.toString().trimmed()}),
+                   ui::Icon::Exclamation, ui::Buttons::OK, kTituloAutoridad);
+    }
+    return grabado;
 }
 
 // A new declarant whose person row may exist already (earlier data): then the
@@ -142,11 +167,12 @@ bool clsDeclarante::booEliminar(const vb::CollectionPtr& p_colDatos, const QStri
                                                                    sentencias) &&
                    bien;
         if (!bien || sentencias->Count() != 2) return false;
-        return booEnTransaccion([&] {
+        return LecturaRegistro::booEnTransaccion(m_principal, [&] {
             if (!booEjecutar(sentencias, 1, true, false) || !booEjecutar(sentencias, 2, true, true)) return false;
             QVariant nif{QString()};
             m_principal.objGestorObjetos->RecuperarValor(OBJETO, QStringLiteral("NIF"), nif, p_colDatos);
             clsGestorMarImpGQ().booDesMarcar(nif.toString(), *m_principal.objBDEscritura->Dtb());
+            m_principal.objBDEscritura->OlvidarLecturas(p_colDatos);
             return true;
         });
     });

@@ -14,7 +14,10 @@ class GQ130_MAIN;
 // or a data set holding it under that key.
 //
 // A save's statements and a delete's statements run in one transaction of the
-// user database, so that a failure half-way leaves nothing written.
+// user database, so that a failure half-way leaves nothing written. A save of
+// an existing declarant writes only where its stored rows still hold what was
+// read (LecturaRegistro): another workstation's change met meanwhile refuses
+// the save with a box that says so, and nothing is written.
 class clsDeclarante {
 public:
     explicit clsDeclarante(GQ130_MAIN& principal) : m_principal(principal) {}
@@ -25,8 +28,13 @@ public:
     // gives an empty declarant; a NIF without person or declarant row fails.
     bool booBAS_MEM(const vb::CollectionPtr& p_colDatos, const QString& p_strNif);
     // Data set: inserts (`p_booAlta`) or updates the person and declarant rows.
+    // An update writes only where the stored rows still hold what
+    // `p_colLeido` (the declarant as the caller read it: the one a window was
+    // opened with), else the data set's own declarant, was read as; a
+    // declarant never read is written as it is. After a save the data set's
+    // declarant counts as read as it was written.
     bool booMEM_BAS(const vb::CollectionPtr& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
-                    bool& p_booImportacion);
+                    bool& p_booImportacion, const vb::CollectionPtr& p_colLeido = nullptr);
     // Instance: deletes the person and declarant rows and the NIF's import mark;
     // the declarations are left alone.
     bool booEliminar(const vb::CollectionPtr& p_colDatos, const QString& p_strIdioma);
@@ -45,7 +53,6 @@ private:
     // False, after the box that says which text is too long, when one is.
     bool booLongitudesAdmitidas(const vb::CollectionPtr& datos, const QString& idioma);
     bool booGrabarAlta(const vb::CollectionPtr& datos, const vb::CollectionPtr& sentencias, const QString& idioma);
-    bool booEnTransaccion(const std::function<bool()>& cuerpo);
 
     GQ130_MAIN& m_principal;
 };

@@ -50,6 +50,7 @@ const clsConexion& clsGestorConexSQL::conexion(const QString& nombre) const {
 bool clsGestorConexSQL::booCargarConexiones(clsInterfazAlmacDAO36& p_InterfazAlmacenamiento) {
     return ui::trapErrors(QStringLiteral("Cargar Conexiones"), false, [&] {
         m_colConexiones.clear();
+        m_condiciones.clear();
         auto filas = vb::Collection::create();
         if (!p_InterfazAlmacenamiento.booRecuperarDatos(m_CARGA_Conexiones_Campos, m_CARGA_Conexiones_Tablas,
                                                         m_CARGA_Conexiones_Opciones, m_CARGA_Conexiones_Campos_Orden,
@@ -118,6 +119,27 @@ bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Colle
         const clsConexion* c = exacta(p_strConexion);
         return (c ? *c : conexion(p_strConexion.trimmed().toUpper())).booBAS_MEM(*p_BAS, p_MEM, p_GestorObjetos);
     });
+}
+
+clsGestorConexSQL::Condicion& clsGestorConexSQL::CondicionSinCambios(const QString& p_strConexion,
+                                                                    const QStringList& p_sinComparar) const {
+    for (const auto& g : m_condiciones)
+        if (g->sinComparar == p_sinComparar && g->conexion == p_strConexion) return g->condicion;
+    auto g = std::make_unique<CondicionGuardada>();
+    g->conexion = p_strConexion;
+    g->sinComparar = p_sinComparar;
+    if (const clsConexion* c = buscar(p_strConexion); c && !c->Tablas().empty()) {
+        const auto& campos = c->Tablas().front()->Campos();
+        for (size_t i = 0; i < campos.size(); ++i) {
+            const clsConexionCampo& campo = *campos[i];
+            g->condicion.claves.push_back(campo.booClave());
+            if (campo.booClave() || p_sinComparar.contains(campo.strPropiedad())) continue;
+            g->condicion.texto += QStringLiteral(" AND ") + campo.strNombreSQL() + QStringLiteral(" IS ? COLLATE BINARY");
+            g->condicion.lugares << qsizetype(i);
+        }
+    }
+    m_condiciones.push_back(std::move(g));
+    return m_condiciones.back()->condicion;
 }
 
 QString clsGestorConexSQL::strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,

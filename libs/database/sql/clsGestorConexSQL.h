@@ -80,6 +80,24 @@ public:
     QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                               const QString& p_strPropiedad) const;
 
+    // The condition an UPDATE of the connection's first table adds to write
+    // only over a row that still holds given values, letter for letter:
+    // " AND [CAMPO] IS ? COLLATE BINARY" for every field but the keys and
+    // those bound to the properties `p_sinComparar`, and the places (from 0,
+    // in the order its statements take the fields) of the values that go with
+    // it; `claves` marks the key fields. Made once for each connection and
+    // set of properties left out, then kept: a save asks for it every time.
+    struct Condicion {
+        QString texto;
+        QList<qsizetype> lugares;
+        std::vector<bool> claves;
+        // The last UPDATE given it and that UPDATE with the condition, kept
+        // so that the same text comes back and the statement made for it is
+        // found at once.
+        QString base, completa;
+    };
+    Condicion& CondicionSinCambios(const QString& p_strConexion, const QStringList& p_sinComparar = {}) const;
+
     // A text a database holds that is longer than the field of its property:
     // where it lies (table, field, and the row's key: the values of the
     // table's key fields, joined by "-"), whose it is (object, property), its
@@ -115,4 +133,10 @@ private:
     vb::CollectionPtr m_CARGA_Conexiones_Campos_Orden;
     vb::CollectionPtr m_CARGA_Conexiones_Opciones;
     std::vector<std::unique_ptr<clsConexion>> m_colConexiones;
+    struct CondicionGuardada {
+        QString conexion;
+        QStringList sinComparar;
+        Condicion condicion;
+    };
+    mutable std::vector<std::unique_ptr<CondicionGuardada>> m_condiciones;
 };

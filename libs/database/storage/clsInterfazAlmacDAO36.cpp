@@ -7,6 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
 
+#include <algorithm>
+
 namespace {
 
 QString strMensajeEnUso(const QString& ruta) {
@@ -34,6 +36,39 @@ bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, bool p_booMe
 bool clsInterfazAlmacDAO36::booClaveDuplicada() const { return m_SGBD.booClaveDuplicada(); }
 
 qint64 clsInterfazAlmacDAO36::lngRegistrosAfectados() const { return m_SGBD.lngRegistrosAfectados(); }
+
+void clsInterfazAlmacDAO36::GuardarLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion,
+                                           QVariantList p_Valores) {
+    if (!p_Instancia) return;
+    // The readings of instances gone are dropped now and then, never one by one.
+    if (m_lecturas.size() >= m_lecturasPoda) {
+        std::erase_if(m_lecturas, [](const auto& par) { return par.second.instancia.expired(); });
+        m_lecturasPoda = std::max<size_t>(64, 2 * m_lecturas.size());
+    }
+    Lecturas& lecturas = m_lecturas[p_Instancia.get()];
+    // An instance gone whose place a new one took has nothing of its own yet.
+    if (lecturas.instancia.expired() || lecturas.instancia.lock() != p_Instancia) lecturas = {p_Instancia, {}};
+    for (auto& [conexion, guardados] : lecturas.filas)
+        if (conexion.compare(p_strConexion, Qt::CaseInsensitive) == 0) {
+            guardados = std::move(p_Valores);
+            return;
+        }
+    lecturas.filas.emplace_back(p_strConexion, std::move(p_Valores));
+}
+
+const QVariantList* clsInterfazAlmacDAO36::objLectura(const vb::CollectionPtr& p_Instancia,
+                                                     const QString& p_strConexion) const {
+    if (!p_Instancia) return nullptr;
+    const auto hallada = m_lecturas.find(p_Instancia.get());
+    if (hallada == m_lecturas.end() || hallada->second.instancia.lock() != p_Instancia) return nullptr;
+    for (const auto& [conexion, valores] : hallada->second.filas)
+        if (conexion.compare(p_strConexion, Qt::CaseInsensitive) == 0) return &valores;
+    return nullptr;
+}
+
+void clsInterfazAlmacDAO36::OlvidarLecturas(const vb::CollectionPtr& p_Instancia) {
+    if (p_Instancia) m_lecturas.erase(p_Instancia.get());
+}
 
 bool clsInterfazAlmacDAO36::booConectar(const QString& p_strBD, bool p_booExclusivo, bool p_booSoloLectura,
                                         qint32 p_lngEjercicio) {

@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -83,8 +86,10 @@ public:
                                 bool p_booIndexar = false);
     // The first of those rows into `p_Fila`, filled again in place (the last
     // read's values give way to this one's); false, `p_Fila` empty, when the
-    // statement fails or finds no row.
-    bool booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila);
+    // statement fails or finds no row. With `p_Guardados`, the same row's
+    // values as the engine holds them too (NULL, numbers, texts untrimmed).
+    bool booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila,
+                                    QVariantList* p_Guardados = nullptr);
     // How many of those have failed (their boxes said why) rather than
     // finding no row: compared before and after a read road.
     qint64 lngLecturasFallidas() const { return m_SGBD.lngLecturasFallidas(); }
@@ -112,6 +117,18 @@ public:
     bool booCargarColeccion(const vb::CollectionPtr& p_Col, const QString& p_strSQL, qint32 p_lngMaximo);
     bool booCargarColeccion(const vb::CollectionPtr& p_Col, const SentenciaSQL& p_SQL, qint32 p_lngMaximo);
 
+    // What a record was read as: for the instance a record was read into, the
+    // stored values of the fields of each connection it came through (as the
+    // engine holds them, in the connection's order), or those a save of it
+    // wrote last. A save of that instance then writes only over a row that
+    // still holds them. Kept while the instance lives; reading the instance
+    // again replaces them, OlvidarLecturas drops them.
+    void GuardarLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion, QVariantList p_Valores);
+    // The values kept for the instance and connection, or nullptr; valid
+    // until the next call that keeps or drops one.
+    const QVariantList* objLectura(const vb::CollectionPtr& p_Instancia, const QString& p_strConexion) const;
+    void OlvidarLecturas(const vb::CollectionPtr& p_Instancia);
+
     // The run-time variables the code lists replace (EJERCICIO).
     const clsGestorVariables& GestorVariables() const { return *m_Variables; }
 
@@ -126,7 +143,15 @@ private:
                        const QString& campoDesCas, const QString& campoDesEus, const QString& campoOrden,
                        const QString& tabla, bool keyOrden);
 
+    // The rows read into one instance, by connection.
+    struct Lecturas {
+        std::weak_ptr<vb::Collection> instancia;
+        std::vector<std::pair<QString, QVariantList>> filas;
+    };
+
     DatabasePtr m_Dtb;
     clsSGBD m_SGBD;
+    std::unordered_map<const vb::Collection*, Lecturas> m_lecturas;
+    size_t m_lecturasPoda = 64;  // the count at which instances gone are dropped
     std::unique_ptr<clsGestorVariables> m_Variables;
 };

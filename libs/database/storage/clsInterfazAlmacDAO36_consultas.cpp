@@ -43,8 +43,9 @@ bool clsInterfazAlmacDAO36::booRecuperarValoresSQL(const SentenciaSQL& p_SQL, co
     return m_SGBD.booRecuperarFilas(m_Dtb, p_Datos, p_SQL, p_booIndexar, true);
 }
 
-bool clsInterfazAlmacDAO36::booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila) {
-    return m_SGBD.booLeerPrimeraFila(m_Dtb, p_Fila, p_SQL, true);
+bool clsInterfazAlmacDAO36::booRecuperarPrimeraFilaSQL(const SentenciaSQL& p_SQL, vb::Collection& p_Fila,
+                                                       QVariantList* p_Guardados) {
+    return m_SGBD.booLeerPrimeraFila(m_Dtb, p_Fila, p_SQL, true, p_Guardados);
 }
 
 bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, const vb::CollectionPtr& p_Datos,

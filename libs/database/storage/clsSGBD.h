@@ -69,8 +69,9 @@ public:
     // read left there give way to this one's in the same places and what is
     // left over goes. False, with `fila` emptied, when the statement fails
     // (after its box) or finds no row; lngLecturasFallidas tells the two apart.
+    // With `guardados`, the row's values as the engine holds them too.
     bool booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
-                            bool importes = false);
+                            bool importes = false, QVariantList* guardados = nullptr);
     // How many booLeerPrimeraFila have failed (each box said why) rather than
     // finding no row: a caller compares the count before and after a read
     // road to tell a row not read from a row gone.

@@ -83,7 +83,8 @@ bool clsSGBD::booRecuperarFilas(const DatabasePtr& db, const vb::CollectionPtr& 
 }
 
 bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, const SentenciaSQL& select,
-                                 bool importes) {
+                                 bool importes, QVariantList* guardados) {
+    if (guardados) guardados->clear();
     bool hallada = false, corrida = false;
     const bool leido = ui::trapErrors(QStringLiteral("booRecuperarDatos"), false, [&] {
         if (select.isEmpty()) return false;
@@ -95,6 +96,7 @@ bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, co
                 QVariant valor;
                 const int columnas = rs.columnCount();
                 for (int i = 0; i < columnas; ++i) {
+                    if (guardados) *guardados << rs.value(i);
                     if (rs.text(i, texto, valor)) relleno.Add(std::move(texto).trimmed(), QString());
                     else if (importes && valor.metaType() == QMetaType::fromType<vb::Currency>())
                         relleno.Add(std::move(valor), QString());
@@ -110,6 +112,7 @@ bool clsSGBD::booLeerPrimeraFila(const DatabasePtr& db, vb::Collection& fila, co
     if (!corrida && !select.isEmpty()) ++m_lngLecturasFallidas;
     if (leido && hallada) return true;
     fila.Clear();
+    if (guardados) guardados->clear();
     return false;
 }
 

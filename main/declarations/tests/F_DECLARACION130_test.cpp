@@ -1,3 +1,4 @@
+#include "common/MensajesPrograma.h"
 #include "common/ctlTextBox.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_DECLARACION130.h"
@@ -96,6 +97,48 @@ TEST_F(VentanaDeclaracion, TheWorkedDeclarationTypedInAndPrintedThenAccepted) {
     EXPECT_EQ(texto("SELECT CAST(GP10_TOTAL AS TEXT) || ' ' || PERIODO || ' ' || EJERCICIO FROM [DECLARACION 130]"),
               "1016.86 2T 2015");
     EXPECT_TRUE(avisos.messages().empty());
+}
+
+// Another workstation saved the declaration after this window read it:
+// Aceptar is refused with the box naming it, nothing is written, and the
+// window stays open with the user's boxes. A save after printing compares
+// with what the print's save wrote, and goes in.
+TEST_F(VentanaDeclaracion, ASaveOverAnotherWorkstationsChangeIsRefusedAndTheBoxesStay) {
+    {
+        auto v = abrir();
+        teclear(*v, 1, "10000");
+        teclear(*v, 2, "5");
+        v->cmd(0)->click();
+        ASSERT_TRUE(v->booAceptado);
+    }
+    auto v = abrir(1);
+    teclear(*v, 1, "20000");
+    otro->Execute("UPDATE [DECLARACION 130] SET GP1_PORCENTAJE = 10 WHERE CONTADOR = 1");
+    const QString caja =
+        MensajesPrograma::texto("C", MensajesPrograma::Id::DeclaracionCambiadaEnOtroPuesto, {"12345678Z", "2015", "2T"});
+    avisos.answerMessage(ui::Answer::OK, caja);
+    v->cmd(0)->click();
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).text, caja);
+    EXPECT_FALSE(v->booAceptado);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_FALSE(v->DatosGrabados);
+    EXPECT_EQ(cajas(*v, {1, 2}), "20.000,00|5,00");
+    EXPECT_EQ(texto("SELECT CAST(GP1_RENDIMIENTO AS TEXT) || '|' || CAST(GP1_PORCENTAJE AS TEXT) "
+                    "FROM [DECLARACION 130] WHERE CONTADOR = 1"),
+              "10000|10");
+    v->cmd(1)->click();
+
+    // Read again: printed (saved), then accepted over that save.
+    auto w = abrir(1);
+    teclear(*w, 1, "30000");
+    w->cmd(2)->click();
+    ASSERT_TRUE(w->DatosGrabados);
+    teclear(*w, 1, "40000");
+    w->cmd(0)->click();
+    EXPECT_TRUE(w->booAceptado);
+    EXPECT_EQ(texto("SELECT CAST(GP1_RENDIMIENTO AS TEXT) FROM [DECLARACION 130] WHERE CONTADOR = 1"), "40000");
+    EXPECT_EQ(avisos.messages().size(), 1u);
 }
 
 TEST_F(VentanaDeclaracion, OpensWithTheFirstBoxsTextSelected) {

@@ -159,6 +159,45 @@ TEST_F(VentanaDeclarante, AModificationKeepsTheNifAndUpdatesTheRows) {
     }
 }
 
+// Another workstation changed the declarant after this window was opened
+// with it (its lock wrong, or the names removed): Aceptar is refused with the
+// box that says so, nothing is written, and the window stays open with what
+// the user typed; opened again, the declarant saves.
+TEST_F(VentanaDeclarante, ASaveOverAnotherWorkstationsChangeIsRefusedAndTheEntriesStay) {
+    declarante("12345678Z", "ANTIGUO");
+    auto v = abrir("12345678Z");
+    teclear(*v, 1, "NOMBRE DE ESTE PUESTO");
+    otro->Execute("UPDATE DECLARANTES SET CODIBAN = 'ES7921000813610123456789' WHERE NIF = '12345678Z'");
+    const QString caja =
+        MensajesPrograma::texto("C", MensajesPrograma::Id::DeclaranteCambiadoEnOtroPuesto, {"12345678Z"});
+    avisos.answerMessage(ui::Answer::OK, caja);
+    v->cmd(0)->click();
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).text, caja);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->booActivo);
+    EXPECT_FALSE(v->booAceptar);
+    EXPECT_FALSE(v->DatosGrabados);
+    EXPECT_EQ(v->txt(1)->Text(), "NOMBRE DE ESTE PUESTO");
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "ANTIGUO");
+    EXPECT_EQ(texto("SELECT CODIBAN FROM DECLARANTES WHERE NIF = '12345678Z'"), "ES7921000813610123456789");
+    // Asked again, the same window is refused again: it still shows the old read.
+    avisos.answerMessage(ui::Answer::OK, caja);
+    v->cmd(0)->click();
+    EXPECT_EQ(avisos.messages().size(), 2u);
+    EXPECT_TRUE(v->isVisible());
+    v->cmd(1)->click();
+
+    auto w = abrir("12345678Z");
+    EXPECT_EQ(w->txt(3)->Text(), "2100");
+    teclear(*w, 1, "NOMBRE DE ESTE PUESTO");
+    w->cmd(0)->click();
+    EXPECT_TRUE(w->booAceptar);
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "NOMBRE DE ESTE PUESTO");
+    EXPECT_EQ(texto("SELECT CODIBAN FROM DECLARANTES WHERE NIF = '12345678Z'"), "ES7921000813610123456789");
+    EXPECT_EQ(avisos.messages().size(), 2u);
+}
+
 TEST_F(VentanaDeclarante, TheIbanDialogFillsEveryPartAndACancelledOneNothing) {
     auto v = abrir();
     avisos.answerDialog([](QDialog& d) {

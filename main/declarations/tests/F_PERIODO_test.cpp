@@ -1,3 +1,4 @@
+#include "common/MensajesPrograma.h"
 #include "libs/screens/clsGestorPantallas.h"
 #include "main/declarations/F_PERIODO.h"
 #include "main/declarations/tests/declarantesfixture.h"
@@ -89,6 +90,25 @@ TEST_F(VentanaPeriodo, AChangeOfPeriodMovesTheRowWithItsCounter) {
     EXPECT_FALSE(c->booAceptar);
     EXPECT_EQ(c->strPeriodo, "");
     EXPECT_EQ(periodos(), "13T,23T");
+}
+
+// Another workstation moved the declaration (or deleted it) after this window
+// was opened for it: the change finds nothing to move, is refused with the
+// box naming the declaration, and the window stays open.
+TEST_F(VentanaPeriodo, AChangeOfADeclarationAnotherWorkstationMovedIsRefused) {
+    auto v = ventana(false, "1T", 1);
+    v->CboPeriodo()->setCurrentIndex(1);
+    otro->Execute("UPDATE [DECLARACION 130] SET PERIODO = '4T' WHERE CONTADOR = 1");
+    const QString caja = MensajesPrograma::texto("C", MensajesPrograma::Id::DeclaracionCambiadaEnOtroPuesto,
+                                                 {"12345678Z", "2015", "1T"});
+    avisos.answerMessage(ui::Answer::OK, caja);
+    v->show();
+    v->Cmd(0)->click();
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).text, caja);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->strPeriodo, "");
+    EXPECT_EQ(texto("SELECT PERIODO FROM [DECLARACION 130] WHERE CONTADOR = 1"), "4T");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/MensajesPrograma.h"
 #include "main/declarations/clsDeclaracion.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/tests/declarantesfixture.h"
@@ -176,6 +177,66 @@ TEST_F(DeclaracionTest, CountersRunOverTheWholeTableAndASavedDeclarationIsUpdate
     ASSERT_TRUE(registro->booEliminar(a->collection("DEC130"), a->collection("DECLARANTE"), "C"));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130]"), 1);
     EXPECT_TRUE(avisos.messages().empty());
+}
+
+// Two workstations that both believe they may change the declaration read it;
+// the second to save is refused with the box naming it, and nothing of its
+// is written. The language the other saved in is no box of the window, and
+// a declaration deleted meanwhile is not written again.
+TEST_F(DeclaracionTest, ASaveOverAnotherWorkstationsChangeIsRefusedButNotOverItsLanguage) {
+    const QString nif = QStringLiteral("12345678Z");
+    declarante(nif, "GARCIA PEREZ JUAN");
+    auto guardada = conjunto(nueva({{"GP1_RENDIMIENTO", "10000"}, {"GP1_PORCENTAJE", "5"}}), nif);
+    ASSERT_TRUE(registro->booMEM_BAS(guardada, true, "C"));
+    std::unique_ptr<GQ130_MAIN> b = puesto("b");
+    ASSERT_TRUE(b);
+    const QString importes =
+        QStringLiteral("SELECT CAST(GP1_RENDIMIENTO AS TEXT) || '|' || IFNULL(CAST(GP2_RENDIMIENTO AS TEXT), '-') || "
+                       "'|' || IFNULL(IDIOMA, '-') "
+                       "FROM [DECLARACION 130] WHERE CONTADOR = 1");
+    auto leerEn = [&](clsDeclaracion& r, GQ130_MAIN& p) {
+        auto declarante = vb::Collection::create();
+        EXPECT_TRUE(clsDeclarante(p).booBAS_MEM(declarante, nif));
+        auto d = vb::Collection::create();
+        EXPECT_TRUE(r.booBAS_MEM(d, declarante, 2015, "2T", 1));
+        auto c = vb::Collection::create();
+        c->Add(d, "DEC130");
+        c->Add(declarante, "DECLARANTE");
+        return c;
+    };
+    auto a = leerEn(*registro, *principal);
+    clsDeclaracion deB(*b);
+    auto enB = leerEn(deB, *b);
+    b->objGestorObjetos->AsignarValor("DEC130", "GP1_RENDIMIENTO", QVariant::fromValue(cur("30000")),
+                                      enB->collection("DEC130"));
+    ASSERT_TRUE(deB.booMEM_BAS(enB, false, "C"));
+
+    asignar(a->collection("DEC130"), "GP2_RENDIMIENTO", QVariant::fromValue(cur("555")));
+    const QString caja =
+        MensajesPrograma::texto("C", MensajesPrograma::Id::DeclaracionCambiadaEnOtroPuesto, {nif, "2015", "2T"});
+    avisos.answerMessage(ui::Answer::OK, caja);
+    EXPECT_FALSE(registro->booMEM_BAS(a, false, "C"));
+    ASSERT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(avisos.messages().at(0).text, caja);
+    EXPECT_EQ(texto(importes), "30000|-|-");
+
+    // Read again; another workstation saves it unchanged in Basque: still saved.
+    a = leerEn(*registro, *principal);
+    otro->Execute("UPDATE [DECLARACION 130] SET IDIOMA = 'E' WHERE CONTADOR = 1");
+    asignar(a->collection("DEC130"), "GP2_RENDIMIENTO", QVariant::fromValue(cur("555")));
+    asignar(a->collection("DEC130"), "IDIOMA", QStringLiteral("C"));
+    ASSERT_TRUE(registro->booMEM_BAS(a, false, "C"));
+    EXPECT_EQ(texto(importes), "30000|555|C");
+    // Saved again from the same data set, as a window does after printing.
+    asignar(a->collection("DEC130"), "GP2_RENDIMIENTO", QVariant::fromValue(cur("556")));
+    ASSERT_TRUE(registro->booMEM_BAS(a, false, "C"));
+    EXPECT_EQ(avisos.messages().size(), 1u);
+
+    otro->Execute("DELETE FROM [DECLARACION 130] WHERE CONTADOR = 1");
+    avisos.answerMessage(ui::Answer::OK, caja);
+    EXPECT_FALSE(registro->booMEM_BAS(a, false, "C"));
+    EXPECT_EQ(avisos.messages().size(), 2u);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130]"), 0);
 }
 
 TEST_F(DeclaracionTest, ValidationNamesThePercentageOrTheWholeDeclaration) {

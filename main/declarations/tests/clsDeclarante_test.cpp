@@ -1,3 +1,4 @@
+#include "common/MensajesPrograma.h"
 #include "main/declarations/clsDeclarante.h"
 #include "main/declarations/tests/declarantesfixture.h"
 
@@ -153,6 +154,136 @@ TEST_F(DeclaranteTest, DeleteRemovesBothRowsAndTheMarkButNotTheDeclarations) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = '12345678Z'"), 0);
     EXPECT_EQ(texto("SELECT IDENTIFICADOR FROM MARCAS_IMPORTACION"), "87654321X");
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [DECLARACION 130] WHERE NIF = '12345678Z'"), 1);
+}
+
+
+// Two workstations that both believe they hold the declarant (their locks
+// wrong, or the names removed) both read it; one saves, or another program
+// writes the rows. The other's save is refused with the box that says so,
+// writes nothing, not even to the row nobody changed, and saves once it has
+// read the declarant again.
+TEST_F(DeclaranteTest, ASaveOverAChangeItDidNotSeeIsRefusedAndWritesNothing) {
+    const QString nif = QStringLiteral("12345678Z");
+    const QString fila = QStringLiteral(
+        "SELECT COALESCE((SELECT NOMBRE FROM PERSONAS WHERE NIF = ?1), '-') || '|' || "
+        "COALESCE((SELECT CODIBAN || ENTIDAD FROM DECLARANTES WHERE NIF = ?1), '-')");
+    std::unique_ptr<GQ130_MAIN> b = puesto("b");
+    ASSERT_TRUE(b);
+    const struct {
+        const char* que;
+        std::function<void()> cambio;
+    } casos[] = {
+        {"saved by the other workstation",
+         [&] {
+             clsDeclarante deB(*b);
+             auto instancia = vb::Collection::create();
+             ASSERT_TRUE(deB.booBAS_MEM(instancia, nif));
+             ASSERT_TRUE(b->objGestorObjetos->AsignarValor("DECLARANTE", "NOMBRE", QStringLiteral("CAMBIO DE B"), instancia));
+             auto datos = vb::Collection::create();
+             datos->Add(instancia, "DECLARANTE");
+             bool importacion = false;
+             ASSERT_TRUE(deB.booMEM_BAS(datos, false, "C", importacion));
+         }},
+        {"account written by another program",
+         [&] { otro->Execute("UPDATE DECLARANTES SET CODIBAN = 'ES7921000813610123456789' WHERE NIF = ?", {nif}); }},
+        {"only the letter case of the name",
+         [&] { otro->Execute("UPDATE PERSONAS SET NOMBRE = 'garcia lopez ana' WHERE NIF = ?", {nif}); }},
+        {"declarant row deleted", [&] { otro->Execute("DELETE FROM DECLARANTES WHERE NIF = ?", {nif}); }},
+        {"both rows deleted",
+         [&] {
+             otro->Execute("DELETE FROM DECLARANTES WHERE NIF = ?", {nif});
+             otro->Execute("DELETE FROM PERSONAS WHERE NIF = ?", {nif});
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        otro->Execute("DELETE FROM DECLARANTES");
+        otro->Execute("DELETE FROM PERSONAS");
+        declarante(nif, "GARCIA LOPEZ ANA");
+        auto instancia = vb::Collection::create();
+        ASSERT_TRUE(registro().booBAS_MEM(instancia, nif));
+        c.cambio();
+        const QString visto = texto(fila, {nif});
+
+        asignar(instancia, "NOMBRE", "CAMBIO DE A");
+        asignar(instancia, "CODIBAN", "ES9121000418450200051332");
+        auto datos = vb::Collection::create();
+        datos->Add(instancia, "DECLARANTE");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler ambitoCaso(h);
+        const QString caja =
+            MensajesPrograma::texto("C", MensajesPrograma::Id::DeclaranteCambiadoEnOtroPuesto, {nif});
+        h.answerMessage(ui::Answer::OK, caja);
+        EXPECT_FALSE(grabar(datos, false));
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages().at(0).text, caja);
+        EXPECT_EQ(h.messages().at(0).title, "Korvanko Foru Aldundia");
+        EXPECT_EQ(texto(fila, {nif}), visto);
+        EXPECT_FALSE(principal->objBDEscritura->Dtb()->inTransaction());
+
+        // Read again, the user's own change goes in over the other's.
+        if (cuenta("SELECT COUNT(*) FROM DECLARANTES WHERE NIF = ?", {nif}) == 0) continue;
+        auto releida = vb::Collection::create();
+        ASSERT_TRUE(registro().booBAS_MEM(releida, nif));
+        asignar(releida, "NOMBRE", "CAMBIO DE A");
+        auto otraVez = vb::Collection::create();
+        otraVez->Add(releida, "DECLARANTE");
+        EXPECT_TRUE(grabar(otraVez, false));
+        EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = ?", {nif}), "CAMBIO DE A");
+        EXPECT_EQ(h.messages().size(), 1u);
+    }
+}
+
+// What a save compares with: the declarant as the window was given it (a
+// data set of its own built from the screen), then what this workstation
+// itself wrote; a save after its own save is never taken for another's.
+TEST_F(DeclaranteTest, ASaveComparesWithWhatWasReadThenWithWhatItWrote) {
+    const QString nif = QStringLiteral("12345678Z");
+    declarante(nif, "GARCIA LOPEZ ANA");
+    auto leida = vb::Collection::create();
+    ASSERT_TRUE(registro().booBAS_MEM(leida, nif));
+    // As a window saves: a new instance with the boxes' values, over the one read.
+    auto datos = nuevo(nif, "PRIMER CAMBIO");
+    bool importacion = false;
+    ASSERT_TRUE(registro().booMEM_BAS(datos, false, "C", importacion, leida));
+    asignar(datos->collection("DECLARANTE"), "NOMBRE", "SEGUNDO CAMBIO");
+    ASSERT_TRUE(grabar(datos, false));
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = ?", {nif}), "SEGUNDO CAMBIO");
+    EXPECT_TRUE(avisos.messages().empty());
+
+    // The instance first read is out of date now: its save is refused.
+    otro->Execute("UPDATE DECLARANTES SET CUENTA = '0123456789' WHERE NIF = ?", {nif});
+    avisos.answerMessage(ui::Answer::OK).answerMessage(ui::Answer::OK);
+    asignar(datos->collection("DECLARANTE"), "NOMBRE", "TERCER CAMBIO");
+    EXPECT_FALSE(grabar(datos, false));
+    EXPECT_FALSE(registro().booMEM_BAS(nuevo(nif, "CUARTO CAMBIO"), false, "E", importacion, leida));
+    ASSERT_EQ(avisos.messages().size(), 2u);
+    EXPECT_EQ(avisos.messages().at(1).text,
+              MensajesPrograma::texto("E", MensajesPrograma::Id::DeclaranteCambiadoEnOtroPuesto, {nif}));
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = ?", {nif}), "SEGUNDO CAMBIO");
+    EXPECT_EQ(texto("SELECT CUENTA FROM DECLARANTES WHERE NIF = ?", {nif}), "0123456789");
+}
+
+// Two workstations enter the same new declarant: the second is told it
+// exists, and the first one's rows stay as it saved them.
+TEST_F(DeclaranteTest, ANewDeclarantAnotherWorkstationSavedFirstIsNotOverwritten) {
+    std::unique_ptr<GQ130_MAIN> b = puesto("b");
+    ASSERT_TRUE(b);
+    bool importacion = false;
+    auto deB = vb::Collection::create();
+    ASSERT_TRUE(clsDeclarante(*b).booNuevo(deB));
+    b->objGestorObjetos->AsignarValor("DECLARANTE", "NIF", QStringLiteral("12345678Z"), deB);
+    b->objGestorObjetos->AsignarValor("DECLARANTE", "NOMBRE", QStringLiteral("DE B"), deB);
+    b->objGestorObjetos->AsignarValor("DECLARANTE", "CODIBAN", QStringLiteral("ES7921000813610123456789"), deB);
+    auto datosB = vb::Collection::create();
+    datosB->Add(deB, "DECLARANTE");
+    ASSERT_TRUE(clsDeclarante(*b).booMEM_BAS(datosB, true, "C", importacion));
+
+    avisos.answerMessage(ui::Answer::OK, mensaje("CLS", 3));
+    EXPECT_FALSE(grabar(nuevo("12345678Z", "DE A"), true));
+    EXPECT_EQ(avisos.messages().size(), 1u);
+    EXPECT_EQ(texto("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "DE B");
+    EXPECT_EQ(texto("SELECT CODIBAN FROM DECLARANTES WHERE NIF = '12345678Z'"), "ES7921000813610123456789");
 }
 
 TEST_F(DeclaranteTest, CalcularSplitsOnlyAnIbanOfTwentyFourCharacters) {

@@ -25,27 +25,8 @@ protected:
         const QString programa = QStringLiteral(GQ_PROGRAM_DIR);
         ASSERT_TRUE(QFile::copy(programa + "/DA130D14.MDB", rutaUsuario()));
         QFile::setPermissions(rutaUsuario(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        principal = std::make_unique<GQ130_MAIN>(programa, carpeta.path("local"), GQ130_MAIN::Servicios{});
-        GQ130_MAIN& p = *principal;
-        const QString lectura = programa + "/DU130R14.MDB";
-        p.objBDLectura = std::make_shared<clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(p.objBDLectura->booConectar(lectura, false, true, GQ130_MAIN::EJERCICIO));
-        p.objBDEscritura = std::make_shared<clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(p.objBDEscritura->booConectar(rutaUsuario(), false, false, GQ130_MAIN::EJERCICIO));
-        p.objGestorMensajes = std::make_shared<clsGestorMensajes>();
-        ASSERT_TRUE(p.objGestorMensajes->booInicializar(lectura, "CON", "CON", GQ130_MAIN::EJERCICIO));
-        p.objGestorObjetos = std::make_shared<clsgestorObjetos>();
-        ASSERT_TRUE(p.objGestorObjetos->booCargarGestorObjetos(p.objBDLectura->Dtb(), "OBJETOS"));
-        p.objGestorErrores = std::make_shared<clsGestorErrores>();
-        p.objGestorErrores->strTablaErrores("LISTA_ERRORES");
-        p.objGestorErrores->strTablaMaestroObjetos("MAESTRO_OBJETOS");
-        p.objGestorErrores->strTablaObjetos("OBJETOS");
-        p.objGestorErrores->strBDL(lectura);
-        ASSERT_TRUE(p.objGestorErrores->booInicializar(GQ130_MAIN::EJERCICIO));
-        p.objGesVal130 = std::make_shared<clsGesVal130>(false);
-        ASSERT_TRUE(p.objGesVal130->booInicializar(p.objGestorObjetos, "DECLARANTE", "DEC130"));
-        p.objGestorConexSQL = std::make_shared<clsGestorConexSQL>();
-        ASSERT_TRUE(p.objGestorConexSQL->booCargarConexiones(*p.objBDLectura));
+        principal = puesto("local");
+        ASSERT_TRUE(principal);
         otro = dao::DBEngine().OpenDatabase(rutaUsuario());
     }
     void TearDown() override {
@@ -55,6 +36,36 @@ protected:
     }
 
     QString rutaUsuario() const { return carpeta.path("DA130D14.MDB"); }
+
+    // The managers of a workstation of its own (its own connections) over the
+    // same user database; null when one could not be loaded.
+    std::unique_ptr<GQ130_MAIN> puesto(const QString& local) {
+        const QString programa = QStringLiteral(GQ_PROGRAM_DIR);
+        auto nuevo = std::make_unique<GQ130_MAIN>(programa, carpeta.path(local), GQ130_MAIN::Servicios{});
+        GQ130_MAIN& p = *nuevo;
+        const QString lectura = programa + "/DU130R14.MDB";
+        p.objBDLectura = std::make_shared<clsInterfazAlmacDAO36>();
+        p.objBDEscritura = std::make_shared<clsInterfazAlmacDAO36>();
+        p.objGestorMensajes = std::make_shared<clsGestorMensajes>();
+        p.objGestorObjetos = std::make_shared<clsgestorObjetos>();
+        p.objGestorErrores = std::make_shared<clsGestorErrores>();
+        p.objGestorErrores->strTablaErrores("LISTA_ERRORES");
+        p.objGestorErrores->strTablaMaestroObjetos("MAESTRO_OBJETOS");
+        p.objGestorErrores->strTablaObjetos("OBJETOS");
+        p.objGestorErrores->strBDL(lectura);
+        p.objGesVal130 = std::make_shared<clsGesVal130>(false);
+        p.objGestorConexSQL = std::make_shared<clsGestorConexSQL>();
+        const bool cargado = p.objBDLectura->booConectar(lectura, false, true, GQ130_MAIN::EJERCICIO) &&
+                             p.objBDEscritura->booConectar(rutaUsuario(), false, false, GQ130_MAIN::EJERCICIO) &&
+                             p.objGestorMensajes->booInicializar(lectura, "CON", "CON", GQ130_MAIN::EJERCICIO) &&
+                             p.objGestorObjetos->booCargarGestorObjetos(p.objBDLectura->Dtb(), "OBJETOS") &&
+                             p.objGestorErrores->booInicializar(GQ130_MAIN::EJERCICIO) &&
+                             p.objGesVal130->booInicializar(p.objGestorObjetos, "DECLARANTE", "DEC130") &&
+                             p.objGestorConexSQL->booCargarConexiones(*p.objBDLectura);
+        EXPECT_TRUE(cargado);
+        if (!cargado) nuevo.reset();
+        return nuevo;
+    }
 
     // Rows written beside the program, as another workstation would.
     void persona(const QString& nif, const QString& nombre) {
