@@ -238,6 +238,16 @@ enum class Id {
     CsaArchivoDeOtraCuenta,
     CsaResultadoAnterior,
     CsaArchivoIlegibleApartado,
+    // A workstation that others took for gone (stopped, asleep, cut off):
+    // what it lost and who holds it now, before it writes.
+    PuestoDadoPorTerminado,
+    PerdidoConTitular,
+    PerdidoSinTitular,
+    PerdidoSuPuesto,
+    PerdidoNadaGrabado,
+    PerdidoNoGuardar,
+    PerdidoSigueAbierto,
+    PuestoSinComprobar,
 };
 
 struct Entrada {

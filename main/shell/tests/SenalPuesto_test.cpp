@@ -320,7 +320,7 @@ TEST_F(Senales, ALockDatabaseHeldForTenLapsesTakesNothingFromALiveHolder) {
         EXPECT_EQ(b.orden("EXCL"), "NO");
         EXPECT_EQ(b.orden("LOCK DECLARANTE 11111111H"), "NO Usuario_0001.TXT");
         EXPECT_EQ(a.orden("LOCK DECLARANTE 22222222J"), "OK");
-        EXPECT_EQ(filas(bd, "SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE' ORDER BY VALOR"),
+        EXPECT_EQ(filas(bd, "SELECT VALOR, " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE' ORDER BY VALOR"),
                   (QStringList{"11111111H|Usuario_0001.TXT", "22222222J|Usuario_0001.TXT"}));
         a.terminar();
         b.terminar();
@@ -360,7 +360,9 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
     for (const QString& n : QDir(oficina + "/_Usuarios").entryList({"Senal_*.TXT"}, QDir::Files)) {
         QFile f(oficina + "/_Usuarios/" + n);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        if (f.readAll().contains("Usuario_0001.TXT")) ASSERT_TRUE(QFile::remove(f.fileName()));
+        if (f.readAll().contains("Usuario_0001.TXT")) {
+            ASSERT_TRUE(QFile::remove(f.fileName()));
+        }
     }
     ASSERT_TRUE(filas(bd, "SELECT 1").size() == 1);
     {
@@ -369,12 +371,16 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
         bdx->Close();
     }
     ASSERT_TRUE(a.senal(SIGCONT));
+    // Its next lock is a write: refused with one box that names what it
+    // lost and who holds it now; the one after is granted.
     a.enviar("LOCK DECLARANTE 33333333P");
     const QStringList lineas = a.lineasHasta({"OK", "NO ", "FAILED"});
-    ASSERT_GE(lineas.size(), 2) << lineas.join(" | ").toStdString();
-    EXPECT_TRUE(lineas.first().startsWith("BOX Este puesto ha estado ")) << lineas.join(" | ").toStdString();
-    EXPECT_TRUE(lineas.first().contains("DECLARANTE 11111111H (Usuario_0002.TXT)")) << lineas.join(" | ").toStdString();
-    EXPECT_EQ(lineas.last(), "OK");
+    ASSERT_EQ(lineas.size(), 2) << lineas.join(" | ").toStdString();
+    EXPECT_TRUE(lineas.first().startsWith("BOX Este puesto ha estado detenido")) << lineas.join(" | ").toStdString();
+    EXPECT_TRUE(lineas.first().contains("DECLARANTE 11111111H, que ahora tiene el puesto Usuario_0002.TXT ("))
+        << lineas.join(" | ").toStdString();
+    EXPECT_EQ(lineas.last(), "FAILED LOST");
+    EXPECT_EQ(a.orden("LOCK DECLARANTE 33333333P"), "OK");
     // Its sign is back: the other is refused what it still holds.
     EXPECT_EQ(b.orden("LOCK DECLARANTE 22222222J"), "NO Usuario_0001.TXT");
     a.terminar();

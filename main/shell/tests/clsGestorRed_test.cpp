@@ -141,9 +141,13 @@ protected:
     }
     // The locks of objects; each running workstation's own row under its
     // slot's name ("PUESTO") aside.
+    // The locks with the place that holds each (its holder's life, the
+    // word after the place, left out).
     QStringList bloqueos() const {
-        return filas(bdRed(), QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO <> 'PUESTO' "
-                                             "ORDER BY OBJETO, VALOR"));
+        QStringList r = filas(bdRed(), QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO <> "
+                                                      "'PUESTO' ORDER BY OBJETO, VALOR"));
+        for (QString& f : r) f = f.section(u' ', 0, 0);
+        return r;
     }
 
     TempFolder carpeta;
@@ -855,7 +859,7 @@ TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNow
         EXPECT_EQ(otro.orden("LOCK DECLARANTE 11111111H"), "NO " + red.strFicheroUsuario());
         EXPECT_TRUE(bloquear("22222222J"));
         red.Desbloquear("DECLARANTE", "22222222J");
-        EXPECT_EQ(filas(apartada, "SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
+        EXPECT_EQ(filas(apartada, "SELECT VALOR, " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
                   QStringList{"11111111H|" + red.strFicheroUsuario()});
     } else {
         EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("FAILED "));
@@ -974,7 +978,7 @@ TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
         }
         EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR FROM BLOQUEOS ORDER BY OBJETO"),
                   (QStringList{"DECLARANTE|11111111H", "PUESTO|" + nombres[1]}));
-        EXPECT_EQ(shelltest::filas(bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
+        EXPECT_EQ(shelltest::filas(bd, "SELECT " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
         const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
         EXPECT_EQ(sinSenales(QDir(usuariosRed).entryList(QDir::Files)), quedan);
         // A third start of Ana's account in the sticky folder takes her dead slot over.
@@ -1218,7 +1222,7 @@ TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
             EXPECT_EQ(titular.orden("LOCK DECLARANTE 11111111H"), "OK");
             const QString ahora = titular.orden("SLOT").mid(5);
             EXPECT_NE(ahora, otro.orden("SLOT").mid(5));
-            EXPECT_EQ(shelltest::filas(d.bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{ahora});
+            EXPECT_EQ(shelltest::filas(d.bd, "SELECT " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{ahora});
             EXPECT_EQ(shelltest::filas(d.bd, "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='PUESTO' ORDER BY VALOR").size(), 2);
             otro.terminar();
         }
