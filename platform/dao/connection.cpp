@@ -2,6 +2,7 @@
 
 #include "platform/dao/busywait.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/textcollation.h"
 #include "platform/dao/transactions.h"
 #include "platform/dao/vfs.h"
 #include "platform/held/held.h"
@@ -77,6 +78,9 @@ void guardWrite(const Connection& connection, sqlite3_stmt* stmt) {
     const WriteGuard& guard = writeGuard();
     if (!guard || connection.readOnly()) return;
     if (stmt && (connection.inTransaction() || sqlite3_stmt_readonly(stmt))) return;
+    // BEGIN IMMEDIATE counts as a write to the engine: BeginTrans asked already.
+    if (stmt && leadingKeyword(QString::fromUtf8(sqlite3_sql(stmt))).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
+        return;
     guard(connection.path());
 }
 
