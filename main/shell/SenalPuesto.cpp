@@ -268,7 +268,7 @@ class SenalPropia::Hilo {
 public:
     Hilo(fs::Folder carpeta, QString nombre, int fd, QByteArray escrito)
         : m_carpeta(std::move(carpeta)), m_nombre(std::move(nombre)), m_fd(fd), m_escrito(std::move(escrito)),
-          m_cuenta(quint64(senal::ahoraMs()) << 16), m_ultima(senal::vidaMs()), m_hilo([this] { Correr(); }) {}
+          m_publicado(m_escrito), m_cuenta(quint64(senal::ahoraMs()) << 16), m_ultima(senal::vidaMs()), m_hilo([this] { Correr(); }) {}
     ~Hilo() {
         {
             const std::lock_guard<std::mutex> cerrojo(m_mutex);
@@ -299,6 +299,14 @@ public:
         return hueco;
     }
     bool TomarInterrupcion() { return m_interrumpida.exchange(false, std::memory_order_acq_rel); }
+    bool SigueSiendoPropia() const {
+        const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
+        if (!fs::stillNamed(m_fd, m_carpeta.fd(), QFile::encodeName(m_nombre).constData())) return false;
+        char leido[kTamano];
+        const ssize_t n = ::pread(m_fd, leido, sizeof leido, 0);
+        const QByteArray visto(leido, int(std::max<ssize_t>(n, 0)));
+        return n < 0 || visto == m_publicado || visto == m_anterior;
+    }
     QString Nombre() const {
         const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
         return m_nombre;
@@ -340,6 +348,7 @@ private:
             const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
             m_fd = fd;
             m_nombre = hecho;
+            m_publicado = primero;
         }
         m_escrito = primero;
     }
@@ -348,6 +357,13 @@ private:
         Comprobar();
         ++m_cuenta;
         const QByteArray texto = bloque(m_cuenta, m_puesto, m_marca, m_desde);
+        // Known as written before it is: whoever looks meanwhile finds it
+        // one or the other, both its own.
+        {
+            const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
+            m_anterior = m_publicado;
+            m_publicado = texto;
+        }
         if (!escribir(m_fd, texto)) return;
         m_escrito = texto;
         const qint64 ahora = senal::vidaMs();
@@ -363,6 +379,7 @@ private:
     QString m_nombre;
     int m_fd;
     QByteArray m_escrito;  // what the last renewal wrote
+    QByteArray m_publicado, m_anterior;  // under m_nombreMutex: the renewal under way (or the last) and the one before
     std::mutex m_mutex;    // held across a renewal's I/O
     std::condition_variable m_aviso;
     bool m_parar = false;
@@ -404,5 +421,7 @@ bool SenalPropia::sigueNombrada() const { return m_hilo && m_hilo->SigueNombrada
 qint64 SenalPropia::tomarMayorHueco() { return m_hilo ? m_hilo->TomarMayorHueco() : 0; }
 
 bool SenalPropia::tomarInterrupcion() { return m_hilo && m_hilo->TomarInterrupcion(); }
+
+bool SenalPropia::sigueSiendoPropia() const { return !m_hilo || m_hilo->SigueSiendoPropia(); }
 
 void SenalPropia::retirar() { m_hilo.reset(); }

@@ -151,6 +151,10 @@ public:
     // its content written over, a looker's mark of it gone included);
     // emptied by asking. Never waits for a renewal.
     bool tomarInterrupcion();
+    // Whether its name leads to its file and the file holds what its last
+    // renewal wrote (not marked gone, not written over), looked at now by
+    // whoever asks, without waiting for a renewal.
+    bool sigueSiendoPropia() const;
     // Stops the renewals and removes its name.
     void retirar();
 

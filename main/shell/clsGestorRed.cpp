@@ -990,7 +990,8 @@ bool clsGestorRed::booVallar() {
     if (!m_booGestionRed || m_booVallando || !m_senal || !m_senal->publicada()) return true;
     // Both asked every time: what they found is emptied by asking.
     const bool hueco = m_senal->tomarMayorHueco() >= senal::msLapso() / 2;
-    const bool interrumpida = m_senal->tomarInterrupcion();
+    // Looked at now too: a renewal may not have come since it was removed.
+    const bool interrumpida = m_senal->tomarInterrupcion() | !m_senal->sigueSiendoPropia();
     if (hueco || interrumpida || m_booSinConexion) m_booEnDuda = true;
     if (!m_booEnDuda) return true;
     m_booVallando = true;

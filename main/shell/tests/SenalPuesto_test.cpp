@@ -528,3 +528,41 @@ TEST_F(Senales, AMountWhoseLocksDoNotKeepProcessesApartIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A workstation's own sign removed, or written over (as a looker marks one
+// it judged gone): its next renewal puts it back (under its name, with its
+// content) and keeps the interruption for the next who asks, once.
+TEST(SenalPropia, ASignRemovedOrWrittenOverIsPutBackAndCountsAsAnInterruption) {
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("20"));
+    testsupport::TempFolder carpeta;
+    const fs::Folder usuarios = fs::Folder::open(carpeta.path(""), fs::Kind::AsFound);
+    ASSERT_TRUE(usuarios.valid());
+    SenalPropia senal;
+    ASSERT_TRUE(senal.publicar(usuarios));
+    senal.nombrar(QStringLiteral("Usuario_0001.TXT"), QStringLiteral("7"), 1);
+    const QString fichero = carpeta.path(senal.fichero());
+    const auto contenido = [&] {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(senal.tomarInterrupcion());
+    for (const bool quitada : {true, false}) {
+        SCOPED_TRACE(quitada ? "removed" : "written over");
+        if (quitada) {
+            ASSERT_TRUE(QFile::remove(fichero));
+        } else {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray("GQ130-SENAL IDA\n").leftJustified(256, ' '));
+        }
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return contenido().contains("Usuario_0001.TXT 7 1 ") && senal.sigueNombrada(); }, "the sign put back"));
+        EXPECT_EQ(carpeta.path(senal.fichero()), fichero);
+        EXPECT_TRUE(senal.tomarInterrupcion());
+        EXPECT_FALSE(senal.tomarInterrupcion());
+    }
+}
+
+}  // namespace
