@@ -68,6 +68,7 @@ public:
     const QSet<Par>& enUso() const { return m_enUso; }
     void marcarEnUso(const Par& par) { m_enUso.insert(par); }
     void desmarcarEnUso(const Par& par) { m_enUso.remove(par); }
+    void desmarcarTodo() { m_enUso.clear(); }
     // Forgets every row (the end: whatever could not be deleted stays for
     // whoever proves this workstation gone).
     void olvidarTodo() {

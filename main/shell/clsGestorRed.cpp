@@ -339,7 +339,7 @@ clsGestorRed::~clsGestorRed() { Terminar(); }
 // marked and no longer locked: the proof by which the next start, or the
 // next workstation that meets one of its rows, clears them.
 void clsGestorRed::Terminar() {
-    for (const Par& par : m_tenencias.enUso()) m_tenencias.desmarcarEnUso(par);
+    m_tenencias.desmarcarTodo();
     // A slot taken from a holder proved gone, whose rows this start has not
     // cleared yet (its own row not yet under the name), still stands for them.
     const bool deUnIdo = m_fdUsuario >= 0 && !m_booUsuarioNuevo && !m_booNombreTomado;
