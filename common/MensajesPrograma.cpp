@@ -525,6 +525,32 @@ constexpr Entrada kTextos[] = {
      "Beste lanpostu batek %1 aitortzailearen aitorpena (%2 ekitaldia, %3 aldia) aldatu edo ezabatu du hemen "
      "irakurri ondoren. Han grabatutakoa ez galtzeko ez da ezer grabatu; idatzi duzuna leihoan dago oraindik. "
      "Utzi eta ireki berriro aitorpena orain duena ikusteko."},
+    {Id::PuestoDadoPorTerminado,
+     "Este puesto ha estado detenido, suspendido o sin acceso a la carpeta compartida, y otro puesto lo ha dado por "
+     "terminado. Ha perdido: %1.",
+     "Lanpostu hau geldituta, eten-egoeran edo karpeta partekatura sarbiderik gabe egon da, eta beste lanpostu batek "
+     "amaitutzat eman du. Hau galdu du: %1."},
+    {Id::PerdidoConTitular, "%1 %2, que ahora tiene %3", "%1 %2, orain %3 daukana"},
+    {Id::PerdidoSinTitular, "%1 %2, que ya no tiene ningún puesto (otro puede haberlo cambiado)",
+     "%1 %2, orain inongo lanpostuk ez daukana (beste batek alda zezakeen)"},
+    {Id::PerdidoSuPuesto, "su puesto %1, que ahora tiene %2", "bere %1 lanpostua, orain %2 daukana"},
+    {Id::PerdidoNadaGrabado,
+     "No se ha grabado nada: lo escrito sigue en la ventana. Ciérrela sin guardar y vuelva a abrirlo para ver lo que "
+     "grabó el otro puesto.",
+     "Ez da ezer grabatu: idatzitakoa leihoan dago oraindik. Itxi ezazu gorde gabe eta ireki berriro beste "
+     "lanpostuak grabatu zuena ikusteko."},
+    {Id::PerdidoNoGuardar, "No guarde en este puesto los cambios hechos en ello.",
+     "Ez gorde lanpostu honetan haren gainean egindako aldaketak."},
+    {Id::PerdidoSigueAbierto,
+     "Este puesto ya no tiene %1: lo tiene otro puesto, o lo tuvo mientras este estaba detenido. No se ha grabado "
+     "nada: cierre su ventana sin guardar y vuelva a abrirla.",
+     "Lanpostu honek ez dauka jada %1: beste lanpostu batek dauka, edo izan zuen hau geldituta zegoen bitartean. Ez "
+     "da ezer grabatu: itxi haren leihoa gorde gabe eta ireki berriro."},
+    {Id::PuestoSinComprobar,
+     "Este puesto ha estado detenido, suspendido o sin acceso a la carpeta compartida, y no puede comprobar que "
+     "sigue teniendo lo que tenía: %1\r\nNo se ha grabado nada; inténtelo de nuevo cuando vuelva a tener acceso.",
+     "Lanpostu hau geldituta, eten-egoeran edo karpeta partekatura sarbiderik gabe egon da, eta ezin du egiaztatu "
+     "lehen zeukana daukala oraindik: %1\r\nEz da ezer grabatu; saiatu berriro sarbidea duenean."},
 };
 // clang-format on
 

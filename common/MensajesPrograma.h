@@ -250,6 +250,16 @@ enum class Id {
     // record after this window read it.
     DeclaranteCambiadoEnOtroPuesto,
     DeclaracionCambiadaEnOtroPuesto,
+    // A workstation that others took for gone (stopped, asleep, cut off):
+    // what it lost and who holds it now, before it writes.
+    PuestoDadoPorTerminado,
+    PerdidoConTitular,
+    PerdidoSinTitular,
+    PerdidoSuPuesto,
+    PerdidoNadaGrabado,
+    PerdidoNoGuardar,
+    PerdidoSigueAbierto,
+    PuestoSinComprobar,
 };
 
 struct Entrada {

@@ -24,6 +24,7 @@
 #include "main/shell/clsInstalacion.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/transactions.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
@@ -511,7 +512,18 @@ bool GQ130_MAIN::booConectarRed() {
     if (!objGestorRed->booInicializar(usuarios)) return false;
     const QString bdRed = ruta(m_strCarpetaTrabajo, kBDRed);
     objGestorRed->strBD_RED(bdRed);
-    if (objGestorRed->booConectarAccesoCompartido()) return true;
+    if (objGestorRed->booConectarAccesoCompartido()) {
+        // Every write on the user's database, whoever makes it (a window, an
+        // import, a NIF change, a writ), first asks the lock manager whether
+        // this workstation has been itself all along; refused, nothing is
+        // written and the save road says what was lost.
+        std::weak_ptr<clsGestorRed> red = objGestorRed;
+        dao::setWriteGuard([red](const QString& rutaBD) {
+            if (QFileInfo(rutaBD).fileName().compare(kBDEscritura, Qt::CaseInsensitive) != 0) return;
+            if (const std::shared_ptr<clsGestorRed> r = red.lock()) r->VallarEscritura();
+        });
+        return true;
+    }
     // Only a lock database held by another workstation is "blocked"; a missing
     // or damaged one is said as such.
     objGestorRed->AvisarFallo();
@@ -576,6 +588,7 @@ void GQ130_MAIN::LiberarObjetosGlobales() {
     objGestorConexSQL.reset();
     objBDLectura.reset();
     objBDEscritura.reset();
+    dao::setWriteGuard({});
     objGestorRed.reset();
     colListas.reset();
     objGesVal130.reset();

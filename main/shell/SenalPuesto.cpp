@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -144,6 +146,19 @@ qint64 ahoraMs() {
         .count();
 }
 
+namespace {
+std::atomic<qint64 (*)()> relojVida{nullptr};
+}
+
+qint64 vidaMs() {
+    if (qint64 (*reloj)() = relojVida.load()) return reloj();
+    struct timespec t {};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void setRelojVida(qint64 (*reloj)()) { relojVida = reloj; }
+
 bool esNombre(const QString& nombre) {
     static const QRegularExpression patron(QStringLiteral("^Senal_[A-Za-z0-9]{6}\\.TXT$"));
     return patron.match(nombre).hasMatch();
@@ -243,12 +258,17 @@ void VigiaPuestos::quitar(const fs::Folder& carpeta, const SenalLeida& s) {
 
 // The renewals of this workstation's sign, on a thread of their own: they go
 // on whatever the main thread does (a box, a wait for the print module, a
-// database held by another).
+// database held by another). What they found is kept in atomics, so that
+// whoever asks never waits for a renewal's I/O (a write stuck on a server
+// that does not answer). Each renewal first looks at its sign: a name no
+// longer leading to its file is put back at once, a content written over
+// (a looker's mark that judged it gone) is written again, and either is
+// kept as an interruption for the next who asks.
 class SenalPropia::Hilo {
 public:
-    Hilo(fs::Folder carpeta, QString nombre, int fd)
-        : m_carpeta(std::move(carpeta)), m_nombre(std::move(nombre)), m_fd(fd),
-          m_cuenta(quint64(senal::ahoraMs()) << 16), m_ultima(senal::ahoraMs()), m_hilo([this] { Correr(); }) {}
+    Hilo(fs::Folder carpeta, QString nombre, int fd, QByteArray escrito)
+        : m_carpeta(std::move(carpeta)), m_nombre(std::move(nombre)), m_fd(fd), m_escrito(std::move(escrito)),
+          m_publicado(m_escrito), m_cuenta(quint64(senal::ahoraMs()) << 16), m_ultima(senal::vidaMs()), m_hilo([this] { Correr(); }) {}
     ~Hilo() {
         {
             const std::lock_guard<std::mutex> cerrojo(m_mutex);
@@ -269,16 +289,28 @@ public:
         Renovar();
     }
     bool SigueNombrada() const {
+        const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
         return fs::stillNamed(m_fd, m_carpeta.fd(), QFile::encodeName(m_nombre).constData());
     }
     qint64 TomarMayorHueco() {
-        const std::lock_guard<std::mutex> cerrojo(m_mutex);
         // A stretch still under way counts as far as it has gone.
-        const qint64 hueco = std::max(m_mayorHueco, senal::ahoraMs() - m_ultima);
-        m_mayorHueco = 0;
+        const qint64 hueco =
+            std::max(m_mayorHueco.exchange(0, std::memory_order_acq_rel), senal::vidaMs() - m_ultima.load());
         return hueco;
     }
-    const QString& Nombre() const { return m_nombre; }
+    bool TomarInterrupcion() { return m_interrumpida.exchange(false, std::memory_order_acq_rel); }
+    bool SigueSiendoPropia() const {
+        const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
+        if (!fs::stillNamed(m_fd, m_carpeta.fd(), QFile::encodeName(m_nombre).constData())) return false;
+        char leido[kTamano];
+        const ssize_t n = ::pread(m_fd, leido, sizeof leido, 0);
+        const QByteArray visto(leido, int(std::max<ssize_t>(n, 0)));
+        return n < 0 || visto == m_publicado || visto == m_anterior;
+    }
+    QString Nombre() const {
+        const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
+        return m_nombre;
+    }
 
 private:
     void Correr() {
@@ -288,27 +320,76 @@ private:
             Renovar();
         }
     }
+    // Its name and content as this workstation left them; put back where not.
+    // Under m_mutex.
+    void Comprobar() {
+        const QByteArray nombre = QFile::encodeName(m_nombre);
+        if (!fs::stillNamed(m_fd, m_carpeta.fd(), nombre.constData())) {
+            m_interrumpida = true;
+            Reponer();
+            return;
+        }
+        char leido[kTamano];
+        const ssize_t n = ::pread(m_fd, leido, sizeof leido, 0);
+        if (n >= 0 && QByteArray(leido, int(n)) != m_escrito) m_interrumpida = true;
+    }
+    // Born again under its name, or, where another file stands there, under a
+    // new one. The old file is let go once the new one is held.
+    void Reponer() {
+        QString hecho;
+        const QByteArray primero = bloque(++m_cuenta, m_puesto, m_marca, m_desde);
+        const auto birth = fs::Birth::shared().held(fs::LockKind::Exclusive).filledBy(
+            [&primero](int f) { return escribir(f, primero); });
+        int fd = m_carpeta.createNew(fs::oneName(m_nombre), birth, &hecho);
+        if (fd < 0 && errno == EEXIST) fd = m_carpeta.createNew(fs::randomNames(QStringLiteral("Senal_XXXXXX.TXT")), birth, &hecho);
+        if (fd < 0) return;
+        ::close(m_fd);
+        {
+            const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
+            m_fd = fd;
+            m_nombre = hecho;
+            m_publicado = primero;
+        }
+        m_escrito = primero;
+    }
     // Under m_mutex.
     void Renovar() {
+        Comprobar();
         ++m_cuenta;
-        if (!escribir(m_fd, bloque(m_cuenta, m_puesto, m_marca, m_desde))) return;
-        const qint64 ahora = senal::ahoraMs();
-        m_mayorHueco = std::max(m_mayorHueco, ahora - m_ultima);
+        const QByteArray texto = bloque(m_cuenta, m_puesto, m_marca, m_desde);
+        // Known as written before it is: whoever looks meanwhile finds it
+        // one or the other, both its own.
+        {
+            const std::lock_guard<std::mutex> cerrojo(m_nombreMutex);
+            m_anterior = m_publicado;
+            m_publicado = texto;
+        }
+        if (!escribir(m_fd, texto)) return;
+        m_escrito = texto;
+        const qint64 ahora = senal::vidaMs();
+        const qint64 hueco = ahora - m_ultima.load();
+        qint64 mayor = m_mayorHueco.load();
+        while (hueco > mayor && !m_mayorHueco.compare_exchange_weak(mayor, hueco)) {
+        }
         m_ultima = ahora;
     }
 
     fs::Folder m_carpeta;
+    mutable std::mutex m_nombreMutex;  // its name and file, read by the main thread
     QString m_nombre;
     int m_fd;
-    std::mutex m_mutex;
+    QByteArray m_escrito;  // what the last renewal wrote
+    QByteArray m_publicado, m_anterior;  // under m_nombreMutex: the renewal under way (or the last) and the one before
+    std::mutex m_mutex;    // held across a renewal's I/O
     std::condition_variable m_aviso;
     bool m_parar = false;
     quint64 m_cuenta;
     QString m_puesto, m_marca;
     qint64 m_desde = 0;
-    qint64 m_ultima;          // the last renewal written
-    qint64 m_mayorHueco = 0;  // the longest stretch between two renewals since asked
-    std::thread m_hilo;       // last: it starts once the rest is made
+    std::atomic<qint64> m_ultima;          // the last renewal written
+    std::atomic<qint64> m_mayorHueco{0};   // the longest stretch between two renewals since asked
+    std::atomic<bool> m_interrumpida{false};
+    std::thread m_hilo;  // last: it starts once the rest is made
 };
 
 SenalPropia::SenalPropia() = default;
@@ -323,7 +404,7 @@ bool SenalPropia::publicar(const fs::Folder& carpeta) {
         fs::Birth::shared().held(fs::LockKind::Exclusive).filledBy([&primero](int f) { return escribir(f, primero); }),
         &hecho);
     if (fd < 0) return false;
-    m_hilo = std::make_unique<Hilo>(carpeta.duplicate(), hecho, fd);
+    m_hilo = std::make_unique<Hilo>(carpeta.duplicate(), hecho, fd, primero);
     return true;
 }
 
@@ -338,5 +419,9 @@ void SenalPropia::nombrar(const QString& puesto, const QString& marca, qint64 de
 bool SenalPropia::sigueNombrada() const { return m_hilo && m_hilo->SigueNombrada(); }
 
 qint64 SenalPropia::tomarMayorHueco() { return m_hilo ? m_hilo->TomarMayorHueco() : 0; }
+
+bool SenalPropia::tomarInterrupcion() { return m_hilo && m_hilo->TomarInterrupcion(); }
+
+bool SenalPropia::sigueSiendoPropia() const { return !m_hilo || m_hilo->SigueSiendoPropia(); }
 
 void SenalPropia::retirar() { m_hilo.reset(); }

@@ -63,6 +63,12 @@ qint64 msCallada();
 qint64 msLapso();
 // The clock lookers time signs by (steady; never another machine's).
 qint64 ahoraMs();
+// The clock a workstation times its own renewals by: it counts the time the
+// machine slept (CLOCK_BOOTTIME), which the others' clocks count too.
+qint64 vidaMs();
+// Replaces that clock (tests: a machine's sleep the steady clock does not
+// see); nullptr gives it back.
+void setRelojVida(qint64 (*reloj)());
 
 bool esNombre(const QString& nombre);
 
@@ -135,9 +141,20 @@ public:
     // and a looker removes it once it judged this workstation gone).
     bool sigueNombrada() const;
     // The longest stretch between two renewals since it was last asked,
-    // by this process's steady clock (a process stopped, a machine
-    // suspended, a folder out of reach); emptied by asking.
+    // by the clock that counts the machine's sleep (a process stopped, a
+    // machine suspended, a folder out of reach, a renewal that cannot
+    // finish: one under way counts as far as it has gone); emptied by
+    // asking. Read from what the renewals left, never waiting for one.
     qint64 tomarMayorHueco();
+    // Whether, since it was last asked, a renewal found its sign no longer
+    // its own (its name gone or leading to another file: put back at once;
+    // its content written over, a looker's mark of it gone included);
+    // emptied by asking. Never waits for a renewal.
+    bool tomarInterrupcion();
+    // Whether its name leads to its file and the file holds what its last
+    // renewal wrote (not marked gone, not written over), looked at now by
+    // whoever asks, without waiting for a renewal.
+    bool sigueSiendoPropia() const;
     // Stops the renewals and removes its name.
     void retirar();
 

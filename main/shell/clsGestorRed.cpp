@@ -135,8 +135,16 @@ Testigo testigoDeFila(const QString& fila) {
 
 QString marcaDeFila(const QString& fila) { return fila.section(u' ', 0, 0, QString::SectionSkipEmpty); }
 
-QString filaPuesto(const QString& marca, qint64 desde) {
-    return QStringLiteral("%1 %2 %3 %4").arg(marca).arg(ahora()).arg(desde).arg(IdentidadPuesto::propia().texto());
+// The life that wrote a place's row (TenenciasPuesto), after who it is; empty
+// in a row of an older program.
+QString vidaDeFila(const QString& fila) { return fila.split(u' ', Qt::SkipEmptyParts).value(8); }
+
+QString filaPuesto(const QString& marca, qint64 desde, const QString& vida) {
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(marca)
+        .arg(ahora())
+        .arg(desde)
+        .arg(IdentidadPuesto::propia().texto(), vida);
 }
 
 Testigo testigoDeSlot(int fd) {
@@ -331,11 +339,12 @@ clsGestorRed::~clsGestorRed() { Terminar(); }
 // marked and no longer locked: the proof by which the next start, or the
 // next workstation that meets one of its rows, clears them.
 void clsGestorRed::Terminar() {
-    m_enUso.clear();
+    m_tenencias.desmarcarTodo();
     // A slot taken from a holder proved gone, whose rows this start has not
     // cleared yet (its own row not yet under the name), still stands for them.
     const bool deUnIdo = m_fdUsuario >= 0 && !m_booUsuarioNuevo && !m_booNombreTomado;
-    const bool tieneFilas = !m_mias.isEmpty() || m_booNombreTomado;
+    const bool tieneFilas = !m_tenencias.mias().isEmpty() || m_booNombreTomado;
+    bool ajeno = false;  // its place is another workstation's now (taken while this one was taken for gone)
     if (!m_dtbRed && tieneFilas && m_booGestionRed && m_fdUsuario >= 0 && m_raiz.valid()) {
         m_dtbRed = abrirBaseRed(false);
         if (m_dtbRed) AnotarBase();
@@ -345,6 +354,10 @@ void clsGestorRed::Terminar() {
         // Rows carried over to a lock database that replaced this one are deleted there.
         booAsegurarBase();
         borradas = SoltarMias([](const Par&) { return true; });
+        if (m_booNombreTomado) {
+            const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
+            ajeno = !suya.isEmpty() && (marcaDeFila(suya) != m_strMarca || vidaDeFila(suya) != m_tenencias.vida());
+        }
         borradas = SoltarNombre() && borradas;
         try {
             m_dtbRed->Close();
@@ -352,8 +365,8 @@ void clsGestorRed::Terminar() {
         }
         m_dtbRed.reset();
     }
-    m_mias.clear();
-    LiberarUsuario(borradas && !deUnIdo);
+    m_tenencias.olvidarTodo();
+    LiberarUsuario(borradas && !deUnIdo && !ajeno);
     // Its sign goes last: while any of it stands, it says who it is.
     if (m_senal) m_senal->retirar();
 }
@@ -615,6 +628,12 @@ bool clsGestorRed::booCrearUsuario(int desde) {
         const QString nombre = QStringLiteral("Usuario_%1.TXT").arg(numero, 4, 10, QLatin1Char('0'));
         if (booAbrirUsuario(nombre)) return true;
         if (!m_strSinCerrojos.isEmpty()) {
+            // A workstation that lost its place passes over it to the next
+            // number: said to a start, not to it.
+            if (m_booMudando) {
+                m_strSinCerrojos.clear();
+                continue;
+            }
             AvisarSinCerrojos();
             return false;
         }
@@ -724,7 +743,7 @@ bool clsGestorRed::booComprobarUsuarioNuevo() {
                 // Renewed from now on (a name a move leaves is renewed until then).
                 const Quieta quieta(*this);
                 const qint64 desde = ahora();
-                const QString fila = filaPuesto(mia, desde);
+                const QString fila = filaPuesto(mia, desde, m_tenencias.vida());
                 m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
                                   {kPuesto, m_strFicheroUsuario, fila}, dao::dbFailOnError);
                 m_booNombreTomado = true;
@@ -764,21 +783,23 @@ bool clsGestorRed::booRenovarNombre() {
     const QString mia = marcaDe(m_fdUsuario);
     try {
         if (mia != m_strMarca) {
-            const QString fila = filaPuesto(mia, m_desde);
+            const QString fila = filaPuesto(mia, m_desde, m_tenencias.vida());
             m_dtbRed->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
                               {fila, kPuesto, m_strFicheroUsuario, m_strFila}, dao::dbFailOnError);
             m_strMarca = mia;
             m_strFila = fila;
         }
-        const QString fila = filaPuesto(m_strMarca, m_desde);
+        const QString fila = filaPuesto(m_strMarca, m_desde, m_tenencias.vida());
         m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO) VALUES (?,?,?)"),
                           {kPuesto, m_strFicheroUsuario, fila}, dao::dbFailOnError);
         m_strFila = fila;
         return true;
     } catch (const vb::Error& e) {
         if (e.number() != dao::jet::DuplicateKey) return false;
+        // Its row is the one this life wrote: another workstation that took
+        // this place (the same file, so the same mark) has a life of its own.
         const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
-        if (marcaDeFila(suya) != m_strMarca) return false;
+        if (marcaDeFila(suya) != m_strMarca || vidaDeFila(suya) != m_tenencias.vida()) return false;
         m_strFila = suya;
         return true;
     }
@@ -803,7 +824,8 @@ bool clsGestorRed::SoltarNombre() {
 
 // The rows of a holder proved gone: its locks and its row under its name.
 void clsGestorRed::BorrarFilasDe(const QString& nombre) {
-    BorrarDondeMios(QStringLiteral("USUARIO=?"), {nombre}, false);
+    BorrarDondeMios(QStringLiteral("(USUARIO=? OR substr(USUARIO,1,?)=? COLLATE NOCASE) AND USUARIO<>?"),
+                    {nombre, nombre.size() + 1, nombre + u' ', m_tenencias.titular(m_strFicheroUsuario)}, false);
     BorrarDondeMios(QStringLiteral("OBJETO=? AND VALOR=?"), {kPuesto, nombre}, false);
 }
 
@@ -864,13 +886,7 @@ bool clsGestorRed::booMudarUsuario() {
         return false;
     }
     ::close(fdViejo);  // its name is another workstation's now
-    for (const Par& par : std::as_const(m_mias)) {
-        try {
-            m_dtbRed->Execute(QStringLiteral("UPDATE BLOQUEOS SET USUARIO=? WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                              {m_strFicheroUsuario, par.first, par.second, viejo}, dao::dbFailOnError);
-        } catch (const vb::Error&) {
-        }
-    }
+    m_tenencias.mudar(*m_dtbRed, viejo, m_strFicheroUsuario);
     // The old name's row goes with it: whoever holds the slot there may take it.
     if (tomado) {
         try {
@@ -893,7 +909,8 @@ bool clsGestorRed::booHayFilasDe(const QString& usuario) {
         try {
             auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT DISTINCT USUARIO FROM BLOQUEOS"),
                                               dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-            for (; !rs->Eof(); rs->MoveNext()) m_conFilas.insert(normalizar(rs->Fields(0).Value().toString()));
+            for (; !rs->Eof(); rs->MoveNext())
+                m_conFilas.insert(normalizar(TenenciasPuesto::puestoDe(rs->Fields(0).Value().toString())));
         } catch (const vb::Error&) {
             return true;  // unknown: the name is not taken
         }
@@ -911,7 +928,7 @@ void clsGestorRed::BorrarIdos() {
     try {
         auto rs = m_dtbRed->OpenRecordset(QStringLiteral("SELECT DISTINCT USUARIO FROM BLOQUEOS WHERE OBJETO<>?"),
                                           {kPuesto}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        for (; !rs->Eof(); rs->MoveNext()) nombres.insert(rs->Fields(0).Value().toString());
+        for (; !rs->Eof(); rs->MoveNext()) nombres.insert(TenenciasPuesto::puestoDe(rs->Fields(0).Value().toString()));
         auto puestos = m_dtbRed->OpenRecordset(QStringLiteral("SELECT VALOR FROM BLOQUEOS WHERE OBJETO=?"), {kPuesto},
                                                dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
         for (; !puestos->Eof(); puestos->MoveNext()) nombres.insert(puestos->Fields(0).Value().toString());
@@ -931,45 +948,108 @@ void clsGestorRed::BorrarIdos() {
     }
 }
 
-// A workstation whose own renewals stopped for long enough that the others
-// may have taken it for gone (its process stopped, its machine suspended,
-// the folder out of its reach) finds out what it lost before it writes
-// again: its sign is put back if it was removed, and what another
-// workstation holds now of what it held is said and let go.
-void clsGestorRed::ComprobarSenal() {
-    if (!m_booGestionRed || !m_senal || !m_senal->publicada()) return;
-    const qint64 hueco = m_senal->tomarMayorHueco();
-    const bool nombrada = m_senal->sigueNombrada();
-    if (nombrada && hueco < senal::msLapso() / 2) return;
-    if (!nombrada && m_senal->publicar(m_carpeta)) PublicarPuesto();
-    if (!m_dtbRed) return;
-    QStringList perdidas;
-    for (auto it = m_mias.begin(); it != m_mias.end();) {
-        const QString titular = strUsuarioBloqueo(it->first, it->second);
-        if (titular.isEmpty() || normalizar(titular) == normalizar(m_strFicheroUsuario)) {
-            ++it;
-            continue;
-        }
-        perdidas << QStringLiteral("%1 %2 (%3)").arg(it->first, it->second, titular);
-        m_enUso.remove(*it);
-        it = m_mias.erase(it);
+// The holder of a row as a loss names it: its place, with who it is as the
+// row under that place's name says.
+QString clsGestorRed::strTitularDicho(const QString& usuario) {
+    const QString puesto = TenenciasPuesto::puestoDe(usuario);
+    const QString fila = m_dtbRed ? strUsuarioBloqueo(kPuesto, puesto) : QString();
+    QString quien = fila.isEmpty() ? MensajesPrograma::texto(MensajesPrograma::Id::PuestoQueTiene, {puesto})
+                                   : strQuien(puesto, testigoDeFila(fila));
+    // Said within a sentence.
+    if (quien.startsWith(QLatin1String("El "))) quien[0] = u'e';
+    return quien;
+}
+
+// What was lost, for the fence's report: each value with who holds it now.
+void clsGestorRed::AnotarPerdidas(const QList<std::pair<Par, QString>>& perdidas, const QString& puesto) {
+    using MensajesPrograma::Id;
+    QStringList partes;
+    if (!puesto.isEmpty()) partes << puesto;
+    for (const auto& [par, titular] : perdidas) {
+        m_perdidasAbiertas.insert(par);
+        partes << (titular.isEmpty()
+                       ? MensajesPrograma::texto(Id::PerdidoSinTitular, {par.first, par.second})
+                       : MensajesPrograma::texto(Id::PerdidoConTitular, {par.first, par.second, strTitularDicho(titular)}));
     }
-    if (m_booNombreTomado) {
+    if (!partes.isEmpty())
+        m_strPerdido = MensajesPrograma::texto(Id::PuestoDadoPorTerminado, {partes.join(QStringLiteral("; "))});
+}
+
+// A workstation whose own renewals stopped for half a lapse or more (its
+// process stopped, its machine asleep, the folder out of its reach), whose
+// sign was found not its own (removed, replaced, marked gone by a looker),
+// or whose connection to the lock database was lost, may have been taken
+// for gone: before it writes again it proves what it holds by its identity.
+// Its place is lost when another life's row stands under its name (it then
+// moves to a new place, taking what it proved); a value is lost when another
+// holds it or nobody does (a holder that took this one for gone cleared
+// it). What was lost is let go and said once, with who holds it now.
+bool clsGestorRed::booVallar() {
+    m_strPerdido.clear();
+    m_booSinProbar = false;
+    if (!m_booGestionRed || m_booVallando || !m_senal || !m_senal->publicada()) return true;
+    // Both asked every time: what they found is emptied by asking.
+    const bool hueco = m_senal->tomarMayorHueco() >= senal::msLapso() / 2;
+    // Looked at now too: a renewal may not have come since it was removed.
+    const bool interrumpida = m_senal->tomarInterrupcion() | !m_senal->sigueSiendoPropia();
+    if (hueco || interrumpida || m_booSinConexion) m_booEnDuda = true;
+    if (!m_booEnDuda) return true;
+    m_booVallando = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{m_booVallando};
+    const auto sinProbar = [this](const QString& motivo) {
+        m_booSinProbar = true;
+        m_strPerdido = MensajesPrograma::texto(MensajesPrograma::Id::PuestoSinComprobar, {motivo});
+        return false;
+    };
+    // Back into the lock database where the connection was lost; the values
+    // found under another's name on the way are this proof's.
+    m_perdidasAlConectar.clear();
+    if (!m_dtbRed && !(m_raiz.valid() && booActivo() && booConectar(false))) {
+        m_perdidasAlConectar.clear();
+        return sinProbar(m_strFallo.isEmpty() ? m_strBD_RED : m_strFallo);
+    }
+    QList<std::pair<Par, QString>> perdidas = m_perdidasAlConectar;
+    m_perdidasAlConectar.clear();
+    try {
+        perdidas += m_tenencias.probar(*m_dtbRed);
+    } catch (const vb::Error& e) {
+        return sinProbar(strParaUsuario(MensajesPrograma::strMotivoBD(e, m_strBD_RED)));
+    }
+    QString puesto;
+    if (m_booNombreTomado && m_fdUsuario >= 0) {
         const QString suya = strUsuarioBloqueo(kPuesto, m_strFicheroUsuario);
-        if (!suya.isEmpty() && marcaDeFila(suya) != m_strMarca) perdidas << m_strFicheroUsuario;
+        if (!suya.isEmpty() && (marcaDeFila(suya) != m_strMarca || vidaDeFila(suya) != m_tenencias.vida())) {
+            puesto = MensajesPrograma::texto(MensajesPrograma::Id::PerdidoSuPuesto,
+                                             {m_strFicheroUsuario, strTitularDicho(m_strFicheroUsuario)});
+            // Its place is the other's: it takes a new one, with what it
+            // proved, and never touches the other's file or rows.
+            m_booMudando = true;
+            booMudarUsuario();
+            m_booMudando = false;
+        }
     }
-    if (perdidas.isEmpty()) return;
-    ui::msgBox((euskera() ? QStringLiteral("Lanpostu honek %1 s eman ditu seinalerik eman gabe (geldituta edo karpeta "
-                                           "partekaturik gabe), eta beste lanpostuek amaitutzat eman dute. Hau galdu "
-                                           "du, orain beste batzuek daukate: %2. Ez gorde hemen haien gainean egindako "
-                                           "aldaketak.")
-                          : QStringLiteral("Este puesto ha estado %1 s sin dar señales (detenido o sin acceso a la "
-                                           "carpeta compartida) y los demás puestos lo han dado por terminado. Ha "
-                                           "perdido lo que ahora tienen otros: %2. No guarde en este puesto los "
-                                           "cambios hechos en ello."))
-                   .arg(hueco / 1000)
-                   .arg(perdidas.join(QStringLiteral(", "))),
-               ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
+    m_booEnDuda = false;
+    m_booSinConexion = false;
+    AnotarPerdidas(perdidas, puesto);
+    return m_strPerdido.isEmpty();
+}
+
+void clsGestorRed::VallarEscritura() {
+    using MensajesPrograma::Id;
+    if (!booVallar()) {
+        QString texto = m_strPerdido;
+        if (!m_perdidasAbiertas.isEmpty()) texto += QStringLiteral("\r\n") + MensajesPrograma::texto(Id::PerdidoNadaGrabado);
+        throw vb::Error(dao::jet::LockedByUser, texto);
+    }
+    if (m_perdidasAbiertas.isEmpty()) return;
+    QStringList valores;
+    for (const Par& par : std::as_const(m_perdidasAbiertas)) valores << par.first + u' ' + par.second;
+    valores.sort();
+    throw vb::Error(dao::jet::LockedByUser,
+                    MensajesPrograma::texto(Id::PerdidoSigueAbierto, {valores.join(QStringLiteral(", "))}));
 }
 
 bool clsGestorRed::booConectarAccesoCompartido() { return booConectar(false); }
@@ -983,7 +1063,7 @@ bool clsGestorRed::booConectarAccesoExclusivo() {
     if (m_booGestionRed && booActivo() && booOtroVivo()) {
         if (m_dtbRed) {
             booAsegurarBase();
-            SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
+            SoltarMias();
         }
         m_falloConexion = FalloConexion::EnUso;
         m_strFallo.clear();
@@ -1256,8 +1336,7 @@ void clsGestorRed::AvisarSinCerrojos() const {
 
 bool clsGestorRed::booRetiene(const QString& objeto, const QString& valor) const {
     if (!m_booGestionRed) return true;
-    const QString v = normalizar(valor).isEmpty() ? QStringLiteral("-") : normalizar(valor);
-    return m_mias.contains({normalizar(objeto), v});
+    return m_tenencias.retiene(TenenciasPuesto::par(objeto, valor));
 }
 
 bool clsGestorRed::booConectar(bool exclusivo) {
@@ -1270,7 +1349,13 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
-    ComprobarSenal();
+    // What it lost while taken for gone is said once, before it writes; the
+    // connect goes on with what it proved. Without a connection the connect
+    // itself is the way back in: its next write proves.
+    if (m_dtbRed && !booVallar() && !m_booSinProbar)
+        ui::msgBox(m_strPerdido + QStringLiteral("\r\n") +
+                       MensajesPrograma::texto(MensajesPrograma::Id::PerdidoNoGuardar),
+                   ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
     Desconectar();
     if (m_strBD_RED.trimmed().isEmpty()) {
         ui::msgBox(euskera() ? QStringLiteral("Blokeoen datu-basea adierazi behar da konektatu aurretik (strBD_RED).")
@@ -1279,6 +1364,10 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         m_falloConexion = FalloConexion::SinRuta;
         return false;
     }
+    // Without its connection from here on until this connect succeeds: what
+    // it holds is then proved at its next write.
+    const bool sinConexionAntes = m_booSinConexion;
+    m_booSinConexion = true;
     if (!booAbrirRaiz()) return false;
     m_dtbRed = abrirBaseRed(exclusivo);
     if (!m_dtbRed) return false;
@@ -1307,7 +1396,7 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     }
     // Exclusive use: no other workstation lives, so every row but the ones in use here is a gone holder's.
     if (exclusivo) BorrarAjenasEnExclusiva();
-    else SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
+    else SoltarMias();
     // A start clears the rows of every holder proved gone, the lock table read once.
     if (!m_booArrancado && !exclusivo) BorrarIdos();
     m_booArrancado = true;
@@ -1315,22 +1404,31 @@ bool clsGestorRed::booConectar(bool exclusivo) {
     // workstation's own row under its name. One found under another's name
     // meanwhile is no longer this workstation's: it is said, and not kept.
     QSet<Par> perdidas;
-    for (const Par& par : std::as_const(m_mias)) {
+    const QSet<Par> mias = m_tenencias.mias();
+    for (const Par& par : mias) {
         try {
             booInsertar(par.first, par.second);
         } catch (const vb::Error& e) {
             if (e.number() != dao::jet::DuplicateKey) continue;  // kept: tried again at the next connect
             const QString titular = strUsuarioBloqueo(par.first, par.second);
-            if (!titular.isEmpty() && normalizar(titular) != normalizar(m_strFicheroUsuario)) perdidas.insert(par);
+            if (!titular.isEmpty() && !m_tenencias.esMia(titular)) perdidas.insert(par);
         }
     }
+    if (m_booVallando) {
+        // The fence that connects says them, with the rest it finds.
+        for (const Par& par : std::as_const(perdidas)) {
+            m_perdidasAlConectar.append({par, strUsuarioBloqueo(par.first, par.second)});
+            m_tenencias.olvidar(par);
+        }
+        perdidas.clear();
+    }
     for (const Par& par : std::as_const(perdidas)) {
-        m_mias.remove(par);
+        m_tenencias.olvidar(par);
         ui::msgBox((euskera() ? QStringLiteral("Postu honek %1 %2 blokeoa galdu du: orain %3 postuak dauka. Ez gorde "
                                                "postu honetan haren gainean egindako aldaketak.")
                               : QStringLiteral("Este puesto ha perdido el bloqueo de %1 %2: ahora lo tiene el puesto "
                                                "%3. No guarde los cambios hechos en él en este puesto."))
-                       .arg(par.first, par.second, strUsuarioBloqueo(par.first, par.second)),
+                       .arg(par.first, par.second, TenenciasPuesto::puestoDe(strUsuarioBloqueo(par.first, par.second))),
                    ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
     }
     if (!booRenovarNombre() && !booMudarUsuario()) {
@@ -1338,6 +1436,7 @@ bool clsGestorRed::booConectar(bool exclusivo) {
         m_falloConexion = FalloConexion::SinUsuario;
         return false;
     }
+    m_booSinConexion = sinConexionAntes;
     return true;
 }
 
@@ -1527,6 +1626,9 @@ void clsGestorRed::AvisarFallo() const {
     case FalloConexion::NoAbre:
         texto = m_strFallo;
         break;
+    case FalloConexion::Perdido:
+        ui::msgBox(m_strFallo, ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
+        return;
     default:
         return;
     }
@@ -1538,7 +1640,7 @@ void clsGestorRed::AvisarFallo() const {
 void clsGestorRed::Desconectar() {
     if (m_dtbRed) {
         booAsegurarBase();
-        SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
+        SoltarMias();
         try {
             m_dtbRed->Close();
         } catch (const vb::Error&) {
@@ -1574,9 +1676,9 @@ bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
     // Its own row is kept as the renewal last wrote it.
     const Quieta quieta(*this);
     if (conservarEnUso) {
-        for (const Par& par : m_enUso) {
+        for (const Par& par : m_tenencias.enUso()) {
             sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
-            parametros << par.first << par.second << m_strFicheroUsuario;
+            parametros << par.first << par.second << m_tenencias.titular(m_strFicheroUsuario);
         }
         if (m_booNombreTomado) {
             sql += QStringLiteral(" AND NOT (OBJETO=? AND VALOR=? AND USUARIO=?)");
@@ -1591,30 +1693,12 @@ bool clsGestorRed::BorrarDondeMios(const QString& condicion, const QVariantList&
     }
 }
 
-// The rows this workstation made and holds that `cuales` picks, each named
-// whole under its slot's name: a row under that name it does not hold (its
-// name may be another's now) stays. Without a name it holds none. False when
-// one of them could not be deleted.
+// The rows this workstation made and holds that `cuales` picks (those not
+// in use when none is given), in one statement on its identity: a row
+// another life wrote stays, whatever place it names. Without a name it holds
+// none. False when they could not be deleted.
 bool clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
-    bool todas = true;
-    for (auto it = m_mias.begin(); it != m_mias.end();) {
-        if (!cuales(*it)) {
-            ++it;
-            continue;
-        }
-        if (m_dtbRed && !m_strFicheroUsuario.isEmpty()) {
-            try {
-                m_dtbRed->Execute(QStringLiteral("DELETE FROM BLOQUEOS WHERE OBJETO=? AND VALOR=? AND USUARIO=?"),
-                                  {it->first, it->second, m_strFicheroUsuario}, dao::dbFailOnError);
-            } catch (const vb::Error&) {
-                todas = false;
-            }
-        } else if (!m_strFicheroUsuario.isEmpty()) {
-            todas = false;
-        }
-        it = m_mias.erase(it);
-    }
-    return todas;
+    return m_tenencias.soltar(m_dtbRed.get(), m_strFicheroUsuario, cuales);
 }
 
 // Exclusive use, granted only while no other slot is held: every holder but
@@ -1624,13 +1708,11 @@ bool clsGestorRed::SoltarMias(const std::function<bool(const Par&)>& cuales) {
 // it) empties the table.
 void clsGestorRed::BorrarAjenasEnExclusiva() {
     if (m_booNombreTomado && !m_strFicheroUsuario.isEmpty()) BorrarDondeMios(QStringLiteral("1=1"), {}, true);
-    m_mias.intersect(m_enUso);
+    m_tenencias.quedarseEnUso();
 }
 
 bool clsGestorRed::booInsertar(const QString& objeto, const QString& valor) {
-    m_dtbRed->Execute(QStringLiteral("INSERT INTO BLOQUEOS (OBJETO,VALOR,USUARIO)  VALUES (?,?,?)"),
-                      {objeto, valor, m_strFicheroUsuario}, dao::dbFailOnError);
-    m_mias.insert({objeto, valor});
+    m_tenencias.insertar(*m_dtbRed, m_strFicheroUsuario, {objeto, valor});
     return true;
 }
 
@@ -1645,9 +1727,15 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
         return true;
     }
     if (valor.isEmpty()) valor = QStringLiteral("-");
-    ComprobarSenal();
     m_strUsuarioenLinea.clear();
     m_strQuienImpide.clear();
+    // A lock is a write: refused, with what was lost, by a workstation that
+    // was taken for gone and lost what it held (AvisarFallo says it).
+    if (!booVallar()) {
+        m_falloConexion = FalloConexion::Perdido;
+        m_strFallo = m_strPerdido + QStringLiteral("\r\n") + MensajesPrograma::texto(MensajesPrograma::Id::PerdidoNoGuardar);
+        return false;
+    }
     // A workstation that could not get back in after a connect tries again
     // (its rows stood meanwhile under its slot); failing, the reason is kept.
     if (!m_dtbRed && !(m_raiz.valid() && booActivo() && booConectar(false))) return false;
@@ -1672,18 +1760,19 @@ bool clsGestorRed::booBloquear(const QString& objetoDado, const QString& valorDa
             }
         }
         const QString titular = strUsuarioBloqueo(objeto, valor);
-        if (normalizar(titular) == normalizar(m_strFicheroUsuario)) {
-            m_mias.insert({objeto, valor});
+        if (m_tenencias.esMia(titular)) {
+            m_tenencias.anotar({objeto, valor});
             return true;
         }
         // Its holder let go between the insert and the look: tried once more.
         if (titular.isEmpty()) continue;
         // A holder proved gone has lost its rows: tried again. One that lives
         // is named as its own row tells it (its slot alone where it has none).
-        if (booUsuarioEnLinea(titular)) {
-            const QString fila = strUsuarioBloqueo(kPuesto, titular);
+        const QString puesto = TenenciasPuesto::puestoDe(titular);
+        if (booUsuarioEnLinea(puesto)) {
+            const QString fila = strUsuarioBloqueo(kPuesto, puesto);
             m_strQuienImpide = MensajesPrograma::texto(MensajesPrograma::Id::QuienImpidePuesto,
-                                                       {fila.isEmpty() ? titular : strQuien(titular, testigoDeFila(fila))});
+                                                       {fila.isEmpty() ? puesto : strQuien(puesto, testigoDeFila(fila))});
             return false;
         }
     }
@@ -1747,29 +1836,38 @@ bool clsGestorRed::booUsuarioEnLinea(const QString& nombre) {
 
 // Only this workstation's own rows go: another's lock on the same value stays.
 void clsGestorRed::Desbloquear(const QString& objetoDado, const QString& valorDado) {
-    if (!m_booGestionRed || !m_dtbRed) return;
-    ComprobarSenal();
+    if (!m_booGestionRed) return;
+    const QString objeto = normalizar(objetoDado);
+    const QString valor = normalizar(valorDado);
+    const auto cuales = [&](const Par& par) {
+        if (objeto.isEmpty() && valor.isEmpty()) return !m_tenencias.enUso().contains(par);
+        if (valor.isEmpty()) return par.first == objeto && !m_tenencias.enUso().contains(par);
+        return par == Par{objeto, valor};
+    };
+    // What a window let go of that was lost meanwhile no longer stops a write.
+    m_perdidasAbiertas.removeIf([&](const Par& par) { return cuales(par); });
+    if (!m_dtbRed && !m_booSinConexion) return;
+    // Letting go writes too: a workstation taken for gone first says what it
+    // lost (and lets it go), and never deletes what another holds now.
+    if (!booVallar()) {
+        m_perdidasAbiertas.removeIf([&](const Par& par) { return cuales(par); });
+        ui::msgBox(m_strPerdido, ui::Icon::Exclamation, ui::Buttons::OK, tituloPuesto());
+    }
+    if (!m_dtbRed) return;
     // Rows follow a slot that had to move, and a lock database replaced
     // meanwhile is the one they are deleted from.
     booAsegurarBase();
     booAsegurarUsuario();
-    const QString objeto = normalizar(objetoDado);
-    const QString valor = normalizar(valorDado);
-    if (objeto.isEmpty() && valor.isEmpty()) {
-        SoltarMias([this](const Par& par) { return !m_enUso.contains(par); });
-    } else if (valor.isEmpty()) {
-        SoltarMias([&](const Par& par) { return par.first == objeto && !m_enUso.contains(par); });
-    } else {
-        SoltarMias([&](const Par& par) { return par == Par{objeto, valor}; });
-    }
+    SoltarMias(cuales);
 }
 
 void clsGestorRed::MarcarEnUso(const QString& objeto, const QString& valor) {
-    m_enUso.insert({normalizar(objeto), normalizar(valor).isEmpty() ? QStringLiteral("-") : normalizar(valor)});
+    m_tenencias.marcarEnUso(TenenciasPuesto::par(objeto, valor));
 }
 
 void clsGestorRed::DesmarcarEnUso(const QString& objeto, const QString& valor) {
-    m_enUso.remove({normalizar(objeto), normalizar(valor).isEmpty() ? QStringLiteral("-") : normalizar(valor)});
+    m_tenencias.desmarcarEnUso(TenenciasPuesto::par(objeto, valor));
+    m_perdidasAbiertas.remove(TenenciasPuesto::par(objeto, valor));
 }
 
 QString clsGestorRed::strPuestoEnMarcha(const QString& rutaBDRed, QString* fallo) {

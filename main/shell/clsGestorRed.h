@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/shell/SenalPuesto.h"
+#include "main/shell/TenenciasPuesto.h"
 #include "platform/fs/sharedfolder.h"
 
 #include <QSet>
@@ -78,7 +79,9 @@ public:
     // Why the last connect failed, so that callers tell a lock database held by
     // another workstation from one that is missing or damaged.
     // Ajeno: a link or a foreign file where the lock database's lock file goes.
-    enum class FalloConexion { Ninguno, SinUsuario, SinRuta, EnUso, NoExiste, Danada, Ajeno, NoAbre };
+    // Perdido: this workstation was taken for gone (stopped, asleep, cut
+    // off) and another holds now what it held, or it cannot prove it does not.
+    enum class FalloConexion { Ninguno, SinUsuario, SinRuta, EnUso, NoExiste, Danada, Ajeno, NoAbre, Perdido };
 
     explicit clsGestorRed(const QString& carpetaPrograma);
     ~clsGestorRed();
@@ -122,8 +125,26 @@ public:
     // it and not found under another's name since).
     bool booRetiene(const QString& objeto, const QString& valor) const;
     // Says why the last connect or lock failed (the lock database in use,
-    // missing, or damaged), as the start says it; nothing for other reasons.
+    // missing, or damaged, or what this workstation lost), as the start says
+    // it; nothing for other reasons.
     void AvisarFallo() const;
+
+    // The fence before every write of this workstation (a lock row, or a
+    // write transaction on the user's database): true when it has been
+    // itself all along since it last wrote (its renewals never interrupted
+    // for half a lapse or more, by the clock that counts the machine's
+    // sleep; its sign its own; its connection never lost). Where any of
+    // these failed it first proves, by its identity, each place and value it
+    // holds; false when another holds one of them now, or it cannot be
+    // proved: strPerdido() says what (lost values are let go: it then holds
+    // only what it proved). Never waits for its sign's renewals.
+    bool booVallar();
+    QString strPerdido() const { return m_strPerdido; }
+    // The fence as the user's database asks it as a write begins: raises a
+    // vb::Error (dao::jet::LockedByUser) whose text says what was lost, and
+    // while a value lost stays open in a window (not yet let go), what that
+    // window would write.
+    void VallarEscritura();
     bool booGestionRed() const { return m_booGestionRed; }
     QString strCarpetaUsuarios() const { return m_strCarpetaUsuarios; }
     QString strFicheroConfigRed() const { return m_strFicheroConfigRed; }
@@ -175,7 +196,8 @@ private:
     bool booNombradaPorOtro(const QString& nombre);
     bool booCarpetaNombrada(const fs::Folder& arriba, const QString& nombre) const;
     bool booReabrirCarpeta();
-    void ComprobarSenal();
+    void AnotarPerdidas(const QList<std::pair<Par, QString>>& perdidas, const QString& puesto);
+    QString strTitularDicho(const QString& usuario);
     QString strQuienTieneFichero(int dirfd, const QString& nombre, const QString& ruta) const;
     void BorrarIdos();
     bool booReconectarCompartido();
@@ -196,7 +218,7 @@ private:
     QString strParaUsuario(QString texto) const;
     bool booMirarBase(struct stat& st) const;
     QString strBloqueoAjeno() const;
-    bool SoltarMias(const std::function<bool(const Par&)>& cuales);
+    bool SoltarMias(const std::function<bool(const Par&)>& cuales = {});
     void BorrarAjenasEnExclusiva();
     bool BorrarDondeMios(const QString& condicion, const QVariantList& valores, bool conservarEnUso);
     bool booInsertar(const QString& objeto, const QString& valor);
@@ -232,8 +254,19 @@ private:
     QString m_strUsuarioenLinea;
     FalloConexion m_falloConexion = FalloConexion::Ninguno;
     QString m_strFallo;  // the foreign file found at a lock name, or why the lock database did not open
-    QSet<Par> m_enUso;
-    QSet<Par> m_mias;  // the rows this workstation holds
+    // The rows this workstation holds, under its identity for this life.
+    TenenciasPuesto m_tenencias;
+    // The fence: in doubt since its renewals, its sign or its connection
+    // failed, until a proof; lost values a window may still hold open; what
+    // the last fence found.
+    bool m_booEnDuda = false;
+    bool m_booSinConexion = false;
+    bool m_booVallando = false;
+    bool m_booSinProbar = false;  // the last fence could not prove (no lock database): nothing said lost
+    bool m_booMudando = false;
+    QSet<Par> m_perdidasAbiertas;
+    QList<std::pair<Par, QString>> m_perdidasAlConectar;
+    QString m_strPerdido;
     // The names rows stand under, read once for a start's choice of its name.
     QSet<QString> m_conFilas;
     bool m_booConFilasLeidas = false;

@@ -2,6 +2,8 @@
 
 #include "platform/dao/busywait.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/textcollation.h"
+#include "platform/dao/transactions.h"
 #include "platform/dao/vfs.h"
 #include "platform/held/held.h"
 #include "platform/vb/strings.h"
@@ -64,6 +66,23 @@ std::atomic<int> writeTransactions{0};
 }  // namespace
 
 int openWriteTransactions() { return writeTransactions.load(std::memory_order_acquire); }
+
+namespace {
+WriteGuard& writeGuard() {
+    static WriteGuard guard;
+    return guard;
+}
+}  // namespace
+
+void guardWrite(const Connection& connection, sqlite3_stmt* stmt) {
+    const WriteGuard& guard = writeGuard();
+    if (!guard || connection.readOnly()) return;
+    if (stmt && (connection.inTransaction() || sqlite3_stmt_readonly(stmt))) return;
+    // BEGIN IMMEDIATE counts as a write to the engine: BeginTrans asked already.
+    if (stmt && leadingKeyword(QString::fromUtf8(sqlite3_sql(stmt))).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
+        return;
+    guard(connection.path());
+}
 
 bool Lease::step() {
     m_connection->requireNotWaiting();
@@ -380,3 +399,9 @@ void Connection::giveBack(sqlite3_stmt* stmt, CachedStatement* entry) {
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+void setWriteGuard(WriteGuard guard) { detail::writeGuard() = std::move(guard); }
+
+}  // namespace dao

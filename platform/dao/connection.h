@@ -182,6 +182,9 @@ private:
 
 // The write transactions of this process's connections open now.
 int openWriteTransactions();
+// Asks the write guard (transactions.h) before `stmt` writes on `connection`
+// outside a transaction (a null `stmt` for a write transaction that begins).
+void guardWrite(const Connection& connection, sqlite3_stmt* stmt);
 
 // A column's value as the engine gives it, before it is made a QVariant: a
 // number in place, a text (UTF-8) or bytes by their address, which whoever

@@ -47,6 +47,7 @@ void Database::Execute(const QString& sql, const QVariantList& params, int optio
     if (leadingKeyword(sql).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
         throw jetError(jet::ExecuteSelect);
     detail::Lease lease = c.prepare(withTextCollation(sql), params);
+    detail::guardWrite(c, lease.get());
     // SQLite runs each statement under its own statement journal: a failure on
     // any row undoes the rows before it, so the statement applies whole or not
     // at all whatever the options say.
@@ -201,6 +202,7 @@ int openWriteTransactions() { return detail::openWriteTransactions(); }
 void Database::BeginTrans() {
     detail::Connection& c = connection();
     if (c.inTransaction()) throw jetError(jet::InvalidOperation);
+    detail::guardWrite(c, nullptr);
     // Take the write lock at once: a read lock upgraded later can meet another
     // writer and fail without waiting.
     Execute(c.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));

@@ -30,6 +30,7 @@ constexpr long DatabaseExists = 3204;
 constexpr long RelatedRecordsExist = 3200;    // delete or change of a parent that has children
 constexpr long RelatedRecordRequired = 3201;  // a child without its parent
 constexpr long LockedByOther = 3218;          // busy beyond the wait
+constexpr long LockedByUser = 3260;           // refused before it wrote: what it would write is another's (its text says whose)
 constexpr long InvalidOperation = 3219;
 constexpr long ItemNotFound = 3265;           // a name missing from a collection
 constexpr long FieldRequired = 3314;          // NULL in a NOT NULL column

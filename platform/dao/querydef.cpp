@@ -74,6 +74,7 @@ std::shared_ptr<Recordset> QueryDef::OpenRecordset(int type, int options) {
 void QueryDef::Execute(int options) {
     requireOpen();
     detail::Lease lease = m_connection->prepare(m_sql, boundValues());
+    detail::guardWrite(*m_connection, lease.get());
     while (lease.step()) {
     }
     m_connection->lastChanges = sqlite3_changes(m_connection->handle());

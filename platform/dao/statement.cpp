@@ -57,6 +57,7 @@ void Statement::Execute() {
     c.requireOpen();
     c.requireNotWaiting();
     if (m_missing > 0) throw jetError(jet::TooFewParameters, QString::fromUtf8(sqlite3_sql(m_stmt)));
+    detail::guardWrite(c, m_stmt);
     // Whatever the run's end, the next one binds every value again.
     const auto fin = qScopeGuard([this] {
         sqlite3_reset(m_stmt);

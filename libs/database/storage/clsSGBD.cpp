@@ -65,6 +65,8 @@ bool clsSGBD::booEjecutarSQL(const SentenciaSQL& sql, bool mensaje, bool mensaje
         // program's words; the statement's own faults keep the engine's text.
         if (!dao::errorFile(e).isEmpty() && !MensajesPrograma::booFalloDeSentencia(e))
             m_strMotivoUltimoError = MensajesPrograma::strMotivoBD(e, QString());
+        // Refused before it wrote, in the words of whoever refused it.
+        if (e.number() == dao::jet::LockedByUser) m_strMotivoUltimoError = e.description();
     } catch (const std::exception& e) {
         m_lngUltimoError = qint32(dao::jet::ReservedError);
         m_strUltimoError = QString::fromLocal8Bit(e.what());

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -320,7 +321,7 @@ TEST_F(Senales, ALockDatabaseHeldForTenLapsesTakesNothingFromALiveHolder) {
         EXPECT_EQ(b.orden("EXCL"), "NO");
         EXPECT_EQ(b.orden("LOCK DECLARANTE 11111111H"), "NO Usuario_0001.TXT");
         EXPECT_EQ(a.orden("LOCK DECLARANTE 22222222J"), "OK");
-        EXPECT_EQ(filas(bd, "SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE' ORDER BY VALOR"),
+        EXPECT_EQ(filas(bd, "SELECT VALOR, " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE' ORDER BY VALOR"),
                   (QStringList{"11111111H|Usuario_0001.TXT", "22222222J|Usuario_0001.TXT"}));
         a.terminar();
         b.terminar();
@@ -360,7 +361,9 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
     for (const QString& n : QDir(oficina + "/_Usuarios").entryList({"Senal_*.TXT"}, QDir::Files)) {
         QFile f(oficina + "/_Usuarios/" + n);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        if (f.readAll().contains("Usuario_0001.TXT")) ASSERT_TRUE(QFile::remove(f.fileName()));
+        if (f.readAll().contains("Usuario_0001.TXT")) {
+            ASSERT_TRUE(QFile::remove(f.fileName()));
+        }
     }
     ASSERT_TRUE(filas(bd, "SELECT 1").size() == 1);
     {
@@ -369,16 +372,138 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
         bdx->Close();
     }
     ASSERT_TRUE(a.senal(SIGCONT));
+    // Its next lock is a write: refused with one box that names what it
+    // lost and who holds it now; the one after is granted.
     a.enviar("LOCK DECLARANTE 33333333P");
     const QStringList lineas = a.lineasHasta({"OK", "NO ", "FAILED"});
-    ASSERT_GE(lineas.size(), 2) << lineas.join(" | ").toStdString();
-    EXPECT_TRUE(lineas.first().startsWith("BOX Este puesto ha estado ")) << lineas.join(" | ").toStdString();
-    EXPECT_TRUE(lineas.first().contains("DECLARANTE 11111111H (Usuario_0002.TXT)")) << lineas.join(" | ").toStdString();
-    EXPECT_EQ(lineas.last(), "OK");
+    ASSERT_EQ(lineas.size(), 2) << lineas.join(" | ").toStdString();
+    EXPECT_TRUE(lineas.first().startsWith("BOX Este puesto ha estado detenido")) << lineas.join(" | ").toStdString();
+    EXPECT_TRUE(lineas.first().contains("DECLARANTE 11111111H, que ahora tiene el puesto Usuario_0002.TXT ("))
+        << lineas.join(" | ").toStdString();
+    EXPECT_EQ(lineas.last(), "FAILED LOST");
+    EXPECT_EQ(a.orden("LOCK DECLARANTE 33333333P"), "OK");
     // Its sign is back: the other is refused what it still holds.
     EXPECT_EQ(b.orden("LOCK DECLARANTE 22222222J"), "NO Usuario_0001.TXT");
     a.terminar();
     b.terminar();
+}
+
+// A user database of the group in the shared folder `oficina` (as a start
+// places it), holding the person `nif` saved as `nombre`.
+void bdUsuarioDelGrupo(const QString& oficina, const QString& nif, const QString& nombre) {
+    const QString ruta = oficina + "/DA130D14.MDB";
+    shelltest::crearBDEscritura(ruta, 1, QStringLiteral("INSERT INTO PERSONAS VALUES ('%1', '%2');").arg(nif, nombre));
+    ASSERT_EQ(::chown(enc(ruta).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(enc(ruta).constData(), 0660), 0);
+}
+
+// Sends `senal` to the workstation and to every process it started (on a
+// machine of its own, the workstation is the starter's child).
+void senalAlArbol(const Puesto& p, int senal) {
+    std::vector<qint64> arbol{p.pid()};
+    for (size_t i = 0; i < arbol.size(); ++i) {
+        QFile hijos(QStringLiteral("/proc/%1/task/%1/children").arg(arbol[i]));
+        if (!hijos.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& h : hijos.readAll().split(' '))
+            if (const qint64 pid = h.trimmed().toLongLong(); pid > 0) arbol.push_back(pid);
+    }
+    for (const qint64 pid : arbol)
+        if (pid > 0) ::kill(pid_t(pid), senal);
+}
+
+// A holder on its own machine, through its own mount, opens declarant X and
+// is stopped (SIGSTOP) with an edit not yet saved. Another workstation,
+// through the other mount, takes X and saves a change: it took the stopped
+// one's own place (the same slot file, after waiting for it), or another
+// place (a co-worker removed the stopped one's slot and sign; exclusive use
+// then cleared the table). Resumed, the first one's save is refused with one
+// box naming X and the workstation that holds it now, nothing written (the
+// other's change stays); it refuses again while X stays open; letting go of
+// X deletes none of the other's rows; X is then refused to it, held by one
+// workstation alone. A few rounds of each at a short renewal period.
+TEST_F(Senales, AStoppedHoldersSaveAfterAnotherTookItsDeclarantIsRefusedNamingTheHolder) {
+    // Each mount reads what the other wrote (no page kept by this machine),
+    // as two machines' clients of a network file system see each other's
+    // writes once they read again.
+    DosMontajes m;
+    if (const QString falta = m.montar(QStringLiteral("-o direct_io")); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("100"));
+    const QString x = QStringLiteral("12345678Z");
+    for (const bool mismoPuesto : {true, false}) {
+        for (int ronda = 0; ronda < 2; ++ronda) {
+            SCOPED_TRACE(mismoPuesto ? "it took the same place" : "it took another place");
+            SCOPED_TRACE(ronda);
+            const QString oficina = QStringLiteral("p%1_%2").arg(int(mismoPuesto)).arg(ronda);
+            ASSERT_NO_FATAL_FAILURE(m.oficina(oficina));
+            const QString compartida = m.fuente + "/" + oficina;
+            ASSERT_NO_FATAL_FAILURE(bdUsuarioDelGrupo(compartida, x, QStringLiteral("ANTES")));
+            const auto bdPor = [&](int i) { return m.montajes[i] + "/" + oficina + "/DA130D14.MDB"; };
+            std::unique_ptr<Puesto> a, b;
+            {
+                testsupport::ScopedEnv bd("GQ_HELPER_USER_DB", bdPor(0));
+                a = puesto(m.montajes[0], oficina, 61001);
+            }
+            ASSERT_EQ(a->linea(), "SLOT Usuario_0001.TXT");
+            ASSERT_EQ(a->orden("LOCK DECLARANTE " + x), "OK");
+            senalAlArbol(*a, SIGSTOP);
+            if (!mismoPuesto) {
+                for (const QString& n : QDir(compartida + "/_Usuarios").entryList(QDir::Files))
+                    ASSERT_TRUE(QFile::remove(compartida + "/_Usuarios/" + n)) << n.toStdString();
+            }
+            {
+                testsupport::ScopedEnv bd("GQ_HELPER_USER_DB", bdPor(1));
+                b = puesto(m.montajes[1], oficina, 61002);
+            }
+            const QStringList arranque = b->lineasHasta({"SLOT ", "FAILED "});
+            const QString slotB = arranque.value(arranque.size() - 1).mid(5);
+            ASSERT_EQ(slotB, QString(mismoPuesto ? "Usuario_0001.TXT" : "Usuario_0002.TXT"))
+                << arranque.join(" | ").toStdString();
+            if (!mismoPuesto) {
+                ASSERT_EQ(b->orden("EXCL"), "OK");
+                ASSERT_EQ(b->orden("SHARED"), "OK");
+            }
+            ASSERT_EQ(b->orden("LOCK DECLARANTE " + x), "OK");
+            ASSERT_EQ(b->orden("SAVE " + x + " DE_B"), "OK");
+
+            senalAlArbol(*a, SIGCONT);
+            a->enviar("SAVE " + x + " DE_A");
+            const QStringList guardado = a->lineasHasta({"OK", "REFUSED"});
+            const QString todo = guardado.join(" | ");
+            ASSERT_EQ(guardado.size(), 2) << todo.toStdString();
+            EXPECT_TRUE(guardado.first().startsWith("BOX Este puesto ha estado detenido")) << todo.toStdString();
+            EXPECT_TRUE(guardado.first().contains("DECLARANTE " + x + ", que ahora tiene el puesto " + slotB + " (cuenta "))
+                << todo.toStdString();
+            EXPECT_TRUE(guardado.first().contains("No se ha grabado nada")) << todo.toStdString();
+            EXPECT_EQ(guardado.last(), "REFUSED");
+            EXPECT_EQ(b->orden("READ " + x), "NAME DE_B");
+            // Still open in its window: refused again, once.
+            a->enviar("SAVE " + x + " DE_A");
+            const QStringList otra = a->lineasHasta({"OK", "REFUSED"});
+            ASSERT_EQ(otra.size(), 2) << otra.join(" | ").toStdString();
+            EXPECT_TRUE(otra.first().contains("ya no tiene DECLARANTE " + x)) << otra.join(" | ").toStdString();
+            EXPECT_EQ(b->orden("READ " + x), "NAME DE_B");
+
+            // Its window closed: its release leaves the other's row, and X is the other's.
+            EXPECT_EQ(a->orden("UNLOCK DECLARANTE"), "OK");
+            const QString bdRed = compartida + "/GQ130N14.MDB";
+            const QStringList filasX = filas(bdRed, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'");
+            ASSERT_EQ(filasX.size(), 1);
+            EXPECT_TRUE(filasX.first().startsWith(slotB + " ")) << filasX.first().toStdString();
+            EXPECT_EQ(a->orden("LOCK DECLARANTE " + x), "NO " + slotB);
+            // Its place is its own: another one's, where the other took its own.
+            const QString slotA = a->orden("SLOT");
+            if (mismoPuesto) {
+                EXPECT_NE(slotA, "SLOT " + slotB);
+            }
+            EXPECT_EQ(filas(bdRed, "SELECT COUNT(*) FROM BLOQUEOS WHERE OBJETO='PUESTO' AND VALOR='" + slotB + "'"),
+                      QStringList{"1"});
+            a->terminar();
+            EXPECT_EQ(filas(bdRed, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), filasX);
+            EXPECT_TRUE(QFileInfo::exists(compartida + "/_Usuarios/" + slotB));
+            EXPECT_EQ(b->orden("SAVE " + x + " OTRA_DE_B"), "OK");
+            b->terminar();
+        }
+    }
 }
 
 // One bindfs mount that forwards every process's POSIX locks as its own
@@ -399,6 +524,44 @@ TEST_F(Senales, AMountWhoseLocksDoNotKeepProcessesApartIsRefused) {
         EXPECT_EQ(rehusado.contains(MensajesPrograma::texto(MensajesPrograma::Id::SistemaSinCerrojos)), reenvia)
             << rehusado.toStdString();
         EXPECT_EQ(QDir(m.fuente).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A workstation's own sign removed, or written over (as a looker marks one
+// it judged gone): its next renewal puts it back (under its name, with its
+// content) and keeps the interruption for the next who asks, once.
+TEST(SenalPropia, ASignRemovedOrWrittenOverIsPutBackAndCountsAsAnInterruption) {
+    testsupport::ScopedEnv periodo("GQ130_VIGENCIA_PUESTO_MS", QStringLiteral("20"));
+    testsupport::TempFolder carpeta;
+    const fs::Folder usuarios = fs::Folder::open(carpeta.path(""), fs::Kind::AsFound);
+    ASSERT_TRUE(usuarios.valid());
+    SenalPropia senal;
+    ASSERT_TRUE(senal.publicar(usuarios));
+    senal.nombrar(QStringLiteral("Usuario_0001.TXT"), QStringLiteral("7"), 1);
+    const QString fichero = carpeta.path(senal.fichero());
+    const auto contenido = [&] {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(senal.tomarInterrupcion());
+    for (const bool quitada : {true, false}) {
+        SCOPED_TRACE(quitada ? "removed" : "written over");
+        if (quitada) {
+            ASSERT_TRUE(QFile::remove(fichero));
+        } else {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray("GQ130-SENAL IDA\n").leftJustified(256, ' '));
+        }
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return contenido().contains("Usuario_0001.TXT 7 1 ") && senal.sigueNombrada(); }, "the sign put back"));
+        EXPECT_EQ(carpeta.path(senal.fichero()), fichero);
+        EXPECT_TRUE(senal.tomarInterrupcion());
+        EXPECT_FALSE(senal.tomarInterrupcion());
     }
 }
 

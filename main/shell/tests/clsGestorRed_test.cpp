@@ -4,6 +4,7 @@
 #include "common/MensajesPrograma.h"
 #include "main/shell/tests/shelltestsupport.h"
 #include "platform/dao/jeterror.h"
+#include "platform/dao/transactions.h"
 #include "platform/fs/filelock.h"
 #include "platform/fs/sharedfolder.h"
 
@@ -14,7 +15,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -141,9 +144,13 @@ protected:
     }
     // The locks of objects; each running workstation's own row under its
     // slot's name ("PUESTO") aside.
+    // The locks with the place that holds each (its holder's life, the
+    // word after the place, left out).
     QStringList bloqueos() const {
-        return filas(bdRed(), QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO <> 'PUESTO' "
-                                             "ORDER BY OBJETO, VALOR"));
+        QStringList r = filas(bdRed(), QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO <> "
+                                                      "'PUESTO' ORDER BY OBJETO, VALOR"));
+        for (QString& f : r) f = f.section(u' ', 0, 0);
+        return r;
     }
 
     TempFolder carpeta;
@@ -855,7 +862,7 @@ TEST_F(GestorRed, ASharedFolderSwappedForALinkUnderARunningWorkstationLeadsItNow
         EXPECT_EQ(otro.orden("LOCK DECLARANTE 11111111H"), "NO " + red.strFicheroUsuario());
         EXPECT_TRUE(bloquear("22222222J"));
         red.Desbloquear("DECLARANTE", "22222222J");
-        EXPECT_EQ(filas(apartada, "SELECT VALOR, USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
+        EXPECT_EQ(filas(apartada, "SELECT VALOR, " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
                   QStringList{"11111111H|" + red.strFicheroUsuario()});
     } else {
         EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("FAILED "));
@@ -974,7 +981,7 @@ TEST_F(GestorRed, TwoAccountsOfOneGroupProveEachOtherAliveOrGoneByTheirSlots) {
         }
         EXPECT_EQ(shelltest::filas(bd, "SELECT OBJETO, VALOR FROM BLOQUEOS ORDER BY OBJETO"),
                   (QStringList{"DECLARANTE|11111111H", "PUESTO|" + nombres[1]}));
-        EXPECT_EQ(shelltest::filas(bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
+        EXPECT_EQ(shelltest::filas(bd, "SELECT " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{nombres[1]});
         const QStringList quedan = (modoCarpeta & S_ISVTX) ? QStringList{nombres[0], nombres[1]} : QStringList{nombres[1]};
         EXPECT_EQ(sinSenales(QDir(usuariosRed).entryList(QDir::Files)), quedan);
         // A third start of Ana's account in the sticky folder takes her dead slot over.
@@ -1218,7 +1225,7 @@ TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
             EXPECT_EQ(titular.orden("LOCK DECLARANTE 11111111H"), "OK");
             const QString ahora = titular.orden("SLOT").mid(5);
             EXPECT_NE(ahora, otro.orden("SLOT").mid(5));
-            EXPECT_EQ(shelltest::filas(d.bd, "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{ahora});
+            EXPECT_EQ(shelltest::filas(d.bd, "SELECT " PUESTO_DE_FILA " FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"), QStringList{ahora});
             EXPECT_EQ(shelltest::filas(d.bd, "SELECT VALOR FROM BLOQUEOS WHERE OBJETO='PUESTO' ORDER BY VALOR").size(), 2);
             otro.terminar();
         }
@@ -2108,4 +2115,122 @@ TEST_F(GestorRed, AWorkstationThatTookOverAPlaceIsNamedAsItself) {
     EXPECT_FALSE(todo.contains("Un proceso que no es un puesto")) << todo.toStdString();
     EXPECT_TRUE(lineas.value(lineas.size() - 1).startsWith("FAILED ")) << todo.toStdString();
     b->terminar();
+}
+
+namespace {
+
+// The clock the fence times its own renewals by, moved on as a machine's
+// sleep moves it while this process's steady clock stands still.
+std::atomic<qint64> sueno{0};
+qint64 relojConSueno() {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000 + sueno.load();
+}
+
+}  // namespace
+
+// A machine that slept past half a lapse (the clock that counts the sleep
+// moved on, the steady clock not): the next write proves first. Meanwhile
+// another took its declarant: the lock manager's fence refuses, naming the
+// declarant and its holder; a write on the user's database through the
+// write guard is refused with that text and writes nothing, and again while
+// the declarant stays open; once let go, writes go on. Without the sleep
+// nothing is proved (a row changed by hand is not looked at).
+TEST_F(GestorRed, AMachineThatSleptPastHalfALapseProvesWhatItHoldsBeforeItWrites) {
+    sueno = 0;
+    senal::setRelojVida(relojConSueno);
+    struct Devolver {
+        ~Devolver() {
+            senal::setRelojVida(nullptr);
+            dao::setWriteGuard({});
+        }
+    } devolver;
+    auto red = arrancar();
+    ASSERT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+    ASSERT_TRUE(red->booBloquear("DECLARANTE", "22222222J"));
+    {
+        auto bd = dao::DBEngine().OpenDatabase(bdRed());
+        bd->Execute("UPDATE BLOQUEOS SET USUARIO='Usuario_0099.TXT OTRAVIDA' WHERE VALOR='11111111H'");
+        bd->Close();
+    }
+    const QString usuario = carpeta.path("trabajo/DA130D14.MDB");
+    shelltest::crearBDEscritura(usuario, 1);
+    dao::setWriteGuard([&](const QString& ruta) {
+        if (ruta == usuario) red->VallarEscritura();
+    });
+    auto bd = dao::DBEngine().OpenDatabase(usuario);
+    const auto grabar = [&](const QString& nif) {
+        try {
+            bd->Execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, 'X')", {nif});
+            return QString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), dao::jet::LockedByUser);
+            return e.description();
+        }
+    };
+    EXPECT_TRUE(red->booVallar());
+    EXPECT_EQ(grabar("1"), QString());
+
+    sueno = senal::msLapso() / 2 + 1000;
+    const QString texto = grabar("2");
+    EXPECT_TRUE(texto.startsWith("Este puesto ha estado detenido, suspendido o sin acceso a la carpeta compartida"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("DECLARANTE 11111111H, que ahora tiene el puesto Usuario_0099.TXT")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("22222222J")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("No se ha grabado nada")) << texto.toStdString();
+    EXPECT_FALSE(red->booRetiene("DECLARANTE", "11111111H"));
+    EXPECT_TRUE(red->booRetiene("DECLARANTE", "22222222J"));
+    // Still open: refused again, naming it.
+    EXPECT_TRUE(grabar("3").contains("ya no tiene DECLARANTE 11111111H")) << grabar("3").toStdString();
+    EXPECT_EQ(filas(usuario, "SELECT NIF FROM PERSONAS ORDER BY NIF"), QStringList{"1"});
+    // Let go by its window: writes go on; its release leaves the other's row.
+    red->Desbloquear("DECLARANTE", QString());
+    EXPECT_EQ(grabar("4"), QString());
+    EXPECT_EQ(filas(usuario, "SELECT NIF FROM PERSONAS ORDER BY NIF"), (QStringList{"1", "4"}));
+    EXPECT_EQ(filas(bdRed(), "SELECT USUARIO FROM BLOQUEOS WHERE OBJETO='DECLARANTE'"),
+              QStringList{"Usuario_0099.TXT OTRAVIDA"});
+    bd->Close();
+}
+
+// A workstation that lost its connection to the lock database (it could not
+// get back in after a refused exclusive connect) and was then stopped; a
+// co-worker removed its slot and its sign, and another workstation, given
+// exclusive use, took its declarant. Resumed, it puts its sign back, and at
+// its next lock says once what it lost and who holds it (never that its
+// file system does not carry locks, nor that it has no place); the lock
+// after that is granted, and the declarant is held by one workstation alone.
+TEST_F(GestorRed, AWorkstationThatLostItsConnectionIsToldWhatItLostAtItsNextLock) {
+    QString slotA;
+    auto a = otroPuesto(&slotA);
+    ASSERT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "OK");
+    ASSERT_EQ(a->orden("USE DECLARANTE 11111111H"), "OK");
+    const QString aparte = carpeta.path("aparte.MDB");
+    ASSERT_TRUE(QFile::rename(bdRed(), aparte));
+    EXPECT_EQ(a->orden("EXCL"), "NO");
+    EXPECT_EQ(a->orden("WHY"), "MISSING DISCONNECTED");
+    ASSERT_TRUE(QFile::rename(aparte, bdRed()));
+    ASSERT_TRUE(a->senal(SIGSTOP));
+    for (const QString& n : QDir(usuarios()).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(usuarios() + "/" + n));
+    auto red = arrancar();
+    ASSERT_TRUE(red->booConectarAccesoExclusivo());
+    ASSERT_TRUE(red->booConectarAccesoCompartido());
+    ASSERT_TRUE(red->booBloquear("DECLARANTE", "11111111H"));
+    ASSERT_TRUE(a->senal(SIGCONT));
+
+    a->enviar("LOCK DECLARANTE 22222222J");
+    const QStringList lineas = a->lineasHasta({"OK", "NO ", "FAILED"});
+    const QString todo = lineas.join(" | ");
+    ASSERT_EQ(lineas.size(), 2) << todo.toStdString();
+    EXPECT_TRUE(lineas.first().contains("DECLARANTE 11111111H, que ahora tiene el puesto " + red->strFicheroUsuario()))
+        << todo.toStdString();
+    EXPECT_FALSE(todo.contains("no lleva los bloqueos")) << todo.toStdString();
+    EXPECT_FALSE(todo.contains("dado de alta")) << todo.toStdString();
+    EXPECT_EQ(lineas.last(), "FAILED LOST");
+    EXPECT_EQ(a->orden("LOCK DECLARANTE 22222222J"), "OK");
+    EXPECT_EQ(a->orden("LOCK DECLARANTE 11111111H"), "NO " + red->strFicheroUsuario());
+    EXPECT_EQ(bloqueos(), (QStringList{"DECLARANTE|11111111H|" + red->strFicheroUsuario(),
+                                       "DECLARANTE|22222222J|" + a->orden("SLOT").mid(5)}));
+    a->terminar();
+    EXPECT_EQ(bloqueos(), QStringList{"DECLARANTE|11111111H|" + red->strFicheroUsuario()});
 }

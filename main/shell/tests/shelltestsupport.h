@@ -30,6 +30,9 @@ inline void crearBD(const QString& ruta, const QString& script) {
     bd->Close();
 }
 
+// In a lock row's holder, the place alone (the word before its life).
+#define PUESTO_DE_FILA "substr(USUARIO, 1, instr(USUARIO || ' ', ' ') - 1)"
+
 inline void crearBDBloqueos(const QString& ruta) {
     crearBD(ruta, QStringLiteral("CREATE TABLE BLOQUEOS (OBJETO TEXT(50) NOT NULL, VALOR TEXT(50) NOT NULL, "
                                  "USUARIO TEXT(50), PRIMARY KEY (OBJETO, VALOR));"));

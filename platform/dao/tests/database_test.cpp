@@ -368,3 +368,68 @@ TEST_F(DaoTest, PreparedStatementRunsAgainWithEveryValueBound) {
     EXPECT_EQ(errorOf([&] { insertar->Execute(); }), jet::ObjectClosed);
     insertar.reset();  // after the close: nothing left to let go
 }
+
+// The write guard is asked once as each write begins (a write transaction's
+// start, a statement that writes outside one: Execute, a prepared
+// statement, a stored query), never for a read, a statement inside a
+// transaction or a database opened read-only; its refusal fails the call
+// with its error and nothing is written.
+TEST_F(DaoTest, TheWriteGuardIsAskedAsEachWriteBeginsAndItsRefusalWritesNothing) {
+    auto db = makeDatabase();
+    QStringList preguntas;
+    bool rehusar = false;
+    dao::setWriteGuard([&](const QString& ruta) {
+        preguntas << ruta;
+        if (rehusar) throw vb::Error(jet::LockedByUser, QStringLiteral("ya no es suyo"));
+    });
+    struct Quitar {
+        ~Quitar() { dao::setWriteGuard({}); }
+    } quitar;
+    auto sentencia = db->Prepare("INSERT INTO PERSONAS VALUES (?, 'P')");
+    const struct {
+        const char* nombre;
+        int preguntas;
+        std::function<void()> escribir;
+    } casos[] = {
+        {"execute", 1, [&] { db->Execute("INSERT INTO PERSONAS VALUES ('E', 'Uno')"); }},
+        {"transaction", 1,
+         [&] {
+             db->BeginTrans();
+             db->Execute("INSERT INTO PERSONAS VALUES ('T1', 'Uno')");
+             db->Execute("INSERT INTO PERSONAS VALUES ('T2', 'Dos')");
+             db->CommitTrans();
+         }},
+        {"prepared", 1,
+         [&] {
+             sentencia->Bind(1, QStringLiteral("S"));
+             sentencia->Execute();
+         }},
+        {"stored query", 1, [&] { db->CreateQueryDef(QString(), "DELETE FROM PERSONAS WHERE NIF = 'NADIE'")->Execute(); }},
+        {"read", 0, [&] { countOf(*db, "SELECT COUNT(*) FROM PERSONAS"); }},
+    };
+    for (const bool r : {false, true}) {
+        rehusar = r;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            SCOPED_TRACE(r ? "refused" : "let through");
+            preguntas.clear();
+            const long antes = countOf(*db, "SELECT COUNT(*) FROM PERSONAS");
+            const long error = errorOf(c.escribir);
+            EXPECT_EQ(preguntas, QStringList(size_t(c.preguntas), path()));
+            EXPECT_EQ(error, r && c.preguntas ? jet::LockedByUser : 0);
+            if (r) {
+                EXPECT_EQ(countOf(*db, "SELECT COUNT(*) FROM PERSONAS"), antes);
+            }
+            if (db->inTransaction()) db->Rollback();
+            rehusar = false;
+            db->Execute("DELETE FROM PERSONAS");
+            rehusar = r;
+        }
+    }
+    db->Close();
+    auto lectura = engine.OpenDatabase(path(), false, true);
+    preguntas.clear();
+    rehusar = true;
+    EXPECT_NE(errorOf([&] { lectura->Execute("DELETE FROM PERSONAS"); }), jet::LockedByUser);
+    EXPECT_TRUE(preguntas.isEmpty());
+}

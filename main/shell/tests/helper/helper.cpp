@@ -22,6 +22,12 @@
 //                           input and waits for it as the program waits for
 //                           its print module (no event loop meanwhile):
 //                           prints "WAITING", then "ENDED" once it ended
+//   SAVE <nif> <name>       with GQ_HELPER_USER_DB=<database> in its environment:
+//                           writes the name of the person <nif> there in one
+//                           transaction, the lock manager's fence installed as
+//                           the program installs it: prints "OK", or the box the
+//                           save road shows ("BOX <text>") and "REFUSED"
+//   READ <nif>              prints "NAME <name>" as that database has it now
 //   QUIT                    ends, letting its slot go
 // Boxes are printed as "BOX <text>" and answered with their default button
 // (a question "Yes", or "No" with GQ_HELPER_ANSWER_NO=1); a wait is printed
@@ -41,6 +47,7 @@
 #include "main/shell/clsGestorRed.h"
 #include "platform/dao/database.h"
 #include "platform/dao/dbengine.h"
+#include "platform/dao/transactions.h"
 #include "platform/fs/sharedfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/error.h"
@@ -94,6 +101,7 @@ const char* motivo(clsGestorRed::FalloConexion f) {
     case clsGestorRed::FalloConexion::SinUsuario: return "NO-SLOT";
     case clsGestorRed::FalloConexion::Ajeno: return "FOREIGN";
     case clsGestorRed::FalloConexion::NoAbre: return "NOT-OPENED";
+    case clsGestorRed::FalloConexion::Perdido: return "LOST";
     case clsGestorRed::FalloConexion::Ninguno: return "NONE";
     default: return "OTHER";
     }
@@ -164,6 +172,14 @@ int main(int argc, char** argv) {
         while (::access(barrera.constData(), F_OK) != 0) ::usleep(200);
     }
     std::unique_ptr<clsGestorRed> puesto = arrancar();
+    // GQ_HELPER_USER_DB=<database>: a user database its writes are fenced on.
+    const QString bdUsuario = qEnvironmentVariable("GQ_HELPER_USER_DB");
+    std::shared_ptr<dao::Database> usuario;
+    if (!bdUsuario.isEmpty()) {
+        dao::setWriteGuard([&puesto, bdUsuario](const QString& ruta) {
+            if (ruta == bdUsuario && puesto) puesto->VallarEscritura();
+        });
+    }
 
     // One command a line, read as it comes while the event loop runs.
     const auto obedecer = [&](const std::string& line) -> bool {
@@ -181,10 +197,37 @@ int main(int argc, char** argv) {
             return true;
         }
         clsGestorRed& red = *puesto;
-        if (command == "LOCK") {
+        if (command == "SAVE" || command == "READ") {
+            const bool guardado = ui::trapErrors(QStringLiteral("Grabar"), false, [&] {
+                if (!usuario) usuario = dao::DBEngine().OpenDatabase(bdUsuario, false, false);
+                if (command == "READ") {
+                    auto rs = usuario->OpenRecordset(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE NIF=?"),
+                                                     {QString::fromStdString(object)}, dao::dbOpenSnapshot);
+                    std::cout << "NAME " << (rs->Eof() ? std::string() : rs->Fields(0).Value().toString().toStdString())
+                              << std::endl;
+                    return true;
+                }
+                usuario->BeginTrans();
+                try {
+                    usuario->Execute(QStringLiteral("DELETE FROM PERSONAS WHERE NIF=?"), {QString::fromStdString(object)});
+                    usuario->Execute(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"),
+                                     {QString::fromStdString(object), QString::fromStdString(value)});
+                    usuario->CommitTrans();
+                } catch (...) {
+                    if (usuario->inTransaction()) usuario->Rollback();
+                    throw;
+                }
+                std::cout << "OK" << std::endl;
+                return true;
+            });
+            if (!guardado) std::cout << "REFUSED" << std::endl;
+        } else if (command == "LOCK") {
             const bool ok = red.booBloquear(QString::fromStdString(object), QString::fromStdString(value));
             if (ok) std::cout << "OK" << std::endl;
-            else if (red.falloConexion() != clsGestorRed::FalloConexion::Ninguno)
+            else if (red.falloConexion() == clsGestorRed::FalloConexion::Perdido) {
+                red.AvisarFallo();
+                std::cout << "FAILED LOST" << std::endl;
+            } else if (red.falloConexion() != clsGestorRed::FalloConexion::Ninguno)
                 std::cout << "FAILED " << motivo(red.falloConexion()) << std::endl;
             else std::cout << "NO " << red.strUsuarioenLinea().toStdString() << std::endl;
         } else if (command == "UNLOCK") {
@@ -240,6 +283,8 @@ int main(int argc, char** argv) {
         }
     });
     app->exec();
+    usuario.reset();
+    dao::setWriteGuard({});
     puesto.reset();
     return 0;
 }
