@@ -773,8 +773,9 @@ TEST(Restaurar, ADatabaseHeldByAnotherProcessIsToldAsHeldNamingTheHolder) {
         EXPECT_TRUE(t.startsWith("Se ha dejado de esperar a la base de datos " + bd)) << t.toStdString();
         EXPECT_FALSE(t.contains("dañada")) << t.toStdString();
         // Named with its account and its pid where the system can tell.
-        if (t.contains(" (cuenta "))
+        if (t.contains(" (cuenta ")) {
             EXPECT_TRUE(t.contains(QString(" %1)").arg(otro))) << t.toStdString();
+        }
         EXPECT_EQ(readFile(bd), original);
         EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
     }

@@ -360,7 +360,9 @@ TEST_F(Senales, AStoppedHolderIsNeverGivenAwayAndResumedSaysWhatItLost) {
     for (const QString& n : QDir(oficina + "/_Usuarios").entryList({"Senal_*.TXT"}, QDir::Files)) {
         QFile f(oficina + "/_Usuarios/" + n);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        if (f.readAll().contains("Usuario_0001.TXT")) ASSERT_TRUE(QFile::remove(f.fileName()));
+        if (f.readAll().contains("Usuario_0001.TXT")) {
+            ASSERT_TRUE(QFile::remove(f.fileName()));
+        }
     }
     ASSERT_TRUE(filas(bd, "SELECT 1").size() == 1);
     {
