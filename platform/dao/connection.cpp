@@ -67,7 +67,16 @@ int openWriteTransactions() { return writeTransactions.load(std::memory_order_ac
 
 bool Lease::step() {
     m_connection->requireNotWaiting();
-    const int rc = sqlite3_step(m_stmt);
+    int rc = sqlite3_step(m_stmt);
+    // A read-only connection's read that meets a hot journal cannot take it
+    // back itself: it has it settled (or waits for it) and reads again. Met
+    // only as a read begins, before any row: the statement starts over.
+    for (int rounds = 0; (rc & 0xff) == SQLITE_READONLY && m_connection->readOnly() &&
+                         sqlite3_extended_errcode(m_connection->m_db) == SQLITE_READONLY_ROLLBACK;) {
+        sqlite3_reset(m_stmt);
+        m_connection->settleHotJournal(rounds);
+        rc = sqlite3_step(m_stmt);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // Some failures make the engine roll the whole transaction back by
@@ -151,6 +160,19 @@ int Connection::onBusy(int count) {
     // Counted now: the engine may go on without calling again.
     waitedNow();
     return 1;
+}
+
+void Connection::settleHotJournal(int& rounds) {
+    if (!m_settle) throw withFile(jetError(jet::ReadOnlyDatabase), m_path);
+    // The first round settles at once; each later one (the database held
+    // meanwhile, or a journal hot again) waits a step of the told wait first,
+    // so that the wait bounds them all and ends them as a wait ends.
+    if (rounds > 0 && onBusy(rounds - 1) == 0) {
+        if (std::exchange(m_waitStopped, false)) throw waitStoppedError(jet::LockedByOther, m_path, m_waitUndone);
+        throw jetErrorOnFile(jet::LockedByOther, m_path);
+    }
+    ++rounds;
+    m_settle(*this);
 }
 
 void Connection::waitWhileBusy(int limitMs) {
