@@ -14,7 +14,8 @@ namespace win {
 
 // Starts the program (a path, or a name looked up in PATH) with its arguments
 // and returns its process id, or 0 when it could not be started (error says why).
-// The program stays this process's child until waitForProgram collects it.
+// The program is collected the moment it ends, waited for or not (no child
+// stays a zombie), and its end kept for waitForProgram.
 qint64 startProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
 // The same with the program's standard error going to the open file
 // `standardError` (a file the caller made and reads as the program goes),
@@ -30,7 +31,7 @@ qint64 startProgram(const QString& program, const QStringList& arguments, int st
 bool waitForProgram(qint64 pid, int* exitCode = nullptr, QString* error = nullptr);
 
 // Waits at most timeoutMs for the program's end. A program still running stays
-// ours: wait for it again later, or leave it to be collected when it ends.
+// ours: wait for it again later, or leave it: it is collected when it ends.
 enum class WaitResult { Ended, StillRunning, Failed };
 WaitResult waitForProgramFor(qint64 pid, int timeoutMs, int* exitCode = nullptr, QString* error = nullptr);
 

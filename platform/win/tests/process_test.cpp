@@ -1,4 +1,5 @@
 #include "platform/win/process.h"
+#include "platform/testmain/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,23 @@ TEST(ProcessTest, ProgramThatEndedBeforeTheWaitStillGivesItsCode) {
     int code = -1;
     EXPECT_TRUE(win::waitForProgram(pid, &code));
     EXPECT_EQ(code, 3);
+}
+
+// A program nobody waits for (a caller that stopped waiting, or never meant
+// to) is collected as it ends: no zombie stays behind it.
+TEST(ProcessTest, AProgramNobodyWaitsForLeavesNoZombie) {
+    for (const bool waitedAWhile : {false, true}) {
+        SCOPED_TRACE(waitedAWhile ? "waited for a while, then left" : "never waited for");
+        const qint64 pid = win::startProgram("sh", {"-c", "exec sleep 30"});
+        ASSERT_NE(pid, 0);
+        if (waitedAWhile) {
+            EXPECT_EQ(win::waitForProgramFor(pid, 10), win::WaitResult::StillRunning);
+        }
+        const QString estado = QStringLiteral("/proc/%1/stat").arg(pid);
+        EXPECT_TRUE(QFileInfo::exists(estado));
+        ::kill(pid_t(pid), SIGTERM);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(estado); }, "the program was collected"));
+    }
 }
 
 // How a program ended, as the wait tells it: a status of its own is never
