@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/falloc.h>
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -175,6 +178,38 @@ WaitResult waitForProgramFor(qint64 pid, int timeoutMs, int* exitCode, QString* 
     const std::optional<int> code = waitChild(static_cast<pid_t>(pid), qMax(0, timeoutMs), timedOut, error);
     if (code && exitCode) *exitCode = *code;
     return code ? WaitResult::Ended : timedOut ? WaitResult::StillRunning : WaitResult::Failed;
+}
+
+ProgramWords::ProgramWords(int fd, qsizetype keep) : m_fd(fd), m_keep(qMax<qsizetype>(keep, 1)) {}
+
+void ProgramWords::read(const std::function<void(const char*, qsizetype)>& passOn) {
+    if (m_fd < 0) return;
+    constexpr qsizetype kBlock = 64 * 1024;
+    char block[kBlock];
+    const qint64 from = m_read;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, block, sizeof block, off_t(m_read));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        m_read += n;
+        if (passOn) passOn(block, qsizetype(n));
+        m_tail.append(block, qsizetype(n));
+        m_peak = qMax(m_peak, m_tail.size());
+        if (m_tail.size() > m_keep) {
+            m_tail.remove(0, m_tail.size() - m_keep);
+            // From the start of a line, where one begins within the tail.
+            const qsizetype line = m_tail.indexOf('\n');
+            if (line >= 0 && line + 1 < m_tail.size()) m_tail.remove(0, line + 1);
+            m_cut = true;
+        }
+    }
+    // What was read is given back: a file in memory would otherwise hold
+    // every byte the program wrote. Whole pages only; where the file system
+    // cannot, the file keeps them.
+    const qint64 page = 4096;
+    const qint64 freed = m_read / page * page;
+    if (freed > from / page * page)
+        ::fallocate(m_fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(freed));
 }
 
 bool runProgram(const QString& program, const QStringList& arguments, int* exitCode, QString* error) {
