@@ -478,6 +478,9 @@ constexpr Entrada kTextos[] = {
      "%1 kopien fitxategia hondatuta dago, eta ezin da irakurri. Bere horretan bereizi da, %2 izenarekin (ZIP "
      "fitxategietarako beste programa batek agian kopiak atera ditzake hortik), eta fitxategi berri bat hasi da "
      "gaurko kopiarekin."},
+    {Id::CausaParametrosDemasiadoGrande,
+     "%1 tiene %2 bytes, y un fichero de parámetros no tiene más de %3",
+     "%1 fitxategiak %2 byte ditu, eta parametro-fitxategi batek ez ditu %3 baino gehiago"},
 };
 // clang-format on
 

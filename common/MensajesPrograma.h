@@ -238,6 +238,8 @@ enum class Id {
     CsaArchivoDeOtraCuenta,
     CsaResultadoAnterior,
     CsaArchivoIlegibleApartado,
+    // The print module's parameters file far bigger than any such file is.
+    CausaParametrosDemasiadoGrande,
 };
 
 struct Entrada {
