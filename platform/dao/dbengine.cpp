@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,41 @@ QString DBEngine::enginePath(const QString& path) {
 
 namespace {
 
+// The programs' folder, by device and number (none until a program names it).
+struct ProgramFolder {
+    std::mutex mutex;
+    bool set = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+ProgramFolder& programFolder() {
+    static ProgramFolder folder;
+    return folder;
+}
+
+bool isProgramFolder(const fs::Folder& folder) {
+    struct stat st {};
+    if (!folder.valid() || ::fstat(folder.fd(), &st) != 0) return false;
+    ProgramFolder& p = programFolder();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    return p.set && p.dev == st.st_dev && p.ino == st.st_ino;
+}
+
+}  // namespace
+
+void setProgramFolder(const QString& path) {
+    struct stat st {};
+    const bool found = !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    ProgramFolder& p = programFolder();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    p.set = found;
+    p.dev = found ? st.st_dev : 0;
+    p.ino = found ? st.st_ino : 0;
+}
+
+namespace {
+
 void run(detail::Connection& c, const char* sql) {
     detail::Lease lease = c.prepare(QString::fromUtf8(sql));
     while (lease.step()) {
@@ -59,11 +95,11 @@ struct Place {
     QString engine;  // the path the engine is given, through the folder's handle
     bool hostile = true;
 
-    explicit Place(const QString& path) : Place(fs::splitPath(path), path) {}
+    explicit Place(const QString& path, fs::Kind kind = fs::Kind::AsFound) : Place(fs::splitPath(path), path, kind) {}
     // Split as the system walks the path: a ".." after a link leads above the
     // link's target, never cleaned away as text.
-    Place(const fs::PathParts& parts, const QString& path)
-        : Place(fs::Folder::open(parts.folder, fs::Kind::AsFound), parts.name, path) {}
+    Place(const fs::PathParts& parts, const QString& path, fs::Kind kind)
+        : Place(fs::Folder::open(parts.folder, kind), parts.name, path) {}
     Place(fs::Folder held, const QString& fileName, const QString& path)
         : folder(std::move(held)), shown(path), name(fileName) {
         if (!folder.valid()) return;
@@ -251,7 +287,9 @@ bool notOursAt(const fs::Folder& folder, const QString& name, int error) {
 
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
-    const Place place(path);
+    Place place(path);
+    // A reader in the programs' folder writes nothing there.
+    if (readOnly && isProgramFolder(place.folder)) place = Place(path, fs::Kind::Program);
     refuseLevel(place);
     refuseForeign(place);
     struct stat st {};
