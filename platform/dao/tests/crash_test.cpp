@@ -3,6 +3,7 @@
 // nothing of the one that was cut short.
 #include "daofixture.h"
 #include "cuentasmuerte.h"
+#include "carreralectores.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,83 +108,10 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
 // random moments of its transactions (changed pages reach the file before
 // each commit, so a kill inside one leaves its journal hot, met by a
 // read-only open or by a read after it): every read sees one committed
-// transaction whole, and none fails, with 3027 or any other number.
+// transaction whole, and none fails, with 3027 or any other number. Ten
+// kills here; the bench's long count runs fifty (gq_dao_lectores).
 TEST_F(DaoTest, ReadOnlyReadsMeetingAWriterKilledAtAnyMomentSeeOnlyCommittedTransactions) {
-    makeDatabase(QStringLiteral(
-                     "CREATE TABLE MOVIMIENTOS (TRANSACCION INTEGER, LINEA INTEGER, TEXTO TEXT,"
-                     " PRIMARY KEY (TRANSACCION, LINEA));"
-                     "CREATE TABLE CONTADOR (VALOR INTEGER); INSERT INTO CONTADOR VALUES (0);"
-                     "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, VALOR INTEGER, TEXTO TEXT);"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                     "INSERT INTO FILAS SELECT i, 0, hex(randomblob(400)) FROM n;"))
-        ->Close();
-    // One statement, one read: the counter, the transactions and rows it
-    // stands for, and the rows every transaction sets to its number.
-    const QString read = QStringLiteral(
-        "SELECT (SELECT VALOR FROM CONTADOR), (SELECT COUNT(DISTINCT TRANSACCION) FROM MOVIMIENTOS),"
-        " (SELECT COUNT(*) FROM MOVIMIENTOS), (SELECT MIN(VALOR) FROM FILAS), (SELECT MAX(VALOR) FROM FILAS)");
-    std::atomic<bool> stop{false};
-    std::atomic<int> reads{0};
-    std::mutex found;
-    std::map<long, int> errors;  // number -> how many
-    QStringList torn;
-    std::thread reader([&] {
-        const dao::DBEngine own;
-        while (!stop.load()) {
-            try {
-                auto db = own.OpenDatabase(path(), false, true);
-                for (int again = 0; again < 2; ++again) {
-                    auto rs = db->OpenRecordset(read, dao::dbOpenSnapshot);
-                    const long long c = rs->value(0).toLongLong();
-                    if (rs->value(1).toLongLong() != c || rs->value(2).toLongLong() != c * rowsPerTransaction ||
-                        rs->value(3).toLongLong() != c || rs->value(4).toLongLong() != c) {
-                        const std::lock_guard<std::mutex> lock(found);
-                        torn.append(QStringLiteral("%1 %2 %3 %4 %5")
-                                        .arg(c)
-                                        .arg(rs->value(1).toLongLong())
-                                        .arg(rs->value(2).toLongLong())
-                                        .arg(rs->value(3).toLongLong())
-                                        .arg(rs->value(4).toLongLong()));
-                    }
-                    ++reads;
-                }
-            } catch (const vb::Error& e) {
-                const std::lock_guard<std::mutex> lock(found);
-                ++errors[e.number()];
-                ++reads;
-            }
-        }
-    });
-    auto stopReader = qScopeGuard([&] {
-        stop = true;
-        reader.join();
-    });
-    int hot = 0;
-    // A few rounds here; the bench's race runs fifty (bench/daorace).
-    const int rounds = qEnvironmentVariableIntValue("GQ130_RONDAS_CARRERA") > 0
-                           ? qEnvironmentVariableIntValue("GQ130_RONDAS_CARRERA")
-                           : 10;
-    for (int round = 0; round < rounds; ++round) {
-        QProcess writer;
-        writer.start(QStringLiteral(GQ_DAO_HELPER), {QStringLiteral("spillwriter"), path()});
-        ASSERT_TRUE(writer.waitForStarted(-1));
-        ASSERT_TRUE(writer.waitForReadyRead(-1)) << "the writer never committed";
-        QThread::usleep(QRandomGenerator::global()->bounded(40000));
-        ::kill(pid_t(writer.processId()), SIGKILL);
-        ASSERT_TRUE(writer.waitForFinished(-1));
-        if (QFileInfo(path() + "-journal").size() > 0) ++hot;
-        // The reader meets what the kill left before the next writer starts.
-        const int before = reads.load();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return reads.load() >= before + 4; }, "the reader read after the kill"));
-    }
-    stopReader.dismiss();
-    stop = true;
-    reader.join();
-    QStringList said;
-    for (const auto& [number, count] : errors) said.append(QStringLiteral("%1 x%2").arg(number).arg(count));
-    EXPECT_TRUE(errors.empty()) << said.join(", ").toStdString();
-    EXPECT_TRUE(torn.isEmpty()) << torn.join("; ").toStdString();
-    std::printf("%d reads, %d kills left a journal behind\n", reads.load(), hot);
+    carrera::lectoresAnteUnEscritorMatado(path(), 10);
 }
 
 // A workstation of one account killed at random moments of its writes in a
