@@ -71,8 +71,7 @@ bool Lease::step() {
     // A read-only connection's read that meets a hot journal cannot take it
     // back itself: it has it settled (or waits for it) and reads again. Met
     // only as a read begins, before any row: the statement starts over.
-    for (int rounds = 0; (rc & 0xff) == SQLITE_READONLY && m_connection->readOnly() &&
-                         sqlite3_extended_errcode(m_connection->m_db) == SQLITE_READONLY_ROLLBACK;) {
+    for (int rounds = 0; (rc & 0xff) == SQLITE_READONLY && m_connection->readOnlyRollback();) {
         sqlite3_reset(m_stmt);
         m_connection->settleHotJournal(rounds);
         rc = sqlite3_step(m_stmt);
@@ -160,6 +159,10 @@ int Connection::onBusy(int count) {
     // Counted now: the engine may go on without calling again.
     waitedNow();
     return 1;
+}
+
+bool Connection::readOnlyRollback() const {
+    return m_readOnly && m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_ROLLBACK;
 }
 
 void Connection::settleHotJournal(int& rounds) {
@@ -314,8 +317,13 @@ sqlite3_stmt* Connection::compileOne(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    const auto prepare = [&] {
+        return sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    };
+    int rc = prepare();
+    // Compiling reads the schema the first time: a read like any other, a
+    // hot journal met there is settled (or waited for) and the text compiled again.
+    for (int rounds = 0; rc != SQLITE_OK && readOnlyRollback(); rc = prepare()) settleHotJournal(rounds);
     if (rc != SQLITE_OK) fail(rc, sql);
     if (!stmt) throw jetError(jet::SyntaxError, sql);  // nothing but blanks or comments
     if (!onlyOneStatement(m_db, tail)) {

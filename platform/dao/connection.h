@@ -96,6 +96,9 @@ public:
     // the wait given up (3218, stopped or out of time), the journal another
     // account's that this one may not write, or not one of the program's.
     void settleHotJournal(int& rounds);
+    // Whether the last call of this read-only connection failed on a hot
+    // journal it may not roll back.
+    bool readOnlyRollback() const;
     // A file the engine named beside its database, as the caller knows it.
     QString shownName(const QString& engineName) const;
     bool exclusive() const { return m_exclusive; }
