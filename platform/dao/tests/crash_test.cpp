@@ -14,14 +14,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <QScopeGuard>
-
-#include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <map>
-#include <mutex>
-#include <thread>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
