@@ -357,6 +357,8 @@ bool GQ130_MAIN::booCopiaAutomatica() {
         {QStringLiteral("GQ130_CSA_AVANCE=1"), QStringLiteral("GQ130_CSA_RESULTADO=") + ruta(m_carpetaLocal, kResultadoCSA)},
         &error);
     if (pid == 0) return noEjecutada(error);
+    // Its words are read as it writes them, keeping their tail alone; a run
+    // the user stops waiting for is collected when it ends (win::startProgram).
     win::ProgramWords dicho(salida);
     // A large database takes a while: the wait is shown, and the user may go
     // on without it (the run goes on by itself, and what it has to tell is
