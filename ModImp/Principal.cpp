@@ -96,6 +96,13 @@ QString strRutaDeTrabajo(const fs::Folder& p_Carpeta, const QString& p_strRuta) 
 
 QString strMarcaDesarrollo() { return QStringLiteral(GQ_MARCA_DESARROLLO); }
 
+// The language the main program names for its user: "C" or "E", else
+// nothing (anything else names no language).
+QString strIdiomaLlamador() {
+    const QString llamador = qEnvironmentVariable("GQ130_IDIOMA").trimmed().toUpper();
+    return llamador == u"C" || llamador == u"E" ? llamador : QString();
+}
+
 QString strIdiomaArranque(const QString& p_strFicheroParametros) {
     if (!p_strFicheroParametros.trimmed().isEmpty() &&
         strCausaParametros(p_strFicheroParametros, QStringLiteral("C")).isEmpty())
@@ -105,11 +112,10 @@ QString strIdiomaArranque(const QString& p_strFicheroParametros) {
                        .compare(QLatin1String("E"), Qt::CaseInsensitive) == 0
                    ? QStringLiteral("E")
                    : QStringLiteral("C");
-    // Started by the main program, the language its user reads.
-    const QString llamador = qEnvironmentVariable("GQ130_IDIOMA").trimmed();
-    if (!llamador.isEmpty())
-        return llamador.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ? QStringLiteral("E") : QStringLiteral("C");
-    return MensajesPrograma::strIdiomaSistema();
+    // Started by the main program, the language its user reads; a setting
+    // that names no language leaves the system's.
+    const QString llamador = strIdiomaLlamador();
+    return llamador.isEmpty() ? MensajesPrograma::strIdiomaSistema() : llamador;
 }
 
 QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdioma, bool p_booSeEscribe) {
@@ -126,7 +132,15 @@ QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdio
     }
     const int fd = carpeta.openExisting(partes.name, fs::Use::Read);
     if (fd >= 0) {
+        // One far bigger than any parameters file is none: refused before
+        // anything reads it.
+        struct stat st {};
+        const bool grande = ::fstat(fd, &st) == 0 && st.st_size > kMaxFicheroParametros;
         ::close(fd);
+        if (grande)
+            return MensajesPrograma::texto(p_strIdioma, Id::CausaParametrosDemasiadoGrande,
+                                           {ruta, QString::number(qint64(st.st_size)),
+                                            QString::number(kMaxFicheroParametros)});
         return QString();
     }
     const int error = errno;
@@ -196,9 +210,13 @@ CarpetaTrabajo::CarpetaTrabajo(const QString& p_strFicheroParametros) {
                                           : fs::takeLock(propia.fd(), fs::LockKind::Exclusive);
     if (error != 0) {
         if (propia.valid()) m_temporal.removeWorkFolder(nombre, propia);
-        // The named folder that was refused first is part of the reason.
+        // The named folder that was refused first is part of the reason. The
+        // folder that refused is the temporary folder itself where it could
+        // be opened (the run's folder could not be made in it), else the
+        // level on the way to it.
+        const QString nivel = m_temporal.valid() ? temporal + QLatin1Char('/') + kPrefijoPropia : temporal;
         m_strMotivo = MensajesPrograma::texto(m_strIdioma, MensajesPrograma::Id::TrabajoPropiaNoCreada,
-                                              {temporal, MensajesPrograma::strCausa(error, temporal, temporal, m_strIdioma)});
+                                              {temporal, MensajesPrograma::strCausa(error, nivel, nivel, m_strIdioma)});
         if (!m_strAviso.isEmpty()) m_strMotivo = m_strAviso + QLatin1Char(' ') + m_strMotivo;
         return;
     }

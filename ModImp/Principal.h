@@ -96,14 +96,20 @@ private:
 // The language a run speaks before it has read its parameters: that of the
 // parameters file (key "IDIOMA": "E" Basque), else, for a run by hand or a
 // file that cannot be read, the one the main program names for its user
-// (GQ130_IDIOMA), else the system's (MensajesPrograma::strIdiomaSistema).
+// (GQ130_IDIOMA: "C" or "E"; anything else names none), else the system's
+// (MensajesPrograma::strIdiomaSistema).
 QString strIdiomaArranque(const QString& p_strFicheroParametros);
+
+// The most bytes a parameters file may have: the main program's are a few
+// hundred; a file far bigger is none.
+constexpr qint64 kMaxFicheroParametros = 256 * 1024;
 
 // Why the parameters file `p_strFichero` cannot be read as the run reads it
 // (its folder opened as found, its name by the rule for links): a folder on
 // its way refused, no file there, a co-worker's link or a file of another
-// kind at its name, no permission. One clause in the language given; empty
-// when it can be read. A file the run writes too (`p_booSeEscribe`: the run
+// kind at its name, no permission, a file far bigger than any parameters file
+// (more than kMaxFicheroParametros bytes: nothing reads it). One clause in the
+// language given; empty when it can be read. A file the run writes too (`p_booSeEscribe`: the run
 // by hand's) is refused also where another account's link lies at its name,
 // whatever folder it lies in: the run writes through no co-worker's link.
 QString strCausaParametros(const QString& p_strFichero, const QString& p_strIdioma, bool p_booSeEscribe = false);

@@ -551,6 +551,9 @@ constexpr Entrada kTextos[] = {
      "sigue teniendo lo que tenía: %1\r\nNo se ha grabado nada; inténtelo de nuevo cuando vuelva a tener acceso.",
      "Lanpostu hau geldituta, eten-egoeran edo karpeta partekatura sarbiderik gabe egon da, eta ezin du egiaztatu "
      "lehen zeukana daukala oraindik: %1\r\nEz da ezer grabatu; saiatu berriro sarbidea duenean."},
+    {Id::CausaParametrosDemasiadoGrande,
+     "%1 tiene %2 bytes, y un fichero de parámetros no tiene más de %3",
+     "%1 fitxategiak %2 byte ditu, eta parametro-fitxategi batek ez ditu %3 baino gehiago"},
 };
 // clang-format on
 

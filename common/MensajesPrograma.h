@@ -260,6 +260,8 @@ enum class Id {
     PerdidoNoGuardar,
     PerdidoSigueAbierto,
     PuestoSinComprobar,
+    // The print module's parameters file far bigger than any such file is.
+    CausaParametrosDemasiadoGrande,
 };
 
 struct Entrada {

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/display.h"
 #include "platform/win/folders.h"
+#include "platform/dao/dbengine.h"
 #include "platform/win/regional.h"
 #include "platform/win/version.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     win::installSystemRegionalSettings();
     // The program's icon lies beside the main program, one folder up.
     B_Utilidades_Comun::booPonerIconoPrograma(QDir(win::programFolder()).filePath(QStringLiteral("..")));
+    // The main program's folder, where its definitions lie, is only read.
+    dao::setProgramFolder(QDir(win::programFolder()).filePath(QStringLiteral("..")));
 
     const QStringList argumentos = QCoreApplication::arguments().mid(1);
     if (argumentos == QStringList{QStringLiteral("--help")} || argumentos == QStringList{QStringLiteral("-h")}) {

@@ -253,18 +253,26 @@ TEST(PrincipalCarpetaTrabajo, TheRunsOwnFolderIsHeldBeforeItHasItsName) {
     EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
+// The reason names the folder that refused: the temporary folder, never
+// the folder above it, in the run's language.
 TEST(PrincipalCarpetaTrabajo, ARunWithoutAFolderOfItsOwnIsRefused) {
     if (testsupport::ranAsUnprivileged()) return;
     TempFolder t;
     const QString tmp = t.path(QStringLiteral("tmp"));
     testsupport::ScopedEnv temporal("GQ130_TEMP_DIR", tmp);
     QDir().mkpath(tmp);
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 0500), 0);
-    const Principal::CarpetaTrabajo negada{QString()};
-    ::chmod(QFile::encodeName(tmp).constData(), 0700);
-    EXPECT_FALSE(negada.booTomada());
-    EXPECT_TRUE(negada.strRuta().isEmpty());
-    EXPECT_TRUE(negada.strMotivo().contains(tmp)) << negada.strMotivo().toStdString();
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        testsupport::ScopedEnv lengua("GQ130_IDIOMA", idioma);
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 0555), 0);
+        const Principal::CarpetaTrabajo negada{QString()};
+        ::chmod(QFile::encodeName(tmp).constData(), 0700);
+        EXPECT_FALSE(negada.booTomada());
+        EXPECT_TRUE(negada.strRuta().isEmpty());
+        const QString causa = *idioma == 'E' ? "ez duzu " + tmp + " karpetan idazteko baimenik"
+                                             : "no tiene permiso para escribir en la carpeta " + tmp;
+        EXPECT_TRUE(negada.strMotivo().contains(causa)) << negada.strMotivo().toStdString();
+    }
 }
 
 // A named working folder is the user's alone: made 0700 inside a folder its

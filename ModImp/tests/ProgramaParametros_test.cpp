@@ -119,6 +119,14 @@ TEST(ProgramaParametros, AParametersFileThatCannotBeReadIsToldWithItsCause) {
     Instalacion x;
     const QString carpeta = x.t.path(QStringLiteral("otra"));
     ASSERT_TRUE(QDir().mkpath(carpeta + "/carpeta.ini"));
+    // Far bigger than any parameters file: refused before anything reads it
+    // (its language too, which it names Basque).
+    QByteArray relleno = "[Parametros]\r\nIDIOMA=E\r\n";
+    while (relleno.size() <= 4 * 1024 * 1024) relleno += "; " + QByteArray(97, 'x') + "\r\n";
+    const QString grande = x.t.file(QStringLiteral("otra/grande.ini"), relleno);
+    const std::string tam = std::to_string(relleno.size()), max = std::to_string(Principal::kMaxFicheroParametros);
+    const std::string grandeC = "tiene " + tam + " bytes, y un fichero de parámetros no tiene más de " + max;
+    const std::string grandeE = "fitxategiak " + tam + " byte ditu, eta parametro-fitxategi batek ez ditu " + max;
     const struct Caso {
         const char* nombre;
         QString fichero;
@@ -128,6 +136,7 @@ TEST(ProgramaParametros, AParametersFileThatCannotBeReadIsToldWithItsCause) {
         {"missing", carpeta + "/no_esta.ini", "el fichero no existe", "fitxategia ez dago"},
         {"a folder at its name", carpeta + "/carpeta.ini", "no es un fichero normal", "ez da fitxategi arrunta"},
         {"its folder missing", carpeta + "/nada/p.ini", "no existe", "ez dago"},
+        {"far bigger than a parameters file", grande, grandeC.c_str(), grandeE.c_str()},
     };
     const QMap<QString, QString> antes = estado(x.t.dir.path());
     for (const Caso& c : casos) {
@@ -175,6 +184,35 @@ TEST(ProgramaParametros, ACoWorkersLinkAtTheParametersFileIsNamedWithItsOwner) {
     ScopedEnv sistema("LC_ALL", QStringLiteral("es_ES.UTF-8"));
     EXPECT_EQ(Principal::strIdiomaArranque(enlace), QStringLiteral("C"));
     EXPECT_EQ(Principal::strIdiomaArranque(propio), QStringLiteral("E"));
+}
+
+// The language the main program names for its user counts only when it names
+// one ("C" or "E", in any case, blanks around); anything else leaves the
+// system's, never Spanish for want of Basque.
+TEST(ProgramaParametros, ALanguageSettingThatNamesNoLanguageLeavesTheSystems) {
+    const struct Caso {
+        QString valor;
+        const char* enEuskera;    // the run's language on a Basque system
+        const char* enCastellano;  // on a Spanish one
+    } casos[] = {
+        {"E", "E", "E"},
+        {" c ", "C", "C"},
+        {"e", "E", "E"},
+        {"", "E", "C"},
+        {"basura", "E", "C"},
+        {"/tmp/GQ130/E", "E", "C"},
+        {QString(10000, u'E'), "E", "C"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.left(20).toStdString());
+        ScopedEnv llamador("GQ130_IDIOMA", c.valor);
+        {
+            ScopedEnv sistema("LC_ALL", QStringLiteral("eu_ES.UTF-8"));
+            EXPECT_EQ(Principal::strIdiomaArranque(QString()), QString::fromLatin1(c.enEuskera));
+        }
+        ScopedEnv sistema("LC_ALL", QStringLiteral("es_ES.UTF-8"));
+        EXPECT_EQ(Principal::strIdiomaArranque(QString()), QString::fromLatin1(c.enCastellano));
+    }
 }
 
 TEST(ProgramaParametros, AParametersFileThisAccountMayNotReadIsToldSo) {

@@ -238,9 +238,13 @@ bool clsGestorCopiaSeguridad::booTomarFicheros() {
                 dao::DBEngine().SnapshotDatabase(sistema, tomada->fd);
                 m_usos.append(uso);
             } catch (const vb::Error& e) {
-                // No room for the copy is told of the copy, where it was written.
+                // No room for the copy is told of the copy, where it was written;
+                // a database another process holds, naming the holder.
                 const bool sinSitio = e.number() == dao::jet::DiskFull && dao::errorFile(e).isEmpty();
-                caja(MensajesPrograma::strMotivoBD(e, sinSitio ? vistaDe(tomada->ruta) : ruta, strIdioma), strTitulo());
+                booRetenidaDicha = booRetenida(e);
+                caja(booRetenidaDicha ? strRetenida(e, ruta)
+                                      : MensajesPrograma::strMotivoBD(e, sinSitio ? vistaDe(tomada->ruta) : ruta, strIdioma),
+                     strTitulo());
                 bien = false;
             }
             // What is written is what a restore will take: the copy taken
@@ -264,6 +268,7 @@ bool clsGestorCopiaSeguridad::booRestauraria(const QString& base, const QString&
     const Reparo r = reparoDeBase(base, nombre, ruta);
     if (!r.vale() && r.retenida) {
         caja(r.motivo, strTitulo());
+        booRetenidaDicha = true;
         return false;
     }
     if (!r.vale()) {

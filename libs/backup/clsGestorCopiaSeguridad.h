@@ -66,6 +66,19 @@ public:
     enum class Uso { Copia, Restauracion };
     std::function<bool(const QString&, Uso)> comprobarValores;
 
+    // Set when the last backup or restore was refused because another
+    // process holds a database (its box said so, naming the holder): the
+    // caller has nothing more to say.
+    bool booRetenidaDicha = false;
+    // Whether the database layer's error says the file is held by another
+    // process (a wait out of time, or stopped by the user), not that it is wrong.
+    static bool booRetenida(const vb::Error& e);
+    // The database `base` held, as the user is told it in `idioma` ("C" or
+    // "E"): the layer's words (held, or the wait stopped, with what it left
+    // undone), then who holds it: the process of this machine that has it
+    // locked, with its account, where the system can tell.
+    static QString strRetenida(const vb::Error& e, const QString& base, const QString& idioma);
+
 private:
     struct Fichero {
         QString subRuta;

@@ -53,20 +53,19 @@ bool booBaseSana(const QString& ruta, QString& error) {
     return false;
 }
 
-// Whether the database layer's error says the file is held by another
-// process (a wait out of time, or stopped by the user), not that it is wrong.
-bool booRetenida(const vb::Error& e) {
+}  // namespace
+
+bool clsGestorCopiaSeguridad::booRetenida(const vb::Error& e) {
     return dao::isWaitStopped(e) || e.number() == dao::jet::LockedByOther || e.number() == dao::jet::DatabaseInUse;
 }
 
-}  // namespace
-
-// The database `destino` held, as the user is told it: the layer's words
-// (held, or the wait stopped, with what it left undone), then who holds it:
-// the process of this machine that has it locked, with its account, where
-// the system can tell.
 QString clsGestorCopiaSeguridad::strRetenida(const vb::Error& e, const QString& destino) const {
-    const QString dicho = MensajesPrograma::strMotivoBD(e, destino, strIdioma);
+    return strRetenida(e, destino, booEuskera() ? QStringLiteral("E") : QStringLiteral("C"));
+}
+
+QString clsGestorCopiaSeguridad::strRetenida(const vb::Error& e, const QString& destino, const QString& idioma) {
+    const auto texto = [&](Msg id, const QStringList& valores) { return MensajesPrograma::texto(idioma, id, valores); };
+    const QString dicho = MensajesPrograma::strMotivoBD(e, destino, idioma);
     struct stat st {};
     QString cuenta;
     if (::stat(QFile::encodeName(BFG_FIC::strRutaSistema(destino)).constData(), &st) == 0) {
@@ -290,8 +289,10 @@ bool clsGestorCopiaSeguridad::booComprobarRestaurada(const QString& restaurada) 
     if (r.vale()) return true;
     if (r.danada)
         AvisarBaseDanada(r.motor);
-    else if (r.retenida)
+    else if (r.retenida) {
         caja(r.motivo, texto(Msg::TituloRecuperarCopia));
+        booRetenidaDicha = true;
+    }
     else
         caja(texto(Msg::CopiaBDDanada, {r.motivo}), texto(Msg::TituloRecuperarCopia));
     return false;
@@ -323,7 +324,9 @@ bool clsGestorCopiaSeguridad::booTomarDatos(const QString& restaurada, bool conv
     try {
         uso = dao::DBEngine().OpenDatabase(BFG_FIC::strRutaSistema(destino), true, false);
     } catch (const vb::Error& e) {
-        caja(MensajesPrograma::strMotivoBD(e, destino, strIdioma), texto(Msg::TituloRecuperarCopia));
+        booRetenidaDicha = booRetenida(e);
+        caja(booRetenidaDicha ? strRetenida(e, destino) : MensajesPrograma::strMotivoBD(e, destino, strIdioma),
+             texto(Msg::TituloRecuperarCopia));
         return false;
     }
     QString error;

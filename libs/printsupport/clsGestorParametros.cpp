@@ -7,6 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/conversion.h"
 #include "platform/vb/strings.h"
+#include "platform/win/profile.h"
+#include "platform/win/profilefile.h"
 
 namespace {
 
@@ -17,6 +19,14 @@ const QString kSeccionParametros = QStringLiteral("Parametros");
 QString campo(const vb::CollectionPtr& fila, const char* nombre) { return fila->Item(nombre).toString(); }
 
 QString normal(const QString& texto) { return vb::UCase(vb::Trim(texto)); }
+
+QString noNulo(const QString& texto) { return texto.isNull() ? QStringLiteral("") : texto; }
+
+// A value of the file read once, as FuncionesBasicas::INI_strLeerString reads
+// it from the file's name.
+QString leer(const win::ProfileFile& fichero, const QString& seccion, const QString& clave, const QString& defecto) {
+    return win::getPrivateProfileString(noNulo(seccion), noNulo(clave), noNulo(defecto), 255, fichero);
+}
 
 QString lugar(const vb::CollectionPtr& def) {
     return QStringLiteral("en la entrada '") + campo(def, "ENTRADA_INI") + QStringLiteral("' de la sección '") +
@@ -83,6 +93,9 @@ bool clsGestorParametros::booBandera(const QString& p_strClave) const {
     if (normal(strFicheroParametros).isEmpty())
         ui::msgBox(QStringLiteral("No se puede recupera Vov antes de cargar el fichero de parámetros"));
     try {
+        // The file the values were loaded from is not read again.
+        if (m_fichero && strFicheroParametros == m_strFicheroLeido)
+            return normal(leer(*m_fichero, kSeccionParametros, p_strClave, QStringLiteral("N"))) == QLatin1String("S");
         return normal(FuncionesBasicas::INI_strLeerString(strFicheroParametros, kSeccionParametros, p_strClave,
                                                           QStringLiteral("N"))) == QLatin1String("S");
     } catch (...) {
@@ -154,6 +167,9 @@ bool clsGestorParametros::booCargar_FicParametros(const QString& p_strFichero, b
     if (fichero.isEmpty() && !booFicheroDeVentana(p_booValDef, p_booAceptado, fichero)) return false;
     if (fichero.isEmpty()) return false;
     strFicheroParametros = fichero;
+    // Read once for every value (and the flags after).
+    m_fichero = std::make_shared<const win::ProfileFile>(win::ProfileFile::load(fichero));
+    m_strFicheroLeido = fichero;
 
     bool correcto = true;
     for (const QVariant& item : *m_definiciones) {
@@ -161,8 +177,7 @@ bool clsGestorParametros::booCargar_FicParametros(const QString& p_strFichero, b
             const auto def = item.value<vb::CollectionPtr>();
             QString defecto = campo(def, "VALOR_DEFECTO");
             if (normal(defecto) == QLatin1String("$(PRINTER)")) defecto = print::printers::defaultName();
-            QString valor = FuncionesBasicas::INI_strLeerString(fichero, campo(def, "SECCION_INI"),
-                                                                campo(def, "ENTRADA_INI"), defecto);
+            QString valor = leer(*m_fichero, campo(def, "SECCION_INI"), campo(def, "ENTRADA_INI"), defecto);
             if (valor.isEmpty()) valor = defecto;
             m_valores->Add(valor, campo(def, "NOMBRE"));
             return true;

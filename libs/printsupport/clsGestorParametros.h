@@ -10,6 +10,9 @@
 namespace dao {
 class Database;
 }
+namespace win {
+class ProfileFile;
+}
 
 // Every setting of a print-module run. Which parameters exist, where each is
 // read in the parameters file, its default, type and whether it is mandatory are
@@ -55,4 +58,7 @@ private:
     vb::CollectionPtr m_definiciones;
     vb::CollectionPtr m_valores;
     QString m_strFicheroINI;
+    // The parameters file as the last load read it, once, with its name.
+    std::shared_ptr<const win::ProfileFile> m_fichero;
+    QString m_strFicheroLeido;
 };

@@ -85,7 +85,14 @@ void preparar(clsGestorCopiaSeguridad& g, const GQ130_MAIN& principal, const QSt
 bool booHacerCopia(const GQ130_MAIN& principal, const QString& idioma, QString& ruta, bool& cancelado) {
     clsGestorCopiaSeguridad g;
     preparar(g, principal, idioma);
-    if (!g.booAgregarFichero(QString(), QStringLiteral("DA130D14.MDB")) || !g.booSalvar(ruta, cancelado)) return false;
+    if (!g.booAgregarFichero(QString(), QStringLiteral("DA130D14.MDB"))) return false;
+    if (!g.booSalvar(ruta, cancelado)) {
+        // Refused because another process holds the database: its box said
+        // so, naming the holder; nothing was made and nothing more is said.
+        if (!g.booRetenidaDicha) return false;
+        cancelado = true;
+        return true;
+    }
     if (!cancelado && !ruta.isEmpty())
         BFG_FINI::EscribirValorINI(principal.strFicheroINI(), kSeccion, kUltimaCarpeta, QFileInfo(ruta).absolutePath());
     return true;
@@ -98,7 +105,12 @@ bool booRecuperarCopia(const GQ130_MAIN& principal, const QString& idioma, bool&
     g.strFIni = principal.strFicheroINI();
     g.colConsultas << QStringLiteral("RESUMEN_DECLARANTES");
     cancelado = false;
-    return g.booRestaurar(cancelado, true);
+    if (g.booRestaurar(cancelado, true)) return true;
+    // Refused because another process holds the database: said once, naming
+    // the holder; nothing was changed and nothing more is said.
+    if (!g.booRetenidaDicha) return false;
+    cancelado = true;
+    return true;
 }
 
 void Conectar(GQ130_MAIN::Servicios& arranque, Mdi::Servicios& ventana, GQ130_MAIN* const& principal,

@@ -22,6 +22,7 @@
 #include "platform/ui/display.h"
 #include "platform/ui/qttranslations.h"
 #include "platform/win/folders.h"
+#include "platform/dao/dbengine.h"
 #include "platform/win/regional.h"
 #include "platform/win/userfiles.h"
 #include "platform/win/version.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     // A database another workstation holds is waited for in sight: what is
     // waited for, and a button that stops waiting.
     EsperaBaseDatos::Instalar();
+    // The program folder is only read: nothing is made there.
+    dao::setProgramFolder(win::programFolder());
     B_Utilidades_Comun::booPonerIconoPrograma(win::programFolder());
     // Qt's own texts (file dialogs, standard buttons) speak the program's language:
     // Spanish until the main window knows the user's, then each language it changes to.

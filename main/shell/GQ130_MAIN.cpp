@@ -95,24 +95,16 @@ const std::pair<const char*, bool> kTablasEscritura[] = {
     {"MARCAS_IMPORTACION", false}, {"EJERCICIO", false},       {"LISTA PERIODOS", false},
 };
 
-// All that a run of the automatic backup has said so far on its standard
-// error (the open file `fd`).
-QByteArray dichoCSA(int fd) {
-    QByteArray todo;
-    char buffer[4096];
-    for (off_t en = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, en);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        todo.append(buffer, n);
-        en += n;
-    }
-    return todo;
+// What a run of the automatic backup has said so far on its standard error,
+// read on from where the last look ended: its last words only (`dicho`).
+const QByteArray& dichoCSA(win::ProgramWords& dicho) {
+    dicho.read();
+    return dicho.tail();
 }
 
 // How far the run says it is, in percent (its last line "CSA %: <n>").
-int avanceCSA(int fd) {
-    const QByteArray todo = dichoCSA(fd);
+int avanceCSA(win::ProgramWords& dicho) {
+    const QByteArray& todo = dichoCSA(dicho);
     const qsizetype en = todo.lastIndexOf("CSA %: ");
     if (en < 0) return 0;
     const qsizetype fin = todo.indexOf('\n', en);
@@ -124,9 +116,9 @@ int avanceCSA(int fd) {
 // words before its message go to the log; its message, the last lines from
 // the one begun "CSA: ", is the user's, in the program's own line ends. Empty
 // when it said nothing for the user. How far it was is not kept.
-QString mensajeCSA(int fd) {
+QString mensajeCSA(win::ProgramWords& dicho) {
     QStringList lineas;
-    for (const QString& l : QString::fromLocal8Bit(dichoCSA(fd)).split(QLatin1Char('\n')))
+    for (const QString& l : QString::fromLocal8Bit(dichoCSA(dicho)).split(QLatin1Char('\n')))
         if (!l.startsWith(QLatin1String("CSA %: "))) lineas << l;
     const QString texto = lineas.join(QLatin1Char('\n'));
     const qsizetype marca = texto.startsWith(QLatin1String("CSA: ")) ? 0 : texto.lastIndexOf(QLatin1String("\nCSA: "));
@@ -453,6 +445,9 @@ bool GQ130_MAIN::booCopiaAutomatica() {
          QStringLiteral("GQ130_CSA_MARCA=") + marca},
         &error);
     if (pid == 0) return noEjecutada(error);
+    // Its words are read as it writes them, keeping their tail alone; a run
+    // the user stops waiting for is collected when it ends (win::startProgram).
+    win::ProgramWords dicho(salida);
     // A large database takes a while: the wait is shown, and the user may go
     // on without it (the run goes on by itself, and what it has to tell is
     // kept for the next start).
@@ -467,12 +462,12 @@ bool GQ130_MAIN::booCopiaAutomatica() {
         espera.title = MensajesPrograma::texto(Msg::TituloCopia);
         espera.waitedMs = int(reloj.elapsed());
         espera.text = MensajesPrograma::texto(
-            Msg::CsaEnCurso, {baseDatos, QString::number(avanceCSA(salida)), QString::number(espera.waitedMs / 1000)});
+            Msg::CsaEnCurso, {baseDatos, QString::number(avanceCSA(dicho)), QString::number(espera.waitedMs / 1000)});
         espera.stopCaption = MensajesPrograma::texto(Msg::CsaSeguirSinEsperar);
         if (!ui::keepWaiting(espera)) return true;
     }
     // Its message, told once: why no copy went in, or what was dropped.
-    QString mensaje = mensajeCSA(salida);
+    QString mensaje = mensajeCSA(dicho);
     // Its own result in the file goes unseen; a run of an earlier start that
     // ended meanwhile is told now.
     decirResultadosCSA(m_carpetaLocal, marca);

@@ -4,12 +4,15 @@
 #include "common/B_Utilidades_Comun.h"
 #include "common/BotonesEstandar.h"
 #include "common/MensajesPrograma.h"
+#include "libs/backup/clsGestorCopiaSeguridad.h"
 #include "libs/database/storage/clsInterfazAlmacDAO36.h"
 #include "main/shell/F_ATTCON.h"
 #include "main/shell/F_ESCUDO.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
+#include "platform/dao/database.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/error.h"
 #include "platform/win/profile.h"
 
 #include <QCloseEvent>
@@ -293,7 +296,11 @@ void Mdi::CambiarIdioma(const QString& idioma) {
 // save old data over it). Backup and restore also close the write database
 // while they work and reopen it after; a reopen that fails ends the program:
 // nothing could be saved. The selection keeps it open: its screen and the
-// presentation road read and stamp the declarations through it.
+// presentation road read and stamp the declarations through it. Before the
+// write database is closed, a write of another process's under way on it is
+// waited for, once, while it is still open: given up, the user is told who
+// holds it, and the program goes on with its database as it was (never
+// closed, so never opened again, and no second wait).
 bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscritura) {
     // A work folder swapped under the running program (made a link, or
     // another folder put at its name) holds databases other than the ones
@@ -334,6 +341,21 @@ bool Mdi::booUsoExclusivo(const std::function<void()>& trabajo, bool cerrarEscri
         trabajo();
         if (red) red->booConectarAccesoCompartido();
         return true;
+    }
+    if (m_principal.objBDEscritura && m_principal.objBDEscritura->Dtb()) {
+        try {
+            dao::Database& bd = *m_principal.objBDEscritura->Dtb();
+            bd.BeginTrans();
+            bd.Rollback();
+        } catch (const vb::Error& e) {
+            if (clsGestorCopiaSeguridad::booRetenida(e)) {
+                Informar(clsGestorCopiaSeguridad::strRetenida(
+                    e, BFG_FIC::strComponerRuta(carpeta, QStringLiteral("DA130D14.MDB")), m_strIdioma));
+                if (red) red->booConectarAccesoCompartido();
+                RevisarBloqueos();
+                return false;
+            }
+        }
     }
     if (m_principal.objBDEscritura) m_principal.objBDEscritura->CerrarBD();
     trabajo();

@@ -86,7 +86,15 @@ void guardWrite(const Connection& connection, sqlite3_stmt* stmt) {
 
 bool Lease::step() {
     m_connection->requireNotWaiting();
-    const int rc = sqlite3_step(m_stmt);
+    int rc = sqlite3_step(m_stmt);
+    // A read-only connection's read that meets a hot journal cannot take it
+    // back itself: it has it settled (or waits for it) and reads again. Met
+    // only as a read begins, before any row: the statement starts over.
+    for (int rounds = 0; (rc & 0xff) == SQLITE_READONLY && m_connection->readOnlyRollback();) {
+        sqlite3_reset(m_stmt);
+        m_connection->settleHotJournal(rounds);
+        rc = sqlite3_step(m_stmt);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // Some failures make the engine roll the whole transaction back by
@@ -170,6 +178,23 @@ int Connection::onBusy(int count) {
     // Counted now: the engine may go on without calling again.
     waitedNow();
     return 1;
+}
+
+bool Connection::readOnlyRollback() const {
+    return m_readOnly && m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_ROLLBACK;
+}
+
+void Connection::settleHotJournal(int& rounds) {
+    if (!m_settle) throw withFile(jetError(jet::ReadOnlyDatabase), m_path);
+    // The first round settles at once; each later one (the database held
+    // meanwhile, or a journal hot again) waits a step of the told wait first,
+    // so that the wait bounds them all and ends them as a wait ends.
+    if (rounds > 0 && onBusy(rounds - 1) == 0) {
+        if (std::exchange(m_waitStopped, false)) throw waitStoppedError(jet::LockedByOther, m_path, m_waitUndone);
+        throw jetErrorOnFile(jet::LockedByOther, m_path);
+    }
+    ++rounds;
+    m_settle(*this);
 }
 
 void Connection::waitWhileBusy(int limitMs) {
@@ -311,8 +336,13 @@ sqlite3_stmt* Connection::compileOne(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    const auto prepare = [&] {
+        return sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    };
+    int rc = prepare();
+    // Compiling reads the schema the first time: a read like any other, a
+    // hot journal met there is settled (or waited for) and the text compiled again.
+    for (int rounds = 0; rc != SQLITE_OK && readOnlyRollback(); rc = prepare()) settleHotJournal(rounds);
     if (rc != SQLITE_OK) fail(rc, sql);
     if (!stmt) throw jetError(jet::SyntaxError, sql);  // nothing but blanks or comments
     if (!onlyOneStatement(m_db, tail)) {

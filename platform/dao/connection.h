@@ -9,6 +9,7 @@
 #include <QVector>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,26 @@ public:
     int onBusy(int count);
 
     const QString& path() const { return m_path; }
+    // The database's folder, held while the connection is open.
+    const fs::Folder& folder() const { return m_folder; }
+
+    // How a read-only connection has a hot journal settled (a writer killed
+    // inside its commit left it, and only a connection that may write can
+    // roll it back): rolled back, or left while another process holds the
+    // database (its own roll-back, or a new write, under way); a journal
+    // this process may not roll back raises its cause.
+    using Settler = std::function<void(const Connection&)>;
+    void settleWith(Settler settler) { m_settle = std::move(settler); }
+    // A read of this connection met a hot journal it may not roll back: it is
+    // settled, or waited for (the connection's told wait, within its
+    // operation) and settled again, before the read runs again. `rounds`
+    // counts this read's rounds. Raises the true cause when it cannot be:
+    // the wait given up (3218, stopped or out of time), the journal another
+    // account's that this one may not write, or not one of the program's.
+    void settleHotJournal(int& rounds);
+    // Whether the last call of this read-only connection failed on a hot
+    // journal it may not roll back.
+    bool readOnlyRollback() const;
     // A file the engine named beside its database, as the caller knows it.
     QString shownName(const QString& engineName) const;
     bool exclusive() const { return m_exclusive; }
@@ -153,6 +174,7 @@ private:
     bool m_exclusive;
     bool m_readOnly;
     LockFile m_lock;
+    Settler m_settle;
     int m_busyLimitMs = 0;
     // The wait under way: its start, the moment up to which an operation
     // has counted it, and how it was given up (by the user, and what that

@@ -42,8 +42,14 @@ void Database::DistrustSchema() {
 
 void Database::Execute(const QString& sql, int options) { Execute(sql, {}, options); }
 
-void Database::Execute(const QString& sql, const QVariantList& params, int options) {
-    detail::Connection& c = connection();
+namespace {
+
+// The statements of a Database run on its connection alone, so that what
+// runs several (a script) holds the connection, not the Database: a Database
+// let go while one of them waits (from the wait window's event loop) is
+// never read again.
+void executeOn(detail::Connection& c, const QString& sql, const QVariantList& params = {}) {
+    c.requireOpen();
     if (leadingKeyword(sql).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
         throw jetError(jet::ExecuteSelect);
     detail::Lease lease = c.prepare(withTextCollation(sql), params);
@@ -54,6 +60,42 @@ void Database::Execute(const QString& sql, const QVariantList& params, int optio
     while (lease.step()) {
     }
     c.lastChanges = sqlite3_changes(c.handle());
+}
+
+void beginOn(detail::Connection& c) {
+    c.requireOpen();
+    if (c.inTransaction()) throw jetError(jet::InvalidOperation);
+    detail::guardWrite(c, nullptr);
+    // Take the write lock at once: a read lock upgraded later can meet another
+    // writer and fail without waiting.
+    executeOn(c, c.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    c.setInTransaction(true);
+}
+
+void commitOn(detail::Connection& c) {
+    c.requireOpen();
+    if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
+    executeOn(c, QStringLiteral("COMMIT"));
+    c.setInTransaction(false);
+}
+
+void rollbackOn(detail::Connection& c) {
+    c.requireOpen();
+    if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
+    // Ended only once the engine has let go (it may have rolled back by itself).
+    try {
+        if (sqlite3_get_autocommit(c.handle()) == 0) executeOn(c, QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        c.setInTransaction(false);
+        throw;
+    }
+    c.setInTransaction(false);
+}
+
+}  // namespace
+
+void Database::Execute(const QString& sql, const QVariantList& params, int /*options*/) {
+    executeOn(connection(), sql, params);
 }
 
 long Database::RecordsAffected() const { return m_connection->lastChanges; }
@@ -95,19 +137,25 @@ bool onlyComments(sqlite3* db, const QString& text) {
 }  // namespace
 
 void Database::ExecuteScript(const QString& script) {
-    detail::Connection& c = connection();
+    // Held for the whole script: the Database may be let go while a
+    // statement of it waits, and its connection then closes only after the
+    // script (Connection::closeUnlessWaiting).
+    const std::shared_ptr<detail::Connection> held = m_connection;
+    detail::Connection& c = *held;
+    c.requireOpen();
     const bool own = !c.inTransaction();
-    if (own) BeginTrans();
+    if (own) beginOn(c);
     try {
         for (const QString& statement : statementsOf(script)) {
+            c.requireOpen();
             if (onlyComments(c.handle(), statement)) continue;
-            Execute(statement);
+            executeOn(c, statement);
         }
     } catch (...) {
-        if (own) Rollback();
+        if (own && c.isOpen() && c.inTransaction()) rollbackOn(c);
         throw;
     }
-    if (own) CommitTrans();
+    if (own) commitOn(c);
 }
 
 std::shared_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type, int options) {
@@ -199,35 +247,11 @@ bool RowCursor::text(int column, QString& out, QVariant& other) const {
 
 int openWriteTransactions() { return detail::openWriteTransactions(); }
 
-void Database::BeginTrans() {
-    detail::Connection& c = connection();
-    if (c.inTransaction()) throw jetError(jet::InvalidOperation);
-    detail::guardWrite(c, nullptr);
-    // Take the write lock at once: a read lock upgraded later can meet another
-    // writer and fail without waiting.
-    Execute(c.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-    c.setInTransaction(true);
-}
+void Database::BeginTrans() { beginOn(connection()); }
 
-void Database::CommitTrans() {
-    detail::Connection& c = connection();
-    if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
-    Execute(QStringLiteral("COMMIT"));
-    c.setInTransaction(false);
-}
+void Database::CommitTrans() { commitOn(connection()); }
 
-void Database::Rollback() {
-    detail::Connection& c = connection();
-    if (!c.inTransaction()) throw jetError(jet::InvalidOperation);
-    // Ended only once the engine has let go (it may have rolled back by itself).
-    try {
-        if (sqlite3_get_autocommit(c.handle()) == 0) Execute(QStringLiteral("ROLLBACK"));
-    } catch (...) {
-        c.setInTransaction(false);
-        throw;
-    }
-    c.setInTransaction(false);
-}
+void Database::Rollback() { rollbackOn(connection()); }
 
 bool Database::inTransaction() const { return m_connection->isOpen() && m_connection->inTransaction(); }
 
@@ -332,11 +356,15 @@ void Database::BackupTo(const QString& target, const QString& shownTarget,
         if ((rc = sqlite3_exec(from.handle(), "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK)
             from.fail(rc, QStringLiteral("BEGIN"));
         // Reads the header only: a damaged schema is copied too (and found
-        // by the copy's own check).
-        rc = sqlite3_exec(from.handle(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
+        // by the copy's own check). A hot journal met there is settled as
+        // any read's is.
+        try {
+            detail::Lease lease = from.prepare(QStringLiteral("PRAGMA schema_version"));
+            while (lease.step()) {
+            }
+        } catch (...) {
             sqlite3_exec(from.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            from.fail(rc, QStringLiteral("PRAGMA schema_version"));
+            throw;
         }
     }
     struct EndRead {

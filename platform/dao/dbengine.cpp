@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,41 @@ QString DBEngine::enginePath(const QString& path) {
 
 namespace {
 
+// The programs' folder, by device and number (none until a program names it).
+struct ProgramFolder {
+    std::mutex mutex;
+    bool set = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+ProgramFolder& programFolder() {
+    static ProgramFolder folder;
+    return folder;
+}
+
+bool isProgramFolder(const fs::Folder& folder) {
+    struct stat st {};
+    if (!folder.valid() || ::fstat(folder.fd(), &st) != 0) return false;
+    ProgramFolder& p = programFolder();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    return p.set && p.dev == st.st_dev && p.ino == st.st_ino;
+}
+
+}  // namespace
+
+void setProgramFolder(const QString& path) {
+    struct stat st {};
+    const bool found = !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    ProgramFolder& p = programFolder();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    p.set = found;
+    p.dev = found ? st.st_dev : 0;
+    p.ino = found ? st.st_ino : 0;
+}
+
+namespace {
+
 void run(detail::Connection& c, const char* sql) {
     detail::Lease lease = c.prepare(QString::fromUtf8(sql));
     while (lease.step()) {
@@ -59,11 +95,11 @@ struct Place {
     QString engine;  // the path the engine is given, through the folder's handle
     bool hostile = true;
 
-    explicit Place(const QString& path) : Place(fs::splitPath(path), path) {}
+    explicit Place(const QString& path, fs::Kind kind = fs::Kind::AsFound) : Place(fs::splitPath(path), path, kind) {}
     // Split as the system walks the path: a ".." after a link leads above the
     // link's target, never cleaned away as text.
-    Place(const fs::PathParts& parts, const QString& path)
-        : Place(fs::Folder::open(parts.folder, fs::Kind::AsFound), parts.name, path) {}
+    Place(const fs::PathParts& parts, const QString& path, fs::Kind kind)
+        : Place(fs::Folder::open(parts.folder, kind), parts.name, path) {}
     Place(fs::Folder held, const QString& fileName, const QString& path)
         : folder(std::move(held)), shown(path), name(fileName) {
         if (!folder.valid()) return;
@@ -145,44 +181,6 @@ sqlite3* openHandle(const Place& place, int flags, int busyTimeoutMs) {
     return db;
 }
 
-// A writer that died inside a commit leaves its journal hot: the file holds a
-// part of the transaction and only the journal can take it back. A read-only
-// open cannot roll it back and so cannot read the file at all; it settles the
-// journal first through a read-write open of its own, whose first read rolls
-// the journal back (and does nothing when a live writer holds it). The caller
-// holds the database's use (its lock file) meanwhile.
-void settleHotJournal(sqlite3*& db, const Place& place, int busyTimeoutMs) {
-    // The look never waits: a database another process holds is waited for
-    // once, by the connection's own wait, which is told (a quiet wait here
-    // first would keep the user's wait window away for its whole length).
-    sqlite3_busy_timeout(db, 0);
-    const int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-    if (probe != SQLITE_READONLY_ROLLBACK) return;
-    sqlite3_close_v2(db);
-    db = nullptr;
-    sqlite3* writer = nullptr;
-    try {
-        writer = openHandle(place, SQLITE_OPEN_READWRITE, busyTimeoutMs);
-    } catch (const vb::Error& e) {
-        // A pipe or a link at the journal's name is named as such.
-        if (isNotProgramFile(e) || isForeignFile(e)) throw;
-        // The file or its folder cannot be written: the journal stays until a
-        // process that may write opens the database.
-        throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
-    }
-    const int rc = sqlite3_exec(writer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(writer);
-    if (rc != SQLITE_OK) {
-        int why = 0;
-        const QString refused = detail::takeRefused(&why);
-        if (!refused.isEmpty()) throw refusedFileError(detail::shownName(refused, place.engine, place.shown), why);
-        throwIfClosed(place);
-        throw jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
-    }
-    db = openHandle(place, SQLITE_OPEN_READONLY, busyTimeoutMs);
-}
-
 // Why a database with a journal beside it could not be opened, where the
 // journal is another account's and this one may not write it: only that
 // account's workstation can take the write back.
@@ -196,6 +194,43 @@ void refuseUnfinishedWrite(const Place& place) {
     throw unfinishedWriteError(place.shownName(place.name + QStringLiteral("-journal")), accountName(st.st_uid));
 }
 
+// A writer that died inside a commit leaves its journal hot: the file holds a
+// part of the transaction and only the journal can take it back. A read-only
+// connection cannot roll it back, at its open or at any read after (a writer
+// may die at any moment): its read has the journal settled through a
+// read-write open of its own, whose first read rolls the journal back, and
+// reads again (detail::Connection::settleHotJournal). That open never waits:
+// a database another process holds (rolling the journal back itself, or a
+// new write) is waited for by the connection's own told wait. The connection
+// holds the database's use (its lock file) meanwhile. Nothing is written in
+// the program's folder: a journal there is left to whoever installed it.
+void settleHotJournal(const Place& place) {
+    const auto cannot = [&] {
+        refuseUnfinishedWrite(place);
+        return jetErrorOnFile(jet::CannotOpenFile, place.shown, place.shown);
+    };
+    if (place.folder.kind() == fs::Kind::Program) throw cannot();
+    sqlite3* writer = nullptr;
+    try {
+        writer = openHandle(place, SQLITE_OPEN_READWRITE, 0);
+    } catch (const vb::Error& e) {
+        // A pipe or a link at the journal's name is named as such.
+        if (isNotProgramFile(e) || isForeignFile(e)) throw;
+        // The file or its folder cannot be written: the journal stays until a
+        // process that may write opens the database.
+        throw cannot();
+    }
+    const int rc = sqlite3_exec(writer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(writer);
+    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return;
+    int why = 0;
+    const QString refused = detail::takeRefused(&why);
+    if (!refused.isEmpty()) throw refusedFileError(detail::shownName(refused, place.engine, place.shown), why);
+    throwIfClosed(place);
+    // Opened read-only after all: the database itself may not be written.
+    throw cannot();
+}
+
 std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, bool readOnly, bool create,
                                             int busyTimeoutMs) {
     const QString& path = place.shown;
@@ -206,22 +241,16 @@ std::shared_ptr<detail::Connection> connect(const Place& place, bool exclusive, 
     Place own(place.folder.duplicate(), place.name, path);
     if (!own.folder.valid()) throw jetErrorOnFile(jet::CannotOpenFile, path, path);
     sqlite3* db = openHandle(own, flags, busyTimeoutMs);
-    if (readOnly) {
-        try {
-            settleHotJournal(db, own, busyTimeoutMs);
-        } catch (const vb::Error& e) {
-            sqlite3_close_v2(db);
-            if (!isNotProgramFile(e)) refuseUnfinishedWrite(place);
-            throw;
-        } catch (...) {
-            sqlite3_close_v2(db);
-            throw;
-        }
-    }
     detail::registerJetFunctions(db);
+    const QString name = own.name;
     auto c = std::make_shared<detail::Connection>(db, path, own.engine, std::move(own.folder), exclusive, readOnly,
                                                   std::move(lock));
     c->waitWhileBusy(busyTimeoutMs);
+    if (readOnly) {
+        c->settleWith([name](const detail::Connection& connection) {
+            settleHotJournal(Place(connection.folder().duplicate(), name, connection.path()));
+        });
+    }
     // A database another process keeps locked beyond the wait while it is
     // opened is in use, as one whose lock file is held: not damaged.
     try {
@@ -258,7 +287,9 @@ bool notOursAt(const fs::Folder& folder, const QString& name, int error) {
 
 std::shared_ptr<Database> DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
                                                  const QString& /*connect*/) const {
-    const Place place(path);
+    Place place(path);
+    // A reader in the programs' folder writes nothing there.
+    if (readOnly && isProgramFolder(place.folder)) place = Place(path, fs::Kind::Program);
     refuseLevel(place);
     refuseForeign(place);
     struct stat st {};

@@ -81,4 +81,12 @@ private:
     int m_busyTimeoutMs = 5000;
 };
 
+// The programs' own folder, as its administrator installed it: the programs
+// only read it, whatever its mode. A database there opened read-only is
+// opened as the program's (fs::Kind::Program): no lock file is made beside it
+// (one that is there is shared), nothing of the engine's is written there (a
+// journal left hot there is not rolled back). A process-wide setting that
+// each program makes once at its start (none: no folder is the programs').
+void setProgramFolder(const QString& path);
+
 }  // namespace dao

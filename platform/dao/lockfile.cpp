@@ -49,14 +49,17 @@ bool secondNamed(const fs::Folder& folder, const QString& name) {
 // errno when there is none and none can be made; kNotOurs for a link, a file
 // of another kind or a file with a second name at its name (errno telling
 // which: kOtherName for the last).
-int openLockFile(const fs::Folder& folder, const QString& name, const QString& databaseName, fs::LockKind kind) {
+int openLockFile(const fs::Folder& folder, const QString& name, const QString& databaseName, fs::LockKind kind,
+                 bool make) {
     if (!folder.valid()) {
         const int error = folder.error();
         errno = error ? error : ENOENT;
         return error == ELOOP || error == ENOTDIR ? kNotOurs : -1;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = folder.createNew(fs::oneName(name), birthBeside(folder, databaseName, kind));
+        // Where nothing may be made, the one there or none (EROFS).
+        int fd = make ? folder.createNew(fs::oneName(name), birthBeside(folder, databaseName, kind)) : -1;
+        if (!make) errno = EROFS;
         if (fd >= 0) return fd;
         const int madeError = errno;
         if (madeError == EWOULDBLOCK) continue;
@@ -110,6 +113,8 @@ LockFile LockFile::acquire(const fs::Folder& databaseFolder, const QString& data
     // A handle of the lock's own on the same folder, kept to remove the file.
     // A lock file is the program's own whatever folder it lies in: never met
     // through a link nor under a second name, as in a shared folder.
+    // Nothing is made in the programs' own folder.
+    const bool make = databaseFolder.kind() != fs::Kind::Program;
     fs::Folder folder = databaseFolder.asShared();
     LockFile lock;
     const QString named = DBEngine::lockFilePath(databasePath);
@@ -118,7 +123,7 @@ LockFile LockFile::acquire(const fs::Folder& databaseFolder, const QString& data
     const QByteArray n = QFile::encodeName(name);
     const fs::LockKind kind = exclusive ? fs::LockKind::Exclusive : fs::LockKind::Shared;
     for (int attempt = 0;; ++attempt) {
-        const int fd = openLockFile(folder, name, database.fileName(), kind);
+        const int fd = openLockFile(folder, name, database.fileName(), kind, make);
         if (fd == kNotOurs) throw refusedFileError(named, errno);
         if (fd < 0) {
             // A reader in a folder it may only read (the program folder's

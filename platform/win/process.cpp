@@ -2,12 +2,18 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/falloc.h>
+
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,16 +26,25 @@ namespace win {
 namespace {
 
 // The programs we started and have not handed back through waitForProgram.
-// One that ends unwaited is collected at the next start (so it leaves no zombie)
-// and its exit code kept until someone asks for it.
-struct Children {
-    std::mutex mutex;
-    std::map<pid_t, std::optional<int>> table;  // exit code once collected
+// Each is collected the moment it ends, waited for or not, by a thread of
+// its own that waits for it (so that none stays a zombie), and its exit code
+// kept until someone asks for it.
+struct Child {
+    std::optional<int> code;  // once collected
+    bool lost = false;        // collected by someone else: no status to give
+    QString why;
 };
 
+struct Children {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::map<pid_t, Child> table;
+};
+
+// Never destroyed: a collecting thread may outlive the statics at the exit.
 Children& children() {
-    static Children c;
-    return c;
+    static Children* c = new Children;
+    return *c;
 }
 
 // An exit status (0..255) as it is; a signal's end as minus its number, so
@@ -38,60 +53,67 @@ int exitCodeOf(int status) {
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-void collectEnded() {
-    Children& c = children();
-    std::lock_guard lock(c.mutex);
-    for (auto& [pid, code] : c.table) {
-        int status = 0;
-        if (!code && waitpid(pid, &status, WNOHANG) == pid) code = exitCodeOf(status);
-    }
-}
-
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
 }
 
+// The thread that collects `pid` when it ends. It takes no signal of the
+// process's (started with every signal blocked): they stay the other threads'.
+void collectWhenEnded(pid_t pid) {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    std::thread([pid] {
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(pid, &status, 0);
+        } while (r < 0 && errno == EINTR);
+        const int error = errno;
+        Children& c = children();
+        {
+            std::lock_guard lock(c.mutex);
+            const auto it = c.table.find(pid);
+            if (it != c.table.end()) {
+                if (r == pid) {
+                    it->second.code = exitCodeOf(status);
+                } else {
+                    it->second.lost = true;
+                    it->second.why = QString::fromLocal8Bit(std::strerror(error));
+                }
+            }
+        }
+        c.ended.notify_all();
+    }).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Waits for our child; a negative timeout waits without limit. Nothing when the
-// time ran out (timedOut set; the child stays registered and is collected later)
+// time ran out (timedOut set; the child stays ours, collected when it ends)
 // or the child cannot be waited for.
 std::optional<int> waitChild(pid_t pid, int timeoutMs, bool& timedOut, QString* error) {
     timedOut = false;
     Children& c = children();
-    {
-        std::lock_guard lock(c.mutex);
-        auto it = c.table.find(pid);
-        if (it == c.table.end()) {
-            setError(error, QStringLiteral("The process %1 was not started by this program or was already waited for").arg(pid));
-            return std::nullopt;
-        }
-        if (it->second) {
-            const int code = *it->second;
-            c.table.erase(it);
-            return code;
-        }
+    std::unique_lock lock(c.mutex);
+    const auto it = c.table.find(pid);
+    if (it == c.table.end()) {
+        setError(error, QStringLiteral("The process %1 was not started by this program or was already waited for").arg(pid));
+        return std::nullopt;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    int status = 0;
-    for (;;) {
-        const pid_t r = waitpid(pid, &status, timeoutMs < 0 ? 0 : WNOHANG);
-        if (r == pid) break;
-        if (r < 0 && errno != EINTR) {
-            setError(error, QString::fromLocal8Bit(std::strerror(errno)));
-            std::lock_guard lock(c.mutex);
-            c.table.erase(pid);
-            return std::nullopt;
-        }
-        if (r == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                timedOut = true;
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    const auto done = [&] { return it->second.code.has_value() || it->second.lost; };
+    if (timeoutMs < 0) {
+        c.ended.wait(lock, done);
+    } else if (!c.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), done)) {
+        timedOut = true;
+        return std::nullopt;
     }
-    std::lock_guard lock(c.mutex);
-    c.table.erase(pid);
-    return exitCodeOf(status);
+    const Child child = it->second;
+    c.table.erase(it);
+    if (child.lost) {
+        setError(error, child.why);
+        return std::nullopt;
+    }
+    return child.code;
 }
 
 }  // namespace
@@ -106,7 +128,6 @@ qint64 startProgram(const QString& program, const QStringList& arguments, int st
         setError(error, QStringLiteral("No program to start"));
         return 0;
     }
-    collectEnded();
     std::vector<QByteArray> storage;
     storage.push_back(QFile::encodeName(program));
     for (const QString& a : arguments) storage.push_back(a.toLocal8Bit());
@@ -132,7 +153,8 @@ qint64 startProgram(const QString& program, const QStringList& arguments, int st
         setError(error, QStringLiteral("%1: %2").arg(program, QString::fromLocal8Bit(std::strerror(rc))));
         return 0;
     }
-    c.table[pid] = std::nullopt;
+    c.table[pid] = Child{};
+    collectWhenEnded(pid);
     return pid;
 }
 
@@ -156,6 +178,38 @@ WaitResult waitForProgramFor(qint64 pid, int timeoutMs, int* exitCode, QString* 
     const std::optional<int> code = waitChild(static_cast<pid_t>(pid), qMax(0, timeoutMs), timedOut, error);
     if (code && exitCode) *exitCode = *code;
     return code ? WaitResult::Ended : timedOut ? WaitResult::StillRunning : WaitResult::Failed;
+}
+
+ProgramWords::ProgramWords(int fd, qsizetype keep) : m_fd(fd), m_keep(qMax<qsizetype>(keep, 1)) {}
+
+void ProgramWords::read(const std::function<void(const char*, qsizetype)>& passOn) {
+    if (m_fd < 0) return;
+    constexpr qsizetype kBlock = 64 * 1024;
+    char block[kBlock];
+    const qint64 from = m_read;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, block, sizeof block, off_t(m_read));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        m_read += n;
+        if (passOn) passOn(block, qsizetype(n));
+        m_tail.append(block, qsizetype(n));
+        m_peak = qMax(m_peak, m_tail.size());
+        if (m_tail.size() > m_keep) {
+            m_tail.remove(0, m_tail.size() - m_keep);
+            // From the start of a line, where one begins within the tail.
+            const qsizetype line = m_tail.indexOf('\n');
+            if (line >= 0 && line + 1 < m_tail.size()) m_tail.remove(0, line + 1);
+            m_cut = true;
+        }
+    }
+    // What was read is given back: a file in memory would otherwise hold
+    // every byte the program wrote. Whole pages only; where the file system
+    // cannot, the file keeps them.
+    const qint64 page = 4096;
+    const qint64 freed = m_read / page * page;
+    if (freed > from / page * page)
+        ::fallocate(m_fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(freed));
 }
 
 bool runProgram(const QString& program, const QStringList& arguments, int* exitCode, QString* error) {

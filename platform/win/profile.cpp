@@ -106,13 +106,21 @@ qint32 parseInt(const QString& text) {
 
 }  // namespace
 
-quint32 GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                                QString& buffer, quint32 size, const QString& fileName) {
-    const ProfileFile file = ProfileFile::load(fileName);
+namespace {
+
+quint32 fromFile(const QString& section, const QString& key, const QString& defaultValue, QString& buffer,
+                 quint32 size, const ProfileFile& file) {
     if (section.isNull()) return copyList(file.sectionNames(), buffer, size);
     if (key.isNull()) return copyList(file.keyNames(section), buffer, size);
     const std::optional<QString> found = file.value(section, key);
     return copyValue(found ? withoutQuotes(*found) : withoutTrailingBlanks(defaultValue), buffer, size);
+}
+
+}  // namespace
+
+quint32 GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                QString& buffer, quint32 size, const QString& fileName) {
+    return fromFile(section, key, defaultValue, buffer, size, ProfileFile::load(fileName));
 }
 
 qint32 GetPrivateProfileInt(const QString& section, const QString& key, qint32 defaultValue,
@@ -146,6 +154,14 @@ QString getPrivateProfileString(const QString& section, const QString& key, cons
     if (bufferSize <= 0) return QString();
     QString buffer(bufferSize, u' ');
     const quint32 n = GetPrivateProfileString(section, key, defaultValue, buffer, bufferSize, fileName);
+    return buffer.left(n);
+}
+
+QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const ProfileFile& file) {
+    if (bufferSize <= 0) return QString();
+    QString buffer(bufferSize, u' ');
+    const quint32 n = fromFile(section, key, defaultValue, buffer, quint32(bufferSize), file);
     return buffer.left(n);
 }
 

@@ -64,6 +64,11 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 // keep their NUL separators, without the final NUL).
 QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 int bufferSize, const QString& fileName);
+// The same from a file read once (ProfileFile::load), for a reader of many
+// values of one file.
+class ProfileFile;
+QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const ProfileFile& file);
 
 // ---- Convenient forms -------------------------------------------------------
 namespace profile {

@@ -8,6 +8,7 @@
 #include "libs/backup/tests/copiasupport.h"
 #include "libs/backup/tests/dialogoscopia.h"
 #include "common/BotonesEstandar.h"
+#include "common/MensajesPrograma.h"
 #include "common/clsFicTemporal.h"
 #include "main/shell/EsperaBaseDatos.h"
 #include "platform/dao/busywait.h"
@@ -732,6 +733,45 @@ pid_t retenerEnOtroProceso(const QString& bd, int ms) {
 
 }  // namespace
 
+// A backup while another process holds the database it copies: one wait,
+// and once the user stops it one box, in the backup's language, that says
+// the database is held and names the process that holds it; the backup
+// says it said so (its caller adds nothing), and no backup file is left.
+TEST(Restaurar, ABackupOfADatabaseHeldByAnotherProcessIsToldOnceNamingTheHolder) {
+    TempFolder dir;
+    const QString trabajo = dir.path("t");
+    const QString bd = instalar(trabajo, 5);
+    EsperaBaseDatos::Instalar();
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        const pid_t otro = retenerEnOtroProceso(bd, 60000);
+        ASSERT_GT(otro, 0);
+        auto g = gestor(trabajo);
+        g.strIdioma = QString::fromLatin1(idioma);
+        g.booAgregarFichero("", "DA130D14.MDB");
+        ui::ScriptedHandler h;
+        ui::ScopedHandler scope(h);
+        h.setLenient();
+        copiasupport::guardarComo(h, QStringLiteral("retenida_%1").arg(idioma));
+        h.stopWaitingAt(0);
+        QString fichero;
+        bool cancelado = false;
+        EXPECT_FALSE(g.booSalvar(fichero, cancelado));
+        ::kill(otro, SIGKILL);
+        ::waitpid(otro, nullptr, 0);
+        EXPECT_TRUE(g.booRetenidaDicha);
+        EXPECT_EQ(h.waits().size(), 1u);
+        ASSERT_EQ(h.messages().size(), 1u);
+        const QString& t = h.messages().front().text;
+        const QString detenida = MensajesPrograma::texto(
+            idioma, MensajesPrograma::Id::BDEsperaDetenida,
+            {bd, MensajesPrograma::texto(idioma, MensajesPrograma::Id::EsperaDetenidaNadaCambiado)});
+        EXPECT_TRUE(t.startsWith(detenida)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QString(" %1)").arg(otro))) << t.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(trabajo + QStringLiteral("/retenida_%1.VOV").arg(idioma)));
+    }
+}
+
 // A restore while another process holds the database it would replace: the
 // wait for it is told from its start (none spent unseen first), and once the
 // user stops it, one box says the database is held and names the process
@@ -773,8 +813,9 @@ TEST(Restaurar, ADatabaseHeldByAnotherProcessIsToldAsHeldNamingTheHolder) {
         EXPECT_TRUE(t.startsWith("Se ha dejado de esperar a la base de datos " + bd)) << t.toStdString();
         EXPECT_FALSE(t.contains("dañada")) << t.toStdString();
         // Named with its account and its pid where the system can tell.
-        if (t.contains(" (cuenta "))
+        if (t.contains(" (cuenta ")) {
             EXPECT_TRUE(t.contains(QString(" %1)").arg(otro))) << t.toStdString();
+        }
         EXPECT_EQ(readFile(bd), original);
         EXPECT_EQ(copiasupport::restosDeTrabajo(trabajo), QStringList());
     }

@@ -39,21 +39,6 @@ struct Oculta {
     QWidget* ventana;
 };
 
-// Everything written to the unnamed file `fd` (nothing for -1).
-QByteArray leerTodo(int fd) {
-    QByteArray todo;
-    if (fd < 0) return todo;
-    char buffer[4096];
-    for (off_t en = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, en);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        todo.append(buffer, n);
-        en += n;
-    }
-    return todo;
-}
-
 }  // namespace
 
 void clsGesPresentacion::MostrarFormularioAvance() {
@@ -135,8 +120,8 @@ bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strPrograma, 
     const QString programa = p_strPrograma.trimmed();
     if (programa.isEmpty()) return true;
     const QString titulo = MensajesPrograma::texto(m_idioma, Msg::TituloModuloImpresion);
-    // What the module says on its standard error is read once it has ended:
-    // an unnamed file of this process's own. Without one, it goes where ours goes.
+    // What the module says on its standard error goes into an unnamed file of
+    // this process's own, read as it goes. Without one, it goes where ours goes.
     const int salida = ::memfd_create("RED13014", MFD_CLOEXEC);
     const struct Cierre {
         int fd;
@@ -156,18 +141,20 @@ bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strPrograma, 
         return false;
     }
     // No time limit; the windows repaint meanwhile but take no input, so nothing re-enters.
+    // Its lines go on to our own standard error as it writes them, as they
+    // would have gone; only their tail is kept, where the last one that gives
+    // the reason of a run that never happened is the user's.
+    win::ProgramWords palabras(salida);
+    const auto pasar = [](const char* bloque, qsizetype n) { std::fwrite(bloque, 1, size_t(n), stderr); };
     int codigo = -1;
     win::WaitResult espera = win::WaitResult::StillRunning;
     while ((espera = win::waitForProgramFor(pid, 50, &codigo, &error)) == win::WaitResult::StillRunning) {
+        palabras.read(pasar);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    // Its lines go on to our own standard error, as they would have gone; the
-    // last one that gives the reason of a run that never happened is the user's.
-    const QByteArray dicho = leerTodo(salida);
-    if (!dicho.isEmpty()) {
-        std::fwrite(dicho.constData(), 1, size_t(dicho.size()), stderr);
-        std::fflush(stderr);
-    }
+    palabras.read(pasar);
+    std::fflush(stderr);
+    const QByteArray& dicho = palabras.tail();
     QString como;
     if (espera == win::WaitResult::Failed) {
         como = MensajesPrograma::texto(m_idioma, Msg::ModuloSinEspera, {error});

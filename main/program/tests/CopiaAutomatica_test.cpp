@@ -1197,10 +1197,11 @@ TEST(CopiaAutomatica, ADiskFullTheStartDidNotWaitForIsToldAtTheNextStart) {
             principal.LiberarObjetosGlobales();
             ASSERT_EQ(h.messages().size(), vez == 0 ? 2u : 1u);
             const QString& antes = h.messages().front().text;
-            if (vez == 0)
+            if (vez == 0) {
                 EXPECT_TRUE(antes.contains(*idioma == 'E' ? "Ez dago lekurik " + disco + "/GQ130_2014.csa kopien"
                                                           : "No queda espacio en el disco del archivo de copias " + disco))
                     << antes.toStdString();
+            }
             EXPECT_FALSE(QFileInfo::exists(resultado));
         }
         EXPECT_EQ(QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -1,6 +1,7 @@
 #include "main/shell/Mdi.h"
 #include "common/MensajesPrograma.h"
 #include "main/shell/F_ESCUDO.h"
+#include "main/shell/EsperaBaseDatos.h"
 #include "main/shell/GQ130_MAIN.h"
 #include "main/shell/clsGestorRed.h"
 #include "main/shell/tests/shelltestsupport.h"
@@ -23,6 +24,11 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using shelltest::Puesto;
 using testsupport::TempFolder;
@@ -269,6 +275,73 @@ TEST_F(MdiPrueba, BackupAndRestoreRunAloneWithTheWriteDatabaseClosed) {
     EXPECT_EQ(h.messages().size(), antes);
     EXPECT_EQ(marcas, 1);
     EXPECT_TRUE(escrituraAbierta());
+}
+
+namespace {
+
+// Another process with a write of its own under way on the database (BEGIN
+// EXCLUSIVE), until it is killed; its pid, or -1.
+pid_t retenerEnOtroProceso(const QString& bd) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(bd).constData(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(1);
+        if (::write(tubo[1], "x", 1) != 1) ::_exit(2);
+        for (;;) ::pause();
+    }
+    ::close(tubo[1]);
+    char c = 0;
+    const bool listo = ::read(tubo[0], &c, 1) == 1;
+    ::close(tubo[0]);
+    return listo ? pid : -1;
+}
+
+}  // namespace
+
+// A backup or a restore while another process holds the write database: one
+// wait, and once the user stops it one box, in the window's language, that
+// says the database is held and names the process that holds it; neither
+// runs, no second box or wait follows, and the program goes on with its
+// database as it was, open.
+TEST_F(MdiPrueba, ABackupOrRestoreUnderAHeldDatabaseEndsInOneBoxNamingTheHolder) {
+    int trabajos = 0;
+    Mdi::Servicios s;
+    s.hacerCopia = [&](QString&, bool&) { return ++trabajos > 0; };
+    s.recuperarCopia = [&](bool&) { return ++trabajos > 0; };
+    s.marcasImportacion = [] {};
+    Mdi mdi(*principal, s);
+    const QString bd = local() + "/DA130D14.MDB";
+    EsperaBaseDatos::Instalar();
+    for (const char* idioma : {"C", "E"}) {
+        for (const char* orden : {"MnuHacerCopia", "MnuRecuperarCopia"}) {
+            SCOPED_TRACE(std::string(idioma) + " " + orden);
+            mdi.strIdioma(QString::fromLatin1(idioma));
+            const pid_t otro = retenerEnOtroProceso(bd);
+            ASSERT_GT(otro, 0);
+            ui::ScriptedHandler h;
+            ui::ScopedHandler scope(h);
+            h.setLenient();
+            h.stopWaitingAt(0);
+            mdi.Ejecutar(orden);
+            ::kill(otro, SIGKILL);
+            ::waitpid(otro, nullptr, 0);
+            EXPECT_EQ(trabajos, 0);
+            EXPECT_EQ(h.waits().size(), 1u);
+            ASSERT_EQ(h.messages().size(), 1u);
+            const QString& t = h.messages().front().text;
+            const QString detenida = MensajesPrograma::texto(
+                idioma, MensajesPrograma::Id::BDEsperaDetenida,
+                {bd, MensajesPrograma::texto(idioma, MensajesPrograma::Id::EsperaDetenidaNadaCambiado)});
+            EXPECT_TRUE(t.startsWith(detenida)) << t.toStdString();
+            EXPECT_TRUE(t.contains(QString(" %1)").arg(otro))) << t.toStdString();
+            EXPECT_TRUE(escrituraAbierta());
+        }
+    }
 }
 
 // The selection runs alone too, but reads and stamps the declarations through

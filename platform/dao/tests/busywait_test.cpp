@@ -306,20 +306,22 @@ TEST_F(DaoTest, AnEventLoopEnteredWithinAStoppedOperationWaitsAfresh) {
 // Database let go, a statement of its own waiting or one of the Database
 // itself) closes the connection only once the wait is over, at the next turn
 // of the event loop. Either way the statement that waited ends as it would
-// have, and nothing crashes.
+// have, and nothing crashes; a script whose Database is let go so runs on
+// its connection to its end.
 TEST_F(DaoTest, NothingRunDuringAWaitClosesTheConnectionThatWaits) {
     makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
     struct Case {
         const char* what;
         bool destroy;       // the posted call lets the Database go instead of closing it
-        bool byStatement;   // the wait is a prepared statement's (else the Database's own Execute)
+        enum { Statement, Execute, Script } waiting;  // whose wait: a prepared statement's, the Database's own
         long closeError;
     };
     const Case cases[] = {
-        {"Close, a statement waiting", false, true, dao::jet::LockedByOther},
-        {"Close, the Database's own statement waiting", false, false, dao::jet::LockedByOther},
-        {"the destruction, a statement waiting", true, true, 0},
-        {"the destruction, the Database's own statement waiting", true, false, 0},
+        {"Close, a statement waiting", false, Case::Statement, dao::jet::LockedByOther},
+        {"Close, the Database's own statement waiting", false, Case::Execute, dao::jet::LockedByOther},
+        {"the destruction, a statement waiting", true, Case::Statement, 0},
+        {"the destruction, the Database's own statement waiting", true, Case::Execute, 0},
+        {"the destruction, the Database's own script waiting", true, Case::Script, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,8 +350,12 @@ TEST_F(DaoTest, NothingRunDuringAWaitClosesTheConnectionThatWaits) {
             return true;
         });
         EXPECT_EQ(failure([&] {
-                      if (c.byStatement) statement->Execute();
-                      else database->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Bea'"));
+                      if (c.waiting == Case::Statement) statement->Execute();
+                      else if (c.waiting == Case::Execute)
+                          database->Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Bea'"));
+                      else
+                          database->ExecuteScript(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Eva';"
+                                                                 "UPDATE PERSONAS SET NOMBRE = 'Bea';"));
                   }),
                   0);
         ASSERT_TRUE(posted);

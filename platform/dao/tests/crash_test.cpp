@@ -3,6 +3,7 @@
 // nothing of the one that was cut short.
 #include "daofixture.h"
 #include "cuentasmuerte.h"
+#include "carreralectores.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,16 @@ TEST_F(DaoTest, JournalLeftHotByAWriterKilledInItsCommitIsRolledBackByEveryKindO
         db->Close();
         EXPECT_FALSE(QFileInfo::exists(path() + "-journal"));
     }
+}
+
+// Readers that only read, opening and reading while a writer is killed at
+// random moments of its transactions (changed pages reach the file before
+// each commit, so a kill inside one leaves its journal hot, met by a
+// read-only open or by a read after it): every read sees one committed
+// transaction whole, and none fails, with 3027 or any other number. Ten
+// kills here; the bench's long count runs fifty (gq_dao_lectores).
+TEST_F(DaoTest, ReadOnlyReadsMeetingAWriterKilledAtAnyMomentSeeOnlyCommittedTransactions) {
+    carrera::lectoresAnteUnEscritorMatado(path(), 10);
 }
 
 // A workstation of one account killed at random moments of its writes in a

@@ -119,3 +119,37 @@ TEST_F(DaoTest, APathWithALinkAndTwoDotsLeadsWhereTheSystemLeads) {
     EXPECT_TRUE(QFileInfo::exists(path("otra/copia.MDB")));
     EXPECT_FALSE(QFileInfo::exists(path("copia.MDB")));
 }
+
+// The programs' own folder is only read, whatever its mode (here one the
+// account may write): a database there opened read-only makes no lock file
+// beside it and reads as any other; one already there (another reader's) is
+// shared, and stays its holder's. Elsewhere a reader takes part as before.
+TEST_F(DaoTest, AReaderInTheProgramsFolderMakesNothingThere) {
+    makeDatabase()->Execute("INSERT INTO PERSONAS VALUES ('A', 'Ana')");
+    const QString ldb = dao::DBEngine::lockFilePath(path());
+    const struct Reset {
+        ~Reset() { dao::setProgramFolder(QString()); }
+    } reset;
+    {
+        auto elsewhere = engine.OpenDatabase(path(), false, true);
+        EXPECT_TRUE(QFileInfo::exists(ldb)) << "a reader elsewhere takes part";
+    }
+    dao::setProgramFolder(dir.path());
+    {
+        auto reader = engine.OpenDatabase(path(), false, true);
+        EXPECT_FALSE(QFileInfo::exists(ldb));
+        EXPECT_EQ(reader->OpenRecordset("SELECT NOMBRE FROM PERSONAS", dao::dbOpenSnapshot)->value(0).toString(), "Ana");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"DA130D14.MDB"});
+    }
+    {
+        // A writer's lock file there is shared, and left to it.
+        auto writer = engine.OpenDatabase(path());
+        ASSERT_TRUE(QFileInfo::exists(ldb));
+        auto reader = engine.OpenDatabase(path(), false, true);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true); }), dao::jet::DatabaseInUse);
+        reader.reset();
+        EXPECT_TRUE(QFileInfo::exists(ldb));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ldb));
+}

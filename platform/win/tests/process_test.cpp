@@ -1,4 +1,5 @@
 #include "platform/win/process.h"
+#include "platform/testmain/testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <csignal>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -74,6 +77,65 @@ TEST(ProcessTest, ProgramThatEndedBeforeTheWaitStillGivesItsCode) {
     int code = -1;
     EXPECT_TRUE(win::waitForProgram(pid, &code));
     EXPECT_EQ(code, 3);
+}
+
+// A program nobody waits for (a caller that stopped waiting, or never meant
+// to) is collected as it ends: no zombie stays behind it.
+TEST(ProcessTest, AProgramNobodyWaitsForLeavesNoZombie) {
+    for (const bool waitedAWhile : {false, true}) {
+        SCOPED_TRACE(waitedAWhile ? "waited for a while, then left" : "never waited for");
+        const qint64 pid = win::startProgram("sh", {"-c", "exec sleep 30"});
+        ASSERT_NE(pid, 0);
+        if (waitedAWhile) {
+            EXPECT_EQ(win::waitForProgramFor(pid, 10), win::WaitResult::StillRunning);
+        }
+        const QString estado = QStringLiteral("/proc/%1/stat").arg(pid);
+        EXPECT_TRUE(QFileInfo::exists(estado));
+        ::kill(pid_t(pid), SIGTERM);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(estado); }, "the program was collected"));
+    }
+}
+
+// Another program's words are read as it writes them, keeping only their
+// tail: whatever it writes (here 256 MiB of lines), its reader holds the tail
+// and one block at most, every byte is passed on once, the last line is in
+// the tail from a line's start, and the file read is given back.
+TEST(ProcessTest, AProgramsWordsAreReadWithinTheirTailWhateverItWrites) {
+    struct Case {
+        const char* what;
+        qint64 filler;  // bytes of lines before the last one
+    };
+    const QByteArray last = "RED13014: la última línea\n";
+    for (const Case& c : {Case{"a few lines", 100}, Case{"256 MiB of lines", qint64(256) << 20}}) {
+        SCOPED_TRACE(c.what);
+        const int fd = ::memfd_create("palabras", MFD_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const qint64 pid = win::startProgram(
+            "sh", {"-c", QString("yes 'una línea de relleno' | head -c %1 >&2; printf '%s' \"$1\" >&2").arg(c.filler), "sh",
+                   QString::fromUtf8(last)},
+            fd, {});
+        ASSERT_NE(pid, 0);
+        win::ProgramWords words(fd);
+        qint64 passed = 0;
+        const auto pass = [&](const char*, qsizetype n) { passed += n; };
+        int code = -1;
+        while (win::waitForProgramFor(pid, 20, &code) == win::WaitResult::StillRunning) words.read(pass);
+        words.read(pass);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(words.total(), c.filler + last.size());
+        EXPECT_EQ(passed, words.total());
+        EXPECT_TRUE(words.tail().endsWith(last));
+        EXPECT_LE(words.tail().size(), win::ProgramWords::kKept);
+        EXPECT_LE(words.peakHeld(), win::ProgramWords::kKept + 64 * 1024);
+        EXPECT_EQ(words.cut(), words.total() > win::ProgramWords::kKept);
+        if (words.cut()) {
+            EXPECT_TRUE(words.tail().startsWith("una línea de relleno\n"));
+        }
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        EXPECT_LE(qint64(st.st_blocks) * 512, 8 * 4096) << "the part read stays in memory";
+        ::close(fd);
+    }
 }
 
 // How a program ended, as the wait tells it: a status of its own is never

@@ -16,16 +16,29 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
+// A block of a module's lines, a little over 64 KiB.
+const QByteArray kRelleno = [] {
+    QByteArray bloque;
+    while (bloque.size() < 64 * 1024) bloque += "RED13014 (sin pantalla) una línea de relleno\n";
+    return bloque;
+}();
+
 // The test program in a child mode: started with GQ_FILING_HIJO set, it writes
 // its arguments, one a line, into the file GQ_FILING_HIJO names and ends as
-// GQ_FILING_SALIDA says ("kill": killed by a signal; else that exit status).
+// GQ_FILING_SALIDA says ("kill": killed by a signal; else that exit status),
+// having written GQ_FILING_RELLENO times 16 blocks of whole lines (each a
+// little over 64 KiB, kRelleno) on its standard error first.
 struct ModoHijo {
     ModoHijo() {
         const char* registro = std::getenv("GQ_FILING_HIJO");
@@ -40,6 +53,8 @@ struct ModoHijo {
         const QByteArray modo = qgetenv("GQ_FILING_SALIDA");
         // What a print module says on its standard error before it ends.
         const QByteArray dicho = qgetenv("GQ_FILING_DICHO");
+        for (int n = qEnvironmentVariableIntValue("GQ_FILING_RELLENO") * 16; n > 0; --n)
+            std::fwrite(kRelleno.constData(), 1, size_t(kRelleno.size()), stderr);
         if (!dicho.isEmpty()) std::fputs(dicho.constData(), stderr);
         if (modo == "kill") ::kill(::getpid(), SIGKILL);
         std::_Exit(modo.toInt());
@@ -123,6 +138,58 @@ TEST_F(Servicios, ThePrintModulesReasonReachesTheUserInTheUsersLanguage) {
     EXPECT_EQ(clsGesPresentacion::strMotivoModulo("RED13014: uno\nRED13014 (sin pantalla) T: caja\nRED13014: dos\n"),
               QStringLiteral("dos"));
     EXPECT_EQ(clsGesPresentacion::strMotivoModulo("otra cosa\n"), QString());
+}
+
+namespace {
+
+// This process's resident memory now and at its peak, in KiB (-1 unknown).
+long memoria(const char* campo) {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith(campo)) return linea.mid(qsizetype(std::strlen(campo))).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+}  // namespace
+
+// A module that writes without end on its standard error (here 256 MiB of
+// lines) costs the main program no memory for it: its peak resident memory
+// stays within a few MiB of what it was before, its words go on to its own
+// standard error, and the user reads the module's last line all the same.
+TEST_F(Servicios, AModuleWritingWithoutEndCostsNoMemoryAndItsLastLineReachesTheUser) {
+    testsupport::ScopedEnv hijo("GQ_FILING_HIJO", dir.filePath(QStringLiteral("args.txt")));
+    testsupport::ScopedEnv salida("GQ_FILING_SALIDA", QStringLiteral("1"));
+    testsupport::ScopedEnv relleno("GQ_FILING_RELLENO", QStringLiteral("256"));
+    testsupport::ScopedEnv dicho("GQ_FILING_DICHO", QStringLiteral("RED13014: la última razón.\n"));
+    const QString pasado = dir.filePath(QStringLiteral("pasado.txt"));
+    // Our standard error, where the module's words go on, into a file for the case.
+    std::fflush(stderr);
+    const int propio = ::dup(STDERR_FILENO);
+    const int fichero = ::open(QFile::encodeName(pasado).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fichero, 0);
+    ::dup2(fichero, STDERR_FILENO);
+    ::close(fichero);
+    // The peak counted from here on.
+    QFile limpiar(QStringLiteral("/proc/self/clear_refs"));
+    const bool medido = limpiar.open(QIODevice::WriteOnly) && limpiar.write("5") == 1;
+    limpiar.close();
+    const long antes = memoria("VmRSS:");
+    g->strIdioma(QStringLiteral("C"));
+    h.answerMessage(ui::Answer::OK);
+    const bool hecho = g->booLlamarModuloImpresion(QCoreApplication::applicationFilePath(), {QStringLiteral("p.ini")});
+    const long pico = memoria("VmHWM:");
+    std::fflush(stderr);
+    ::dup2(propio, STDERR_FILENO);
+    ::close(propio);
+    EXPECT_FALSE(hecho);
+    if (medido && antes > 0 && pico > 0) {
+        EXPECT_LT(pico - antes, 10 * 1024) << "peak " << pico << " KiB, before " << antes << " KiB";
+    }
+    EXPECT_EQ(QFileInfo(pasado).size(),
+              qint64(256) * 16 * kRelleno.size() + qint64(QByteArray("RED13014: la última razón.\n").size()));
+    ASSERT_FALSE(h.messages().empty());
+    EXPECT_EQ(h.messages().back().text, QStringLiteral("El módulo de impresión no imprimió nada:\r\nla última razón."));
 }
 
 // The built print module refused (no working folder it may use: the one
