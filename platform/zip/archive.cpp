@@ -1,4 +1,5 @@
 #include "platform/zip/archive.h"
+#include "platform/zip/internal.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,18 @@
 #include <unistd.h>
 
 namespace ziparchive {
+
+qint64 detail::readAt(int fd, char* into, qint64 size, qint64 at) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
 
 namespace {
 
@@ -333,18 +346,7 @@ Result openDescriptor(int fd, bool write, ArchivePtr& out, bool tolerant = false
     return r;
 }
 
-// Reads the bytes of `fd` from `at`, as many as fit (fewer only at its end).
-qint64 readAt(int fd, char* into, qint64 size, qint64 at) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += n;
-    }
-    return done;
-}
+using detail::readAt;
 
 // The entries of `source` at `keep` added to `za` as they are stored
 // (nothing is packed again), each under its name's own bytes and with its time.

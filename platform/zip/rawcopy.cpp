@@ -6,6 +6,7 @@
 // as it is; only one whose bytes are not in the file at all cannot.
 
 #include "platform/zip/archive.h"
+#include "platform/zip/internal.h"
 
 #include <zip.h>
 
@@ -51,17 +52,6 @@ void set64(char* p, quint64 v) {
     set32(p + 4, quint32(v >> 32));
 }
 
-qint64 readFully(int fd, char* into, qint64 size, qint64 at) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += n;
-    }
-    return done;
-}
 
 Result readFailure(const QString& what) {
     Result r{ZIP_ER_READ, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
@@ -79,7 +69,7 @@ struct Directory {
 Result findDirectory(int fd, qint64 fileSize, Directory& d) {
     const qint64 tail = std::min<qint64>(fileSize, 22 + 65535);
     QByteArray b(tail, Qt::Uninitialized);
-    if (readFully(fd, b.data(), tail, fileSize - tail) != tail) return readFailure(QStringLiteral("archive"));
+    if (detail::readAt(fd, b.data(), tail, fileSize - tail) != tail) return readFailure(QStringLiteral("archive"));
     qint64 at = tail - 22;
     while (at >= 0 && le32(b.constData() + at) != kEndSig) --at;
     if (at < 0) return Result{ZIP_ER_NOZIP, QStringLiteral("archive: no end of central directory")};
@@ -90,11 +80,11 @@ Result findDirectory(int fd, qint64 fileSize, Directory& d) {
     const qint64 endAt = fileSize - tail + at;
     if ((d.entries == 0xFFFF || d.size == kMax32 || d.offset == kMax32) && endAt >= 20) {
         char loc[20];
-        if (readFully(fd, loc, 20, endAt - 20) != 20) return readFailure(QStringLiteral("archive"));
+        if (detail::readAt(fd, loc, 20, endAt - 20) != 20) return readFailure(QStringLiteral("archive"));
         if (le32(loc) == kLocator64Sig) {
             const qint64 at64 = qint64(le64(loc + 8));
             char e64[56];
-            if (at64 < 0 || at64 + 56 > fileSize || readFully(fd, e64, 56, at64) != 56 || le32(e64) != kEnd64Sig)
+            if (at64 < 0 || at64 + 56 > fileSize || detail::readAt(fd, e64, 56, at64) != 56 || le32(e64) != kEnd64Sig)
                 return Result{ZIP_ER_INCONS, QStringLiteral("archive: ZIP64 end record unreadable")};
             d.entries = qint64(le64(e64 + 32));
             d.size = qint64(le64(e64 + 40));
@@ -195,7 +185,7 @@ Result copyEntriesRaw(int from, const QList<qint64>& indices, int to, QList<qint
     Directory d;
     if (const Result r = findDirectory(from, fileSize, d); !r.ok()) return r;
     QByteArray directory(d.size, Qt::Uninitialized);
-    if (readFully(from, directory.data(), d.size, d.offset) != d.size) return readFailure(QStringLiteral("archive"));
+    if (detail::readAt(from, directory.data(), d.size, d.offset) != d.size) return readFailure(QStringLiteral("archive"));
 
     // Where each record starts, by its place.
     QList<qint64> starts;
@@ -232,7 +222,7 @@ Result copyEntriesRaw(int from, const QList<qint64>& indices, int to, QList<qint
         // The local header, within the file, then the data within it.
         char fixed[30];
         const qint64 localAt = qint64(c.localAt);
-        if (c.localAt > quint64(fileSize) || localAt + 30 > fileSize || readFully(from, fixed, 30, localAt) != 30 ||
+        if (c.localAt > quint64(fileSize) || localAt + 30 > fileSize || detail::readAt(from, fixed, 30, localAt) != 30 ||
             le32(fixed) != kLocalSig) {
             unreadable << i;
             continue;
@@ -244,7 +234,7 @@ Result copyEntriesRaw(int from, const QList<qint64>& indices, int to, QList<qint
             continue;
         }
         header.resize(headerLength);
-        if (readFully(from, header.data(), headerLength, localAt) != headerLength) {
+        if (detail::readAt(from, header.data(), headerLength, localAt) != headerLength) {
             unreadable << i;
             continue;
         }
@@ -258,7 +248,7 @@ Result copyEntriesRaw(int from, const QList<qint64>& indices, int to, QList<qint
         if (!out.write(header.constData(), headerLength)) return writeFailure();
         for (qint64 done = 0; to >= 0 && done < qint64(c.compressed);) {
             const qint64 n = std::min<qint64>(buffer.size(), qint64(c.compressed) - done);
-            if (readFully(from, buffer.data(), n, dataAt + done) != n) return readFailure(QStringLiteral("archive"));
+            if (detail::readAt(from, buffer.data(), n, dataAt + done) != n) return readFailure(QStringLiteral("archive"));
             if (!out.write(buffer.constData(), n)) return writeFailure();
             done += n;
         }
@@ -344,7 +334,7 @@ Result archiveComment(int fd, QByteArray& comment) {
     const qint64 fileSize = st.st_size;
     const qint64 tail = std::min<qint64>(fileSize, 22 + 65535);
     QByteArray b(tail, Qt::Uninitialized);
-    if (readFully(fd, b.data(), tail, fileSize - tail) != tail) return readFailure(QStringLiteral("archive"));
+    if (detail::readAt(fd, b.data(), tail, fileSize - tail) != tail) return readFailure(QStringLiteral("archive"));
     for (qint64 at = tail - 22; at >= 0; --at) {
         if (le32(b.constData() + at) != kEndSig) continue;
         const quint16 length = le16(b.constData() + at + 20);
