@@ -1303,6 +1303,10 @@ bool clsGestorRed::booNadieSinCerrojos() {
     m_strSinCerrojos.clear();
     for (const SenalLeida& s : m_vigia.leer(m_carpeta, m_senal ? m_senal->fichero() : QString())) {
         if (s.puesto.isEmpty() || (s.retenida && s.puesto != m_strFicheroUsuario)) continue;
+        // This place's name with another file's mark: a holder whose slot
+        // was removed under it, its sign put back since. Not the locks: the
+        // rows under the name give it back to it at this start's connect.
+        if (s.puesto == m_strFicheroUsuario && !s.marca.isEmpty() && s.marca != marcaDe(m_fdUsuario)) continue;
         if (s.puesto != m_strFicheroUsuario) {
             // Its slot held against this open: the locks reach it.
             const int fd = abrirSlot(m_carpeta, s.puesto);

@@ -1214,8 +1214,10 @@ TEST_F(GestorRed, SlotsRemovedUnderLiveHoldersNeverGiveOneDeclarantTwoHolders) {
             quitarSlots();
             // A new start of either account, with the holder's file gone.
             Puesto otro(programa(), d.usuarios, d.bd, d.como(61001 + vuelta % 2));
-            const QString slotOtro = otro.linea().mid(5);
-            ASSERT_FALSE(slotOtro.isEmpty());
+            // Its start gets a place, whatever the holder's sign was doing.
+            const QStringList arranque = otro.lineasHasta({"SLOT ", "FAILED "});
+            ASSERT_TRUE(arranque.last().startsWith("SLOT ")) << arranque.join(" | ").toStdString();
+            const QString slotOtro = arranque.last().mid(5);
             const QString slotTitular = titular.orden("SLOT").mid(5);
             EXPECT_NE(slotOtro, slotTitular);
             EXPECT_TRUE(otro.orden("LOCK DECLARANTE 11111111H").startsWith("NO "));
